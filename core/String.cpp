@@ -1,0 +1,220 @@
+#include "core/String.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <istream>
+#include <limits>
+#include <sstream>
+
+namespace korvCore {
+
+namespace {
+
+// White space that keeps a "$(...)" group from naming a variable.
+const char* const ENV_NAME_BREAKERS = " \t\n\v\f\r";
+// Characters that may not appear in a file name.
+const char* const FORBIDDEN_FILENAME_CHARS = ":?*<>|";
+
+constexpr std::size_t MAX_PRECISION = 16;
+constexpr double MAX_UPPER_LIMIT = 1e80;
+
+}  // namespace
+
+int caseCompare(const std::string& a, const std::string& b) {
+  if (a.empty()) {
+    return b.empty() ? 0 : -1;
+  }
+  if (b.empty()) {
+    return 1;
+  }
+  return strcasecmp(a.c_str(), b.c_str());
+}
+
+std::string lowerCase(const std::string& text) {
+  std::string out(text);
+  for (char& c : out) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string upperCase(const std::string& text) {
+  std::string out(text);
+  for (char& c : out) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::size_t stringCaseFind(const std::string& text, const std::string& sought) {
+  return upperCase(text).find(upperCase(sought), 0);
+}
+
+bool getStrippedLine(std::istream& in, std::string& line) {
+  std::getline(in, line);
+  if (in.fail() || in.bad()) {
+    return false;
+  }
+  const std::size_t last = line.find_last_not_of(" \n\r\t");
+  line.erase(last == std::string::npos ? 0 : last + 1);
+  return true;
+}
+
+std::string getExtension(const std::string& path) {
+  if (path.empty()) {
+    return std::string();
+  }
+  const std::string lower = lowerCase(path);
+  const std::size_t dot = lower.rfind('.');
+  return dot == std::string::npos ? std::string() : lower.substr(dot);
+}
+
+bool hasExtension(const std::string& path, std::string extension) {
+  extension = lowerCase(extension);
+  return getExtension(path) == extension;
+}
+
+std::string buildString(const std::string& prefix, double value, std::size_t width,
+                        std::size_t precision, const std::string& suffix, bool padZeros,
+                        double upperLimit, double lowerLimit) {
+  std::string out(prefix);
+  if (std::isnan(value)) {
+    out += "NaN";
+  } else if (std::isinf(value)) {
+    out += value < 0 ? "-inf" : "inf";
+  } else {
+    if (upperLimit > MAX_UPPER_LIMIT) {
+      upperLimit = MAX_UPPER_LIMIT;
+    }
+    bool scientific = false;
+    if (value > upperLimit || value < -upperLimit) {
+      scientific = true;
+    } else if (value == 0.0) {
+      scientific = false;
+    } else if (value > -lowerLimit && value < lowerLimit) {
+      scientific = true;
+    }
+
+    std::ostringstream number;
+    number << (scientific ? std::scientific : std::fixed)
+           << std::setprecision(static_cast<int>(std::min(precision, MAX_PRECISION)));
+    if (width > 0) {
+      const std::size_t maxWidth = static_cast<std::size_t>(std::numeric_limits<std::streamsize>::max());
+      number << std::setw(static_cast<std::streamsize>(std::min(width, maxWidth)));
+      if (padZeros) {
+        // Zeros go between the sign and the digits: "-001.5", never "00-1.5".
+        number << std::setfill('0') << std::internal;
+      }
+    }
+    number << value;
+    out += number.str();
+  }
+  out += suffix;
+  return out;
+}
+
+std::string sanitizeFilename(const std::string& path) {
+  if (path.empty()) {
+    return std::string();
+  }
+  std::string cleaned(path);
+  std::replace(cleaned.begin(), cleaned.end(), '\\', '/');
+
+  std::string directory;
+  std::string name;
+  const std::size_t slash = cleaned.rfind('/');
+  if (slash == std::string::npos) {
+    name = cleaned;
+  } else {
+    directory = cleaned.substr(0, slash + 1);
+    name = cleaned.substr(slash + 1);
+  }
+  std::string kept;
+  kept.reserve(name.size());
+  for (char c : name) {
+    if (std::char_traits<char>::find(FORBIDDEN_FILENAME_CHARS, 6, c) == nullptr) {
+      kept += c;
+    }
+  }
+  return directory + kept;
+}
+
+bool hasEnv(const std::string& text) {
+  const std::size_t open = text.find("$(");
+  return open != std::string::npos && text.find(')', open) != std::string::npos;
+}
+
+std::string getEnvVar(const std::string& name) {
+  // getenv reads a C string: a name with an embedded NUL would silently look
+  // up a different variable.
+  if (name.find('\0') != std::string::npos) {
+    return std::string();
+  }
+  const char* raw = std::getenv(name.c_str());
+  if (raw == nullptr) {
+    return std::string();
+  }
+  std::string value(raw);
+  const std::size_t last = value.find_last_not_of('\r');
+  value.erase(last == std::string::npos ? 0 : last + 1);
+  return value;
+}
+
+std::string expandEnv(const std::string& text) {
+  std::string result(text);
+  std::string work(text);
+  std::size_t open = work.find("$(", 0);
+  while (open != std::string::npos) {
+    const std::size_t close = work.find(')', open);
+    if (close == std::string::npos) {
+      break;
+    }
+    const std::string before = work.substr(0, open);
+    const std::string name = work.substr(open + 2, close - open - 2);
+    const std::string after = work.substr(close + 1);
+    std::size_t next;
+    if (!name.empty() && name.find_first_of(ENV_NAME_BREAKERS) == std::string::npos) {
+      const std::string value = getEnvVar(name);
+      result = before + value + after;
+      next = open + value.size();  // never expand inserted text again
+    } else {
+      result = before + "$(" + name + ")" + after;
+      next = open + 1;
+    }
+    work = result;
+    open = work.find("$(", next);
+  }
+  return result;
+}
+
+std::string toNativeSeparators(const std::string& path) {
+  if (path.find("://") != std::string::npos) {
+    return path;  // a URL
+  }
+  std::string text(path);
+  std::replace(text.begin(), text.end(), '\\', '/');
+
+  std::string prefix;
+  if (text.compare(0, 2, "//") == 0) {
+    prefix = "//";  // network path: the leading pair stays
+    text.erase(0, 2);
+  }
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    std::size_t pos = text.find("//");
+    while (pos != std::string::npos) {
+      text.replace(pos, 2, "/");
+      changed = true;
+      pos = text.find("//", pos + 1);
+    }
+  }
+  return prefix + text;
+}
+
+}  // namespace korvCore
