@@ -1,0 +1,21 @@
+# Build options shared by every target.
+option(KORV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KORV_BUILD_TESTS "Build the GoogleTest suites" ON)
+option(KORV_BUILD_BENCH "Build the Google Benchmark programs" OFF)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(KORV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Plug-ins must resolve every symbol at link time: a missing one is a build error,
+# not a failed dlopen inside the host.
+set(KORV_PLUGIN_LINK_OPTIONS -Wl,--no-undefined)

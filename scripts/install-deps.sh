@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the stand-in host need.
+# Idempotent: quiet and quick when everything is already there.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and build
+  build-essential cmake ninja-build ccache pkg-config
+  # tests, benchmarks, project tooling
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
+  xvfb xauth
+  # libraries the suite links
+  libfox-1.6-dev qtbase5-dev libprotobuf-dev protobuf-compiler
+  libzmq3-dev cppzmq-dev libpcre3-dev libexpat1-dev libaudiofile-dev
+  libopenal-dev libftgl-dev libfreetype-dev libx11-dev libgeographiclib-dev
+  libopenthreads-dev libgl-dev libglu1-mesa-dev
+  # independent references used by the fixture scripts
+  geographiclib-tools
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq >/dev/null
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

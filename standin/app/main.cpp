@@ -1,0 +1,81 @@
+// korvid-standin: loads the suite's plug-ins into the stand-in host and runs them.
+//
+//   korvid-standin [--app NAME] --plugin PATH ... [--duration S] [-- plug-in options]
+
+#include <csignal>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "standin/app/StandinRunner.h"
+
+namespace
+{
+std::atomic<bool> g_stop{false};
+
+extern "C" void onSignal(int) { g_stop.store(true); }
+}
+
+int main(int argc, char** argv)
+{
+  CLI::App app{"korvid-standin: the stand-in Korvid host for the plug-in suite"};
+  korvStandin::RunOptions options;
+  std::string appName = "Korvid";
+  app.add_option("--app", appName, "Application to stand in for: Korvid, Tavlix, \"Korvid 10\", \"Tavlix 10\"");
+  app.add_option("--plugin", options.plugins, "Plug-in library to load (repeatable)")->required();
+  app.add_option("--duration", options.duration, "Stop after this many seconds (default: until SIGINT/SIGTERM)");
+  app.add_option("--callback-interval", options.callbackInterval, "Seconds between periodic callbacks")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--journal", options.journal, "Keep a journal of every service request");
+  app.allow_extras();
+  app.prefix_command(false);
+
+  // Everything after a lone "--" belongs to the plug-ins.
+  std::vector<std::string> own;
+  int i = 1;
+  for (; i < argc; ++i)
+  {
+    if (std::string(argv[i]) == "--")
+    {
+      ++i;
+      break;
+    }
+  }
+  for (int k = i; k < argc; ++k)
+    options.pluginOptions.push_back(argv[k]);
+  const int ownArgc = (i <= argc && i > 1 && std::string(argv[i - 1]) == "--") ? i - 1 : argc;
+
+  try
+  {
+    app.parse(ownArgc, argv);
+  }
+  catch (const CLI::ParseError& e)
+  {
+    return app.exit(e);
+  }
+  if (!app.remaining().empty())
+  {
+    std::cerr << "korvid-standin: unknown argument " << app.remaining().front()
+              << " (plug-in options go after \"--\")" << std::endl;
+    return 2;
+  }
+  if (!korvStandin::parseApplication(appName, options.application))
+  {
+    std::cerr << "korvid-standin: unknown application \"" << appName
+              << "\" (use Korvid, Tavlix, \"Korvid 10\" or \"Tavlix 10\")" << std::endl;
+    return 2;
+  }
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  korvStandin::StandinRunner runner(options, std::cout, std::cerr);
+  if (!runner.load())
+  {
+    runner.shutDown();
+    return 1;
+  }
+  runner.run(g_stop);
+  runner.shutDown();
+  return 0;
+}

@@ -1,0 +1,154 @@
+#include "standin/host/Host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "standin/host/BindingFamily.h"
+
+namespace korvStandin
+{
+const char* applicationName(Application app)
+{
+  switch (app)
+  {
+  case Application::Korvid: return "Korvid";
+  case Application::Tavlix: return "Tavlix";
+  case Application::Korvid10: return "Korvid 10";
+  case Application::Tavlix10: return "Tavlix 10";
+  }
+  return "?";
+}
+
+bool parseApplication(const std::string& text, Application& app)
+{
+  std::string key;
+  for (char c : text)
+  {
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  static const std::pair<const char*, Application> names[] = {
+      {"korvid", Application::Korvid},
+      {"tavlix", Application::Tavlix},
+      {"korvid10", Application::Korvid10},
+      {"tavlix10", Application::Tavlix10},
+  };
+  for (const auto& n : names)
+  {
+    if (key == n.first)
+    {
+      app = n.second;
+      return true;
+    }
+  }
+  return false;
+}
+
+int loadInMessage(Application app)
+{
+  switch (app)
+  {
+  case Application::Korvid: return PI_CLIENT_LOAD_IN_KORVID;
+  case Application::Tavlix: return PI_CLIENT_LOAD_IN_TAVLIX;
+  case Application::Korvid10: return PI_CLIENT_LOAD_IN_KORVID10;
+  case Application::Tavlix10: return PI_CLIENT_LOAD_IN_TAVLIX10;
+  }
+  return PI_CLIENT_LOAD_IN_KORVID;
+}
+
+void* HostObjects::allocate(const std::string& kind)
+{
+  void* handle = reinterpret_cast<void*>(next_);
+  next_ += 0x10;
+  live_[handle] = kind;
+  return handle;
+}
+
+bool HostObjects::isLive(void* handle) const { return live_.count(handle) != 0; }
+
+std::string HostObjects::kind(void* handle) const
+{
+  auto it = live_.find(handle);
+  return it == live_.end() ? std::string() : it->second;
+}
+
+bool HostObjects::destroy(void* handle)
+{
+  auto it = live_.find(handle);
+  if (it == live_.end())
+    return false;
+  const std::string kind = it->second;
+  live_.erase(it);
+  ++destroyed_;
+  for (const DestroyListener& listener : listeners_)
+    listener(handle, kind);
+  return true;
+}
+
+Host::Host(std::unique_ptr<HostClock> clock) : clock_(std::move(clock))
+{
+  if (!clock_)
+    clock_ = std::make_unique<RealTimeClock>();
+  addFamily(std::make_unique<BindingFamily>());
+}
+
+Host::~Host() = default;
+
+void Host::serve(int serviceId, RecordKind kind, ServiceHandler handler, const char* family)
+{
+  services_[serviceId] = Service{kind, std::move(handler), family ? family : ""};
+}
+
+bool Host::serves(int serviceId) const { return services_.count(serviceId) != 0; }
+
+void Host::addFamily(std::unique_ptr<ServiceFamily> family)
+{
+  family->install(*this);
+  families_.push_back(std::move(family));
+}
+
+void* Host::callService(void* pluginHandle, int serviceId, void* record)
+{
+  auto it = services_.find(serviceId);
+  if (it == services_.end())
+  {
+    if (journal_.enabled())
+    {
+      JournalEntry entry;
+      entry.plugin = pluginHandle;
+      entry.serviceId = serviceId;
+      entry.record = record;
+      entry.served = false;
+      journal_.add(std::move(entry));
+    }
+    if (unserved_[serviceId]++ == 0 && reportGaps_)
+      std::cerr << "korvid-standin: service " << serviceId << " is not served by the stand-in host" << std::endl;
+    return nullptr;
+  }
+  const Service& service = it->second;
+  if (!recordMatches(service.kind, record))
+  {
+    ++refused_;
+    if (reportGaps_)
+      std::cerr << "korvid-standin: service " << serviceId << " refused a record that is not a "
+                << recordKindName(service.kind) << std::endl;
+    return nullptr;
+  }
+  if (journal_.enabled())
+  {
+    JournalEntry entry;
+    entry.plugin = pluginHandle;
+    entry.serviceId = serviceId;
+    entry.record = record;
+    entry.served = true;
+    entry.sent = snapshotRecord(service.kind, record);
+    journal_.add(std::move(entry));
+  }
+  ServiceRequest request{*this, pluginHandle, serviceId, record};
+  // Copy: a handler may register services and so move the map entry.
+  ServiceHandler handler = service.handler;
+  return handler(request);
+}
+}

@@ -1,0 +1,150 @@
+#ifndef KORV_STANDIN_HOST_HOST_H
+#define KORV_STANDIN_HOST_HOST_H
+
+// The stand-in host: it implements the host side of the plug-in interface over
+// models of its own. Service families (binding, common, data, display, gui,
+// plotting) register the ids they serve; callService dispatches by id. An id that
+// nothing serves leaves the record untouched and answers null, exactly what a
+// plug-in sees with no host, and is reported once on standard error.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/binding/PIServerFunctionMap.h"
+#include "standin/host/HostClock.h"
+#include "standin/host/RequestJournal.h"
+#include "standin/host/ServiceRecord.h"
+
+namespace korvStandin
+{
+class Host;
+
+// The applications a plug-in can be asked to load in.
+enum class Application
+{
+  Korvid,
+  Tavlix,
+  Korvid10,
+  Tavlix10
+};
+
+const char* applicationName(Application app);
+// Parses "Korvid", "Tavlix", "Korvid 10", "Tavlix 10" (case and blanks ignored).
+bool parseApplication(const std::string& text, Application& app);
+// The client message that asks whether a plug-in loads in `app`.
+int loadInMessage(Application app);
+
+// One service call being served.
+struct ServiceRequest
+{
+  Host& host;
+  void* plugin;  // the plug-in handle presented with the call
+  int serviceId;
+  void* record;
+
+  template <class R>
+  R& as() const
+  {
+    return *static_cast<R*>(record);
+  }
+};
+
+typedef std::function<void*(ServiceRequest&)> ServiceHandler;
+
+// A family of services: registers its handlers with the host.
+class ServiceFamily
+{
+public:
+  virtual ~ServiceFamily() = default;
+  virtual const char* name() const = 0;
+  virtual void install(Host& host) = 0;
+};
+
+// Handles of host objects: allocation, liveness and destruction (service 142).
+class HostObjects
+{
+public:
+  typedef std::function<void(void* handle, const std::string& kind)> DestroyListener;
+
+  void* allocate(const std::string& kind);
+  bool isLive(void* handle) const;
+  std::string kind(void* handle) const;
+  // Destroys a live handle and tells the listeners; false for an unknown handle.
+  bool destroy(void* handle);
+  std::size_t liveCount() const { return live_.size(); }
+  std::size_t destroyedCount() const { return destroyed_; }
+  void onDestroy(DestroyListener listener) { listeners_.push_back(std::move(listener)); }
+
+private:
+  std::uintptr_t next_ = 0x10000;
+  std::map<void*, std::string> live_;
+  std::size_t destroyed_ = 0;
+  std::vector<DestroyListener> listeners_;
+};
+
+class Host : public PIServerFunctionMap
+{
+public:
+  // A host with the binding family installed, on `clock` (a real-time clock when null).
+  explicit Host(std::unique_ptr<HostClock> clock = nullptr);
+  ~Host() override;
+
+  void* callService(void* pluginHandle, int serviceId, void* record) override;
+
+  // Registers the handler of one service id; a later registration replaces it.
+  void serve(int serviceId, RecordKind kind, ServiceHandler handler, const char* family);
+  bool serves(int serviceId) const;
+  void addFamily(std::unique_ptr<ServiceFamily> family);
+  template <class F>
+  F* family() const
+  {
+    for (const auto& f : families_)
+    {
+      if (auto* typed = dynamic_cast<F*>(f.get()))
+        return typed;
+    }
+    return nullptr;
+  }
+
+  RequestJournal& journal() { return journal_; }
+  HostClock& clock() { return *clock_; }
+  HostObjects& objects() { return objects_; }
+
+  Application application() const { return application_; }
+  void setApplication(Application app) { application_ = app; }
+  // The host's build number, compared with a plug-in's minimum version.
+  int buildNumber() const { return 12800; }
+
+  // Ids asked for that nothing serves, with how often.
+  const std::map<int, std::size_t>& unservedCalls() const { return unserved_; }
+  // Records refused because they were not of the kind the service takes.
+  std::size_t refusedRecords() const { return refused_; }
+  // When false, unserved ids and refused records are not reported on standard error.
+  void setReportGaps(bool on) { reportGaps_ = on; }
+
+private:
+  struct Service
+  {
+    RecordKind kind;
+    ServiceHandler handler;
+    std::string family;
+  };
+
+  std::unique_ptr<HostClock> clock_;
+  std::map<int, Service> services_;
+  std::vector<std::unique_ptr<ServiceFamily>> families_;
+  RequestJournal journal_;
+  HostObjects objects_;
+  Application application_ = Application::Korvid;
+  std::map<int, std::size_t> unserved_;
+  std::size_t refused_ = 0;
+  bool reportGaps_ = true;
+};
+}
+
+#endif

@@ -1,0 +1,84 @@
+#ifndef KORV_STANDIN_HOST_PLUGINLOADER_H
+#define KORV_STANDIN_HOST_PLUGINLOADER_H
+
+// Loads a deliverable the way a host does: dlopen, the nine exports, the version
+// answers, then the client messages in the host's order.
+
+#include <memory>
+#include <string>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/Host.h"
+
+namespace korvStandin
+{
+struct PluginVersion
+{
+  double version = 0.0;  // VKPI_VersionInfo
+  int minor = 0;         // VKPI_VersionInfoEx(1)
+  int revision = 0;      // VKPI_VersionInfoEx(2)
+  int major = 0;         // VKPI_VersionInfoEx(any other)
+  int minimum = 0;       // VKPI_MinimumVersion
+  int compiler = 0;
+  int bitWidth = 0;
+  int debug = 0;
+};
+
+class LoadedPlugin
+{
+public:
+  // Opens the library and resolves the nine exports. On failure answers null and
+  // says why in `error` (one line).
+  static std::unique_ptr<LoadedPlugin> open(const std::string& path, std::string& error);
+  ~LoadedPlugin();
+  LoadedPlugin(const LoadedPlugin&) = delete;
+  LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The version answers; pure, callable before initialisation.
+  PluginVersion version() const;
+  // Checks compiler, bit width, debug mode, interface major and the minimum build.
+  bool versionAcceptable(int hostBuild, std::string& error) const;
+
+  // Hands over the host's function map and this plug-in's handle.
+  void initialize(Host& host);
+  bool initialized() const { return initialized_; }
+  // The handle the host knows this plug-in by.
+  void* pluginHandle() { return this; }
+
+  int dispatch(int message, PIFunctionParams_t* params);
+  // Message helpers; each builds a fresh bag.
+  bool loadsIn(Application app);
+  std::string name();
+  std::string infoText(int message);  // 23..27
+  int configureCommandLine(CommandLineRegistry& registry);
+  int startUp(const PIApp::CommandLineArguments& arguments);
+  int callback();
+  // Sends the close message once; later calls do nothing and answer 0.
+  int close();
+  bool closed() const { return closed_; }
+  // VKPI_CleanUpPlugin, once.
+  void cleanUp();
+
+private:
+  LoadedPlugin() = default;
+
+  std::string path_;
+  void* library_ = nullptr;
+  void (*initializeFunctionMap_)(void*, void*) = nullptr;
+  int (*dispatch_)(int, PIFunctionParams_t*) = nullptr;
+  double (*versionInfo_)() = nullptr;
+  int (*versionInfoEx_)(int) = nullptr;
+  int (*minimumVersion_)() = nullptr;
+  int (*compilerVersion_)() = nullptr;
+  int (*bitWidth_)() = nullptr;
+  int (*debugMode_)() = nullptr;
+  void (*cleanUp_)() = nullptr;
+  bool initialized_ = false;
+  bool closed_ = false;
+  bool cleanedUp_ = false;
+};
+}
+
+#endif
