@@ -1,0 +1,262 @@
+#include "core/String.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Sets an environment variable for the lifetime of the object and puts back
+// what was there before.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(String, CaseCompare) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"", "", 0}, {"", "a", -1}, {"a", "", 1}, {"ABC", "abc", 0}, {"abc", "abd", -1}, {"b", "A", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.a << "' vs '" << c.b << "'");
+    EXPECT_EQ(sign(korvCore::caseCompare(c.a, c.b)), c.sign);
+  }
+  // Empty against non-empty is exactly -1 / 1.
+  EXPECT_EQ(korvCore::caseCompare("", "zzz"), -1);
+  EXPECT_EQ(korvCore::caseCompare("zzz", ""), 1);
+}
+
+TEST(String, CaseConversionKeepsLengthAndBytes) {
+  const std::string mixed("Ab1-\xB0z\0Q", 8);
+  EXPECT_EQ(korvCore::lowerCase(mixed), std::string("ab1-\xB0z\0q", 8));
+  EXPECT_EQ(korvCore::upperCase(mixed), std::string("AB1-\xB0Z\0Q", 8));
+}
+
+TEST(String, StringCaseFind) {
+  EXPECT_EQ(korvCore::stringCaseFind("Hello World", "WORLD"), 6u);
+  EXPECT_EQ(korvCore::stringCaseFind("Hello World", ""), 0u);
+  EXPECT_EQ(korvCore::stringCaseFind("Hello World", "planet"), std::string::npos);
+  EXPECT_EQ(korvCore::stringCaseFind("", "a"), std::string::npos);
+}
+
+TEST(String, GetStrippedLine) {
+  std::istringstream in("abc \t\r\nlast");
+  std::string line = "junk";
+  EXPECT_TRUE(korvCore::getStrippedLine(in, line));
+  EXPECT_EQ(line, "abc");
+  EXPECT_TRUE(korvCore::getStrippedLine(in, line));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(korvCore::getStrippedLine(in, line));
+}
+
+TEST(String, GetStrippedLineKeepsLeadingAndEmptiesBlankLines) {
+  std::istringstream in("  lead  \n \t\r\n\nend\n");
+  std::string line;
+  ASSERT_TRUE(korvCore::getStrippedLine(in, line));
+  EXPECT_EQ(line, "  lead");
+  ASSERT_TRUE(korvCore::getStrippedLine(in, line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(korvCore::getStrippedLine(in, line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(korvCore::getStrippedLine(in, line));
+  EXPECT_EQ(line, "end");
+  EXPECT_FALSE(korvCore::getStrippedLine(in, line));
+}
+
+TEST(String, GetStrippedLineOnFailedStream) {
+  std::istringstream in("text");
+  in.setstate(std::ios::badbit);
+  std::string line;
+  EXPECT_FALSE(korvCore::getStrippedLine(in, line));
+}
+
+TEST(String, Extensions) {
+  struct Case {
+    const char* path;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"Map.GOG", ".gog"}, {"noext", ""}, {"", ""}, {"data.old/readme", ".old/readme"},
+      {"a.b.TXT", ".txt"}, {"trailing.", "."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(korvCore::getExtension(c.path), c.extension) << c.path;
+  }
+  EXPECT_TRUE(korvCore::hasExtension("Map.GOG", ".Gog"));
+  EXPECT_TRUE(korvCore::hasExtension("map.gog", ".GOG"));
+  EXPECT_FALSE(korvCore::hasExtension("Map.GOG", "gog"));
+  EXPECT_FALSE(korvCore::hasExtension("Map.GOG", ".go"));
+}
+
+TEST(String, BuildString) {
+  struct Case {
+    const char* prefix;
+    double value;
+    std::size_t width;
+    std::size_t precision;
+    const char* suffix;
+    bool padZeros;
+    double upper;
+    double lower;
+    const char* expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"x=", 1234.5678, 0, 2, " m", false, 1e15, 1e-15, "x=1234.57 m"},
+      {"x=", 2e20, 0, 2, " m", false, 1e15, 1e-15, "x=2.00e+20 m"},
+      {"x=", -2e20, 0, 2, " m", false, 1e15, 1e-15, "x=-2.00e+20 m"},
+      {"x=", 0.0, 0, 2, " m", false, 1e15, 1e-15, "x=0.00 m"},
+      {"x=", 1e-20, 0, 2, " m", false, 1e15, 1e-15, "x=1.00e-20 m"},
+      {"x=", -1e-20, 0, 2, " m", false, 1e15, 1e-15, "x=-1.00e-20 m"},
+      // Zeros are filled after the sign.
+      {"", -1.5, 6, 1, "", true, 1e15, 1e-15, "-001.5"},
+      {"", 1.5, 6, 1, "", true, 1e15, 1e-15, "0001.5"},
+      {"", -1.5, 6, 1, "", false, 1e15, 1e-15, "  -1.5"},
+      {"", -2e20, 12, 2, "", true, 1e15, 1e-15, "-0002.00e+20"},
+      {"", 12345.0, 3, 0, "", true, 1e15, 1e-15, "12345"},  // width is a minimum
+      // The upper limit is capped at 1e80.
+      {"", 1e100, 0, 2, "", false, 1e300, 1e-15, "1.00e+100"},
+      {"", 1e81, 0, 0, "", false, 1e300, 1e-15, "1e+81"},
+      // Limits are strict.
+      {"", 1e15, 0, 0, "", false, 1e15, 1e-15, "1000000000000000"},
+      {"", 0.001, 0, 3, "", false, 1e15, 0.001, "0.001"},
+      {"", 0.0009, 0, 1, "", false, 1e15, 0.001, "9.0e-04"},
+      // Precision above 16 is used as 16.
+      {"", 0.1, 0, 40, "", false, 1e15, 1e-15, "0.1000000000000000"},
+      {"<", std::nan(""), 9, 3, ">", true, 1e15, 1e-15, "<NaN>"},
+      {"<", inf, 9, 3, ">", true, 1e15, 1e-15, "<inf>"},
+      {"<", -inf, 9, 3, ">", true, 1e15, 1e-15, "<-inf>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "value " << c.value << " width " << c.width);
+    EXPECT_EQ(korvCore::buildString(c.prefix, c.value, c.width, c.precision, c.suffix,
+                                    c.padZeros, c.upper, c.lower),
+              c.expected);
+  }
+  EXPECT_EQ(korvCore::buildString("", 1.0 / 3.0, 0, 40, "", false, 1e15, 1e-15),
+            korvCore::buildString("", 1.0 / 3.0, 0, 16, "", false, 1e15, 1e-15));
+}
+
+TEST(String, SanitizeFilename) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"C:\\data\\a:b?.txt", "C:/data/ab.txt"},
+      {"a?b*c.txt", "abc.txt"},
+      {"dir/", "dir/"},
+      {"", ""},
+      {"d:ir/<f>|\"x\".t", "d:ir/f\"x\".t"},  // the directory part is not cleaned
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(korvCore::sanitizeFilename(c.path), c.expected) << c.path;
+  }
+}
+
+TEST(String, HasEnv) {
+  EXPECT_TRUE(korvCore::hasEnv("$(HOME)/x"));
+  EXPECT_TRUE(korvCore::hasEnv("a$(b"
+                               ")"));
+  EXPECT_FALSE(korvCore::hasEnv("$(HOME"));
+  EXPECT_FALSE(korvCore::hasEnv(")$("));
+  EXPECT_FALSE(korvCore::hasEnv("$HOME"));
+}
+
+TEST(String, GetEnvVarStripsTrailingCarriageReturns) {
+  {
+    ScopedEnv env("KORV_CORE_TEST_VAR", "value\n\r\r");
+    EXPECT_EQ(korvCore::getEnvVar("KORV_CORE_TEST_VAR"), "value\n");
+  }
+  {
+    ScopedEnv env("KORV_CORE_TEST_VAR", "\r\r");
+    EXPECT_EQ(korvCore::getEnvVar("KORV_CORE_TEST_VAR"), "");
+  }
+  ScopedEnv env("KORV_CORE_TEST_VAR", nullptr);
+  EXPECT_EQ(korvCore::getEnvVar("KORV_CORE_TEST_VAR"), "");
+  EXPECT_EQ(korvCore::getEnvVar(""), "");
+}
+
+TEST(String, GetEnvVarRefusesNamesWithNul) {
+  ScopedEnv env("KORV_CORE_TEST_VAR", "set");
+  EXPECT_EQ(korvCore::getEnvVar(std::string("KORV_CORE_TEST_VAR\0X", 20)), "");
+}
+
+TEST(String, ExpandEnv) {
+  ScopedEnv home("KORV_CORE_TEST_HOME", "/home/u\r");
+  ScopedEnv self("KORV_CORE_TEST_SELF", "$(KORV_CORE_TEST_HOME)");
+  ScopedEnv unset("KORV_CORE_TEST_UNSET", nullptr);
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"$(KORV_CORE_TEST_HOME)/x", "/home/u/x"},
+      {"a$(KORV_CORE_TEST_HOME)b$(KORV_CORE_TEST_HOME)", "a/home/ub/home/u"},
+      {"$(A B)", "$(A B)"},
+      {"$(A\tB)x$(KORV_CORE_TEST_HOME)", "$(A\tB)x/home/u"},
+      {"$()", "$()"},
+      {"$(X", "$(X"},
+      {"no reference", "no reference"},
+      {"[$(KORV_CORE_TEST_UNSET)]", "[]"},
+      // An inserted value is not expanded again.
+      {"$(KORV_CORE_TEST_SELF)", "$(KORV_CORE_TEST_HOME)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(korvCore::expandEnv(c.text), c.expected) << c.text;
+  }
+}
+
+TEST(String, ToNativeSeparators) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a\\b//c///d", "a/b/c/d"},
+      {"\\\\server\\share", "//server/share"},
+      {"////a", "///a"},
+      {"file://host//x", "file://host//x"},
+      {"http:\\\\x://y", "http:\\\\x://y"},  // a URL anywhere: untouched
+      {"", ""},
+      {"/", "/"},
+      {"a/////b/", "a/b/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(korvCore::toNativeSeparators(c.path), c.expected) << c.path;
+  }
+}
+
+}  // namespace
