@@ -21,8 +21,8 @@
 namespace korvCore {
 
 // One reading of the wall clock: seconds since 1970-01-01 00:00:00 UTC and the
-// microseconds within that second (0 <= microseconds < 1000000 when the
-// reading comes from fromSeconds or the operating system).
+// microseconds within that second. A source may return microseconds outside
+// 0..999999; readSystemClock carries them into the seconds.
 struct SystemClockReading {
   std::int64_t seconds = 0;
   std::int64_t microseconds = 0;
@@ -42,7 +42,9 @@ void setSystemTimeSource(SystemTimeSource source);
 // Restores the operating system's clock.
 void resetSystemTimeSource();
 
-// Reads the installed time source (the operating system's clock by default).
+// Reads the installed time source (the operating system's clock by default);
+// the microseconds of the result lie in 0..999999. A failing operating-system
+// clock reads as 0 (1970-01-01).
 SystemClockReading readSystemClock();
 
 // Installs a time source for the lifetime of the object and puts back the one

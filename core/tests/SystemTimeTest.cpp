@@ -11,6 +11,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -197,6 +198,26 @@ TEST(SystemTime, SetAndResetSource) {
   korvCore::setSystemTimeSource([] { return SystemClockReading{43, 0}; });
   korvCore::resetSystemTimeSource();
   EXPECT_GT(korvCore::getSystemTime(), 1.5e9);
+}
+
+TEST(SystemTime, SwappingSourcesWhileOtherThreadsRead) {
+  // Readers must always see either the old or the new source, never a torn or
+  // released one (checked by the sanitizers).
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 2; ++r) {
+    readers.emplace_back([] {
+      for (int i = 0; i < 2000; ++i) {
+        const double t = korvCore::getSystemTime();
+        EXPECT_TRUE(t == 1.0 || t == 2.0 || t > 1.5e9) << t;
+      }
+    });
+  }
+  for (int i = 0; i < 500; ++i) {
+    ScopedSystemTimeSource one([] { return SystemClockReading{1, 0}; });
+    korvCore::setSystemTimeSource([] { return SystemClockReading{2, 0}; });
+  }
+  for (std::thread& t : readers) t.join();
+  korvCore::resetSystemTimeSource();
 }
 
 TEST(SystemTime, DefaultSourceIsTheOperatingSystemClock) {
