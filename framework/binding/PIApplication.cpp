@@ -1,6 +1,6 @@
 #include "framework/binding/PIApplication.h"
 
-std::map<PIClientFunctions_t, PIClientFuncAndData_t> g_ClientMessageMap;
+std::map<int, PIClientFuncAndData_t> g_ClientMessageMap;
 
 namespace
 {
@@ -471,12 +471,12 @@ void PI_FillClientMessageMap(PIApp::PIApplication_v1_24* entryObject)
   };
   void* object = static_cast<void*>(static_cast<PIApplication_v0_5_0*>(entryObject));
   for (int id = 0; id < PI_CLIENT_MESSAGE_COUNT; ++id)
-    g_ClientMessageMap[static_cast<PIClientFunctions_t>(id)] = PIClientFuncAndData_t{handlers[id], object};
+    g_ClientMessageMap[id] = PIClientFuncAndData_t{handlers[id], object};
 }
 
 int PI_DispatchClientMessage(int message, PIFunctionParams_t* params)
 {
-  auto it = g_ClientMessageMap.find(static_cast<PIClientFunctions_t>(message));
+  auto it = g_ClientMessageMap.find(message);
   if (it == g_ClientMessageMap.end() || it->second.handler == nullptr)
     return 0;
   return it->second.handler(it->second.object, params);

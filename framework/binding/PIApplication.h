@@ -233,14 +233,15 @@ public:
 };
 }
 
-// The client message map: message id -> {static handler, entry object}.
+// The client message map: message id (a PIClientFunctions_t) -> {static handler,
+// entry object}, in ascending order of ids.
 typedef int (*PIClientHandler_t)(void* object, PIFunctionParams_t* params);
 struct PIClientFuncAndData_t
 {
   PIClientHandler_t handler;
   void* object;
 };
-extern std::map<PIClientFunctions_t, PIClientFuncAndData_t> g_ClientMessageMap;
+extern std::map<int, PIClientFuncAndData_t> g_ClientMessageMap;
 
 // Routes all 31 messages to `entry` (entered or overwritten).
 void PI_FillClientMessageMap(PIApp::PIApplication_v1_24* entry);
