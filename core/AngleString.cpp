@@ -41,15 +41,16 @@ std::string fixedText(double value, size_t precision)
 }
 
 /**
- * The whole-degree field. Values in the signed 32-bit range are written as
- * that integer; anything beyond it (or not finite) is written from the double
- * itself rather than through an undefined narrowing.
+ * A whole-number field (degrees, or minutes zero filled to the width).
+ * Values in the signed 32-bit range are written as that integer; anything
+ * beyond it (or not finite) is written from the double itself rather than
+ * through an undefined narrowing.
  */
-std::string wholeDegreesText(double wholeDegrees)
+std::string wholeNumberText(double whole, int width = 0)
 {
-  if (wholeDegrees >= static_cast<double>(INT32_MIN) && wholeDegrees <= static_cast<double>(INT32_MAX))
-    return formatText("%d", static_cast<int>(wholeDegrees));
-  return formatText("%.0f", wholeDegrees);
+  if (whole >= static_cast<double>(INT32_MIN) && whole <= static_cast<double>(INT32_MAX))
+    return formatText("%0*d", width, static_cast<int>(whole));
+  return formatText("%0*.0f", width, whole);
 }
 
 /// Result of rounding a minutes or seconds field
@@ -167,7 +168,7 @@ std::string getAngleString(double angle, GeodeticFormat format, bool allNumerics
       whole += 1.0;
     if (whole == 360.0)
       whole = 0.0;
-    rv = (showMinus ? "-" : "") + wholeDegreesText(whole) + degreeMark + " " +
+    rv = (showMinus ? "-" : "") + wholeNumberText(whole) + degreeMark + " " +
       lastFieldText(field.value, precision) + minuteMark;
     break;
   }
@@ -192,8 +193,8 @@ std::string getAngleString(double angle, GeodeticFormat format, bool allNumerics
     }
     if (whole == 360.0)
       whole = 0.0;
-    rv = (showMinus ? "-" : "") + wholeDegreesText(whole) + degreeMark + " " +
-      formatText("%02d", static_cast<int>(minutes)) + minuteMark + " " +
+    rv = (showMinus ? "-" : "") + wholeNumberText(whole) + degreeMark + " " +
+      wholeNumberText(minutes, 2) + minuteMark + " " +
       lastFieldText(field.value, precision) + secondMark;
     break;
   }
