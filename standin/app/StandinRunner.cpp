@@ -4,12 +4,16 @@
 #include <ostream>
 #include <thread>
 
+#include "standin/host/Families.h"
+
 namespace korvStandin
 {
 StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err), host_(std::make_unique<Host>())
 {
   host_->setApplication(options_.application);
+  host_->setConsole(&out_);
+  installServiceFamilies(*host_);
   host_->journal().setEnabled(options_.journal);
 }
 

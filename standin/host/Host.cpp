@@ -96,6 +96,12 @@ Host::Host(std::unique_ptr<HostClock> clock) : clock_(std::move(clock))
 
 Host::~Host() = default;
 
+void Host::say(const std::string& text)
+{
+  if (console_ != nullptr)
+    *console_ << "korvid-standin: " << text << std::endl;
+}
+
 void Host::serve(int serviceId, RecordKind kind, ServiceHandler handler, const char* family)
 {
   services_[serviceId] = Service{kind, std::move(handler), family ? family : ""};

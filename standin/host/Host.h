@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <set>
@@ -127,6 +128,12 @@ public:
   // When false, unserved ids and refused records are not reported on standard error.
   void setReportGaps(bool on) { reportGaps_ = on; }
 
+  // Where the host shows what a person would see (notifications, toasts, message
+  // boxes, debug prints): the program sets standard output; tests leave it unset.
+  void setConsole(std::ostream* console) { console_ = console; }
+  // Writes one line "korvid-standin: <text>" to the console, if there is one.
+  void say(const std::string& text);
+
 private:
   struct Service
   {
@@ -144,6 +151,7 @@ private:
   std::map<int, std::size_t> unserved_;
   std::size_t refused_ = 0;
   bool reportGaps_ = true;
+  std::ostream* console_ = nullptr;
 };
 }
 

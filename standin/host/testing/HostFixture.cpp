@@ -2,6 +2,7 @@
 
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIObject.h"
+#include "standin/host/Families.h"
 
 namespace korvStandin
 {
@@ -12,6 +13,7 @@ void HostFixture::SetUp()
   host_ = std::make_unique<Host>(std::move(clock));
   host_->journal().setEnabled(true);
   host_->setReportGaps(false);
+  installServiceFamilies(*host_);
   bind();
 }
 
