@@ -1,0 +1,38 @@
+#ifndef KORV_PLUGINS_ZONWARDEN_GEOALERTSPLUGIN_H
+#define KORV_PLUGINS_ZONWARDEN_GEOALERTSPLUGIN_H
+
+#include <string>
+
+#include "framework/binding/PIApplication.h"
+
+namespace GeoAlerts
+{
+// Entry class of the geographic alerts: raises alerts when platforms enter or
+// leave geographic areas.
+class GeoAlertsPlugin : public PIApp::PIApplication_v1_24
+{
+public:
+  GeoAlertsPlugin();
+  ~GeoAlertsPlugin() override;
+
+  std::string Name() override;
+  int Callback() override;
+  int Close() override;
+  void listenToEvents(PIApplicationEvents_t event, void* data) override;
+  void drawOnRefresh(int first, int second) override;
+  bool LoadInKorvid() override;
+  bool LoadInTavlix() override;
+  bool LoadInFerlin() override;
+  int handleMouseEvent(PIGUI::PIMouseEventType_t kind, PIGUI::PIMouseEvent const& event) override;
+  std::string Description() const override;
+  std::string Author() const override;
+  std::string Version() const override;
+  std::string URL() const override;
+  std::string ContactInfo() const override;
+  bool LoadInKorvid10() override;
+  using PIApp::PIApplication_v1_20::StartUp;
+  int StartUp(PIApp::CommandLineArguments const& arguments) override;
+};
+}
+
+#endif
