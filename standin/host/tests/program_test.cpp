@@ -117,6 +117,8 @@ TEST(StandinProgram, BadInputGivesOneLineAndANonZeroExit)
        "is not a Korvid plug-in"},
       {{"--app", "Ferlin", "--plugin", pluginPath("ravelin")}, "unknown application \"Ferlin\""},
       {{"--plugin", pluginPath("ravelin"), "--bogus"}, "--bogus"},
+      {{"--app", "Tavlix", "--plugin", pluginPath("zonwarden"), "--duration", "0"},
+       "plug-in GeoAlerts_Plugin (" + pluginPath("zonwarden") + ") does not load in Tavlix"},
   };
   for (const Row& row : rows)
   {
