@@ -1,0 +1,10 @@
+#include "framework/common/PICommonNotify.h"
+
+namespace PICommon
+{
+Notify::~Notify()
+{
+  const std::string text = stream_.str();
+  notify(text, severity_, "");
+}
+}

@@ -1,0 +1,77 @@
+#ifndef KORV_STANDIN_HOST_COMMON_CORE_TIMEOUTSCHEDULE_H
+#define KORV_STANDIN_HOST_COMMON_CORE_TIMEOUTSCHEDULE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class FunctorTwoParams__;
+
+namespace korvStandin
+{
+class HostObjects;
+
+// The host's one-shot timeouts. Each fires once, when the host's clock has passed
+// its due time, by calling its functor with a null sender and the timeout's handle
+// as data; it is gone before its functor runs, so removing it from its own handler,
+// or later, is accepted like any unknown handle.
+//
+// Time runs on the host's clock (seconds), kept in whole microseconds so that
+// repeated intervals add up exactly. While a timeout fires, the host's time is that
+// timeout's due time: a handler that creates the next timeout schedules it from
+// there, so a chain re-armed every 10 ms fires 10 times when the clock jumps 100 ms.
+// An interval of 0 fires on the next pass, never in the pass that created it.
+class TimeoutSchedule
+{
+public:
+  // Handles come from the host's objects, so they are never reused.
+  explicit TimeoutSchedule(HostObjects& objects);
+
+  // The new timeout's handle; null for a null functor or a negative interval.
+  void* create(int intervalMs, FunctorTwoParams__* callback, void* plugin, double now);
+  // True when the handle named a pending timeout (now removed).
+  bool remove(void* handle);
+  // One pass: fires the timeouts due at `now`, earliest first (creation order among
+  // equals), including those that handlers create in this pass and that fall due by
+  // `now`. Answers how many fired. A pass fires at most maxFiringsPerPass(); the rest
+  // wait for the next pass.
+  std::size_t runDue(double now);
+  // Drops the pending timeouts of a plug-in that is going away.
+  std::size_t forgetPlugin(void* plugin);
+
+  bool isPending(void* handle) const { return pending_.count(handle) != 0; }
+  std::size_t pendingCount() const { return pending_.size(); }
+  // Seconds on the host's clock when a pending timeout falls due; negative if unknown.
+  double dueTime(void* handle) const;
+  void setMaxFiringsPerPass(std::size_t n) { maxPerPass_ = n == 0 ? 1 : n; }
+  std::size_t maxFiringsPerPass() const { return maxPerPass_; }
+  // Messages of handlers that threw (the pass goes on with the next timeout).
+  const std::vector<std::string>& handlerFailures() const { return failures_; }
+
+private:
+  struct Timeout
+  {
+    std::int64_t dueUs;
+    int intervalMs;
+    std::uint64_t sequence;
+    std::uint64_t createdInPass;
+    FunctorTwoParams__* callback;
+    void* plugin;
+  };
+
+  void release(void* handle);
+
+  HostObjects& objects_;
+  std::map<void*, Timeout> pending_;
+  std::uint64_t nextSequence_ = 0;
+  std::uint64_t pass_ = 0;
+  bool firing_ = false;
+  std::int64_t firingDueUs_ = 0;
+  std::size_t maxPerPass_ = 100000;
+  std::vector<std::string> failures_;
+};
+}
+
+#endif
