@@ -4,11 +4,13 @@
 
 #include "standin/host/Host.h"
 // One include and one line per family below.
+#include "standin/host/common_core/CommonCoreFamily.h"
 
 namespace korvStandin
 {
 void installServiceFamilies(Host& host)
 {
   (void)host;
+  host.addFamily(std::make_unique<CommonCoreFamily>());
 }
 }
