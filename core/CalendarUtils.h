@@ -65,7 +65,8 @@ std::tm getTimeStruct(const TimeStamp& stamp);
 // The calendar fields of the time `seconds` after the start of the reference
 // year (given as years since 1900); fractions of a second are dropped.
 // Throws code 11 for negative seconds, for more than 1000 years of 365 days
-// of seconds, and for a value that is not a number.
+// of seconds, and for a value that is not a number; code 7 for a reference
+// year too large to walk.
 std::tm getTimeStruct(double seconds, unsigned int referenceYearSince1900);
 // Seconds from calendar time a to calendar time b; only the year, day of year,
 // hour, minute and second fields are read.

@@ -49,13 +49,13 @@ void calendarDateFromJulianDate(int julianDayNumber, int& year, unsigned int& mo
 // The UT date and time of day of a fractional Julian date. Seconds are not
 // rounded, except that seconds that would round to 60 roll into the next
 // minute (and further into the hour and day). Throws like the integer form,
-// and code 7 for a Julian date that is not a finite number of day-number
-// range; the outputs are written only on success.
+// and code 7 for a Julian date that is not finite or lies beyond the 32-bit
+// day numbers; the outputs are written only on success.
 void calendarDateFromJulianDate(double julianDate, int& year, unsigned int& month,
                                 unsigned int& day, int& hour, int& minute, double& seconds);
 // The fractional year of a Julian date: the year plus the elapsed part of it
 // (2451545.0 gives 2000 + 0.5 / 366). A Julian date of 0 or less gives 0.0.
-// Throws like the integer form.
+// Throws like the date-and-time form.
 void calendarDateFromJulianDate(double julianDate, double& fractionalYear);
 
 // delta-T in seconds for a Julian date from 2440586.5 (31 December 1969) to
