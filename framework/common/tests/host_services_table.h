@@ -1,0 +1,159 @@
+#ifndef KORV_FRAMEWORK_COMMON_TESTS_HOST_SERVICES_TABLE_H
+#define KORV_FRAMEWORK_COMMON_TESTS_HOST_SERVICES_TABLE_H
+
+// Table-driven checks of the common view wrappers against the stand-in host: each
+// row calls one wrapper and names the one request the host must receive and what
+// the wrapper answers, with the host and with no host bound. Rows of one table run
+// in order against one host, so a row may rely on the rows before it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/testing/HostFixture.h"
+
+namespace hostServicesTest
+{
+const std::string kUnboundPair =
+    "Invalid Plug-in API Support Function Map.  Plug-in API calls are being made outside of the context of a "
+    "loaded plug-in.\nAPI service request has not been processed.\n";
+
+// In an expected pointer list: any non-null address (a wrapper's own local).
+inline const void* const kAnyAddress = reinterpret_cast<const void*>(1);
+
+struct WrapperCase
+{
+  std::string name;
+  std::function<std::string()> call;  // calls the wrapper, answers its result as text
+  int id;
+  korvStandin::RecordKind kind;
+  std::vector<int> ints;
+  std::vector<double> doubles;
+  std::vector<std::string> strings;
+  // Catch-all: the pointers list. Bare: one entry, the record pointer itself.
+  std::vector<const void*> pointers;
+  std::string answer;  // with the stand-in host
+  std::string preset;  // with no host bound
+  // Fixed records: what else the host must have received.
+  std::function<void(const korvStandin::RecordSnapshot&)> check = nullptr;
+};
+
+template <class T>
+std::string text(const T& value)
+{
+  std::ostringstream out;
+  out.precision(17);
+  out << std::boolalpha << value;
+  return out.str();
+}
+
+inline std::string pointerText(const void* p) { return p == nullptr ? "null" : "set"; }
+
+inline void expectPointers(const std::vector<void*>& sent, const std::vector<const void*>& expected)
+{
+  ASSERT_EQ(sent.size(), expected.size()) << "pointers sent";
+  for (std::size_t i = 0; i < sent.size(); ++i)
+  {
+    if (expected[i] == kAnyAddress)
+      EXPECT_NE(sent[i], nullptr) << "pointer " << i;
+    else
+      EXPECT_EQ(sent[i], expected[i]) << "pointer " << i;
+  }
+}
+
+// A directory of its own for each test, removed with everything in it.
+class TempDir
+{
+public:
+  TempDir()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korv-host-services-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr)
+      path_ = pattern;
+  }
+  ~TempDir()
+  {
+    std::error_code ignored;
+    if (!path_.empty())
+      std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+class HostServicesTest : public korvStandin::HostFixture
+{
+protected:
+  korvStandin::CommonViewFamily& view() { return *host().family<korvStandin::CommonViewFamily>(); }
+
+  // The one request of `id` since the journal was last cleared.
+  const korvStandin::JournalEntry* onlyRequest(int id)
+  {
+    calls_ = journal().withId(id);
+    EXPECT_EQ(calls_.size(), 1u) << "one request of service " << id;
+    return calls_.size() == 1 ? &calls_[0] : nullptr;
+  }
+
+  void expectRequests(const std::vector<WrapperCase>& rows)
+  {
+    for (const WrapperCase& row : rows)
+    {
+      SCOPED_TRACE(row.name);
+      journal().clear();
+      const std::string answer = row.call();
+      const korvStandin::JournalEntry* call = onlyRequest(row.id);
+      if (call == nullptr)
+        continue;
+      const korvStandin::RecordSnapshot& sent = call->sent;
+      EXPECT_TRUE(call->served);
+      EXPECT_EQ(call->plugin, pluginHandle());
+      EXPECT_EQ(sent.kind, row.kind);
+      if (row.kind == korvStandin::RecordKind::CatchAll)
+      {
+        EXPECT_EQ(sent.ints, row.ints);
+        EXPECT_EQ(sent.doubles, row.doubles);
+        EXPECT_EQ(sent.strings, row.strings);
+        expectPointers(sent.pointers, row.pointers);
+      }
+      else if (row.kind == korvStandin::RecordKind::Bare)
+        expectPointers({sent.pointer}, row.pointers);
+      if (row.check)
+        row.check(sent);
+      EXPECT_EQ(answer, row.answer);
+    }
+  }
+
+  // With no host bound the two standard-error lines come twice (the override query,
+  // then the request) and every wrapper answers its preset.
+  void expectPresets(const std::vector<WrapperCase>& rows)
+  {
+    unbind();
+    for (const WrapperCase& row : rows)
+    {
+      SCOPED_TRACE(row.name);
+      korvStandin::StderrCapture err;
+      const std::string answer = row.call();
+      EXPECT_EQ(err.text(), kUnboundPair + kUnboundPair);
+      EXPECT_EQ(answer, row.preset);
+    }
+    bind();
+  }
+
+private:
+  std::vector<korvStandin::JournalEntry> calls_;
+};
+}
+
+#endif

@@ -1,0 +1,30 @@
+#ifndef KORV_STANDIN_HOST_COMMON_VIEW_TEXTFILES_H
+#define KORV_STANDIN_HOST_COMMON_VIEW_TEXTFILES_H
+
+// The host's own small text files (preferences, hot keys): whole-file reads with a
+// size limit, writes that replace the file only once the new text is complete, and
+// the escaping of fields that are separated by tabs, one record per line.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace korvStandin
+{
+// Reads the whole file; false with a one-line reason for an empty path, a missing or
+// unreadable file, or one larger than `maxBytes`.
+bool readTextFile(const std::string& path, std::string& text, std::string& error,
+                  std::size_t maxBytes = 4u << 20);
+// Writes to a temporary file beside `path`, then renames it over `path`; on any
+// failure the old file stays as it was.
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error);
+
+// Tab-separated fields with '\\', '\t', '\n' and '\r' escaped.
+std::string joinFields(const std::vector<std::string>& fields);
+// False for an unknown escape or a trailing backslash.
+bool splitFields(const std::string& line, std::vector<std::string>& fields);
+// The lines of a text without their line ends ("\n" or "\r\n").
+std::vector<std::string> splitLines(const std::string& text);
+}
+
+#endif
