@@ -5,6 +5,7 @@
 #include "standin/host/Host.h"
 // One include and one line per family below.
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/data/DataFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 
 namespace korvStandin
@@ -13,6 +14,7 @@ void installServiceFamilies(Host& host)
 {
   (void)host;
   host.addFamily(std::make_unique<CommonCoreFamily>());
+  host.addFamily(std::make_unique<DataFamily>());
   host.addFamily(std::make_unique<CommonViewFamily>());
 }
 }

@@ -1,0 +1,587 @@
+#include "standin/host/data/DataFamily.h"
+
+#include <cmath>
+#include <fstream>
+#include <typeinfo>
+
+#include "framework/data/PIDataRecords.h"
+#include "framework/data/PIDataServices.h"
+#include "standin/host/CatchAllArgs.h"
+#include "standin/host/data/YearTime.h"
+
+namespace korvStandin
+{
+using namespace PIData;
+
+namespace
+{
+const char* const kFamily = "data";
+
+// Bare-value services: the record is the address of one value.
+template <class T, class Get>
+void serveGet(Host& host, int id, Get get)
+{
+  host.serve(id, RecordKind::Bare,
+             [get](ServiceRequest& r) -> void* {
+               if (r.record != nullptr)
+                 *static_cast<T*>(r.record) = get();
+               return nullptr;
+             },
+             kFamily);
+}
+
+template <class T, class Set>
+void serveSet(Host& host, int id, Set set)
+{
+  host.serve(id, RecordKind::Bare,
+             [set](ServiceRequest& r) -> void* {
+               if (r.record != nullptr)
+                 set(*static_cast<const T*>(r.record));
+               return nullptr;
+             },
+             kFamily);
+}
+
+// A catch-all service handler that sees the bounds-checked record.
+template <class F>
+void serveCatchAll(Host& host, int id, F f)
+{
+  host.serve(id, RecordKind::CatchAll,
+             [f](ServiceRequest& r) -> void* {
+               CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
+               f(args);
+               return nullptr;
+             },
+             kFamily);
+}
+
+// The entity id a catch-all request passes by address in pointers[i]; 0 when absent.
+EntityId idAt(const CatchAllArgs& a, std::size_t i)
+{
+  const auto* p = static_cast<const unsigned long*>(a.pointerAt(i));
+  return p != nullptr ? *p : 0;
+}
+
+template <class P>
+void addFirstPoint(TimeSeries<P>& series, const void* point)
+{
+  if (point != nullptr)
+    series.add(*static_cast<const P*>(point));
+}
+
+template <class H>
+const H* headerOf(const PI_DATA_STRUCT& r)
+{
+  return static_cast<const H*>(r.firstPointer);
+}
+
+// The entity data a creation request describes; false when it lacks its header.
+bool entityDataOf(const PI_DATA_STRUCT& r, EntityKind kind, EntityData& out)
+{
+  if (r.firstPointer == nullptr)
+    return false;
+  switch (kind)
+  {
+  case EntityKind::Platform:
+  {
+    PlatformData d{*headerOf<PIPlatformHeader>(r), {}};
+    addFirstPoint(d.points, r.secondPointer);
+    out = std::move(d);
+    return true;
+  }
+  case EntityKind::Beam:
+  {
+    BeamData d{*headerOf<PIBeamHeader>(r), {}};
+    addFirstPoint(d.points, r.secondPointer);
+    out = std::move(d);
+    return true;
+  }
+  case EntityKind::Gate:
+  {
+    GateData d{*headerOf<PIGateHeader>(r), {}};
+    addFirstPoint(d.points, r.secondPointer);
+    out = std::move(d);
+    return true;
+  }
+  case EntityKind::Lob: out = LobData{*headerOf<PILobHeader>(r), {}}; return true;
+  case EntityKind::Laser:
+  {
+    const auto* originalId = static_cast<const unsigned long*>(r.secondPointer);
+    out = LaserData{*headerOf<PILaserHeader>(r), originalId != nullptr ? *originalId : 0, {}};
+    return true;
+  }
+  case EntityKind::Projector: out = ProjectorData{*headerOf<PIProjectorHeader>(r), {}}; return true;
+  case EntityKind::CustomRendering: out = CustomRenderingData{*headerOf<PICustomRenderingHeader>(r)}; return true;
+  }
+  return false;
+}
+
+// The kinds a find or list request covers: PI_OBJECT_ALL is every kind.
+bool kindFilterOf(int code, KindFilter& filter)
+{
+  if (code == PI_OBJECT_ALL)
+  {
+    filter = std::nullopt;
+    return true;
+  }
+  EntityKind kind;
+  if (!kindFromCode(code, kind))
+    return false;
+  filter = kind;
+  return true;
+}
+
+void append(std::vector<unsigned long>& to, const std::vector<EntityId>& ids)
+{
+  to.insert(to.end(), ids.begin(), ids.end());
+}
+}
+
+const Scenario* scenarioOf(const Host& host)
+{
+  const DataFamily* family = host.family<DataFamily>();
+  return family != nullptr ? &family->scenario() : nullptr;
+}
+
+void DataFamily::install(Host& host)
+{
+  host_ = &host;
+  scenario_ = std::make_unique<Scenario>(host.clock());
+  serveScenario_(host);
+  serveClock_(host);
+  serveEntities_(host);
+}
+
+void DataFamily::refuse_(const char* what, const std::string& reason)
+{
+  host_->say(std::string(what) + " refused: " + reason);
+}
+
+void DataFamily::serveScenario_(Host& host)
+{
+  Scenario& s = *scenario_;
+
+  // Texts are answered with the host's own NUL-terminated copy, valid until changed.
+  host.serve(PI_SERVICE_GET_DESCRIPTION, RecordKind::Bare,
+             [&s](ServiceRequest&) -> void* { return const_cast<char*>(s.description().c_str()); }, kFamily);
+  serveSet<std::string>(host, PI_SERVICE_SET_DESCRIPTION, [&s](const std::string& t) { s.setDescription(t); });
+  host.serve(PI_SERVICE_GET_CLASSIFICATION, RecordKind::Bare,
+             [&s](ServiceRequest&) -> void* { return const_cast<char*>(s.classification().c_str()); }, kFamily);
+  serveSet<std::string>(host, PI_SERVICE_SET_CLASSIFICATION, [&s](const std::string& t) { s.setClassification(t); });
+  serveGet<unsigned int>(host, PI_SERVICE_GET_CLASSIFICATION_COLOR, [&s] { return s.classificationColor(); });
+  serveSet<unsigned int>(host, PI_SERVICE_SET_CLASSIFICATION_COLOR,
+                         [&s](unsigned int c) { s.setClassificationColor(c); });
+  serveGet<int>(host, PI_SERVICE_GET_REFERENCE_YEAR, [&s] { return s.referenceYear(); });
+  serveSet<int>(host, PI_SERVICE_SET_REFERENCE_YEAR, [this, &s](int year) {
+    if (!s.setReferenceYear(year))
+      refuse_("setReferenceYear", "year " + std::to_string(year) + " not in [1, 9999]");
+  });
+  serveGet<double>(host, PI_SERVICE_GET_LATITUDE_ORIGIN, [&s] { return s.origin().latitude; });
+  serveSet<double>(host, PI_SERVICE_SET_LATITUDE_ORIGIN, [&s](double v) {
+    GeoOrigin o = s.origin();
+    o.latitude = v;
+    s.setOrigin(o);
+  });
+  serveGet<double>(host, PI_SERVICE_GET_LONGITUDE_ORIGIN, [&s] { return s.origin().longitude; });
+  serveSet<double>(host, PI_SERVICE_SET_LONGITUDE_ORIGIN, [&s](double v) {
+    GeoOrigin o = s.origin();
+    o.longitude = v;
+    s.setOrigin(o);
+  });
+  serveGet<double>(host, PI_SERVICE_GET_WIND_SPEED, [&s] { return s.windSpeed(); });
+  serveSet<double>(host, PI_SERVICE_SET_WIND_SPEED, [&s](double v) { s.setWindSpeed(v); });
+  serveGet<double>(host, PI_SERVICE_GET_WIND_DIRECTION, [&s] { return s.windDirection(); });
+  serveSet<double>(host, PI_SERVICE_SET_WIND_DIRECTION, [&s](double v) { s.setWindDirection(v); });
+  host.serve(PI_SERVICE_DELETE_SCENARIO, RecordKind::Bare,
+             [&s](ServiceRequest&) -> void* {
+               s.clear();
+               return nullptr;
+             },
+             kFamily);
+
+  // 200: one int (the answer slot) asks; three ints and a text start a scenario.
+  serveCatchAll(host, PI_SERVICE_SCENARIO_START, [this, &s](CatchAllArgs& a) {
+    if (a.r.ints.size() == 1 && a.r.strings.empty())
+    {
+      a.setInt(0, s.initialized() ? 1 : 0);
+      return;
+    }
+    if (!a.hasInts(3) || !a.hasStrings(1))
+      return refuse_("initializeScenario", "needs a port, a protocol, a live flag and a name");
+    const int port = a.intAt(0);
+    const int protocol = a.intAt(1);
+    if (port < 0 || port > 65535)
+      return refuse_("initializeScenario", "port " + std::to_string(port) + " not in [0, 65535]");
+    if (protocol < PI_MULTICAST || protocol > PI_UNICAST)
+      return refuse_("initializeScenario", "protocol " + std::to_string(protocol) + " not in [0, 2]");
+    s.initialize(ScenarioSource{a.stringAt(0), port, protocol, a.intAt(2) != 0});
+  });
+
+  serveCatchAll(host, PI_SERVICE_SCENARIO_FRAME, [this, &s](CatchAllArgs& a) {
+    switch (a.subOperation())
+    {
+    case PI_FRAME_GET_ALTITUDE_ORIGIN: a.setDouble(0, s.origin().altitude); break;
+    case PI_FRAME_SET_ALTITUDE_ORIGIN:
+      if (a.hasDoubles(1))
+      {
+        GeoOrigin o = s.origin();
+        o.altitude = a.doubleAt(0);
+        s.setOrigin(o);
+      }
+      break;
+    case PI_FRAME_SET_ORIGIN_LLA:
+      if (a.hasDoubles(3))
+        s.setOrigin(GeoOrigin{a.doubleAt(0), a.doubleAt(1), a.doubleAt(2)});
+      break;
+    case PI_FRAME_SET_TANGENT_PLANE_OFFSETS:
+      if (a.hasDoubles(3))
+        s.setTangentPlane(TangentPlane{a.doubleAt(0), a.doubleAt(1), a.doubleAt(2)});
+      break;
+    case PI_FRAME_GET_TANGENT_PLANE_OFFSET_X: a.setDouble(0, s.tangentPlane().x); break;
+    case PI_FRAME_GET_TANGENT_PLANE_OFFSET_Y: a.setDouble(0, s.tangentPlane().y); break;
+    case PI_FRAME_GET_TANGENT_PLANE_ANGLE: a.setDouble(0, s.tangentPlane().angle); break;
+    case PI_FRAME_GET_COORD_REFERENCE_FRAME:
+    {
+      auto* frame = static_cast<PICoordReferenceFrame*>(a.pointerAt(0));
+      if (frame == nullptr || !a.hasInts(2))
+        return refuse_("getScenarioCoordReferenceFrame", "no frame to fill");
+      // The scenario's frame: ECEF with the scenario origin and tangent plane.
+      PICoordReferenceFrame f = PI_DEFAULT_REFFRAME;
+      f.originLla = PIPoint{s.origin().latitude, s.origin().longitude, s.origin().altitude};
+      f.tpXOffset = s.tangentPlane().x;
+      f.tpYOffset = s.tangentPlane().y;
+      f.tpAngle = s.tangentPlane().angle;
+      *frame = f;
+      a.setInt(1, 0);
+      break;
+    }
+    default: refuse_("scenario frame service", "unknown operation " + std::to_string(a.subOperation()));
+    }
+  });
+
+  serveCatchAll(host, PI_SERVICE_SCENARIO_FILE, [this, &s](CatchAllArgs& a) {
+    switch (a.subOperation())
+    {
+    case PI_FILE_GET_SCENARIO_FILE_NAME: a.setString(0, s.fileName()); break;
+    case PI_FILE_SET_SCENARIO_FILE_NAME:
+      if (a.hasStrings(1))
+        s.setFileName(a.stringAt(0));
+      break;
+    case PI_FILE_COMMIT_OBJECT:
+    {
+      Entity* e = s.entity(idAt(a, 0));
+      if (e == nullptr)
+        return refuse_("commitObject", "unknown entity " + std::to_string(idAt(a, 0)));
+      e->setCommitted();
+      break;
+    }
+    default: refuse_("scenario file service", "unknown operation " + std::to_string(a.subOperation()));
+    }
+  });
+
+  // The stand-in does not read the host's data-file formats: it answers whether the
+  // file can be opened and keeps its name.
+  serveCatchAll(host, PI_SERVICE_LOAD_DATA_FILE, [this, &s](CatchAllArgs& a) {
+    if (a.subOperation() != PI_LOAD_DATA_FILE || !a.hasInts(2) || !a.hasStrings(1))
+      return refuse_("loadDataFile", "needs an answer slot and a file name");
+    const std::string name = a.stringAt(0);
+    std::ifstream file(name, std::ios::binary);
+    if (name.empty() || !file.is_open())
+    {
+      a.setInt(1, 1);
+      return refuse_("loadDataFile", "cannot open \"" + name + "\"");
+    }
+    s.addLoadedDataFile(name);
+    a.setInt(1, 0);
+  });
+}
+
+void DataFamily::serveClock_(Host& host)
+{
+  Scenario& s = *scenario_;
+  serveCatchAll(host, PI_SERVICE_CLOCK, [this, &s](CatchAllArgs& a) {
+    ScenarioClock& c = s.clock();
+    // A time input: doubles[i], finite.
+    auto timeAt = [&](std::size_t i, const char* what, double& out) -> bool {
+      if (a.hasDoubles(i + 1) && std::isfinite(a.doubleAt(i)))
+      {
+        out = a.doubleAt(i);
+        return true;
+      }
+      refuse_(what, "needs a finite time");
+      return false;
+    };
+    double v = 0.0;
+    switch (a.subOperation())
+    {
+    case PI_CLOCK_SET_MODE:
+    {
+      ClockMode mode;
+      if (!a.hasInts(2) || !clockModeFromCode(a.intAt(1), mode))
+        return refuse_("clockSetMode", "mode " + std::to_string(a.intAt(1, -1)) + " not in [0, 3]");
+      if (timeAt(0, "clockSetMode", v))
+        c.setMode(mode, v);
+      break;
+    }
+    case PI_CLOCK_GET_MODE: a.setInt(1, static_cast<int>(c.mode())); break;
+    case PI_CLOCK_GET_TIME: a.setDouble(0, c.time()); break;
+    case PI_CLOCK_SET_TIME:
+      if (timeAt(0, "clockSetTime", v))
+        c.setTime(v);
+      break;
+    case PI_CLOCK_GET_TALO: a.setDouble(0, c.talo()); break;
+    case PI_CLOCK_SET_TALO:
+      if (timeAt(0, "clockSetTALO", v))
+        c.setTalo(v);
+      break;
+    case PI_CLOCK_IS_PLAYING: a.setInt(1, c.playing() ? 1 : 0); break;
+    case PI_CLOCK_STOP: c.stop(); break;
+    case PI_CLOCK_PLAY: c.play(); break;
+    case PI_CLOCK_AUTO_CONFIGURE_BEGIN_END:
+    {
+      double begin = 0.0;
+      double end = 0.0;
+      if (s.dataTimeSpan(begin, end))
+      {
+        c.setBegin(begin);
+        c.setEnd(end);
+      }
+      break;
+    }
+    case PI_CLOCK_SET_BEGIN:
+      if (timeAt(0, "clockSetBegin", v))
+        c.setBegin(v);
+      break;
+    case PI_CLOCK_GET_BEGIN: a.setDouble(0, c.begin()); break;
+    case PI_CLOCK_SET_END:
+      if (timeAt(0, "clockSetEnd", v))
+        c.setEnd(v);
+      break;
+    case PI_CLOCK_GET_END: a.setDouble(0, c.end()); break;
+    case PI_CLOCK_SET_STEP:
+      if (timeAt(0, "clockSetStep", v))
+        c.setStep(v);
+      break;
+    case PI_CLOCK_GET_STEP: a.setDouble(0, c.step()); break;
+    case PI_CLOCK_DISABLE_USER_CONTROLS:
+      if (a.hasInts(2))
+        c.setUserControlsDisabled(a.intAt(1) != 0);
+      break;
+    case PI_CLOCK_GET_USER_CONTROLS_DISABLED: a.setInt(1, c.userControlsDisabled() ? 1 : 0); break;
+    case PI_CLOCK_SET_TIME_FORMAT:
+      if (a.hasInts(2))
+        c.setTimeFormat(a.intAt(1));
+      break;
+    case PI_CLOCK_GET_TIME_FORMAT: a.setInt(1, c.timeFormat()); break;
+    case PI_CLOCK_CONVERT_TIME:
+      // ints {21, from, to}, doubles {answer, seconds}
+      if (!a.hasInts(3) || !a.hasDoubles(2))
+        return refuse_("convertTime", "needs two years and the seconds");
+      if (!convertYearTime(a.intAt(1), a.doubleAt(1), a.intAt(2), v))
+        return refuse_("convertTime", "years " + std::to_string(a.intAt(1)) + " and " + std::to_string(a.intAt(2)) +
+                                          " must lie in [1, 9999] and the seconds be finite");
+      a.setDouble(0, v);
+      break;
+    case PI_CLOCK_CONVERT_TO_SCENARIO_TIME:
+      if (!a.hasInts(2) || !a.hasDoubles(2))
+        return refuse_("convertToScenarioTime", "needs a year and the seconds");
+      if (!s.toScenarioTime(a.intAt(1), a.doubleAt(1), v))
+        return refuse_("convertToScenarioTime", "year " + std::to_string(a.intAt(1)) +
+                                                    " must lie in [1, 9999] and the seconds be finite");
+      a.setDouble(0, v);
+      break;
+    default: refuse_("clock service", "unknown operation " + std::to_string(a.subOperation()));
+    }
+  });
+}
+
+PI_DATA_STRUCT* DataFamily::entityRecord_(ServiceRequest& request, const char* what)
+{
+  auto* base = static_cast<PI_DATA_BASE_CLASS*>(request.record);
+  // Type names compare by text, so a record built in a plug-in library matches.
+  if (base == nullptr || typeid(*base) != typeid(PI_DATA_STRUCT))
+  {
+    refuse_(what, "the record is not a PI_DATA_STRUCT");
+    return nullptr;
+  }
+  auto* r = static_cast<PI_DATA_STRUCT*>(base);
+  if (host_->journal().enabled())
+  {
+    EntityRequestSnapshot s;
+    s.serviceId = request.serviceId;
+    s.id = r->id;
+    s.secondId = r->secondId;
+    s.name = r->name;
+    s.x = r->x;
+    s.y = r->y;
+    s.z = r->z;
+    s.firstPointer = r->firstPointer;
+    s.secondPointer = r->secondPointer;
+    s.status = r->status;
+    s.color = r->color;
+    s.time = r->time;
+    s.objectType = r->objectType;
+    s.options.assign(r->options, r->options + PI_OPT_COUNT);
+    entityRequests_.push_back(std::move(s));
+  }
+  return r;
+}
+
+void DataFamily::serveEntities_(Host& host)
+{
+  Scenario& s = *scenario_;
+  // Services on a PI_DATA_STRUCT: the handler sees the checked record.
+  auto serveStruct = [this, &host](int id, const char* what, auto handler) {
+    host.serve(id, RecordKind::Other,
+               [this, what, handler](ServiceRequest& request) -> void* {
+                 if (PI_DATA_STRUCT* r = entityRecord_(request, what))
+                   handler(*r);
+                 return nullptr;
+               },
+               kFamily);
+  };
+
+  serveStruct(PI_SERVICE_CREATE_OBJECT, "create", [this, &s](PI_DATA_STRUCT& r) {
+    if (r.objectType == PI_OBJECT_GENERICDATA)
+    {
+      // The answer is a status in `id`: 0 accepted, 1 refused.
+      const auto* point = static_cast<const PIGenericDataPoint*>(r.secondPointer);
+      r.id = 1;
+      if (point == nullptr)
+        return refuse_("createGenericData", "no data point");
+      if (!s.addGenericData(r.secondId, GenericDataItem{point->time, point->expireTime, point->tag, point->data}))
+        return refuse_("createGenericData", "unknown holder " + std::to_string(r.secondId));
+      r.id = 0;
+      return;
+    }
+    EntityKind kind;
+    EntityData data;
+    if (!kindFromCode(r.objectType, kind))
+      return refuse_("create", "object type " + std::to_string(r.objectType) + " is not an entity kind");
+    if (!entityDataOf(r, kind, data))
+      return refuse_("create", std::string("a ") + kindName(kind) + " needs a header");
+    const EntityId hostId = kind == EntityKind::Platform ? 0 : r.secondId;
+    const EntityId id = s.create(hostId, std::move(data));
+    if (id == 0)
+      return refuse_("create", std::string("a ") + kindName(kind) + " cannot hang on entity " + std::to_string(hostId));
+    if (kind == EntityKind::Beam || kind == EntityKind::Gate)
+      s.entity(id)->setInitialStatus(r.status);
+    r.id = id;
+  });
+
+  serveStruct(PI_SERVICE_FIND_OBJECT, "find", [this, &s](PI_DATA_STRUCT& r) {
+    KindFilter filter;
+    if (!kindFilterOf(r.objectType, filter))
+      return refuse_("find", "object type " + std::to_string(r.objectType) + " is not an entity kind");
+    r.id = s.findByName(filter, r.name);
+  });
+
+  // `id` 0 lists every host's entities of the kind, else only those on `id`.
+  serveStruct(PI_SERVICE_OBJECT_LIST, "list", [this, &s](PI_DATA_STRUCT& r) {
+    auto* ids = static_cast<std::vector<unsigned long>*>(r.firstPointer);
+    KindFilter filter;
+    r.status = 1;
+    if (ids == nullptr)
+      return refuse_("list", "no list to fill");
+    if (r.objectType == PI_OBJECT_GENERICDATA)
+      append(*ids, s.genericDataHolders());
+    else if (!kindFilterOf(r.objectType, filter))
+      return refuse_("list", "object type " + std::to_string(r.objectType) + " is not an entity kind");
+    else if (r.id != 0 && s.entity(r.id) == nullptr)
+      return refuse_("list", "unknown host entity " + std::to_string(r.id));
+    else
+      append(*ids, s.list(filter, r.id));
+    r.status = 0;
+  });
+
+  serveStruct(PI_SERVICE_GET_OBJECT_OFFSET, "getObjectOffset", [&s](PI_DATA_STRUCT& r) {
+    if (const Entity* e = s.entity(r.id))
+    {
+      r.x = e->offset().x;
+      r.y = e->offset().y;
+      r.z = e->offset().z;
+    }
+  });
+
+  serveStruct(PI_SERVICE_GET_OBJECT_TYPE, "getObjectType", [&s](PI_DATA_STRUCT& r) {
+    if (const Entity* e = s.entity(r.id))
+      r.status = kindCode(e->kind());
+  });
+
+  // 253: ints {force}, pointers {&id}. The force flag changes nothing here.
+  serveCatchAll(host, PI_SERVICE_REMOVE_OBJECT, [this, &s](CatchAllArgs& a) {
+    const EntityId id = idAt(a, 0);
+    if (s.remove(id) == 0)
+      refuse_("removePlatformBeamOrGate", "unknown entity " + std::to_string(id));
+  });
+
+  serveCatchAll(host, PI_SERVICE_FIND_OBJECTS, [this, &s](CatchAllArgs& a) {
+    switch (a.subOperation())
+    {
+    case PI_FIND_BY_ORIGINAL_ID:
+    {
+      // pointers {&originalId, list}; the wrapper counts what was appended.
+      auto* ids = static_cast<std::vector<unsigned long>*>(a.pointerAt(1));
+      if (a.pointerAt(0) == nullptr || ids == nullptr)
+        return refuse_("findObjectsByOriginalID", "needs an original id and a list");
+      append(*ids, s.findByOriginalId(idAt(a, 0)));
+      break;
+    }
+    case PI_FIND_BY_KIND_AND_NAME:
+    {
+      // ints {1, answer, kind}, strings {name}, pointers {list}
+      auto* ids = static_cast<std::vector<unsigned long>*>(a.pointerAt(0));
+      KindFilter filter;
+      a.setInt(1, 1);
+      if (!a.hasInts(3) || !a.hasStrings(1) || ids == nullptr)
+        return refuse_("findObject", "needs a kind, a name and a list");
+      if (!kindFilterOf(a.intAt(2), filter))
+        return refuse_("findObject", "object type " + std::to_string(a.intAt(2)) + " is not an entity kind");
+      append(*ids, s.findAllByName(filter, a.stringAt(0)));
+      a.setInt(1, 0);
+      break;
+    }
+    default: refuse_("find objects service", "unknown operation " + std::to_string(a.subOperation()));
+    }
+  });
+
+  serveCatchAll(host, PI_SERVICE_OBJECT_ALIAS, [this, &s](CatchAllArgs& a) {
+    Entity* e = s.entity(idAt(a, 0));
+    switch (a.subOperation())
+    {
+    case PI_ALIAS_GET:
+      if (e != nullptr)
+        a.setString(0, e->alias());
+      break;
+    case PI_ALIAS_SET:
+      if (e == nullptr || !a.hasStrings(1))
+      {
+        a.setInt(1, 1);
+        return refuse_("setObjectAlias", "unknown entity " + std::to_string(idAt(a, 0)));
+      }
+      e->setAlias(a.stringAt(0));
+      a.setInt(1, 0);
+      break;
+    default: refuse_("alias service", "unknown operation " + std::to_string(a.subOperation()));
+    }
+  });
+
+  // 278: pointers {&id, &answer}.
+  serveCatchAll(host, PI_SERVICE_ORIGINAL_ID, [&s](CatchAllArgs& a) {
+    const Entity* e = s.entity(idAt(a, 0));
+    auto* answer = static_cast<unsigned long*>(a.pointerAt(1));
+    if (a.subOperation() == PI_GET_ORIGINAL_ID && e != nullptr && answer != nullptr)
+      *answer = e->originalId();
+  });
+
+  // 279: ints {0, answer}, strings {tag}, pointers {&id}.
+  serveCatchAll(host, PI_SERVICE_DELETE_GENERIC_DATA, [this, &s](CatchAllArgs& a) {
+    if (a.subOperation() != PI_DELETE_GENERIC_DATA || !a.hasStrings(1) || a.pointerAt(0) == nullptr)
+      return refuse_("deleteGenericData", "needs an entity and a tag");
+    const bool done = s.deleteGenericData(idAt(a, 0), a.stringAt(0));
+    a.setInt(1, done ? 0 : 1);
+    if (!done)
+      refuse_("deleteGenericData", "unknown holder " + std::to_string(idAt(a, 0)));
+  });
+}
+}

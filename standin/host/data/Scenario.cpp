@@ -1,0 +1,207 @@
+#include "standin/host/data/Scenario.h"
+
+#include <algorithm>
+
+#include "standin/host/data/YearTime.h"
+
+namespace korvStandin
+{
+namespace
+{
+bool matches(KindFilter filter, const Entity& e) { return !filter || *filter == e.kind(); }
+
+const std::vector<GenericDataItem> kNoGenericData;
+}
+
+Scenario::Scenario(const HostClock& wall) : clock_(wall) {}
+
+void Scenario::initialize(const ScenarioSource& source)
+{
+  clear();
+  initialized_ = true;
+  source_ = source;
+}
+
+void Scenario::clear()
+{
+  clock_.reset();
+  initialized_ = false;
+  source_ = ScenarioSource();
+  description_.clear();
+  classification_.clear();
+  classificationColor_ = 0;
+  referenceYear_ = kDefaultReferenceYear;
+  origin_ = GeoOrigin();
+  windSpeed_ = 0.0;
+  windDirection_ = 0.0;
+  tangentPlane_ = TangentPlane();
+  fileName_.clear();
+  loadedDataFiles_.clear();
+  entities_.clear();
+  genericData_.clear();
+}
+
+bool Scenario::setReferenceYear(int year)
+{
+  if (!isValidYear(year))
+    return false;
+  referenceYear_ = year;
+  return true;
+}
+
+bool Scenario::toScenarioTime(int fromYear, double seconds, double& out) const
+{
+  return convertYearTime(fromYear, seconds, referenceYear_, out);
+}
+
+bool Scenario::dataTimeSpan(double& begin, double& end) const
+{
+  bool any = false;
+  for (const auto& [id, e] : entities_)
+  {
+    double first = 0.0;
+    double last = 0.0;
+    if (!e.dataTimeSpan(first, last))
+      continue;
+    if (!any || first < begin)
+      begin = first;
+    if (!any || last > end)
+      end = last;
+    any = true;
+  }
+  return any;
+}
+
+EntityId Scenario::create(EntityId hostId, EntityData data)
+{
+  Entity candidate(nextId_, hostId, std::move(data));
+  if (candidate.kind() == EntityKind::Platform)
+  {
+    if (hostId != 0)
+      return 0;
+  }
+  else
+  {
+    const Entity* host = entity(hostId);
+    if (host == nullptr || !canHangOn(candidate.kind(), host->kind()))
+      return 0;
+  }
+  const EntityId id = nextId_++;
+  entities_.emplace(id, std::move(candidate));
+  return id;
+}
+
+const Entity* Scenario::entity(EntityId id) const
+{
+  auto it = entities_.find(id);
+  return it == entities_.end() ? nullptr : &it->second;
+}
+
+Entity* Scenario::entity(EntityId id)
+{
+  auto it = entities_.find(id);
+  return it == entities_.end() ? nullptr : &it->second;
+}
+
+std::size_t Scenario::count(KindFilter kind) const
+{
+  std::size_t n = 0;
+  for (const auto& [id, e] : entities_)
+    n += matches(kind, e) ? 1 : 0;
+  return n;
+}
+
+EntityId Scenario::findByName(KindFilter kind, const std::string& name) const
+{
+  for (const auto& [id, e] : entities_)
+  {
+    if (matches(kind, e) && e.name() == name)
+      return id;
+  }
+  return 0;
+}
+
+std::vector<EntityId> Scenario::findAllByName(KindFilter kind, const std::string& name) const
+{
+  std::vector<EntityId> out;
+  for (const auto& [id, e] : entities_)
+  {
+    if (matches(kind, e) && e.name() == name)
+      out.push_back(id);
+  }
+  return out;
+}
+
+std::vector<EntityId> Scenario::findByOriginalId(unsigned long originalId) const
+{
+  std::vector<EntityId> out;
+  for (const auto& [id, e] : entities_)
+  {
+    if (e.originalId() == originalId)
+      out.push_back(id);
+  }
+  return out;
+}
+
+std::vector<EntityId> Scenario::list(KindFilter kind, EntityId hostId) const
+{
+  std::vector<EntityId> out;
+  for (const auto& [id, e] : entities_)
+  {
+    if (matches(kind, e) && (hostId == 0 || e.hostId() == hostId))
+      out.push_back(id);
+  }
+  return out;
+}
+
+std::size_t Scenario::remove(EntityId id)
+{
+  if (entities_.count(id) == 0)
+    return 0;
+  // What hangs on it first (an entity is always created after its host, so the
+  // links form a tree), then the entity itself.
+  std::size_t removed = 0;
+  for (EntityId child : list(std::nullopt, id))
+    removed += remove(child);
+  entities_.erase(id);
+  genericData_.erase(id);
+  return removed + 1;
+}
+
+bool Scenario::addGenericData(EntityId holder, const GenericDataItem& item)
+{
+  if (!holderExists(holder))
+    return false;
+  genericData_[holder].push_back(item);
+  return true;
+}
+
+bool Scenario::deleteGenericData(EntityId holder, const std::string& tag)
+{
+  if (!holderExists(holder))
+    return false;
+  auto it = genericData_.find(holder);
+  if (it == genericData_.end())
+    return true;
+  auto& items = it->second;
+  items.erase(std::remove_if(items.begin(), items.end(), [&](const GenericDataItem& i) { return i.tag == tag; }),
+              items.end());
+  if (items.empty())
+    genericData_.erase(it);
+  return true;
+}
+
+std::vector<EntityId> Scenario::genericDataHolders() const
+{
+  std::vector<EntityId> out;
+  for (const auto& [holder, items] : genericData_)
+    out.push_back(holder);
+  return out;
+}
+
+const std::vector<GenericDataItem>& Scenario::genericData(EntityId holder) const
+{
+  auto it = genericData_.find(holder);
+  return it == genericData_.end() ? kNoGenericData : it->second;
+}
+}

@@ -1,0 +1,161 @@
+#ifndef KORV_STANDIN_HOST_DATA_SCENARIO_H
+#define KORV_STANDIN_HOST_DATA_SCENARIO_H
+
+// The stand-in host's scenario: its properties (description, classification,
+// reference year, origin, wind, tangent plane, file name), its clock, its entities
+// with their links, and the generic data held by entities or by the scenario
+// itself. The data family decodes the plug-ins' records and calls this model;
+// tests and the program's scenario dump read it.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin/host/data/Entity.h"
+#include "standin/host/data/ScenarioClock.h"
+
+namespace korvStandin
+{
+// Origin of the scenario: latitude and longitude in radians, altitude in metres.
+struct GeoOrigin
+{
+  double latitude = 0.0;
+  double longitude = 0.0;
+  double altitude = 0.0;
+};
+
+// Tangent-plane offsets and rotation, host units, kept as given.
+struct TangentPlane
+{
+  double x = 0.0;
+  double y = 0.0;
+  double angle = 0.0;
+};
+
+// Where a started scenario takes its data from.
+struct ScenarioSource
+{
+  std::string filenameOrServer;
+  int port = 0;        // 0 to 65535; 0 when none
+  int protocol = 0;    // PIData::PINetworkProtocol_t
+  bool live = false;   // fed live
+};
+
+// One generic-data item: a tagged text valid from `time` until `expireTime` (-1 = never).
+struct GenericDataItem
+{
+  double time = 0.0;
+  double expireTime = -1.0;
+  std::string tag;
+  std::string data;
+};
+
+// Which kinds a query covers: one kind, or every kind (nullopt).
+typedef std::optional<EntityKind> KindFilter;
+
+class Scenario
+{
+public:
+  static constexpr int kDefaultReferenceYear = 1970;
+
+  explicit Scenario(const HostClock& wall);
+
+  // --- life -------------------------------------------------------------
+  bool initialized() const { return initialized_; }
+  const ScenarioSource& source() const { return source_; }
+  // Starts a new, empty scenario taking its data from `source`.
+  void initialize(const ScenarioSource& source);
+  // Deletes the scenario: no entities, no generic data, properties and clock back
+  // to their defaults, not initialised. Entity ids are never given out again.
+  void clear();
+
+  // --- properties -------------------------------------------------------
+  const std::string& description() const { return description_; }
+  void setDescription(const std::string& text) { description_ = text; }
+  const std::string& classification() const { return classification_; }
+  void setClassification(const std::string& text) { classification_ = text; }
+  unsigned int classificationColor() const { return classificationColor_; }
+  void setClassificationColor(unsigned int color) { classificationColor_ = color; }
+  int referenceYear() const { return referenceYear_; }
+  // False (nothing changed) for a year outside [1, 9999].
+  bool setReferenceYear(int year);
+  const GeoOrigin& origin() const { return origin_; }
+  void setOrigin(const GeoOrigin& origin) { origin_ = origin; }
+  double windSpeed() const { return windSpeed_; }
+  void setWindSpeed(double speed) { windSpeed_ = speed; }
+  double windDirection() const { return windDirection_; }
+  void setWindDirection(double direction) { windDirection_ = direction; }
+  const TangentPlane& tangentPlane() const { return tangentPlane_; }
+  void setTangentPlane(const TangentPlane& plane) { tangentPlane_ = plane; }
+  const std::string& fileName() const { return fileName_; }
+  void setFileName(const std::string& name) { fileName_ = name; }
+  // Data files the plug-ins asked the host to load, in order.
+  const std::vector<std::string>& loadedDataFiles() const { return loadedDataFiles_; }
+  void addLoadedDataFile(const std::string& name) { loadedDataFiles_.push_back(name); }
+
+  // --- clock and time ---------------------------------------------------
+  ScenarioClock& clock() { return clock_; }
+  const ScenarioClock& clock() const { return clock_; }
+  // `seconds` after the start of `fromYear` as a scenario time; false when a year
+  // is out of range or the seconds are not finite.
+  bool toScenarioTime(int fromYear, double seconds, double& out) const;
+  // Earliest and latest data time of every entity; false when there is none.
+  bool dataTimeSpan(double& begin, double& end) const;
+
+  // --- entities ---------------------------------------------------------
+  // Creates an entity hanging on `hostId` (0 for a platform). Answers the new id,
+  // or 0 when the host entity is missing or cannot carry this kind.
+  EntityId create(EntityId hostId, EntityData data);
+  const Entity* entity(EntityId id) const;
+  Entity* entity(EntityId id);
+  const std::map<EntityId, Entity>& entities() const { return entities_; }
+  std::size_t count(KindFilter kind = std::nullopt) const;
+
+  // The first-created entity of the kind(s) with that name; 0 when none.
+  EntityId findByName(KindFilter kind, const std::string& name) const;
+  // Every entity of the kind(s) with that name, in creation order.
+  std::vector<EntityId> findAllByName(KindFilter kind, const std::string& name) const;
+  std::vector<EntityId> findByOriginalId(unsigned long originalId) const;
+  // Entities of the kind(s), in creation order: all of them when `hostId` is 0,
+  // else those hanging directly on `hostId`.
+  std::vector<EntityId> list(KindFilter kind, EntityId hostId = 0) const;
+  // Removes the entity, everything that hangs on it (recursively) and the generic
+  // data they hold. Answers how many entities went; 0 for an unknown id.
+  std::size_t remove(EntityId id);
+
+  // --- generic data -----------------------------------------------------
+  // Adds an item to `holder` (0: the scenario); false for an unknown holder.
+  bool addGenericData(EntityId holder, const GenericDataItem& item);
+  // Deletes the holder's items with that tag; false for an unknown holder.
+  bool deleteGenericData(EntityId holder, const std::string& tag);
+  // Holders with at least one item, ascending (0, the scenario, first).
+  std::vector<EntityId> genericDataHolders() const;
+  // The holder's items in the order they came; empty when none.
+  const std::vector<GenericDataItem>& genericData(EntityId holder) const;
+
+private:
+  bool holderExists(EntityId holder) const { return holder == 0 || entities_.count(holder) != 0; }
+
+  ScenarioClock clock_;
+  bool initialized_ = false;
+  ScenarioSource source_;
+  std::string description_;
+  std::string classification_;
+  unsigned int classificationColor_ = 0;
+  int referenceYear_ = kDefaultReferenceYear;
+  GeoOrigin origin_;
+  double windSpeed_ = 0.0;
+  double windDirection_ = 0.0;
+  TangentPlane tangentPlane_;
+  std::string fileName_;
+  std::vector<std::string> loadedDataFiles_;
+
+  EntityId nextId_ = 1;
+  std::map<EntityId, Entity> entities_;  // ascending ids: creation order
+  std::map<EntityId, std::vector<GenericDataItem>> genericData_;
+};
+}
+
+#endif

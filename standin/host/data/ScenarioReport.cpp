@@ -1,0 +1,255 @@
+#include "standin/host/data/ScenarioReport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <type_traits>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "standin/host/Host.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/host/data/Scenario.h"
+
+namespace korvStandin
+{
+using nlohmann::json;
+using namespace PIData;
+
+namespace
+{
+json point3(const PIPoint& p) { return json::array({p.x, p.y, p.z}); }
+
+json frameJson(const PICoordReferenceFrame& f)
+{
+  return {{"coordSystem", f.coordSystem},
+          {"originLla", point3(f.originLla)},
+          {"verticalDatum", f.verticalDatum},
+          {"userVertOffsetValue", f.userVertOffsetValue},
+          {"magneticVariance", f.magneticVariance},
+          {"userMagVarValue", f.userMagVarValue},
+          {"tpXOffset", f.tpXOffset},
+          {"tpYOffset", f.tpYOffset},
+          {"tpAngle", f.tpAngle},
+          {"referenceTimeEci", f.referenceTimeEci}};
+}
+
+// Headers and points of each kind, field by field.
+json headerJson(const PIPlatformHeader& h)
+{
+  return {{"name", h.name}, {"iconName", h.iconName}, {"originalId", h.originalId}};
+}
+json headerJson(const PIBeamHeader& h)
+{
+  return {{"name", h.name},
+          {"azimuthOffset", h.azimuthOffset},
+          {"elevationOffset", h.elevationOffset},
+          {"horizontalBeamWidth", h.horizontalBeamWidth},
+          {"verticalBeamWidth", h.verticalBeamWidth},
+          {"targetPlatform", h.targetPlatform},
+          {"type", h.type},
+          {"missileOffset", h.missileOffset},
+          {"originalId", h.originalId}};
+}
+json headerJson(const PIGateHeader& h) { return {{"name", h.name}, {"type", h.type}, {"originalId", h.originalId}}; }
+json headerJson(const PILobHeader& h) { return {{"name", h.name}, {"originalId", h.originalId}, {"type", h.type}}; }
+json headerJson(const PILaserHeader& h) { return {{"name", h.name}, {"frame", frameJson(h.frame)}, {"type", h.type}}; }
+json headerJson(const PIProjectorHeader& h) { return {{"name", h.name}, {"originalId", h.originalId}}; }
+json headerJson(const PICustomRenderingHeader& h)
+{
+  return {{"name", h.name}, {"renderer", h.renderer}, {"originalId", h.originalId}};
+}
+
+json pointJson(const PIPlatformPoint& p)
+{
+  return {{"time", p.time},
+          {"position", point3(p.position)},
+          {"orientation", point3(p.orientation)},
+          {"velocity", point3(p.velocity)},
+          {"frame", frameJson(p.frame)}};
+}
+json pointJson(const PIBeamPoint& p)
+{
+  return {{"time", p.time}, {"azimuth", p.azimuth}, {"elevation", p.elevation}, {"length", p.length}};
+}
+json pointJson(const PIGatePoint& p)
+{
+  return {{"time", p.time},         {"azimuth", p.azimuth},   {"elevation", p.elevation},
+          {"width", p.width},       {"height", p.height},     {"minRange", p.minRange},
+          {"maxRange", p.maxRange}, {"centroid", p.centroid}};
+}
+json pointJson(const PILobPoint& p)
+{
+  return {{"time", p.time}, {"azimuth", p.azimuth}, {"elevation", p.elevation}, {"range", p.range}};
+}
+json pointJson(const PILaserPoint& p)
+{
+  return {{"time", p.time}, {"azimuth", p.azimuth}, {"elevation", p.elevation}, {"roll", p.roll}};
+}
+json pointJson(const PIProjectorPoint& p) { return {{"time", p.time}, {"fov", p.fov}}; }
+
+template <class P>
+json pointsJson(const TimeSeries<P>& series)
+{
+  json out = json::array();
+  for (const P& p : series.points())
+    out.push_back(pointJson(p));
+  return out;
+}
+
+json entityJson(const Scenario& s, const Entity& e)
+{
+  json j = {{"id", e.id()},
+            {"kind", kindName(e.kind())},
+            {"kindCode", kindCode(e.kind())},
+            {"name", e.name()},
+            {"hostId", e.hostId()},
+            {"originalId", e.originalId()},
+            {"alias", e.alias()},
+            {"offset", {{"x", e.offset().x}, {"y", e.offset().y}, {"z", e.offset().z}}},
+            {"initialStatus", e.initialStatus()},
+            {"committed", e.committed()},
+            {"children", s.list(std::nullopt, e.id())}};
+  std::visit(
+      [&j](const auto& d) {
+        j["header"] = headerJson(d.header);
+        if constexpr (!std::is_same<std::decay_t<decltype(d)>, CustomRenderingData>::value)
+          j["points"] = pointsJson(d.points);
+        else
+          j["points"] = json::array();
+      },
+      e.data());
+  return j;
+}
+
+json scenarioJson(const Scenario& s)
+{
+  const ScenarioClock& c = s.clock();
+  json entities = json::array();
+  for (const auto& [id, e] : s.entities())
+    entities.push_back(entityJson(s, e));
+  json generic = json::array();
+  for (EntityId holder : s.genericDataHolders())
+  {
+    json items = json::array();
+    for (const GenericDataItem& i : s.genericData(holder))
+      items.push_back({{"time", i.time}, {"expireTime", i.expireTime}, {"tag", i.tag}, {"data", i.data}});
+    generic.push_back({{"holder", holder}, {"items", items}});
+  }
+  return {
+      {"scenario",
+       {{"initialized", s.initialized()},
+        {"source",
+         {{"filenameOrServer", s.source().filenameOrServer},
+          {"port", s.source().port},
+          {"protocol", s.source().protocol},
+          {"live", s.source().live}}},
+        {"description", s.description()},
+        {"classification", s.classification()},
+        {"classificationColor", s.classificationColor()},
+        {"referenceYear", s.referenceYear()},
+        {"origin",
+         {{"latRad", s.origin().latitude}, {"lonRad", s.origin().longitude}, {"altMeters", s.origin().altitude}}},
+        {"wind", {{"speed", s.windSpeed()}, {"direction", s.windDirection()}}},
+        {"tangentPlane", {{"x", s.tangentPlane().x}, {"y", s.tangentPlane().y}, {"angle", s.tangentPlane().angle}}},
+        {"fileName", s.fileName()},
+        {"loadedDataFiles", s.loadedDataFiles()}}},
+      {"clock",
+       {{"mode", clockModeName(c.mode())},
+        {"modeCode", static_cast<int>(c.mode())},
+        {"time", c.time()},
+        {"begin", c.begin()},
+        {"end", c.end()},
+        {"step", c.step()},
+        {"talo", c.talo()},
+        {"playing", c.playing()},
+        {"userControlsDisabled", c.userControlsDisabled()},
+        {"timeFormat", c.timeFormat()}}},
+      {"entities", entities},
+      {"genericData", generic}};
+}
+
+std::string fixed(double v, int decimals)
+{
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+}
+
+std::string dumpScenarioJson(const Scenario& scenario)
+{
+  return scenarioJson(scenario).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::vector<std::string> summarizeScenario(const Scenario& s)
+{
+  std::vector<std::string> lines;
+  std::string state = "scenario: ";
+  if (!s.initialized())
+    state += "not initialised";
+  else
+  {
+    state += std::string(s.source().live ? "live" : "initialised") + " from \"" + s.source().filenameOrServer + "\"";
+    if (s.source().port != 0)
+      state += " port " + std::to_string(s.source().port);
+  }
+  state += ", reference year " + std::to_string(s.referenceYear());
+  if (!s.description().empty())
+    state += ", \"" + s.description() + "\"";
+  lines.push_back(state);
+
+  std::string counts = "entities: " + std::to_string(s.count());
+  const EntityKind kinds[] = {EntityKind::Platform, EntityKind::Beam,      EntityKind::Gate,
+                              EntityKind::Laser,    EntityKind::Lob,       EntityKind::Projector,
+                              EntityKind::CustomRendering};
+  std::string sep = " (";
+  for (EntityKind k : kinds)
+  {
+    if (const std::size_t n = s.count(k))
+    {
+      counts += sep + std::to_string(n) + " " + kindName(k);
+      sep = ", ";
+    }
+  }
+  if (sep != " (")
+    counts += ")";
+  if (const std::size_t holders = s.genericDataHolders().size())
+    counts += ", generic data on " + std::to_string(holders) + " holder(s)";
+  lines.push_back(counts);
+
+  const ScenarioClock& c = s.clock();
+  lines.push_back(std::string("clock: ") + clockModeName(c.mode()) + ", time " + fixed(c.time(), 3) + " s, " +
+                  (c.playing() ? "playing" : "stopped") + ", begin " + fixed(c.begin(), 3) + ", end " +
+                  fixed(c.end(), 3));
+  return lines;
+}
+
+bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
+{
+  const Scenario* scenario = scenarioOf(host);
+  if (scenario == nullptr)
+  {
+    error = "the host has no data services: no scenario to report";
+    return false;
+  }
+  for (const std::string& line : summarizeScenario(*scenario))
+    host.say(line);
+  if (jsonPath.empty())
+    return true;
+  std::ofstream out(jsonPath, std::ios::binary | std::ios::trunc);
+  if (!out)
+  {
+    error = "cannot write the scenario dump to \"" + jsonPath + "\"";
+    return false;
+  }
+  out << dumpScenarioJson(*scenario);
+  out.close();
+  if (!out)
+  {
+    error = "cannot write the scenario dump to \"" + jsonPath + "\"";
+    return false;
+  }
+  return true;
+}
+}

@@ -1,0 +1,21 @@
+#ifndef KORV_STANDIN_HOST_DATA_YEARTIME_H
+#define KORV_STANDIN_HOST_DATA_YEARTIME_H
+
+// Seconds counted from the start of a calendar year (UTC, proleptic Gregorian
+// calendar, no leap seconds), and their conversion between years.
+
+namespace korvStandin
+{
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
+bool isValidYear(int year);
+// Days from 1970-01-01 to 1 January of `year` (negative before 1970).
+long daysToYearStart(int year);
+// The instant `seconds` after the start of `fromYear`, counted from the start of
+// `toYear`. False (and `out` untouched) for a year outside [1, 9999] or seconds
+// that are not finite.
+bool convertYearTime(int fromYear, double seconds, int toYear, double& out);
+}
+
+#endif
