@@ -7,6 +7,7 @@
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/gui/GuiFamily.h"
 
 namespace korvStandin
 {
@@ -16,5 +17,6 @@ void installServiceFamilies(Host& host)
   host.addFamily(std::make_unique<CommonCoreFamily>());
   host.addFamily(std::make_unique<DataFamily>());
   host.addFamily(std::make_unique<CommonViewFamily>());
+  host.addFamily(std::make_unique<GuiFamily>());
 }
 }

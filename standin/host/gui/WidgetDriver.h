@@ -1,0 +1,83 @@
+#ifndef KORV_STANDIN_HOST_GUI_WIDGETDRIVER_H
+#define KORV_STANDIN_HOST_GUI_WIDGETDRIVER_H
+
+// Drives the stand-in's widgets as a user and the host would: find a widget by kind
+// and text under a dialog, read its state, act on it and deliver its event.
+//
+// Delivering an event calls every functor bound to the widget (the one given at
+// creation, then each bound with mapFunction, in that order) through the first of
+// its two operations, operator() — or through Call when the driver is told so —
+// with the proxy registered through service 100 as the sender (null when the
+// widget registered none) and this data:
+//
+//   widget kind                              data
+//   push button, toolbar button, menu item   null
+//   check button, radio button               the new check state, 1 or 0: (void*)(intptr_t)state
+//   text field                               the new text: a const char*, valid during the call
+//   spinner                                  the new value: (void*)(intptr_t)value
+//   colour well                              the new colour: (void*)(uintptr_t)colour
+//   option menu                              the index of the option chosen: (void*)(intptr_t)index
+//   list                                     the row index: (void*)(intptr_t)row
+//   any other kind (dialog, containers,      null (they deliver no event of their own; a
+//   label, menu, separator, tab widget)      functor bound to them is called with null)
+//
+// A user reaches only a widget that is enabled and shown, in a chain of enabled and
+// shown parents; the actions below refuse any other, change nothing and say why in
+// lastError(). The functors are the plug-in's: deliver no event after its clean-up.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "standin/host/gui/WidgetModel.h"
+
+namespace korvStandin
+{
+enum class FunctorOperation
+{
+  First,  // operator()(sender, data)
+  Second  // Call(sender, data)
+};
+
+class WidgetDriver
+{
+public:
+  explicit WidgetDriver(WidgetModel& model) : model_(model) {}
+
+  void callThrough(FunctorOperation op) { operation_ = op; }
+
+  // Widgets of `kind` in `root`'s subtree (root included; everything when root is
+  // null), in tree order; with a text, only those whose caption (caption kinds) or
+  // text value (the others) equals it.
+  std::vector<void*> findAll(void* root, WidgetKind kind) const;
+  std::vector<void*> findAll(void* root, WidgetKind kind, const std::string& text) const;
+  // The one such widget; null when there is none or more than one.
+  void* find(void* root, WidgetKind kind, const std::string& text) const;
+  const Widget* widget(void* handle) const { return model_.find(handle); }
+  // Whether a user could reach the widget now (enabled and shown, with its parents).
+  bool reachable(void* handle) const;
+
+  // User actions; each delivers the widget's event with the data tabled above.
+  bool click(void* handle);                          // push/toolbar button, menu item
+  bool toggle(void* handle);                         // check button flips; radio button sets
+  bool typeText(void* handle, const std::string& text);  // text field: replaces the text
+  bool setNumber(void* handle, int value);           // spinner value, colour well colour
+  bool choose(void* handle, int index);              // option menu option, list row
+
+  // Delivers an event with `data` as it stands, whatever the widget's state; answers
+  // how many functors ran (0 for an unknown widget).
+  int deliver(void* handle, void* data);
+
+  const std::string& lastError() const { return error_; }
+
+private:
+  bool refuse_(const std::string& why);
+  bool act_(void* handle, std::initializer_list<WidgetKind> kinds, const char* action, Widget*& w);
+
+  WidgetModel& model_;
+  FunctorOperation operation_ = FunctorOperation::First;
+  std::string error_;
+};
+}
+
+#endif

@@ -1,0 +1,478 @@
+#include "standin/host/gui/WidgetModel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "standin/host/Host.h"
+
+namespace korvStandin
+{
+namespace
+{
+struct KindInfo
+{
+  WidgetKind kind;
+  const char* name;
+  bool container;
+  bool caption;
+};
+
+const KindInfo kKinds[] = {
+    {WidgetKind::Menu, "menu", false, true},
+    {WidgetKind::MenuSeparator, "menu separator", false, false},
+    {WidgetKind::MenuItem, "menu item", false, true},
+    {WidgetKind::ToolbarButton, "toolbar button", false, true},
+    {WidgetKind::VerticalFrame, "vertical frame", true, false},
+    {WidgetKind::HorizontalFrame, "horizontal frame", true, false},
+    {WidgetKind::GroupBox, "group box", true, true},
+    {WidgetKind::VerticalMatrix, "vertical matrix", true, false},
+    {WidgetKind::HorizontalMatrix, "horizontal matrix", true, false},
+    {WidgetKind::Switcher, "switcher", true, false},
+    {WidgetKind::DialogBox, "dialog box", true, true},
+    {WidgetKind::PushButton, "push button", false, true},
+    {WidgetKind::TextField, "text field", false, false},
+    {WidgetKind::Label, "label", false, true},
+    {WidgetKind::RadioButton, "radio button", false, true},
+    {WidgetKind::CheckButton, "check button", false, true},
+    {WidgetKind::ColorWell, "colour well", false, false},
+    {WidgetKind::OptionMenu, "option menu", false, false},
+    {WidgetKind::Spinner, "spinner", false, false},
+    {WidgetKind::List, "list", false, false},
+    {WidgetKind::TabWidget, "tab widget", false, false},
+    {WidgetKind::TabPage, "tab page", true, true},
+    {WidgetKind::ProgressDialog, "progress dialog", false, true},
+};
+
+const KindInfo& info(WidgetKind kind)
+{
+  for (const KindInfo& k : kKinds)
+  {
+    if (k.kind == kind)
+      return k;
+  }
+  return kKinds[0];
+}
+
+bool isMenuEntry(WidgetKind kind)
+{
+  return kind == WidgetKind::Menu || kind == WidgetKind::MenuItem || kind == WidgetKind::MenuSeparator;
+}
+
+// Kinds that may stand without a parent: top-level windows and the menu entries the
+// host places in its own menus.
+bool mayBeTopLevel(WidgetKind kind)
+{
+  return kind == WidgetKind::DialogBox || kind == WidgetKind::ProgressDialog || kind == WidgetKind::Menu ||
+         kind == WidgetKind::MenuItem || kind == WidgetKind::ToolbarButton;
+}
+
+std::string handleText(void* handle)
+{
+  std::ostringstream s;
+  s << handle;
+  return s.str();
+}
+
+std::string numberText(double value)
+{
+  std::ostringstream s;
+  s.precision(15);
+  s << value;
+  return s.str();
+}
+
+// The whole text as a number, blanks around it allowed.
+bool parseNumber(const std::string& text, double& value)
+{
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(begin, &end);
+  if (end == begin || errno == ERANGE)
+    return false;
+  while (*end == ' ' || *end == '\t')
+    ++end;
+  if (*end != '\0' || !std::isfinite(v))
+    return false;
+  value = v;
+  return true;
+}
+
+int clampToInt(double value)
+{
+  if (std::isnan(value))
+    return 0;
+  if (value >= static_cast<double>(INT_MAX))
+    return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN))
+    return INT_MIN;
+  return static_cast<int>(value);
+}
+
+std::uint32_t le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+std::int32_t le32(const unsigned char* p)
+{
+  return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+}
+std::uint32_t be32(const unsigned char* p)
+{
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+struct Signature
+{
+  ImageFormat format;
+  const char* bytes;
+  std::size_t length;
+  std::size_t header;  // bytes read for the size, counted from the start
+};
+
+const Signature kSignatures[] = {
+    {ImageFormat::Png, "\x89PNG\r\n\x1a\n", 8, 24},
+    {ImageFormat::Gif, "GIF87a", 6, 10},
+    {ImageFormat::Gif, "GIF89a", 6, 10},
+    {ImageFormat::Bmp, "BM", 2, 26},
+    {ImageFormat::Jpeg, "\xff\xd8\xff", 3, 3},
+    {ImageFormat::Ico, "\x00\x00\x01\x00", 4, 8},
+};
+
+const Signature* matchSignature(const unsigned char* bytes, std::size_t available)
+{
+  for (const Signature& s : kSignatures)
+  {
+    // Byte by byte, so that memory past the first difference is never read.
+    std::size_t i = 0;
+    while (i < s.length && i < available && bytes[i] == static_cast<unsigned char>(s.bytes[i]))
+      ++i;
+    if (i == s.length)
+      return &s;
+  }
+  return nullptr;
+}
+
+// Width and height from a header whose signature matched and which is complete.
+void readSize(const Signature& s, const unsigned char* bytes, Icon& icon)
+{
+  switch (s.format)
+  {
+  case ImageFormat::Png:
+    icon.width = static_cast<int>(std::min<std::uint32_t>(be32(bytes + 16), INT_MAX));
+    icon.height = static_cast<int>(std::min<std::uint32_t>(be32(bytes + 20), INT_MAX));
+    break;
+  case ImageFormat::Gif:
+    icon.width = static_cast<int>(le16(bytes + 6));
+    icon.height = static_cast<int>(le16(bytes + 8));
+    break;
+  case ImageFormat::Bmp:
+  {
+    const std::int32_t w = le32(bytes + 18);
+    const std::int32_t h = le32(bytes + 22);  // negative: rows stored top-down
+    icon.width = w == INT32_MIN ? 0 : std::abs(w);
+    icon.height = h == INT32_MIN ? 0 : std::abs(h);
+    break;
+  }
+  case ImageFormat::Ico:
+    icon.width = bytes[6] == 0 ? 256 : bytes[6];
+    icon.height = bytes[7] == 0 ? 256 : bytes[7];
+    break;
+  default: break;
+  }
+}
+}
+
+const char* widgetKindName(WidgetKind kind) { return info(kind).name; }
+bool isContainerKind(WidgetKind kind) { return info(kind).container; }
+bool isCaptionKind(WidgetKind kind) { return info(kind).caption; }
+bool isToggleKind(WidgetKind kind) { return kind == WidgetKind::CheckButton || kind == WidgetKind::RadioButton; }
+
+WidgetModel::WidgetModel(HostObjects& objects) : objects_(objects)
+{
+  objects_.onDestroy([this](void* handle, const std::string& kind) { forget_(handle, kind); });
+}
+
+void* WidgetModel::create(WidgetKind kind, void* plugin, void* parent, const std::array<int, 9>& options,
+                          const std::string& text, int number, FunctorTwoParams__* functor, std::string& error)
+{
+  if (parent == nullptr && !mayBeTopLevel(kind))
+  {
+    error = std::string("a ") + widgetKindName(kind) + " needs a parent";
+    return nullptr;
+  }
+  Widget* up = nullptr;
+  if (parent != nullptr)
+  {
+    up = find(parent);
+    if (up == nullptr)
+    {
+      error = std::string("the parent ") + handleText(parent) + " of a new " + widgetKindName(kind) +
+              " is not a live widget";
+      return nullptr;
+    }
+    const bool fits = isMenuEntry(kind) ? up->kind == WidgetKind::Menu : isContainerKind(up->kind);
+    if (!fits)
+    {
+      error = std::string("a ") + widgetKindName(up->kind) + " cannot hold a " + widgetKindName(kind);
+      return nullptr;
+    }
+  }
+  void* handle = objects_.allocate(std::string("widget: ") + widgetKindName(kind));
+  Widget& w = widgets_[handle];
+  w.handle = handle;
+  w.kind = kind;
+  w.plugin = plugin;
+  w.parent = parent;
+  w.options = options;
+  w.text = text;
+  w.number = number;
+  if (functor != nullptr)
+    w.functors.push_back(functor);
+  // Top-level windows appear when shown; everything else shows with its parent.
+  w.hidden = kind == WidgetKind::DialogBox || kind == WidgetKind::ProgressDialog;
+  if (kind == WidgetKind::ColorWell)
+    setValueInt(w, number);
+  if (up != nullptr)
+    up->children.push_back(handle);
+  else
+    topLevels_.push_back(handle);
+  return handle;
+}
+
+Widget* WidgetModel::find(void* handle)
+{
+  auto it = widgets_.find(handle);
+  return it == widgets_.end() ? nullptr : &it->second;
+}
+
+const Widget* WidgetModel::find(void* handle) const
+{
+  auto it = widgets_.find(handle);
+  return it == widgets_.end() ? nullptr : &it->second;
+}
+
+std::vector<void*> WidgetModel::subtree(void* root) const
+{
+  std::vector<void*> out;
+  std::vector<void*> stack;
+  if (root == nullptr)
+    stack.assign(topLevels_.rbegin(), topLevels_.rend());
+  else if (find(root) != nullptr)
+    stack.push_back(root);
+  while (!stack.empty())
+  {
+    void* h = stack.back();
+    stack.pop_back();
+    out.push_back(h);
+    const Widget* w = find(h);
+    stack.insert(stack.end(), w->children.rbegin(), w->children.rend());
+  }
+  return out;
+}
+
+bool WidgetModel::registerProxy(void* handle, PIObject* proxy)
+{
+  Widget* w = find(handle);
+  if (w == nullptr)
+    return false;
+  w->proxy = proxy;
+  return true;
+}
+
+bool WidgetModel::bindFunctor(void* handle, FunctorTwoParams__* functor)
+{
+  Widget* w = find(handle);
+  if (w == nullptr)
+    return false;
+  if (functor != nullptr)
+    w->functors.push_back(functor);
+  return true;
+}
+
+void WidgetModel::setFocus(void* handle)
+{
+  Widget* w = find(handle);
+  if (w == nullptr)
+    return;
+  if (Widget* old = find(focused_))
+    old->focus = false;
+  w->focus = true;
+  focused_ = handle;
+}
+
+void WidgetModel::setValueInt(Widget& w, int value)
+{
+  w.valueInt = value;
+  w.valueDouble = value;
+  if (!isCaptionKind(w.kind))
+    w.valueText = std::to_string(value);
+  if (isToggleKind(w.kind))
+  {
+    w.checked = value != 0;
+    w.valueInt = w.checked ? 1 : 0;
+  }
+}
+
+void WidgetModel::setValueDouble(Widget& w, double value)
+{
+  if (isToggleKind(w.kind))
+    return setValueInt(w, value != 0.0 ? 1 : 0);
+  w.valueDouble = value;
+  w.valueInt = clampToInt(value);
+  if (!isCaptionKind(w.kind))
+    w.valueText = numberText(value);
+}
+
+void WidgetModel::setValueText(Widget& w, const std::string& value)
+{
+  if (isCaptionKind(w.kind))
+  {
+    w.text = value;
+    return;
+  }
+  w.valueText = value;
+  double number = 0.0;
+  if (!parseNumber(value, number))
+    number = 0.0;
+  w.valueDouble = number;
+  w.valueInt = clampToInt(number);
+}
+
+void WidgetModel::setChecked(Widget& w, bool checked)
+{
+  w.checked = checked;
+  if (isToggleKind(w.kind))
+  {
+    w.valueInt = checked ? 1 : 0;
+    w.valueDouble = w.valueInt;
+  }
+}
+
+int WidgetModel::valueInt(const Widget& w) const { return isToggleKind(w.kind) ? (w.checked ? 1 : 0) : w.valueInt; }
+
+std::string WidgetModel::valueText(const Widget& w) const { return isCaptionKind(w.kind) ? w.text : w.valueText; }
+
+ImageFormat WidgetModel::detectFormat(const unsigned char* bytes, std::size_t available)
+{
+  const Signature* s = bytes != nullptr ? matchSignature(bytes, available) : nullptr;
+  return s != nullptr ? s->format : ImageFormat::Unknown;
+}
+
+const char* WidgetModel::formatName(ImageFormat format)
+{
+  switch (format)
+  {
+  case ImageFormat::Gif: return "gif";
+  case ImageFormat::Png: return "png";
+  case ImageFormat::Bmp: return "bmp";
+  case ImageFormat::Jpeg: return "jpeg";
+  case ImageFormat::Ico: return "ico";
+  case ImageFormat::Unknown: break;
+  }
+  return "unknown";
+}
+
+void* WidgetModel::loadIconFile(const std::string& path, bool flag)
+{
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[32] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const std::size_t got = static_cast<std::size_t>(in.gcount());
+  const Signature* s = matchSignature(header, got);
+  if (s == nullptr)
+    return nullptr;
+  Icon icon;
+  icon.format = formatName(s->format);
+  icon.file = path;
+  icon.flag = flag;
+  if (got >= s->header)
+    readSize(*s, header, icon);
+  icon.handle = objects_.allocate("icon");
+  void* handle = icon.handle;
+  icons_[handle] = std::move(icon);
+  return handle;
+}
+
+void* WidgetModel::loadIconBytes(const unsigned char* bytes, ImageFormat expected, bool flag)
+{
+  if (bytes == nullptr)
+    return nullptr;
+  // The array is a complete image file: once its signature matched, its header is there.
+  const Signature* s = matchSignature(bytes, SIZE_MAX);
+  if (s == nullptr || s->format != expected)
+    return nullptr;
+  Icon icon;
+  icon.format = formatName(s->format);
+  icon.flag = flag;
+  readSize(*s, bytes, icon);
+  icon.handle = objects_.allocate("icon");
+  void* handle = icon.handle;
+  icons_[handle] = std::move(icon);
+  return handle;
+}
+
+const Icon* WidgetModel::icon(void* handle) const
+{
+  auto it = icons_.find(handle);
+  return it == icons_.end() ? nullptr : &it->second;
+}
+
+void WidgetModel::ungrabMouse()
+{
+  if (grabs_ > 0)
+    --grabs_;
+  else
+    ++unmatchedReleases_;
+}
+
+void WidgetModel::beginCursorOverride(void* handle, int shape)
+{
+  if (Widget* w = find(handle))
+    w->cursorOverrides.push_back(shape);
+  else
+    hostCursorOverrides_.push_back(shape);
+}
+
+void WidgetModel::endCursorOverride(void* handle)
+{
+  std::vector<int>& stack = find(handle) != nullptr ? find(handle)->cursorOverrides : hostCursorOverrides_;
+  if (!stack.empty())
+    stack.pop_back();
+}
+
+void WidgetModel::forget_(void* handle, const std::string& kind)
+{
+  (void)kind;
+  if (icons_.erase(handle) != 0)
+  {
+    for (auto& entry : widgets_)
+    {
+      if (entry.second.icon == handle)
+        entry.second.icon = nullptr;
+    }
+    return;
+  }
+  auto it = widgets_.find(handle);
+  if (it == widgets_.end())
+    return;
+  const std::vector<void*> children = it->second.children;
+  void* parent = it->second.parent;
+  widgets_.erase(it);
+  if (focused_ == handle)
+    focused_ = nullptr;
+  if (Widget* up = find(parent))
+    up->children.erase(std::remove(up->children.begin(), up->children.end(), handle), up->children.end());
+  topLevels_.erase(std::remove(topLevels_.begin(), topLevels_.end(), handle), topLevels_.end());
+  // The host takes the children down with their parent.
+  for (void* child : children)
+    objects_.destroy(child);
+}
+}

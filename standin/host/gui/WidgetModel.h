@@ -1,0 +1,193 @@
+#ifndef KORV_STANDIN_HOST_GUI_WIDGETMODEL_H
+#define KORV_STANDIN_HOST_GUI_WIDGETMODEL_H
+
+// The stand-in host's widgets: every host-drawn widget and icon a plug-in asked for,
+// with the state a real host would keep for it. The gui family decodes the requests
+// and calls this model; tests read it and drive it (WidgetDriver.h).
+//
+// Handles come from Host::objects(), so the binding family's destroy request (142)
+// reaches the model: destroying a widget destroys its descendants with it, as a
+// toolkit does, and forgets every reference to it.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FunctorTwoParams__;
+class PIObject;
+
+namespace korvStandin
+{
+class HostObjects;
+
+enum class WidgetKind
+{
+  Menu,
+  MenuSeparator,
+  MenuItem,
+  ToolbarButton,
+  VerticalFrame,
+  HorizontalFrame,
+  GroupBox,
+  VerticalMatrix,
+  HorizontalMatrix,
+  Switcher,
+  DialogBox,
+  PushButton,
+  TextField,
+  Label,
+  RadioButton,
+  CheckButton,
+  ColorWell,
+  OptionMenu,
+  Spinner,
+  List,
+  TabWidget,
+  TabPage,
+  ProgressDialog
+};
+
+const char* widgetKindName(WidgetKind kind);
+// Kinds that hold other widgets (what a widget's parent may be).
+bool isContainerKind(WidgetKind kind);
+// Kinds whose text value is their caption (label, buttons, menu entries, titles).
+bool isCaptionKind(WidgetKind kind);
+// Check and radio buttons: the int value is the check state.
+bool isToggleKind(WidgetKind kind);
+
+struct Widget
+{
+  void* handle = nullptr;
+  WidgetKind kind = WidgetKind::Label;
+  void* plugin = nullptr;  // the plug-in that created it
+  void* parent = nullptr;  // null for a top-level widget
+  std::vector<void*> children;  // in creation order
+  std::array<int, 9> options{};  // the creation record's options block, block order
+  std::string text;  // caption or title (creation text; the text value of caption kinds)
+  int number = 0;    // creation int: columns, children per row, colour, header width
+  std::vector<FunctorTwoParams__*> functors;  // creation callback first, then each bound one
+  PIObject* proxy = nullptr;  // registered through service 100; the sender of its events
+  bool hidden = false;
+  bool enabled = true;
+  bool checked = false;
+  bool focus = false;
+  int valueInt = 0;
+  double valueDouble = 0.0;
+  std::string valueText;  // the text value of the kinds that are not caption kinds
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;  // 0: no limit set
+  std::string styleSheet;
+  void* icon = nullptr;  // a live icon handle or null
+  std::vector<int> cursorOverrides;  // shapes begun on this widget and not yet ended
+};
+
+struct Icon
+{
+  void* handle = nullptr;
+  std::string format;  // "gif", "png", "bmp", "jpeg", "ico"
+  std::string file;    // the file it was loaded from; empty for bytes
+  int width = 0;       // from the image header; 0 when the format does not say
+  int height = 0;
+  bool flag = false;   // the load flag, kept as sent
+};
+
+// The image formats the stand-in recognises by their leading bytes.
+enum class ImageFormat
+{
+  Unknown,
+  Gif,
+  Png,
+  Bmp,
+  Jpeg,
+  Ico
+};
+
+class WidgetModel
+{
+public:
+  explicit WidgetModel(HostObjects& objects);
+  WidgetModel(const WidgetModel&) = delete;
+  WidgetModel& operator=(const WidgetModel&) = delete;
+
+  // ---- widgets ----
+  // Creates a widget under `parent` (null for a top-level one). Refuses, with a
+  // reason in `error` and a null answer, a parent that is not a live container (a
+  // menu for menu entries) and a missing parent where the kind needs one.
+  void* create(WidgetKind kind, void* plugin, void* parent, const std::array<int, 9>& options,
+               const std::string& text, int number, FunctorTwoParams__* functor, std::string& error);
+  Widget* find(void* handle);
+  const Widget* find(void* handle) const;
+  std::size_t widgetCount() const { return widgets_.size(); }
+  // Top-level widgets in creation order.
+  const std::vector<void*>& topLevels() const { return topLevels_; }
+  // `root` and its descendants in tree order (depth first, children in creation
+  // order); every widget, top-levels in creation order, when root is null.
+  std::vector<void*> subtree(void* root) const;
+
+  bool registerProxy(void* handle, PIObject* proxy);
+  bool bindFunctor(void* handle, FunctorTwoParams__* functor);
+  void setFocus(void* handle);
+  void* focused() const { return focused_; }
+
+  // Values. Int and double writes also set the other number and, for kinds that are
+  // not caption kinds, the text; a text write sets the numbers when it reads as one.
+  // Toggles keep their int value and check state the same.
+  void setValueInt(Widget& w, int value);
+  void setValueDouble(Widget& w, double value);
+  void setValueText(Widget& w, const std::string& value);
+  void setChecked(Widget& w, bool checked);
+  int valueInt(const Widget& w) const;
+  double valueDouble(const Widget& w) const { return w.valueDouble; }
+  std::string valueText(const Widget& w) const;
+
+  // ---- icons ----
+  void* loadIconFile(const std::string& path, bool flag);
+  // `bytes` is the start of a complete image file of `expected` format; only its
+  // header is read, and only after the format's signature matched.
+  void* loadIconBytes(const unsigned char* bytes, ImageFormat expected, bool flag);
+  const Icon* icon(void* handle) const;
+  std::size_t iconCount() const { return icons_.size(); }
+  static ImageFormat detectFormat(const unsigned char* bytes, std::size_t available);
+  static const char* formatName(ImageFormat format);
+
+  // ---- mouse and cursor ----
+  void grabMouse() { ++grabs_; ++grabRequests_; }
+  // A release without a grab is accepted and counted.
+  void ungrabMouse();
+  int mouseGrabs() const { return grabs_; }
+  int grabRequests() const { return grabRequests_; }
+  int unmatchedReleases() const { return unmatchedReleases_; }
+  void beginCursorOverride(void* handle, int shape);
+  void endCursorOverride(void* handle);
+  // Overrides begun with a null or unknown widget handle.
+  const std::vector<int>& hostCursorOverrides() const { return hostCursorOverrides_; }
+
+  // Where the main window sits on the screen: coordinates translated from the main
+  // window are offset by it.
+  void setMainWindowOrigin(int x, int y) { origin_ = {x, y}; }
+  std::pair<int, int> translateFromMainWindow(int x, int y) const { return {x + origin_.first, y + origin_.second}; }
+
+  // Requests that named a handle the model does not know (a destroyed widget).
+  std::size_t unknownHandleRequests() const { return unknownHandles_; }
+  void countUnknownHandle() { ++unknownHandles_; }
+
+private:
+  void forget_(void* handle, const std::string& kind);
+
+  HostObjects& objects_;
+  std::map<void*, Widget> widgets_;
+  std::map<void*, Icon> icons_;
+  std::vector<void*> topLevels_;
+  void* focused_ = nullptr;
+  int grabs_ = 0;
+  int grabRequests_ = 0;
+  int unmatchedReleases_ = 0;
+  std::vector<int> hostCursorOverrides_;
+  std::pair<int, int> origin_{0, 0};
+  std::size_t unknownHandles_ = 0;
+};
+}
+
+#endif
