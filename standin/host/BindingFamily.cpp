@@ -63,7 +63,11 @@ void BindingFamily::install(Host& host)
                  r.ints[1] = acceptGarbage_ ? 1 : 0;
                }
                else if (r.ints[0] == 1)
+               {
                  r.ints[1] = garbage_.erase(r.pointers[0]) != 0 ? 1 : 0;
+                 for (const auto& listener : withdrawListeners_)
+                   listener(r.pointers[0]);
+               }
                return nullptr;
              },
              name());

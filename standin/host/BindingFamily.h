@@ -1,6 +1,7 @@
 #ifndef KORV_STANDIN_HOST_BINDINGFAMILY_H
 #define KORV_STANDIN_HOST_BINDINGFAMILY_H
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -22,12 +23,16 @@ public:
   const std::vector<void*>& destroyRequests() const { return destroyRequests_; }
   // When false, registrations on the garbage list are answered 0 (not collected).
   void setAcceptGarbage(bool accept) { acceptGarbage_ = accept; }
+  // Called with each plug-in object withdrawn from the garbage list (168/1), which
+  // every plug-in object does as it is destroyed: the host forgets it then.
+  void onWithdraw(std::function<void(void* object)> listener) { withdrawListeners_.push_back(std::move(listener)); }
 
 private:
   std::vector<void*> overrides_;
   std::set<void*> garbage_;
   std::vector<void*> destroyRequests_;
   bool acceptGarbage_ = true;
+  std::vector<std::function<void(void*)>> withdrawListeners_;
 };
 }
 

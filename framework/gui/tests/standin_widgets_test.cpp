@@ -232,6 +232,22 @@ TEST_F(StandinWidgetsTest, AllBoundFunctorsRunInOrderAndAHandlerMayDeleteItsWidg
   delete other;
 }
 
+TEST_F(StandinWidgetsTest, AWidgetWhoseProxyIsGoneSendsItsEventsWithoutASender)
+{
+  Handlers target;
+  Dialog dialog("Kept");
+  dialog.show();
+  Button* button = new Button(&dialog, "Kept", makeCallbackFunctor(&Handlers::onCmdPress, &target));
+  void* h = button->hostObject;
+  button->ownsHostObject = false;  // the proxy lets go of its widget
+  delete button;
+  ASSERT_NE(widgets().find(h), nullptr);
+  EXPECT_EQ(widget(h).proxy, nullptr);
+  ASSERT_TRUE(driver().click(h));
+  ASSERT_EQ(target.calls.size(), 1u);
+  EXPECT_EQ(target.calls[0].sender, nullptr);
+}
+
 TEST_F(StandinWidgetsTest, TheCheckStateAndTheIntValueOfAToggleAreOne)
 {
   Dialog dialog("Toggles");

@@ -5,6 +5,7 @@
 
 #include "framework/binding/PIRecords.h"
 #include "framework/gui/PIGuiServices.h"
+#include "standin/host/BindingFamily.h"
 #include "standin/host/CatchAllArgs.h"
 
 namespace korvStandin
@@ -119,6 +120,10 @@ void GuiFamily::install(Host& host)
       model->countUnknownHandle();
     return w;
   };
+
+  // A proxy withdrawn from the garbage list is being destroyed: it sends no more events.
+  if (BindingFamily* binding = host.family<BindingFamily>())
+    binding->onWithdraw([model](void* object) { model->forgetProxy(static_cast<PIObject*>(object)); });
 
   for (const Creation& row : kCreations)
     host.serve(row.id, row.record, [this](ServiceRequest& r) { return create_(r); }, name());

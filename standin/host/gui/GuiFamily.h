@@ -7,7 +7,8 @@
 // value; 155 mouse grab and cursor override; 157 coordinates from the main window;
 // 158 icons; 166 size limits and style sheet. Destruction (142) and the garbage
 // list (168) are the binding family's; destroyed handles leave the model through
-// Host::objects().
+// Host::objects(), and destroyed proxies (withdrawn from the garbage list) stop
+// being the senders of their widgets' events.
 //
 // Requests that name a handle the model does not know leave the record untouched
 // and answer null, exactly as no host would; creations it refuses (a missing or

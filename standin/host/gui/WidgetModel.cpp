@@ -4,10 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+
 #include <sys/stat.h>
 
 #include "standin/host/Host.h"
@@ -282,6 +283,17 @@ bool WidgetModel::registerProxy(void* handle, PIObject* proxy)
     return false;
   w->proxy = proxy;
   return true;
+}
+
+void WidgetModel::forgetProxy(PIObject* proxy)
+{
+  if (proxy == nullptr)
+    return;
+  for (auto& entry : widgets_)
+  {
+    if (entry.second.proxy == proxy)
+      entry.second.proxy = nullptr;
+  }
 }
 
 bool WidgetModel::bindFunctor(void* handle, FunctorTwoParams__* functor)

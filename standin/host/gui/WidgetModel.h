@@ -127,6 +127,8 @@ public:
   std::vector<void*> subtree(void* root) const;
 
   bool registerProxy(void* handle, PIObject* proxy);
+  // A plug-in object is gone: no widget names it as its proxy (sender) any more.
+  void forgetProxy(PIObject* proxy);
   bool bindFunctor(void* handle, FunctorTwoParams__* functor);
   void setFocus(void* handle);
   void* focused() const { return focused_; }
