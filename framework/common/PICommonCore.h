@@ -38,8 +38,9 @@ bool verifyFoxVersionDirectAccess();
 
 // Notifications and debug output -----------------------------------------------
 
-// Severities of the host's notification log, most severe first.
-enum NotifySeverity
+// Severities of the host's notification log, most severe first. An int on the
+// wire, passed through unchanged in both directions.
+enum NotifySeverity : int
 {
   NOTIFY_ALWAYS = 0,
   NOTIFY_FATAL = 1,
@@ -64,7 +65,7 @@ void debugPrint(const std::string& text);
 // Recording, server status and network state -------------------------------------
 
 // Recording result codes (the remote-control protocol's RecordingState numbers).
-enum PIRecordingResult_t
+enum PIRecordingResult_t : int
 {
   RECORDING_OK = 0,
   RECORDING_ALREADY_ACTIVE = 1,

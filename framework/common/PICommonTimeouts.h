@@ -12,7 +12,7 @@ class FunctorTwoParams__;
 namespace PICommon
 {
 // The earth model of a range calculation (the remote-control protocol's numbers).
-enum PIEarthModelCalculations_t
+enum PIEarthModelCalculations_t : int
 {
   EARTHMODEL_WGS84 = 0,
   EARTHMODEL_FLATEARTH = 1,
