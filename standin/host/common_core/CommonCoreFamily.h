@@ -33,7 +33,8 @@ public:
   // calls it on every pass; tests call it after advancing the virtual clock.
   std::size_t runDueTimeouts();
   // Drops what a plug-in left with the host (its timeouts, services and bindings),
-  // for when it is unloaded.
+  // for a plug-in unloaded while others keep running. Not needed at shut-down,
+  // when nothing fires after the plug-ins have closed.
   void forgetPlugin(void* plugin);
 
   ApplicationIdentity& identity() { return identity_; }
@@ -41,6 +42,7 @@ public:
   Recorder& recorder() { return recorder_; }
   ServerState& server() { return server_; }
   ServiceBroker& services() { return services_; }
+  // The schedule exists once the family is installed (its handles are host objects).
   TimeoutSchedule& timeouts() { return *timeouts_; }
 
   // Service 323 also carries the file-open and file-export registrations (every
