@@ -62,17 +62,20 @@ EntityId idAt(const CatchAllArgs& a, std::size_t i)
   return p != nullptr ? *p : 0;
 }
 
-template <class P>
-void addFirstPoint(TimeSeries<P>& series, const void* point)
+template <class H>
+const H& headerOf(const PI_DATA_STRUCT& r)
 {
-  if (point != nullptr)
-    series.add(*static_cast<const P*>(point));
+  return *static_cast<const H*>(r.firstPointer);
 }
 
-template <class H>
-const H* headerOf(const PI_DATA_STRUCT& r)
+// A new entity's data: its header, and its first point when one was sent.
+template <class D>
+D withFirstPoint(const PI_DATA_STRUCT& r)
 {
-  return static_cast<const H*>(r.firstPointer);
+  D d{headerOf<decltype(D::header)>(r), {}};
+  if (r.secondPointer != nullptr)
+    d.points.add(*static_cast<const typename decltype(D::points)::Point*>(r.secondPointer));
+  return d;
 }
 
 // The entity data a creation request describes; false when it lacks its header.
@@ -82,36 +85,19 @@ bool entityDataOf(const PI_DATA_STRUCT& r, EntityKind kind, EntityData& out)
     return false;
   switch (kind)
   {
-  case EntityKind::Platform:
-  {
-    PlatformData d{*headerOf<PIPlatformHeader>(r), {}};
-    addFirstPoint(d.points, r.secondPointer);
-    out = std::move(d);
-    return true;
-  }
-  case EntityKind::Beam:
-  {
-    BeamData d{*headerOf<PIBeamHeader>(r), {}};
-    addFirstPoint(d.points, r.secondPointer);
-    out = std::move(d);
-    return true;
-  }
-  case EntityKind::Gate:
-  {
-    GateData d{*headerOf<PIGateHeader>(r), {}};
-    addFirstPoint(d.points, r.secondPointer);
-    out = std::move(d);
-    return true;
-  }
-  case EntityKind::Lob: out = LobData{*headerOf<PILobHeader>(r), {}}; return true;
+  case EntityKind::Platform: out = withFirstPoint<PlatformData>(r); return true;
+  case EntityKind::Beam: out = withFirstPoint<BeamData>(r); return true;
+  case EntityKind::Gate: out = withFirstPoint<GateData>(r); return true;
+  case EntityKind::Lob: out = LobData{headerOf<PILobHeader>(r), {}}; return true;
   case EntityKind::Laser:
   {
+    // The laser's original id, read through the address during the call.
     const auto* originalId = static_cast<const unsigned long*>(r.secondPointer);
-    out = LaserData{*headerOf<PILaserHeader>(r), originalId != nullptr ? *originalId : 0, {}};
+    out = LaserData{headerOf<PILaserHeader>(r), originalId != nullptr ? *originalId : 0, {}};
     return true;
   }
-  case EntityKind::Projector: out = ProjectorData{*headerOf<PIProjectorHeader>(r), {}}; return true;
-  case EntityKind::CustomRendering: out = CustomRenderingData{*headerOf<PICustomRenderingHeader>(r)}; return true;
+  case EntityKind::Projector: out = ProjectorData{headerOf<PIProjectorHeader>(r), {}}; return true;
+  case EntityKind::CustomRendering: out = CustomRenderingData{headerOf<PICustomRenderingHeader>(r)}; return true;
   }
   return false;
 }

@@ -17,6 +17,8 @@ template <class P>
 class TimeSeries
 {
 public:
+  typedef P Point;
+
   void add(const P& point)
   {
     auto at = std::upper_bound(points_.begin(), points_.end(), point.time,
