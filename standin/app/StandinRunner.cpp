@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "standin/host/Families.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 
 namespace korvStandin
 {
@@ -76,6 +77,8 @@ void StandinRunner::run(const std::atomic<bool>& stop)
       nextCallback = now + std::chrono::duration_cast<clock::duration>(
                                std::chrono::duration<double>(options_.callbackInterval));
     }
+    if (auto* core = host_->family<CommonCoreFamily>())
+      core->runDueTimeouts();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

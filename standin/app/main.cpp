@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "standin/app/StandinRunner.h"
+#include "standin/host/gui/GuiFamily.h"
 
 namespace
 {
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
   app.add_option("--callback-interval", options.callbackInterval, "Seconds between periodic callbacks")
       ->check(CLI::PositiveNumber);
   app.add_flag("--journal", options.journal, "Keep a journal of every service request");
+  std::string registryPath;
+  app.add_option("--registry", registryPath, "File that keeps the host registry between runs (created when missing)");
   app.allow_extras();
   app.prefix_command(false);
 
@@ -70,6 +73,16 @@ int main(int argc, char** argv)
   std::signal(SIGTERM, onSignal);
 
   korvStandin::StandinRunner runner(options, std::cout, std::cerr);
+  if (!registryPath.empty())
+  {
+    // Attached before the plug-ins start, so they read their stored values.
+    std::string error;
+    if (!runner.host().family<korvStandin::GuiFamily>()->registry().attachFile(registryPath, error))
+    {
+      std::cerr << "korvid-standin: " << error << std::endl;
+      return 2;
+    }
+  }
   if (!runner.load())
   {
     runner.shutDown();
