@@ -23,7 +23,9 @@ public:
 
 // The real toolkit: a FOX application and main window on `display` (the DISPLAY
 // variable when empty). Null, with the reason in `error`, when the display cannot be
-// opened or the stand-in was built without FOX. One at a time per process.
+// opened, the stand-in was built without FOX, or another toolkit is open. A process
+// has one FOX application: made by the first open and kept until the process ends,
+// it is handed out again (main window shown anew) once the previous toolkit closed.
 std::unique_ptr<HostToolkit> openFoxToolkit(const std::string& display, std::string& error);
 // True when the stand-in was built with FOX.
 bool foxToolkitBuiltIn();
