@@ -26,6 +26,9 @@ namespace
   constexpr double SAME_POINT_RAD = 1e-10;
   /// Results beyond this (m) end a failed geodesic down-range search without a report
   constexpr double DRCR_SILENT_LIMIT = 10000000.0;
+  /// Bound (m) of the rounding in a relative position built from earth-centred coordinates
+  /// (their last bit is about 1e-9 m)
+  constexpr double RELATIVE_POSITION_ROUNDING = 1e-8;
 
   /// Position of a geodetic point in system to, through the converter; false when the conversion failed
   bool toFrame(const CoordinateConverter& cc, const Vec3& lla, CoordinateSystem to, Vec3& out)
@@ -356,7 +359,14 @@ void calculateAbsAzEl(const Vec3& fromLla, const Vec3& toLla, double* azim, doub
   }
 
   if (azim)
-    *azim = angFix(std::atan2(r.x(), r.y()), ANGLEEXTENTS_TWOPI);
+  {
+    double az = angFix(std::atan2(r.x(), r.y()), ANGLEEXTENTS_TWOPI);
+    // A target north of a nearby position may come out a rounding west of north; that is north,
+    // not a full turn
+    if (TWO_PI - az < RELATIVE_POSITION_ROUNDING / std::hypot(r.x(), r.y()))
+      az = 0.0;
+    *azim = az;
+  }
   if (elev)
     *elev = std::atan2(r.z(), std::hypot(r.x(), r.y()));
   if (cmp)

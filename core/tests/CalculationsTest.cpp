@@ -403,14 +403,15 @@ TEST_F(CalculationsTest, AbsAzElDueNorthIsZeroNeverTwoPi)
     for (double lon : { -3.0, -1.3, 0.0, 0.7, 2.9 })
     {
       const Vec3 from(lat, lon, 10.0);
-      for (double dlat : { 2e-5, 1e-4, 1e-2, 0.1 })
+      for (double dlat : { 1e-7, 1e-6, 2e-5, 1e-4, 1e-2, 0.1 })
       {
         for (const EarthModelCalculations model : { WGS_84, TANGENT_PLANE_WGS_84, PERFECT_SPHERE })
         {
           double az = -1.0;
           calculateAbsAzEl(from, Vec3(lat + dlat, lon, 50.0), &az, nullptr, nullptr, model, nullptr);
           EXPECT_GE(az, 0.0);
-          EXPECT_LT(az, 1e-10) << lat << " " << lon << " " << dlat << " model " << model;
+          // 0, or east of north by a rounding of the positions
+          EXPECT_LT(az, 1e-7) << lat << " " << lon << " " << dlat << " model " << model;
         }
       }
     }
