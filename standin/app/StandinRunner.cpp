@@ -6,6 +6,7 @@
 
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/data/ScenarioReport.h"
 
 namespace korvStandin
 {
@@ -88,6 +89,13 @@ void StandinRunner::shutDown()
   if (shutDown_)
     return;
   shutDown_ = true;
+  // The scenario as the run left it, before the plug-ins close.
+  if (!loaded_.empty())
+  {
+    std::string error;
+    if (!reportScenario(*host_, options_.scenarioJson, error))
+      err_ << "korvid-standin: " << error << std::endl;
+  }
   for (auto& loaded : loaded_)
     loaded->plugin->close();
   for (auto& loaded : loaded_)

@@ -20,6 +20,7 @@ struct RunOptions
   double duration = -1.0;                  // seconds; negative: until stopped
   double callbackInterval = 0.1;           // seconds between periodic callbacks
   bool journal = false;
+  std::string scenarioJson;  // where to write the scenario as JSON at exit; empty: nowhere
 };
 
 // Runs the host's life cycle over a set of plug-ins: load, ask, configure, start,

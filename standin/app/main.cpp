@@ -28,6 +28,7 @@ int main(int argc, char** argv)
   app.add_option("--callback-interval", options.callbackInterval, "Seconds between periodic callbacks")
       ->check(CLI::PositiveNumber);
   app.add_flag("--journal", options.journal, "Keep a journal of every service request");
+  app.add_option("--scenario-json", options.scenarioJson, "At exit, write the scenario as JSON to this file");
   std::string registryPath;
   app.add_option("--registry", registryPath, "File that keeps the host registry between runs (created when missing)");
   app.allow_extras();

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "framework/binding/PIRecords.h"
+#include "framework/data/PIDataRecords.h"
 
 namespace korvStandin
 {
@@ -26,6 +27,7 @@ const char* recordKindName(RecordKind kind)
   case RecordKind::PointerIntAndString: return "PI_DATA_POINTER_INT_AND_STRING";
   case RecordKind::PointerStringAndString: return "PI_DATA_POINTER_STRING_AND_STRING";
   case RecordKind::RegisterHandler: return "PI_REGISTER_HANDLER_DATA";
+  case RecordKind::DataStruct: return "PIData::PI_DATA_STRUCT";
   case RecordKind::Other: return "family record";
   }
   return "?";
@@ -52,6 +54,7 @@ const std::type_info* typeOf(RecordKind kind)
   case RecordKind::PointerIntAndString: return &typeid(PI_DATA_POINTER_INT_AND_STRING);
   case RecordKind::PointerStringAndString: return &typeid(PI_DATA_POINTER_STRING_AND_STRING);
   case RecordKind::RegisterHandler: return &typeid(PI_REGISTER_HANDLER_DATA);
+  case RecordKind::DataStruct: return &typeid(PIData::PI_DATA_STRUCT);
   case RecordKind::Bare:
   case RecordKind::Other: return nullptr;
   }
@@ -198,6 +201,23 @@ RecordSnapshot snapshotRecord(RecordKind kind, const void* record)
     s.text = r.text;
     s.secondText = r.secondText;
     s.number = r.number;
+    break;
+  }
+  case RecordKind::DataStruct:
+  {
+    const auto& r = as<PIData::PI_DATA_STRUCT>(record);
+    s.id = r.id;
+    s.secondId = r.secondId;
+    s.text = r.name;
+    s.x = r.x;
+    s.y = r.y;
+    s.z = r.z;
+    s.pointer = r.firstPointer;
+    s.secondPointer = r.secondPointer;
+    s.status = r.status;
+    s.color = r.color;
+    s.time = r.time;
+    s.objectType = r.objectType;
     break;
   }
   case RecordKind::Bare:

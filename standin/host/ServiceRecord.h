@@ -32,6 +32,7 @@ enum class RecordKind
   PointerIntAndString,
   PointerStringAndString,
   RegisterHandler,
+  DataStruct,  // PIData::PI_DATA_STRUCT, the entity record
   Other  // a record of a family's own (checked and read by that family)
 };
 
@@ -61,6 +62,17 @@ struct RecordSnapshot
   std::string secondText;
   unsigned int number = 0;
   FunctorTwoParams__* function = nullptr;
+  // the entity record (DataStruct): name in `text`, firstPointer in `pointer`,
+  // secondPointer in `secondPointer`
+  unsigned long id = 0;
+  unsigned long secondId = 0;
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  int status = 0;
+  unsigned int color = 0;
+  double time = 0.0;
+  int objectType = 0;
 };
 
 RecordSnapshot snapshotRecord(RecordKind kind, const void* record);

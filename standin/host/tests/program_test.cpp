@@ -129,6 +129,20 @@ TEST(StandinProgram, BadInputGivesOneLineAndANonZeroExit)
   }
 }
 
+TEST(StandinProgram, WritesTheScenarioAsJsonAtExit)
+{
+  char path[] = "/tmp/korv-scenarioXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const Outcome o = run({"--duration", "0.1", "--plugin", pluginPath("kindtagger"), "--scenario-json", path});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  const std::string json = slurp(path);
+  unlink(path);
+  EXPECT_NE(json.find("\"entities\""), std::string::npos) << json;
+  EXPECT_NE(o.out.find("entities: 0"), std::string::npos) << o.out;
+}
+
 TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
 {
   const Outcome o = run({"--duration", "0.1", "--plugin", pluginPath("ravelin"), "--", "--port", "9000"});
