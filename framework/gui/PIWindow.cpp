@@ -1,7 +1,10 @@
 #include "framework/gui/PIWindow.h"
 
+#include <iostream>
+
 #include "framework/binding/PIRecords.h"
 #include "framework/binding/PIServiceCall.h"
+#include "framework/common/PICommonCore.h"
 #include "framework/gui/PIGuiServices.h"
 
 namespace PIGUI
@@ -194,6 +197,16 @@ void PIWindow::createHostWidget_(PIServerFunctions_t id, PI_DATA_BASE_CLASS& rec
 }
 
 bool PIWindow::checkedValue_() const { return getValueInt() > 0; }
+
+void* PIWindow::foxHandle_() const { return PICommon::verifyFoxVersionDirectAccess() ? hostObject : nullptr; }
+
+bool PIWindow::acceptsParent_(const PIWindow* parent, const char* what)
+{
+  if (parent != nullptr)
+    return true;
+  std::cerr << "PIGUI::" << what << ": refused to create a widget without a parent canvas" << std::endl;
+  return false;
+}
 
 void translateCoordsFromMainWindow(int* x, int* y, int mainX, int mainY)
 {

@@ -88,6 +88,14 @@ protected:
   // The check state as the host reports it through getValueInt(): set only for a
   // positive value, so the preset -1 left by an absent host reads as not checked.
   bool checkedValue_() const;
+  // Widgets made inside a parent canvas need one: true when `parent` is given,
+  // otherwise writes to standard error that the `what` was refused, and the caller
+  // then asks the host for nothing, leaving the proxy without a host widget.
+  static bool acceptsParent_(const PIWindow* parent, const char* what);
+  // What the getFox...() accessors answer: the host handle when the host allows
+  // direct access to its FOX widgets (PICommon::verifyFoxVersionDirectAccess, asked
+  // on every call), null otherwise.
+  void* foxHandle_() const;
 
   int* layout_;
 
