@@ -6,6 +6,7 @@
 #ifdef KORV_WITH_FOX
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <fox-1.6/fx.h>
 
@@ -87,7 +88,8 @@ private:
     // Opened by hand: FOX's own attempt ends the process when there is no display.
     if (!app_->openDisplay(display.empty() ? nullptr : display.c_str()))
     {
-      error = "cannot open the display" + (display.empty() ? std::string() : " " + display);
+      const char* named = display.empty() ? std::getenv("DISPLAY") : display.c_str();
+      error = std::string("cannot open the display \"") + (named != nullptr ? named : "") + "\"";
       return false;
     }
     display_ = display;
