@@ -255,7 +255,9 @@ int WKD_MON_MD_HHMMSS_YYYY_Formatter::fromString(const std::string& text, TimeSt
 }
 
 std::string WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(const TimeStamp& stamp) {
-  const int day = static_cast<int>(stamp.secondsSinceRefYear().convert_() / 86400.0);
+  // From the whole seconds: as a double, the last nanoseconds of a day would
+  // round up into the next day.
+  const int day = static_cast<int>(stamp.secondsSinceRefYear().getSeconds() / SECONDS_PER_DAY);
   try {
     const int weekDay = getWeekDay(stamp.referenceYear() - 1900, day);
     if (weekDay >= 0 && weekDay <= 6) {

@@ -123,6 +123,16 @@ TEST(MonthWeekdayFormatters, WeekdayNames) {
   EXPECT_EQ(WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(stampAt(2019, 5 * DAY)), "Sun");
   EXPECT_EQ(WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(stampAt(2019, 6 * DAY)), "Mon");
   EXPECT_EQ(WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(stampAt(1970, 0)), "Thu");
+  // The last nanosecond of a day still belongs to it (as a double it would
+  // round up into the next day, past the end of the year here).
+  EXPECT_EQ(WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(stampAt(2019, DAY - 1, 999999999)),
+            "Tue");
+  EXPECT_EQ(
+      WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(stampAt(2019, 365 * DAY - 1, 999999999)),
+      "Tue");
+  EXPECT_EQ(WKD_MON_MD_HHMMSS_YYYY_Formatter().toString(stampAt(2019, 365 * DAY - 1, 999999999),
+                                                         1999, 9),
+            "Tue Dec 31 23:59:59.999999999 2019");
   struct Case {
     const char* text;
     int number;
