@@ -280,6 +280,24 @@ TEST(ElapsedTimeFormatters, StrictFieldTests) {
   }
 }
 
+// Counts beyond 32 bits are written and read whole; counts a 32-bit field
+// cannot hold are refused.
+TEST(ElapsedTimeFormatters, LargeValues) {
+  const MinutesTimeFormatter minutes;
+  const HoursTimeFormatter hours;
+  TimeStamp stamp;
+  EXPECT_EQ(minutes.fromString("50000000:00", stamp, 2000), 0);
+  EXPECT_EQ(stamp.secondsSinceRefYear(2000).getSeconds(), 3000000000);
+  EXPECT_EQ(hours.fromString("833333:20:00", stamp, 2000), 0);
+  EXPECT_EQ(stamp.secondsSinceRefYear(2000).getSeconds(), 3000000000);
+  EXPECT_EQ(minutes.fromString("3000000000:00", stamp, 2000), 1);
+  EXPECT_EQ(stamp, MIN_TIME_STAMP);
+  // The largest precision writes without failing.
+  const std::string text = hours.toString(TimeStamp(2000, Seconds(1.5)), 2000, 65535);
+  EXPECT_EQ(text.size(), std::string("0:00:01.").size() + 65535);
+  EXPECT_EQ(text.compare(0, 12, "0:00:01.5000"), 0);
+}
+
 // A parsed value is normalised by the time stamp; the result stays 0.
 TEST(ElapsedTimeFormatters, ParsedValuesAreNormalised) {
   const SecondsTimeFormatter seconds;

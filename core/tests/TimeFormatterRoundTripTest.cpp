@@ -179,6 +179,41 @@ TEST(TimeFormatterReference, WritesThePythonTexts) {
   }
 }
 
+// Texts read and written again come back unchanged.
+TEST(TimeFormatterRoundTrip, TextsComeBackUnchanged) {
+  struct Case {
+    const char* subject;
+    const char* text;
+    int precision;
+  };
+  const Case cases[] = {
+      {"ordinal", "032 2020 01:02:03.5", 1},
+      {"month-day", "Feb 29 2020 06:00:00", 0},
+      {"dtg", "290630:05.25 Z Feb20", 2},
+      {"seconds", "-12.25", 2},
+      {"minutes", "-5:30", 0},
+      {"hours", "-1:00:30", 0},
+      {"ddd", "060 6:00:00", 0},
+      {"ddd yyyy", "060 6:00:00 2020", 0},
+      {"wkd yyyy", "Sat Feb 29 06:00:00.000 2020", 3},
+      {"md mon yyyy", "29 Feb 2020 06:00:00", 0},
+  };
+  const std::vector<Subject> all = subjects();
+  for (const Case& c : cases) {
+    const Subject* found = nullptr;
+    for (const Subject& s : all) {
+      if (std::string(s.name) == c.subject) found = &s;
+    }
+    ASSERT_NE(found, nullptr) << c.subject;
+    const Subject& s = *found;
+    SCOPED_TRACE(testing::Message() << s.name << ": '" << c.text << "'");
+    TimeStamp stamp;
+    ASSERT_TRUE(s.formatter->canConvert(c.text));
+    ASSERT_EQ(s.formatter->fromString(c.text, stamp, 2020), 0);
+    EXPECT_EQ(s.formatter->toString(stamp, 2020, static_cast<std::uint16_t>(c.precision)), c.text);
+  }
+}
+
 // Instants where rounding carries: the last nanosecond of a day, of a common
 // and a leap year, and 28 February of a century year without a leap day.
 TEST(TimeFormatterRoundTrip, EdgeInstants) {
