@@ -1,7 +1,7 @@
 #ifndef KORV_CORE_TIMEFORMATTERDETAIL_H
 #define KORV_CORE_TIMEFORMATTERDETAIL_H
 
-// Pieces shared by the time formatters' sources; not for use outside the time
+// Helpers shared by the time formatters' sources; not for use outside the time
 // formatters.
 
 #include <cstdint>
