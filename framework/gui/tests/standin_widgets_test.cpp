@@ -121,6 +121,8 @@ TEST_F(StandinWidgetsTest, UserActionsDeliverTheSenderAndTheDataOfTheirKind)
   IntWidget well(&dialog, PI_GUI_CREATE_COLOR_WELL, 0x11223344, f);
   guitest::List list(&dialog, "Name", 80);
   list.mapFunction(f);
+  for (const char* row : {"a", "b", "c", "d"})
+    widgets().appendRow(*widgets().find(list.hostObject), row, nullptr);
 
   EXPECT_TRUE(driver().click(push.hostObject));
   EXPECT_TRUE(driver().toggle(check.hostObject));

@@ -7,6 +7,7 @@
 #include "framework/gui/PIGuiServices.h"
 #include "standin/host/BindingFamily.h"
 #include "standin/host/CatchAllArgs.h"
+#include "standin/host/gui/WidgetTreeDump.h"
 
 namespace korvStandin
 {
@@ -99,14 +100,27 @@ void* GuiFamily::create_(ServiceRequest& request)
       widgets_->create(row->kind, request.plugin, parent, options, sent.text, sent.intValue, sent.function, error);
   if (handle == nullptr)
   {
-    const std::string why = "service " + std::to_string(request.serviceId) + " refused: " + error;
-    refusals_.push_back(why);
-    std::cerr << "korvid-standin: " << why << std::endl;
+    refuse_(request.serviceId, error);
     return nullptr;
   }
   if (row->first == First::Icon && widgets_->icon(sent.pointer) != nullptr)
     widgets_->find(handle)->icon = sent.pointer;
   return handle;
+}
+
+void GuiFamily::refuse_(int serviceId, const std::string& error)
+{
+  const std::string why = "service " + std::to_string(serviceId) + " refused: " + error;
+  refusals_.push_back(why);
+  std::cerr << "korvid-standin: " << why << std::endl;
+}
+
+Widget* GuiFamily::widgetOf_(void* h, WidgetKind kind)
+{
+  Widget* w = widgets_->find(h);
+  if (w == nullptr && h != nullptr)
+    widgets_->countUnknownHandle();
+  return w != nullptr && w->kind == kind ? w : nullptr;
 }
 
 void GuiFamily::install(Host& host)
@@ -154,10 +168,18 @@ void GuiFamily::install(Host& host)
              name());
 
   host.serve(PI_GUI_SHOW_DIALOG_BOX, RecordKind::Bare,
-             [widgetOf](ServiceRequest& r) -> void* {
+             [this, widgetOf](ServiceRequest& r) -> void* {
                Widget* w = widgetOf(r.record);
                if (w != nullptr && w->kind == WidgetKind::DialogBox)
+               {
                  w->hidden = false;
+                 if (printShownDialogs_)
+                 {
+                   std::string tree = dumpWidgetTree(*widgets_, r.record);
+                   tree.pop_back();  // say() ends the line
+                   r.host.say("dialog shown:\n" + tree);
+                 }
+               }
                return nullptr;
              },
              name());
@@ -361,5 +383,7 @@ void GuiFamily::install(Host& host)
                return nullptr;
              },
              name());
+
+  installKinds_(host);
 }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/gui/PIDialogBox.h"
 #include "framework/gui/PIFunctor.h"
 
 namespace korvStandin
@@ -48,6 +49,14 @@ bool WidgetDriver::reachable(void* handle) const
   {
     if (w->hidden || !w->enabled)
       return false;
+    // A page that is not the current one of its switcher or tab widget is not shown.
+    const Widget* up = model_.find(w->parent);
+    if (up != nullptr && (up->kind == WidgetKind::Switcher || up->kind == WidgetKind::TabWidget))
+    {
+      const auto at = std::find(up->children.begin(), up->children.end(), w->handle);
+      if (at - up->children.begin() != up->current)
+        return false;
+    }
   }
   return true;
 }
@@ -111,11 +120,20 @@ bool WidgetDriver::setNumber(void* handle, int value)
   if (!act_(handle, {WidgetKind::Spinner, WidgetKind::ColorWell}, "set a number on", w))
     return false;
   model_.setValueInt(*w, value);
+  const int taken = model_.valueInt(*w);  // a spinner keeps the value inside its range
   if (w->kind == WidgetKind::ColorWell)
-    deliver(handle, reinterpret_cast<void*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(value))));
+    deliver(handle, reinterpret_cast<void*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(taken))));
   else
-    deliver(handle, asData(value));
+    deliver(handle, asData(taken));
   return true;
+}
+
+bool WidgetDriver::pickColor(void* handle, std::uint32_t color)
+{
+  Widget* w = nullptr;
+  if (!act_(handle, {WidgetKind::ColorWell}, "pick a colour in", w))
+    return false;
+  return setNumber(handle, static_cast<int>(color));
 }
 
 bool WidgetDriver::choose(void* handle, int index)
@@ -123,10 +141,71 @@ bool WidgetDriver::choose(void* handle, int index)
   Widget* w = nullptr;
   if (!act_(handle, {WidgetKind::OptionMenu, WidgetKind::List}, "choose in", w))
     return false;
-  if (index < 0)
-    return refuse_("cannot choose index " + std::to_string(index));
-  model_.setValueInt(*w, index);
+  if (w->kind == WidgetKind::List)
+    return selectRow(handle, index);
+  if (!model_.chooseOption(*w, index))
+    return refuse_("cannot choose option " + std::to_string(index) + " of " + std::to_string(w->choices.size()));
   deliver(handle, asData(index));
+  return true;
+}
+
+bool WidgetDriver::selectRow(void* handle, int row, bool extend)
+{
+  Widget* w = nullptr;
+  if (!act_(handle, {WidgetKind::List}, "select a row in", w))
+    return false;
+  if (row < 0 || static_cast<std::size_t>(row) >= w->rows.size())
+    return refuse_("cannot select row " + std::to_string(row) + " of " + std::to_string(w->rows.size()));
+  if (w->selectionMode == kNoSelection)
+    return refuse_("cannot select a row in a list without selection");
+  const bool many = w->selectionMode != kSingleSelection;
+  if (!(extend && many))
+    model_.deselectAll(*w);
+  model_.selectRow(*w, row, true);
+  deliver(handle, asData(row));
+  return true;
+}
+
+bool WidgetDriver::selectTab(void* handle, int index)
+{
+  Widget* w = nullptr;
+  if (!act_(handle, {WidgetKind::TabWidget}, "select a tab in", w))
+    return false;
+  if (!model_.setCurrentPage(*w, index))
+    return refuse_("cannot select tab " + std::to_string(index) + " of " + std::to_string(w->children.size()));
+  return true;
+}
+
+bool WidgetDriver::closeDialog(void* handle)
+{
+  Widget* w = nullptr;
+  if (!act_(handle, {WidgetKind::DialogBox}, "close", w))
+    return false;
+  w->hidden = true;
+  // An observer may delete the dialog or unregister observers: work on a copy, tell
+  // only those still registered, and stop once the dialog is gone.
+  const std::vector<CloseObserverEntry> observers = w->closeObservers;
+  for (const CloseObserverEntry& e : observers)
+  {
+    const Widget* now = model_.find(handle);
+    if (now == nullptr)
+      break;
+    const auto& current = now->closeObservers;
+    const bool still = std::any_of(current.begin(), current.end(), [&e](const CloseObserverEntry& c) {
+      return c.observer == e.observer && c.dialog == e.dialog;
+    });
+    if (still)
+      static_cast<PIGUI::PIDialogBox::CloseObserver*>(e.observer)->onClose(static_cast<PIGUI::PIDialogBox*>(e.dialog));
+  }
+  return true;
+}
+
+bool WidgetDriver::cancelProgress(void* handle)
+{
+  Widget* w = nullptr;
+  if (!act_(handle, {WidgetKind::ProgressDialog}, "cancel", w))
+    return false;
+  w->cancelled = true;
   return true;
 }
 

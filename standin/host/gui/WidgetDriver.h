@@ -21,9 +21,14 @@
 //   any other kind (dialog, containers,      null (they deliver no event of their own; a
 //   label, menu, separator, tab widget)      functor bound to them is called with null)
 //
+// Closing a dialog calls, instead, each close observer registered with it, in
+// registration order: onClose(the dialog proxy it was registered through). Cancelling
+// a progress dialog calls nothing: the plug-in polls isCanceled().
+//
 // A user reaches only a widget that is enabled and shown, in a chain of enabled and
-// shown parents; the actions below refuse any other, change nothing and say why in
-// lastError(). The functors are the plug-in's: deliver no event after its clean-up.
+// shown parents, on the current page of every switcher and tab widget above it; the
+// actions below refuse any other, change nothing and say why in lastError(). The
+// functors and observers are the plug-in's: deliver no event after its clean-up.
 
 #include <cstdint>
 #include <string>
@@ -61,8 +66,21 @@ public:
   bool click(void* handle);                          // push/toolbar button, menu item
   bool toggle(void* handle);                         // check button flips; radio button sets
   bool typeText(void* handle, const std::string& text);  // text field: replaces the text
-  bool setNumber(void* handle, int value);           // spinner value, colour well colour
-  bool choose(void* handle, int index);              // option menu option, list row
+  // Spinner value (kept inside the spinner's range: the handler gets the value the
+  // spinner took), colour well colour.
+  bool setNumber(void* handle, int value);
+  bool pickColor(void* handle, std::uint32_t color);  // colour well
+  // Option menu: option `index`; list: a click on row `index` (selectRow).
+  bool choose(void* handle, int index);
+  // A click on a list row selects it alone; with `extend` (a control-click, where the
+  // selection mode allows more than one row) it adds the row to the selection.
+  bool selectRow(void* handle, int row, bool extend = false);
+  // Tab widget: the user picks tab `index` (no event: tab widgets deliver none).
+  bool selectTab(void* handle, int index);
+  // Dialog box: the user closes it: it is hidden, then its close observers are told.
+  bool closeDialog(void* handle);
+  // Progress dialog: the user presses cancel.
+  bool cancelProgress(void* handle);
 
   // Delivers an event with `data` as it stands, whatever the widget's state; answers
   // how many functors ran (0 for an unknown widget).

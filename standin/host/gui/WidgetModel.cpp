@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "framework/binding/PIRecords.h"
 #include "standin/host/Host.h"
 
 namespace korvStandin
@@ -73,6 +74,28 @@ bool mayBeTopLevel(WidgetKind kind)
   return kind == WidgetKind::DialogBox || kind == WidgetKind::ProgressDialog || kind == WidgetKind::Menu ||
          kind == WidgetKind::MenuItem || kind == WidgetKind::ToolbarButton;
 }
+
+// What a widget of kind `up` may hold: containers hold widgets, menus their entries,
+// tab widgets only their pages (made through addTabPage).
+bool mayHold(WidgetKind up, WidgetKind kind)
+{
+  if (isMenuEntry(kind))
+    return up == WidgetKind::Menu;
+  if (kind == WidgetKind::TabPage || kind == WidgetKind::DialogBox || kind == WidgetKind::ProgressDialog)
+    return false;
+  return isContainerKind(up);
+}
+
+bool isPagedKind(WidgetKind kind) { return kind == WidgetKind::Switcher || kind == WidgetKind::TabWidget; }
+
+template <class T>
+int indexOf(const std::vector<T>& items, const T& item)
+{
+  auto it = std::find(items.begin(), items.end(), item);
+  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+bool inRange(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
 std::string handleText(void* handle)
 {
@@ -206,23 +229,30 @@ void* WidgetModel::create(WidgetKind kind, void* plugin, void* parent, const std
     error = std::string("a ") + widgetKindName(kind) + " needs a parent";
     return nullptr;
   }
-  Widget* up = nullptr;
   if (parent != nullptr)
   {
-    up = find(parent);
+    const Widget* up = find(parent);
     if (up == nullptr)
     {
       error = std::string("the parent ") + handleText(parent) + " of a new " + widgetKindName(kind) +
               " is not a live widget";
       return nullptr;
     }
-    const bool fits = isMenuEntry(kind) ? up->kind == WidgetKind::Menu : isContainerKind(up->kind);
-    if (!fits)
+    if (!mayHold(up->kind, kind))
     {
       error = std::string("a ") + widgetKindName(up->kind) + " cannot hold a " + widgetKindName(kind);
       return nullptr;
     }
   }
+  Widget& w = add_(kind, plugin, parent, options, text, number);
+  if (functor != nullptr)
+    w.functors.push_back(functor);
+  return w.handle;
+}
+
+Widget& WidgetModel::add_(WidgetKind kind, void* plugin, void* parent, const std::array<int, 9>& options,
+                          const std::string& text, int number)
+{
   void* handle = objects_.allocate(std::string("widget: ") + widgetKindName(kind));
   Widget& w = widgets_[handle];
   w.handle = handle;
@@ -232,17 +262,19 @@ void* WidgetModel::create(WidgetKind kind, void* plugin, void* parent, const std
   w.options = options;
   w.text = text;
   w.number = number;
-  if (functor != nullptr)
-    w.functors.push_back(functor);
   // Top-level windows appear when shown; everything else shows with its parent.
   w.hidden = kind == WidgetKind::DialogBox || kind == WidgetKind::ProgressDialog;
   if (kind == WidgetKind::ColorWell)
     setValueInt(w, number);
-  if (up != nullptr)
+  if (kind == WidgetKind::Switcher)
+    w.current = 0;  // the first page shows once there is one
+  if (kind == WidgetKind::List)
+    appendColumn(w, text, number);
+  if (Widget* up = find(parent))
     up->children.push_back(handle);
   else
     topLevels_.push_back(handle);
-  return handle;
+  return w;
 }
 
 Widget* WidgetModel::find(void* handle)
@@ -291,8 +323,14 @@ void WidgetModel::forgetProxy(PIObject* proxy)
     return;
   for (auto& entry : widgets_)
   {
-    if (entry.second.proxy == proxy)
-      entry.second.proxy = nullptr;
+    Widget& w = entry.second;
+    if (w.proxy == proxy)
+      w.proxy = nullptr;
+    // A dialog proxy is gone: its observers can no longer be told about it.
+    auto& list = w.closeObservers;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [proxy](const CloseObserverEntry& e) { return e.dialog == static_cast<void*>(proxy); }),
+               list.end());
   }
 }
 
@@ -319,6 +357,21 @@ void WidgetModel::setFocus(void* handle)
 
 void WidgetModel::setValueInt(Widget& w, int value)
 {
+  switch (w.kind)
+  {
+  case WidgetKind::OptionMenu: chooseOption(w, value); return;
+  case WidgetKind::Switcher:
+  case WidgetKind::TabWidget: setCurrentPage(w, value); return;
+  case WidgetKind::List:
+    if (inRange(value, w.rows.size()))
+    {
+      deselectAll(w);
+      selectRow(w, value, true);
+    }
+    return;
+  case WidgetKind::Spinner: value = std::min(std::max(value, w.minimum), w.maximum); break;
+  default: break;
+  }
   w.valueInt = value;
   w.valueDouble = value;
   if (!isCaptionKind(w.kind))
@@ -334,6 +387,15 @@ void WidgetModel::setValueDouble(Widget& w, double value)
 {
   if (isToggleKind(w.kind))
     return setValueInt(w, value != 0.0 ? 1 : 0);
+  switch (w.kind)
+  {
+  case WidgetKind::OptionMenu:
+  case WidgetKind::Switcher:
+  case WidgetKind::TabWidget:
+  case WidgetKind::List:
+  case WidgetKind::Spinner: return setValueInt(w, clampToInt(value));
+  default: break;
+  }
   w.valueDouble = value;
   w.valueInt = clampToInt(value);
   if (!isCaptionKind(w.kind))
@@ -346,6 +408,29 @@ void WidgetModel::setValueText(Widget& w, const std::string& value)
   {
     w.text = value;
     return;
+  }
+  switch (w.kind)
+  {
+  case WidgetKind::OptionMenu:
+    chooseOption(w, indexOf(w.choices, value));
+    return;
+  case WidgetKind::List:
+    for (std::size_t i = 0; i < w.rows.size(); ++i)
+    {
+      if (w.rows[i].text == value)
+        return setValueInt(w, static_cast<int>(i));
+    }
+    return;
+  case WidgetKind::Switcher:
+  case WidgetKind::TabWidget: return;
+  case WidgetKind::Spinner:
+  {
+    double number = 0.0;
+    if (parseNumber(value, number))
+      setValueInt(w, clampToInt(number));
+    return;
+  }
+  default: break;
   }
   w.valueText = value;
   double number = 0.0;
@@ -365,9 +450,301 @@ void WidgetModel::setChecked(Widget& w, bool checked)
   }
 }
 
-int WidgetModel::valueInt(const Widget& w) const { return isToggleKind(w.kind) ? (w.checked ? 1 : 0) : w.valueInt; }
+int WidgetModel::valueInt(const Widget& w) const
+{
+  switch (w.kind)
+  {
+  case WidgetKind::CheckButton:
+  case WidgetKind::RadioButton: return w.checked ? 1 : 0;
+  case WidgetKind::OptionMenu:
+  case WidgetKind::Switcher:
+  case WidgetKind::TabWidget: return w.current;
+  case WidgetKind::List: return firstSelected(w, 0);
+  default: return w.valueInt;
+  }
+}
 
-std::string WidgetModel::valueText(const Widget& w) const { return isCaptionKind(w.kind) ? w.text : w.valueText; }
+double WidgetModel::valueDouble(const Widget& w) const
+{
+  switch (w.kind)
+  {
+  case WidgetKind::OptionMenu:
+  case WidgetKind::Switcher:
+  case WidgetKind::TabWidget:
+  case WidgetKind::List: return valueInt(w);
+  default: return w.valueDouble;
+  }
+}
+
+std::string WidgetModel::valueText(const Widget& w) const
+{
+  if (isCaptionKind(w.kind))
+    return w.text;
+  switch (w.kind)
+  {
+  case WidgetKind::OptionMenu: return inRange(w.current, w.choices.size()) ? w.choices[w.current] : std::string();
+  case WidgetKind::List:
+  {
+    const ListRow* r = row(w, firstSelected(w, 0));
+    return r != nullptr ? r->text : std::string();
+  }
+  case WidgetKind::TabWidget:
+  {
+    const Widget* page = inRange(w.current, w.children.size()) ? find(w.children[w.current]) : nullptr;
+    return page != nullptr ? page->text : std::string();
+  }
+  case WidgetKind::Switcher: return std::to_string(w.current);
+  default: return w.valueText;
+  }
+}
+
+// ---- option menus ----
+
+int WidgetModel::appendOption(Widget& menu, const std::string& text)
+{
+  menu.choices.push_back(text);
+  if (menu.current < 0)
+    menu.current = 0;
+  return static_cast<int>(menu.choices.size()) - 1;
+}
+
+bool WidgetModel::setOptionText(Widget& menu, int index, const std::string& text)
+{
+  if (!inRange(index, menu.choices.size()))
+    return false;
+  menu.choices[index] = text;
+  return true;
+}
+
+bool WidgetModel::removeOption(Widget& menu, int index)
+{
+  if (!inRange(index, menu.choices.size()))
+    return false;
+  menu.choices.erase(menu.choices.begin() + index);
+  if (index < menu.current || menu.current >= static_cast<int>(menu.choices.size()))
+    --menu.current;
+  if (menu.choices.empty())
+    menu.current = -1;
+  return true;
+}
+
+bool WidgetModel::chooseOption(Widget& menu, int index)
+{
+  if (!inRange(index, menu.choices.size()))
+    return false;
+  menu.current = index;
+  return true;
+}
+
+// ---- lists ----
+
+int WidgetModel::appendRow(Widget& list, const std::string& text, void* data)
+{
+  ListRow r;
+  r.text = text;
+  r.data = data;
+  list.rows.push_back(std::move(r));
+  return static_cast<int>(list.rows.size()) - 1;
+}
+
+bool WidgetModel::removeRow(Widget& list, int row)
+{
+  if (!inRange(row, list.rows.size()))
+    return false;
+  list.rows.erase(list.rows.begin() + row);
+  return true;
+}
+
+const ListRow* WidgetModel::row(const Widget& list, int row) const
+{
+  return inRange(row, list.rows.size()) ? &list.rows[row] : nullptr;
+}
+
+bool WidgetModel::setRowText(Widget& list, int row, const std::string& text)
+{
+  if (!inRange(row, list.rows.size()))
+    return false;
+  list.rows[row].text = text;
+  return true;
+}
+
+bool WidgetModel::setRowData(Widget& list, int row, void* data)
+{
+  if (!inRange(row, list.rows.size()))
+    return false;
+  list.rows[row].data = data;
+  return true;
+}
+
+bool WidgetModel::selectRow(Widget& list, int row, bool selected)
+{
+  if (!inRange(row, list.rows.size()))
+    return false;
+  if (!selected)
+  {
+    list.rows[row].selected = false;
+    return true;
+  }
+  if (list.selectionMode == kNoSelection)
+    return false;
+  if (list.selectionMode == kSingleSelection)
+    deselectAll(list);
+  list.rows[row].selected = true;
+  return true;
+}
+
+void WidgetModel::deselectAll(Widget& list)
+{
+  for (ListRow& r : list.rows)
+    r.selected = false;
+}
+
+int WidgetModel::firstSelected(const Widget& list, int start) const
+{
+  for (std::size_t i = static_cast<std::size_t>(std::max(start, 0)); i < list.rows.size(); ++i)
+  {
+    if (list.rows[i].selected)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<int> WidgetModel::selectedRows(const Widget& list) const
+{
+  std::vector<int> out;
+  for (int i = firstSelected(list, 0); i >= 0; i = firstSelected(list, i + 1))
+    out.push_back(i);
+  return out;
+}
+
+void WidgetModel::appendColumn(Widget& list, const std::string& header, int width)
+{
+  ListColumn c;
+  c.header = header;
+  c.width = width;
+  list.columns.push_back(std::move(c));
+}
+
+bool WidgetModel::removeColumn(Widget& list, int column)
+{
+  if (!inRange(column, list.columns.size()))
+    return false;
+  list.columns.erase(list.columns.begin() + column);
+  return true;
+}
+
+void WidgetModel::setSelectionMode(Widget& list, int mode)
+{
+  list.selectionMode = mode;
+  if (mode == kNoSelection)
+    deselectAll(list);
+  else if (mode == kSingleSelection)
+  {
+    const int first = firstSelected(list, 0);
+    deselectAll(list);
+    if (first >= 0)
+      list.rows[first].selected = true;
+  }
+}
+
+// ---- spinners ----
+
+bool WidgetModel::setRange(Widget& spinner, int minimum, int maximum)
+{
+  if (minimum > maximum)
+    return false;
+  spinner.minimum = minimum;
+  spinner.maximum = maximum;
+  setValueInt(spinner, spinner.valueInt);
+  return true;
+}
+
+// ---- switchers and tab widgets ----
+
+bool WidgetModel::setCurrentPage(Widget& container, int index)
+{
+  if (!isPagedKind(container.kind) || !inRange(index, container.children.size()))
+    return false;
+  container.current = index;
+  return true;
+}
+
+void* WidgetModel::addTabPage(void* tabs, int index, const std::string& title, void* plugin, std::string& error)
+{
+  Widget* t = find(tabs);
+  if (t == nullptr || t->kind != WidgetKind::TabWidget)
+  {
+    error = "the tab widget " + handleText(tabs) + " is not a live tab widget";
+    return nullptr;
+  }
+  std::array<int, 9> options;
+  std::copy(g_DefaultOpts, g_DefaultOpts + PI_OPT_COUNT, options.begin());
+  Widget& page = add_(WidgetKind::TabPage, plugin, tabs, options, title, 0);
+  void* handle = page.handle;
+  const int last = static_cast<int>(t->children.size()) - 1;
+  if (inRange(index, t->children.size()) && index < last)
+  {
+    t->children.pop_back();
+    t->children.insert(t->children.begin() + index, handle);
+    if (t->current >= index)
+      ++t->current;
+  }
+  if (t->current < 0)
+    t->current = 0;
+  return handle;
+}
+
+bool WidgetModel::removeTabPage(Widget& tabs, int index)
+{
+  if (tabs.kind != WidgetKind::TabWidget || !inRange(index, tabs.children.size()))
+    return false;
+  return objects_.destroy(tabs.children[index]);
+}
+
+void WidgetModel::pageRemoved_(Widget& container, int index)
+{
+  if (index < container.current || container.current >= static_cast<int>(container.children.size()))
+    --container.current;
+  if (container.children.empty())
+    container.current = container.kind == WidgetKind::Switcher ? 0 : -1;
+}
+
+// ---- dialogs ----
+
+void WidgetModel::addCloseObserver(Widget& dialog, void* observer, void* dialogProxy)
+{
+  CloseObserverEntry e;
+  e.observer = observer;
+  e.dialog = dialogProxy;
+  dialog.closeObservers.push_back(e);
+}
+
+void WidgetModel::removeCloseObserver(Widget& dialog, void* observer)
+{
+  auto& list = dialog.closeObservers;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [observer](const CloseObserverEntry& e) { return e.observer == observer; }),
+             list.end());
+}
+
+// ---- progress dialogs ----
+
+void* WidgetModel::createProgressDialog(void* plugin, void* owner, const std::string& title, const std::string& label,
+                                        bool flag, int number, std::string& error)
+{
+  if (owner != nullptr && find(owner) == nullptr)
+  {
+    error = "the parent " + handleText(owner) + " of a new progress dialog is not a live widget";
+    return nullptr;
+  }
+  std::array<int, 9> options;
+  std::copy(g_DefaultOpts, g_DefaultOpts + PI_OPT_COUNT, options.begin());
+  Widget& w = add_(WidgetKind::ProgressDialog, plugin, nullptr, options, title, number);
+  w.owner = owner;
+  w.flag = flag;
+  w.label = label;
+  return w.handle;
+}
 
 ImageFormat WidgetModel::detectFormat(const unsigned char* bytes, std::size_t available)
 {
@@ -481,7 +858,17 @@ void WidgetModel::forget_(void* handle, const std::string& kind)
   if (focused_ == handle)
     focused_ = nullptr;
   if (Widget* up = find(parent))
+  {
+    const int index = indexOf(up->children, handle);
     up->children.erase(std::remove(up->children.begin(), up->children.end(), handle), up->children.end());
+    if (isPagedKind(up->kind) && index >= 0)
+      pageRemoved_(*up, index);
+  }
+  for (auto& entry : widgets_)
+  {
+    if (entry.second.owner == handle)
+      entry.second.owner = nullptr;
+  }
   topLevels_.erase(std::remove(topLevels_.begin(), topLevels_.end(), handle), topLevels_.end());
   // The host takes the children down with their parent.
   for (void* child : children)

@@ -10,6 +10,7 @@
 // toolkit does, and forgets every reference to it.
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -58,6 +59,40 @@ bool isCaptionKind(WidgetKind kind);
 // Check and radio buttons: the int value is the check state.
 bool isToggleKind(WidgetKind kind);
 
+// A list's column header.
+struct ListColumn
+{
+  std::string header;
+  int width = 0;
+};
+
+// A list row: one text per column, separated by tabs, and the plug-in's user data
+// (kept and handed back, never read).
+struct ListRow
+{
+  std::string text;
+  void* data = nullptr;
+  bool selected = false;
+};
+
+// A close observer registered with a dialog, with the dialog proxy it was
+// registered through (what onClose receives).
+struct CloseObserverEntry
+{
+  void* observer = nullptr;
+  void* dialog = nullptr;
+};
+
+// List selection modes as the plug-ins send them (PIGUI::PIList::SelectionMode).
+enum ListSelectionMode
+{
+  kNoSelection = 0,
+  kSingleSelection = 1,
+  kMultiSelection = 2,
+  kExtendedSelection = 3,
+  kContiguousSelection = 4
+};
+
 struct Widget
 {
   void* handle = nullptr;
@@ -81,6 +116,29 @@ struct Widget
   std::string styleSheet;
   void* icon = nullptr;  // a live icon handle or null
   std::vector<int> cursorOverrides;  // shapes begun on this widget and not yet ended
+
+  // What each kind keeps beyond that.
+  // Option menu: its options; `current` the index of the one shown (-1 while none).
+  // Switcher, tab widget: `current` the page shown (-1 while none); the pages are the
+  // children, a tab's title is its page's text and its icon the page's icon.
+  std::vector<std::string> choices;
+  int current = -1;
+  std::vector<ListColumn> columns;  // list
+  std::vector<ListRow> rows;        // list
+  int selectionMode = kExtendedSelection;  // list
+  int minimum = INT_MIN, maximum = INT_MAX;  // spinner range; the value stays inside
+  std::string placeholder;  // text field
+  std::vector<CloseObserverEntry> closeObservers;  // dialog, in registration order
+  bool canBeDockable = false, dockable = false;    // dialog
+  // Progress dialog: `text` its title, `number` and `flag` as created; `owner` the
+  // window it was made for (a progress dialog is a top-level window of its own).
+  void* owner = nullptr;
+  bool flag = false;
+  std::string label;
+  int progress = 0;
+  int progressMaximum = 0;
+  bool cancelled = false;
+  int eventRuns = 0;  // how often the plug-in let the host run its pending events
 };
 
 struct Icon
@@ -135,14 +193,69 @@ public:
 
   // Values. Int and double writes also set the other number and, for kinds that are
   // not caption kinds, the text; a text write sets the numbers when it reads as one.
-  // Toggles keep their int value and check state the same.
+  // Toggles keep their int value and check state the same. Kinds with a choice hold
+  // it as their value: an option menu the current option (int: its index, text: its
+  // text), a list its first selected row (int: the row, -1 for none; text: the row's
+  // text), a switcher or tab widget the current page (int: its index; a tab widget's
+  // text: its title). Writes to them choose, and a write naming no option, row or
+  // page changes nothing. A spinner's value stays inside its range.
   void setValueInt(Widget& w, int value);
   void setValueDouble(Widget& w, double value);
   void setValueText(Widget& w, const std::string& value);
   void setChecked(Widget& w, bool checked);
   int valueInt(const Widget& w) const;
-  double valueDouble(const Widget& w) const { return w.valueDouble; }
+  double valueDouble(const Widget& w) const;
   std::string valueText(const Widget& w) const;
+
+  // ---- option menus ----
+  // The new option's index; the first option becomes the current one.
+  int appendOption(Widget& menu, const std::string& text);
+  bool setOptionText(Widget& menu, int index, const std::string& text);
+  // The current option stays the same option where it can; removing it makes the
+  // one after it (or the new last) current.
+  bool removeOption(Widget& menu, int index);
+  bool chooseOption(Widget& menu, int index);
+
+  // ---- lists ----
+  int appendRow(Widget& list, const std::string& text, void* data);
+  bool removeRow(Widget& list, int row);
+  const ListRow* row(const Widget& list, int row) const;
+  bool setRowText(Widget& list, int row, const std::string& text);
+  bool setRowData(Widget& list, int row, void* data);
+  // Selects (or deselects) a row as the selection mode allows: single selection
+  // keeps one row selected, no selection none; the others add to the selection.
+  bool selectRow(Widget& list, int row, bool selected);
+  void deselectAll(Widget& list);
+  // The first selected row at or after `start`, -1 when none.
+  int firstSelected(const Widget& list, int start) const;
+  std::vector<int> selectedRows(const Widget& list) const;
+  void appendColumn(Widget& list, const std::string& header, int width);
+  bool removeColumn(Widget& list, int column);
+  // Any int is kept; a mode of single or no selection trims the selection to match.
+  void setSelectionMode(Widget& list, int mode);
+
+  // ---- spinners ----
+  // Refuses a range whose minimum is above its maximum; the value is clamped into it.
+  bool setRange(Widget& spinner, int minimum, int maximum);
+
+  // ---- switchers and tab widgets ----
+  bool setCurrentPage(Widget& container, int index);
+  // A new tab page of `tabs` at `index` (appended when index is out of range), with
+  // `title`; the first page becomes the current one. Null and a reason in `error`
+  // when `tabs` is not a live tab widget.
+  void* addTabPage(void* tabs, int index, const std::string& title, void* plugin, std::string& error);
+  // Destroys the page at `index` with its widgets.
+  bool removeTabPage(Widget& tabs, int index);
+
+  // ---- dialogs ----
+  void addCloseObserver(Widget& dialog, void* observer, void* dialogProxy);
+  // Every registration of `observer` with this dialog.
+  void removeCloseObserver(Widget& dialog, void* observer);
+
+  // ---- progress dialogs ----
+  // A hidden top-level progress window made for `owner` (null, or a live widget).
+  void* createProgressDialog(void* plugin, void* owner, const std::string& title, const std::string& label,
+                             bool flag, int number, std::string& error);
 
   // ---- icons ----
   void* loadIconFile(const std::string& path, bool flag);
@@ -177,6 +290,10 @@ public:
 
 private:
   void forget_(void* handle, const std::string& kind);
+  Widget& add_(WidgetKind kind, void* plugin, void* parent, const std::array<int, 9>& options, const std::string& text,
+               int number);
+  // A page (child) at `index` of a switcher or tab widget is gone.
+  void pageRemoved_(Widget& container, int index);
 
   HostObjects& objects_;
   std::map<void*, Widget> widgets_;
