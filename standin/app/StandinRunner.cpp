@@ -6,6 +6,7 @@
 
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/ScenarioReport.h"
 
 namespace korvStandin
@@ -80,6 +81,8 @@ void StandinRunner::run(const std::atomic<bool>& stop)
     }
     if (auto* core = host_->family<CommonCoreFamily>())
       core->runDueTimeouts();
+    if (auto* view = host_->family<CommonViewFamily>())
+      view->pumpEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -106,6 +109,12 @@ void StandinRunner::shutDown()
          << applicationName(host_->application()) << ":" << std::endl;
     for (auto& loaded : loaded_)
       out_ << "  " << loaded->name << "  " << loaded->plugin->path() << std::endl;
+  }
+  // Action callbacks and file delegates are the plug-ins' code: dropped before it goes.
+  if (auto* view = host_->family<CommonViewFamily>())
+  {
+    for (auto& loaded : loaded_)
+      view->forgetPlugin(loaded->plugin->pluginHandle());
   }
   loaded_.clear();  // unloads each library
 }

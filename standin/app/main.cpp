@@ -3,11 +3,13 @@
 //   korvid-standin [--app NAME] --plugin PATH ... [--duration S] [-- plug-in options]
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
 #include "standin/app/StandinRunner.h"
+#include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 
 namespace
@@ -31,6 +33,13 @@ int main(int argc, char** argv)
   app.add_option("--scenario-json", options.scenarioJson, "At exit, write the scenario as JSON to this file");
   std::string registryPath;
   app.add_option("--registry", registryPath, "File that keeps the host registry between runs (created when missing)");
+  std::string display;
+  bool headless = false;
+  std::string fileDialogAnswer;
+  app.add_option("--display", display, "X display of the host's windows (default: $DISPLAY, when set)");
+  app.add_flag("--headless", headless, "Open no host windows, even with a display");
+  app.add_option("--file-dialog-answer", fileDialogAnswer,
+                 "Path that every host file dialog answers (default: every dialog is cancelled)");
   app.allow_extras();
   app.prefix_command(false);
 
@@ -83,6 +92,19 @@ int main(int argc, char** argv)
       std::cerr << "korvid-standin: " << error << std::endl;
       return 2;
     }
+  }
+  korvStandin::CommonViewFamily* view = runner.host().family<korvStandin::CommonViewFamily>();
+  if (!fileDialogAnswer.empty())
+    view->fileDialogs().setStandingAnswer(fileDialogAnswer);
+  // The host's FOX application and main window, when there is a display to show them.
+  const char* environmentDisplay = std::getenv("DISPLAY");
+  if (!headless && (!display.empty() || (environmentDisplay != nullptr && *environmentDisplay != '\0')))
+  {
+    std::string error;
+    if (view->openHostWindows(display, error))
+      std::cout << "korvid-standin: host windows open" << std::endl;
+    else
+      std::cerr << "korvid-standin: running without host windows: " << error << std::endl;
   }
   if (!runner.load())
   {

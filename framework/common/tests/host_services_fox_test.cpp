@@ -11,14 +11,6 @@
 #include <fox-1.6/fx.h>
 #endif
 
-#ifdef KORV_WITH_FOX
-// Fontconfig, under FOX's fonts, keeps its configuration for the life of the process.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
-{
-  return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace
 {
 using hostServicesTest::HostServicesTest;
