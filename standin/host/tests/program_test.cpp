@@ -143,6 +143,24 @@ TEST(StandinProgram, WritesTheScenarioAsJsonAtExit)
   EXPECT_NE(o.out.find("entities: 0"), std::string::npos) << o.out;
 }
 
+TEST(StandinProgram, TheRegistryIsKeptInAFileBetweenRuns)
+{
+  char dir[] = "/tmp/korv-registryXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/registry.txt";
+  const std::string plugin = env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_registry_plugin.so";
+  for (int round = 1; round <= 2; ++round)
+  {
+    const Outcome o = run({"--duration", "0", "--registry", file, "--plugin", plugin});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+  }
+  const std::string stored = slurp(file);
+  EXPECT_NE(stored.find("RegistryPlugin/Count"), std::string::npos) << stored;
+  EXPECT_NE(stored.find('2'), std::string::npos) << "the second run read 1 and wrote 2: " << stored;
+  unlink(file.c_str());
+  rmdir(dir);
+}
+
 TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
 {
   const Outcome o = run({"--duration", "0.1", "--plugin", pluginPath("ravelin"), "--", "--port", "9000"});
