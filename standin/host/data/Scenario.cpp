@@ -39,6 +39,7 @@ void Scenario::clear()
   loadedDataFiles_.clear();
   entities_.clear();
   genericData_.clear();
+  tables_.clear();
 }
 
 bool Scenario::setReferenceYear(int year)
@@ -165,6 +166,7 @@ std::size_t Scenario::remove(EntityId id)
     removed += remove(child);
   entities_.erase(id);
   genericData_.erase(id);
+  tables_.removeHolder(id);
   return removed + 1;
 }
 

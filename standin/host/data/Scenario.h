@@ -15,6 +15,7 @@
 
 #include "standin/host/data/Entity.h"
 #include "standin/host/data/ScenarioClock.h"
+#include "standin/host/data/TableStore.h"
 
 namespace korvStandin
 {
@@ -104,6 +105,12 @@ public:
   // Earliest and latest data time of every entity; false when there is none.
   bool dataTimeSpan(double& begin, double& end) const;
 
+  // --- data tables ------------------------------------------------------
+  // The tables of the entities and of the scenario itself (holder 0). They go with
+  // their entity and with the scenario.
+  TableStore& tables() { return tables_; }
+  const TableStore& tables() const { return tables_; }
+
   // --- entities ---------------------------------------------------------
   // Creates an entity hanging on `hostId` (0 for a platform). Answers the new id,
   // or 0 when the host entity is missing or cannot carry this kind.
@@ -151,6 +158,7 @@ private:
   TangentPlane tangentPlane_;
   std::string fileName_;
   std::vector<std::string> loadedDataFiles_;
+  TableStore tables_;
 
   EntityId nextId_ = 1;
   std::map<EntityId, Entity> entities_;  // ascending ids: creation order

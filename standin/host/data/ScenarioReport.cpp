@@ -10,6 +10,7 @@
 #include "standin/host/Host.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/Scenario.h"
+#include "standin/host/data/TableReport.h"
 
 namespace korvStandin
 {
@@ -166,6 +167,7 @@ json scenarioJson(const Scenario& s)
         {"userControlsDisabled", c.userControlsDisabled()},
         {"timeFormat", c.timeFormat()}}},
       {"entities", entities},
+      {"dataTables", dataTablesJson(s.tables())},
       {"genericData", generic}};
 }
 
