@@ -132,8 +132,9 @@ bool valueAt(const CatchAllArgs& a, std::size_t i, T& out)
   return true;
 }
 
+// What pointers[i] points at (an input to read or an output to fill), or null.
 template <class T>
-T* outputAt(const CatchAllArgs& a, std::size_t i)
+T* pointerTo(const CatchAllArgs& a, std::size_t i)
 {
   return static_cast<T*>(a.pointerAt(i));
 }
@@ -207,9 +208,9 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   {
     // pointers {&entity, column names, storage types, table id out}, strings {name}
     unsigned long holder = 0;
-    const auto* names = outputAt<const std::vector<std::string>>(a, 1);
-    const auto* types = outputAt<const std::vector<UTILS::VariableType_t>>(a, 2);
-    long* idOut = outputAt<long>(a, 3);
+    const auto* names = pointerTo<const std::vector<std::string>>(a, 1);
+    const auto* types = pointerTo<const std::vector<UTILS::VariableType_t>>(a, 2);
+    long* idOut = pointerTo<long>(a, 3);
     if (!valueAt(a, 0, holder) || names == nullptr || types == nullptr || idOut == nullptr || !a.hasStrings(1))
       return refuse_("addDataTable", "needs an entity, a name, the column names, their types and an id to set");
     if (holder != 0 && s->entity(holder) == nullptr)
@@ -230,7 +231,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   case PI_TABLE_FIND:
   {
     unsigned long holder = 0;
-    long* idOut = outputAt<long>(a, 1);
+    long* idOut = pointerTo<long>(a, 1);
     if (!valueAt(a, 0, holder) || idOut == nullptr || !a.hasStrings(1))
       return refuse_("findDataTable", "needs an entity, a name and an id to set");
     if (const TableId id = tables.find(holder, a.stringAt(0)))
@@ -250,7 +251,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   case PI_TABLE_SET_COLUMN_UNITS:
   {
     const Table* t = tableOf_(a, tables, "setDataTableColumnUnits");
-    const auto* units = outputAt<const std::vector<UTILS::UnitType_t>>(a, 1);
+    const auto* units = pointerTo<const std::vector<UTILS::UnitType_t>>(a, 1);
     if (t == nullptr)
       return;
     if (units == nullptr)
@@ -263,7 +264,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   case PI_TABLE_FIND_COLUMN:
   {
     const Table* t = tableOf_(a, tables, "findDataTableColumn");
-    long* idOut = outputAt<long>(a, 1);
+    long* idOut = pointerTo<long>(a, 1);
     if (t == nullptr)
       return;
     if (idOut == nullptr || !a.hasStrings(1))
@@ -279,7 +280,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   case PI_TABLE_ADD_ROW:
   {
     const Table* t = tableOf_(a, tables, "addDataTableRow");
-    const auto* row = outputAt<const DataTableRow>(a, 1);
+    const auto* row = pointerTo<const DataTableRow>(a, 1);
     if (t == nullptr)
       return;
     if (row == nullptr)
@@ -306,7 +307,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   {
     // pointers {&table, row callback}, doubles {begin, end}
     const Table* t = tableOf_(a, tables, "forEachDataTableRow");
-    auto* functor = outputAt<PerDataTableRowFunctor>(a, 1);
+    auto* functor = pointerTo<PerDataTableRowFunctor>(a, 1);
     if (t == nullptr)
       return;
     if (functor == nullptr || !a.hasDoubles(2) || std::isnan(a.doubleAt(0)) || std::isnan(a.doubleAt(1)))
@@ -388,7 +389,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   case PI_TABLE_GET_NUM_COLUMNS:
   {
     const Table* t = tableOf_(a, tables, "getDataTableNumColumns");
-    long* out = outputAt<long>(a, 1);
+    long* out = pointerTo<long>(a, 1);
     if (t != nullptr && out != nullptr)
     {
       *out = static_cast<long>(t->columns().size());
@@ -400,7 +401,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   {
     // ints {34, answer, storage type, unit}, strings {name}, pointers {&table, id out}
     const Table* t = tableOf_(a, tables, "addDataTableColumn");
-    long* idOut = outputAt<long>(a, 1);
+    long* idOut = pointerTo<long>(a, 1);
     if (t == nullptr)
       return;
     if (idOut == nullptr || !a.hasInts(4) || !a.hasStrings(1))
@@ -416,7 +417,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   {
     // pointers {&entity, list}; answers 0 on success
     unsigned long holder = 0;
-    auto* out = outputAt<std::vector<long>>(a, 1);
+    auto* out = pointerTo<std::vector<long>>(a, 1);
     if (!valueAt(a, 0, holder) || out == nullptr)
       return refuse_("getAllDataTableIDs", "needs an entity and a list to fill");
     if (holder != 0 && s->entity(holder) == nullptr)
@@ -433,7 +434,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   {
     // ints {36} only: the answer is the text written through pointers[1]
     const Table* t = tableOf_(a, tables, "getDataTableName");
-    auto* out = outputAt<std::string>(a, 1);
+    auto* out = pointerTo<std::string>(a, 1);
     if (t != nullptr && out != nullptr)
       *out = t->name();
     return;
@@ -442,9 +443,14 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   {
     // pointers {&table, list}; answers 0 on success
     const Table* t = tableOf_(a, tables, "getDataTableColumns");
-    auto* out = outputAt<std::vector<long>>(a, 1);
+    auto* out = pointerTo<std::vector<long>>(a, 1);
     if (t == nullptr || out == nullptr)
-      return a.setInt(1, 1);
+    {
+      a.setInt(1, 1);
+      if (out == nullptr)
+        refuse_("getDataTableColumns", "no list to fill");
+      return;
+    }
     for (std::size_t i = 0; i < t->columns().size(); ++i)
       out->push_back(static_cast<long>(i));
     a.setInt(1, 0);
@@ -453,8 +459,8 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   case PI_TABLE_GET_CELL_TIME:
   {
     // pointers {iterator, time out}
-    const auto* iterator = outputAt<const TableColumnIterator>(a, 0);
-    double* out = outputAt<double>(a, 1);
+    const auto* iterator = pointerTo<const TableColumnIterator>(a, 0);
+    double* out = pointerTo<double>(a, 1);
     if (iterator == nullptr || out == nullptr)
       return refuse_("getDataTableCellTime", "needs an iterator and a time to set");
     if (const TableRow* r = tables.iteratorRow(iterator->handle()))
@@ -470,7 +476,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
     const char* what = "getDataTableColumnValueIterator";
     const Table* t = tableOf_(a, tables, what);
     ColumnId column = 0;
-    auto* iterator = outputAt<TableColumnIterator>(a, 2);
+    auto* iterator = pointerTo<TableColumnIterator>(a, 2);
     if (t == nullptr || !columnOf_(a, *t, what, column))
       return;
     if (iterator == nullptr || !a.hasDoubles(1))
@@ -500,7 +506,7 @@ void DataTableFamily::serve_(CatchAllArgs& a)
     const char* what = "getDataTableCellValue";
     const Table* t = tableOf_(a, tables, what);
     ColumnId column = 0;
-    const auto* iterator = outputAt<const TableColumnIterator>(a, 2);
+    const auto* iterator = pointerTo<const TableColumnIterator>(a, 2);
     void* out = a.pointerAt(3);
     if (t == nullptr || !columnOf_(a, *t, what, column))
       return;

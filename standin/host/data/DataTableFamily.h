@@ -10,7 +10,8 @@
 // or entities, values out of range) changes nothing, leaves the answer slot as the
 // plug-in preset it, and is reported on the host's console.
 //
-// Needs the data family (installed first) for its scenario.
+// The tables live in the data family's scenario, which the family looks up on each
+// request (without a data family every request is refused).
 
 #include <string>
 
