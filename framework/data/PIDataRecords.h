@@ -315,6 +315,16 @@ struct PIGenericDataPoint
   std::string tag;                        // the key
   std::string data;                       // the value
 };
+
+// Data callbacks the host calls on its main thread. The function and the user
+// data given at registration are kept by the host until the registration is
+// removed, so the user data must outlive it.
+// - after an entity's category data changed: the entity's id and the user data;
+typedef void (*PICategoryDataChangeCallback)(unsigned long id, void* userData);
+// - before the host takes a platform data point: the platform's id, the point (the
+//   host's copy) and the user data. What the host does with a non-zero answer and
+//   with changes to the point is the host's.
+typedef int (*PIPreAuthorizePlatformDataCallback)(unsigned long id, PIPlatformPoint* point, void* userData);
 }  // namespace PIData
 
 #endif

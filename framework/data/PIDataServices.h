@@ -171,6 +171,157 @@ enum PISingleOperation_t
   PI_GET_ORIGINAL_ID = 0,
   PI_DELETE_GENERIC_DATA = 0
 };
+
+// Entity data points, headers and history; category and generic data; attributes
+// and display settings. 222 to 256, 266 and 270 to 272 take a PI_DATA_STRUCT
+// where marked, the others a catch-all record.
+enum PIEntityDataService_t
+{
+  PI_SERVICE_SET_OBJECT_OFFSET = 222,         // struct
+  PI_SERVICE_GET_OBJECT_HOST = 223,           // struct
+  PI_SERVICE_GET_EARLIEST_TIME = 224,         // struct
+  PI_SERVICE_GET_LATEST_TIME = 225,           // struct
+  PI_SERVICE_GET_STATUS = 226,                // struct
+  PI_SERVICE_SET_STATUS = 227,                // struct
+  PI_SERVICE_GET_TRACKING_STATUS = 228,       // struct
+  PI_SERVICE_SET_TRACKING_STATUS = 229,       // struct
+  PI_SERVICE_GET_COLOR = 230,                 // struct
+  PI_SERVICE_SET_COLOR = 231,                 // struct
+  PI_SERVICE_GET_TARGET = 232,                // struct
+  PI_SERVICE_SET_TARGET = 233,                // struct
+  PI_SERVICE_GET_HISTORY_POINTS = 238,        // struct
+  PI_SERVICE_SET_HISTORY_POINTS = 239,        // struct
+  PI_SERVICE_GET_HISTORY_SECONDS = 240,       // struct
+  PI_SERVICE_SET_HISTORY_SECONDS = 241,       // struct
+  PI_SERVICE_GET_PLATFORM_SCALE = 244,        // no sub-operation
+  PI_SERVICE_SET_PLATFORM_SCALE = 245,        // no sub-operation
+  PI_SERVICE_CATEGORY_DATA = 247,             // PICategoryOperation_t
+  PI_SERVICE_UPDATE_HEADER = 249,             // struct
+  PI_SERVICE_GET_HEADER = 250,                // struct
+  PI_SERVICE_INTERPOLATION = 254,             // PIInterpolationOperation_t
+  PI_SERVICE_ADD_DATA_POINT = 255,            // struct
+  PI_SERVICE_GET_DATA_POINT = 256,            // struct; generic-data reads too
+  PI_SERVICE_CURRENT_GENERIC_DATA = 257,      // PIEntityDataSingleOperation_t
+  PI_SERVICE_ORIENTATION_OFFSET = 258,        // PIOrientationOffsetOperation_t
+  PI_SERVICE_PROJECTOR = 260,                 // PIProjectorOperation_t
+  PI_SERVICE_ANGLE_OFFSET = 263,              // PIAngleOffsetOperation_t
+  PI_SERVICE_RCS_PATTERN = 264,               // PIRcsPatternOperation_t (2 and up: display)
+  PI_SERVICE_PRE_AUTHORIZE = 265,             // PIPreAuthorizeOperation_t (2 and up: display)
+  PI_SERVICE_NUMBER_DATA_POINTS = 266,        // struct
+  PI_SERVICE_ADD_DATA_POINTS = 269,           // PIAddDataPointsOperation_t
+  PI_SERVICE_GET_TARGETS = 270,               // no sub-operation
+  PI_SERVICE_GET_STATES = 271,                // no sub-operation
+  PI_SERVICE_GET_COLORS = 272,                // no sub-operation
+  PI_SERVICE_DATA_POINTS_BETWEEN = 273,       // PIPointsBetweenOperation_t
+  PI_SERVICE_LASER_DATA = 274,                // PILaserDataOperation_t
+  PI_SERVICE_FLUSH_ENTITY_DATA = 276,         // PIEntityDataSingleOperation_t
+  PI_SERVICE_LOB_DRAW_STYLE = 277             // PIEntityDataSingleOperation_t
+};
+
+// Services 257, 276 and 277 have one operation each, sub-operation 0.
+enum PIEntityDataSingleOperation_t
+{
+  PI_GET_CURRENT_GENERIC_DATA = 0,
+  PI_FLUSH_ENTITY_DATA = 0,
+  PI_ADD_LOB_DRAW_STYLE = 0
+};
+
+// Service 269: where each point's entity comes from.
+enum PIAddDataPointsOperation_t
+{
+  PI_ADD_POINTS_ONE_PLATFORM = 0,  // the id by address, a vector of points
+  PI_ADD_POINTS_PAIRS = 1,         // a vector of (id, point) pairs
+  PI_ADD_POINTS_MULTIMAP = 2       // a multimap from id to point
+};
+
+// Service 273.
+enum PIPointsBetweenOperation_t
+{
+  PI_BETWEEN_PLATFORM = 0,
+  PI_BETWEEN_BEAM = 1,
+  PI_BETWEEN_GATE = 2,
+  PI_BETWEEN_LASER_ORIENTATION = 3,
+  PI_BETWEEN_LASER_WIDTH = 4,
+  PI_BETWEEN_LASER_MAX_RANGE = 5,
+  PI_BETWEEN_LASER_OFFSET = 6,
+  PI_BETWEEN_LOB = 7,
+  PI_BETWEEN_LOB_DRAW_STYLE = 8,
+  PI_BETWEEN_PROJECTOR_FOV = 9
+};
+
+// Service 274. Sub-operation 0 is not used.
+enum PILaserDataOperation_t
+{
+  PI_LASER_ADD_ORIENTATION = 1,
+  PI_LASER_ADD_MAX_RANGE = 2,
+  PI_LASER_ADD_WIDTH = 3,
+  PI_LASER_ADD_OFFSET = 4
+};
+
+// Service 260. Sub-operation 0 is not used.
+enum PIProjectorOperation_t
+{
+  PI_PROJECTOR_CREATE = 1,
+  PI_PROJECTOR_REMOVE = 2,
+  PI_PROJECTOR_ADD_FOV = 3,
+  PI_PROJECTOR_ADD_ON_OFF = 4,
+  PI_PROJECTOR_SET_RASTER_FILE = 5,
+  PI_PROJECTOR_SET_RASTER_ID = 6,
+  PI_PROJECTOR_GET_RASTER_FILE = 7
+};
+
+// Service 247.
+enum PICategoryOperation_t
+{
+  PI_CATEGORY_ADD = 0,
+  PI_CATEGORY_REMOVE = 1,
+  PI_CATEGORY_ALL_OF_ENTITY = 2,
+  PI_CATEGORY_SCENARIO_CATEGORIES = 3,
+  PI_CATEGORY_CURRENT_OF_ENTITY = 4,
+  PI_CATEGORY_REGISTER_CHANGE_CALLBACK = 5,
+  PI_CATEGORY_REMOVE_CHANGE_CALLBACK = 6,
+  PI_CATEGORY_ENTITIES_BY_TEXT = 7,
+  PI_CATEGORY_ENTITIES_BY_VALUE = 8
+};
+
+// Service 265; sub-operations 2 and 3 are display services.
+enum PIPreAuthorizeOperation_t
+{
+  PI_PRE_AUTHORIZE_REGISTER = 0,
+  PI_PRE_AUTHORIZE_REMOVE = 1
+};
+
+// Service 254.
+enum PIInterpolationOperation_t
+{
+  PI_INTERPOLATION_GET = 0,
+  PI_INTERPOLATION_SET = 1
+};
+
+// Service 258.
+enum PIOrientationOffsetOperation_t
+{
+  PI_ORIENTATION_GET_PLATFORM = 0,
+  PI_ORIENTATION_SET_PLATFORM = 1,
+  PI_ORIENTATION_GET_OBJECT = 2,
+  PI_ORIENTATION_SET_OBJECT = 3
+};
+
+// Service 263.
+enum PIAngleOffsetOperation_t
+{
+  PI_ANGLE_GET_AZIMUTH = 0,
+  PI_ANGLE_SET_AZIMUTH = 1,
+  PI_ANGLE_GET_ELEVATION = 2,
+  PI_ANGLE_SET_ELEVATION = 3
+};
+
+// Service 264; sub-operations 2 to 6 are display services.
+enum PIRcsPatternOperation_t
+{
+  PI_RCS_SET_PATTERN_FILE = 0,
+  PI_RCS_GET_PATTERN_FILE = 1
+};
 }
 
 #endif

@@ -421,15 +421,16 @@ class EntityServicesTest : public DataServicesTest
 protected:
   void expectStructSent(int serviceId, const StructSent& expected)
   {
-    ASSERT_FALSE(data().entityRequests().empty());
-    const EntityRequestSnapshot& r = data().entityRequests().back();
-    EXPECT_EQ(r.serviceId, serviceId);
+    const JournalEntry* e = last(serviceId);
+    ASSERT_NE(e, nullptr);
+    const RecordSnapshot& r = e->sent;
+    EXPECT_EQ(r.kind, RecordKind::DataStruct);
     EXPECT_EQ(r.objectType, expected.objectType);
     EXPECT_EQ(r.id, expected.id);
     EXPECT_EQ(r.secondId, expected.secondId);
-    EXPECT_EQ(r.name, expected.name);
+    EXPECT_EQ(r.text, expected.name);
     EXPECT_EQ(r.status, expected.status);
-    EXPECT_EQ(r.firstPointer != nullptr, expected.firstPointer);
+    EXPECT_EQ(r.pointer != nullptr, expected.firstPointer);
     EXPECT_EQ(r.secondPointer != nullptr, expected.secondPointer);
     EXPECT_EQ(r.x, expected.offset);
     EXPECT_EQ(r.y, expected.offset);
@@ -478,7 +479,7 @@ TEST_F(EntityServicesTest, WithNoHostEveryWrapperReturnsItsPreset)
 TEST_F(EntityServicesTest, LaserOriginalIdIsReadThroughTheAddressDuringTheCall)
 {
   unsigned long seen = 0;
-  host().serve(PIData::PI_SERVICE_CREATE_OBJECT, RecordKind::Other,
+  host().serve(PIData::PI_SERVICE_CREATE_OBJECT, RecordKind::DataStruct,
                [&seen](ServiceRequest& r) -> void* {
                  seen = *static_cast<unsigned long*>(r.as<PIData::PI_DATA_STRUCT>().secondPointer);
                  return nullptr;
@@ -493,7 +494,7 @@ TEST_F(EntityServicesTest, GenericDataStatusIsTheLow32BitsOfTheId)
 {
   for (unsigned long answer : {0ul, 1ul, 0x100000002ul})
   {
-    host().serve(PIData::PI_SERVICE_CREATE_OBJECT, RecordKind::Other,
+    host().serve(PIData::PI_SERVICE_CREATE_OBJECT, RecordKind::DataStruct,
                  [answer](ServiceRequest& r) -> void* {
                    r.as<PIData::PI_DATA_STRUCT>().id = answer;
                    return nullptr;
@@ -519,11 +520,11 @@ TEST_F(EntityServicesTest, AllHostsAndNoHostListsSendIdenticalRecords)
   const World w = arrange(scenario());
   std::vector<unsigned long> a, b, c;
   PIData::getBeamList(&a);
-  const EntityRequestSnapshot first = data().entityRequests().back();
+  const RecordSnapshot first = journal().back().sent;
   PIData::getBeamList(0, &b);
-  const EntityRequestSnapshot second = data().entityRequests().back();
+  const RecordSnapshot second = journal().back().sent;
   PIData::getBeamList(w.alpha, &c);
-  const EntityRequestSnapshot third = data().entityRequests().back();
+  const RecordSnapshot third = journal().back().sent;
   EXPECT_EQ(first.id, second.id);
   EXPECT_EQ(first.objectType, second.objectType);
   EXPECT_EQ(first.status, second.status);

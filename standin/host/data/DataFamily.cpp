@@ -2,20 +2,20 @@
 
 #include <cmath>
 #include <fstream>
-#include <typeinfo>
 
 #include "framework/data/PIDataRecords.h"
 #include "framework/data/PIDataServices.h"
 #include "standin/host/CatchAllArgs.h"
+#include "standin/host/data/DataFamilyDetail.h"
 #include "standin/host/data/YearTime.h"
 
 namespace korvStandin
 {
 using namespace PIData;
+using namespace dataFamily;
 
 namespace
 {
-const char* const kFamily = "data";
 
 // Bare-value services: the record is the address of one value.
 template <class T, class Get>
@@ -42,37 +42,26 @@ void serveSet(Host& host, int id, Set set)
              kFamily);
 }
 
-// A catch-all service handler that sees the bounds-checked record.
-template <class F>
-void serveCatchAll(Host& host, int id, F f)
-{
-  host.serve(id, RecordKind::CatchAll,
-             [f](ServiceRequest& r) -> void* {
-               CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
-               f(args);
-               return nullptr;
-             },
-             kFamily);
-}
-
-// The entity id a catch-all request passes by address in pointers[i]; 0 when absent.
-EntityId idAt(const CatchAllArgs& a, std::size_t i)
-{
-  const auto* p = static_cast<const unsigned long*>(a.pointerAt(i));
-  return p != nullptr ? *p : 0;
-}
-
 template <class H>
 const H& headerOf(const PI_DATA_STRUCT& r)
 {
   return *static_cast<const H*>(r.firstPointer);
 }
 
+// A new entity's data: its header, nothing else yet.
+template <class D>
+D withHeader(const PI_DATA_STRUCT& r)
+{
+  D d;
+  d.header = headerOf<decltype(D::header)>(r);
+  return d;
+}
+
 // A new entity's data: its header, and its first point when one was sent.
 template <class D>
 D withFirstPoint(const PI_DATA_STRUCT& r)
 {
-  D d{headerOf<decltype(D::header)>(r), {}};
+  D d = withHeader<D>(r);
   if (r.secondPointer != nullptr)
     d.points.add(*static_cast<const typename decltype(D::points)::Point*>(r.secondPointer));
   return d;
@@ -88,15 +77,17 @@ bool entityDataOf(const PI_DATA_STRUCT& r, EntityKind kind, EntityData& out)
   case EntityKind::Platform: out = withFirstPoint<PlatformData>(r); return true;
   case EntityKind::Beam: out = withFirstPoint<BeamData>(r); return true;
   case EntityKind::Gate: out = withFirstPoint<GateData>(r); return true;
-  case EntityKind::Lob: out = LobData{headerOf<PILobHeader>(r), {}}; return true;
+  case EntityKind::Lob: out = withHeader<LobData>(r); return true;
   case EntityKind::Laser:
   {
     // The laser's original id, read through the address during the call.
     const auto* originalId = static_cast<const unsigned long*>(r.secondPointer);
-    out = LaserData{headerOf<PILaserHeader>(r), originalId != nullptr ? *originalId : 0, {}};
+    LaserData laser = withHeader<LaserData>(r);
+    laser.originalId = originalId != nullptr ? *originalId : 0;
+    out = std::move(laser);
     return true;
   }
-  case EntityKind::Projector: out = ProjectorData{headerOf<PIProjectorHeader>(r), {}}; return true;
+  case EntityKind::Projector: out = withHeader<ProjectorData>(r); return true;
   case EntityKind::CustomRendering: out = CustomRenderingData{headerOf<PICustomRenderingHeader>(r)}; return true;
   }
   return false;
@@ -133,9 +124,13 @@ void DataFamily::install(Host& host)
 {
   host_ = &host;
   scenario_ = std::make_unique<Scenario>(host.clock());
+  scenario_->callbacks().setReporter([this](const std::string& text) { host_->say(text); });
   serveScenario_(host);
   serveClock_(host);
   serveEntities_(host);
+  servePoints_(host);
+  serveCategories_(host);
+  serveAttributes_(host);
 }
 
 void DataFamily::refuse_(const char* what, const std::string& reason)
@@ -381,50 +376,12 @@ void DataFamily::serveClock_(Host& host)
   });
 }
 
-PI_DATA_STRUCT* DataFamily::entityRecord_(ServiceRequest& request, const char* what)
-{
-  auto* base = static_cast<PI_DATA_BASE_CLASS*>(request.record);
-  // Type names compare by text, so a record built in a plug-in library matches.
-  if (base == nullptr || typeid(*base) != typeid(PI_DATA_STRUCT))
-  {
-    refuse_(what, "the record is not a PI_DATA_STRUCT");
-    return nullptr;
-  }
-  auto* r = static_cast<PI_DATA_STRUCT*>(base);
-  if (host_->journal().enabled())
-  {
-    EntityRequestSnapshot s;
-    s.serviceId = request.serviceId;
-    s.id = r->id;
-    s.secondId = r->secondId;
-    s.name = r->name;
-    s.x = r->x;
-    s.y = r->y;
-    s.z = r->z;
-    s.firstPointer = r->firstPointer;
-    s.secondPointer = r->secondPointer;
-    s.status = r->status;
-    s.color = r->color;
-    s.time = r->time;
-    s.objectType = r->objectType;
-    s.options.assign(r->options, r->options + PI_OPT_COUNT);
-    entityRequests_.push_back(std::move(s));
-  }
-  return r;
-}
-
 void DataFamily::serveEntities_(Host& host)
 {
   Scenario& s = *scenario_;
-  // Services on a PI_DATA_STRUCT: the handler sees the checked record.
-  auto serveStruct = [this, &host](int id, const char* what, auto handler) {
-    host.serve(id, RecordKind::Other,
-               [this, what, handler](ServiceRequest& request) -> void* {
-                 if (PI_DATA_STRUCT* r = entityRecord_(request, what))
-                   handler(*r);
-                 return nullptr;
-               },
-               kFamily);
+  // Services on a PI_DATA_STRUCT: the host checks the record's type and journals it.
+  auto serveStruct = [&host](int id, const char* /*what*/, auto handler) {
+    dataFamily::serveStruct(host, id, handler);
   };
 
   serveStruct(PI_SERVICE_CREATE_OBJECT, "create", [this, &s](PI_DATA_STRUCT& r) {

@@ -1,5 +1,6 @@
 #include "standin/host/data/Entity.h"
 
+#include <limits>
 #include <type_traits>
 
 namespace korvStandin
@@ -89,5 +90,88 @@ bool Entity::dataTimeSpan(double& first, double& last) const
           return d.points.timeSpan(first, last);
       },
       data_);
+}
+
+namespace
+{
+template <class D>
+constexpr bool hasPoints()
+{
+  return !std::is_same<D, CustomRenderingData>::value;
+}
+}
+
+std::size_t Entity::pointCount() const
+{
+  return std::visit(
+      [](const auto& d) -> std::size_t {
+        if constexpr (hasPoints<std::decay_t<decltype(d)>>())
+          return d.points.size();
+        else
+          return 0;
+      },
+      data_);
+}
+
+void Entity::clearPoints()
+{
+  std::visit(
+      [](auto& d) {
+        if constexpr (hasPoints<std::decay_t<decltype(d)>>())
+          d.points.clear();
+      },
+      data_);
+}
+
+void Entity::clearTimeSeries()
+{
+  clearPoints();
+  if (auto* laser = as<LaserData>())
+  {
+    laser->widths.clear();
+    laser->maxRanges.clear();
+    laser->offsets.clear();
+  }
+  else if (auto* lob = as<LobData>())
+    lob->drawStyles.clear();
+  else if (auto* projector = as<ProjectorData>())
+    projector->onOff.clear();
+}
+
+double Entity::azimuthOffset() const
+{
+  const BeamData* beam = as<BeamData>();
+  return beam != nullptr ? beam->header.azimuthOffset : attributes_.azimuthOffset;
+}
+
+void Entity::setAzimuthOffset(double offset)
+{
+  if (BeamData* beam = as<BeamData>())
+    beam->header.azimuthOffset = offset;
+  else
+    attributes_.azimuthOffset = offset;
+}
+
+double Entity::elevationOffset() const
+{
+  const BeamData* beam = as<BeamData>();
+  return beam != nullptr ? beam->header.elevationOffset : attributes_.elevationOffset;
+}
+
+void Entity::setElevationOffset(double offset)
+{
+  if (BeamData* beam = as<BeamData>())
+    beam->header.elevationOffset = offset;
+  else
+    attributes_.elevationOffset = offset;
+}
+
+std::map<std::string, std::string> Entity::categoryValuesAt(double time) const
+{
+  std::map<std::string, std::string> values;
+  const auto range = categoryData_.between(-std::numeric_limits<double>::infinity(), time);
+  for (auto it = range.first; it != range.second; ++it)
+    values[it->category] = it->value;
+  return values;
 }
 }

@@ -6,10 +6,13 @@
 // and points are kept as the plug-in sent them (the value records of the data
 // services), so what a plug-in wrote can be read back unchanged.
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <variant>
 
 #include "framework/data/PIDataRecords.h"
+#include "standin/host/data/EntityAttributes.h"
 #include "standin/host/data/TimeSeries.h"
 
 namespace korvStandin
@@ -60,19 +63,26 @@ struct LobData
 {
   PIData::PILobHeader header;
   TimeSeries<PIData::PILobPoint> points;
+  TimeSeries<PIData::PILobDrawStyle> drawStyles;
 };
 
 struct LaserData
 {
   PIData::PILaserHeader header;
   unsigned long originalId = 0;  // lasers carry it outside their header
-  TimeSeries<PIData::PILaserPoint> points;
+  TimeSeries<PIData::PILaserPoint> points;  // orientation
+  TimeSeries<TimedValue<int>> widths;
+  TimeSeries<TimedValue<double>> maxRanges;
+  TimeSeries<PIData::PILaserOffset> offsets;
 };
 
 struct ProjectorData
 {
   PIData::PIProjectorHeader header;
-  TimeSeries<PIData::PIProjectorPoint> points;
+  TimeSeries<PIData::PIProjectorPoint> points;  // field of view
+  TimeSeries<TimedValue<bool>> onOff;
+  std::string rasterFileName;
+  long rasterId = 0;
 };
 
 struct CustomRenderingData
@@ -115,6 +125,27 @@ public:
 
   // Earliest and latest known data time; false when the entity has no data.
   bool dataTimeSpan(double& first, double& last) const;
+  // How many data points it holds (a laser's orientation points, a projector's
+  // field-of-view points); 0 for custom renderings.
+  std::size_t pointCount() const;
+  // Drops its data points / every time series of its kind (points, laser
+  // widths, ranges and offsets, draw styles, projector on/off).
+  void clearPoints();
+  void clearTimeSeries();
+
+  EntityAttributes& attributes() { return attributes_; }
+  const EntityAttributes& attributes() const { return attributes_; }
+  // Azimuth and elevation offsets: a beam's are those of its header.
+  double azimuthOffset() const;
+  void setAzimuthOffset(double offset);
+  double elevationOffset() const;
+  void setElevationOffset(double offset);
+
+  // Category data, in time order.
+  TimeSeries<PIData::PICategoryDataPoint>& categoryData() { return categoryData_; }
+  const TimeSeries<PIData::PICategoryDataPoint>& categoryData() const { return categoryData_; }
+  // The value of each category at `time`: that of its latest point at or before it.
+  std::map<std::string, std::string> categoryValuesAt(double time) const;
 
   const EntityData& data() const { return data_; }
   EntityData& data() { return data_; }
@@ -138,6 +169,8 @@ private:
   EntityOffset offset_;
   int initialStatus_ = 0;
   bool committed_ = false;
+  EntityAttributes attributes_;
+  TimeSeries<PIData::PICategoryDataPoint> categoryData_;
 };
 }
 

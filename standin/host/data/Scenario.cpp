@@ -1,6 +1,7 @@
 #include "standin/host/data/Scenario.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "standin/host/data/YearTime.h"
 
@@ -205,5 +206,137 @@ const std::vector<GenericDataItem>& Scenario::genericData(EntityId holder) const
 {
   auto it = genericData_.find(holder);
   return it == genericData_.end() ? kNoGenericData : it->second;
+}
+
+std::vector<GenericDataItem> Scenario::genericDataAt(EntityId holder, double time) const
+{
+  const std::vector<GenericDataItem>& items = genericData(holder);
+  std::vector<const GenericDataItem*> latest;  // per tag, in the order the tags came
+  std::map<std::string, std::size_t> slot;
+  for (const GenericDataItem& item : items)
+  {
+    if (!(item.time <= time))
+      continue;
+    auto [it, added] = slot.emplace(item.tag, latest.size());
+    if (added)
+      latest.push_back(&item);
+    else if (!(item.time < latest[it->second]->time))
+      latest[it->second] = &item;
+  }
+  std::vector<GenericDataItem> out;
+  for (const GenericDataItem* item : latest)
+  {
+    const bool expired = item->expireTime >= 0.0 && !(time < item->time + item->expireTime);
+    if (!expired)
+      out.push_back(*item);
+  }
+  return out;
+}
+
+PointResult Scenario::addPlatformPoint(EntityId id, const PIData::PIPlatformPoint& point)
+{
+  auto known = [](double t) { return std::isfinite(t) && t != PIData::PI_INVALID_DOUBLE; };
+  Entity* e = entity(id);
+  if (e == nullptr)
+    return PointResult::UnknownEntity;
+  if (e->kind() != EntityKind::Platform)
+    return PointResult::NotAPlatform;
+  if (!known(point.time))
+    return PointResult::NoTime;
+  if (!callbacks_.hasPreAuthorize(id))
+  {
+    e->as<PlatformData>()->points.add(point);
+    return PointResult::Taken;
+  }
+  PIData::PIPlatformPoint asked = point;
+  if (!callbacks_.preAuthorize(id, asked))
+    return PointResult::Refused;
+  // A callback may have removed the platform, or moved the point out of time.
+  e = entity(id);
+  if (e == nullptr)
+    return PointResult::UnknownEntity;
+  if (!known(asked.time))
+    return PointResult::NoTime;
+  e->as<PlatformData>()->points.add(asked);
+  return PointResult::Taken;
+}
+
+bool Scenario::flush(EntityId id, bool recursive)
+{
+  Entity* e = entity(id);
+  if (e == nullptr)
+    return false;
+  if (!recursive)
+  {
+    e->clearPoints();
+    return true;
+  }
+  e->clearTimeSeries();
+  for (EntityId child : list(std::nullopt, id))
+    flush(child, true);
+  return true;
+}
+
+bool Scenario::addCategoryData(EntityId id, const PIData::PICategoryDataPoint& point)
+{
+  Entity* e = entity(id);
+  if (e == nullptr)
+    return false;
+  e->categoryData().add(point);
+  callbacks_.categoryChanged(id);
+  return true;
+}
+
+std::size_t Scenario::removeCategoryData(EntityId id, const PIData::PICategoryDataPoint& point)
+{
+  Entity* e = entity(id);
+  if (e == nullptr)
+    return 0;
+  const std::size_t removed = e->categoryData().removeIf([&](const PIData::PICategoryDataPoint& p) {
+    return p.time == point.time && p.category == point.category && p.value == point.value;
+  });
+  if (removed != 0)
+    callbacks_.categoryChanged(id);
+  return removed;
+}
+
+std::map<std::string, std::set<std::string>> Scenario::categoryNamesAndValues() const
+{
+  std::map<std::string, std::set<std::string>> out;
+  for (const auto& [id, e] : entities_)
+  {
+    for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
+      out[p.category].insert(p.value);
+  }
+  return out;
+}
+
+std::vector<EntityId> Scenario::findByCategoryValue(KindFilter kind, const std::string& category,
+                                                    const std::string& value) const
+{
+  std::vector<EntityId> out;
+  const double time = now();
+  for (const auto& [id, e] : entities_)
+  {
+    if (!matches(kind, e))
+      continue;
+    const std::map<std::string, std::string> values = e.categoryValuesAt(time);
+    auto it = values.find(category);
+    if (it != values.end() && it->second == value)
+      out.push_back(id);
+  }
+  return out;
+}
+
+std::vector<EntityId> Scenario::findByCategoryClauses(const std::vector<CategoryClause>& clauses) const
+{
+  std::vector<EntityId> out;
+  const double time = now();
+  for (const auto& [id, e] : entities_)
+  {
+    if (categoryClausesHold(clauses, e.categoryValuesAt(time)))
+      out.push_back(id);
+  }
+  return out;
 }
 }

@@ -10,9 +10,12 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "standin/host/data/CategoryQuery.h"
+#include "standin/host/data/DataCallbacks.h"
 #include "standin/host/data/Entity.h"
 #include "standin/host/data/ScenarioClock.h"
 #include "standin/host/data/TableStore.h"
@@ -55,6 +58,16 @@ struct GenericDataItem
 
 // Which kinds a query covers: one kind, or every kind (nullopt).
 typedef std::optional<EntityKind> KindFilter;
+
+// What became of a platform point offered to the scenario.
+enum class PointResult
+{
+  Taken,
+  UnknownEntity,
+  NotAPlatform,
+  NoTime,   // its time is not a finite, known time
+  Refused   // a pre-authorisation callback refused it
+};
 
 class Scenario
 {
@@ -141,6 +154,39 @@ public:
   std::vector<EntityId> genericDataHolders() const;
   // The holder's items in the order they came; empty when none.
   const std::vector<GenericDataItem>& genericData(EntityId holder) const;
+  // The holder's items in force at `time`, one per tag, in the order the tags
+  // first came: the latest item of the tag at or before `time`, unless it has
+  // expired by then (an item expires `expireTime` seconds after its time; a
+  // negative expireTime never expires).
+  std::vector<GenericDataItem> genericDataAt(EntityId holder, double time) const;
+
+  // --- data points --------------------------------------------------------
+  // Offers a point to a platform: its pre-authorisation callbacks see it first.
+  PointResult addPlatformPoint(EntityId id, const PIData::PIPlatformPoint& point);
+  // Drops the data of the entity: with `recursive`, every time series of it and
+  // of everything hanging on it; else only its own data points. False for an
+  // unknown id.
+  bool flush(EntityId id, bool recursive);
+
+  // --- category data ------------------------------------------------------
+  // Adds a point to the entity's category data and calls its category-change
+  // callbacks; false for an unknown entity.
+  bool addCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
+  // Removes the entity's points with that time, category and value; answers how
+  // many went (the callbacks are called when any did).
+  std::size_t removeCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
+  // Every category name of the scenario's entities with the values it has taken.
+  std::map<std::string, std::set<std::string>> categoryNamesAndValues() const;
+  // Entities of the kind(s) whose `category` has the value `value` now.
+  std::vector<EntityId> findByCategoryValue(KindFilter kind, const std::string& category,
+                                            const std::string& value) const;
+  // Entities whose current category values satisfy every clause.
+  std::vector<EntityId> findByCategoryClauses(const std::vector<CategoryClause>& clauses) const;
+
+  DataCallbacks& callbacks() { return callbacks_; }
+  const DataCallbacks& callbacks() const { return callbacks_; }
+  // The scenario time "now" refers to: the clock's.
+  double now() const { return clock_.time(); }
 
 private:
   bool holderExists(EntityId holder) const { return holder == 0 || entities_.count(holder) != 0; }
@@ -163,6 +209,7 @@ private:
   EntityId nextId_ = 1;
   std::map<EntityId, Entity> entities_;  // ascending ids: creation order
   std::map<EntityId, std::vector<GenericDataItem>> genericData_;
+  DataCallbacks callbacks_;
 };
 }
 

@@ -9,6 +9,7 @@
 
 #include "standin/host/Host.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/data/EntityReportJson.h"
 #include "standin/host/data/Scenario.h"
 #include "standin/host/data/TableReport.h"
 
@@ -120,6 +121,7 @@ json entityJson(const Scenario& s, const Entity& e)
           j["points"] = json::array();
       },
       e.data());
+  addEntityDetailsJson(j, e);
   return j;
 }
 
@@ -168,7 +170,8 @@ json scenarioJson(const Scenario& s)
         {"timeFormat", c.timeFormat()}}},
       {"entities", entities},
       {"dataTables", dataTablesJson(s.tables())},
-      {"genericData", generic}};
+      {"genericData", generic},
+      {"dataCallbacks", dataCallbacksJson(s)}};
 }
 
 std::string fixed(double v, int decimals)

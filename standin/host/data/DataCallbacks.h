@@ -1,0 +1,82 @@
+#ifndef KORV_STANDIN_HOST_DATA_DATACALLBACKS_H
+#define KORV_STANDIN_HOST_DATA_DATACALLBACKS_H
+
+// The plain function callbacks plug-ins register with the data services: category
+// change (called after an entity's category data changed) and platform-data
+// pre-authorisation (called with every point before a platform takes it). A
+// registration is answered with an opaque handle and lives until it is removed
+// with that handle; the plug-in's function and user data are kept as given.
+//
+// The stand-in's rules, where the host decides:
+// - a category-change registration for entity 0 hears the changes of every entity;
+// - a pre-authorisation callback that answers non-zero refuses the point, and the
+//   point the platform takes is the callback's copy, changes included;
+// - callbacks are called in the order they were registered; a registration
+//   removed by an earlier callback is not called;
+// - a change a callback makes while callbacks run (a category change from a
+//   category callback, a point added from a pre-authorisation callback) is carried
+//   out without calling the callbacks again, so a callback cannot recurse without end;
+// - a callback that throws is reported; a throwing pre-authorisation callback
+//   refuses the point.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/data/PIDataRecords.h"
+
+namespace korvStandin
+{
+class DataCallbacks
+{
+public:
+  enum class Kind
+  {
+    CategoryChange,
+    PreAuthorize
+  };
+
+  struct Registration
+  {
+    Kind kind = Kind::CategoryChange;
+    unsigned long entity = 0;
+    void* function = nullptr;  // the plug-in's function, as registered
+    void* userData = nullptr;
+  };
+
+  // Where problems with callbacks are told (the host's console).
+  void setReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+
+  // Registers and answers the handle; null for a null function.
+  void* add(Kind kind, unsigned long entity, void* function, void* userData);
+  // False when `handle` is not a registration of that kind.
+  bool remove(Kind kind, void* handle);
+
+  // Calls the category-change callbacks of `entity`.
+  void categoryChanged(unsigned long entity);
+  // Asks the pre-authorisation callbacks of `platform` about `point`, which they
+  // may change; false when one refused it.
+  bool preAuthorize(unsigned long platform, PIData::PIPlatformPoint& point);
+  bool hasPreAuthorize(unsigned long platform) const { return preAuthorizeCount_.count(platform) != 0; }
+
+  // Every registration, in registration order.
+  std::vector<Registration> registrations() const;
+
+private:
+  // The handles of `kind` registered for `entity` (or, for category changes, for
+  // every entity), in registration order.
+  std::vector<std::uintptr_t> handlesFor(Kind kind, unsigned long entity) const;
+  void report(const std::string& text) const;
+
+  std::uintptr_t next_ = 0x5ca11000;
+  std::map<std::uintptr_t, Registration> registrations_;  // ascending: registration order
+  std::map<unsigned long, int> preAuthorizeCount_;         // platforms with callbacks
+  bool categoryRunning_ = false;
+  bool preAuthorizeRunning_ = false;
+  std::function<void(const std::string&)> reporter_;
+};
+}
+
+#endif
