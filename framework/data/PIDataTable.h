@@ -56,8 +56,6 @@ public:
 
   // The host's handle; null until the host has set it.
   void* handle() const { return handle_; }
-  // Used by the host side to place its handle.
-  void setHandle(void* handle) { handle_ = handle; }
 
 private:
   void* handle_ = nullptr;

@@ -45,6 +45,13 @@ std::string list(const std::vector<long>& ids)
   return out + "]";
 }
 
+// Writes a handle into an iterator where the host writes it (after the
+// virtual-table pointer).
+void placeHandle(PIData::TableColumnIterator& it, void* handle)
+{
+  *reinterpret_cast<void**>(reinterpret_cast<char*>(&it) + sizeof(void*)) = handle;
+}
+
 // Counts the rows the host hands over.
 struct CountingFunctor : PerDataTableRowFunctor
 {
@@ -78,12 +85,12 @@ protected:
   {
     explicit PlacedIterator(DataTableServicesTest& t) : store(t.tables())
     {
-      it.setHandle(store.openIterator(t.track_, 1, 10.0));
+      placeHandle(it, store.openIterator(t.track_, 1, 10.0));
     }
     ~PlacedIterator()
     {
       store.releaseIterator(it.handle());
-      it.setHandle(nullptr);
+      placeHandle(it, nullptr);
     }
     korvStandin::TableStore& store;
     PIData::TableColumnIterator it;

@@ -132,6 +132,15 @@ bool valueAt(const CatchAllArgs& a, std::size_t i, T& out)
   return true;
 }
 
+// The handle slot of a plug-in's column iterator: the host reads and writes it by
+// the iterator's layout (virtual-table pointer, then the handle), as every host
+// does, without running any of the iterator's code.
+void** iteratorHandleSlot(void* iterator)
+{
+  static_assert(sizeof(PIData::TableColumnIterator) == 2 * sizeof(void*), "iterator layout");
+  return reinterpret_cast<void**>(static_cast<char*>(iterator) + sizeof(void*));
+}
+
 // What pointers[i] points at (an input to read or an output to fill), or null.
 template <class T>
 T* pointerTo(const CatchAllArgs& a, std::size_t i)
@@ -459,11 +468,11 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   case PI_TABLE_GET_CELL_TIME:
   {
     // pointers {iterator, time out}
-    const auto* iterator = pointerTo<const TableColumnIterator>(a, 0);
+    void* iterator = a.pointerAt(0);
     double* out = pointerTo<double>(a, 1);
     if (iterator == nullptr || out == nullptr)
       return refuse_("getDataTableCellTime", "needs an iterator and a time to set");
-    if (const TableRow* r = tables.iteratorRow(iterator->handle()))
+    if (const TableRow* r = tables.iteratorRow(*iteratorHandleSlot(iterator)))
     {
       *out = r->time;
       a.setInt(1, 1);
@@ -476,16 +485,16 @@ void DataTableFamily::serve_(CatchAllArgs& a)
     const char* what = "getDataTableColumnValueIterator";
     const Table* t = tableOf_(a, tables, what);
     ColumnId column = 0;
-    auto* iterator = pointerTo<TableColumnIterator>(a, 2);
+    void* iterator = a.pointerAt(2);
     if (t == nullptr || !columnOf_(a, *t, what, column))
       return;
     if (iterator == nullptr || !a.hasDoubles(1))
       return refuse_(what, "needs a time and an iterator");
-    if (iterator->handle() != nullptr)
+    if (*iteratorHandleSlot(iterator) != nullptr)
       return refuse_(what, "the iterator holds a position already; it is released only by its destructor");
     if (void* handle = tables.openIterator(t->id(), column, a.doubleAt(0)))
     {
-      iterator->setHandle(handle);
+      *iteratorHandleSlot(iterator) = handle;
       a.setInt(1, 1);
     }
     return;
@@ -506,14 +515,14 @@ void DataTableFamily::serve_(CatchAllArgs& a)
     const char* what = "getDataTableCellValue";
     const Table* t = tableOf_(a, tables, what);
     ColumnId column = 0;
-    const auto* iterator = pointerTo<const TableColumnIterator>(a, 2);
+    void* iterator = a.pointerAt(2);
     void* out = a.pointerAt(3);
     if (t == nullptr || !columnOf_(a, *t, what, column))
       return;
     if (iterator == nullptr || out == nullptr)
       return refuse_(what, "needs an iterator and a value to set");
     TableId iteratorTable = 0;
-    const TableRow* r = tables.iteratorRow(iterator->handle(), &iteratorTable);
+    const TableRow* r = tables.iteratorRow(*iteratorHandleSlot(iterator), &iteratorTable);
     if (r == nullptr || iteratorTable != t->id())
       return refuse_(what, "the iterator stands on no row of table " + std::to_string(t->id()));
     if (const TableValue* value = r->cell(column))
