@@ -82,7 +82,9 @@ public:
   // Starts a new, empty scenario taking its data from `source`.
   void initialize(const ScenarioSource& source);
   // Deletes the scenario: no entities, no generic data, properties and clock back
-  // to their defaults, not initialised. Entity ids are never given out again.
+  // to their defaults, not initialised. Entity ids are never given out again, so
+  // the data callbacks' registrations stay (their plug-ins still hold the handles)
+  // but hear nothing more.
   void clear();
 
   // --- properties -------------------------------------------------------
