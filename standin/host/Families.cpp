@@ -6,6 +6,7 @@
 // One include and one line per family below.
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/data/DataTableFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 
@@ -13,9 +14,9 @@ namespace korvStandin
 {
 void installServiceFamilies(Host& host)
 {
-  (void)host;
   host.addFamily(std::make_unique<CommonCoreFamily>());
   host.addFamily(std::make_unique<DataFamily>());
+  host.addFamily(std::make_unique<DataTableFamily>());
   host.addFamily(std::make_unique<CommonViewFamily>());
   host.addFamily(std::make_unique<GuiFamily>());
 }

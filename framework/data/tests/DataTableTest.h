@@ -20,8 +20,7 @@ protected:
   void SetUp() override
   {
     DataServicesTest::SetUp();
-    if (host().family<korvStandin::DataTableFamily>() == nullptr)
-      host().addFamily(std::make_unique<korvStandin::DataTableFamily>());
+    ASSERT_NE(host().family<korvStandin::DataTableFamily>(), nullptr);
   }
 
   korvStandin::TableStore& tables() { return scenario().tables(); }
