@@ -201,11 +201,17 @@ int getDataPoints(unsigned long id, double start, double end, std::vector<PIProj
 
 int addLaserOriDataPoint(unsigned long id, const PILaserPoint* point)
 {
-  return PIEntityCall(PI_SERVICE_LASER_DATA, {PI_LASER_ADD_ORIENTATION, 1}, &id).pointers({in(point)}).send().intAt(1, 1);
+  return PIEntityCall(PI_SERVICE_LASER_DATA, {PI_LASER_ADD_ORIENTATION, 1}, &id)
+      .pointers({in(point)})
+      .send()
+      .intAt(1, 1);
 }
 int addLaserMaxRangeDataPoint(unsigned long id, double time, double range)
 {
-  return PIEntityCall(PI_SERVICE_LASER_DATA, {PI_LASER_ADD_MAX_RANGE, 1}, &id).doubles({time, range}).send().intAt(1, 1);
+  return PIEntityCall(PI_SERVICE_LASER_DATA, {PI_LASER_ADD_MAX_RANGE, 1}, &id)
+      .doubles({time, range})
+      .send()
+      .intAt(1, 1);
 }
 int addLaserWidthDataPoint(unsigned long id, double time, int width)
 {
@@ -217,7 +223,10 @@ int addLaserOffsetDataPoint(unsigned long id, const PILaserOffset* offset)
 }
 int addLobDrawStyle(unsigned long id, const PILobDrawStyle* style)
 {
-  return PIEntityCall(PI_SERVICE_LOB_DRAW_STYLE, {PI_ADD_LOB_DRAW_STYLE, 1}, &id).pointers({in(style)}).send().intAt(1, 1);
+  return PIEntityCall(PI_SERVICE_LOB_DRAW_STYLE, {PI_ADD_LOB_DRAW_STYLE, 1}, &id)
+      .pointers({in(style)})
+      .send()
+      .intAt(1, 1);
 }
 int flushEntityData(unsigned long id, FlushType type)
 {
@@ -245,18 +254,30 @@ int addProjectorFOV(unsigned long id, double time, double fov)
 }
 int addProjectorOnOff(unsigned long id, double time, bool on)
 {
-  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_ADD_ON_OFF, 0, on ? 1 : 0}, &id).doubles({time}).send().intAt(1, 0);
+  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_ADD_ON_OFF, 0, on ? 1 : 0}, &id)
+      .doubles({time})
+      .send()
+      .intAt(1, 0);
 }
 int setProjectorRasterFileName(unsigned long id, const std::string& fileName)
 {
-  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_SET_RASTER_FILE, 0}, &id).strings({fileName}).send().intAt(1, 0);
+  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_SET_RASTER_FILE, 0}, &id)
+      .strings({fileName})
+      .send()
+      .intAt(1, 0);
 }
 int setProjectorRasterID(unsigned long id, long rasterId)
 {
-  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_SET_RASTER_ID, 0}, &id).pointers({&rasterId}).send().intAt(1, 0);
+  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_SET_RASTER_ID, 0}, &id)
+      .pointers({&rasterId})
+      .send()
+      .intAt(1, 0);
 }
 int getProjectorRasterFileName(unsigned long id, std::string* fileName)
 {
-  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_GET_RASTER_FILE, 0}, &id).pointers({fileName}).send().intAt(1, 0);
+  return PIEntityCall(PI_SERVICE_PROJECTOR, {PI_PROJECTOR_GET_RASTER_FILE, 0}, &id)
+      .pointers({fileName})
+      .send()
+      .intAt(1, 0);
 }
 }

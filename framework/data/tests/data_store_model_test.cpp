@@ -310,5 +310,11 @@ TEST_F(DataStoreReportTest, MalformedRequestsAreRefusedWithoutHarm)
   PIBeamHeader beamHeader;
   const unsigned long beam = createBeam(platform, &beamHeader, nullptr, true);
   EXPECT_TRUE(getDataPoint(beam, 0.0, &point, static_cast<PIDataRetrievalMethod_t>(9)));
+  // A first point whose time is not a number stays out of the time order.
+  PIPlatformPoint odd;
+  odd.time = std::nan("");
+  const unsigned long made = createPlatform(&header, &odd);
+  ASSERT_NE(made, 0u);
+  EXPECT_EQ(getNumberDataPoints(made), 0);
 }
 }

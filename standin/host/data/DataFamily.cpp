@@ -57,13 +57,15 @@ D withHeader(const PI_DATA_STRUCT& r)
   return d;
 }
 
-// A new entity's data: its header, and its first point when one was sent.
+// A new entity's data: its header, and its first point when one was sent (a point
+// whose time is not a number has no place in time order and is left out).
 template <class D>
 D withFirstPoint(const PI_DATA_STRUCT& r)
 {
   D d = withHeader<D>(r);
-  if (r.secondPointer != nullptr)
-    d.points.add(*static_cast<const typename decltype(D::points)::Point*>(r.secondPointer));
+  const auto* point = static_cast<const typename decltype(D::points)::Point*>(r.secondPointer);
+  if (point != nullptr && !std::isnan(point->time))
+    d.points.add(*point);
   return d;
 }
 

@@ -48,7 +48,8 @@ std::string whyNot(PointResult result, EntityId id)
   case PointResult::UnknownEntity: return unknownEntity(id);
   case PointResult::NotAPlatform: return "entity " + std::to_string(id) + " is not a platform";
   case PointResult::NoTime: return "a point of platform " + std::to_string(id) + " has no finite, known time";
-  case PointResult::Refused: return "a pre-authorisation callback of platform " + std::to_string(id) + " refused a point";
+  case PointResult::Refused:
+    return "a pre-authorisation callback of platform " + std::to_string(id) + " refused a point";
   }
   return "?";
 }
@@ -159,10 +160,16 @@ void DataFamily::servePoints_(Host& host)
   });
   serveStruct(host, PI_SERVICE_GET_HEADER, [this, &s](PI_DATA_STRUCT& r) -> bool {
     const Entity* e = s.entity(r.id);
-    if (e == nullptr || r.firstPointer == nullptr || r.objectType != kindCode(e->kind()))
+    std::string problem;
+    if (e == nullptr)
+      problem = unknownEntity(r.id);
+    else if (r.firstPointer == nullptr)
+      problem = "no header to fill";
+    else if (r.objectType != kindCode(e->kind()))
+      problem = wrongKind(*e, r.objectType);
+    if (!problem.empty())
     {
-      refuse_("getHeader", e == nullptr ? unknownEntity(r.id) : r.firstPointer == nullptr ? "no header to fill"
-                                                                                           : wrongKind(*e, r.objectType));
+      refuse_("getHeader", problem);
       return true;
     }
     giveHeader(*e, r.firstPointer);
@@ -238,10 +245,9 @@ void DataFamily::servePoints_(Host& host)
             {
               const auto* frame = static_cast<const PICoordReferenceFrame*>(r.firstPointer);
               if (frame != nullptr && !sameFrame(point.frame, *frame))
-                return refuse_("getDataPoint", "platform " + std::to_string(r.id) +
-                                                   " holds its points in coordinate system " +
-                                                   std::to_string(point.frame.coordSystem) +
-                                                   "; the stand-in answers points only in the frame they were given in");
+                return refuse_("getDataPoint", "platform " + std::to_string(r.id) + " holds the point in coordinate "
+                                               "system " + std::to_string(point.frame.coordSystem) +
+                                               "; the stand-in answers points only in the frame they were given in");
             }
             *static_cast<P*>(r.secondPointer) = point;
             filled = true;
@@ -275,7 +281,10 @@ void DataFamily::servePoints_(Host& host)
       const EntityId id = idAt(a, 0);
       const Entity* e = s.entity(id);
       if (e == nullptr || e->kind() != EntityKind::Platform)
-        return refuse_("addDataPoints", whyNot(e == nullptr ? PointResult::UnknownEntity : PointResult::NotAPlatform, id));
+      {
+        const PointResult why = e == nullptr ? PointResult::UnknownEntity : PointResult::NotAPlatform;
+        return refuse_("addDataPoints", whyNot(why, id));
+      }
       for (const PIPlatformPoint& p : *points)
         offer(id, p);
       break;
