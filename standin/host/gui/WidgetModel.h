@@ -172,7 +172,9 @@ public:
   // ---- widgets ----
   // Creates a widget under `parent` (null for a top-level one). Refuses, with a
   // reason in `error` and a null answer, a parent that is not a live container (a
-  // menu for menu entries) and a missing parent where the kind needs one.
+  // menu for menu entries) and a missing parent where the kind needs one. Tab pages
+  // are made by addTabPage and progress dialogs by createProgressDialog; dialogs are
+  // never children.
   void* create(WidgetKind kind, void* plugin, void* parent, const std::array<int, 9>& options,
                const std::string& text, int number, FunctorTwoParams__* functor, std::string& error);
   Widget* find(void* handle);

@@ -5,7 +5,8 @@
 // widget, children two blanks deeper than their parent, in creation order. Each line
 // gives the kind, the caption or title, the layout block in block order {width,
 // height, padLeft, padRight, padTop, padBottom, hSpacing, vSpacing, options in hex}
-// and the state of the kind; a list's rows follow it one level deeper, their cells
+// (a progress dialog, which is not laid out, has none) and the state of the kind;
+// a list's rows follow it one level deeper, their cells
 // separated by " | ". Texts are quoted with \", \\, \t, \n and \xNN escapes, so every
 // widget stays on its line.
 //
