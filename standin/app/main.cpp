@@ -11,6 +11,7 @@
 #include "standin/app/StandinRunner.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetTreeDump.h"
 
 namespace
 {
@@ -33,6 +34,11 @@ int main(int argc, char** argv)
   app.add_option("--scenario-json", options.scenarioJson, "At exit, write the scenario as JSON to this file");
   std::string registryPath;
   app.add_option("--registry", registryPath, "File that keeps the host registry between runs (created when missing)");
+  bool showDialogs = false;
+  app.add_flag("--show-dialogs", showDialogs, "Print each dialog a plug-in shows as its widget tree");
+  bool dumpWidgets = false;
+  app.add_flag("--dump-widgets", dumpWidgets,
+               "Before closing the plug-ins, print every window they built as its widget tree");
   std::string display;
   bool headless = false;
   std::string fileDialogAnswer;
@@ -93,6 +99,8 @@ int main(int argc, char** argv)
       return 2;
     }
   }
+  if (showDialogs)
+    runner.host().family<korvStandin::GuiFamily>()->setPrintShownDialogs(true);
   korvStandin::CommonViewFamily* view = runner.host().family<korvStandin::CommonViewFamily>();
   if (!fileDialogAnswer.empty())
     view->fileDialogs().setStandingAnswer(fileDialogAnswer);
@@ -112,6 +120,8 @@ int main(int argc, char** argv)
     return 1;
   }
   runner.run(g_stop);
+  if (dumpWidgets)
+    std::cout << korvStandin::dumpWidgetTree(runner.host().family<korvStandin::GuiFamily>()->widgets(), nullptr);
   runner.shutDown();
   return 0;
 }
