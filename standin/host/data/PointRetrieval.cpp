@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "standin/host/data/FrameConversion.h"
+
 namespace korvStandin
 {
 using namespace PIData;
@@ -106,6 +108,52 @@ bool interpolatePoint(const PIProjectorPoint& a, const PIProjectorPoint& b, doub
 {
   const Blend k = blendAt(a.time, b.time, t);
   out = PIProjectorPoint{t, k.value(a.fov, b.fov)};
+  return true;
+}
+
+FrameAnswer retrievePointInFrame(const TimeSeries<PIPlatformPoint>& series, int method, double time, double now,
+                                 bool interpolate, const PICoordReferenceFrame* frame, PIPlatformPoint& out,
+                                 std::string& why)
+{
+  if (frame == nullptr)
+    return retrievePoint(series, method, time, now, interpolate, out) ? FrameAnswer::Found : FrameAnswer::None;
+  if (method == PI_RETRIEVE_INTERPOLATE && interpolate)
+  {
+    const PIPlatformPoint* before = series.atOrBefore(time);
+    const PIPlatformPoint* later = before != nullptr && before->time != time ? series.after(time) : nullptr;
+    if (later != nullptr)
+    {
+      // Blended in the asked frame; when the later point cannot be given in it,
+      // the point before is the answer, as when two points cannot be blended.
+      PIPlatformPoint a, b;
+      if (!pointInFrame(*before, *frame, a, why))
+        return FrameAnswer::Refused;
+      std::string laterWhy;
+      if (!pointInFrame(*later, *frame, b, laterWhy) || !interpolatePoint(a, b, time, out))
+        out = a;
+      return FrameAnswer::Found;
+    }
+  }
+  PIPlatformPoint picked;
+  if (!retrievePoint(series, method, time, now, interpolate, picked))
+    return FrameAnswer::None;
+  return pointInFrame(picked, *frame, out, why) ? FrameAnswer::Found : FrameAnswer::Refused;
+}
+
+bool pointsInFrameBetween(const TimeSeries<PIPlatformPoint>& series, double start, double end,
+                          const PICoordReferenceFrame* frame, std::vector<PIPlatformPoint>& out, std::string& why)
+{
+  const auto range = series.between(start, end);
+  std::vector<PIPlatformPoint> answer;
+  answer.reserve(static_cast<std::size_t>(range.second - range.first));
+  for (auto it = range.first; it != range.second; ++it)
+  {
+    if (frame == nullptr)
+      answer.push_back(*it);
+    else if (!pointInFrame(*it, *frame, answer.emplace_back(), why))
+      return false;
+  }
+  out.insert(out.end(), answer.begin(), answer.end());
   return true;
 }
 }

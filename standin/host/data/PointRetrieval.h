@@ -13,6 +13,15 @@
 //   one; the last point after the data end; nothing before the data start. When
 //   the entity does not interpolate, or the two points cannot be blended (a
 //   platform's points in different frames), the point before is taken as it is.
+//
+// A platform's points are answered in the frame the reader asks for
+// (retrievePointInFrame, pointsInFrameBetween): a point kept in another frame is
+// converted (FrameConversion.h); to interpolate, both neighbours are converted to
+// the asked frame and blended there. A point that cannot be converted is refused
+// with the reason.
+
+#include <string>
+#include <vector>
 
 #include "framework/data/PIDataRecords.h"
 #include "standin/host/data/TimeSeries.h"
@@ -70,6 +79,26 @@ bool retrievePoint(const TimeSeries<P>& series, int method, double time, double 
   out = *found;
   return true;
 }
+
+// What a read of a platform's point in an asked frame came to.
+enum class FrameAnswer
+{
+  Found,    // `out` holds the point in the asked frame
+  None,     // no point for the time and method
+  Refused   // a point the method picked cannot be given in the asked frame; the reason in `why`
+};
+
+// As retrievePoint, the point given in `frame` (null: in the frame it was kept in).
+FrameAnswer retrievePointInFrame(const TimeSeries<PIData::PIPlatformPoint>& series, int method, double time,
+                                 double now, bool interpolate, const PIData::PICoordReferenceFrame* frame,
+                                 PIData::PIPlatformPoint& out, std::string& why);
+
+// Appends the points from `start` to `end` (TimeSeries::between) to `out`, given in
+// `frame` (null: as kept); all of them, or, when one cannot be converted, none
+// and false with the reason in `why`.
+bool pointsInFrameBetween(const TimeSeries<PIData::PIPlatformPoint>& series, double start, double end,
+                          const PIData::PICoordReferenceFrame* frame, std::vector<PIData::PIPlatformPoint>& out,
+                          std::string& why);
 }
 
 #endif
