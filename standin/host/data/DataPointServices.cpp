@@ -239,16 +239,21 @@ void DataFamily::servePoints_(Host& host)
           {
             typedef typename std::decay_t<decltype(d.points)>::Point P;
             P point;
-            if (!retrievePoint(d.points, r.status, r.time, s.now(), e->attributes().interpolate, point))
-              return;
             if constexpr (std::is_same<P, PIPlatformPoint>::value)
             {
+              // In the frame at `firstPointer`, converted when the point is kept in another.
               const auto* frame = static_cast<const PICoordReferenceFrame*>(r.firstPointer);
-              if (frame != nullptr && !sameFrame(point.frame, *frame))
-                return refuse_("getDataPoint", "platform " + std::to_string(r.id) + " holds the point in coordinate "
-                                               "system " + std::to_string(point.frame.coordSystem) +
-                                               "; the stand-in answers points only in the frame they were given in");
+              std::string why;
+              const FrameAnswer answer = retrievePointInFrame(d.points, r.status, r.time, s.now(),
+                                                              e->attributes().interpolate, frame, point, why);
+              if (answer == FrameAnswer::None)
+                return;
+              if (answer == FrameAnswer::Refused)
+                return refuse_("getDataPoint", "platform " + std::to_string(r.id) + " cannot give its point in "
+                                               "coordinate system " + std::to_string(frame->coordSystem) + ": " + why);
             }
+            else if (!retrievePoint(d.points, r.status, r.time, s.now(), e->attributes().interpolate, point))
+              return;
             *static_cast<P*>(r.secondPointer) = point;
             filled = true;
           }
@@ -336,16 +341,13 @@ void DataFamily::servePoints_(Host& host)
       const auto* platform = e->as<PlatformData>();
       if ((done = platform != nullptr))
       {
+        // In the frame at pointer 2, converted where a point is kept in another.
         const auto* frame = static_cast<const PICoordReferenceFrame*>(a.pointerAt(2));
-        const auto range = platform->points.between(start, end);
-        for (auto it = range.first; it != range.second && frame != nullptr; ++it)
-        {
-          if (!sameFrame(it->frame, *frame))
-            return refuse_("getDataPoints", "platform " + std::to_string(e->id()) +
-                                                " holds points in another frame; the stand-in answers points only in "
-                                                "the frame they were given in");
-        }
-        appendBetween(platform->points, start, end, out);
+        std::string why;
+        if (!pointsInFrameBetween(platform->points, start, end, frame, *static_cast<std::vector<PIPlatformPoint>*>(out),
+                                  why))
+          return refuse_("getDataPoints", "platform " + std::to_string(e->id()) + " cannot give its points in "
+                                              "coordinate system " + std::to_string(frame->coordSystem) + ": " + why);
       }
       break;
     }
