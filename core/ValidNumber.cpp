@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -61,6 +60,25 @@ bool parseHex32(const std::string& text, unsigned long& wide, bool requirePrefix
   const char* begin = text.c_str();
   return errno == 0 && end != begin && end == begin + text.size() && text[0] != '+' &&
          text[0] != '-' && !isSpace(text[0]) && wide <= 0xFFFFFFFFUL;
+}
+
+// A decimal value read by the member for the wider type Wide, kept when it
+// lies within Narrow's range.
+template <class Narrow, class Wide>
+bool readNarrowed(const std::string& text, Narrow& value, bool allowPlus) {
+  Wide wide = 0;
+  const bool converted = isValidNumber(text, wide, allowPlus);
+  return storeInRange(converted, wide, value, Wide{std::numeric_limits<Narrow>::lowest()},
+                      Wide{std::numeric_limits<Narrow>::max()});
+}
+
+// A hexadecimal value kept when it lies in 0 .. the largest value of T.
+template <class T>
+bool readHex(const std::string& text, T& value, bool requirePrefix) {
+  unsigned long wide = 0;
+  const bool converted = parseHex32(text, wide, requirePrefix);
+  return storeInRange(converted, wide, value, 0UL,
+                      static_cast<unsigned long>(std::numeric_limits<T>::max()));
 }
 
 }  // namespace
@@ -177,15 +195,11 @@ bool isValidNumber(const std::string& text, std::uint32_t& value, bool allowPlus
 }
 
 bool isValidNumber(const std::string& text, std::uint16_t& value, bool allowPlus) {
-  std::uint32_t wide = 0;
-  const bool converted = isValidNumber(text, wide, allowPlus);
-  return storeInRange(converted, wide, value, std::uint32_t{0}, std::uint32_t{0xFFFF});
+  return readNarrowed<std::uint16_t, std::uint32_t>(text, value, allowPlus);
 }
 
 bool isValidNumber(const std::string& text, std::uint8_t& value, bool allowPlus) {
-  std::uint32_t wide = 0;
-  const bool converted = isValidNumber(text, wide, allowPlus);
-  return storeInRange(converted, wide, value, std::uint32_t{0}, std::uint32_t{0xFF});
+  return readNarrowed<std::uint8_t, std::uint32_t>(text, value, allowPlus);
 }
 
 bool isValidNumber(const std::string& text, std::int32_t& value, bool allowPlus) {
@@ -195,15 +209,11 @@ bool isValidNumber(const std::string& text, std::int32_t& value, bool allowPlus)
 }
 
 bool isValidNumber(const std::string& text, std::int16_t& value, bool allowPlus) {
-  std::int32_t wide = 0;
-  const bool converted = isValidNumber(text, wide, allowPlus);
-  return storeInRange(converted, wide, value, std::int32_t{-32768}, std::int32_t{32767});
+  return readNarrowed<std::int16_t, std::int32_t>(text, value, allowPlus);
 }
 
 bool isValidNumber(const std::string& text, std::int8_t& value, bool allowPlus) {
-  std::int32_t wide = 0;
-  const bool converted = isValidNumber(text, wide, allowPlus);
-  return storeInRange(converted, wide, value, std::int32_t{-128}, std::int32_t{127});
+  return readNarrowed<std::int8_t, std::int32_t>(text, value, allowPlus);
 }
 
 // ---- Floating point --------------------------------------------------------------
@@ -222,48 +232,33 @@ bool isValidNumber(const std::string& text, double& value, bool allowPlus) {
 }
 
 bool isValidNumber(const std::string& text, float& value, bool allowPlus) {
-  double wide = 0.0;
-  const bool converted = isValidNumber(text, wide, allowPlus);
-  return storeInRange(converted, wide, value, -static_cast<double>(FLT_MAX),
-                      static_cast<double>(FLT_MAX));
+  return readNarrowed<float, double>(text, value, allowPlus);
 }
 
 // ---- Hexadecimal -----------------------------------------------------------------
 
 bool isValidHexNumber(const std::string& text, std::uint32_t& value, bool requirePrefix) {
-  unsigned long wide = 0;
-  const bool converted = parseHex32(text, wide, requirePrefix);
-  return storeInRange(converted, wide, value, 0UL, 0xFFFFFFFFUL);
+  return readHex(text, value, requirePrefix);
 }
 
 bool isValidHexNumber(const std::string& text, std::uint16_t& value, bool requirePrefix) {
-  unsigned long wide = 0;
-  const bool converted = parseHex32(text, wide, requirePrefix);
-  return storeInRange(converted, wide, value, 0UL, 0xFFFFUL);
+  return readHex(text, value, requirePrefix);
 }
 
 bool isValidHexNumber(const std::string& text, std::uint8_t& value, bool requirePrefix) {
-  unsigned long wide = 0;
-  const bool converted = parseHex32(text, wide, requirePrefix);
-  return storeInRange(converted, wide, value, 0UL, 0xFFUL);
+  return readHex(text, value, requirePrefix);
 }
 
 bool isValidHexNumber(const std::string& text, std::int32_t& value, bool requirePrefix) {
-  unsigned long wide = 0;
-  const bool converted = parseHex32(text, wide, requirePrefix);
-  return storeInRange(converted, wide, value, 0UL, 0x7FFFFFFFUL);
+  return readHex(text, value, requirePrefix);
 }
 
 bool isValidHexNumber(const std::string& text, std::int16_t& value, bool requirePrefix) {
-  unsigned long wide = 0;
-  const bool converted = parseHex32(text, wide, requirePrefix);
-  return storeInRange(converted, wide, value, 0UL, 0x7FFFUL);
+  return readHex(text, value, requirePrefix);
 }
 
 bool isValidHexNumber(const std::string& text, std::int8_t& value, bool requirePrefix) {
-  unsigned long wide = 0;
-  const bool converted = parseHex32(text, wide, requirePrefix);
-  return storeInRange(converted, wide, value, 0UL, 0x7FUL);
+  return readHex(text, value, requirePrefix);
 }
 
 }  // namespace korvCore
