@@ -1,9 +1,6 @@
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -11,45 +8,14 @@
 #include "core/Angle.h"
 #include "core/Calculations.h"
 #include "core/CoordinateConverter.h"
+#include "core/tests/CsvFixture.h"
 #include "core/GeoConstants.h"
 
 using namespace korvCore;
+using korvCoreTest::readFixture;
 
 namespace
 {
-
-/// Rows of a committed CSV fixture (comment lines start with '#', the first other line names the columns)
-std::vector<std::vector<double>> readFixture(const std::string& name, size_t columns)
-{
-  const char* dir = std::getenv("KORV_CORE_TESTDATA");
-  EXPECT_NE(nullptr, dir) << "KORV_CORE_TESTDATA is not set";
-  std::vector<std::vector<double>> rows;
-  if (!dir)
-    return rows;
-  std::ifstream file(std::string(dir) + "/" + name);
-  EXPECT_TRUE(file.good()) << "cannot open " << name;
-  std::string line;
-  bool header = true;
-  while (std::getline(file, line))
-  {
-    if (line.empty() || line[0] == '#')
-      continue;
-    if (header)
-    {
-      header = false;
-      continue;
-    }
-    std::vector<double> row;
-    std::stringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, ','))
-      row.push_back(std::stod(field));
-    EXPECT_EQ(columns, row.size()) << line;
-    if (row.size() == columns)
-      rows.push_back(row);
-  }
-  return rows;
-}
 
 /// Difference of two angles in degrees, in [0, 180]
 double angleDiffDeg(double a, double b)

@@ -1,9 +1,6 @@
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -11,8 +8,10 @@
 #include "core/Angle.h"
 #include "core/CoordinateConverter.h"
 #include "core/Math.h"
+#include "core/tests/CsvFixture.h"
 
 using namespace korvCore;
+using korvCoreTest::readFixture;
 
 namespace
 {
@@ -248,39 +247,6 @@ TEST(GeodeticEcef, RoundTripAccuracyFromBelowTheEllipsoidToFortyThousandKilometr
   EXPECT_LT(worstLat, 3e-11);
   EXPECT_LT(worstLon, 1e-14);
   EXPECT_LT(worstHeight, 4e-8);
-}
-
-/// Rows of a committed CSV fixture (comment lines start with '#', the first other line names the columns)
-std::vector<std::vector<double>> readFixture(const std::string& name, size_t columns)
-{
-  const char* dir = std::getenv("KORV_CORE_TESTDATA");
-  EXPECT_NE(nullptr, dir) << "KORV_CORE_TESTDATA is not set";
-  std::vector<std::vector<double>> rows;
-  if (!dir)
-    return rows;
-  std::ifstream file(std::string(dir) + "/" + name);
-  EXPECT_TRUE(file.good()) << "cannot open " << name;
-  std::string line;
-  bool header = true;
-  while (std::getline(file, line))
-  {
-    if (line.empty() || line[0] == '#')
-      continue;
-    if (header)
-    {
-      header = false;
-      continue;
-    }
-    std::vector<double> row;
-    std::stringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, ','))
-      row.push_back(std::stod(field));
-    EXPECT_EQ(columns, row.size()) << line;
-    if (row.size() == columns)
-      rows.push_back(row);
-  }
-  return rows;
 }
 
 TEST(GeodeticEcef, MatchesCartConvert)
