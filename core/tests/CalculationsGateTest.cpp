@@ -4,8 +4,10 @@
 #include "core/Calculations.h"
 #include "core/CoordinateConverter.h"
 #include "core/GeoConstants.h"
+#include "core/tests/GeoTestSupport.h"
 
 using namespace korvCore;
+using korvCoreTest::expectVecNear;
 
 namespace
 {
@@ -29,12 +31,6 @@ Vec3 fromXEast(const Vec3& origin, const Vec3& xEast)
   Coordinate out;
   EXPECT_EQ(0, cc.convert(Coordinate(COORD_SYS_XEAST, xEast), out, COORD_SYS_LLA));
   return out.position();
-}
-
-void expectVec(const Vec3& expected, const Vec3& actual, double tolerance)
-{
-  for (size_t i = 0; i < 3; ++i)
-    EXPECT_NEAR(expected[i], actual[i], tolerance) << "component " << i;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -63,7 +59,7 @@ TEST(GateGeometry, OffsetIsForwardLeftUp)
     SCOPED_TRACE(c.name);
     Vec3 out;
     calculateGeodeticOffsetPos(HOST, c.ori, c.offset, out);
-    expectVec(c.xEast, toXEast(HOST, out), 1e-6);
+    expectVecNear(c.xEast, toXEast(HOST, out), 1e-6);
   }
 }
 
@@ -75,7 +71,7 @@ TEST(GateGeometry, EndPointOfAStraightLine)
 
   // 1000 m north, level: the line leaves the curving surface, about 8 cm up
   calculateGeodeticEndPoint(HOST, 0.0, 0.0, 1000.0, out);
-  expectVec(Vec3(0.0, 1000.0, 0.0), toXEast(HOST, out), 1e-6);
+  expectVecNear(Vec3(0.0, 1000.0, 0.0), toXEast(HOST, out), 1e-6);
   EXPECT_NEAR(HOST.lon(), out.lon(), 1e-12);
   EXPECT_GT(out.lat(), HOST.lat());
   EXPECT_NEAR(HOST.alt() + 1000.0 * 1000.0 / (2.0 * 6.37e6), out.alt(), 0.005);
@@ -156,7 +152,7 @@ TEST(GateGeometry, ClosestPointOfASegment)
     Vec3 closest;
     const double d = getClosestPoint(HOST, end, fromXEast(HOST, c.position), closest);
     EXPECT_NEAR(c.distance, d, 1e-3);
-    expectVec(c.closest, toXEast(HOST, closest), 1e-3);
+    expectVecNear(c.closest, toXEast(HOST, closest), 1e-3);
   }
 
   // A segment shorter than a micrometre: 0, output untouched

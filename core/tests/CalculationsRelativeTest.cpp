@@ -1,4 +1,3 @@
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <gtest/gtest.h>
@@ -8,42 +7,17 @@
 #include "core/CoordinateConverter.h"
 #include "core/GeoConstants.h"
 #include "core/Math.h"
+#include "core/tests/GeoTestSupport.h"
 
 using namespace korvCore;
+using korvCoreTest::expectVecNear;
 
 namespace
 {
 
-class RelativeTest : public ::testing::Test
+class RelativeTest : public korvCoreTest::ReportCaptureTest
 {
-protected:
-  /// The only message so far has this severity and text, followed by a line number
-  void expectOneReport(korvNotify::NotifySeverity severity, const std::string& text)
-  {
-    const auto messages = sink_.messages();
-    ASSERT_EQ(1u, messages.size()) << "expected only: " << text;
-    EXPECT_EQ(severity, messages[0].severity);
-    EXPECT_EQ(text, messages[0].text.substr(0, text.size()));
-    const std::string line = messages[0].text.substr(std::min(text.size(), messages[0].text.size()));
-    EXPECT_FALSE(line.empty());
-    for (char c : line)
-      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << messages[0].text;
-    sink_.clear();
-  }
-
-  void expectNoReport()
-  {
-    EXPECT_TRUE(sink_.messages().empty());
-  }
-
-  korvNotify::CaptureSink sink_;
 };
-
-void expectVec(const Vec3& expected, const Vec3& actual, double tolerance)
-{
-  for (size_t i = 0; i < 3; ++i)
-    EXPECT_NEAR(expected[i], actual[i], tolerance) << "component " << i;
-}
 
 /// Geodetic position of an X-East offset (m) from an origin
 Vec3 xEastToLla(const Vec3& origin, const Vec3& xEast)
@@ -72,11 +46,11 @@ TEST_F(RelativeTest, BodyAxesAreTheRowsOfTheDirectionCosineMatrix)
     calculateBodyUnitX(ori.yaw(), ori.pitch(), x);
     calculateBodyUnitY(ori.yaw(), ori.pitch(), ori.roll(), y);
     calculateBodyUnitZ(ori.yaw(), ori.pitch(), ori.roll(), z);
-    expectVec(Vec3(dcm[0][0], dcm[0][1], dcm[0][2]), x, 1e-15);
-    expectVec(Vec3(dcm[1][0], dcm[1][1], dcm[1][2]), y, 1e-15);
-    expectVec(Vec3(dcm[2][0], dcm[2][1], dcm[2][2]), z, 1e-15);
+    expectVecNear(Vec3(dcm[0][0], dcm[0][1], dcm[0][2]), x, 1e-15);
+    expectVecNear(Vec3(dcm[1][0], dcm[1][1], dcm[1][2]), y, 1e-15);
+    expectVecNear(Vec3(dcm[2][0], dcm[2][1], dcm[2][2]), z, 1e-15);
     // A right-handed set
-    expectVec(z, x.cross(y), 1e-15);
+    expectVecNear(z, x.cross(y), 1e-15);
   }
 }
 
@@ -220,7 +194,7 @@ TEST_F(RelativeTest, OrientationFromRelativeOrientation)
 {
   Vec3 ori;
   calculateGeodeticOriFromRelOri(Vec3(1.0, 0.0, 0.0), Vec3(0.5, 0.0, 0.0), ori);
-  expectVec(Vec3(1.5, 0.0, 0.0), ori, 1e-12);
+  expectVecNear(Vec3(1.5, 0.0, 0.0), ori, 1e-12);
   // The relative rotation turns about the host's body axes
   const Vec3 host(0.3, 0.2, -0.4);
   const Vec3 rel(0.1, -0.3, 0.6);
@@ -350,7 +324,7 @@ TEST_F(RelativeTest, VelocityFromGeodeticPositions)
   Vec3 v(1.0, 1.0, 1.0);
   calculateVelFromGeodeticPos(curr, prev, 10.0, v);
   // East-north-up in the plane at the current position; over 50 m the two planes agree closely
-  expectVec(Vec3(3.0, 4.0, 0.5), v, 1e-4);
+  expectVecNear(Vec3(3.0, 4.0, 0.5), v, 1e-4);
 
   v.set(1.0, 1.0, 1.0);
   calculateVelFromGeodeticPos(curr, prev, 5e-7, v);
@@ -367,7 +341,7 @@ TEST_F(RelativeTest, FlightPathAnglesAndVelocity)
 {
   Vec3 fpa(9.0, 9.0, 9.0);
   calculateFlightPathAngles(Vec3(-10.0, 0.0, 0.0), fpa);
-  expectVec(Vec3(3.0 * HALF_PI, 0.0, 0.0), fpa, 1e-15);
+  expectVecNear(Vec3(3.0 * HALF_PI, 0.0, 0.0), fpa, 1e-15);
   calculateFlightPathAngles(Vec3(0.0, 10.0, 0.0), fpa);
   EXPECT_EQ(Vec3(0.0, 0.0, 0.0), fpa);
   calculateFlightPathAngles(Vec3(0.0, -1e-12, 0.5e-6), fpa);
@@ -385,7 +359,7 @@ TEST_F(RelativeTest, FlightPathAnglesAndVelocity)
   calculateVelocity(250.0, 2.2, -0.3, v);
   EXPECT_NEAR(250.0, v.length(), 1e-9);
   calculateFlightPathAngles(v, fpa);
-  expectVec(Vec3(2.2, -0.3, 0.0), fpa, 1e-12);
+  expectVecNear(Vec3(2.2, -0.3, 0.0), fpa, 1e-12);
 }
 
 TEST_F(RelativeTest, VelocityAndOrientationFromPositions)
@@ -396,19 +370,19 @@ TEST_F(RelativeTest, VelocityAndOrientationFromPositions)
 
   // North-east-down positions 20 m north and 10 m up apart over 2 s
   ASSERT_TRUE(calculateVelOriFromPos(Vec3(20.0, 0.0, -10.0), Vec3(), 2.0, COORD_SYS_NED, vel, ori, ref, COORD_SYS_NED));
-  expectVec(Vec3(10.0, 0.0, -5.0), vel, 1e-12);
-  expectVec(Vec3(0.0, std::atan2(5.0, 10.0), 0.0), ori, 1e-12);
+  expectVecNear(Vec3(10.0, 0.0, -5.0), vel, 1e-12);
+  expectVecNear(Vec3(0.0, std::atan2(5.0, 10.0), 0.0), ori, 1e-12);
   ASSERT_TRUE(calculateVelOriFromPos(Vec3(20.0, 0.0, -10.0), Vec3(), 2.0, COORD_SYS_NED, vel, ori, ref, COORD_SYS_ENU));
-  expectVec(Vec3(0.0, 10.0, 5.0), vel, 1e-12);
+  expectVecNear(Vec3(0.0, 10.0, 5.0), vel, 1e-12);
   // North-west-up: 10 m west over 1 s
   ASSERT_TRUE(calculateVelOriFromPos(Vec3(0.0, 10.0, 0.0), Vec3(), 1.0, COORD_SYS_NWU, vel, ori, ref, COORD_SYS_NWU));
-  expectVec(Vec3(0.0, 10.0, 0.0), vel, 1e-12);
+  expectVecNear(Vec3(0.0, 10.0, 0.0), vel, 1e-12);
   EXPECT_NEAR(3.0 * HALF_PI, ori.yaw(), 1e-12);
 
   // Geodetic positions 100 m east over 4 s, out as ECEF: the speed is kept
   const Vec3 curr = xEastToLla(ref, Vec3(100.0, 0.0, 0.0));
   ASSERT_TRUE(calculateVelOriFromPos(curr, ref, 4.0, COORD_SYS_LLA, vel, ori, ref, COORD_SYS_LLA));
-  expectVec(Vec3(25.0, 0.0, 0.0), vel, 1e-3);
+  expectVecNear(Vec3(25.0, 0.0, 0.0), vel, 1e-3);
   EXPECT_NEAR(HALF_PI, ori.yaw(), 1e-4);
   ASSERT_TRUE(calculateVelOriFromPos(curr, ref, 4.0, COORD_SYS_LLA, vel, ori, ref, COORD_SYS_ECEF));
   EXPECT_NEAR(25.0, vel.length(), 1e-3);
@@ -419,10 +393,10 @@ TEST_F(RelativeTest, VelocityAndOrientationFromPositions)
   CoordinateConverter::convertGeodeticPosToEcef(ref, refEcef);
   Vec3 vel2;
   ASSERT_TRUE(calculateVelOriFromPos(currEcef, refEcef, 4.0, COORD_SYS_ECEF, vel2, ori, ref, COORD_SYS_ECEF));
-  expectVec(vel, vel2, 1e-6);
+  expectVecNear(vel, vel2, 1e-6);
   // East-north-up positions out as ECEF, through the reference position
   ASSERT_TRUE(calculateVelOriFromPos(Vec3(100.0, 0.0, 0.0), Vec3(), 4.0, COORD_SYS_ENU, vel2, ori, ref, COORD_SYS_ECEF));
-  expectVec(vel, vel2, 1e-3);
+  expectVecNear(vel, vel2, 1e-3);
   expectNoReport();
 
   // Refused: ECI and generic tangent-plane input, a zero time step, an output system it cannot write
@@ -446,7 +420,7 @@ TEST_F(RelativeTest, VelocityAndOrientationFromPositions)
   }
   // A tiny but real time step still divides
   ASSERT_TRUE(calculateVelOriFromPos(Vec3(1e-6, 0.0, 0.0), Vec3(), 1e-7, COORD_SYS_ENU, vel, ori, ref, COORD_SYS_ENU));
-  expectVec(Vec3(10.0, 0.0, 0.0), vel, 1e-9);
+  expectVecNear(Vec3(10.0, 0.0, 0.0), vel, 1e-9);
 }
 
 }

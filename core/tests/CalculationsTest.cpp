@@ -1,4 +1,3 @@
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,8 +7,8 @@
 #include "core/Angle.h"
 #include "core/Calculations.h"
 #include "core/CoordinateConverter.h"
-#include "core/tests/CsvFixture.h"
 #include "core/GeoConstants.h"
+#include "core/tests/GeoTestSupport.h"
 
 using namespace korvCore;
 using korvCoreTest::readFixture;
@@ -33,30 +32,8 @@ double chord(const Vec3& a, const Vec3& b)
   return (pa - pb).length();
 }
 
-/// Collects the reports made during a test
-class CalculationsTest : public ::testing::Test
+class CalculationsTest : public korvCoreTest::ReportCaptureTest
 {
-protected:
-  /// The only message so far has this severity and text, followed by a line number
-  void expectOneReport(korvNotify::NotifySeverity severity, const std::string& text)
-  {
-    const auto messages = sink_.messages();
-    ASSERT_EQ(1u, messages.size()) << "expected only: " << text;
-    EXPECT_EQ(severity, messages[0].severity);
-    ASSERT_GT(messages[0].text.size(), text.size()) << messages[0].text;
-    EXPECT_EQ(text, messages[0].text.substr(0, text.size()));
-    const std::string line = messages[0].text.substr(text.size());
-    for (char c : line)
-      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << messages[0].text;
-    sink_.clear();
-  }
-
-  void expectNoReport()
-  {
-    EXPECT_TRUE(sink_.messages().empty());
-  }
-
-  korvNotify::CaptureSink sink_;
 };
 
 const double DEG = DEG2RAD;

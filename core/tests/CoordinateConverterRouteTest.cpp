@@ -5,27 +5,14 @@
 #include "standin/notify/korvNotify.h"
 #include "core/Angle.h"
 #include "core/CoordinateConverter.h"
+#include "core/tests/GeoTestSupport.h"
 
 using namespace korvCore;
+using korvCoreTest::expectVecNear;
+using korvCoreTest::isReport;
 
 namespace
 {
-
-bool isReport(const std::string& text, const std::string& prefix)
-{
-  if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size())
-    return false;
-  for (size_t i = prefix.size(); i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9')
-      return false;
-  return true;
-}
-
-void expectVecNear(const Vec3& expected, const Vec3& actual, double tolerance)
-{
-  for (size_t i = 0; i < 3; ++i)
-    EXPECT_NEAR(expected[i], actual[i], tolerance) << "component " << i;
-}
 
 void expectSameCoordinate(const Coordinate& expected, const Coordinate& actual)
 {
@@ -40,16 +27,8 @@ void expectSameCoordinate(const Coordinate& expected, const Coordinate& actual)
   EXPECT_EQ(expected.hasAcceleration(), actual.hasAcceleration());
 }
 
-class RouteTest : public testing::Test
+class RouteTest : public korvCoreTest::ReportCaptureTest
 {
-protected:
-  void SetUp() override
-  {
-    korvNotify::setNotifyEnabled(korvNotify::NOTIFY_ERROR, true);
-    korvNotify::setNotifyEnabled(korvNotify::NOTIFY_WARN, true);
-  }
-
-  korvNotify::CaptureSink sink_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include "core/Angle.h"
 #include "core/CoordinateConverter.h"
 #include "core/Math.h"
-#include "core/tests/CsvFixture.h"
+#include "core/tests/GeoTestSupport.h"
 
 using namespace korvCore;
+using korvCoreTest::expectVecNear;
+using korvCoreTest::isReport;
 using korvCoreTest::readFixture;
 
 namespace
@@ -18,34 +20,9 @@ namespace
 
 const double INF = std::numeric_limits<double>::infinity();
 
-/// True when text is prefix followed by a decimal line number
-bool isReport(const std::string& text, const std::string& prefix)
+class ConverterTest : public korvCoreTest::ReportCaptureTest
 {
-  if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size())
-    return false;
-  for (size_t i = prefix.size(); i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9')
-      return false;
-  return true;
-}
-
-class ConverterTest : public testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    korvNotify::setNotifyEnabled(korvNotify::NOTIFY_ERROR, true);
-    korvNotify::setNotifyEnabled(korvNotify::NOTIFY_WARN, true);
-  }
-
-  korvNotify::CaptureSink sink_;
 };
-
-void expectVecNear(const Vec3& expected, const Vec3& actual, double tolerance)
-{
-  for (size_t i = 0; i < 3; ++i)
-    EXPECT_NEAR(expected[i], actual[i], tolerance) << "component " << i;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reference origin

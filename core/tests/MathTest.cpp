@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 #include "core/Angle.h"
 #include "core/Math.h"
+#include "core/tests/GeoTestSupport.h"
 
 using namespace korvCore;
+using korvCoreTest::expectVecNear;
 
 namespace
 {
-
-void expectVec(const Vec3& expected, const Vec3& actual, double tolerance)
-{
-  for (size_t i = 0; i < 3; ++i)
-    EXPECT_NEAR(expected[i], actual[i], tolerance) << "component " << i;
-}
 
 void expectSameDcm(const Vec3& a, const Vec3& b, double tolerance)
 {
@@ -55,18 +51,18 @@ TEST(Vec3, AxisRotations)
 {
   Vec3 out;
   v3RotX(Vec3(0, 1, 0), HALF_PI, out);
-  expectVec(Vec3(0, 0, 1), out, 1e-15);
+  expectVecNear(Vec3(0, 0, 1), out, 1e-15);
   v3RotY(Vec3(1, 0, 0), HALF_PI, out);
-  expectVec(Vec3(0, 0, -1), out, 1e-15);
+  expectVecNear(Vec3(0, 0, -1), out, 1e-15);
   v3RotY(Vec3(0, 0, 1), HALF_PI, out);
-  expectVec(Vec3(1, 0, 0), out, 1e-15);
+  expectVecNear(Vec3(1, 0, 0), out, 1e-15);
 
   // in and out the same vector: all components are read first
   Vec3 v(1, 2, 3);
   v3RotX(v, PI, v);
-  expectVec(Vec3(1, -2, -3), v, 1e-14);
+  expectVecNear(Vec3(1, -2, -3), v, 1e-14);
   v3RotY(v, PI, v);
-  expectVec(Vec3(-1, -2, 3), v, 1e-14);
+  expectVecNear(Vec3(-1, -2, 3), v, 1e-14);
 
   // a zero angle copies the input untouched, even an infinite component
   const double inf = std::numeric_limits<double>::infinity();
@@ -188,11 +184,11 @@ TEST(Euler, DcmRowsAreTheBodyAxes)
   d3EulertoDCM(Vec3(HALF_PI, 0, 0), m);
   Vec3 body;
   d3Mv3Mult(m, Vec3(0, 1, 0), body);
-  expectVec(Vec3(1, 0, 0), body, 1e-15);
+  expectVecNear(Vec3(1, 0, 0), body, 1e-15);
   // pitch up 90 degrees: reference -z (up in NED) becomes body x
   d3EulertoDCM(Vec3(0, HALF_PI, 0), m);
   d3Mv3Mult(m, Vec3(0, 0, -1), body);
-  expectVec(Vec3(1, 0, 0), body, 1e-15);
+  expectVecNear(Vec3(1, 0, 0), body, 1e-15);
 
   d3EulertoDCM(Vec3(1, 2, 3), nullptr);  // nothing happens
   Vec3 e(5, 5, 5);
