@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Constants.h"
+#include "core/GeoConstants.h"
 #include "core/Units.h"
 #include "core/ValidNumber.h"
 
@@ -14,11 +15,6 @@ namespace korvCore
 
 namespace
 {
-
-const double PI = 3.141592653589793;
-const double TWO_PI = 6.283185307179586;
-const double HALF_PI = 1.5707963267948966;
-const double DEG_TO_RAD = 0.017453292519943295;
 
 const size_t MAX_PRECISION = 16;
 
@@ -258,7 +254,7 @@ int getAngleFromDegreeString(const std::string& text, bool radians, double& angl
   if (isValidNumber(text, angle, true))
   {
     if (radians)
-      angle *= DEG_TO_RAD;
+      angle *= DEG2RAD;
     return 0;
   }
   angle = 0.0;
@@ -290,7 +286,7 @@ int getAngleFromDegreeString(const std::string& text, bool radians, double& angl
   }
   value *= sign;
   if (radians)
-    value *= DEG_TO_RAD;
+    value *= DEG2RAD;
   angle = value;
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/GeoConstants.h"
 #include "core/Tokenizer.h"
 #include "core/ValidNumber.h"
 
@@ -14,31 +15,27 @@ namespace korvCore
 namespace
 {
 
-const double PI = 3.141592653589793;
-const double HALF_PI = 1.5707963267948966;
-const double DEG_TO_RAD = 0.017453292519943295;
-
 const double ONE_HUNDRED_KM = 100000.0;
 const double TWO_MILLION = 2000000.0;
 
 // UTM on WGS-84: scale factor 0.9996 times the rectifying radius and times the
-// semi-major axis, the footpoint series coefficients and the eccentricities.
+// semi-major axis, the footpoint series coefficients and the second
+// eccentricity squared (e^2 itself is WGS_E2).
 const double UTM_K0_RECTIFYING_RADIUS = 6364902.166165087;
 const double UTM_K0_SEMI_MAJOR = 6375585.745200001;
 const double UTM_FOOTPOINT_1 = 0.005022893923233553;
 const double UTM_FOOTPOINT_2 = 2.9370625123863235e-05;
 const double UTM_FOOTPOINT_3 = 2.3505912985831588e-07;
 const double UTM_FOOTPOINT_4 = 2.1806071345403276e-09;
-const double UTM_E2 = 0.0066943799901378;
 const double UTM_EP2 = 0.006739496742276434;
 const double UTM_FALSE_EASTING = 500000.0;
 const double UTM_FALSE_NORTHING_SOUTH = 10000000.0;
 
-// UPS on WGS-84: eccentricity, 1 - e^2, the pole's false easting and northing,
-// the scale from grid radius (metres) to the stereographic parameter t, and
-// the Newton tolerance (the square root of the double's epsilon, over 10)
+// UPS on WGS-84: eccentricity (1 - e^2 is WGS_ESQC), the pole's false easting
+// and northing, the scale from grid radius (metres) to the stereographic
+// parameter t, and the Newton tolerance (the square root of the double's
+// epsilon, over 10)
 const double UPS_E = 0.0818191908426;
-const double UPS_E2M = 0.9933056200098622;
 const double UPS_FALSE_EASTING_NORTHING = 2000000.0;
 const double UPS_RHO_TO_T = 7.913071116618412e-08;
 const double UPS_TOLERANCE = 1.4901161193847657e-09;
@@ -325,14 +322,14 @@ int Mgrs::convertUtmToGeodetic(int zone, bool northern, double easting, double n
   const double tanPhi1 = std::tan(phi1);
   const double t = tanPhi1 * tanPhi1;
   const double eta2 = UTM_EP2 * cosPhi1 * cosPhi1;
-  const double d = (easting - UTM_FALSE_EASTING) * std::sqrt(1.0 - UTM_E2 * sinPhi1 * sinPhi1) / UTM_K0_SEMI_MAJOR;
+  const double d = (easting - UTM_FALSE_EASTING) * std::sqrt(1.0 - WGS_E2 * sinPhi1 * sinPhi1) / UTM_K0_SEMI_MAJOR;
   const double d2 = d * d;
 
   lat = phi1 - (tanPhi1 / 2.0) * (1.0 + eta2) * d2 *
     (1.0 + d2 * (-(1.0 / 12.0) * (5.0 + 3.0 * t + eta2 - 9.0 * t * eta2 - 4.0 * eta2 * eta2) +
       d2 * (1.0 / 360.0) * (61.0 + 90.0 * t + 45.0 * t * t + eta2 * (46.0 - 252.0 * t - 90.0 * t * t))));
 
-  lon = (6.0 * zone - 183.0) * DEG_TO_RAD + (d / cosPhi1) *
+  lon = (6.0 * zone - 183.0) * DEG2RAD + (d / cosPhi1) *
     (1.0 + d2 * (-(1.0 / 6.0) * (1.0 + 2.0 * t + eta2) +
       d2 * ((1.0 / 120.0) * (5.0 + 28.0 * t + 24.0 * t * t + eta2 * (6.0 + 8.0 * t)) -
         d2 * (1.0 / 5040.0) * (61.0 + 662.0 * t + 1320.0 * t * t + 720.0 * t * t * t))));
@@ -464,12 +461,12 @@ double Mgrs::taupf_(double tau)
 double Mgrs::tauf_(double taup)
 {
   const double tolerance = UPS_TOLERANCE * (std::fabs(taup) >= 1.0 ? std::fabs(taup) : 1.0);
-  double tau = taup / UPS_E2M;
+  double tau = taup / WGS_ESQC;
   for (int i = 0; i < 5; ++i)
   {
     const double tau1 = taupf_(tau);
-    const double dtau = (taup - tau1) * (1.0 + UPS_E2M * tau * tau) /
-      (UPS_E2M * hypot_(1.0, tau) * hypot_(1.0, tau1));
+    const double dtau = (taup - tau1) * (1.0 + WGS_ESQC * tau * tau) /
+      (WGS_ESQC * hypot_(1.0, tau) * hypot_(1.0, tau1));
     tau += dtau;
     if (std::fabs(dtau) < tolerance)
       break;
