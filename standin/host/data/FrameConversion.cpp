@@ -76,6 +76,13 @@ Datum datumOf(const PICoordReferenceFrame& f)
   return Datum{f.verticalDatum, f.verticalDatum == PI_VERTDATUM_USER ? f.userVertOffsetValue : 0.0};
 }
 
+// "2 (mean sea level)"
+std::string datumName(int code)
+{
+  const char* name = code == PI_VERTDATUM_WGS84 ? "WGS-84" : code == PI_VERTDATUM_MSL ? "mean sea level" : "user";
+  return std::to_string(code) + " (" + name + ")";
+}
+
 korvCore::VerticalDatum coreDatum(int code)
 {
   return code == PI_VERTDATUM_USER ? korvCore::VERTDATUM_USER
@@ -256,8 +263,8 @@ bool convertThroughEcef(const Coordinate& in, const PICoordReferenceFrame& from,
   const bool datumChange = !(da == db);
   if (datumChange && (da.code == PI_VERTDATUM_MSL || db.code == PI_VERTDATUM_MSL))
   {
-    why = "the vertical datum changes from " + std::to_string(da.code) + " to " + std::to_string(db.code) +
-          "; mean sea level needs a geoid model, which the stand-in has not";
+    why = "the vertical datum changes from " + datumName(da.code) + " to " + datumName(db.code) +
+          "; mean sea level needs a geoid model, which the stand-in does not have";
     return false;
   }
   std::optional<DatumShift> shift;
