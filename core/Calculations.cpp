@@ -88,6 +88,25 @@ using calcDetail::initConverter;
 using calcDetail::reportError;
 using calcDetail::reportWarning;
 
+namespace
+{
+  /// Both positions in the local frame of a flat model: East-North-Up about the converter's origin
+  /// for FLAT_EARTH (false without an origin), X-East about the first position for
+  /// TANGENT_PLANE_WGS_84 (initConverter). False for the other models and when a conversion failed.
+  bool toLocalFrame(EarthModelCalculations model, const CoordinateConverter* converter, const Vec3& fromLla,
+    const Vec3& toLla, Vec3& p1, Vec3& p2)
+  {
+    if (model == FLAT_EARTH)
+      return hasOrigin(converter) && toFrame(*converter, fromLla, COORD_SYS_ENU, p1) && toFrame(*converter, toLla, COORD_SYS_ENU, p2);
+    if (model == TANGENT_PLANE_WGS_84)
+    {
+      const CoordinateConverter* cc = initConverter(converter, fromLla);
+      return toFrame(*cc, fromLla, COORD_SYS_XEAST, p1) && toFrame(*cc, toLla, COORD_SYS_XEAST, p2);
+    }
+    return false;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sodano's solutions. E. M. Sodano, "General non-iterative solution of the inverse and direct
 // geodetic problems", Bulletin Geodesique 75 (1965). The ellipsoid is WGS-84 scaled by (a + alt) / a.
@@ -220,30 +239,13 @@ void sodanoDirect(double lat1, double lon1, double alt, double dist, double azim
 double calculateGroundDist(const Vec3& fromLla, const Vec3& toLla, EarthModelCalculations model,
   const CoordinateConverter* converter)
 {
+  if (model == WGS_84)
+    return sodanoInverse(fromLla.lat(), fromLla.lon(), 0.0, toLla.lat(), toLla.lon());
   Vec3 p1;
   Vec3 p2;
-  switch (model)
-  {
-  case WGS_84:
-    return sodanoInverse(fromLla.lat(), fromLla.lon(), 0.0, toLla.lat(), toLla.lon());
-  case FLAT_EARTH:
-    if (hasOrigin(converter) && toFrame(*converter, fromLla, COORD_SYS_ENU, p1) && toFrame(*converter, toLla, COORD_SYS_ENU, p2))
-      return std::hypot(p2.x() - p1.x(), p2.y() - p1.y());
-    break;
-  case TANGENT_PLANE_WGS_84:
-  {
-    const CoordinateConverter* cc = initConverter(converter, fromLla);
-    if (toFrame(*cc, fromLla, COORD_SYS_XEAST, p1) && toFrame(*cc, toLla, COORD_SYS_XEAST, p2))
-      return std::hypot(p2.x() - p1.x(), p2.y() - p1.y());
-    break;
-  }
-  default:
-    break;
-  }
-  if (!converter)
-    reportWarning("Could not calculate \"ground\" distance: ", __LINE__);
-  else
-    reportWarning("Could not calculate \"ground\" distance: ", __LINE__);
+  if (toLocalFrame(model, converter, fromLla, toLla, p1, p2))
+    return std::hypot(p2.x() - p1.x(), p2.y() - p1.y());
+  reportWarning("Could not calculate \"ground\" distance: ", __LINE__);
   return 0.0;
 }
 
@@ -259,18 +261,13 @@ double calculateSlant(const Vec3& fromLla, const Vec3& toLla, EarthModelCalculat
     CoordinateConverter::convertGeodeticPosToEcef(toLla, p2);
     return (p2 - p1).length();
   case FLAT_EARTH:
-    if (hasOrigin(converter) && toFrame(*converter, fromLla, COORD_SYS_ENU, p1) && toFrame(*converter, toLla, COORD_SYS_ENU, p2))
-      return (p2 - p1).length();
-    reportWarning("Could not calculate \"slant range\", CoordinateConverter not set for FLAT_EARTH: ", __LINE__);
-    return 0.0;
   case TANGENT_PLANE_WGS_84:
-  {
-    const CoordinateConverter* cc = initConverter(converter, fromLla);
-    // X-East takes any origin; a failed conversion has reported itself
-    if (toFrame(*cc, fromLla, COORD_SYS_XEAST, p1) && toFrame(*cc, toLla, COORD_SYS_XEAST, p2))
+    if (toLocalFrame(model, converter, fromLla, toLla, p1, p2))
       return (p2 - p1).length();
+    // X-East takes any origin; a failed conversion there has reported itself
+    if (model == FLAT_EARTH)
+      reportWarning("Could not calculate \"slant range\", CoordinateConverter not set for FLAT_EARTH: ", __LINE__);
     return 0.0;
-  }
   case PERFECT_SPHERE:
     geodeticToSpherical(fromLla.lat(), fromLla.lon(), fromLla.alt(), p1);
     geodeticToSpherical(toLla.lat(), toLla.lon(), toLla.alt(), p2);
@@ -283,26 +280,12 @@ double calculateSlant(const Vec3& fromLla, const Vec3& toLla, EarthModelCalculat
 double calculateAltitude(const Vec3& fromLla, const Vec3& toLla, EarthModelCalculations model,
   const CoordinateConverter* converter)
 {
+  if (model == WGS_84)
+    return toLla.alt() - fromLla.alt();
   Vec3 p1;
   Vec3 p2;
-  switch (model)
-  {
-  case WGS_84:
-    return toLla.alt() - fromLla.alt();
-  case TANGENT_PLANE_WGS_84:
-  {
-    const CoordinateConverter* cc = initConverter(converter, fromLla);
-    if (toFrame(*cc, fromLla, COORD_SYS_XEAST, p1) && toFrame(*cc, toLla, COORD_SYS_XEAST, p2))
-      return p2.z() - p1.z();
-    break;
-  }
-  case FLAT_EARTH:
-    if (hasOrigin(converter) && toFrame(*converter, fromLla, COORD_SYS_ENU, p1) && toFrame(*converter, toLla, COORD_SYS_ENU, p2))
-      return p2.z() - p1.z();
-    break;
-  default:
-    break;
-  }
+  if (toLocalFrame(model, converter, fromLla, toLla, p1, p2))
+    return p2.z() - p1.z();
   reportWarning("Could not calculate altitude: ", __LINE__);
   return 0.0;
 }
@@ -329,11 +312,9 @@ void calculateAbsAzEl(const Vec3& fromLla, const Vec3& toLla, double* azim, doub
   {
     Vec3 p1;
     Vec3 p2;
-    if (hasOrigin(converter) && toFrame(*converter, fromLla, COORD_SYS_ENU, p1) && toFrame(*converter, toLla, COORD_SYS_ENU, p2))
-    {
+    ok = toLocalFrame(model, converter, fromLla, toLla, p1, p2);
+    if (ok)
       r = p2 - p1;
-      ok = true;
-    }
     break;
   }
   case PERFECT_SPHERE:
