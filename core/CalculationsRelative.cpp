@@ -20,13 +20,18 @@ namespace
   /// rounding of the frames' conversions (about 1e-9 m), far below any distance that matters.
   constexpr double SAME_GROUND_POINT = 1e-6;
 
-  /// Host and target as geodetic coordinates with their velocities, in the model's frame
+  /// Host and target as geodetic coordinates with their velocities, in the model's frame. When they
+  /// do not convert, reports the failure text with the caller's line (reportError) and answers false.
   bool convertHostTarget(const Vec3& hostLla, const Vec3& targetLla, EarthModelCalculations model,
-    const CoordinateConverter* cc, const Vec3& hostVel, const Vec3& targetVel, Coordinate& hostOut, Coordinate& targetOut)
+    const CoordinateConverter* cc, const Vec3& hostVel, const Vec3& targetVel, Coordinate& hostOut, Coordinate& targetOut,
+    const char* failure, int line)
   {
     const Coordinate host(COORD_SYS_LLA, hostLla, Vec3(), hostVel);
     const Coordinate target(COORD_SYS_LLA, targetLla, Vec3(), targetVel);
-    return convertLocations(host, target, model, cc, hostOut, targetOut);
+    if (convertLocations(host, target, model, cc, hostOut, targetOut))
+      return true;
+    reportError(failure, line);
+    return false;
   }
 }
 
@@ -228,11 +233,9 @@ double calculateClosingVelocity(const Vec3& hostLla, const Vec3& targetLla, Eart
 {
   Coordinate host;
   Coordinate target;
-  if (!convertHostTarget(hostLla, targetLla, model, initConverter(converter, hostLla), hostVel, targetVel, host, target))
-  {
-    reportError("calculateClosingVelocity, unable to perform calculation: ", __LINE__);
+  if (!convertHostTarget(hostLla, targetLla, model, initConverter(converter, hostLla), hostVel, targetVel, host, target,
+      "calculateClosingVelocity, unable to perform calculation: ", __LINE__))
     return 0.0;
-  }
   Vec3 los = target.position() - host.position();
   const double length = los.length();
   if (length > 0.0)
@@ -247,11 +250,9 @@ double calculateVelocityDelta(const Vec3& hostLla, const Vec3& targetLla, EarthM
 {
   Coordinate host;
   Coordinate target;
-  if (!convertHostTarget(hostLla, targetLla, model, initConverter(converter, hostLla), hostVel, targetVel, host, target))
-  {
-    reportError("calculateVelocityDelta, unable to perform calculation: ", __LINE__);
+  if (!convertHostTarget(hostLla, targetLla, model, initConverter(converter, hostLla), hostVel, targetVel, host, target,
+      "calculateVelocityDelta, unable to perform calculation: ", __LINE__))
     return 0.0;
-  }
   return (host.velocity() - target.velocity()).length();
 }
 
@@ -261,11 +262,9 @@ double calculateRangeRate(const Vec3& hostLla, const Vec3& hostOri, const Vec3& 
   const CoordinateConverter* cc = initConverter(converter, hostLla);
   Coordinate host;
   Coordinate target;
-  if (!convertHostTarget(hostLla, targetLla, model, cc, hostVel, targetVel, host, target))
-  {
-    reportError("calculateRangeRate, unable to perform calculation: ", __LINE__);
+  if (!convertHostTarget(hostLla, targetLla, model, cc, hostVel, targetVel, host, target,
+      "calculateRangeRate, unable to perform calculation: ", __LINE__))
     return 0.0;
-  }
   // Each speed along its own yaw, projected on the true bearing from host to target
   double bearing = 0.0;
   calculateAbsAzEl(hostLla, targetLla, &bearing, nullptr, nullptr, model, cc);
@@ -278,11 +277,9 @@ double calculateBearingRate(const Vec3& hostLla, const Vec3& hostOri, const Vec3
   const CoordinateConverter* cc = initConverter(converter, hostLla);
   Coordinate host;
   Coordinate target;
-  if (!convertHostTarget(hostLla, targetLla, model, cc, hostVel, targetVel, host, target))
-  {
-    reportError("calculateBearingRate, unable to perform calculation: ", __LINE__);
+  if (!convertHostTarget(hostLla, targetLla, model, cc, hostVel, targetVel, host, target,
+      "calculateBearingRate, unable to perform calculation: ", __LINE__))
     return 0.0;
-  }
   double bearing = 0.0;
   calculateAbsAzEl(hostLla, targetLla, &bearing, nullptr, nullptr, model, cc);
   const double ground = calculateGroundDist(hostLla, targetLla, model, cc);
