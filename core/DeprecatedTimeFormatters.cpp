@@ -50,6 +50,15 @@ int dayOfYearStamp(int status, int year, int yearDay, const Seconds& seconds, Ti
 
 enum class Field { WEEKDAY, MONTH, DAY, TIME, YEAR };
 
+// The fields of each layout in the order they are written and read, one blank
+// between them.
+using Layout = std::initializer_list<Field>;
+const Layout WEEKDAY_YEAR_LAYOUT = {Field::WEEKDAY, Field::MONTH, Field::DAY, Field::TIME,
+                                    Field::YEAR};
+const Layout WEEKDAY_LAYOUT = {Field::WEEKDAY, Field::MONTH, Field::DAY, Field::TIME};
+const Layout MONTH_FIRST_LAYOUT = {Field::MONTH, Field::DAY, Field::TIME, Field::YEAR};
+const Layout DAY_FIRST_LAYOUT = {Field::DAY, Field::MONTH, Field::YEAR, Field::TIME};
+
 struct Date {
   int weekDay = -1;
   int month = -1;
@@ -60,7 +69,7 @@ struct Date {
 
 // Reads a text of the given layout. 0 when every token passes its test, the
 // day exists in the month and the time is read; 1 otherwise.
-int readDate(const std::string& text, std::initializer_list<Field> layout, Date& date) {
+int readDate(const std::string& text, Layout layout, Date& date) {
   const std::vector<std::string> tokens = timeformat::calendarTokens(text);
   if (tokens.size() != layout.size()) {
     return 1;
@@ -124,24 +133,53 @@ int monthDayStamp(int status, const Date& date, TimeStamp& stamp) {
   return 1;
 }
 
-// The rounded stamp split into month, day and time of day. False when the
-// split failed (it has reported why).
-bool splitRounded(const TimeStamp& rounded, int& month, int& monthDay, Seconds& timeOfDay) {
-  return MonthDayTimeFormatter::getMonthComponents(rounded, month, monthDay, timeOfDay) == 0;
+// Writes the fields of `layout` from a stamp already rounded to `precision`:
+// the time of day with two-digit hours. The ordinal text when the stamp does
+// not split into a date.
+void writeDate(std::ostream& out, const TimeStamp& rounded, std::uint16_t precision,
+               Layout layout) {
+  int month = 0;
+  int monthDay = 0;
+  Seconds timeOfDay;
+  if (MonthDayTimeFormatter::getMonthComponents(rounded, month, monthDay, timeOfDay) != 0) {
+    OrdinalTimeFormatter::toStream(out, rounded, precision);
+    return;
+  }
+  bool first = true;
+  for (const Field field : layout) {
+    // Nothing is written before the first field, so a width the caller set
+    // applies to it.
+    if (!first) {
+      out << ' ';
+    }
+    first = false;
+    switch (field) {
+      case Field::WEEKDAY:
+        out << WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(rounded);
+        break;
+      case Field::MONTH:
+        out << MonthDayTimeFormatter::monthIntToString(month);
+        break;
+      case Field::DAY:
+        out << monthDay;
+        break;
+      case Field::TIME:
+        out.fill('0');
+        out.width(2);
+        HoursTimeFormatter::toStream(out, timeOfDay, precision);
+        break;
+      case Field::YEAR:
+        out << rounded.referenceYear();
+        break;
+    }
+  }
 }
 
-void writeTimeOfDay(std::ostream& out, const Seconds& timeOfDay, std::uint16_t precision) {
-  out.fill('0');
-  out.width(2);
-  HoursTimeFormatter::toStream(out, timeOfDay, precision);
-}
-
-// Weekday, month, day and time of a rounded stamp that splits.
-void writeWeekdayDate(std::ostream& out, const TimeStamp& rounded, int month, int monthDay,
-                      const Seconds& timeOfDay, std::uint16_t precision) {
-  out << WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayString(rounded) << ' '
-      << MonthDayTimeFormatter::monthIntToString(month) << ' ' << monthDay << ' ';
-  writeTimeOfDay(out, timeOfDay, precision);
+// The text of the stamp, rounded to `precision`, in `layout`.
+std::string dateText(const TimeStamp& stamp, std::uint16_t precision, Layout layout) {
+  std::ostringstream out;
+  writeDate(out, timeformat::roundedStamp(stamp, precision), precision, layout);
+  return out.str();
 }
 
 }  // namespace
@@ -232,9 +270,7 @@ int DDD_HHMMSS_YYYY_Formatter::getComponents_(const std::string& text, int& year
 std::string WKD_MON_MD_HHMMSS_YYYY_Formatter::toString(const TimeStamp& stamp,
                                                        int /*referenceYear*/,
                                                        std::uint16_t precision) const {
-  std::ostringstream out;
-  toStream(out, stamp, precision);
-  return out.str();
+  return dateText(stamp, precision, WEEKDAY_YEAR_LAYOUT);
 }
 
 bool WKD_MON_MD_HHMMSS_YYYY_Formatter::canConvert(const std::string& text) const {
@@ -280,24 +316,14 @@ int WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayStringToInt(const std::string& text
 
 void WKD_MON_MD_HHMMSS_YYYY_Formatter::toStream(std::ostream& out, const TimeStamp& stamp,
                                                 std::uint16_t precision) {
-  const TimeStamp rounded = timeformat::roundedStamp(stamp, precision);
-  int month = 0;
-  int monthDay = 0;
-  Seconds timeOfDay;
-  if (!splitRounded(rounded, month, monthDay, timeOfDay)) {
-    OrdinalTimeFormatter::toStream(out, rounded, precision);
-    return;
-  }
-  writeWeekdayDate(out, rounded, month, monthDay, timeOfDay, precision);
-  out << ' ' << rounded.referenceYear();
+  writeDate(out, timeformat::roundedStamp(stamp, precision), precision, WEEKDAY_YEAR_LAYOUT);
 }
 
 int WKD_MON_MD_HHMMSS_YYYY_Formatter::getComponents_(const std::string& text, int& weekDay,
                                                      int& month, int& monthDay,
                                                      Seconds& timeOfDay, int& year) const {
   Date date;
-  const int status = readDate(
-      text, {Field::WEEKDAY, Field::MONTH, Field::DAY, Field::TIME, Field::YEAR}, date);
+  const int status = readDate(text, WEEKDAY_YEAR_LAYOUT, date);
   weekDay = date.weekDay;
   month = date.month;
   monthDay = date.monthDay;
@@ -312,16 +338,8 @@ std::string WKD_MON_MD_HHMMSS_Formatter::toString(const TimeStamp& stamp, int re
                                                   std::uint16_t precision) const {
   const TimeStamp rounded = timeformat::roundedStamp(stamp, precision);
   std::ostringstream out;
-  int month = 0;
-  int monthDay = 0;
-  Seconds timeOfDay;
-  if (rounded.referenceYear() != referenceYear) {
-    WKD_MON_MD_HHMMSS_YYYY_Formatter::toStream(out, rounded, precision);
-  } else if (!splitRounded(rounded, month, monthDay, timeOfDay)) {
-    OrdinalTimeFormatter::toStream(out, rounded, precision);
-  } else {
-    writeWeekdayDate(out, rounded, month, monthDay, timeOfDay, precision);
-  }
+  writeDate(out, rounded, precision,
+            rounded.referenceYear() != referenceYear ? WEEKDAY_YEAR_LAYOUT : WEEKDAY_LAYOUT);
   return out.str();
 }
 
@@ -347,8 +365,7 @@ int WKD_MON_MD_HHMMSS_Formatter::getComponents_(const std::string& text, int& we
                                                 int year) const {
   Date date;
   date.year = year;
-  const int status =
-      readDate(text, {Field::WEEKDAY, Field::MONTH, Field::DAY, Field::TIME}, date);
+  const int status = readDate(text, WEEKDAY_LAYOUT, date);
   weekDay = date.weekDay;
   month = date.month;
   monthDay = date.monthDay;
@@ -360,19 +377,7 @@ int WKD_MON_MD_HHMMSS_Formatter::getComponents_(const std::string& text, int& we
 
 std::string MON_MD_HHMMSS_YYYY_Formatter::toString(const TimeStamp& stamp, int /*referenceYear*/,
                                                    std::uint16_t precision) const {
-  const TimeStamp rounded = timeformat::roundedStamp(stamp, precision);
-  std::ostringstream out;
-  int month = 0;
-  int monthDay = 0;
-  Seconds timeOfDay;
-  if (!splitRounded(rounded, month, monthDay, timeOfDay)) {
-    OrdinalTimeFormatter::toStream(out, rounded, precision);
-    return out.str();
-  }
-  out << MonthDayTimeFormatter::monthIntToString(month) << ' ' << monthDay << ' ';
-  writeTimeOfDay(out, timeOfDay, precision);
-  out << ' ' << rounded.referenceYear();
-  return out.str();
+  return dateText(stamp, precision, MONTH_FIRST_LAYOUT);
 }
 
 bool MON_MD_HHMMSS_YYYY_Formatter::canConvert(const std::string& text) const {
@@ -394,7 +399,7 @@ int MON_MD_HHMMSS_YYYY_Formatter::getComponents_(const std::string& text, int& m
                                                  int& monthDay, Seconds& timeOfDay,
                                                  int& year) const {
   Date date;
-  const int status = readDate(text, {Field::MONTH, Field::DAY, Field::TIME, Field::YEAR}, date);
+  const int status = readDate(text, MONTH_FIRST_LAYOUT, date);
   month = date.month;
   monthDay = date.monthDay;
   timeOfDay = date.timeOfDay;
@@ -406,19 +411,7 @@ int MON_MD_HHMMSS_YYYY_Formatter::getComponents_(const std::string& text, int& m
 
 std::string MD_MON_YYYY_HHMMSS_Formatter::toString(const TimeStamp& stamp, int /*referenceYear*/,
                                                    std::uint16_t precision) const {
-  const TimeStamp rounded = timeformat::roundedStamp(stamp, precision);
-  std::ostringstream out;
-  int month = 0;
-  int monthDay = 0;
-  Seconds timeOfDay;
-  if (!splitRounded(rounded, month, monthDay, timeOfDay)) {
-    OrdinalTimeFormatter::toStream(out, rounded, precision);
-    return out.str();
-  }
-  out << monthDay << ' ' << MonthDayTimeFormatter::monthIntToString(month) << ' '
-      << rounded.referenceYear() << ' ';
-  writeTimeOfDay(out, timeOfDay, precision);
-  return out.str();
+  return dateText(stamp, precision, DAY_FIRST_LAYOUT);
 }
 
 bool MD_MON_YYYY_HHMMSS_Formatter::canConvert(const std::string& text) const {
@@ -440,7 +433,7 @@ int MD_MON_YYYY_HHMMSS_Formatter::getComponents_(const std::string& text, int& m
                                                  int& month, int& year,
                                                  Seconds& timeOfDay) const {
   Date date;
-  const int status = readDate(text, {Field::DAY, Field::MONTH, Field::YEAR, Field::TIME}, date);
+  const int status = readDate(text, DAY_FIRST_LAYOUT, date);
   monthDay = date.monthDay;
   month = date.month;
   year = date.year;
