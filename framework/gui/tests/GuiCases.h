@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/binding/PIObject.h"
 #include "framework/binding/PIRecords.h"
 #include "standin/host/RequestJournal.h"
 #include "standin/host/ServiceRecord.h"
@@ -59,6 +61,37 @@ struct Sent
   std::vector<int> options;            // empty: the record default {0, 0, 2, 2, 2, 2, 2, 2, 0}
   FunctorTwoParams__* functor = nullptr;
 };
+
+// A record of `kind` as it must arrive (see Sent).
+inline Sent record(korvStandin::RecordKind kind, std::vector<Ptr> pointers, std::vector<int> ints,
+                   std::vector<std::string> strings = {}, std::vector<int> options = {},
+                   FunctorTwoParams__* functor = nullptr)
+{
+  Sent s;
+  s.kind = kind;
+  s.pointers = std::move(pointers);
+  s.ints = std::move(ints);
+  s.strings = std::move(strings);
+  s.options = std::move(options);
+  s.functor = functor;
+  return s;
+}
+
+// A catch-all record as it must arrive.
+inline Sent catchAll(std::vector<Ptr> pointers, std::vector<int> ints, std::vector<std::string> strings = {})
+{
+  return record(korvStandin::RecordKind::CatchAll, std::move(pointers), std::move(ints), std::move(strings));
+}
+
+// The refs of a proxy made in (or acting on) `parent`.
+inline Refs refsIn(PIObject* object, PIObject* parent)
+{
+  Refs r;
+  r.handle = object->hostObject;
+  r.parent = parent->hostObject;
+  r.proxy = object;
+  return r;
+}
 
 inline const std::vector<int>& defaultBlock()
 {

@@ -4,6 +4,8 @@
 // Small widget proxies for the tests: each asks the host for a widget through the
 // creation protocol of PIWindow, with the record its kind of widget sends.
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,18 @@ public:
   }
 };
 
+// The widget the host keeps for `handle`; throws when there is none.
+inline const korvStandin::Widget& widgetOf(korvStandin::WidgetModel& model, void* handle)
+{
+  const korvStandin::Widget* w = model.find(handle);
+  if (w == nullptr)
+    throw std::runtime_error("no widget");
+  return *w;
+}
+
+// What standard error shows of a request made with no host bound.
+inline const char* const kUnanswered = "API service request has not been processed.";
+
 // The host fixture with the gui family's model, registry and driver at hand.
 class GuiFixture : public korvStandin::HostFixture
 {
@@ -149,16 +163,41 @@ protected:
   korvStandin::GuiFamily& gui() { return *host().family<korvStandin::GuiFamily>(); }
   korvStandin::WidgetModel& widgets() { return gui().widgets(); }
   korvStandin::WidgetDriver& driver() { return *driver_; }
-  const korvStandin::Widget& widget(void* handle)
+  const korvStandin::Widget& widget(void* handle) { return widgetOf(widgets(), handle); }
+
+  // The host answers the direct-access question (service 15, ask 2) with `direct`,
+  // read at each question.
+  void serveDirectAccess(const int& direct)
   {
-    const korvStandin::Widget* w = widgets().find(handle);
-    if (w == nullptr)
-      throw std::runtime_error("no widget");
-    return *w;
+    host().serve(15, korvStandin::RecordKind::CatchAll,
+                 [&direct](korvStandin::ServiceRequest& r) -> void* {
+                   auto& rec = r.as<PI_DATA_CATCHALL>();
+                   if (rec.ints.size() == 2 && rec.ints[0] == 2)
+                     rec.ints[1] = direct;
+                   return nullptr;
+                 },
+                 "test");
+  }
+
+  // Unbinds the framework and captures standard error until bindAgain().
+  void unbindCapturing()
+  {
+    unbind();
+    unboundErr_ = std::make_unique<korvStandin::StderrCapture>();
+  }
+  // Ends the capture, checks that it told of a request nobody processed, and binds
+  // the framework again.
+  void bindAgain()
+  {
+    ASSERT_TRUE(unboundErr_ != nullptr) << "unbindCapturing() first";
+    EXPECT_NE(unboundErr_->text().find(kUnanswered), std::string::npos);
+    unboundErr_.reset();
+    bind();
   }
 
 private:
   std::unique_ptr<korvStandin::WidgetDriver> driver_;
+  std::unique_ptr<korvStandin::StderrCapture> unboundErr_;
 };
 }
 

@@ -43,11 +43,8 @@ struct Buttons
   }
   Refs refsOf(PIObject* object, PIObject* in = nullptr)
   {
-    Refs r;
-    r.handle = object->hostObject;
-    r.parent = in != nullptr ? in->hostObject : dialog.hostObject;
+    Refs r = guitest::refsIn(object, in != nullptr ? in : &dialog);
     r.icon = icon.hostObject;
-    r.proxy = object;
     return r;
   }
   // The newest proxy's widget: its kind, parent, caption, callback and sender.
@@ -73,18 +70,8 @@ struct Buttons
 };
 
 typedef guitest::WireCase<Buttons> Case;
-
-Sent withFunctor(RecordKind kind, std::vector<Ptr> pointers, std::vector<std::string> strings,
-                 FunctorTwoParams__* functor, std::vector<int> options = {})
-{
-  Sent s;
-  s.kind = kind;
-  s.pointers = std::move(pointers);
-  s.strings = std::move(strings);
-  s.functor = functor;
-  s.options = std::move(options);
-  return s;
-}
+using guitest::catchAll;
+using guitest::record;
 
 TEST_F(ButtonsTest, EachConstructorAsksForItsWidgetAndHandsTheHostItsProxy)
 {
@@ -94,47 +81,47 @@ TEST_F(ButtonsTest, EachConstructorAsksForItsWidgetAndHandsTheHostItsProxy)
   const std::vector<Case> cases = {
       {"PIButton",
        [](Buttons& b) { return b.make(new PIButton(&b.dialog, "Apply", b.functor, 0x20, 0, 0, 1, 1, 1, 1)); },
-       {118, 100}, withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {"Apply"}, f, sevenValues),
+       {118, 100}, record(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {}, {"Apply"}, sevenValues, f),
        [](Buttons& b) { b.expectMade(WidgetKind::PushButton, b.dialog.hostObject, "Apply"); }},
       {"PIRadioButton",
        [](Buttons& b) { return b.make(new PIRadioButton(&b.dialog, "Metres", b.functor, 0x20, 0, 0, 1, 1, 1, 1)); },
-       {121, 100}, withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {"Metres"}, f, sevenValues),
+       {121, 100}, record(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {}, {"Metres"}, sevenValues, f),
        [](Buttons& b) { b.expectMade(WidgetKind::RadioButton, b.dialog.hostObject, "Metres"); }},
       {"PICheckButton",
        [](Buttons& b) { return b.make(new PICheckButton(&b.dialog, "Verbose", b.functor, 0x20, 0, 0, 1, 1, 1, 1)); },
-       {122, 100}, withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {"Verbose"}, f, sevenValues),
+       {122, 100}, record(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {}, {"Verbose"}, sevenValues, f),
        [](Buttons& b) { b.expectMade(WidgetKind::CheckButton, b.dialog.hostObject, "Verbose"); }},
       {"PIOptionMenu",
        [](Buttons& b) { return b.make(new PIOptionMenu(&b.dialog, b.functor, 0x10, 80, 0, 2, 3, 4, 5)); },
        {124, 100},
-       withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {""}, f, {80, 0, 2, 3, 4, 5, 2, 2, 0x10}),
+       record(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {}, {""}, {80, 0, 2, 3, 4, 5, 2, 2, 0x10}, f),
        [](Buttons& b) { b.expectMade(WidgetKind::OptionMenu, b.dialog.hostObject, ""); }},
       {"PIToolbarButton with an icon",
        [](Buttons& b) { return b.make(new PIToolbarButton("Tool", &b.icon, b.functor)); }, {106, 100},
-       withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Icon}, {"Tool"}, f),
+       record(RecordKind::PointerStringAndFunction, {Ptr::Icon}, {}, {"Tool"}, {}, f),
        [](Buttons& b) {
          b.expectMade(WidgetKind::ToolbarButton, nullptr, "Tool");
          EXPECT_EQ(b.model.find(b.made.back()->hostObject)->icon, b.icon.hostObject);
        }},
       {"PIToolbarButton without an icon", [](Buttons& b) { return b.make(new PIToolbarButton("Bare", nullptr, nullptr)); },
-       {106, 100}, withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Null}, {"Bare"}, nullptr),
+       {106, 100}, record(RecordKind::PointerStringAndFunction, {Ptr::Null}, {}, {"Bare"}),
        [](Buttons& b) { b.expectMade(WidgetKind::ToolbarButton, nullptr, "Bare", false); }},
       {"PIMenuItem without a menu",
        [](Buttons& b) { return b.make(new PIMenuItem(nullptr, "Remote API...\tx\tConfiguration", b.functor)); },
        {105, 100},
-       withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Null}, {"Remote API...\tx\tConfiguration"}, f),
+       record(RecordKind::PointerStringAndFunction, {Ptr::Null}, {}, {"Remote API...\tx\tConfiguration"}, {}, f),
        [](Buttons& b) { b.expectMade(WidgetKind::MenuItem, nullptr, "Remote API...\tx\tConfiguration"); }},
       {"PIMenuItem in a menu", [](Buttons& b) { return b.make(new PIMenuItem(&b.menu, "Open", b.functor), &b.menu); },
-       {105, 100}, withFunctor(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {"Open"}, f),
+       {105, 100}, record(RecordKind::PointerStringAndFunction, {Ptr::Parent}, {}, {"Open"}, {}, f),
        [](Buttons& b) { b.expectMade(WidgetKind::MenuItem, b.menu.hostObject, "Open"); }},
       {"PIMenu at the top", [](Buttons& b) { return b.make(new PIMenu("View", nullptr)); }, {103, 100},
-       withFunctor(RecordKind::PointerAndString, {Ptr::Null}, {"View"}, nullptr),
+       record(RecordKind::PointerAndString, {Ptr::Null}, {}, {"View"}),
        [](Buttons& b) { b.expectMade(WidgetKind::Menu, nullptr, "View", false); }},
       {"PIMenu in a menu", [](Buttons& b) { return b.make(new PIMenu("Recent", &b.menu), &b.menu); }, {103, 100},
-       withFunctor(RecordKind::PointerAndString, {Ptr::Parent}, {"Recent"}, nullptr),
+       record(RecordKind::PointerAndString, {Ptr::Parent}, {}, {"Recent"}),
        [](Buttons& b) { b.expectMade(WidgetKind::Menu, b.menu.hostObject, "Recent", false); }},
       {"PIMenuSeparator in a menu", [](Buttons& b) { return b.make(new PIMenuSeparator(&b.menu), &b.menu); }, {104},
-       withFunctor(RecordKind::Bare, {Ptr::Parent}, {}, nullptr),
+       record(RecordKind::Bare, {Ptr::Parent}, {}),
        [](Buttons& b) {
          const korvStandin::Widget* w = b.model.find(b.made.back()->hostObject);
          ASSERT_NE(w, nullptr);
@@ -156,21 +143,8 @@ TEST_F(ButtonsTest, ButtonAndOptionMenuRequestsAndWhatTheHostKeeps)
   PIMenuItem item(&c.menu, "Open", nullptr);
   PIOptionMenu units(&c.dialog, nullptr, 0, 0, 0, 2, 2, 2, 2);
   auto on = [&c](PIObject& o) { return c.refsOf(&o); };
-  auto catchAll = [](std::vector<Ptr> pointers, std::vector<int> ints, std::vector<std::string> strings = {}) {
-    Sent s;
-    s.kind = RecordKind::CatchAll;
-    s.pointers = std::move(pointers);
-    s.ints = std::move(ints);
-    s.strings = std::move(strings);
-    return s;
-  };
   auto fixed = [](RecordKind kind, std::vector<int> ints, std::vector<std::string> strings = {}) {
-    Sent s;
-    s.kind = kind;
-    s.pointers = {Ptr::Handle};
-    s.ints = std::move(ints);
-    s.strings = std::move(strings);
-    return s;
+    return record(kind, {Ptr::Handle}, std::move(ints), std::move(strings));
   };
   const std::vector<Case> cases = {
       {"PIButton::isChecked", [&](Buttons&) { button.isChecked(); return on(button); }, {149},
@@ -250,14 +224,7 @@ TEST_F(ButtonsTest, AChoiceAndAToggleRunTheHandlerWithTheirSenderAndAreReadBack)
 TEST_F(ButtonsTest, TheFoxAccessorsOfTheButtonKinds)
 {
   int direct = 1;
-  host().serve(15, RecordKind::CatchAll,
-               [&direct](korvStandin::ServiceRequest& r) -> void* {
-                 auto& rec = r.as<PI_DATA_CATCHALL>();
-                 if (rec.ints.size() == 2 && rec.ints[0] == 2)
-                   rec.ints[1] = direct;
-                 return nullptr;
-               },
-               "test");
+  serveDirectAccess(direct);
   Buttons c(widgets());
   PIButton button(&c.dialog, "B", nullptr, 0, 0, 0, 2, 2, 2, 2);
   PICheckButton check(&c.dialog, "C", nullptr, 0, 0, 0, 2, 2, 2, 2);
@@ -292,8 +259,7 @@ TEST_F(ButtonsTest, TheFoxAccessorsOfTheButtonKinds)
 
 TEST_F(ButtonsTest, WithoutAHostTheButtonsStayUnboundAndAnswerTheirPresets)
 {
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   PIDialogBox dialog("Unbound", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   PIButton button(&dialog, "B", nullptr, 0, 0, 0, 2, 2, 2, 2);
   PICheckButton check(&dialog, "C", nullptr, 0, 0, 0, 2, 2, 2, 2);
@@ -309,8 +275,7 @@ TEST_F(ButtonsTest, WithoutAHostTheButtonsStayUnboundAndAnswerTheirPresets)
   EXPECT_EQ(units.getOptionText(0), "");
   EXPECT_EQ(units.setOptionText(0, "Feet"), 1);
   EXPECT_EQ(units.removeOption(0), 1);
-  EXPECT_NE(err.text().find("API service request has not been processed."), std::string::npos);
-  bind();
+  bindAgain();
 }
 
 TEST_F(ButtonsTest, TheConstructorsWithoutAWidgetAskForNothing)

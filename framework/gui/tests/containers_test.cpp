@@ -37,21 +37,8 @@ struct Containers
     made.emplace_back(object);
     return refsOf(object);
   }
-  Refs refsOf(PIObject* object)
-  {
-    Refs r;
-    r.handle = object->hostObject;
-    r.parent = dialog.hostObject;
-    r.proxy = object;
-    return r;
-  }
-  const korvStandin::Widget& widget(void* h)
-  {
-    const korvStandin::Widget* w = model.find(h);
-    if (w == nullptr)
-      throw std::runtime_error("no widget");
-    return *w;
-  }
+  Refs refsOf(PIObject* object) { return guitest::refsIn(object, &dialog); }
+  const korvStandin::Widget& widget(void* h) { return guitest::widgetOf(model, h); }
   void expectMade(WidgetKind kind, const std::vector<int>& options, const std::string& text = "", int number = 0)
   {
     ASSERT_NE(made.back()->hostObject, nullptr);
@@ -74,61 +61,41 @@ struct Containers
 };
 
 typedef guitest::WireCase<Containers> Case;
-
-Sent catchAll(std::vector<Ptr> pointers, std::vector<int> ints, std::vector<std::string> strings = {})
-{
-  Sent s;
-  s.kind = RecordKind::CatchAll;
-  s.pointers = std::move(pointers);
-  s.ints = std::move(ints);
-  s.strings = std::move(strings);
-  return s;
-}
-
-Sent fixed(RecordKind kind, std::vector<Ptr> pointers, std::vector<int> ints, std::vector<std::string> strings,
-           std::vector<int> options)
-{
-  Sent s;
-  s.kind = kind;
-  s.pointers = std::move(pointers);
-  s.ints = std::move(ints);
-  s.strings = std::move(strings);
-  s.options = std::move(options);
-  return s;
-}
+using guitest::catchAll;
+using guitest::record;
 
 const std::vector<Case>& constructorCases()
 {
   static const std::vector<Case> cases = {
       {"PIVerticalFrame", [](Containers& c) { return c.make(new PIVerticalFrame(&c.dialog, 0x400, 10, 20, 1, 2, 3, 4, 5, 6)); },
-       {108}, fixed(RecordKind::PointerAndOpts, {Ptr::Parent}, {}, {}, {10, 20, 1, 2, 3, 4, 5, 6, 0x400}),
+       {108}, record(RecordKind::PointerAndOpts, {Ptr::Parent}, {}, {}, {10, 20, 1, 2, 3, 4, 5, 6, 0x400}),
        [](Containers& c) { c.expectMade(WidgetKind::VerticalFrame, {10, 20, 1, 2, 3, 4, 5, 6, 0x400}); }},
       {"PIHorizontalFrame",
        [](Containers& c) { return c.make(new PIHorizontalFrame(&c.dialog, 0x800, 0, 0, 0, 0, 0, 0, 4, 4)); }, {109},
-       fixed(RecordKind::PointerAndOpts, {Ptr::Parent}, {}, {}, {0, 0, 0, 0, 0, 0, 4, 4, 0x800}),
+       record(RecordKind::PointerAndOpts, {Ptr::Parent}, {}, {}, {0, 0, 0, 0, 0, 0, 4, 4, 0x800}),
        [](Containers& c) { c.expectMade(WidgetKind::HorizontalFrame, {0, 0, 0, 0, 0, 0, 4, 4, 0x800}); }},
       {"PIGroupBox with a null title",
        [](Containers& c) { return c.make(new PIGroupBox(&c.dialog, nullptr, 0x4401, 0, 0, 2, 2, 2, 2, 2, 2)); }, {110},
-       fixed(RecordKind::PointerAndString, {Ptr::Parent}, {}, {""}, {0, 0, 2, 2, 2, 2, 2, 2, 0x4401}),
+       record(RecordKind::PointerAndString, {Ptr::Parent}, {}, {""}, {0, 0, 2, 2, 2, 2, 2, 2, 0x4401}),
        [](Containers& c) { c.expectMade(WidgetKind::GroupBox, {0, 0, 2, 2, 2, 2, 2, 2, 0x4401}); }},
       {"PIGroupBox with a title",
        [](Containers& c) { return c.make(new PIGroupBox(&c.dialog, "Position", 0x4000, 0, 0, 4, 4, 4, 4, 2, 2)); }, {110},
-       fixed(RecordKind::PointerAndString, {Ptr::Parent}, {}, {"Position"}, {0, 0, 4, 4, 4, 4, 2, 2, 0x4000}),
+       record(RecordKind::PointerAndString, {Ptr::Parent}, {}, {"Position"}, {0, 0, 4, 4, 4, 4, 2, 2, 0x4000}),
        [](Containers& c) { c.expectMade(WidgetKind::GroupBox, {0, 0, 4, 4, 4, 4, 2, 2, 0x4000}, "Position"); }},
       {"PIVerticalMatrix",
        [](Containers& c) { return c.make(new PIVerticalMatrix(&c.dialog, 3, 0x1, 0, 0, 1, 1, 1, 1, 3, 3)); }, {111},
-       fixed(RecordKind::PointerAndInt, {Ptr::Parent}, {3}, {}, {0, 0, 1, 1, 1, 1, 3, 3, 0x1}),
+       record(RecordKind::PointerAndInt, {Ptr::Parent}, {3}, {}, {0, 0, 1, 1, 1, 1, 3, 3, 0x1}),
        [](Containers& c) { c.expectMade(WidgetKind::VerticalMatrix, {0, 0, 1, 1, 1, 1, 3, 3, 0x1}, "", 3); }},
       {"PIHorizontalMatrix",
        [](Containers& c) { return c.make(new PIHorizontalMatrix(&c.dialog, 2, 0xc03, 0, 0, 0, 0, 0, 0, 2, 2)); },
-       {112}, fixed(RecordKind::PointerAndInt, {Ptr::Parent}, {2}, {}, {0, 0, 0, 0, 0, 0, 2, 2, 0xc03}),
+       {112}, record(RecordKind::PointerAndInt, {Ptr::Parent}, {2}, {}, {0, 0, 0, 0, 0, 0, 2, 2, 0xc03}),
        [](Containers& c) { c.expectMade(WidgetKind::HorizontalMatrix, {0, 0, 0, 0, 0, 0, 2, 2, 0xc03}, "", 2); }},
       {"PISwitcher",
        [](Containers& c) {
          c.switcher = new PISwitcher(&c.dialog, 0x401, 0, 0, 0, 0, 0, 0);
          return c.make(c.switcher);
        },
-       {113}, fixed(RecordKind::PointerAndOpts, {Ptr::Parent}, {}, {}, {0, 0, 0, 0, 0, 0, 2, 2, 0x401}),
+       {113}, record(RecordKind::PointerAndOpts, {Ptr::Parent}, {}, {}, {0, 0, 0, 0, 0, 0, 2, 2, 0x401}),
        [](Containers& c) { c.expectMade(WidgetKind::Switcher, {0, 0, 0, 0, 0, 0, 2, 2, 0x401}); }},
       {"PITabWidget",
        [](Containers& c) {
@@ -209,7 +176,7 @@ const std::vector<Case>& operationCases()
          c.switcher->setCurrent(1);
          return c.refsOf(c.switcher);
        },
-       {141}, fixed(RecordKind::PointerPointerAndInt, {Ptr::Handle, Ptr::Any}, {-1}, {}, {}),
+       {141}, record(RecordKind::PointerPointerAndInt, {Ptr::Handle, Ptr::Any}, {-1}, {}, {}),
        [](Containers& c) {
          EXPECT_EQ(c.widget(c.switcher->hostObject).current, 1);
          EXPECT_EQ(c.switcher->setCurrent(0), 0) << "the host answers the page now shown";
@@ -281,14 +248,7 @@ TEST_F(ContainersTest, AnAddTabRequestWithoutAFactoryMakesNoPage)
 TEST_F(ContainersTest, TheFoxAccessorsHandOutTheHandleOnlyWithDirectAccess)
 {
   int direct = 0;
-  host().serve(15, RecordKind::CatchAll,
-               [&direct](korvStandin::ServiceRequest& r) -> void* {
-                 auto& rec = r.as<PI_DATA_CATCHALL>();
-                 if (rec.ints.size() == 2 && rec.ints[0] == 2)
-                   rec.ints[1] = direct;
-                 return nullptr;
-               },
-               "test");
+  serveDirectAccess(direct);
   PIDialogBox dialog("Fox", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   PIVerticalFrame v(&dialog, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   PIHorizontalFrame h(&dialog, 0, 0, 0, 2, 2, 2, 2, 2, 2);
@@ -330,8 +290,7 @@ TEST_F(ContainersTest, DefaultContainersAskForNothingAndShowNothing)
 
 TEST_F(ContainersTest, WithoutAHostContainersStayUnboundAndGettersAnswerTheirPresets)
 {
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   PIDialogBox dialog("Unbound", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   PITabWidget tabs(&dialog, 0, 0, 0, 2, 2, 2, 2);
   PISwitcher switcher(&dialog, 0, 0, 0, 2, 2, 2, 2);
@@ -346,7 +305,6 @@ TEST_F(ContainersTest, WithoutAHostContainersStayUnboundAndGettersAnswerTheirPre
   EXPECT_EQ(tabs.addTab("Nobody"), nullptr);
   EXPECT_EQ(tabs.insertTab(0, "Nobody"), nullptr);
   EXPECT_EQ(switcher.setCurrent(1), -1);
-  EXPECT_NE(err.text().find("API service request has not been processed."), std::string::npos);
-  bind();
+  bindAgain();
 }
 }

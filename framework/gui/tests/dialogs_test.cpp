@@ -36,11 +36,8 @@ struct Dialogs
   Dialogs() { icon.loadPNGByArray(guitest::pngHeader(), false); }
   Refs refsOf(PIObject* object)
   {
-    Refs r;
-    r.handle = object->hostObject;
-    r.parent = owner.hostObject;
+    Refs r = guitest::refsIn(object, &owner);
     r.icon = icon.hostObject;
-    r.proxy = object;
     r.observer = static_cast<PIDialogBox::CloseObserver*>(&observer);
     return r;
   }
@@ -53,18 +50,7 @@ struct Dialogs
 };
 
 typedef guitest::WireCase<Dialogs> Case;
-
-Sent record(RecordKind kind, std::vector<Ptr> pointers, std::vector<int> ints, std::vector<std::string> strings = {},
-            std::vector<int> options = {})
-{
-  Sent s;
-  s.kind = kind;
-  s.pointers = std::move(pointers);
-  s.ints = std::move(ints);
-  s.strings = std::move(strings);
-  s.options = std::move(options);
-  return s;
-}
+using guitest::record;
 
 TEST_F(DialogsTest, DialogBoxRequestsAndWhatTheHostKeeps)
 {
@@ -329,14 +315,7 @@ TEST_F(DialogsTest, TheDefaultDialogAsksForNothingAndItsDestructorOnlyLeavesTheG
 TEST_F(DialogsTest, TheFoxDialogBoxIsHandedOutOnlyWithDirectAccess)
 {
   int direct = 0;
-  host().serve(15, RecordKind::CatchAll,
-               [&direct](korvStandin::ServiceRequest& r) -> void* {
-                 auto& rec = r.as<PI_DATA_CATCHALL>();
-                 if (rec.ints.size() == 2 && rec.ints[0] == 2)
-                   rec.ints[1] = direct;
-                 return nullptr;
-               },
-               "test");
+  serveDirectAccess(direct);
   PIDialogBox dialog("Fox", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   EXPECT_EQ(dialog.getFoxDialogBox(), nullptr);
   direct = 1;
@@ -345,8 +324,7 @@ TEST_F(DialogsTest, TheFoxDialogBoxIsHandedOutOnlyWithDirectAccess)
 
 TEST_F(DialogsTest, WithoutAHostDialogsStayUnboundAndAnswerTheirPresets)
 {
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   PIDialogBox dialog("Unbound", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   PIProgressDialog progress(&dialog, "Unbound", "", true, 1);
   EXPECT_EQ(dialog.hostObject, nullptr);
@@ -360,7 +338,6 @@ TEST_F(DialogsTest, WithoutAHostDialogsStayUnboundAndAnswerTheirPresets)
   EXPECT_FALSE(progress.isCanceled());
   EXPECT_EQ(progress.value(), 0) << "the proxy remembers nothing";
   EXPECT_EQ(progress.maximum(), 0);
-  EXPECT_NE(err.text().find("API service request has not been processed."), std::string::npos);
-  bind();
+  bindAgain();
 }
 }

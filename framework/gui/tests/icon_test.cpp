@@ -190,14 +190,7 @@ TEST_F(IconTest, WidgetsShowALiveIconAndForgetItWhenItIsDestroyed)
 TEST_F(IconTest, TheFoxIconIsHandedOutOnlyWithDirectAccess)
 {
   int direct = 0;
-  host().serve(15, korvStandin::RecordKind::CatchAll,
-               [&direct](korvStandin::ServiceRequest& r) -> void* {
-                 auto& rec = r.as<PI_DATA_CATCHALL>();
-                 if (rec.ints.size() == 2 && rec.ints[0] == 2)
-                   rec.ints[1] = direct;
-                 return nullptr;
-               },
-               "test");
+  serveDirectAccess(direct);
   PIIcon icon(dataFile("icon16x16.png").c_str());
   EXPECT_EQ(icon.getFoxIcon(), nullptr);
   direct = 1;
@@ -207,8 +200,7 @@ TEST_F(IconTest, TheFoxIconIsHandedOutOnlyWithDirectAccess)
 TEST_F(IconTest, WithoutAHostEveryLoadIsFalseAndHoldsNoIcon)
 {
   const std::vector<unsigned char> png = bytesOf("icon16x16.png");
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   PIIcon icon(dataFile("icon16x16.png").c_str());
   EXPECT_EQ(icon.hostObject, nullptr);
   EXPECT_FALSE(icon.loadByFilename(dataFile("icon16x16.png"), true));
@@ -217,7 +209,6 @@ TEST_F(IconTest, WithoutAHostEveryLoadIsFalseAndHoldsNoIcon)
   EXPECT_FALSE(icon.loadPNGByArray(png.data(), false));
   EXPECT_EQ(icon.hostObject, nullptr);
   EXPECT_EQ(icon.getFoxIcon(), nullptr);
-  err.text();
-  bind();
+  bindAgain();
 }
 }

@@ -41,20 +41,11 @@ struct Fields
   }
   Refs refsOf(PIObject* object)
   {
-    Refs r;
-    r.handle = object->hostObject;
-    r.parent = dialog.hostObject;
-    r.proxy = object;
+    Refs r = guitest::refsIn(object, &dialog);
     r.data = &rowData;
     return r;
   }
-  const korvStandin::Widget& newest()
-  {
-    const korvStandin::Widget* w = model.find(made.back()->hostObject);
-    if (w == nullptr)
-      throw std::runtime_error("no widget");
-    return *w;
-  }
+  const korvStandin::Widget& newest() { return guitest::widgetOf(model, made.back()->hostObject); }
 
   korvStandin::WidgetModel& model;
   guitest::Handlers handlers;
@@ -65,19 +56,7 @@ struct Fields
 };
 
 typedef guitest::WireCase<Fields> Case;
-
-Sent record(RecordKind kind, std::vector<Ptr> pointers, std::vector<int> ints, std::vector<std::string> strings = {},
-            std::vector<int> options = {}, FunctorTwoParams__* functor = nullptr)
-{
-  Sent s;
-  s.kind = kind;
-  s.pointers = std::move(pointers);
-  s.ints = std::move(ints);
-  s.strings = std::move(strings);
-  s.options = std::move(options);
-  s.functor = functor;
-  return s;
-}
+using guitest::record;
 
 TEST_F(ListsFieldsTest, EachConstructorAsksForItsWidget)
 {
@@ -350,14 +329,7 @@ TEST_F(ListsFieldsTest, ListSelectionFollowsItsMode)
 TEST_F(ListsFieldsTest, TheFoxAccessorsOfTheFieldKinds)
 {
   int direct = 1;
-  host().serve(15, RecordKind::CatchAll,
-               [&direct](korvStandin::ServiceRequest& r) -> void* {
-                 auto& rec = r.as<PI_DATA_CATCHALL>();
-                 if (rec.ints.size() == 2 && rec.ints[0] == 2)
-                   rec.ints[1] = direct;
-                 return nullptr;
-               },
-               "test");
+  serveDirectAccess(direct);
   Fields c(widgets());
   PIList list(&c.dialog, "Name", 80, 0, 0, 0);
   PILabel label(&c.dialog, "L", 0, 0, 0, 2, 2, 2, 2);
@@ -379,8 +351,7 @@ TEST_F(ListsFieldsTest, TheFoxAccessorsOfTheFieldKinds)
 TEST_F(ListsFieldsTest, WithoutAHostTheFieldsStayUnboundAndAnswerTheirPresets)
 {
   PIDialogBox* dialog = nullptr;
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   dialog = new PIDialogBox("Unbound", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   PIList list(dialog, "Name", 80, 0, 0, 0);
   PILabel label(dialog, "L", 0, 0, 0, 2, 2, 2, 2);
@@ -395,8 +366,7 @@ TEST_F(ListsFieldsTest, WithoutAHostTheFieldsStayUnboundAndAnswerTheirPresets)
   EXPECT_EQ(list.getItemData(0), nullptr);
   EXPECT_EQ(list.getSelectionMode(), 0);
   list.clearItems();
-  err.text();
-  bind();
+  bindAgain();
   delete dialog;
 }
 

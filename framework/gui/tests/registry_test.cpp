@@ -129,14 +129,12 @@ TEST_F(RegistryTest, AHostThatAnswersWithoutWritingGivesTheKeyBack)
 
 TEST_F(RegistryTest, WithoutAHostGetValueIsEmptyNotTheKey)
 {
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   EXPECT_EQ(PIRegistry::getValue("the key"), "");
   PIRegistry::setValue("the key", "value");
   PIGUI::grabMouse();
   PIGUI::ungrabMouse();
-  err.text();
-  bind();
+  bindAgain();
   EXPECT_TRUE(registry().values().empty());
   EXPECT_EQ(widgets().mouseGrabs(), 0);
 }

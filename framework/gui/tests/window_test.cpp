@@ -401,19 +401,16 @@ TEST_F(WindowTest, IsCheckedReadsTheHostsStateAndIsFalseWithoutAHost)
   Button check(&dialog, "Box", nullptr, PI_GUI_CREATE_CHECK_BUTTON);
   check.check();
   EXPECT_TRUE(check.isChecked());
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   EXPECT_FALSE(check.isChecked()) << "the unanswered preset -1 is not a check";
-  err.text();
-  bind();
+  bindAgain();
 }
 
 TEST_F(WindowTest, WithoutAHostEveryGetterAnswersItsPreset)
 {
   Dialog dialog("Presets");
   Button button(&dialog, "Bound before");
-  unbind();
-  korvStandin::StderrCapture err;
+  unbindCapturing();
   PIWindow fresh;
   for (PIWindow* w : {static_cast<PIWindow*>(&button), &fresh})
   {
@@ -437,7 +434,6 @@ TEST_F(WindowTest, WithoutAHostEveryGetterAnswersItsPreset)
   int x = 10, y = 20;
   PIGUI::translateCoordsFromMainWindow(&x, &y, 1, 2);
   EXPECT_EQ(std::make_pair(x, y), std::make_pair(10, 20));
-  EXPECT_NE(err.text().find("API service request has not been processed."), std::string::npos);
-  bind();
+  bindAgain();
 }
 }
