@@ -584,15 +584,24 @@ void geodeticToSpherical(double lat, double lon, double alt, Vec3& point)
   point.set(-cosLat * std::cos(lon) * r, -cosLat * std::sin(lon) * r, std::sin(lat) * r);
 }
 
+namespace
+{
+  /// The caller's sphere origin, or else the spherical position of the reference point
+  Vec3 sphereOriginOf(const Vec3& refLla, const Vec3* sphereOrigin)
+  {
+    if (sphereOrigin)
+      return *sphereOrigin;
+    Vec3 origin;
+    geodeticToSpherical(refLla.lat(), refLla.lon(), refLla.alt(), origin);
+    return origin;
+  }
+}
+
 void sphere2TangentPlane(const Vec3& refLla, const Vec3& spherePoint, Vec3& tangentPoint, const Vec3* sphereOrigin)
 {
   if (&refLla == &tangentPoint)
     return;
-  Vec3 origin;
-  if (sphereOrigin)
-    origin = *sphereOrigin;
-  else
-    geodeticToSpherical(refLla.lat(), refLla.lon(), refLla.alt(), origin);
+  const Vec3 origin = sphereOriginOf(refLla, sphereOrigin);
   const Vec3 d = spherePoint - origin;
   Vec3 t(-d.y(), d.z(), -d.x());
   v3RotY(t, -refLla.lon(), t);
@@ -604,11 +613,7 @@ void tangentPlane2Sphere(const Vec3& refLla, const Vec3& tangentPoint, Vec3& sph
 {
   if (&refLla == &spherePoint)
     return;
-  Vec3 origin;
-  if (sphereOrigin)
-    origin = *sphereOrigin;
-  else
-    geodeticToSpherical(refLla.lat(), refLla.lon(), refLla.alt(), origin);
+  const Vec3 origin = sphereOriginOf(refLla, sphereOrigin);
   Vec3 v;
   v3RotX(tangentPoint, -refLla.lat(), v);
   v3RotY(v, refLla.lon(), v);
