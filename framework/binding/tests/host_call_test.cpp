@@ -7,6 +7,7 @@
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIRecords.h"
 #include "standin/host/testing/HostFixture.h"
+#include "standin/host/testing/UnboundCalls.h"
 
 namespace
 {
@@ -14,9 +15,7 @@ using korvStandin::HostFixture;
 using korvStandin::RecordKind;
 using korvStandin::StderrCapture;
 
-const std::string kUnboundPair =
-    "Invalid Plug-in API Support Function Map.  Plug-in API calls are being made outside of the context of a "
-    "loaded plug-in.\nAPI service request has not been processed.\n";
+using korvStandin::kUnboundRequest;
 
 class HostCallTest : public HostFixture
 {
@@ -29,7 +28,7 @@ TEST_F(HostCallTest, UnboundHandleWritesTheTwoLinesTwiceAndLeavesTheRecord)
   record.ints = {3, 1};
   StderrCapture err;
   EXPECT_EQ(handle(300, &record), nullptr);
-  EXPECT_EQ(err.text(), kUnboundPair + kUnboundPair);
+  EXPECT_EQ(err.text(), kUnboundRequest + kUnboundRequest);
   EXPECT_EQ(record.ints, (std::vector<int>{3, 1}));
 }
 
@@ -40,7 +39,7 @@ TEST_F(HostCallTest, UnboundOverrideOperationsAnswerTheirPresets)
   EXPECT_EQ(PIBase::getOverriddenThisPointer(), nullptr);
   EXPECT_EQ(PIBase::pushOverrideThisPointer(reinterpret_cast<void*>(0x42)), 1);
   EXPECT_EQ(PIBase::popOverrideThisPointer(), 1);
-  EXPECT_EQ(err.text(), kUnboundPair + kUnboundPair + kUnboundPair);
+  EXPECT_EQ(err.text(), kUnboundRequest + kUnboundRequest + kUnboundRequest);
 }
 
 TEST_F(HostCallTest, BoundHandlePresentsThisPluginAndPassesIdAndRecordUnchanged)

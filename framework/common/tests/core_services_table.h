@@ -6,20 +6,17 @@
 // answers, with the host and with no host bound.
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/common/tests/wrapper_table.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
-#include "standin/host/testing/HostFixture.h"
 
 namespace coreServicesTest
 {
-const std::string kUnboundPair =
-    "Invalid Plug-in API Support Function Map.  Plug-in API calls are being made outside of the context of a "
-    "loaded plug-in.\nAPI service request has not been processed.\n";
+using commonTest::text;
 
 // What one wrapper call must look like on the wire. Catch-all rows give the four
 // lists (pointers by count; `checkPointers` may look closer); bare rows say whether
@@ -40,16 +37,7 @@ struct WrapperCase
   bool nullRecord = false;  // bare rows: the record itself is null
 };
 
-template <class T>
-std::string text(const T& value)
-{
-  std::ostringstream out;
-  out.precision(17);
-  out << std::boolalpha << value;
-  return out.str();
-}
-
-class CoreServicesTest : public korvStandin::HostFixture
+class CoreServicesTest : public commonTest::WrapperTableTest
 {
 protected:
   korvStandin::CommonCoreFamily& core() { return *host().family<korvStandin::CommonCoreFamily>(); }
@@ -58,16 +46,7 @@ protected:
   // its id and the answer.
   void expectRequests(const std::vector<WrapperCase>& rows)
   {
-    for (const WrapperCase& row : rows)
-    {
-      SCOPED_TRACE(row.name);
-      journal().clear();
-      const std::string answer = row.call();
-      const auto calls = journal().withId(row.id);
-      ASSERT_EQ(calls.size(), 1u) << "one request of service " << row.id;
-      const korvStandin::RecordSnapshot& sent = calls[0].sent;
-      EXPECT_TRUE(calls[0].served);
-      EXPECT_EQ(calls[0].plugin, pluginHandle());
+    WrapperTableTest::expectRequests(rows, [](const WrapperCase& row, const korvStandin::RecordSnapshot& sent) {
       if (row.catchAll)
       {
         EXPECT_EQ(sent.kind, korvStandin::RecordKind::CatchAll);
@@ -83,24 +62,7 @@ protected:
         EXPECT_EQ(sent.kind, korvStandin::RecordKind::Bare);
         EXPECT_EQ(sent.pointer == nullptr, row.nullRecord);
       }
-      EXPECT_EQ(answer, row.answer);
-    }
-  }
-
-  // Calls each row's wrapper with no host bound: the two standard-error lines come
-  // twice (the override query, then the request) and the wrapper answers its preset.
-  void expectPresets(const std::vector<WrapperCase>& rows)
-  {
-    unbind();
-    for (const WrapperCase& row : rows)
-    {
-      SCOPED_TRACE(row.name);
-      korvStandin::StderrCapture err;
-      const std::string answer = row.call();
-      EXPECT_EQ(err.text(), kUnboundPair + kUnboundPair);
-      EXPECT_EQ(answer, row.preset);
-    }
-    bind();
+    });
   }
 };
 }

@@ -238,7 +238,7 @@ TEST_F(ActionsTest, InitializeHotKeyWithNoHostAnswersOneAfterTheFirstQuestion)
   unbind();
   korvStandin::StderrCapture err;
   EXPECT_EQ(PICommon::initializeHotKey("Show DIS", kBracket), 1);
-  EXPECT_EQ(err.text(), hostServicesTest::kUnboundPair + hostServicesTest::kUnboundPair) << "one request only";
+  EXPECT_EQ(err.text(), korvStandin::kUnboundCall) << "one request only";
   bind();
 }
 

@@ -9,20 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/common/tests/wrapper_table.h"
 #include "standin/host/common_view/CommonViewFamily.h"
-#include "standin/host/testing/HostFixture.h"
 
 namespace hostServicesTest
 {
-const std::string kUnboundPair =
-    "Invalid Plug-in API Support Function Map.  Plug-in API calls are being made outside of the context of a "
-    "loaded plug-in.\nAPI service request has not been processed.\n";
+using commonTest::text;
 
 // In an expected pointer list: any non-null address (a wrapper's own local).
 inline const void* const kAnyAddress = reinterpret_cast<const void*>(1);
@@ -43,15 +40,6 @@ struct WrapperCase
   // Fixed records: what else the host must have received.
   std::function<void(const korvStandin::RecordSnapshot&)> check = nullptr;
 };
-
-template <class T>
-std::string text(const T& value)
-{
-  std::ostringstream out;
-  out.precision(17);
-  out << std::boolalpha << value;
-  return out.str();
-}
 
 inline std::string pointerText(const void* p) { return p == nullptr ? "null" : "set"; }
 
@@ -93,32 +81,14 @@ private:
   std::string path_;
 };
 
-class HostServicesTest : public korvStandin::HostFixture
+class HostServicesTest : public commonTest::WrapperTableTest
 {
 protected:
   korvStandin::CommonViewFamily& view() { return *host().family<korvStandin::CommonViewFamily>(); }
 
-  // The one request of `id` since the journal was last cleared.
-  const korvStandin::JournalEntry* onlyRequest(int id)
-  {
-    calls_ = journal().withId(id);
-    EXPECT_EQ(calls_.size(), 1u) << "one request of service " << id;
-    return calls_.size() == 1 ? &calls_[0] : nullptr;
-  }
-
   void expectRequests(const std::vector<WrapperCase>& rows)
   {
-    for (const WrapperCase& row : rows)
-    {
-      SCOPED_TRACE(row.name);
-      journal().clear();
-      const std::string answer = row.call();
-      const korvStandin::JournalEntry* call = onlyRequest(row.id);
-      if (call == nullptr)
-        continue;
-      const korvStandin::RecordSnapshot& sent = call->sent;
-      EXPECT_TRUE(call->served);
-      EXPECT_EQ(call->plugin, pluginHandle());
+    WrapperTableTest::expectRequests(rows, [](const WrapperCase& row, const korvStandin::RecordSnapshot& sent) {
       EXPECT_EQ(sent.kind, row.kind);
       if (row.kind == korvStandin::RecordKind::CatchAll)
       {
@@ -131,28 +101,8 @@ protected:
         expectPointers({sent.pointer}, row.pointers);
       if (row.check)
         row.check(sent);
-      EXPECT_EQ(answer, row.answer);
-    }
+    });
   }
-
-  // With no host bound the two standard-error lines come twice (the override query,
-  // then the request) and every wrapper answers its preset.
-  void expectPresets(const std::vector<WrapperCase>& rows)
-  {
-    unbind();
-    for (const WrapperCase& row : rows)
-    {
-      SCOPED_TRACE(row.name);
-      korvStandin::StderrCapture err;
-      const std::string answer = row.call();
-      EXPECT_EQ(err.text(), kUnboundPair + kUnboundPair);
-      EXPECT_EQ(answer, row.preset);
-    }
-    bind();
-  }
-
-private:
-  std::vector<korvStandin::JournalEntry> calls_;
 };
 }
 
