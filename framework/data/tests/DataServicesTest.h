@@ -16,9 +16,11 @@
 #include "framework/binding/PIBase.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/testing/HostFixture.h"
+#include "standin/host/testing/UnboundCalls.h"
 
 namespace dataTest
 {
+using korvStandin::kUnboundCall;
 using korvStandin::StderrCapture;
 
 inline std::string show(double v)
@@ -35,14 +37,6 @@ inline std::string show(const std::string& v) { return "\"" + v + "\""; }
 
 // What a wrapper with no result answers.
 const std::string kNothing = "-";
-
-// Everything standard error shows for one unbound host call (the override query
-// and the call itself each report).
-const std::string kUnboundCall =
-    "Invalid Plug-in API Support Function Map.  Plug-in API calls are being made outside of the context of a "
-    "loaded plug-in.\nAPI service request has not been processed.\n"
-    "Invalid Plug-in API Support Function Map.  Plug-in API calls are being made outside of the context of a "
-    "loaded plug-in.\nAPI service request has not been processed.\n";
 
 // A catch-all record as a wrapper sent it.
 struct CatchAllSent
@@ -229,20 +223,44 @@ protected:
     }
   }
 
-  // Each row with no host bound: its preset, and the two error lines of one call.
+  // Each row from a cleared scenario that the row's `arrange` (may be empty) sets
+  // up: its answer, what `checkSent(row)` finds of the request it made, and what
+  // the host keeps (`effect`, may be empty).
+  template <class Rows, class CheckSent>
+  void runArrangedRows(const Rows& rows, CheckSent checkSent)
+  {
+    for (const auto& row : rows)
+    {
+      SCOPED_TRACE(row.name);
+      scenario().clear();
+      if (row.arrange)
+        row.arrange(scenario());
+      journal().clear();
+      EXPECT_EQ(row.call(), row.answer);
+      checkSent(row);
+      if (row.effect)
+        row.effect(scenario());
+    }
+  }
+
+  // Each row with no host bound: its preset, and the error lines of one call.
+  // `call(row)` makes the row's call and answers its result as text.
+  template <class Rows, class Call>
+  void expectPresets(const Rows& rows, Call call)
+  {
+    unbind();
+    korvStandin::expectUnboundPresets(rows, call);
+    bind();
+  }
+
   template <class World, class Arrange>
   void runRowsUnbound(const std::vector<WrapperRow<World>>& rows, Arrange arrange)
   {
     const World w = arrange(scenario());
-    unbind();
-    for (const WrapperRow<World>& row : rows)
-    {
-      StderrCapture err;
+    expectPresets(rows, [&w](const WrapperRow<World>& row) {
       Passed passed;
-      EXPECT_EQ(row.call(w, passed), row.preset) << row.name;
-      EXPECT_EQ(err.text(), kUnboundCall) << row.name;
-    }
-    bind();
+      return row.call(w, passed);
+    });
   }
 };
 }

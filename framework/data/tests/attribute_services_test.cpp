@@ -75,6 +75,46 @@ std::function<std::string(const World&)> is(const std::string& text)
 }
 const auto nothing = [](const World&) { return kNothing; };
 
+// An interpolation flag's getter (service 254): for the arranged `entity` it
+// answers `arranged`; with no host, true.
+Row interpolateGet(const char* name, bool (*get)(unsigned long), EntityId World::*entity, const char* arranged)
+{
+  return {name, 254, [get, entity](const World& w, Passed&) { return show(get(w.*entity)); }, is(arranged), "true",
+          [](const World&, const Passed&) { return CatchAllRecordSent{{0, 1}, {}, {}, {kOwn}}; }, {}};
+}
+
+// An interpolation flag's setter (service 254): the host keeps `to` for `entity`.
+Row interpolateSet(const char* name, void (*set)(unsigned long, bool), EntityId World::*entity, bool to)
+{
+  return {name, 254,
+          [set, entity, to](const World& w, Passed&) {
+            set(w.*entity, to);
+            return kNothing;
+          },
+          nothing, kNothing,
+          [to](const World&, const Passed&) { return CatchAllRecordSent{{1, to ? 1 : 0}, {}, {}, {kOwn}}; },
+          [entity, to](const World& w) { EXPECT_EQ(w.s->entity(w.*entity)->attributes().interpolate, to); }};
+}
+
+// getPlatformScale of `entity` (service 244): x, y and z start at 7 and travel by
+// address; with the host they read `arranged`, with no host they stay.
+Row scaleGet(const char* name, EntityId World::*entity, const char* arranged)
+{
+  return {name, 244,
+          [entity](const World& w, Passed& p) {
+            static double x, y, z;
+            x = y = z = 7.0;
+            p.first = &x;
+            p.second = &y;
+            p.third = &z;
+            getPlatformScale(w.*entity, &x, &y, &z);
+            return show(x) + " " + show(y) + " " + show(z);
+          },
+          is(arranged), "7 7 7",
+          [](const World&, const Passed& p) { return CatchAllRecordSent{{}, {}, {}, {kOwn, p.first, p.second, p.third}}; },
+          {}};
+}
+
 std::vector<Row> rows()
 {
   return {
@@ -236,71 +276,16 @@ std::vector<Row> rows()
       {"getPlatformRCSPatternFileName", 264,
        [](const World& w, Passed&) { return show(getPlatformRCSPatternFileName(w.alpha)); }, is("\"a.rcs\""), "\"\"",
        [](const World&, const Passed&) { return CatchAllRecordSent{{1}, {}, {""}, {kOwn}}; }, {}},
-      {"getPlatformInterpolate", 254, [](const World& w, Passed&) { return show(getPlatformInterpolate(w.alpha)); },
-       is("true"), "true", [](const World&, const Passed&) { return CatchAllRecordSent{{0, 1}, {}, {}, {kOwn}}; }, {}},
-      {"setPlatformInterpolate", 254,
-       [](const World& w, Passed&) {
-         setPlatformInterpolate(w.alpha, false);
-         return kNothing;
-       },
-       nothing, kNothing, [](const World&, const Passed&) { return CatchAllRecordSent{{1, 0}, {}, {}, {kOwn}}; },
-       [](const World& w) { EXPECT_FALSE(w.s->entity(w.alpha)->attributes().interpolate); }},
-      {"getBeamInterpolatePosition", 254,
-       [](const World& w, Passed&) { return show(getBeamInterpolatePosition(w.beam)); }, is("true"), "true",
-       [](const World&, const Passed&) { return CatchAllRecordSent{{0, 1}, {}, {}, {kOwn}}; }, {}},
-      {"setBeamInterpolatePosition", 254,
-       [](const World& w, Passed&) {
-         setBeamInterpolatePosition(w.beam, false);
-         return kNothing;
-       },
-       nothing, kNothing, [](const World&, const Passed&) { return CatchAllRecordSent{{1, 0}, {}, {}, {kOwn}}; },
-       [](const World& w) { EXPECT_FALSE(w.s->entity(w.beam)->attributes().interpolate); }},
-      {"getGateInterpolatePosition", 254,
-       [](const World& w, Passed&) { return show(getGateInterpolatePosition(w.gate)); }, is("false"), "true",
-       [](const World&, const Passed&) { return CatchAllRecordSent{{0, 1}, {}, {}, {kOwn}}; }, {}},
-      {"setGateInterpolatePosition", 254,
-       [](const World& w, Passed&) {
-         setGateInterpolatePosition(w.gate, true);
-         return kNothing;
-       },
-       nothing, kNothing, [](const World&, const Passed&) { return CatchAllRecordSent{{1, 1}, {}, {}, {kOwn}}; },
-       [](const World& w) { EXPECT_TRUE(w.s->entity(w.gate)->attributes().interpolate); }},
-      {"getProjectorInterpolateFov", 254,
-       [](const World& w, Passed&) { return show(getProjectorInterpolateFov(w.projector)); }, is("true"), "true",
-       [](const World&, const Passed&) { return CatchAllRecordSent{{0, 1}, {}, {}, {kOwn}}; }, {}},
-      {"setProjectorInterpolateFov", 254,
-       [](const World& w, Passed&) {
-         setProjectorInterpolateFov(w.projector, false);
-         return kNothing;
-       },
-       nothing, kNothing, [](const World&, const Passed&) { return CatchAllRecordSent{{1, 0}, {}, {}, {kOwn}}; },
-       [](const World& w) { EXPECT_FALSE(w.s->entity(w.projector)->attributes().interpolate); }},
-      {"getPlatformScale", 244,
-       [](const World& w, Passed& p) {
-         static double x, y, z;
-         x = y = z = 7.0;
-         p.first = &x;
-         p.second = &y;
-         p.third = &z;
-         getPlatformScale(w.alpha, &x, &y, &z);
-         return show(x) + " " + show(y) + " " + show(z);
-       },
-       is("2 2 2"), "7 7 7",
-       [](const World&, const Passed& p) { return CatchAllRecordSent{{}, {}, {}, {kOwn, p.first, p.second, p.third}}; },
-       {}},
-      {"getPlatformScale of a beam", 244,
-       [](const World& w, Passed& p) {
-         static double x, y, z;
-         x = y = z = 7.0;
-         p.first = &x;
-         p.second = &y;
-         p.third = &z;
-         getPlatformScale(w.beam, &x, &y, &z);
-         return show(x) + " " + show(y) + " " + show(z);
-       },
-       is("7 7 7"), "7 7 7",
-       [](const World&, const Passed& p) { return CatchAllRecordSent{{}, {}, {}, {kOwn, p.first, p.second, p.third}}; },
-       {}},
+      interpolateGet("getPlatformInterpolate", getPlatformInterpolate, &World::alpha, "true"),
+      interpolateSet("setPlatformInterpolate", setPlatformInterpolate, &World::alpha, false),
+      interpolateGet("getBeamInterpolatePosition", getBeamInterpolatePosition, &World::beam, "true"),
+      interpolateSet("setBeamInterpolatePosition", setBeamInterpolatePosition, &World::beam, false),
+      interpolateGet("getGateInterpolatePosition", getGateInterpolatePosition, &World::gate, "false"),
+      interpolateSet("setGateInterpolatePosition", setGateInterpolatePosition, &World::gate, true),
+      interpolateGet("getProjectorInterpolateFov", getProjectorInterpolateFov, &World::projector, "true"),
+      interpolateSet("setProjectorInterpolateFov", setProjectorInterpolateFov, &World::projector, false),
+      scaleGet("getPlatformScale", &World::alpha, "2 2 2"),
+      scaleGet("getPlatformScale of a beam", &World::beam, "7 7 7"),
       {"setPlatformScale", 245,
        [](const World& w, Passed&) {
          setPlatformScale(w.alpha, 1.0, 2.0, 3.0);

@@ -112,30 +112,12 @@ class ClockServicesTest : public DataServicesTest
 
 TEST_F(ClockServicesTest, EveryWrapperSendsItsRecordAndReadsTheHostsAnswer)
 {
-  for (const Row& row : rows())
-  {
-    SCOPED_TRACE(row.name);
-    scenario().clear();
-    if (row.arrange)
-      row.arrange(scenario());
-    journal().clear();
-    EXPECT_EQ(row.call(), row.answer);
-    expectSent(PIData::PI_SERVICE_CLOCK, row.sent, row.name);
-    if (row.effect)
-      row.effect(scenario());
-  }
+  runArrangedRows(rows(), [this](const Row& row) { expectSent(PIData::PI_SERVICE_CLOCK, row.sent, row.name); });
 }
 
 TEST_F(ClockServicesTest, WithNoHostEveryWrapperReturnsItsPreset)
 {
-  const std::vector<Row> table = rows();
-  unbind();
-  for (const Row& row : table)
-  {
-    StderrCapture err;
-    EXPECT_EQ(row.call(), row.preset) << row.name;
-    EXPECT_EQ(err.text(), kUnboundCall) << row.name;
-  }
+  expectPresets(rows(), [](const Row& row) { return row.call(); });
 }
 
 // Any non-zero answer is yes.

@@ -465,15 +465,8 @@ TEST_F(EntityServicesTest, EveryWrapperSendsItsRecordAndReadsTheHostsAnswer)
 
 TEST_F(EntityServicesTest, WithNoHostEveryWrapperReturnsItsPreset)
 {
-  const std::vector<Row> table = rows();
   const World w = arrange(scenario());
-  unbind();
-  for (const Row& row : table)
-  {
-    StderrCapture err;
-    EXPECT_EQ(row.call(w), row.preset) << row.name;
-    EXPECT_EQ(err.text(), kUnboundCall) << row.name;
-  }
+  expectPresets(rows(), [&w](const Row& row) { return row.call(w); });
 }
 
 TEST_F(EntityServicesTest, LaserOriginalIdIsReadThroughTheAddressDuringTheCall)

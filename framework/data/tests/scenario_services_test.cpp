@@ -165,14 +165,7 @@ class ScenarioServicesTest : public DataServicesTest
 
 TEST_F(ScenarioServicesTest, EveryWrapperSendsItsRecordAndReadsTheHostsAnswer)
 {
-  for (const Row& row : rows())
-  {
-    SCOPED_TRACE(row.name);
-    scenario().clear();
-    if (row.arrange)
-      row.arrange(scenario());
-    journal().clear();
-    EXPECT_EQ(row.call(), row.answer);
+  runArrangedRows(rows(), [this](const Row& row) {
     const korvStandin::JournalEntry* e = last(row.service);
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->served);
@@ -180,21 +173,12 @@ TEST_F(ScenarioServicesTest, EveryWrapperSendsItsRecordAndReadsTheHostsAnswer)
       expectSent(row.service, *row.sent, row.name);
     else
       EXPECT_EQ(e->record == nullptr, row.nullRecord);
-    if (row.effect)
-      row.effect(scenario());
-  }
+  });
 }
 
 TEST_F(ScenarioServicesTest, WithNoHostEveryWrapperReturnsItsPreset)
 {
-  const std::vector<Row> table = rows();
-  unbind();
-  for (const Row& row : table)
-  {
-    StderrCapture err;
-    EXPECT_EQ(row.call(), row.preset) << row.name;
-    EXPECT_EQ(err.text(), kUnboundCall) << row.name;
-  }
+  expectPresets(rows(), [](const Row& row) { return row.call(); });
 }
 
 TEST_F(ScenarioServicesTest, DescriptionIsEmptyWhenTheHostAnswersNull)
