@@ -10,19 +10,10 @@
 namespace
 {
 using hostServicesTest::HostServicesTest;
+using hostServicesTest::ParentWindow;
 using hostServicesTest::WrapperCase;
 using korvStandin::FileDialogs;
 using korvStandin::RecordKind;
-
-class ParentWindow : public PIGUI::PIWindow
-{
-public:
-  explicit ParentWindow(void* handle)
-  {
-    hostObject = handle;
-    ownsHostObject = false;
-  }
-};
 
 PIGUI::PIWindow* g_parent = nullptr;
 const void* g_parentHandle = nullptr;

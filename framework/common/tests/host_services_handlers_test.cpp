@@ -8,6 +8,7 @@
 namespace
 {
 using hostServicesTest::HostServicesTest;
+using hostServicesTest::none;
 using hostServicesTest::kAnyAddress;
 using hostServicesTest::text;
 using hostServicesTest::WrapperCase;
@@ -86,12 +87,6 @@ std::function<void(const RecordSnapshot&)> handlerRecord(const std::string& text
 
 std::vector<WrapperCase> handlerRows()
 {
-  auto none = [](auto f) {
-    return [f] {
-      f();
-      return std::string();
-    };
-  };
   return {
       {"registerNetworkHandler", none([] { PICommon::registerNetworkHandler("DIS"); }), 501,
        RecordKind::RegisterHandler, {}, {}, {}, {}, "", "", handlerRecord("", "DIS", 0)},

@@ -10,6 +10,7 @@
 namespace
 {
 using hostServicesTest::HostServicesTest;
+using hostServicesTest::none;
 using hostServicesTest::TempDir;
 using hostServicesTest::text;
 using hostServicesTest::WrapperCase;
@@ -22,12 +23,6 @@ std::vector<WrapperCase> fileRows()
   const std::string prefs = g_dir + "/korvid.prefs";
   const std::string keys = g_dir + "/korvid.hotkeys";
   const std::string missing = g_dir + "/missing";
-  auto none = [](auto f) {
-    return [f] {
-      f();
-      return std::string();
-    };
-  };
   return {
       {"loadPrefsFile of a missing file", [missing] { return text(PICommon::loadPrefsFile(missing)); }, 321,
        RecordKind::CatchAll, {0, 1}, {}, {missing}, {}, "1", "1"},

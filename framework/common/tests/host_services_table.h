@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/common/tests/wrapper_table.h"
+#include "framework/gui/PIWindow.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 
 namespace hostServicesTest
@@ -39,6 +40,27 @@ struct WrapperCase
   std::string preset;  // with no host bound
   // Fixed records: what else the host must have received.
   std::function<void(const korvStandin::RecordSnapshot&)> check = nullptr;
+};
+
+// A row's call for a wrapper with no result: runs `f` and answers "".
+template <class F>
+std::function<std::string()> none(F f)
+{
+  return [f] {
+    f();
+    return std::string();
+  };
+}
+
+// A plug-in's window proxy that already holds a host handle.
+class ParentWindow : public PIGUI::PIWindow
+{
+public:
+  explicit ParentWindow(void* handle)
+  {
+    hostObject = handle;
+    ownsHostObject = false;
+  }
 };
 
 inline std::string pointerText(const void* p) { return p == nullptr ? "null" : "set"; }

@@ -8,6 +8,7 @@
 namespace
 {
 using hostServicesTest::HostServicesTest;
+using hostServicesTest::none;
 using hostServicesTest::kAnyAddress;
 using hostServicesTest::text;
 using hostServicesTest::WrapperCase;
@@ -19,12 +20,6 @@ const std::string kMissing = "Missing";
 
 std::vector<WrapperCase> viewportRows()
 {
-  auto none = [](auto f) {
-    return [f] {
-      f();
-      return std::string();
-    };
-  };
   return {
       {"getNumViewports at start", [] { return text(PICommon::getNumViewports()); }, 312, RecordKind::Bare, {}, {},
        {}, {kAnyAddress}, "1", "0"},

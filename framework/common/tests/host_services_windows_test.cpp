@@ -9,23 +9,14 @@
 namespace
 {
 using hostServicesTest::HostServicesTest;
+using hostServicesTest::none;
 using hostServicesTest::kAnyAddress;
+using hostServicesTest::ParentWindow;
 using hostServicesTest::pointerText;
 using hostServicesTest::text;
 using hostServicesTest::WrapperCase;
 using korvStandin::RecordKind;
 using korvStandin::RecordSnapshot;
-
-// A plug-in's window proxy that already holds a host handle.
-class ParentWindow : public PIGUI::PIWindow
-{
-public:
-  explicit ParentWindow(void* handle)
-  {
-    hostObject = handle;
-    ownsHostObject = false;
-  }
-};
 
 PIGUI::PIWindow* g_parent = nullptr;
 
@@ -41,12 +32,6 @@ std::function<void(const RecordSnapshot&)> messageBox(const std::string& title, 
 
 std::vector<WrapperCase> windowRows()
 {
-  auto none = [](auto f) {
-    return [f] {
-      f();
-      return std::string();
-    };
-  };
   return {
       {"beginWaitCursor", none([] { PICommon::beginWaitCursor(); }), 318, RecordKind::CatchAll, {0}, {}, {}, {}, "",
        ""},
