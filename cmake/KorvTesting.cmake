@@ -1,5 +1,7 @@
 # korv_add_gtest(NAME <test-name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
-# One GoogleTest executable registered with CTest under <test-name>.
+# One GoogleTest executable registered with CTest under <test-name>. Tests find
+# files of the source tree through KORV_SOURCE_DIR (never through __FILE__, which
+# ccache's base directory makes relative).
 if(KORV_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -15,7 +17,8 @@ function(korv_add_gtest)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
   set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+          "KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   list(APPEND env ${T_ENV})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
 endfunction()

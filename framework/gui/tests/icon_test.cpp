@@ -1,6 +1,7 @@
 // Icons: the load requests, what a load answers, the release of a replaced icon,
 // and icons on the stand-in's widgets.
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -23,8 +24,8 @@ const std::vector<int> kDefaultBlock = {0, 0, 2, 2, 2, 2, 2, 2, 0};
 // The image files beside this test (made by data/make_icons.py).
 std::string dataFile(const std::string& name)
 {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/data/" + name;
+  const char* root = std::getenv("KORV_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/framework/gui/tests/data/" + name;
 }
 
 std::vector<unsigned char> bytesOf(const std::string& name)
