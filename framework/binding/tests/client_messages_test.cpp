@@ -272,7 +272,9 @@ TEST_F(ClientMessageTest, NetworkLocationDefaultsAndRequiredParameters)
     }
     EXPECT_TRUE(bag.numbers.count(PI_PARAM_RESULT) == 0) << "these messages answer nothing";
     if (row.withLocation)
+    {
       EXPECT_EQ(bag.texts[PI_PARAM_LOCATION], "239.1.2.3");
+    }
   }
 }
 

@@ -294,7 +294,9 @@ TEST_F(DialogsTest, ADialogWithoutAHostDialogShowsNothingAndSendsTheRestWithANul
   for (const korvStandin::JournalEntry& e : journal().entries())
   {
     if (e.serviceId >= 158 && e.serviceId <= 161)
+    {
       EXPECT_EQ(e.sent.pointers.at(0), nullptr);
+    }
   }
   EXPECT_FALSE(dialog.canBeDockable());
   EXPECT_FALSE(dialog.isDockable());
