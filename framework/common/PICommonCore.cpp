@@ -1,24 +1,10 @@
 #include "framework/common/PICommonCore.h"
 
 #include "framework/binding/PIServiceCall.h"
+#include "framework/common/PICommonCoreServices.h"
 
 namespace
 {
-enum CoreService_t
-{
-  SERVICE_TOOLKIT_VERSION = 15,
-  SERVICE_APPLICATION_NAME = 300,
-  SERVICE_APPLICATION_ID = 301,
-  SERVICE_APPLICATION_VERSION = 302,
-  SERVICE_APPLICATION_PLUGIN_VERSION = 303,
-  SERVICE_UNLOAD_SELF = 304,
-  SERVICE_DEBUG_PRINT = 305,
-  SERVICE_SERVER_STATUS = 309,
-  SERVICE_RECORDING = 323,
-  SERVICE_NOTIFY = 325,
-  SERVICE_PLUGIN_VERSION_TRIPLE = 326
-};
-
 // The single-value queries pass the address of their preset result as the record.
 template <class T>
 T askBare(int id, T preset)

@@ -1,16 +1,10 @@
 #include "framework/common/PICommonTimeouts.h"
 
 #include "framework/binding/PIServiceCall.h"
+#include "framework/common/PICommonCoreServices.h"
 
 namespace
 {
-enum TimeoutService_t
-{
-  SERVICE_TIMEOUTS = 317,
-  SERVICE_RANGE_CALCULATION = 436,
-  SERVICE_EARTH_ECLIPSE = 438
-};
-
 constexpr double INVALID_DOUBLE = -999999999.0;
 }
 

@@ -1,20 +1,12 @@
 #include "framework/common/PINamedServices.h"
 
 #include "framework/binding/PIServiceCall.h"
+#include "framework/common/PICommonCoreServices.h"
 
 namespace
 {
-constexpr int SERVICE_NAMED_SERVICES = 322;
-
-enum NamedServiceOperation_t
-{
-  NAMED_BIND = 0,
-  NAMED_UNBIND = 1,
-  NAMED_REGISTER = 2,
-  NAMED_UNREGISTER = 3,
-  NAMED_REGISTER_TYPE = 4,
-  NAMED_NAMES_BY_TYPE = 5
-};
+using PICommon::NamedServiceOperation_t;
+using PICommon::SERVICE_NAMED_SERVICES;
 
 // ints [sub-operation, 1]; the answer is ints[1], 1 when no host answers.
 int request(NamedServiceOperation_t operation, void* object)

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "framework/binding/PIRecords.h"
+#include "framework/common/PICommonCoreServices.h"
 #include "framework/common/PINamedServices.h"
 #include "standin/host/CatchAllArgs.h"
 
@@ -10,25 +11,6 @@ namespace korvStandin
 {
 namespace
 {
-enum CoreService
-{
-  SERVICE_TOOLKIT_VERSION = 15,
-  SERVICE_APPLICATION_NAME = 300,
-  SERVICE_APPLICATION_ID = 301,
-  SERVICE_APPLICATION_VERSION = 302,
-  SERVICE_APPLICATION_PLUGIN_VERSION = 303,
-  SERVICE_UNLOAD_SELF = 304,
-  SERVICE_DEBUG_PRINT = 305,
-  SERVICE_SERVER_STATUS = 309,
-  SERVICE_TIMEOUTS = 317,
-  SERVICE_NAMED_SERVICES = 322,
-  SERVICE_RECORDING = 323,
-  SERVICE_NOTIFY = 325,
-  SERVICE_PLUGIN_VERSION_TRIPLE = 326,
-  SERVICE_RANGE_CALCULATION = 436,
-  SERVICE_EARTH_ECLIPSE = 438
-};
-
 constexpr int kRefused = 1;
 
 // The address the plug-in sent in pointers[i], as the type the service fixes.
@@ -56,19 +38,19 @@ void CommonCoreFamily::install(Host& host)
   const auto serveWith = [this, &host](int id, RecordKind kind, void* (CommonCoreFamily::*member)(ServiceRequest&)) {
     host.serve(id, kind, [this, member](ServiceRequest& request) { return (this->*member)(request); }, name());
   };
-  serveWith(SERVICE_TOOLKIT_VERSION, RecordKind::CatchAll, &CommonCoreFamily::serveToolkit);
-  for (int id : {SERVICE_APPLICATION_NAME, SERVICE_APPLICATION_ID, SERVICE_APPLICATION_VERSION,
-                 SERVICE_APPLICATION_PLUGIN_VERSION, SERVICE_UNLOAD_SELF})
+  serveWith(PICommon::SERVICE_TOOLKIT_VERSION, RecordKind::CatchAll, &CommonCoreFamily::serveToolkit);
+  for (int id : {PICommon::SERVICE_APPLICATION_NAME, PICommon::SERVICE_APPLICATION_ID, PICommon::SERVICE_APPLICATION_VERSION,
+                 PICommon::SERVICE_APPLICATION_PLUGIN_VERSION, PICommon::SERVICE_UNLOAD_SELF})
     serveWith(id, RecordKind::Bare, &CommonCoreFamily::serveIdentity);
-  serveWith(SERVICE_DEBUG_PRINT, RecordKind::Bare, &CommonCoreFamily::serveDebugPrint);
-  serveWith(SERVICE_SERVER_STATUS, RecordKind::CatchAll, &CommonCoreFamily::serveServerState);
-  serveWith(SERVICE_TIMEOUTS, RecordKind::CatchAll, &CommonCoreFamily::serveTimeouts);
-  serveWith(SERVICE_NAMED_SERVICES, RecordKind::CatchAll, &CommonCoreFamily::serveNamedServices);
-  serveWith(SERVICE_RECORDING, RecordKind::CatchAll, &CommonCoreFamily::serveRecording);
-  serveWith(SERVICE_NOTIFY, RecordKind::CatchAll, &CommonCoreFamily::serveNotifications);
-  serveWith(SERVICE_PLUGIN_VERSION_TRIPLE, RecordKind::CatchAll, &CommonCoreFamily::serveVersionTriple);
-  serveWith(SERVICE_RANGE_CALCULATION, RecordKind::CatchAll, &CommonCoreFamily::serveRangeCalculation);
-  serveWith(SERVICE_EARTH_ECLIPSE, RecordKind::CatchAll, &CommonCoreFamily::serveEarthEclipse);
+  serveWith(PICommon::SERVICE_DEBUG_PRINT, RecordKind::Bare, &CommonCoreFamily::serveDebugPrint);
+  serveWith(PICommon::SERVICE_SERVER_STATUS, RecordKind::CatchAll, &CommonCoreFamily::serveServerState);
+  serveWith(PICommon::SERVICE_TIMEOUTS, RecordKind::CatchAll, &CommonCoreFamily::serveTimeouts);
+  serveWith(PICommon::SERVICE_NAMED_SERVICES, RecordKind::CatchAll, &CommonCoreFamily::serveNamedServices);
+  serveWith(PICommon::SERVICE_RECORDING, RecordKind::CatchAll, &CommonCoreFamily::serveRecording);
+  serveWith(PICommon::SERVICE_NOTIFY, RecordKind::CatchAll, &CommonCoreFamily::serveNotifications);
+  serveWith(PICommon::SERVICE_PLUGIN_VERSION_TRIPLE, RecordKind::CatchAll, &CommonCoreFamily::serveVersionTriple);
+  serveWith(PICommon::SERVICE_RANGE_CALCULATION, RecordKind::CatchAll, &CommonCoreFamily::serveRangeCalculation);
+  serveWith(PICommon::SERVICE_EARTH_ECLIPSE, RecordKind::CatchAll, &CommonCoreFamily::serveEarthEclipse);
 }
 
 std::size_t CommonCoreFamily::runDueTimeouts()
@@ -117,23 +99,23 @@ void* CommonCoreFamily::serveIdentity(ServiceRequest& request)
   const Application app = request.host.application();
   switch (request.serviceId)
   {
-  case SERVICE_APPLICATION_NAME:
+  case PICommon::SERVICE_APPLICATION_NAME:
     if (auto* name = static_cast<std::string*>(request.record))
       *name = ApplicationIdentity::name(app);
     break;
-  case SERVICE_APPLICATION_ID:
+  case PICommon::SERVICE_APPLICATION_ID:
     if (auto* id = static_cast<int*>(request.record))
       *id = ApplicationIdentity::id(app);
     break;
-  case SERVICE_APPLICATION_VERSION:
+  case PICommon::SERVICE_APPLICATION_VERSION:
     if (auto* version = static_cast<double*>(request.record))
       *version = ApplicationIdentity::version(app);
     break;
-  case SERVICE_APPLICATION_PLUGIN_VERSION:
+  case PICommon::SERVICE_APPLICATION_PLUGIN_VERSION:
     if (auto* version = static_cast<double*>(request.record))
       *version = ApplicationIdentity::interfaceVersionNumber(request.host.buildNumber());
     break;
-  case SERVICE_UNLOAD_SELF:
+  case PICommon::SERVICE_UNLOAD_SELF:
     identity_.requestUnload(request.plugin);
     request.host.say(pluginText(request.plugin) + " asked to be unloaded");
     break;
@@ -220,21 +202,21 @@ void* CommonCoreFamily::serveNamedServices(ServiceRequest& request)
   int answer = kRefused;
   switch (args.subOperation())
   {
-  case 0:
+  case PICommon::NAMED_BIND:
     if (hasText)
       answer = services_.bind(text, static_cast<PICommon::ServiceClient*>(object), request.plugin);
     break;
-  case 1:
+  case PICommon::NAMED_UNBIND:
     if (hasText)
       answer = services_.unbind(text, static_cast<PICommon::ServiceClient*>(object));
     break;
-  case 2: answer = services_.registerService(static_cast<PICommon::Service*>(object), request.plugin); break;
-  case 3: answer = services_.unregisterService(static_cast<PICommon::Service*>(object)); break;
-  case 4:
+  case PICommon::NAMED_REGISTER: answer = services_.registerService(static_cast<PICommon::Service*>(object), request.plugin); break;
+  case PICommon::NAMED_UNREGISTER: answer = services_.unregisterService(static_cast<PICommon::Service*>(object)); break;
+  case PICommon::NAMED_REGISTER_TYPE:
     if (hasText)
       answer = services_.registerType(text, static_cast<PICommon::Service*>(object));
     break;
-  case 5:
+  case PICommon::NAMED_NAMES_BY_TYPE:
     if (hasText && object != nullptr)
     {
       *static_cast<std::vector<std::string>*>(object) = services_.namesOfType(text);
