@@ -29,25 +29,6 @@ PIGenericDataPoint pointOf(const GenericDataItem& item)
   return p;
 }
 
-// The kinds a category search covers: a kind's code, or PI_OBJECT_ALL.
-bool kindsOf(int code, KindFilter& filter)
-{
-  if (code == PI_OBJECT_ALL)
-  {
-    filter = std::nullopt;
-    return true;
-  }
-  EntityKind kind;
-  if (!kindFromCode(code, kind))
-    return false;
-  filter = kind;
-  return true;
-}
-
-void append(std::vector<unsigned long>& to, const std::vector<EntityId>& ids)
-{
-  to.insert(to.end(), ids.begin(), ids.end());
-}
 }
 
 // 256 with objectType 16: `status` -1 and `time` -1.0 read every item, `status` 0
@@ -193,7 +174,7 @@ void DataFamily::serveCategories_(Host& host)
       a.setInt(1, 1);
       if (ids == nullptr || !a.hasStrings(2) || !a.hasInts(3))
         return refuse_("getEntitiesByCategoryAndValue", "needs kinds, a category, a value and a vector");
-      if (!kindsOf(a.intAt(2), kinds))
+      if (!kindFilterOf(a.intAt(2), kinds))
         return refuse_("getEntitiesByCategoryAndValue", "object type " + std::to_string(a.intAt(2)) +
                                                             " is not an entity kind");
       append(*ids, s.findByCategoryValue(kinds, a.stringAt(0), a.stringAt(1)));

@@ -95,25 +95,6 @@ bool entityDataOf(const PI_DATA_STRUCT& r, EntityKind kind, EntityData& out)
   return false;
 }
 
-// The kinds a find or list request covers: PI_OBJECT_ALL is every kind.
-bool kindFilterOf(int code, KindFilter& filter)
-{
-  if (code == PI_OBJECT_ALL)
-  {
-    filter = std::nullopt;
-    return true;
-  }
-  EntityKind kind;
-  if (!kindFromCode(code, kind))
-    return false;
-  filter = kind;
-  return true;
-}
-
-void append(std::vector<unsigned long>& to, const std::vector<EntityId>& ids)
-{
-  to.insert(to.end(), ids.begin(), ids.end());
-}
 }
 
 const Scenario* scenarioOf(const Host& host)

@@ -8,17 +8,42 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "framework/data/PIDataRecords.h"
 #include "standin/host/CatchAllArgs.h"
 #include "standin/host/Host.h"
 #include "standin/host/data/Entity.h"
+#include "standin/host/data/Scenario.h"
 
 namespace korvStandin
 {
 namespace dataFamily
 {
 inline const char* const kFamily = "data";
+
+// The kinds a find, list or category request covers: a kind's code, or
+// PI_OBJECT_ALL for every kind.
+inline bool kindFilterOf(int code, KindFilter& filter)
+{
+  if (code == PIData::PI_OBJECT_ALL)
+  {
+    filter = std::nullopt;
+    return true;
+  }
+  EntityKind kind;
+  if (!kindFromCode(code, kind))
+    return false;
+  filter = kind;
+  return true;
+}
+
+// Appends found ids to the caller's list.
+inline void append(std::vector<unsigned long>& to, const std::vector<EntityId>& ids)
+{
+  to.insert(to.end(), ids.begin(), ids.end());
+}
+
 
 // The non-null answer of the services whose wrappers read a failure from the
 // value the host returns (getDataPoint, getHeader, the generic-data reads).
