@@ -2,6 +2,7 @@
 option(KORV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KORV_BUILD_TESTS "Build the GoogleTest suites" ON)
 option(KORV_BUILD_BENCH "Build the Google Benchmark programs" OFF)
+option(KORV_TSAN "Build with ThreadSanitizer (not together with KORV_SANITIZE)" OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -14,6 +15,14 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(KORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(KORV_TSAN)
+  if(KORV_SANITIZE)
+    message(FATAL_ERROR "KORV_TSAN and KORV_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Plug-ins must resolve every symbol at link time: a missing one is a build error,

@@ -1,4 +1,7 @@
-# korv_add_gtest(NAME <test-name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
+# korv_add_gtest(NAME <test-name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>]
+#                [LABELS <labels...>])
+# Label a test "threads" when the code it covers runs threads: `scripts/test.sh --tsan`
+# runs those tests under ThreadSanitizer.
 # One GoogleTest executable registered with CTest under <test-name>. Tests find
 # files of the source tree through KORV_SOURCE_DIR (never through __FILE__, which
 # ccache's base directory makes relative).
@@ -11,7 +14,7 @@ function(korv_add_gtest)
   if(NOT KORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
@@ -20,5 +23,9 @@ function(korv_add_gtest)
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
           "KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   list(APPEND env ${T_ENV})
+  list(APPEND env "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+  if(T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()
