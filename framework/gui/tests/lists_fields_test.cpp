@@ -31,7 +31,7 @@ struct Fields
 {
   explicit Fields(korvStandin::WidgetModel& m) : model(m)
   {
-    functor = makeCallbackFunctor(&guitest::Handlers::onCmdPress, &handlers);
+    functor = makeCallbackFunctor(&handlers, &guitest::Handlers::onCmdPress);
   }
   template <class T>
   Refs make(T* object)
