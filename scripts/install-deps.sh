@@ -15,7 +15,7 @@ PACKAGES=(
   libopenal-dev libftgl-dev libfreetype-dev libx11-dev libgeographiclib-dev
   libopenthreads-dev libgl-dev libglu1-mesa-dev
   # independent references used by the fixture scripts
-  geographiclib-tools
+  geographiclib-tools python3-sgp4 python3-numpy
 )
 
 missing=()
