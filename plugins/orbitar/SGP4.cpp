@@ -541,7 +541,8 @@ namespace
         xnddt = xnddt * xldot;
       }
 
-      if (std::fabs(t - s.atime) < stepp)
+      // Written so that a time that is not a number ends the integration
+      if (!(std::fabs(t - s.atime) >= stepp))
       {
         ft = t - s.atime;
         break;
@@ -1472,6 +1473,12 @@ bool twoline2rv(char longstr1[130], char longstr2[130], elsetrec& satrec)
   double unused[3] = { 0.0, 0.0, 0.0 };
   if (scanLine1(longstr1, satrec, f) != LINE1_FIELDS ||
       scanLine2(longstr2, satrec, unused[0], unused[1], unused[2]) < LINE2_FIELDS)
+  {
+    satrec.error = UNREADABLE_ELEMENTS;
+    return false;
+  }
+  // The epoch day becomes whole days, hours and minutes: only a day of the year converts
+  if (!(satrec.epochdays >= 0.0 && satrec.epochdays < 367.0))
   {
     satrec.error = UNREADABLE_ELEMENTS;
     return false;

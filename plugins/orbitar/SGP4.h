@@ -129,7 +129,8 @@ namespace AIAA
 
   /**
    * The plug-in's reader: WGS-84, operation mode 'i', the published column repairs and scans.
-   * The record starts zeroed; a line whose scan stops before its last required field leaves
+   * The record starts zeroed; a line whose scan stops before its last required field, or whose
+   * epoch day lies outside [0, 367) (it is split into whole days, hours and minutes), leaves
    * satrec.error at UNREADABLE_ELEMENTS and the record uninitialised (sgp4init is not called).
    * Returns true when the record was initialised.
    */
