@@ -11,6 +11,43 @@ namespace AIAA
 
 namespace
 {
+  struct GravConst
+  {
+    double tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2;
+  };
+
+  GravConst makeGravConst(double mu, double radiusearthkm, double xke, double j2, double j3, double j4)
+  {
+    return GravConst{ 1.0 / xke, mu, radiusearthkm, xke, j2, j3, j4, j3 / j2 };
+  }
+
+  /// The three gravity models, computed once (propagation reads them on every call)
+  const GravConst GRAVITY[3] = {
+    makeGravConst(398600.79964, 6378.135, 0.0743669161, 0.001082616, -0.00000253881, -0.00000165597),
+    makeGravConst(398600.8, 6378.135, 60.0 / std::sqrt(6378.135 * 6378.135 * 6378.135 / 398600.8), 0.001082616,
+      -0.00000253881, -0.00000165597),
+    makeGravConst(398600.5, 6378.137, 60.0 / std::sqrt(6378.137 * 6378.137 * 6378.137 / 398600.5),
+      0.00108262998905, -0.00000253215306, -0.00000161098761),
+  };
+}
+
+namespace
+{
+  /// The constants of a model; an unknown one is reported and answers NaN constants
+  const GravConst& gravity(gravconsttype whichconst)
+  {
+    static const GravConst unknown{ NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN };
+    if (whichconst < wgs72old || whichconst > wgs84)
+    {
+      std::fprintf(stderr, "unknown gravity option (%d)\n", static_cast<int>(whichconst));
+      return unknown;
+    }
+    return GRAVITY[whichconst];
+  }
+}
+
+namespace
+{
   constexpr double pi = 3.14159265358979323846;
   constexpr double twopi = 2.0 * pi;
   constexpr double deg2rad = pi / 180.0;
@@ -303,8 +340,9 @@ namespace
     constexpr double znl = 1.5835218e-4;
     constexpr double zns = 1.19459e-5;
 
-    double tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2;
-    getgravconst(whichconst, tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2);
+    const GravConst& grav = gravity(whichconst);
+    [[maybe_unused]] const double tumin = grav.tumin, mu = grav.mu, radiusearthkm = grav.radiusearthkm,
+      xke = grav.xke, j2 = grav.j2, j3 = grav.j3, j4 = grav.j4, j3oj2 = grav.j3oj2;
 
     const double cosim = c.cosim;
     const double sinim = c.sinim;
@@ -571,8 +609,9 @@ namespace
   /// Recovers the Brouwer mean motion from the Kozai one and sets the sidereal angle at the epoch
   void initl(gravconsttype whichconst, double epoch, elsetrec& s, InitL& o, char opsmode)
   {
-    double tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2;
-    getgravconst(whichconst, tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2);
+    const GravConst& grav = gravity(whichconst);
+    [[maybe_unused]] const double tumin = grav.tumin, mu = grav.mu, radiusearthkm = grav.radiusearthkm,
+      xke = grav.xke, j2 = grav.j2, j3 = grav.j3, j4 = grav.j4, j3oj2 = grav.j3oj2;
 
     o.eccsq = s.ecco * s.ecco;
     o.omeosq = 1.0 - o.eccsq;
@@ -622,42 +661,20 @@ namespace
 void getgravconst(gravconsttype whichconst, double& tumin, double& mu, double& radiusearthkm, double& xke,
   double& j2, double& j3, double& j4, double& j3oj2)
 {
-  switch (whichconst)
+  if (whichconst < wgs72old || whichconst > wgs84)
   {
-  case wgs72old:
-    mu = 398600.79964;
-    radiusearthkm = 6378.135;
-    xke = 0.0743669161;
-    tumin = 1.0 / xke;
-    j2 = 0.001082616;
-    j3 = -0.00000253881;
-    j4 = -0.00000165597;
-    j3oj2 = j3 / j2;
-    break;
-  case wgs72:
-    mu = 398600.8;
-    radiusearthkm = 6378.135;
-    xke = 60.0 / std::sqrt(radiusearthkm * radiusearthkm * radiusearthkm / mu);
-    tumin = 1.0 / xke;
-    j2 = 0.001082616;
-    j3 = -0.00000253881;
-    j4 = -0.00000165597;
-    j3oj2 = j3 / j2;
-    break;
-  case wgs84:
-    mu = 398600.5;
-    radiusearthkm = 6378.137;
-    xke = 60.0 / std::sqrt(radiusearthkm * radiusearthkm * radiusearthkm / mu);
-    tumin = 1.0 / xke;
-    j2 = 0.00108262998905;
-    j3 = -0.00000253215306;
-    j4 = -0.00000161098761;
-    j3oj2 = j3 / j2;
-    break;
-  default:
     std::fprintf(stderr, "unknown gravity option (%d)\n", static_cast<int>(whichconst));
-    break;
+    return;
   }
+  const GravConst& g = GRAVITY[whichconst];
+  tumin = g.tumin;
+  mu = g.mu;
+  radiusearthkm = g.radiusearthkm;
+  xke = g.xke;
+  j2 = g.j2;
+  j3 = g.j3;
+  j4 = g.j4;
+  j3oj2 = g.j3oj2;
 }
 
 bool sgp4init(gravconsttype whichconst, char opsmode, int satn, double epoch, double xbstar, double xecco,
@@ -691,8 +708,9 @@ bool sgp4init(gravconsttype whichconst, char opsmode, int satn, double epoch, do
   s.nodeo = xnodeo;
   s.operationmode = opsmode;
 
-  double tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2;
-  getgravconst(whichconst, tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2);
+  const GravConst& grav = gravity(whichconst);
+  [[maybe_unused]] const double tumin = grav.tumin, mu = grav.mu, radiusearthkm = grav.radiusearthkm,
+    xke = grav.xke, j2 = grav.j2, j3 = grav.j3, j4 = grav.j4, j3oj2 = grav.j3oj2;
   const double ss = 78.0 / radiusearthkm + 1.0;
   const double qzms2t = std::pow((120.0 - 78.0) / radiusearthkm, 4);
 
@@ -819,8 +837,9 @@ bool sgp4(gravconsttype whichconst, elsetrec& satrec, double tsince, double r[3]
   constexpr double temp4 = 1.5e-12;
   elsetrec& s = satrec;
 
-  double tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2;
-  getgravconst(whichconst, tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2);
+  const GravConst& grav = gravity(whichconst);
+  [[maybe_unused]] const double tumin = grav.tumin, mu = grav.mu, radiusearthkm = grav.radiusearthkm,
+    xke = grav.xke, j2 = grav.j2, j3 = grav.j3, j4 = grav.j4, j3oj2 = grav.j3oj2;
   const double vkmpersec = radiusearthkm * xke / 60.0;
 
   s.t = tsince;
@@ -868,8 +887,9 @@ bool sgp4(gravconsttype whichconst, elsetrec& satrec, double tsince, double r[3]
     s.error = 2;
     return false;
   }
-  const double am = std::pow(xke / nm, x2o3) * tempa * tempa;
-  nm = xke / std::pow(am, 1.5);
+  const double q = xke / nm;
+  const double am = std::cbrt(q * q) * tempa * tempa;
+  nm = xke / (am * std::sqrt(am));
   em = em - tempe;
 
   if (em >= 1.0 || em < -0.001)
@@ -1385,8 +1405,9 @@ namespace
   void convertElements(gravconsttype whichconst, const Line1Fields& f, elsetrec& s)
   {
     constexpr double xpdotp = 1440.0 / (2.0 * pi); // revolutions per day -> radians per minute
-    double tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2;
-    getgravconst(whichconst, tumin, mu, radiusearthkm, xke, j2, j3, j4, j3oj2);
+    const GravConst& grav = gravity(whichconst);
+    [[maybe_unused]] const double tumin = grav.tumin, mu = grav.mu, radiusearthkm = grav.radiusearthkm,
+      xke = grav.xke, j2 = grav.j2, j3 = grav.j3, j4 = grav.j4, j3oj2 = grav.j3oj2;
 
     s.no = s.no / xpdotp;
     s.nddot = s.nddot * std::pow(10.0, f.nexp);

@@ -185,9 +185,19 @@ TEST(PropagatorAIAA, EarthFixedStateMatchesPythonRotatedByGstime)
   }
 }
 
-TEST(PropagatorAIAA, GstimeAtJ2000)
+TEST(PropagatorAIAA, GstimeAtJ2000AndAtTheEpoch)
 {
   EXPECT_NEAR(4.894961212823, AIAA::gstime(2451545.0), 1e-12);
+  for (const auto& entry : sets())
+  {
+    const PropagatorAIAA propagator(entry.second.name, entry.second.line1, entry.second.line2);
+    AIAA::elsetrec satrec;
+    ASSERT_TRUE(propagator.initialise(satrec));
+    const double gmst = propagator.epochGmst();
+    EXPECT_EQ(AIAA::gstime(satrec.jdsatepoch), gmst);
+    EXPECT_GE(gmst, 0.0);
+    EXPECT_LT(gmst, korvCore::TWO_PI);
+  }
 }
 
 TEST(PropagatorAIAA, GeodeticOutputMatchesCartConvert)
