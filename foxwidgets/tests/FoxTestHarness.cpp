@@ -212,9 +212,13 @@ Responder::Answer chooseFile(const std::string& path, std::function<void(FX::FXF
     }
     if (check)
       check(dialog);
+    // As a user does: go to the file's directory, type its name, press OK.
+    const std::string::size_type slash = path.rfind('/');
+    if (slash != std::string::npos)
+      dialog->setDirectory(slash == 0 ? "/" : path.substr(0, slash).c_str());
     auto* field = static_cast<FX::FXTextField*>(findChild(dialog, FXMETACLASS(FX::FXTextField)));
     ASSERT_NE(field, nullptr);
-    field->setText(path.c_str());
+    field->setText(slash == std::string::npos ? path.c_str() : path.substr(slash + 1).c_str());
     press(selectorOf(dialog)->acceptButton());
   };
 }

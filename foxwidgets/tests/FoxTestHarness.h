@@ -15,6 +15,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "standin/host/common_view/HostWindows.h"
+
 namespace foxtest
 {
 // The application and the host's shown main window (set up by the test main).
@@ -25,6 +27,8 @@ void pump();
 // Pumps until `done` holds or `ms` milliseconds have passed (the X server answers a
 // pointer warp or a mapping with events that arrive a little later). Answers `done()`.
 bool pumpUntil(const std::function<bool()>& done, int ms = 2000);
+// The stand-in host's toolkit that made the application.
+korvStandin::HostToolkit* toolkit();
 // The temporary HOME of this run (FOX writes its registry below it).
 const std::string& home();
 

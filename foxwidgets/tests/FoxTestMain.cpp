@@ -15,9 +15,11 @@
 namespace
 {
 std::string g_home;
+std::unique_ptr<korvStandin::HostToolkit> g_toolkit;
 }
 
 const std::string& foxtest::home() { return g_home; }
+korvStandin::HostToolkit* foxtest::toolkit() { return g_toolkit.get(); }
 
 int main(int argc, char** argv)
 {
@@ -41,14 +43,14 @@ int main(int argc, char** argv)
   ::setenv("HOME", g_home.c_str(), 1);
 
   std::string error;
-  std::unique_ptr<korvStandin::HostToolkit> toolkit = korvStandin::openFoxToolkit("", error);
-  if (!toolkit)
+  g_toolkit = korvStandin::openFoxToolkit("", error);
+  if (!g_toolkit)
   {
     std::cerr << "foxwidgets tests: " << error << std::endl;
     return 1;
   }
   const int result = RUN_ALL_TESTS();
-  toolkit.reset();
+  g_toolkit.reset();
   std::error_code ignored;
   std::filesystem::remove_all(g_home, ignored);
   return result;
