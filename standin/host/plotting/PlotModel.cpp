@@ -2,31 +2,13 @@
 
 #include <algorithm>
 
-#include "core/Units.h"
+#include "utils/UnitConvenienceFunctions.h"
 
 namespace korvStandin
 {
 namespace
 {
 const char* const kFirstTab = "Tab 1";
-
-// The unit codes whose unit is named, with korvCore's unit.
-const korvCore::Units* unitOf(int code)
-{
-  switch (code)
-  {
-  case 1: return &korvCore::Units::SECONDS;
-  case 2: return &korvCore::Units::MINUTES;
-  case 3: return &korvCore::Units::HOURS;
-  case 10: return &korvCore::Units::RADIANS;
-  case 11: return &korvCore::Units::DEGREES;
-  case 20: return &korvCore::Units::METERS;
-  case 21: return &korvCore::Units::KILOMETERS;
-  case 40: return &korvCore::Units::METERS_PER_SECOND;
-  case 60: return &korvCore::Units::CELSIUS;
-  default: return nullptr;
-  }
-}
 
 template <class T, class Id>
 T* byId(std::vector<T>& items, Id id)
@@ -38,30 +20,22 @@ T* byId(std::vector<T>& items, Id id)
 
 bool isUnitCode(int unit)
 {
-  // Unit classes: none; time; angle; length; speed; acceleration; temperature;
-  // angular rate; volume; pressure; voltage.
-  static const int ranges[][2] = {{0, 0},   {1, 6},   {10, 17}, {20, 32},   {40, 48},  {50, 56},
-                                  {60, 64}, {70, 73}, {80, 88}, {100, 107}, {110, 115}};
-  for (const auto& r : ranges)
-  {
-    if (unit >= r[0] && unit <= r[1])
-      return true;
-  }
-  return false;
+  return unit == UTILS::UNITS_UNKNOWN || UTILS::unitsGetTypeString(static_cast<UTILS::UnitType_t>(unit)) != nullptr;
 }
 
 bool convertUnit(int from, int to, double value, double& out)
 {
-  if (from == to || from == 0 || to == 0)
+  if (from == to || from == UTILS::UNITS_UNKNOWN || to == UTILS::UNITS_UNKNOWN)
   {
     out = value;
     return true;
   }
-  const korvCore::Units* a = unitOf(from);
-  const korvCore::Units* b = unitOf(to);
-  if (a == nullptr || b == nullptr || !a->canConvert(*b))
+  const auto a = static_cast<UTILS::UnitType_t>(from);
+  const auto b = static_cast<UTILS::UnitType_t>(to);
+  if (!isUnitCode(from) || !isUnitCode(to) || UTILS::unitsGetClass(a) != UTILS::unitsGetClass(b))
     return false;
-  return a->convertTo(*b, value, out) == 0;
+  out = UTILS::unitsConvertValue(a, b, value);
+  return true;
 }
 
 PlotModel::PlotModel() { clear(); }

@@ -308,12 +308,12 @@ private:
   PlotCursor cursor_;
 };
 
-// Whether `unit` is a unit code of UTILS::UnitType_t.
+// Whether `unit` names a unit (UTILS::UnitType_t; 0 is "no unit").
 bool isUnitCode(int unit);
-// Converts `value` from unit code `from` to `to` into `out`: the same code, or
-// either code 0 (no unit), keeps the value; seconds, minutes and hours, radians
-// and degrees, metres and kilometres convert into each other. False for any other
-// pair, `out` untouched.
+// Converts `value` from unit code `from` to `to` into `out` as the utility
+// library's conversions do: the same code, or either code 0 (no unit), keeps the
+// value; units of one class convert. False for units of different classes or codes
+// that name no unit, `out` untouched.
 bool convertUnit(int from, int to, double value, double& out);
 }
 
