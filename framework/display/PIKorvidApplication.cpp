@@ -14,7 +14,12 @@ namespace
 constexpr int kApplicationKorvid = 1;
 constexpr int kApplicationKorvid10 = 5;
 
-bool inKorvid() { return runningInKORVID() || runningInKORVID10(); }
+// runningInKORVID() || runningInKORVID10(), asking the host once.
+bool inKorvid()
+{
+  const int id = PICommon::getApplicationId();
+  return id == kApplicationKorvid || id == kApplicationKorvid10;
+}
 
 unsigned long cursorId(int operation)
 {

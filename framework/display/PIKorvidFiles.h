@@ -28,7 +28,7 @@ enum PIFilenameType_t : int
 {
 };
 
-// Status: 0 success; also 0 without a host.
+// Status: 0 success; -100 without a host (PIData::loadDataFile).
 int loadDataFile(const std::string& fileName);
 // Status read from the sixth int; 1 without a host.
 int saveDataFile(const std::string& fileName, const std::string& text, PIData::PICoordSystem_t coordSystem,

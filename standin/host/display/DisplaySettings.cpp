@@ -24,7 +24,8 @@ bool DisplaySettings::set(const std::string& name, const SettingValue& value, st
   auto it = settings_.find(name);
   if (it != settings_.end() && it->second.index() != value.index())
   {
-    why = "setting \"" + name + "\" holds a " + settingTypeName(it->second) + ", not a " + settingTypeName(value);
+    why = "setting \"" + name + "\" holds a value of type " + settingTypeName(it->second) + ", not " +
+          settingTypeName(value);
     return false;
   }
   settings_[name] = value;

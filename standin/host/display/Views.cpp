@@ -84,6 +84,25 @@ void halfFov(const Camera& c, const ScreenSize& size, double& tanX, double& tanY
   tanX = c.useFovX ? std::tan(c.fovXDeg * kPi / 360.0) : tanY * size.width / size.height;
 }
 
+// Where the ray eye + t * ray first meets the ellipsoid (t >= 0); false when it
+// does not.
+bool hitEarth(const Vec3& eye, const Vec3& ray, double& t)
+{
+  // In coordinates that make the ellipsoid a unit sphere.
+  const double a = korvCore::WGS_A, b = korvCore::WGS_B;
+  const Vec3 o(eye[0] / a, eye[1] / a, eye[2] / b);
+  const Vec3 r(ray[0] / a, ray[1] / a, ray[2] / b);
+  const double qa = dot(r, r), qb = 2.0 * dot(o, r), qc = dot(o, o) - 1.0;
+  const double disc = qb * qb - 4.0 * qa * qc;
+  if (!(disc >= 0.0) || !(qa > 0.0))
+    return false;
+  const double sq = std::sqrt(disc);
+  t = (-qb - sq) / (2.0 * qa);
+  if (t < 0.0)
+    t = (-qb + sq) / (2.0 * qa);
+  return t >= 0.0;
+}
+
 bool usableSize(const ScreenSize& size) { return size.width > 0.0 && size.height > 0.0; }
 
 std::string number(double v)
@@ -152,6 +171,10 @@ bool projectToScreen(const Camera& camera, const GeoPosition& centre, const Scre
   const double ndcY = dot(d, f.up) / (depth * tanY);
   if (!(std::fabs(ndcX) <= 1.0 && std::fabs(ndcY) <= 1.0))
     return false;
+  // Hidden when the line of sight meets the earth well before the point.
+  double t = 0.0;
+  if (hitEarth(f.eye, d, t) && t < 1.0 - 1e-6)
+    return false;
   x = (ndcX + 1.0) * 0.5 * size.width;
   y = (1.0 - ndcY) * 0.5 * size.height;
   return true;
@@ -168,19 +191,8 @@ bool screenToEarth(const Camera& camera, const GeoPosition& centre, const Screen
   const double ndcX = 2.0 * x / size.width - 1.0;
   const double ndcY = 1.0 - 2.0 * y / size.height;
   const Vec3 ray = f.forward + f.right * (ndcX * tanX) + f.up * (ndcY * tanY);
-  // The ray against the ellipsoid, in coordinates that make it a unit sphere.
-  const double a = korvCore::WGS_A, b = korvCore::WGS_B;
-  const Vec3 o(f.eye[0] / a, f.eye[1] / a, f.eye[2] / b);
-  const Vec3 r(ray[0] / a, ray[1] / a, ray[2] / b);
-  const double qa = dot(r, r), qb = 2.0 * dot(o, r), qc = dot(o, o) - 1.0;
-  const double disc = qb * qb - 4.0 * qa * qc;
-  if (!(disc >= 0.0) || qa <= 0.0)
-    return false;
-  const double sq = std::sqrt(disc);
-  double t = (-qb - sq) / (2.0 * qa);
-  if (t < 0.0)
-    t = (-qb + sq) / (2.0 * qa);
-  if (!(t >= 0.0))
+  double t = 0.0;
+  if (!hitEarth(f.eye, ray, t))
     return false;
   out = toGeodetic(f.eye + ray * t);
   out.altitude = 0.0;  // on the surface

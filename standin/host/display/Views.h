@@ -73,8 +73,8 @@ bool validFov(double degrees);
 // Where the eye of `camera` is, seen from a centre `centre` (the camera's own,
 // or the tethered entities').
 GeoPosition eyePosition(const Camera& camera, const GeoPosition& centre);
-// The viewport pixel a position falls on; false when it is behind the eye or off
-// the viewport.
+// The viewport pixel a position falls on; false when it is behind the eye, off the
+// viewport or hidden by the earth.
 bool projectToScreen(const Camera& camera, const GeoPosition& centre, const ScreenSize& size,
                      const GeoPosition& point, double& x, double& y);
 // The point of the earth's surface (the WGS-84 ellipsoid) at a viewport pixel;
