@@ -10,6 +10,7 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
+#include "standin/host/plotting/PlottingFamily.h"
 
 namespace korvStandin
 {
@@ -21,5 +22,6 @@ void installServiceFamilies(Host& host)
   host.addFamily(std::make_unique<CommonViewFamily>());
   host.addFamily(std::make_unique<GuiFamily>());
   host.addFamily(std::make_unique<DisplayFamily>());
+  host.addFamily(std::make_unique<PlottingFamily>());
 }
 }
