@@ -151,21 +151,23 @@ TEST_F(PersistentFileLoggerTest, NeverReusesAnExistingName)
     auto third = std::make_unique<PersistentFileLogger>("twin");
     ASSERT_EQ(first->open(), 0);
     const QString base = first->filename();
-    for (int suffix = 2; suffix <= 9; ++suffix)
-      touch(base + "." + QString::number(suffix));
-    QFile::link(base + ".missing", base + ".1");  // a dangling link takes its name too
     ASSERT_EQ(second->open(), 0);
-    ASSERT_EQ(third->open(), 0);
-    if (!second->filename().startsWith(base))
+    if (second->filename() != base + ".1")
     {
       QDir(logsPath()).removeRecursively();  // the clock passed a second: again
       continue;
     }
     sameSecond = true;
-    EXPECT_EQ(second->filename(), base + ".10");
-    EXPECT_EQ(third->filename(), base + ".11");
+    QFile::link(base + ".missing", base + ".2");  // a dangling link takes its name too
+    for (int suffix = 3; suffix <= 9; ++suffix)
+      touch(base + "." + QString::number(suffix));
+    ASSERT_EQ(third->open(), 0);
+    EXPECT_EQ(third->filename(), base + ".10");
     EXPECT_EQ(second->addText("second"), 0);
-    EXPECT_EQ(readFile(base + ".2"), "");
+    EXPECT_EQ(third->addText("third"), 0);
+    EXPECT_EQ(readFile(base), "");
+    EXPECT_EQ(readFile(base + ".1"), "second");
+    EXPECT_EQ(readFile(base + ".3"), "");
   }
   EXPECT_TRUE(sameSecond);
 }
