@@ -39,9 +39,7 @@ TEST(SequenceNumberTest, NewerThan)
 TEST(CommandReplyClientTest, EqualPortsOrAPortZeroMakeNoSockets)
 {
   zmq::context_t context;
-  {
-    zmq::socket_t warmUp(context, zmq::socket_type::push);  // ZeroMQ's own threads and descriptors first
-  }
+  zmq::socket_t warmUp(context, zmq::socket_type::push);  // ZeroMQ's own threads and descriptors first
   const int before = RemoteApiTest::openDescriptorCount();
   const unsigned short ports[][2] = {{4000, 4000}, {0, 4001}, {4001, 0}, {0, 0}};
   for (const auto& pair : ports) {
