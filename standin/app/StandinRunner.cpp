@@ -117,5 +117,8 @@ void StandinRunner::shutDown()
       view->forgetPlugin(loaded->plugin->pluginHandle());
   }
   loaded_.clear();  // unloads each library
+  // What the plug-ins' FOX dialogs remembered (geometry, directories) survives the run.
+  if (auto* view = host_->family<CommonViewFamily>())
+    view->windows().saveSettings();
 }
 }
