@@ -17,7 +17,7 @@ PACKAGES=(
   # fonts the font-name tests read
   fonts-dejavu-core
   # independent references used by the fixture scripts
-  geographiclib-tools python3-sgp4 python3-numpy
+  geographiclib-tools python3-sgp4 python3-numpy libxml2-utils
 )
 
 missing=()
