@@ -290,7 +290,12 @@ long FXCheckTreeList::onPaint(FX::FXObject*, FX::FXSelector, void* ptr)
 {
   auto* event = static_cast<FX::FXEvent*>(ptr);
   FX::FXDCWindow dc(this, event);
-  const FX::FXint rx = event->rect.x, ry = event->rect.y, rw = event->rect.w, rh = event->rect.h;
+  drawContents(dc, event->rect.x, event->rect.y, event->rect.w, event->rect.h);
+  return 1;
+}
+
+void FXCheckTreeList::drawContents(FX::FXDC& dc, FX::FXint rx, FX::FXint ry, FX::FXint rw, FX::FXint rh)
+{
   dc.setFont(font);
   FX::FXint x = pos_x + ((options & FX::TREELIST_ROOT_BOXES) ? indent + 4 : 0);
   FX::FXint y = pos_y;
@@ -359,7 +364,6 @@ long FXCheckTreeList::onPaint(FX::FXObject*, FX::FXSelector, void* ptr)
     dc.setForeground(backColor);
     dc.fillRectangle(rx, y, rw, ry + rh - y);
   }
-  return 1;
 }
 
 // ---- Item queries and changes --------------------------------------------------

@@ -281,6 +281,9 @@ public:
   // The part at window point (x, y): 0 nothing, 1 icon, 2 label, 3 expand box, 4 check box.
   FX::FXint hitItem(const FXCheckTreeItem* item, FX::FXint x, FX::FXint y) const;
   void updateItem(FXCheckTreeItem* item);
+  // Paints the rows, lines and boxes that reach into (rx, ry, rw, rh) with `dc`
+  // (what a paint message does with a window context).
+  void drawContents(FX::FXDC& dc, FX::FXint rx, FX::FXint ry, FX::FXint rw, FX::FXint rh);
   void makeItemVisible(FXCheckTreeItem* item);
 
   FX::FXbool checkItem(FXCheckTreeItem* item, FX::FXbool notify = false);

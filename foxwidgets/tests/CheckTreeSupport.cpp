@@ -63,21 +63,29 @@ const char* selectorName(FX::FXuint type)
 
 void watchItems(Recorder& recorder)
 {
+  // What FOX's window base passes on (mapping, focus, crossing) is not the list's.
+  recorder.ignored = {FX::SEL_UPDATE,   FX::SEL_MAP,   FX::SEL_UNMAP, FX::SEL_CONFIGURE, FX::SEL_FOCUSIN,
+                      FX::SEL_FOCUSOUT, FX::SEL_ENTER, FX::SEL_LEAVE, FX::SEL_MOTION,    FX::SEL_PAINT};
   recorder.annotate = [](FX::FXuint type, void* data) -> std::string {
     std::string text = selectorName(type);
     switch (type)
     {
-      case FX::SEL_LEFTBUTTONPRESS:
-      case FX::SEL_LEFTBUTTONRELEASE:
-      case FX::SEL_RIGHTBUTTONPRESS:
-      case FX::SEL_RIGHTBUTTONRELEASE:
-      case FX::SEL_KEYPRESS:
-      case FX::SEL_KEYRELEASE:
-      case FX::SEL_FOCUSIN:
-      case FX::SEL_FOCUSOUT:
-        return text;
-      default:
+      case FX::SEL_SELECTED:
+      case FX::SEL_DESELECTED:
+      case FX::SEL_OPENED:
+      case FX::SEL_CLOSED:
+      case FX::SEL_EXPANDED:
+      case FX::SEL_COLLAPSED:
+      case FX::SEL_CLICKED:
+      case FX::SEL_DOUBLECLICKED:
+      case FX::SEL_TRIPLECLICKED:
+      case FX::SEL_COMMAND:
+      case FX::SEL_CHANGED:
+      case FX::SEL_INSERTED:
+      case FX::SEL_DELETED:
         break;
+      default:
+        return text;
     }
     const auto* object = static_cast<const FX::FXObject*>(data);
     if (object == nullptr)
