@@ -1,6 +1,7 @@
 #include <cmath>
 #include <ctime>
 #include <ostream>
+#include <GeographicLib/Geodesic.hpp>
 #include "standin/notify/korvNotify.h"
 #include "core/Angle.h"
 #include "core/Math.h"
@@ -15,6 +16,8 @@ namespace
 {
   /// b / a of the ellipsoid in Sodano's solutions: 1 - 1/298.257223563
   constexpr double SODANO_BA = 0.9966471893352525;
+  /// Flattening of the WGS-84 ellipsoid
+  constexpr double WGS_FLATTENING = 1.0 / 298.257223563;
   /// Radius (m) of the spherical model
   constexpr double SPHERE_RADIUS = WGS_A;
   /// a^2 and b^2 (m^2) of the earth radius formula
@@ -111,8 +114,11 @@ namespace
 // Sodano's solutions. E. M. Sodano, "General non-iterative solution of the inverse and direct
 // geodetic problems", Bulletin Geodesique 75 (1965). The ellipsoid is WGS-84 scaled by (a + alt) / a.
 
-double sodanoInverse(double lat1, double lon1, double alt, double lat2, double lon2, double* azFwd, double* azBack)
+double calcDetail::sodanoInverseClosedForm(double lat1, double lon1, double alt, double lat2, double lon2,
+  double* azFwd, double* azBack, double* arc)
 {
+  if (arc)
+    *arc = 0.0;
   if (lat1 == lat2 && lon1 == lon2)
   {
     if (azFwd)
@@ -150,6 +156,8 @@ double sodanoInverse(double lat1, double lon1, double alt, double lat2, double l
   const double sinPhi = std::sqrt(t1 * t1 + t2 * t2);
   const double cosPhi = A + B * std::cos(L);
   const double phi = std::atan2(sinPhi, cosPhi);
+  if (arc)
+    *arc = phi;
   const double phi2 = phi * phi;
   const double phi2OverTan = phi2 * cosPhi / sinPhi; // phi^2 / tan(phi), finite at phi = pi/2
 
@@ -177,6 +185,29 @@ double sodanoInverse(double lat1, double lon1, double alt, double lat2, double l
       *azBack = std::atan2(-cosBeta1 * sinLambda, 2.0 * sinBeta2 * cosBeta1 * sinHalfLambda * sinHalfLambda - sinDBeta);
   }
   return dist;
+}
+
+double sodanoInverse(double lat1, double lon1, double alt, double lat2, double lon2, double* azFwd, double* azBack)
+{
+  double arc = 0.0;
+  const double dist = calcDetail::sodanoInverseClosedForm(lat1, lon1, alt, lat2, lon2, azFwd, azBack, &arc);
+  const double a = WGS_A + alt;
+  // Near the antipode the closed form breaks down: the exact geodesic on the same ellipsoid.
+  // An ellipsoid that the altitude shrinks to nothing has no geodesic; the closed form answers.
+  if (!(arc > PI - calcDetail::SODANO_ANTIPODE_RADIUS) || !(a > 0.0) || !std::isfinite(a))
+    return dist;
+  const GeographicLib::Geodesic geodesic(a, WGS_FLATTENING);
+  double s12 = 0.0;
+  double azi1 = 0.0;
+  double azi2 = 0.0;
+  geodesic.Inverse(lat1 * RAD2DEG, lon1 * RAD2DEG, lat2 * RAD2DEG, lon2 * RAD2DEG, s12, azi1, azi2);
+  // azi2 is the direction of travel at point 2; the back azimuth points the other way
+  const double back = azi2 > 0.0 ? azi2 - 180.0 : azi2 + 180.0;
+  if (azFwd)
+    *azFwd = azi1 == -180.0 ? PI : azi1 * DEG2RAD;
+  if (azBack)
+    *azBack = back == -180.0 ? PI : back * DEG2RAD;
+  return s12;
 }
 
 void sodanoDirect(double lat1, double lon1, double alt, double dist, double azimuth,

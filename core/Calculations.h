@@ -52,7 +52,14 @@ namespace korvCore
    * solution, on the WGS-84 ellipsoid enlarged by an altitude (both semi-axes grow in the
    * ratio of a). Against GeographicLib's GeodSolve (tests/data/geodsolve_inverse.csv) the
    * distance agrees within 5e-8 of itself plus 1 mm up to 10,000 km and the azimuths within
-   * 2e-6 degrees; nearly antipodal points are outside the method's reach.
+   * 2e-6 degrees; from 10,000 to 20,000 km the distance agrees within 1e-6 of itself (at most
+   * 20 m) outside the antipodal region.
+   * Antipodal region: the closed form breaks down near the antipode of point 1 (tens of km off
+   * within 0.2 degree of it). Where the arc between the points on the auxiliary sphere exceeds
+   * 170 degrees (point 2 within 10 degrees of arc of the antipode), the distance and azimuths
+   * are GeographicLib's Geodesic on the same enlarged ellipsoid (exact to rounding: well
+   * within 1 mm and 1e-9 rad). The region comes from the measured map in
+   * tests/data/sodano_antipode_error_map.txt.
    * @param lat1, lon1  point 1 (rad)
    * @param alt  altitude (m) that enlarges the ellipsoid
    * @param lat2, lon2  point 2 (rad)

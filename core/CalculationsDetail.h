@@ -17,6 +17,22 @@ namespace korvCore
      */
     const CoordinateConverter* initConverter(const CoordinateConverter* converter, const Vec3& lla);
 
+    /**
+     * Radius (rad, 10 degrees) of the region around the antipode of point 1, measured as Sodano's
+     * arc on the auxiliary sphere (the arc exceeds pi minus this radius), where sodanoInverse
+     * answers GeographicLib's geodesic instead of the closed form. Chosen from the measured map
+     * in tests/data/sodano_antipode_error_map.txt.
+     */
+    constexpr double SODANO_ANTIPODE_RADIUS = 0.17453292519943295;
+
+    /**
+     * Sodano's closed-form inverse solution alone, everywhere (sodanoInverse without the
+     * antipodal region). arc (optional) receives the arc (rad) between the two points on the
+     * auxiliary sphere, 0 for identical points.
+     */
+    double sodanoInverseClosedForm(double lat1, double lon1, double alt, double lat2, double lon2,
+      double* azFwd, double* azBack, double* arc);
+
     /// Reports at severity 2: the text, then the reporting line, then end of line
     void reportError(const char* text, int line);
 

@@ -64,8 +64,14 @@ namespace korvCore
   /**
    * NOAA's World Magnetic Model (degree and order 12), evaluated with the spherical-harmonic
    * synthesis of the model's reference software. Agrees with NOAA's published WMM2020 test values
-   * and the WMM2015 test values to their printed 0.01 degree, and with GeographicLib's
-   * MagneticField on the same coefficients to 1e-8 degree (see core/tests/data/wmm_README.md).
+   * and the WMM2015 test values to their printed 0.01 degree. Against GeographicLib's
+   * MagneticField on the same coefficients (see core/tests/data/wmm_README.md), where the
+   * declination is ill-conditioned the difference grows:
+   * - within 1 degree of a magnetic dip pole, where the horizontal field vanishes: at most
+   *   1e-7 degree divided by the distance d (degrees) from the dip pole (measured 5.1e-8 / d
+   *   near the south dip pole, 1.7e-8 / d near the north one; 5e-5 degree at d = 0.001);
+   * - within 0.001 degree (110 m) of a geographic pole: 5e-6 degree (measured 1.6e-6);
+   * - everywhere else: 1e-8 degree (measured 4e-9).
    *
    * Epochs carried: 2005, 2010, 2015 (original release) and 2020. A date is evaluated with the
    * newest epoch not after its year; dates before 2005 use the 2005 model (extrapolated back with

@@ -334,6 +334,14 @@ int Mgrs::convertUtmToGeodetic(int zone, bool northern, double easting, double n
       d2 * ((1.0 / 120.0) * (5.0 + 28.0 * t + 24.0 * t * t + eta2 * (6.0 + 8.0 * t)) -
         d2 * (1.0 / 5040.0) * (61.0 + 662.0 * t + 1320.0 * t * t + 720.0 * t * t * t))));
 
+  // A square of zone 1 or 60 may reach across the 180 degree meridian: wrap into (-pi, pi]
+  // before checking (values already inside are left as they are)
+  if (lon > PI || lon <= -PI)
+  {
+    lon = std::remainder(lon, TWO_PI);
+    if (lon <= -PI)
+      lon += TWO_PI;
+  }
   if (!(lat >= -HALF_PI && lat <= HALF_PI && lon >= -PI && lon <= PI))
     return fail(err, "UTM to geodetic conversion resulted in position outside valid range.");
   return 0;

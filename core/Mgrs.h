@@ -59,7 +59,11 @@ public:
   static int convertMgrsToUps(const std::string& letters, double easting, double northing,
     bool& northPole, double& upsEasting, double& upsNorthing, std::string* err = nullptr);
 
-  /// UTM coordinates (metres) to latitude and longitude (radians).
+  /**
+   * UTM coordinates (metres) to latitude and longitude (radians). The longitude is wrapped
+   * into (-pi, pi] (squares of zones 1 and 60 reach across the 180 degree meridian) before
+   * the range check, so only a latitude outside [-pi/2, pi/2] answers "outside valid range".
+   */
   static int convertUtmToGeodetic(int zone, bool northern, double easting, double northing,
     double& lat, double& lon, std::string* err = nullptr);
 

@@ -133,4 +133,12 @@ void KorvCore_ConvertStateEcefToLla(benchmark::State& state)
 }
 BENCHMARK(KorvCore_ConvertStateEcefToLla);
 
+/// Targets and references for scripts/bench.sh (no goal: korvCore's conversions are reported
+/// against GeographicLib's)
+const bool TARGETS = [] {
+  benchmark::AddCustomContext("target KorvCore_LlaToEcef", "GeographicLib_Geocentric_Forward");
+  benchmark::AddCustomContext("target KorvCore_EcefToLla", "GeographicLib_Geocentric_Reverse");
+  return true;
+}();
+
 }

@@ -6,6 +6,7 @@
 #include "standin/notify/korvNotify.h"
 #include "core/Angle.h"
 #include "core/Calculations.h"
+#include "core/CalculationsDetail.h"
 #include "core/CoordinateConverter.h"
 #include "core/GeoConstants.h"
 #include "core/tests/GeoTestSupport.h"
@@ -65,6 +66,85 @@ TEST_F(CalculationsTest, SodanoInverseMatchesGeodSolve)
     EXPECT_GT(azFwd, -PI);
     EXPECT_LE(azFwd, PI);
   }
+  expectNoReport();
+}
+
+TEST_F(CalculationsTest, SodanoInverseKeepsTheClosedFormAwayFromTheAntipode)
+{
+  // Every row of the GeodSolve table lies outside the antipodal region: the answers are the
+  // closed form's, bit for bit
+  const auto rows = readFixture("geodsolve_inverse.csv", 8);
+  ASSERT_GT(rows.size(), 300u);
+  for (const auto& r : rows)
+  {
+    const double lat1 = r[0] * DEG, lon1 = r[1] * DEG, lat2 = r[2] * DEG, lon2 = r[3] * DEG, h = r[4];
+    double azFwd = 0.0, azBack = 0.0, closedFwd = 0.0, closedBack = 0.0, arc = 0.0;
+    const double s = sodanoInverse(lat1, lon1, h, lat2, lon2, &azFwd, &azBack);
+    const double closed = calcDetail::sodanoInverseClosedForm(lat1, lon1, h, lat2, lon2, &closedFwd, &closedBack, &arc);
+    SCOPED_TRACE(::testing::Message() << "row " << r[0] << "," << r[1] << " -> " << r[2] << "," << r[3] << " h " << h);
+    EXPECT_LT(arc, PI - calcDetail::SODANO_ANTIPODE_RADIUS);
+    EXPECT_EQ(closed, s);
+    EXPECT_EQ(closedFwd, azFwd);
+    EXPECT_EQ(closedBack, azBack);
+  }
+}
+
+TEST_F(CalculationsTest, SodanoInverseNearTheAntipodeMatchesGeodSolve)
+{
+  // Columns: lat1 lon1 lat2 lon2 (deg), h (m), region, s12 (m), azi1, azi2 (deg)
+  const auto rows = readFixture("geodsolve_antipodal.csv", 9);
+  ASSERT_GT(rows.size(), 60u);
+  int inside = 0;
+  int outside = 0;
+  for (const auto& r : rows)
+  {
+    const double lat1 = r[0] * DEG, lon1 = r[1] * DEG, lat2 = r[2] * DEG, lon2 = r[3] * DEG, h = r[4];
+    const bool region = r[5] == 1.0;
+    const double s12 = r[6];
+    SCOPED_TRACE(::testing::Message() << "row " << r[0] << "," << r[1] << " -> " << r[2] << "," << r[3] << " h " << h);
+    double arc = 0.0;
+    const double closed = calcDetail::sodanoInverseClosedForm(lat1, lon1, h, lat2, lon2, nullptr, nullptr, &arc);
+    EXPECT_EQ(region, arc > PI - calcDetail::SODANO_ANTIPODE_RADIUS);
+
+    double azFwd = 99.0;
+    double azBack = 99.0;
+    const double s = sodanoInverse(lat1, lon1, h, lat2, lon2, &azFwd, &azBack);
+    if (region)
+    {
+      ++inside;
+      EXPECT_NEAR(s12, s, 1e-3);
+      EXPECT_LE(angleDiffDeg(r[7], azFwd * RAD2DEG) * DEG, 1e-9);
+      EXPECT_LE(angleDiffDeg(r[8] + 180.0, azBack * RAD2DEG) * DEG, 1e-9);
+      EXPECT_GT(azFwd, -PI);
+      EXPECT_LE(azFwd, PI);
+      EXPECT_GT(azBack, -PI);
+      EXPECT_LE(azBack, PI);
+    }
+    else
+    {
+      ++outside;
+      EXPECT_EQ(closed, s);
+      EXPECT_NEAR(s12, s, 1e-6 * s12);
+    }
+  }
+  EXPECT_GT(inside, 40);
+  EXPECT_GT(outside, 20);
+
+  // The two reported pairs: the closed form was 21.5 km and 81 m off
+  EXPECT_NEAR(19992082.268, sodanoInverse(10.0 * DEG, 0.0, 0.0, -10.1 * DEG, 179.9 * DEG), 1e-3);
+  EXPECT_NEAR(19872209.154, sodanoInverse(45.0 * DEG, 0.0, 0.0, -44.0 * DEG, 179.0 * DEG), 1e-3);
+  EXPECT_GT(std::fabs(calcDetail::sodanoInverseClosedForm(10.0 * DEG, 0.0, 0.0, -10.1 * DEG, 179.9 * DEG,
+    nullptr, nullptr, nullptr) - 19992082.268), 20000.0);
+  expectNoReport();
+}
+
+TEST_F(CalculationsTest, GroundDistanceNearTheAntipodeIsTheGeodesic)
+{
+  // Altitudes are ignored under WGS_84; the answer is GeodSolve's at h = 0
+  const Vec3 from(10.0 * DEG, 0.0, 3000.0);
+  const Vec3 to(-10.1 * DEG, 179.9 * DEG, -20.0);
+  EXPECT_NEAR(19992082.268, calculateGroundDist(from, to, WGS_84, nullptr), 1e-3);
+  EXPECT_NEAR(19992082.268, calculateGroundDist(to, from, WGS_84, nullptr), 1e-3);
   expectNoReport();
 }
 

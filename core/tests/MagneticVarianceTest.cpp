@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -233,6 +234,27 @@ TEST(WorldMagneticModel, AgreesWithGeographicLibOnEveryEpoch)
     double full = 0.0;
     ASSERT_EQ(0, fresh.calculateVariance(position, r[1], full));
     EXPECT_EQ(full, d) << "cached stages differ from a full evaluation at " << r[1] << " " << r[2] << " " << r[3];
+  }
+}
+
+TEST(WorldMagneticModel, AgreesWithGeographicLibNearThePoles)
+{
+  // Columns: epoch, region (1 magnetic dip pole, 2 geographic pole), distance from that pole (deg),
+  // year, lat, lon (deg), height (m), declination (deg). The declination is ill-conditioned there:
+  // the bounds of MagneticVariance.h
+  const auto rows = readTable(testData("wmm_geographiclib_poles.csv"), ",", 1, 8);
+  ASSERT_GE(rows.size(), 1000u);
+  WorldMagneticModel::GeoMag geoMag;
+  for (const auto& r : rows)
+  {
+    const int region = static_cast<int>(r[1]);
+    const double distance = r[2];
+    ASSERT_TRUE(region == 1 || region == 2);
+    ASSERT_GT(distance, 0.0);
+    double d = 0.0;
+    ASSERT_EQ(0, geoMag.calculateVariance(geodetic(r[4], r[5], r[6]), r[3], d));
+    const double bound = region == 1 ? std::max(1e-8, 1e-7 / distance) : (distance < 1e-3 ? 5e-6 : 1e-8);
+    EXPECT_LE(angleDiffDeg(d * RAD2DEG, r[7]), bound) << r[0] << " " << r[3] << " " << r[4] << " " << r[5];
   }
 }
 

@@ -234,13 +234,17 @@ TEST(Mgrs, UtmToGeodeticChecks)
     EXPECT_EQ(8, lon);
   }
 
-  // A result beyond the date line is refused, but written
+  // A result beyond the date line is wrapped into (-pi, pi]
   double lat = 0;
   double lon = 0;
-  std::string err;
-  EXPECT_EQ(1, Mgrs::convertUtmToGeodetic(60, true, 999999, 0, lat, lon, &err));
-  EXPECT_EQ("UTM to geodetic conversion resulted in position outside valid range.", err);
-  EXPECT_GT(lon, PI);
+  std::string err = "untouched";
+  EXPECT_EQ(0, Mgrs::convertUtmToGeodetic(60, true, 999999, 0, lat, lon, &err));
+  EXPECT_EQ("untouched", err);
+  EXPECT_LT(lon, -PI + 0.1);
+  EXPECT_GT(lon, -PI);
+  EXPECT_EQ(0, Mgrs::convertUtmToGeodetic(1, false, 1, 9999999, lat, lon, &err));
+  EXPECT_GT(lon, PI - 0.1);
+  EXPECT_LE(lon, PI);
 
   // The central meridian at the equator
   err = "untouched";
@@ -469,4 +473,51 @@ TEST(Mgrs, MatchesGeoConvert)
   EXPECT_GT(widenedRows, 20);
   std::cout << "distance from GeoConvert: worst " << worstStandard * 1000.0 << " mm in standard zones and UPS, "
             << worstWidened * 1000.0 << " mm in widened zones\n";
+}
+
+// Squares of zones 1 and 60 that reach across the 180 degree meridian: read with the
+// longitude wrapped into (-180, 180], at GeographicLib's corners (data/gen_mgrs_antimeridian.py)
+TEST(Mgrs, SquaresAcrossTheAntimeridianWrap)
+{
+  const char* dir = std::getenv("KORV_CORE_TESTDATA");
+  ASSERT_NE(nullptr, dir) << "KORV_CORE_TESTDATA is not set";
+  std::ifstream in(std::string(dir) + "/mgrs_antimeridian.csv");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  bool header = true;
+  int rows = 0;
+  while (std::getline(in, line))
+  {
+    if (line.empty() || line[0] == '#')
+      continue;
+    if (header)
+    {
+      header = false;
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string mgrs, latText, lonText;
+    ASSERT_TRUE(std::getline(fields, mgrs, ',') && std::getline(fields, latText, ',') && std::getline(fields, lonText))
+      << line;
+    SCOPED_TRACE(mgrs);
+    const double latDeg = std::stod(latText);
+    const double lonDeg = std::stod(lonText);
+    double lat = 0;
+    double lon = 0;
+    std::string err;
+    ASSERT_EQ(0, Mgrs::convertMgrsToGeodetic(mgrs, lat, lon, &err)) << err;
+    EXPECT_GT(lon, -PI);
+    EXPECT_LE(lon, PI);
+    const double dNorth = (lat - latDeg * DEG) * 6378137.0;
+    const double dEast = (lon - lonDeg * DEG) * 6378137.0 * std::cos(latDeg * DEG);
+    EXPECT_LT(std::hypot(dNorth, dEast), 1e-3) << "lat " << lat / DEG << " lon " << lon / DEG;
+    ++rows;
+  }
+  EXPECT_GE(rows, 10);
+
+  // The reported text: its corner lies at 180.110 W, which is 179.890 E
+  double lat = 0;
+  double lon = 0;
+  ASSERT_EQ(0, Mgrs::convertMgrsToGeodetic("01TBM62", lat, lon));
+  EXPECT_NEAR(179.890, lon / DEG, 0.001);
 }

@@ -9,6 +9,7 @@
 #include "standin/host/data/DataTableFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
+#include "standin/host/plotting/PlottingFamily.h"
 
 namespace korvStandin
 {
@@ -19,5 +20,6 @@ void installServiceFamilies(Host& host)
   host.addFamily(std::make_unique<DataTableFamily>());
   host.addFamily(std::make_unique<CommonViewFamily>());
   host.addFamily(std::make_unique<GuiFamily>());
+  host.addFamily(std::make_unique<PlottingFamily>());
 }
 }

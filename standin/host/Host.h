@@ -88,12 +88,14 @@ private:
   std::vector<DestroyListener> listeners_;
 };
 
-class Host : public PIServerFunctionMap
+class Host final : public PIServerFunctionMap
 {
 public:
   // A host with the binding family installed, on `clock` (a real-time clock when null).
   explicit Host(std::unique_ptr<HostClock> clock = nullptr);
-  ~Host() override;
+  ~Host();
+
+  void reservedOperation() override {}
 
   void* callService(void* pluginHandle, int serviceId, void* record) override;
 

@@ -119,6 +119,8 @@ public:
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(fox_.main_->id()));
   }
   void pumpEvents() override { fox_.app_->runWhileEvents(); }
+  // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>.
+  void saveSettings() override { fox_.app_->reg().write(); }
 
 private:
   FoxApplication& fox_;

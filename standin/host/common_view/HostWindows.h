@@ -19,6 +19,9 @@ public:
   virtual void* mainWindowHandle() = 0;  // the main window's system id, pointer-sized
   // Handles the events, timers and chores that are due, without waiting.
   virtual void pumpEvents() = 0;
+  // Writes the toolkit's own settings (FOX's application registry: remembered dialog
+  // geometry and directories) to the user's files. Apart from the host registry.
+  virtual void saveSettings() {}
 };
 
 // The real toolkit: a FOX application and main window on `display` (the DISPLAY
@@ -49,6 +52,11 @@ public:
   {
     if (toolkit_)
       toolkit_->pumpEvents();
+  }
+  void saveSettings()
+  {
+    if (toolkit_)
+      toolkit_->saveSettings();
   }
 
 private:

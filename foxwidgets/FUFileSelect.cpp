@@ -1,0 +1,363 @@
+#include "foxwidgets/FUFileSelect.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include <fox-1.6/fx.h>
+
+namespace
+{
+// The view-mode bits of a file list's style: mini icons and big icons.
+constexpr FX::FXuint VIEW_MODE_BITS = FX::ICONLIST_MINI_ICONS | FX::ICONLIST_BIG_ICONS;
+static_assert(VIEW_MODE_BITS == 0x01800000u, "FOX's file list view bits moved");
+
+const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+// The remembered directory of (section, key), as stored; empty when there is none.
+FX::FXString readEntry(FX::FXApp* app, const char* section, const char* key)
+{
+  if (app == nullptr || section == nullptr || key == nullptr)
+    return FX::FXString();
+  return FX::FXString(orEmpty(app->reg().readStringEntry(section, key, nullptr)));
+}
+
+void writeEntry(FX::FXApp* app, const char* section, const char* key, const FX::FXString& value)
+{
+  if (app != nullptr && section != nullptr && key != nullptr)
+    app->reg().writeStringEntry(section, key, value.text());
+}
+
+// Starts the dialog in the remembered directory, resolved to its canonical path.
+void restoreDirectory(FX::FXFileDialog& dialog, const char* section, const char* key)
+{
+  if (key == nullptr)
+    return;
+  const FX::FXString stored = readEntry(dialog.getApp(), section, key);
+  if (!FX::FXStat::isDirectory(stored))
+    return;
+  char resolved[PATH_MAX];
+  if (::realpath(stored.text(), resolved) != nullptr)
+    dialog.setDirectory(resolved);
+  else
+    dialog.setDirectory(FX::FXString());
+}
+
+void applyFileBoxStyle(FX::FXFileDialog& dialog, const unsigned int* fileBoxStyle)
+{
+  if (fileBoxStyle != nullptr)
+    dialog.setFileBoxStyle((dialog.getFileBoxStyle() & ~VIEW_MODE_BITS) | *fileBoxStyle);
+}
+
+void returnFileBoxStyle(const FX::FXFileDialog& dialog, unsigned int* fileBoxStyle)
+{
+  if (fileBoxStyle != nullptr)
+    *fileBoxStyle = dialog.getFileBoxStyle() & VIEW_MODE_BITS;
+}
+
+void addCaseFolding(FX::FXFileDialog& dialog)
+{
+  dialog.setMatchMode(dialog.getMatchMode() | FX::FILEMATCH_CASEFOLD);
+}
+
+// The user-visible texts: every path goes in as an argument, never as the format.
+void showError(FX::FXWindow* owner, const char* caption, const char* format, const char* argument)
+{
+  FX::FXMessageBox::error(owner, FX::MBOX_OK, caption, format, argument);
+}
+
+bool askOverwrite(FX::FXWindow* owner, const char* title, const char* path)
+{
+  return FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, title, "Overwrite existing file: %s\nAre you sure?",
+                                    path) == FX::MBOX_CLICKED_YES;
+}
+
+const char* const READ_ERROR = "File Read Error";
+const char* const WRITE_ERROR = "File Write Error";
+}
+
+namespace UTILS
+{
+bool FURegFileOpen(std::string* result, FX::FXWindow* owner, const char* key, const FX::FXString& patterns,
+                   const char* title, unsigned int* fileBoxStyle, const char* section, int* patternIndex,
+                   int initialPattern)
+{
+  if (result == nullptr || owner == nullptr)
+    return false;
+  FX::FXFileDialog dialog(owner, orEmpty(title), 0, 0, 0, 500, 300);
+  dialog.setPatternList(patterns);
+  addCaseFolding(dialog);
+  restoreDirectory(dialog, section, key);
+  applyFileBoxStyle(dialog, fileBoxStyle);
+  dialog.setSelectMode(FX::SELECTFILE_EXISTING);
+  dialog.setCurrentPattern(initialPattern);
+  if (!dialog.execute(FX::PLACEMENT_OWNER))
+    return false;
+  *result = dialog.getFilename().text();
+  returnFileBoxStyle(dialog, fileBoxStyle);
+  if (key != nullptr)
+    writeEntry(owner->getApp(), section, key, dialog.getDirectory());
+  if (patternIndex != nullptr)
+    *patternIndex = dialog.getCurrentPattern();
+  return true;
+}
+
+bool FURegFileOpenMult(std::vector<std::string>* results, FX::FXWindow* owner, const char* key,
+                       const FX::FXString& patterns, const char* title, unsigned int* fileBoxStyle,
+                       const char* section, int* patternIndex)
+{
+  if (results == nullptr || owner == nullptr)
+    return false;
+  FX::FXFileDialog dialog(owner, orEmpty(title), 0, 0, 0, 500, 300);
+  addCaseFolding(dialog);
+  results->clear();
+  dialog.setPatternList(patterns);
+  restoreDirectory(dialog, section, key);
+  applyFileBoxStyle(dialog, fileBoxStyle);
+  dialog.setSelectMode(FX::SELECTFILE_MULTIPLE);
+  if (!dialog.execute(FX::PLACEMENT_OWNER))
+    return false;
+  // A new[] array ended by an empty name, or null when nothing was chosen.
+  if (FX::FXString* names = dialog.getFilenames())
+  {
+    for (FX::FXString* name = names; !name->empty(); ++name)
+      results->push_back(name->text());
+    delete[] names;
+  }
+  returnFileBoxStyle(dialog, fileBoxStyle);
+  if (key != nullptr && !results->empty())
+    writeEntry(owner->getApp(), section, key, dialog.getDirectory());
+  if (patternIndex != nullptr)
+    *patternIndex = dialog.getCurrentPattern();
+  return true;
+}
+
+bool FURegFileSave(std::string* result, FX::FXWindow* owner, const char* key, const FX::FXString& patterns,
+                   const char* title, unsigned int* fileBoxStyle, const char* section, FX::FXString* patternText,
+                   int* patternIndex)
+{
+  if (result == nullptr || owner == nullptr)
+    return false;
+  FX::FXFileDialog dialog(owner, orEmpty(title), 0, 0, 0, 500, 300);
+  addCaseFolding(dialog);
+  if (!result->empty())
+    dialog.setFilename(result->c_str());
+  dialog.setPatternList(patterns);
+  restoreDirectory(dialog, section, key);
+  applyFileBoxStyle(dialog, fileBoxStyle);
+  dialog.setSelectMode(FX::SELECTFILE_ANY);
+  if (!dialog.execute(FX::PLACEMENT_OWNER))
+    return false;
+  *result = dialog.getFilename().text();
+  returnFileBoxStyle(dialog, fileBoxStyle);
+  if (key != nullptr)
+    writeEntry(owner->getApp(), section, key, dialog.getDirectory());
+  if (patternText != nullptr)
+    *patternText = dialog.getPatternText(dialog.getCurrentPattern());
+  if (patternIndex != nullptr)
+    *patternIndex = dialog.getCurrentPattern();
+  return true;
+}
+
+int FURegGetDirectory(FX::FXString* result, FX::FXWindow* owner, const char* key, const char* title,
+                      const char* section)
+{
+  if (result == nullptr || owner == nullptr)
+    return 1;
+  const char* readSection = section != nullptr ? section : "SETTINGS";
+  const char* readKey = key != nullptr ? key : "LastDirectory";
+  FX::FXDirDialog dialog(owner, title != nullptr ? title : "Find Directory", 0, 0, 0, 400, 300);
+  const FX::FXString stored = readEntry(owner->getApp(), readSection, readKey);
+  if (FX::FXStat::isDirectory(stored))
+    dialog.setDirectory(stored);
+  if (!dialog.execute(FX::PLACEMENT_CURSOR))
+    return 1;
+  *result = dialog.getDirectory();
+  if (key != nullptr)
+    writeEntry(owner->getApp(), readSection, key, dialog.getDirectory());
+  return 0;
+}
+
+bool setDefaultRegDirectory(FX::FXWindow* owner, const FX::FXString& section, const FX::FXString& key,
+                            const FX::FXString& envVariable, const FX::FXString& subPath, bool force)
+{
+  if (owner == nullptr)
+    return false;
+  FX::FXApp* app = owner->getApp();
+  if (!force)
+  {
+    const char* stored = app->reg().readStringEntry(section.text(), key.text(), nullptr);
+    if (stored != nullptr && FX::FXStat::exists(stored))
+      return true;
+  }
+  FX::FXString value;
+  if (!envVariable.empty())
+    value = orEmpty(std::getenv(envVariable.text()));
+  value.append(subPath);
+  app->reg().writeStringEntry(section.text(), key.text(), value.text());
+  return false;
+}
+
+bool initialDirectoryRegistrySettingNeeded(FX::FXApp* app, const char* section, const char* key)
+{
+  if (app == nullptr || section == nullptr || key == nullptr)
+    return true;
+  const FX::FXString stored = readEntry(app, section, key);
+  return stored.empty() || !FX::FXStat::isDirectory(stored);
+}
+
+bool FURegGetReadableFile(std::string* result, FX::FXWindow* owner, const char* key, const FX::FXString& patterns,
+                          const char* title, unsigned int* fileBoxStyle, const char* section, int* patternIndex,
+                          int initialPattern)
+{
+  if (result == nullptr || owner == nullptr)
+    return false;
+  result->clear();
+  for (;;)
+  {
+    std::string chosen;
+    if (!FURegFileOpen(&chosen, owner, key, patterns, title, fileBoxStyle, section, patternIndex, initialPattern))
+      return false;
+    if (FX::FXStat::isReadable(chosen.c_str()))
+    {
+      *result = chosen;
+      return true;
+    }
+    showError(owner, READ_ERROR, "Unable to read file due to insufficient access privileges: %s", chosen.c_str());
+  }
+}
+
+bool FURegGetReadableFileMult(std::vector<std::string>* results, FX::FXWindow* owner, const char* key,
+                              const FX::FXString& patterns, const char* title, unsigned int* fileBoxStyle,
+                              const char* section, int* patternIndex)
+{
+  if (results == nullptr || owner == nullptr)
+    return false;
+  results->clear();
+  for (;;)
+  {
+    std::vector<std::string> chosen;
+    std::string unreadable;
+    if (!FURegFileOpenMult(&chosen, owner, key, patterns, title, fileBoxStyle, section, patternIndex))
+      return false;
+    for (const std::string& path : chosen)
+    {
+      if (FX::FXStat::isReadable(path.c_str()))
+        results->push_back(path);
+      else
+        unreadable += path + "\n";
+    }
+    if (!results->empty())
+    {
+      if (!unreadable.empty())
+        showError(owner, READ_ERROR,
+                  "Unable to read the following files due to insufficient access privileges:\n%s",
+                  unreadable.c_str());
+      return true;
+    }
+    showError(owner, READ_ERROR,
+              "Unable to read any of the selected files due to insufficient access privileges:\n%s",
+              unreadable.c_str());
+  }
+}
+
+bool FURegGetWritableFile(FX::FXWindow* owner, std::string* result, const char* key, const FX::FXString& patterns,
+                          bool appendExtension, const char* title, unsigned int* fileBoxStyle, const char* section,
+                          int* patternIndex, bool confirmOverwrite)
+{
+  if (owner == nullptr || result == nullptr)
+    return false;
+  result->clear();
+  std::string candidate;
+  for (;;)
+  {
+    FX::FXString patternText;
+    if (!FURegFileSave(&candidate, owner, key, patterns, title, fileBoxStyle, section, &patternText, patternIndex))
+      return false;
+    if (appendExtension)
+    {
+      const FX::FXString chosenPatterns = FUGetPatterns_(patternText);
+      if (!FX::FXPath::match(chosenPatterns, candidate.c_str(), FX::FILEMATCH_NOESCAPE))
+        candidate += FUFirstExtension_(chosenPatterns).text();
+    }
+    if (!FUCheckWritableFilename(owner, candidate.c_str(), title, false))
+      continue;
+    if (confirmOverwrite && FX::FXStat::exists(candidate.c_str()) &&
+        !askOverwrite(owner, orEmpty(title), candidate.c_str()))
+      continue;
+    *result = candidate;
+    return true;
+  }
+}
+
+bool FUCheckWritableFilename(FX::FXWindow* owner, const char* path, const char* title, bool confirmOverwrite)
+{
+  if (owner == nullptr || path == nullptr || *path == '\0' || title == nullptr)
+    return false;
+  const FX::FXString directory = FX::FXPath::directory(path);
+  if (!FX::FXStat::exists(directory))
+  {
+    showError(owner, WRITE_ERROR, "Directory does not exist: %s", directory.text());
+    return false;
+  }
+  if (!FUIsWritable(directory))
+  {
+    showError(owner, WRITE_ERROR, "Unable to write to directory due to insufficient access privileges: %s",
+              directory.text());
+    return false;
+  }
+  if (!FX::FXStat::exists(path))
+    return true;
+  if (!FX::FXStat::isFile(path))
+  {
+    showError(owner, WRITE_ERROR, "Unable to overwrite existing item: %s\nItem is not a valid file.", path);
+    return false;
+  }
+  if (!FUIsWritable(path))
+  {
+    showError(owner, WRITE_ERROR, "Unable to overwrite file due to insufficient access privileges: %s", path);
+    return false;
+  }
+  if (confirmOverwrite)
+    return askOverwrite(owner, title, path);
+  return true;
+}
+
+bool FUIsWritable(const FX::FXString& path) { return FX::FXStat::isWritable(path); }
+}
+
+FX::FXString FUGetPatterns_(const FX::FXString& patternText)
+{
+  const FX::FXint open = patternText.rfind('(');
+  const FX::FXint close = patternText.rfind(')');
+  if (open >= 0 && open < close)
+    return patternText.mid(open + 1, close - open - 1);
+  return patternText;
+}
+
+FX::FXString FUFirstExtension_(const FX::FXString& pattern)
+{
+  const FX::FXint length = pattern.length();
+  if (length < 2)
+    return FX::FXString();
+  if (pattern[0] != '*' && pattern[1] != '.')
+    return FX::FXString();
+  FX::FXint end = 2;
+  while (end < length && pattern[end] != ',' && pattern[end] != '|')
+    ++end;
+  for (FX::FXint i = 2; i < end; ++i)
+  {
+    switch (pattern[i])
+    {
+      case '*':
+      case '?':
+      case '[':
+      case ']':
+      case '^':
+      case '!':
+        return FX::FXString();
+      default:
+        break;
+    }
+  }
+  return pattern.mid(1, end - 1);
+}

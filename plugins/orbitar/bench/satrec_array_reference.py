@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""Reference of the propagation benchmark: python3-sgp4's SatrecArray over the benchmark
+catalogue, near-earth and deep-space sets apart, one call per class covering every satellite
+at every time of the catalogue's grid. Prints, one per line:
+    accelerated <sgp4.api.accelerated>
+    near_us <microseconds per propagation>
+    deep_us <microseconds per propagation>
+Each figure is the fastest of five calls. Run by the benchmark with Debian's /usr/bin/python3.
+"""
+import sys
+import time
+
+import numpy as np
+from sgp4 import api
+from sgp4.api import Satrec, SatrecArray, WGS84
+
+
+def main(path):
+    lines = [l.rstrip("\r\n") for l in open(path)]
+    grid = next(l.split() for l in lines if l.startswith("# grid"))
+    jd0, t0, t1, dt = float(grid[2]), int(grid[3]), int(grid[4]), int(grid[5])
+    minutes = np.arange(t0, t1 + 1, dt, dtype=float)
+    jd = np.full(minutes.shape, jd0)
+    fr = minutes / 1440.0
+    groups = {"near": [], "deep": []}
+    body = [l for l in lines if not l.startswith("#")]
+    for i in range(0, len(body) - 2, 3):
+        groups[body[i].split()[0]].append(Satrec.twoline2rv(body[i + 1], body[i + 2], WGS84))
+    print("accelerated %s" % api.accelerated)
+    for kind in ("near", "deep"):
+        array = SatrecArray(groups[kind])
+        best = float("inf")
+        for _ in range(5):
+            start = time.perf_counter()
+            e, r, v = array.sgp4(jd, fr)
+            best = min(best, time.perf_counter() - start)
+        if np.any(e != 0):
+            sys.exit("propagation failed in the %s group" % kind)
+        print("%s_us %.6f" % (kind, best * 1e6 / (len(groups[kind]) * len(minutes))))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

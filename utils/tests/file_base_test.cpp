@@ -1,0 +1,271 @@
+// Path texts and file-system helpers, in temporary directories.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "utils/FileBase.h"
+#include "utils/tests/UtilsTestSupport.h"
+
+namespace
+{
+using utilsTest::ScopedEnv;
+using utilsTest::TempDir;
+using utilsTest::writeFile;
+
+TEST(FileBase, PathTexts)
+{
+  struct Case
+  {
+    const char* path;
+    bool relative;
+    bool absolute;
+  };
+  const Case cases[] = {{"./a", true, false},  {"../a", true, false},  {".\\a", true, false},
+                        {"..\\a", true, false}, {"data/x.txt", false, false}, {"/etc", false, true},
+                        {"\\share", false, true}, {"C:\\x", false, true}, {"", false, false},
+                        {".", false, false}};
+  for (const Case& c : cases)
+  {
+    EXPECT_EQ(UTILS::fileIsRelative(c.path), c.relative) << c.path;
+    EXPECT_EQ(UTILS::fileIsAbsolute(c.path), c.absolute) << c.path;
+  }
+
+  const std::pair<const char*, const char*> normalized[] = {{"a/b//", "a/b"}, {"/", "/"}, {"//", "/"},
+                                                             {"a\\", "a\\"}, {"", ""}};
+  for (const auto& c : normalized)
+    EXPECT_EQ(UTILS::fileNormalize(c.first), c.second) << c.first;
+
+  struct Split
+  {
+    const char* path;
+    const char* base;
+    const char* dir;
+  };
+  const Split splits[] = {{"a/b/c", "c", "a/b"}, {"/c", "c", ""},    {"a/b/", "", "a/b"},
+                          {"c", "c", "c"},       {"/", "", "/"},     {"a\\b\\c.txt", "c.txt", "a/b"},
+                          {"", "", ""}};
+  for (const Split& s : splits)
+  {
+    EXPECT_EQ(UTILS::fileBaseName(s.path), s.base) << s.path;
+    EXPECT_EQ(UTILS::filePath(s.path), s.dir) << s.path;
+  }
+
+  EXPECT_EQ(UTILS::validBaseName("  my run/1?.csv \n"), "my_run-1.csv");
+  EXPECT_EQ(UTILS::validBaseName("a\\b:c*d?e<f>g|h(i)j&k;l#m\"n"), "abcdefghijklmn");
+  EXPECT_EQ(UTILS::validBaseName(" \t\r\n"), "");
+}
+
+TEST(FileBase, TempDirFollowsTheEnvironment)
+{
+  struct Case
+  {
+    const char* tmpdir;
+    const char* tmp;
+    const char* temp;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/var/tmp/", nullptr, nullptr, "/var/tmp//"},  // a second '/' is appended
+      {"/a", "/b", "/c", "/a/"},
+      {nullptr, "/b", "/c", "/b/"},
+      {nullptr, nullptr, "/c", "/c/"},
+      {nullptr, "", "/c", ""},
+      {nullptr, nullptr, nullptr, "/tmp/"},
+  };
+  for (const Case& c : cases)
+  {
+    ScopedEnv a("TMPDIR", c.tmpdir), b("TMP", c.tmp), d("TEMP", c.temp);
+    EXPECT_EQ(UTILS::fileTempDir(), c.expected);
+  }
+}
+
+TEST(FileBase, ExistenceRemovalAndBuffers)
+{
+  TempDir dir;
+  const std::string file = dir / "f.bin";
+  writeFile(file, "0123456789");
+  EXPECT_TRUE(UTILS::fileIsFile(file));
+  EXPECT_FALSE(UTILS::fileIsDirectory(file));
+  EXPECT_TRUE(UTILS::fileIsDirectory(dir.path()));
+  EXPECT_FALSE(UTILS::fileIsFile(dir.path()));
+  EXPECT_FALSE(UTILS::fileIsFile(""));
+  EXPECT_FALSE(UTILS::fileIsDirectory(""));
+  ASSERT_EQ(symlink(file.c_str(), (dir / "link").c_str()), 0);
+  EXPECT_TRUE(UTILS::fileIsFile(dir / "link"));  // links are followed
+
+  char buffer[100] = {};
+  EXPECT_TRUE(UTILS::readFileIntoBuffer(file, 100, buffer));
+  EXPECT_EQ(std::string(buffer), "0123456789");
+  EXPECT_FALSE(UTILS::readFileIntoBuffer(file, 0, buffer));
+  EXPECT_FALSE(UTILS::readFileIntoBuffer(file, 10, nullptr));
+  EXPECT_FALSE(UTILS::readFileIntoBuffer("", 10, buffer));
+  EXPECT_FALSE(UTILS::readFileIntoBuffer(dir / "missing", 10, buffer));
+
+  EXPECT_TRUE(UTILS::writeBufferToFile(file, 3, "abc"));
+  EXPECT_EQ(utilsTest::readFile(file), "abc");
+  EXPECT_FALSE(UTILS::writeBufferToFile(file, 0, "abc"));
+  EXPECT_FALSE(UTILS::writeBufferToFile(file, 3, nullptr));
+  EXPECT_FALSE(UTILS::writeBufferToFile(dir / "no/such/dir", 3, "abc"));
+
+  EXPECT_EQ(UTILS::fileRemove(file), 0);
+  EXPECT_FALSE(UTILS::fileIsFile(file));
+  EXPECT_EQ(UTILS::fileRemove(file), -1);
+  writeFile(file, "x");
+  EXPECT_EQ(UTILS::fileRecycle(file), 0);
+  EXPECT_EQ(UTILS::fileRecycle(file), -1);
+}
+
+TEST(FileBase, Lines)
+{
+  TempDir dir;
+  const std::string file = dir / "lines.txt";
+  writeFile(file, "first  \t\r\nsecond\n");
+  EXPECT_EQ(UTILS::fileGetLine(file, 1), "first");
+  EXPECT_EQ(UTILS::fileGetLine(file, 2), "second");
+  EXPECT_EQ(UTILS::fileGetLine(file, 3), "");
+  EXPECT_EQ(UTILS::fileGetLine(file, 0), "");
+  EXPECT_EQ(UTILS::fileGetLine(dir / "missing", 1), "");
+  EXPECT_EQ(UTILS::fileGetLine("", 1), "");
+  EXPECT_TRUE(UTILS::hasWindowsLineEndings(file));
+
+  writeFile(file, "unix\nwindows\r\n");
+  EXPECT_FALSE(UTILS::hasWindowsLineEndings(file));
+  writeFile(file, "");
+  EXPECT_FALSE(UTILS::hasWindowsLineEndings(file));
+  EXPECT_FALSE(UTILS::hasWindowsLineEndings(dir / "missing"));
+}
+
+TEST(FileBase, LastNonEmptyLine)
+{
+  TempDir dir;
+  const std::string file = dir / "log.txt";
+  struct Case
+  {
+    std::string content;
+    int blockSize;
+    std::string expected;
+  };
+  const std::string trailing = std::string(5000, '\n') + std::string(3000, ' ') + "\r\n\t\n";
+  const Case cases[] = {
+      {"a\nb\nlast line  \n", 4, "last line"},
+      // Far before the trailing empty lines, with every block size.
+      {"head\n  the last one\t\r\n" + trailing, 1, "  the last one"},
+      {"head\n  the last one\t\r\n" + trailing, 7, "  the last one"},
+      {"head\n  the last one\t\r\n" + trailing, 100000, "  the last one"},
+      // A line longer than a block comes back whole.
+      {"x\n" + std::string(500, 'y') + "\n\n", 16, std::string(500, 'y')},
+      {"only line", 3, "only line"},
+      {"\n\n \t\r\n", 2, ""},
+      {"", 10, ""},
+  };
+  for (const Case& c : cases)
+  {
+    writeFile(file, c.content);
+    EXPECT_EQ(UTILS::fileGetLastNonEmptyLine(file, c.blockSize), c.expected)
+        << c.content.substr(0, 30) << " / " << c.blockSize;
+  }
+  writeFile(file, "a\n");
+  EXPECT_EQ(UTILS::fileGetLastNonEmptyLine(file, 0), "");
+  EXPECT_EQ(UTILS::fileGetLastNonEmptyLine(dir / "missing", 10), "");
+  EXPECT_EQ(UTILS::fileGetLastNonEmptyLine("", 10), "");
+}
+
+TEST(FileBase, MakePath)
+{
+  TempDir dir;
+  EXPECT_EQ(UTILS::makePath(dir / "a/b//c\\d/"), 0);
+  EXPECT_TRUE(UTILS::fileIsDirectory(dir / "a/b/c/d"));
+  struct stat info;
+  ASSERT_EQ(stat((dir / "a/b").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0700, 0700);
+  EXPECT_EQ(UTILS::makePath(dir / "a/b"), 0);  // already there
+  EXPECT_EQ(UTILS::makePath(""), -1);
+
+  writeFile(dir / "plain", "x");
+  EXPECT_EQ(UTILS::makePath(dir / "plain/sub/deeper"), -1);
+  EXPECT_FALSE(UTILS::fileIsDirectory(dir / "plain/sub"));
+
+  // A relative path is made below the working directory.
+  const std::string before = UTILS::getCurrentDirectory();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(UTILS::makePath("rel/one"), 0);
+  EXPECT_EQ(UTILS::getCurrentDirectory(), dir.path());
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  EXPECT_TRUE(UTILS::fileIsDirectory(dir / "rel/one"));
+}
+
+TEST(FileBase, NewNamesAndProbes)
+{
+  TempDir dir;
+  const std::string base = dir / "temp.txt";
+  EXPECT_EQ(UTILS::fileFindNewFileName(base, ""), base + "1");
+  writeFile(base + "1", "x");
+  ASSERT_EQ(mkdir((base + "2").c_str(), 0755), 0);
+  EXPECT_EQ(UTILS::fileFindNewFileName(base, ""), base + "3");
+  EXPECT_EQ(UTILS::fileFindNewFileName(dir / "run", "_"), dir / "run_1");
+
+  EXPECT_TRUE(UTILS::fileIsDirectoryWriteable(dir.path()));
+  EXPECT_TRUE(UTILS::fileIsDirectoryWriteable(dir.path() + "/"));
+  // The probe is gone again, and the existing names were left alone.
+  EXPECT_FALSE(UTILS::fileIsFile(base + "3"));
+  EXPECT_EQ(utilsTest::readFile(base + "1"), "x");
+  EXPECT_FALSE(UTILS::fileIsDirectoryWriteable(dir / "missing"));
+  EXPECT_FALSE(UTILS::fileIsDirectoryWriteable(""));
+
+  ScopedEnv tmp("TMPDIR", dir.path().c_str());
+  const std::string name = UTILS::getTempFileName("", ".csv");
+  ASSERT_EQ(name.size(), dir.path().size() + 1 + 7 + 8 + 4) << name;
+  EXPECT_EQ(name.substr(0, dir.path().size() + 8), dir.path() + "/tmpfile");
+  EXPECT_EQ(name.substr(name.size() - 4), ".csv");
+  const std::string word = name.substr(dir.path().size() + 8, 8);
+  EXPECT_EQ(word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
+            std::string::npos);
+  EXPECT_FALSE(UTILS::fileIsFile(name));
+  EXPECT_EQ(UTILS::getTempFileName("trk", "").substr(0, dir.path().size() + 4), dir.path() + "/trk");
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v)
+{
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST(FileBase, FindByExtension)
+{
+  TempDir dir;
+  ASSERT_EQ(UTILS::makePath(dir / "sub/deep"), 0);
+  ASSERT_EQ(UTILS::makePath(dir / ".hidden"), 0);
+  ASSERT_EQ(UTILS::makePath(dir / "dir.ttf"), 0);  // a directory never matches
+  for (const char* f : {"a.ttf", "B.TTF", "c.txt", "sub/d.ttf", "sub/deep/e.ttf", ".hidden/f.ttf", "ttf"})
+    writeFile(dir / f, "x");
+  // A link loop back to the top and a link to a sibling directory.
+  ASSERT_EQ(symlink(dir.path().c_str(), (dir / "sub/deep/up").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "sub/deep").c_str(), (dir / "sub/deeplink").c_str()), 0);
+
+  std::vector<std::string> found{"kept"};
+  UTILS::findByExtension(dir.path().c_str(), ".ttf", &found, false, false, false);
+  EXPECT_EQ(sorted(found), (std::vector<std::string>{"a.ttf", "kept"}));
+
+  found.clear();
+  UTILS::findByExtension(dir.path().c_str(), ".ttf", &found, true, true, false);
+  EXPECT_EQ(sorted(found), (std::vector<std::string>{dir / "B.TTF", dir / "a.ttf"}));
+
+  found.clear();
+  UTILS::findByExtension(dir.path().c_str(), ".ttf", &found, true, false, true);
+  // Dot-directories are skipped; the link back to the top is not entered (the
+  // top is open on the path); the linked sibling is searched under both names.
+  EXPECT_EQ(sorted(found), (std::vector<std::string>{dir / "a.ttf", dir / "sub/d.ttf", dir / "sub/deep/e.ttf",
+                                                     dir / "sub/deeplink/e.ttf"}));
+
+  found.clear();
+  UTILS::findByExtension((dir / "missing").c_str(), ".ttf", &found, true, false, true);
+  UTILS::findByExtension(dir.path().c_str(), "a-much-longer-extension-than-any-name.ttf", &found, true, false, true);
+  EXPECT_TRUE(found.empty());
+}
+}
