@@ -1,7 +1,5 @@
 #include "plugins/orbitar/CatalogueNumber.h"
 
-#include <cstdlib>
-#include <cstring>
 
 namespace ParseTLE
 {
@@ -35,10 +33,19 @@ int catalogueNumber(const char* line, size_t size)
   int number = 0;
   if (decodeAlpha5(line + 2, number))
     return number;
-  char field[6];
-  std::memcpy(field, line + 2, 5);
-  field[5] = '\0';
-  return static_cast<int>(std::strtol(field, nullptr, 10));
+  // As strtol reads the five columns: leading white space, an optional sign, then digits
+  size_t i = 2;
+  while (i < 7 && (line[i] == ' ' || (line[i] >= '\t' && line[i] <= '\r')))
+    ++i;
+  bool negative = false;
+  if (i < 7 && (line[i] == '+' || line[i] == '-'))
+  {
+    negative = line[i] == '-';
+    ++i;
+  }
+  for (; i < 7 && line[i] >= '0' && line[i] <= '9'; ++i)
+    number = number * 10 + (line[i] - '0');
+  return negative ? -number : number;
 }
 
 }

@@ -143,19 +143,19 @@ namespace
     return count >= 4;
   }
 
+  /// Modulo-10 checksum of columns 1-68: digits count their value, minus signs 1, all else 0
+  /// (branch-free, so that it vectorises)
   bool checksumMatches(const std::string& line)
   {
-    int sum = 0;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(line.data());
+    unsigned sum = 0;
     for (size_t i = 0; i + 1 < ELEMENT_LINE_LENGTH; ++i)
     {
-      const char c = line[i];
-      if (c >= '0' && c <= '9')
-        sum += c - '0';
-      else if (c == '-')
-        ++sum;
+      const unsigned d = static_cast<unsigned>(c[i]) - '0';
+      sum += static_cast<unsigned>(d <= 9u) * d + static_cast<unsigned>(c[i] == '-');
     }
     const char check = line[ELEMENT_LINE_LENGTH - 1];
-    return check >= '0' && check <= '9' && sum % 10 == check - '0';
+    return check >= '0' && check <= '9' && sum % 10 == static_cast<unsigned>(check - '0');
   }
 
   bool isDigit(char c)
@@ -384,14 +384,24 @@ namespace
           return finish();
         }
         ++read_;
-        const auto inserted = elements_.emplace(number, TwoLineElement());
-        if (!inserted.second)
+        // Files are mostly in ascending order: a number above the last goes to the end directly
+        std::map<int, TwoLineElement>::iterator at;
+        if (elements_.empty() || elements_.rbegin()->first < number)
         {
-          if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
-            korvNotify::notify(korvNotify::NOTIFY_WARN) << DUPLICATE << std::endl;
-          continue;
+          at = elements_.emplace_hint(elements_.end(), number, TwoLineElement());
         }
-        TwoLineElement& set = inserted.first->second;
+        else
+        {
+          const auto inserted = elements_.emplace(number, TwoLineElement());
+          if (!inserted.second)
+          {
+            if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
+              korvNotify::notify(korvNotify::NOTIFY_WARN) << DUPLICATE << std::endl;
+            continue;
+          }
+          at = inserted.first;
+        }
+        TwoLineElement& set = at->second;
         set.name = std::move(name.text);
         set.line1 = std::move(line1.text);
         set.line2 = std::move(line2.text);
