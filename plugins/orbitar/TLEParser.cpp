@@ -1,11 +1,17 @@
 #include "plugins/orbitar/TLEParser.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <ostream>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "plugins/orbitar/CatalogueNumber.h"
 #include "standin/notify/korvNotify.h"
@@ -16,7 +22,7 @@ namespace ParseTLE
 namespace
 {
   constexpr size_t ELEMENT_LINE_LENGTH = 69;
-  constexpr size_t READ_BUFFER = 1 << 16;
+  constexpr size_t READ_BUFFER = 1 << 15;
 
   const char* const NAME_ERROR = "Error processing satellite name";
   const char* const FIRST_LINE_MISSING = "Error processing first line of TLE";
@@ -44,12 +50,41 @@ namespace
     return line.text.size() >= 2 && line.text[0] == digit && line.text[1] == ' ';
   }
 
-  /// Lines of a stream through a buffer of its own; a line longer than MAX_LINE_LENGTH is
-  /// skipped to its end without being held
+  /// Where a LineReader takes its bytes from: a stream, or a file descriptor
+  class ByteSource
+  {
+  public:
+    explicit ByteSource(std::istream& in) : stream_(in.rdbuf()) {}
+    explicit ByteSource(int fd) : fd_(fd) {}
+
+    /// Up to size bytes into buffer; 0 at the end (or on an error)
+    size_t read(char* buffer, size_t size)
+    {
+      if (stream_)
+      {
+        const std::streamsize got = stream_->sgetn(buffer, static_cast<std::streamsize>(size));
+        return got > 0 ? static_cast<size_t>(got) : 0;
+      }
+      for (;;)
+      {
+        const ssize_t got = ::read(fd_, buffer, size);
+        if (got < 0 && errno == EINTR)
+          continue;
+        return got > 0 ? static_cast<size_t>(got) : 0;
+      }
+    }
+
+  private:
+    std::streambuf* stream_ = nullptr;
+    int fd_ = -1;
+  };
+
+  /// Lines through a buffer of its own (on the stack: no heap block for the reading itself); a
+  /// line longer than MAX_LINE_LENGTH is skipped to its end without being held
   class LineReader
   {
   public:
-    explicit LineReader(std::istream& in) : buffer_(new char[READ_BUFFER]), source_(in.rdbuf()) {}
+    explicit LineReader(ByteSource source) : source_(source) {}
 
     bool next(Line& line)
     {
@@ -66,7 +101,7 @@ namespace
           break;
         }
         any = true;
-        const char* start = buffer_.get() + pos_;
+        const char* start = buffer_ + pos_;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
         const size_t n = newline ? static_cast<size_t>(newline - start) : end_ - pos_;
         length += n;
@@ -97,16 +132,13 @@ namespace
   private:
     bool fill()
     {
-      if (!source_)
-        return false;
-      const std::streamsize got = source_->sgetn(buffer_.get(), READ_BUFFER);
       pos_ = 0;
-      end_ = got > 0 ? static_cast<size_t>(got) : 0;
+      end_ = source_.read(buffer_, sizeof buffer_);
       return end_ > 0;
     }
 
-    std::unique_ptr<char[]> buffer_;
-    std::streambuf* source_;
+    char buffer_[READ_BUFFER];
+    ByteSource source_;
     size_t pos_ = 0;
     size_t end_ = 0;
     size_t count_ = 0;
@@ -273,6 +305,104 @@ namespace
     return nullptr;
   }
 
+  /**
+   * The usual layout of an element line, from its picture: 'N' digit, 'b' digit or blank (the
+   * reader turns blanks into zeros), 'L' integer part (blanks, then digits), 's' sign or blank,
+   * '.' point, '#' the line's digit, '_' blank, '?' anything (not read as a number). One byte
+   * per column (0xFF where allowed), padded to 80 columns.
+   */
+  struct Layout
+  {
+    static constexpr size_t WIDTH = 80;
+    unsigned char digit[WIDTH] = {};
+    unsigned char blank[WIDTH] = {};
+    unsigned char sign[WIDTH] = {};
+    unsigned char point[WIDTH] = {};
+    unsigned char any[WIDTH] = {};
+    unsigned char leading[WIDTH] = {};  ///< no blank after a digit here (inside an integer part)
+    unsigned char summed[WIDTH] = {};   ///< columns 1-68, counted by the checksum
+    constexpr explicit Layout(const char* picture)
+    {
+      for (size_t i = 0; i < WIDTH; ++i)
+      {
+        const char p = i < ELEMENT_LINE_LENGTH ? picture[i] : '?';
+        digit[i] = (p == 'N' || p == '#' || p == 'b' || p == 'L') ? 0xFF : 0;
+        blank[i] = (p == 'b' || p == 'L' || p == 's' || p == '_') ? 0xFF : 0;
+        sign[i] = p == 's' ? 0xFF : 0;
+        point[i] = p == '.' ? 0xFF : 0;
+        any[i] = p == '?' ? 0xFF : 0;
+        leading[i] = (i > 0 && p == 'L' && picture[i - 1] == 'L') ? 0xFF : 0;
+        summed[i] = i + 1 < ELEMENT_LINE_LENGTH ? 0xFF : 0;
+      }
+    }
+  };
+
+  //                                     1         2         3         4         5         6
+  //                                    123456789012345678901234567890123456789012345678901234567890123456789
+  constexpr Layout LINE1_LAYOUT("#_NNNNN???????????NNNNN.NNNNNNNN?s.NNNNNNNN?sbbbbbsb?sNNNNNsN?b?bbbbN");
+  constexpr Layout LINE2_LAYOUT("#_NNNNN?LLL.NNNN?LLL.NNNN?bbbbbbb?LLL.NNNN?LLL.NNNN?LL.NNNNNNNNbbbbbN");
+
+  /**
+   * True when a line of 69 characters follows the usual layout, with a number wherever the reader
+   * takes one, and its checksum matches: the common case, accepted 16 columns at a time. A line
+   * it does not accept is examined field by field (the rest of lineFault), which accepts
+   * everything this accepts.
+   */
+  bool followsLayout(const std::string& line, const Layout& layout, char lineNumber)
+  {
+#if defined(__SSE2__)
+    // The line at offset 16 of a zeroed buffer: the column before each column is one load away
+    alignas(16) unsigned char buffer[16 + Layout::WIDTH] = {};
+    std::memcpy(buffer + 16, line.data(), ELEMENT_LINE_LENGTH);
+    if (buffer[16] != static_cast<unsigned char>(lineNumber))
+      return false;
+    const __m128i zeroChar = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i blankChar = _mm_set1_epi8(' ');
+    const __m128i plus = _mm_set1_epi8('+');
+    const __m128i minus = _mm_set1_epi8('-');
+    const __m128i pointChar = _mm_set1_epi8('.');
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i sum = _mm_setzero_si128();
+    int bad = 0;
+    for (size_t o = 0; o < Layout::WIDTH; o += 16)
+    {
+      const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(buffer + 16 + o));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + 15 + o));
+      const __m128i d = _mm_sub_epi8(v, zeroChar);
+      const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+      const __m128i db = _mm_sub_epi8(before, zeroChar);
+      const __m128i beforeDigit = _mm_cmpeq_epi8(_mm_min_epu8(db, nine), db);
+      const __m128i isBlank = _mm_cmpeq_epi8(v, blankChar);
+      const __m128i isMinus = _mm_cmpeq_epi8(v, minus);
+      const __m128i isSign = _mm_or_si128(_mm_cmpeq_epi8(v, plus), isMinus);
+      const __m128i isPoint = _mm_cmpeq_epi8(v, pointChar);
+      const auto mask = [o](const unsigned char* m) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + o)); };
+      __m128i ok = _mm_and_si128(isDigit, mask(layout.digit));
+      ok = _mm_or_si128(ok, _mm_and_si128(isBlank, mask(layout.blank)));
+      ok = _mm_or_si128(ok, _mm_and_si128(isSign, mask(layout.sign)));
+      ok = _mm_or_si128(ok, _mm_and_si128(isPoint, mask(layout.point)));
+      ok = _mm_or_si128(ok, mask(layout.any));
+      const __m128i blankAfterDigit = _mm_and_si128(_mm_and_si128(beforeDigit, isBlank), mask(layout.leading));
+      bad |= (_mm_movemask_epi8(ok) ^ 0xFFFF) | _mm_movemask_epi8(blankAfterDigit);
+      // Checksum: the digit values plus one per minus sign, over columns 1-68
+      const __m128i weight = _mm_add_epi8(_mm_and_si128(d, isDigit), _mm_and_si128(isMinus, one));
+      sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_and_si128(weight, mask(layout.summed)), _mm_setzero_si128()));
+    }
+    const unsigned total = static_cast<unsigned>(_mm_cvtsi128_si32(sum)) +
+      static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+    const unsigned check = static_cast<unsigned>(buffer[16 + ELEMENT_LINE_LENGTH - 1]) - '0';
+    return bad == 0 && check <= 9u && total % 10 == check;
+#else
+    (void)line;
+    (void)layout;
+    (void)lineNumber;
+    return false;
+#endif
+  }
+
+  std::string fieldFault(const std::string& text, int which);
+
   /// What is wrong with an element line (1 or 2), or an empty text
   std::string lineFault(const Line& line, int which)
   {
@@ -283,12 +413,21 @@ namespace
         " characters in " + ordinal + " TLE line";
     if (line.text.size() != ELEMENT_LINE_LENGTH)
       return size;
-    if (!startsWith(line, which == 1 ? '1' : '2'))
+    if (followsLayout(line.text, which == 1 ? LINE1_LAYOUT : LINE2_LAYOUT, which == 1 ? '1' : '2'))
+      return std::string();
+    return fieldFault(line.text, which);
+  }
+
+  /// What is wrong with an element line of 69 characters, examined field by field
+  std::string fieldFault(const std::string& text, int which)
+  {
+    const char* ordinal = which == 1 ? "first" : "second";
+    if (text.size() < 2 || text[0] != (which == 1 ? '1' : '2') || text[1] != ' ')
       return std::string("Error processing TLE file, ") + ordinal + " TLE line must begin with \"" +
         (which == 1 ? "1" : "2") + " \"";
-    if (!checksumMatches(line.text))
+    if (!checksumMatches(text))
       return std::string("Error processing TLE file, wrong checksum (column 69) in ") + ordinal + " TLE line";
-    const char* field = which == 1 ? badFieldOfLine1(line.text) : badFieldOfLine2(line.text);
+    const char* field = which == 1 ? badFieldOfLine1(text) : badFieldOfLine2(text);
     if (field)
       return std::string("Error processing TLE file, ") + field + " is not a number in " + ordinal + " TLE line";
     return std::string();
@@ -297,7 +436,7 @@ namespace
   class Parser
   {
   public:
-    Parser(std::istream& in, std::map<int, TwoLineElement>& elements) : reader_(in), elements_(elements) {}
+    Parser(ByteSource source, std::map<int, TwoLineElement>& elements) : reader_(source), elements_(elements) {}
 
     int run()
     {
@@ -482,11 +621,22 @@ namespace
   };
 }
 
+bool detail::followsLayout(const std::string& line, int which)
+{
+  return line.size() == ELEMENT_LINE_LENGTH &&
+    ParseTLE::followsLayout(line, which == 1 ? LINE1_LAYOUT : LINE2_LAYOUT, which == 1 ? '1' : '2');
+}
+
+std::string detail::fieldFault(const std::string& line, int which)
+{
+  return line.size() == ELEMENT_LINE_LENGTH ? ParseTLE::fieldFault(line, which) : std::string("size");
+}
+
 int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements)
 {
   if (!elements)
     return -2;
-  return Parser(in, *elements).run();
+  return Parser(ByteSource(in), *elements).run();
 }
 
 int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements)
@@ -494,14 +644,16 @@ int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* ele
   if (!elements)
     return -2;
   std::cout.precision(12);
-  std::ifstream in(fileName);
-  if (!in.is_open())
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
   {
     if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
       korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Cannot open input TLE file <" << fileName << ">" << std::endl;
     return -2;
   }
-  return parseTLEStream(in, elements);
+  const int result = Parser(ByteSource(fd), *elements).run();
+  ::close(fd);
+  return result;
 }
 
 std::ostream& correctTLEFormat(std::ostream& out)

@@ -44,6 +44,15 @@ namespace ParseTLE
 
   /// Writes the format help text (68 lines) to out and flushes it
   std::ostream& correctTLEFormat(std::ostream& out);
+
+  /// The two checks of a 69-character element line (1 or 2), for tests: the quick acceptance of
+  /// the usual layout, and the field-by-field examination (empty text: accepted) that stands
+  /// behind it
+  namespace detail
+  {
+    bool followsLayout(const std::string& line, int which);
+    std::string fieldFault(const std::string& line, int which);
+  }
 }
 
 #endif

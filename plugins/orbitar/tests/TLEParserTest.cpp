@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -322,4 +323,47 @@ TEST(TLEParser, HelpText)
   const Result r = parse(text.substr(start, text.find("\n\n", start) - start + 1));
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(2u, r.elements.size());
+}
+
+TEST(TLEParser, QuickLayoutCheckAcceptsOnlyWhatTheFieldsAccept)
+{
+  // Every line the quick check accepts passes the field-by-field examination; the usual lines
+  // pass the quick check. Lines: the verification sets, the ISS, and 200,000 single and double
+  // character changes of them (fixed seed), checksums fixed half of the time.
+  std::vector<std::pair<std::string, int>> lines = { { orbitarTest::ISS_LINE1, 1 }, { orbitarTest::ISS_LINE2, 2 } };
+  for (const auto& entry : orbitarTest::readSets("sgp4_wgs84.tle"))
+  {
+    lines.emplace_back(entry.second.line1, 1);
+    lines.emplace_back(entry.second.line2, 2);
+  }
+  for (const auto& l : lines)
+  {
+    EXPECT_TRUE(ParseTLE::detail::followsLayout(l.first, l.second)) << l.first;
+    EXPECT_EQ("", ParseTLE::detail::fieldFault(l.first, l.second)) << l.first;
+  }
+  const std::string alphabet = "0123456789 .+-AZ_x\t";
+  std::mt19937 rng(20261217);
+  int quick = 0;
+  int refused = 0;
+  for (int i = 0; i < 200000; ++i)
+  {
+    const auto& base = lines[rng() % lines.size()];
+    std::string line = base.first;
+    const int changes = 1 + static_cast<int>(rng() % 2);
+    for (int k = 0; k < changes; ++k)
+      line[rng() % 68] = alphabet[rng() % alphabet.size()];
+    if (rng() % 2 == 0)
+      line = orbitarTest::withChecksum(line);
+    if (ParseTLE::detail::followsLayout(line, base.second))
+    {
+      ++quick;
+      ASSERT_EQ("", ParseTLE::detail::fieldFault(line, base.second)) << line;
+    }
+    else if (!ParseTLE::detail::fieldFault(line, base.second).empty())
+    {
+      ++refused;
+    }
+  }
+  EXPECT_GT(quick, 10000);
+  EXPECT_GT(refused, 10000);
 }
