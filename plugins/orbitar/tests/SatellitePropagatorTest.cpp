@@ -113,6 +113,23 @@ TEST(SatellitePropagator, LoadMakesOneHeaderPerSet)
   EXPECT_NEAR(lla[0], h.point.position.x, 1e-9);
   EXPECT_NEAR(lla[2], h.point.position.z, 1e-3);
   EXPECT_NEAR(clock.now() - ISS_EPOCH, 86400.0 * 264 + 43200.0 + propagator.epochOffset(25544), 1e-6);
+
+  // One satellite afresh: the same position as a pass at the same clock time
+  TLE::DataSwapContainer container;
+  propagator.swapData(&container);
+  ASSERT_TRUE(container.positions.empty());
+  ASSERT_EQ(0, propagator.propSat(iss.name, iss.line1, iss.line2, h.point.time, -1.0, nullptr));
+  propagator.idle();
+  propagator.swapData(&container);
+  ASSERT_EQ(4u, container.positions.size());
+  EXPECT_EQ(container.positions[0].id, container.positions[1].id);
+  EXPECT_EQ(container.positions[0].point.position.x, container.positions[1].point.position.x);
+  EXPECT_EQ(container.positions[0].point.velocity.z, container.positions[1].point.velocity.z);
+  // The decayed set (three years past its epoch) fails with the model's code and appends nothing
+  EXPECT_EQ(1, propagator.propSat(decayed.name, decayed.line1, decayed.line2, h.point.time, h.point.time, nullptr));
+  container.clearData();
+  propagator.swapData(&container);
+  EXPECT_TRUE(container.positions.empty());
 }
 
 TEST(SatellitePropagator, PassesAccumulateUntilTheHandOver)
