@@ -39,12 +39,15 @@ protected:
   FX::FXbool drawAsRadio_;
 
   FUCheckIconListItem();
+
+public:
+  // Paints the row: background, focus, mini icon, box (or radio mark) and columns.
   void draw(const FX::FXIconList* list, FX::FXDC& dc, FX::FXint x, FX::FXint y, FX::FXint w,
             FX::FXint h) const override;
+  // The part under (rx, ry) of the row: 0 nothing, 1 icon, 2 text, 3 check box.
   FX::FXint hitItem(const FX::FXIconList* list, FX::FXint rx, FX::FXint ry, FX::FXint rw = 1,
                     FX::FXint rh = 1) const override;
 
-public:
   FUCheckIconListItem(const FX::FXString& text, FX::FXIcon* big = nullptr, FX::FXIcon* mini = nullptr,
                       void* ptr = nullptr);
 
