@@ -36,6 +36,28 @@ int weekdayOfNewYear(std::int64_t year) {
   return static_cast<int>((1 + days) % 7);
 }
 
+// Days in the year 1900 + yearsSince1900. The public functions read a year above
+// 1900 as a full year, so a walk of years since 1900 past 1900 (3800) must not go
+// through them.
+std::int64_t daysInYearSince1900(std::int64_t yearsSince1900) {
+  return gregorianLeap(1900 + yearsSince1900) ? 366 : 365;
+}
+
+// The year argument the public calendar functions read as 1900 + yearsSince1900
+// (for yearsSince1900 >= 0, and small enough that the full year fits an int).
+int calendarYearArgument(int yearsSince1900) {
+  return yearsSince1900 <= 1900 ? yearsSince1900 : yearsSince1900 + 1900;
+}
+
+// Days in a year given as a tm year (years since 1900); a year before 1900 throws
+// code 7 as daysPerYear does.
+int daysOfTmYear(int yearsSince1900) {
+  if (yearsSince1900 < 0) {
+    return daysPerYear(yearsSince1900);
+  }
+  return static_cast<int>(daysInYearSince1900(yearsSince1900));
+}
+
 }  // namespace
 
 bool isLeapYear(int year) {
@@ -175,14 +197,15 @@ std::tm getTimeStruct(double seconds, unsigned int referenceYearSince1900) {
     }
   }
 
-  // Walk the calendar year by year (at most about 1000 years).
-  if (referenceYearSince1900 > static_cast<unsigned int>(std::numeric_limits<int>::max() - 1001)) {
+  // Walk the calendar year by year (at most about 1000 years). The full year at the
+  // end of the walk must fit an int.
+  if (referenceYearSince1900 > static_cast<unsigned int>(std::numeric_limits<int>::max() - 1900 - 1001)) {
     throw TimeException(7, "korvCore::getTimeStruct, The given year is not valid.");
   }
   int year = static_cast<int>(referenceYearSince1900);
   std::int64_t s = static_cast<std::int64_t>(std::floor(seconds));
-  while (s >= daysPerYear(year) * SECONDS_PER_DAY) {
-    s -= daysPerYear(year) * SECONDS_PER_DAY;
+  while (s >= daysInYearSince1900(year) * SECONDS_PER_DAY) {
+    s -= daysInYearSince1900(year) * SECONDS_PER_DAY;
     ++year;
   }
   std::tm fields{};
@@ -193,8 +216,8 @@ std::tm getTimeStruct(double seconds, unsigned int referenceYearSince1900) {
   s %= 3600;
   fields.tm_min = static_cast<int>(s / 60);
   fields.tm_sec = static_cast<int>(s % 60);
-  getMonthAndDayOfMonth(fields.tm_mon, fields.tm_mday, year, fields.tm_yday);
-  fields.tm_wday = getWeekDay(year, fields.tm_yday);
+  getMonthAndDayOfMonth(fields.tm_mon, fields.tm_mday, calendarYearArgument(year), fields.tm_yday);
+  fields.tm_wday = getWeekDay(calendarYearArgument(year), fields.tm_yday);
   return fields;
 }
 
@@ -203,11 +226,11 @@ double getTimeStructDifferenceInSeconds(const std::tm& a, const std::tm& b) {
                   3600.0 * (b.tm_hour - a.tm_hour) + 86400.0 * (b.tm_yday - a.tm_yday);
   if (b.tm_year > a.tm_year) {
     double days = 0.0;
-    for (int y = a.tm_year; y < b.tm_year; ++y) days += daysPerYear(y);
+    for (int y = a.tm_year; y < b.tm_year; ++y) days += daysOfTmYear(y);
     result += 86400.0 * days;
   } else if (a.tm_year > b.tm_year) {
     double days = 0.0;
-    for (int y = b.tm_year; y < a.tm_year; ++y) days += daysPerYear(y);
+    for (int y = b.tm_year; y < a.tm_year; ++y) days += daysOfTmYear(y);
     result -= 86400.0 * days;
   }
   return result;
@@ -227,13 +250,17 @@ void normalizeTime(int& referenceYear, double& seconds) {
     // The calendar functions below would be handed a negative year.
     throw TimeException(7, "korvCore::isLeapYear, The given year is not valid.");
   }
+  // Years beyond what the calendar walk can reach from here are not valid.
+  if (referenceYear > std::numeric_limits<int>::max() - 1900 - 1001) {
+    throw TimeException(7, "korvCore::normalizeTime, The given year is not valid.");
+  }
   int year = referenceYear;
   double s = seconds;
   while (s < 0.0) {
     --year;
-    s += daysPerYear(year - 1900) * 86400.0;
+    s += static_cast<double>(daysInYearSince1900(year - 1900) * SECONDS_PER_DAY);
   }
-  if (s > daysPerYear(year - 1900) * 86400.0) {
+  if (s > static_cast<double>(daysInYearSince1900(year - 1900) * SECONDS_PER_DAY)) {
     const std::tm later = getTimeStruct(s, static_cast<unsigned int>(year - 1900));
     std::tm newYear{};
     newYear.tm_year = later.tm_year;

@@ -145,6 +145,17 @@ unsigned short stringConvertToUShort(const std::string& text)
 
 int stringConvertToInt(const std::string& text)
 {
+  // Fast path for the common short run of digits (what the strict parse gives).
+  const std::size_t size = text.size();
+  if (size >= 1 && size <= 9)
+  {
+    int value = 0;
+    std::size_t i = 0;
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+      value = value * 10 + (text[i] - '0');
+    if (i == size)
+      return value;
+  }
   std::int32_t value = 0;
   if (korvCore::isValidNumber(text, value, true))
     return value;

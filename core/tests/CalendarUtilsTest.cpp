@@ -235,6 +235,33 @@ TEST(Calendar, TimeStructsMatchPythonDatetime) {
   }
 }
 
+// Years past 3800 (years since 1900 above 1900) are walked as what they are.
+TEST(Calendar, TimeStructsAndNormalisedTimesOfFarYearsMatchPythonDatetime) {
+  expectFields(korvCore::getTimeStruct(365 * 86400.0, 2000), 2001, 0, 1, 0, 2, 0, 0, 0);
+  const auto rows = korvCoreTest::readTable("calendar_far_years.csv", 11);
+  EXPECT_GE(rows.size(), 60u);
+  for (const auto& c : rows) {
+    SCOPED_TRACE(testing::Message() << "from " << c[0] << " + " << c[1] << " s");
+    const int refYear = std::stoi(c[0]);
+    const double seconds = std::stod(c[1]);
+    const int year = std::stoi(c[2]);
+    expectFields(korvCore::getTimeStruct(seconds, static_cast<unsigned int>(refYear - 1900)), year - 1900,
+                 std::stoi(c[3]) - 1, std::stoi(c[4]), std::stoi(c[5]), std::stoi(c[6]), std::stoi(c[7]),
+                 std::stoi(c[8]), std::stoi(c[9]));
+    int normalisedYear = refYear;
+    double normalisedSeconds = seconds;
+    korvCore::normalizeTime(normalisedYear, normalisedSeconds);
+    if (year == refYear + 1 && std::stod(c[10]) == 0.0) {
+      // Exactly one whole year is not more than the year: it stays where it is.
+      EXPECT_EQ(normalisedYear, refYear);
+      EXPECT_EQ(normalisedSeconds, seconds);
+    } else {
+      EXPECT_EQ(normalisedYear, year);
+      EXPECT_EQ(normalisedSeconds, std::stod(c[10]));
+    }
+  }
+}
+
 TEST(Calendar, TimeStructRejectsSecondsOutOfRange) {
   expectTimeException([] { korvCore::getTimeStruct(-1.0, 70); }, 11,
                       "korvCore::getTimeStruct, The seconds since epoch time is < 0.");
@@ -280,6 +307,12 @@ TEST(Calendar, NormalizeTime) {
   year = 1800;
   seconds = 5.0;
   expectTimeException([&] { korvCore::normalizeTime(year, seconds); }, 7);
+  // A year the calendar walk cannot reach past without overflowing an int.
+  year = std::numeric_limits<int>::max() - 10;
+  seconds = 400 * 366 * 86400.0;
+  expectTimeException([&] { korvCore::normalizeTime(year, seconds); }, 7,
+                      "korvCore::normalizeTime, The given year is not valid.");
+  EXPECT_EQ(year, std::numeric_limits<int>::max() - 10);
   year = std::numeric_limits<int>::min();
   seconds = -5.0;
   expectTimeException([&] { korvCore::normalizeTime(year, seconds); }, 7);

@@ -291,7 +291,7 @@ long Recorder::handle(FX::FXObject* sender, FX::FXSelector sel, void* ptr)
     if (skip == type)
       return 0;
   }
-  messages.push_back(Message{type, FXSELID(sel), ptr, sender});
+  messages.push_back(Message{type, FXSELID(sel), ptr, sender, annotate ? annotate(type, ptr) : std::string()});
   for (FX::FXuint claimed : handles)
   {
     if (claimed == type)

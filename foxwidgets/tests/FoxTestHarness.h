@@ -120,6 +120,7 @@ public:
     FX::FXuint id;
     void* data;
     FX::FXObject* sender;
+    std::string note;  // what `annotate` said about the data when it arrived
   };
   Recorder() = default;
   long handle(FX::FXObject* sender, FX::FXSelector sel, void* ptr) override;
@@ -127,6 +128,8 @@ public:
   std::vector<Message> messages;
   // Message types this target claims to handle (1); others answer 0.
   std::vector<FX::FXuint> handles;
+  // Describes a message's data at once (the data may not outlive the message).
+  std::function<std::string(FX::FXuint type, void* data)> annotate;
   // Types left out of `messages` (FOX sends SEL_UPDATE and the like constantly).
   std::vector<FX::FXuint> ignored{FX::SEL_UPDATE};
 

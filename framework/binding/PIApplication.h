@@ -14,21 +14,12 @@
 
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIObject.h"
+#include "framework/data/PINetworkProtocol.h"
 
 // Numbered host application events delivered through listenToEvents.
 enum PIApplicationEvents_t : int
 {
 };
-
-namespace PIData
-{
-enum PINetworkProtocol_t
-{
-  PI_MULTICAST = 0,
-  PI_BROADCAST = 1,
-  PI_UNICAST = 2
-};
-}
 
 namespace PIGUI
 {

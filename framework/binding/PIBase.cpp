@@ -22,17 +22,22 @@ void reportUnbound()
             << "API service request has not been processed." << std::endl;
 }
 
-// The override queries go straight to the map with a null plug-in handle: going
-// through handle() would ask for the override again.
-void* callOverrideService(PI_DATA_CATCHALL& record)
+// The one place that calls into the host's map. The map is the host's object,
+// compiled apart from the plug-in with type information of its own, so the
+// sanitizer's check of its dynamic type does not apply: only the slot matters.
+__attribute__((no_sanitize("vptr"))) void* callMap(void* plugin, int id, void* record)
 {
   if (g_FunctionMap == nullptr)
   {
     reportUnbound();
     return nullptr;
   }
-  return g_FunctionMap->callService(nullptr, PI_SERVICE_OVERRIDE_THIS, &record);
+  return g_FunctionMap->callService(plugin, id, record);
 }
+
+// The override queries go straight to the map with a null plug-in handle: going
+// through handle() would ask for the override again.
+void* callOverrideService(PI_DATA_CATCHALL& record) { return callMap(nullptr, PI_SERVICE_OVERRIDE_THIS, &record); }
 }
 
 void* handle(PIServerFunctions_t id, void* record)
@@ -40,12 +45,7 @@ void* handle(PIServerFunctions_t id, void* record)
   void* plugin = PIBase::getOverriddenThisPointer();
   if (plugin == nullptr)
     plugin = g_This;
-  if (g_FunctionMap == nullptr)
-  {
-    reportUnbound();
-    return nullptr;
-  }
-  return g_FunctionMap->callService(plugin, id, record);
+  return callMap(plugin, id, record);
 }
 
 namespace PIBase

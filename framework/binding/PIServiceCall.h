@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIRecords.h"
@@ -26,22 +27,22 @@ public:
 
   PICatchAllCall& ints(std::initializer_list<int> values)
   {
-    record.ints.insert(record.ints.end(), values);
+    append(record.ints, values);
     return *this;
   }
   PICatchAllCall& doubles(std::initializer_list<double> values)
   {
-    record.doubles.insert(record.doubles.end(), values);
+    append(record.doubles, values);
     return *this;
   }
   PICatchAllCall& strings(std::initializer_list<std::string> values)
   {
-    record.strings.insert(record.strings.end(), values);
+    append(record.strings, values);
     return *this;
   }
   PICatchAllCall& pointers(std::initializer_list<void*> values)
   {
-    record.pointers.insert(record.pointers.end(), values);
+    append(record.pointers, values);
     return *this;
   }
 
@@ -65,6 +66,16 @@ public:
   PI_DATA_CATCHALL record;
 
 private:
+  // Element by element: GCC 12 mistakes a range insert into these vectors, inlined
+  // into hundreds of wrappers, for an overflow (-Wstringop-overflow false positive).
+  template <class T>
+  static void append(std::vector<T>& list, std::initializer_list<T> values)
+  {
+    list.reserve(list.size() + values.size());
+    for (const T& v : values)
+      list.push_back(v);
+  }
+
   PIServerFunctions_t id_;
   void* result_ = nullptr;
 };

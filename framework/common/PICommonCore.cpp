@@ -1,5 +1,7 @@
 #include "framework/common/PICommonCore.h"
 
+#include <limits>
+
 #include "framework/binding/PIServiceCall.h"
 #include "framework/common/PICommonCoreServices.h"
 
@@ -36,6 +38,9 @@ int getApplicationPluginVersion(int& major, int& minor, int& revision)
   // failure.
   if (status == 0 && major == 0 && minor == 0 && revision == 0)
     return 1;
+  // Nor does any host have a negative version part.
+  if (status == 0 && (major < 0 || minor < 0 || revision < 0))
+    return 1;
   return status;
 }
 
@@ -46,7 +51,12 @@ int getApplicationPluginVersionBuildNumber()
   int revision = 0;
   if (getApplicationPluginVersion(major, minor, revision) != 0)
     return 0;
-  return major * 10000 + minor * 100 + revision;
+  // The parts are not negative here; a version whose number does not fit an int
+  // is not one a host can have.
+  const long long number = major * 10000LL + minor * 100LL + revision;
+  if (number > std::numeric_limits<int>::max())
+    return 0;
+  return static_cast<int>(number);
 }
 
 int registerFoxVersion(int major, int minor)

@@ -16,13 +16,14 @@
 #include <string>
 
 #include "framework/binding/PIRecords.h"
+#include "framework/data/PINetworkProtocol.h"
 
 namespace PIData
 {
 // A value that was not supplied or is not known.
 constexpr double PI_INVALID_DOUBLE = -999999999.0;
 
-enum PIScenarioObjectType_t
+enum PIScenarioObjectType_t : int
 {
   PI_OBJECT_NONE = 0,
   PI_OBJECT_PLATFORM = 1,
@@ -36,7 +37,7 @@ enum PIScenarioObjectType_t
   PI_OBJECT_CUSTOMRENDERING = 256
 };
 
-enum PIDataRetrievalMethod_t
+enum PIDataRetrievalMethod_t : int
 {
   PI_RETRIEVE_INTERPOLATE = 0,
   PI_RETRIEVE_NEXT = 1,
@@ -49,7 +50,7 @@ enum PIDataRetrievalMethod_t
 };
 
 // Whether an entity is drawn from a time on.
-enum PIVisibilityStatus_t
+enum PIVisibilityStatus_t : int
 {
   PI_STATUS_OFF = 0,
   PI_STATUS_ON = 1
@@ -58,13 +59,13 @@ enum PIVisibilityStatus_t
 // The host's tracking-state codes, passed through unchanged.
 typedef int PITrackingStatus_t;
 
-enum FlushType
+enum FlushType : int
 {
   PI_FLUSH_RECURSIVE = 0,
   PI_FLUSH_TSPI = 1
 };
 
-enum PICoordSystem_t
+enum PICoordSystem_t : int
 {
   PI_COORDSYS_NED = 0,
   PI_COORDSYS_NWU = 1,
@@ -76,24 +77,16 @@ enum PICoordSystem_t
   PI_COORDSYS_ECI = 9
 };
 
-enum PIVerticalDatum_t
+enum PIVerticalDatum_t : int
 {
   PI_VERTDATUM_WGS84 = 1,
   PI_VERTDATUM_MSL = 2,
   PI_VERTDATUM_USER = 13
 };
 
-// Network protocol of a live scenario's source.
-enum PINetworkProtocol_t
-{
-  PI_MULTICAST = 0,
-  PI_BROADCAST = 1,
-  PI_UNICAST = 2
-};
-
 // Scenario clock modes. A scenario counts as live when it is initialised and the
 // clock runs free-wheel or simulation.
-enum PIClockMode_t
+enum PIClockMode_t : int
 {
   PI_CLOCKMODE_STEP = 0,
   PI_CLOCKMODE_REALTIME = 1,
@@ -116,7 +109,7 @@ inline const PIPoint PI_INVALID_POINT{};
 
 }  // namespace PIData
 
-enum PIMagneticVariance_t
+enum PIMagneticVariance_t : int
 {
   PI_MAGVAR_TRUE = 1,
   PI_MAGVAR_WMM = 2,  // world magnetic model

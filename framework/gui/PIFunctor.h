@@ -23,7 +23,8 @@ class CustomCallbackFunctor : public FunctorTwoParams__
 public:
   typedef int (T::*Handler)(PIObject*, void*);
 
-  CustomCallbackFunctor(Handler handler, T* object) : handler_(handler), object_(object) {}
+  // The object the handler runs on (not owned), then the handler.
+  CustomCallbackFunctor(T* object, Handler handler) : handler_(handler), object_(object) {}
 
   int operator()(PIObject* sender, void* data) override { return (object_->*handler_)(sender, data); }
   int Call(PIObject* sender, void* data) override { return (object_->*handler_)(sender, data); }
@@ -38,9 +39,9 @@ extern std::vector<FunctorTwoParams__*> g_FunctorList;
 
 // Creates a functor for `handler` on `object` and enters it in g_FunctorList.
 template <class T>
-CustomCallbackFunctor<T>* makeCallbackFunctor(int (T::*handler)(PIObject*, void*), T* object)
+CustomCallbackFunctor<T>* makeCallbackFunctor(T* object, int (T::*handler)(PIObject*, void*))
 {
-  CustomCallbackFunctor<T>* functor = new CustomCallbackFunctor<T>(handler, object);
+  CustomCallbackFunctor<T>* functor = new CustomCallbackFunctor<T>(object, handler);
   g_FunctorList.push_back(functor);
   return functor;
 }

@@ -130,11 +130,16 @@ PIList::SelectionMode PIList::getSelectionMode()
 
 void PIList::clearItems()
 {
+  // At most as many removals as rows first counted, and none once a removal leaves
+  // the count where it was: that host is not removing rows.
   int rows = getNumItems();
   for (int budget = rows; rows > 0 && budget > 0; --budget)
   {
     removeItem(0);
-    rows = getNumItems();
+    const int remaining = getNumItems();
+    if (remaining >= rows)
+      break;
+    rows = remaining;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "standin/app/StandinRunner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <ostream>
 #include <thread>
 
@@ -17,26 +19,40 @@ StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream
   host_->setApplication(options_.application);
   host_->setConsole(&out_);
   installServiceFamilies(*host_);
-  host_->journal().setEnabled(options_.journal);
+  host_->journal().setEnabled(!options_.journal.empty());
 }
 
 StandinRunner::~StandinRunner() { shutDown(); }
 
 bool StandinRunner::load()
 {
+  std::vector<std::vector<std::string>> ignoredOptions;
   for (const std::string& path : options_.plugins)
   {
     std::string error;
     std::unique_ptr<LoadedPlugin> plugin = LoadedPlugin::open(path, error);
     if (!plugin)
     {
-      err_ << "korvid-standin: " << error << std::endl;
-      return false;
+      err_ << "korvid-standin: " << error << "; skipped" << std::endl;
+      continue;
+    }
+    const LoadedPlugin* same = nullptr;
+    for (const auto& loaded : loaded_)
+    {
+      if (loaded->plugin->sameLibraryAs(*plugin))
+        same = loaded->plugin.get();
+    }
+    if (same != nullptr)
+    {
+      // One library image holds one plug-in: a second copy would share its state.
+      err_ << "korvid-standin: " << path << " is the library already loaded from " << same->path()
+           << "; skipped" << std::endl;
+      continue;
     }
     if (!plugin->versionAcceptable(host_->buildNumber(), error))
     {
-      err_ << "korvid-standin: refused " << error << std::endl;
-      return false;
+      err_ << "korvid-standin: refused " << error << "; skipped" << std::endl;
+      continue;
     }
     auto loaded = std::make_unique<Loaded>();
     loaded->plugin = std::move(plugin);
@@ -46,19 +62,43 @@ bool StandinRunner::load()
     if (!p.loadsIn(host_->application()))
     {
       err_ << "korvid-standin: plug-in " << loaded->name << " (" << path << ") does not load in "
-           << applicationName(host_->application()) << std::endl;
+           << applicationName(host_->application()) << "; skipped" << std::endl;
       p.close();
       p.cleanUp();
-      return false;
+      continue;
     }
     p.configureCommandLine(loaded->registry);
-    std::vector<std::string> ignored;
-    ParsedArguments arguments(options_.pluginOptions, loaded->registry, &ignored);
+    ignoredOptions.emplace_back();
+    ParsedArguments arguments(options_.pluginOptions, loaded->registry, &ignoredOptions.back());
     p.startUp(arguments);
     out_ << "korvid-standin: loaded " << loaded->name << " from " << path << std::endl;
     loaded_.push_back(std::move(loaded));
   }
+  if (loaded_.empty())
+  {
+    err_ << "korvid-standin: no plug-in loaded" << std::endl;
+    return false;
+  }
+  reportUnknownOptions_(ignoredOptions);
   return true;
+}
+
+void StandinRunner::reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored)
+{
+  // An option every loaded plug-in passed over; its value (if any) is not named.
+  std::vector<std::string> said;
+  for (const std::string& option : ignored.front())
+  {
+    if (option.size() < 2 || option[0] != '-')
+      continue;
+    bool everyoneIgnored = true;
+    for (const auto& list : ignored)
+      everyoneIgnored = everyoneIgnored && std::find(list.begin(), list.end(), option) != list.end();
+    if (!everyoneIgnored || std::find(said.begin(), said.end(), option) != said.end())
+      continue;
+    said.push_back(option);
+    err_ << "korvid-standin: no loaded plug-in takes the option " << option << "; ignored" << std::endl;
+  }
 }
 
 void StandinRunner::run(const std::atomic<bool>& stop)
@@ -87,17 +127,21 @@ void StandinRunner::run(const std::atomic<bool>& stop)
   }
 }
 
-void StandinRunner::shutDown()
+bool StandinRunner::shutDown()
 {
   if (shutDown_)
-    return;
+    return true;
   shutDown_ = true;
+  bool written = true;
   // The scenario as the run left it, before the plug-ins close.
   if (!loaded_.empty())
   {
     std::string error;
     if (!reportScenario(*host_, options_.scenarioJson, error))
+    {
       err_ << "korvid-standin: " << error << std::endl;
+      written = written && options_.scenarioJson.empty();
+    }
   }
   for (auto& loaded : loaded_)
     loaded->plugin->close();
@@ -110,6 +154,7 @@ void StandinRunner::shutDown()
     for (auto& loaded : loaded_)
       out_ << "  " << loaded->name << "  " << loaded->plugin->path() << std::endl;
   }
+  written = writeJournal_() && written;
   // Action callbacks and file delegates are the plug-ins' code: dropped before it goes.
   if (auto* view = host_->family<CommonViewFamily>())
   {
@@ -120,5 +165,30 @@ void StandinRunner::shutDown()
   // What the plug-ins' FOX dialogs remembered (geometry, directories) survives the run.
   if (auto* view = host_->family<CommonViewFamily>())
     view->windows().saveSettings();
+  return written;
+}
+
+bool StandinRunner::writeJournal_()
+{
+  if (options_.journal.empty())
+    return true;
+  std::ofstream out(options_.journal, std::ios::binary | std::ios::trunc);
+  for (const JournalEntry& entry : host_->journal().entries())
+  {
+    std::string who = "(no plug-in)";
+    for (const auto& loaded : loaded_)
+    {
+      if (loaded->plugin->pluginHandle() == entry.plugin)
+        who = loaded->name;
+    }
+    out << who << '\t' << formatJournalEntry(entry) << '\n';
+  }
+  out.close();
+  if (!out)
+  {
+    err_ << "korvid-standin: cannot write the journal to \"" << options_.journal << "\"" << std::endl;
+    return false;
+  }
+  return true;
 }
 }

@@ -19,7 +19,7 @@ struct RunOptions
   std::vector<std::string> pluginOptions;  // everything after "--"
   double duration = -1.0;                  // seconds; negative: until stopped
   double callbackInterval = 0.1;           // seconds between periodic callbacks
-  bool journal = false;
+  std::string journal;       // where to write every service request at exit; empty: not kept
   std::string scenarioJson;  // where to write the scenario as JSON at exit; empty: nowhere
 };
 
@@ -31,13 +31,17 @@ public:
   StandinRunner(RunOptions options, std::ostream& out, std::ostream& err);
   ~StandinRunner();
 
-  // Loads and starts every plug-in. Answers false (after a one-line message on the
-  // error stream) when a plug-in cannot be loaded or refuses this application.
+  // Loads and starts every plug-in, as a host does: a library that cannot be
+  // loaded, is loaded already, or refuses this application is skipped with one line
+  // on the error stream. Then each plug-in option (after "--") that no loaded
+  // plug-in registered is named once. Answers false when no plug-in loaded.
   bool load();
   // The main loop: periodic callbacks until the duration ends or `stop` is set.
   void run(const std::atomic<bool>& stop);
-  // Closes, cleans up and unloads every plug-in, then prints what was loaded.
-  void shutDown();
+  // Writes the scenario and the journal when asked to, closes, cleans up and unloads
+  // every plug-in, then prints what was loaded. False when a file it was asked to
+  // write could not be written (said on the error stream); later calls answer true.
+  bool shutDown();
 
   Host& host() { return *host_; }
 
@@ -55,6 +59,9 @@ private:
   std::unique_ptr<Host> host_;
   std::vector<std::unique_ptr<Loaded>> loaded_;
   bool shutDown_ = false;
+
+  void reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored);
+  bool writeJournal_();
 };
 }
 

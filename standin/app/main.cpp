@@ -1,10 +1,18 @@
 // korvid-standin: loads the suite's plug-ins into the stand-in host and runs them.
 //
 //   korvid-standin [--app NAME] --plugin PATH ... [--duration S] [-- plug-in options]
+//
+// Exit status: 0 after a clean run; 1 when no plug-in loaded or a file it was asked
+// to write could not be written; 2 for a bad command line.
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -17,6 +25,30 @@ namespace
 {
 std::atomic<bool> g_stop{false};
 
+constexpr double kLongestDuration = 31536000.0;  // a year
+constexpr double kLongestInterval = 3600.0;
+
+// True for a finite number of seconds above `low` (or at it, when `lowIncluded`) and
+// at most `high`.
+bool secondsInRange(const std::string& text, double low, bool lowIncluded, double high)
+{
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end == nullptr || *end != '\0' || errno != 0 || !std::isfinite(value))
+    return false;
+  return (lowIncluded ? value >= low : value > low) && value <= high;
+}
+
+// True when the folder a file is to be written in exists.
+bool folderExists(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 extern "C" void onSignal(int) { g_stop.store(true); }
 }
 
@@ -27,10 +59,25 @@ int main(int argc, char** argv)
   std::string appName = "Korvid";
   app.add_option("--app", appName, "Application to stand in for: Korvid, Tavlix, \"Korvid 10\", \"Tavlix 10\"");
   app.add_option("--plugin", options.plugins, "Plug-in library to load (repeatable)")->required();
-  app.add_option("--duration", options.duration, "Stop after this many seconds (default: until SIGINT/SIGTERM)");
-  app.add_option("--callback-interval", options.callbackInterval, "Seconds between periodic callbacks")
-      ->check(CLI::PositiveNumber);
-  app.add_flag("--journal", options.journal, "Keep a journal of every service request");
+  app.add_option("--duration", options.duration, "Stop after this many seconds (default: until SIGINT/SIGTERM)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return secondsInRange(text, 0.0, true, kLongestDuration)
+                       ? std::string()
+                       : "must be a number of seconds from 0 to " + std::to_string(static_cast<long>(kLongestDuration));
+          },
+          "SECONDS"));
+  app.add_option("--callback-interval", options.callbackInterval, "Seconds between periodic callbacks (default 0.1)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return secondsInRange(text, 0.0, false, kLongestInterval)
+                       ? std::string()
+                       : "must be a number of seconds more than 0 and at most " +
+                             std::to_string(static_cast<long>(kLongestInterval));
+          },
+          "SECONDS"));
+  app.add_option("--journal", options.journal,
+                 "At exit, write every service request the plug-ins made to this file, one line each");
   app.add_option("--scenario-json", options.scenarioJson, "At exit, write the scenario as JSON to this file");
   std::string registryPath;
   app.add_option("--registry", registryPath, "File that keeps the host registry between runs (created when missing)");
@@ -48,6 +95,10 @@ int main(int argc, char** argv)
                  "Path that every host file dialog answers (default: every dialog is cancelled)");
   app.allow_extras();
   app.prefix_command(false);
+  app.footer("Plug-in options go after a lone \"--\": everything after it is offered to every loaded\n"
+             "plug-in, which takes the options it registered; an option no loaded plug-in registered is\n"
+             "named on standard error and ignored. Example:\n"
+             "  korvid-standin --plugin libravelin.so --duration 10 -- --port 9000\n");
 
   // Everything after a lone "--" belongs to the plug-ins.
   std::vector<std::string> own;
@@ -70,7 +121,8 @@ int main(int argc, char** argv)
   }
   catch (const CLI::ParseError& e)
   {
-    return app.exit(e);
+    const int code = app.exit(e);  // prints the help text or the fault
+    return code == 0 ? 0 : 2;
   }
   if (!app.remaining().empty())
   {
@@ -85,15 +137,25 @@ int main(int argc, char** argv)
     return 2;
   }
 
+  for (const std::string* path : {&options.scenarioJson, &options.journal})
+  {
+    if (!path->empty() && !folderExists(*path))
+    {
+      std::cerr << "korvid-standin: the folder of " << *path << " does not exist" << std::endl;
+      return 2;
+    }
+  }
+
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
   korvStandin::StandinRunner runner(options, std::cout, std::cerr);
+  korvStandin::HostRegistry& registry = runner.host().family<korvStandin::GuiFamily>()->registry();
   if (!registryPath.empty())
   {
     // Attached before the plug-ins start, so they read their stored values.
     std::string error;
-    if (!runner.host().family<korvStandin::GuiFamily>()->registry().attachFile(registryPath, error))
+    if (!registry.attachFile(registryPath, error))
     {
       std::cerr << "korvid-standin: " << error << std::endl;
       return 2;
@@ -122,6 +184,9 @@ int main(int argc, char** argv)
   runner.run(g_stop);
   if (dumpWidgets)
     std::cout << korvStandin::dumpWidgetTree(runner.host().family<korvStandin::GuiFamily>()->widgets(), nullptr);
-  runner.shutDown();
-  return 0;
+  const bool written = runner.shutDown();
+  if (registry.writeFailed())
+    std::cerr << "korvid-standin: the registry file " << registry.file() << " could not be kept up to date"
+              << std::endl;
+  return written && !registry.writeFailed() ? 0 : 1;
 }

@@ -36,6 +36,9 @@ public:
   LoadedPlugin& operator=(const LoadedPlugin&) = delete;
 
   const std::string& path() const { return path_; }
+  // True when both were opened from the same library image (the same file, by
+  // whatever path): the dynamic loader gives such a library one copy of its state.
+  bool sameLibraryAs(const LoadedPlugin& other) const { return library_ == other.library_; }
   // The version answers; pure, callable before initialisation.
   PluginVersion version() const;
   // Checks compiler, bit width, debug mode, interface major and the minimum build.

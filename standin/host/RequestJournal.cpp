@@ -1,5 +1,6 @@
 #include "standin/host/RequestJournal.h"
 
+#include <sstream>
 #include <utility>
 
 namespace korvStandin
@@ -28,5 +29,62 @@ std::vector<int> RequestJournal::ids() const
   for (const JournalEntry& e : entries_)
     out.push_back(e.serviceId);
   return out;
+}
+
+namespace
+{
+template <class T>
+void list(std::ostream& out, const char* name, const std::vector<T>& values)
+{
+  if (values.empty())
+    return;
+  out << ' ' << name << '[';
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out << (i ? ", " : "") << values[i];
+  out << ']';
+}
+
+void quotedList(std::ostream& out, const char* name, const std::vector<std::string>& values)
+{
+  if (values.empty())
+    return;
+  out << ' ' << name << '[';
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out << (i ? ", " : "") << '"' << values[i] << '"';
+  out << ']';
+}
+}
+
+std::string formatJournalEntry(const JournalEntry& entry)
+{
+  const RecordSnapshot& r = entry.sent;
+  std::ostringstream out;
+  out << entry.serviceId << ' ' << recordKindName(r.kind) << (entry.served ? "" : " (not served)");
+  switch (r.kind)
+  {
+    case RecordKind::Bare:
+    case RecordKind::Other:
+      break;
+    case RecordKind::CatchAll:
+      list(out, "ints", r.ints);
+      list(out, "doubles", r.doubles);
+      quotedList(out, "strings", r.strings);
+      if (!r.pointers.empty())
+        out << " pointers[" << r.pointers.size() << ']';
+      break;
+    case RecordKind::DataStruct:
+      out << " id " << r.id << " type " << r.objectType;
+      if (!r.text.empty())
+        out << " name \"" << r.text << '"';
+      break;
+    default:
+      out << " int " << r.intValue;
+      if (!r.text.empty())
+        out << " text \"" << r.text << '"';
+      if (!r.secondText.empty())
+        out << " text \"" << r.secondText << '"';
+      break;
+  }
+  return out.str();
 }
 }

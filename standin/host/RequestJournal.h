@@ -2,6 +2,7 @@
 #define KORV_STANDIN_HOST_REQUESTJOURNAL_H
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "standin/host/ServiceRecord.h"
@@ -39,6 +40,11 @@ private:
   bool enabled_ = false;
   std::vector<JournalEntry> entries_;
 };
+
+// One line of text for a journal entry: the service id, the record kind, whether a
+// family served it, and what the plug-in sent (lists of a catch-all record, the
+// entity id and name of an entity record, the int and texts of a fixed record).
+std::string formatJournalEntry(const JournalEntry& entry);
 }
 
 #endif

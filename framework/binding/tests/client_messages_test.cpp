@@ -253,6 +253,9 @@ TEST_F(ClientMessageTest, NetworkLocationDefaultsAndRequiredParameters)
       {PI_CLIENT_FIND_NETWORK_LOCATION, {{PI_PARAM_PROTOCOL, 2}}, true, true, "239.1.2.3", 2020, 2},
       {PI_CLIENT_OPEN_LOCATION, {{PI_PARAM_PORT, 3000}, {PI_PARAM_PROTOCOL, 1}}, false, false, "", -1, -1},
       {PI_CLIENT_OPEN_LOCATION, {}, true, true, "239.1.2.3", 0, 0},
+      // A protocol number no name stands for is passed on as that number.
+      {PI_CLIENT_OPEN_LOCATION, {{PI_PARAM_PROTOCOL, 7}}, true, true, "239.1.2.3", 0, 7},
+      {PI_CLIENT_FIND_NETWORK_LOCATION, {{PI_PARAM_PROTOCOL, 1000}}, false, true, "127.0.0.1", 2020, 1000},
   };
   for (const Row& row : rows)
   {

@@ -128,3 +128,51 @@ TEST(PIRecords, EveryRecordStartsWithTheDefaultOptions)
   EXPECT_FALSE(d.boolValue);
 }
 }
+
+namespace
+{
+// A function map as a host compiled apart from the plug-in lays it out: an object
+// whose first word points at its table of operations, callService in slot 1.
+struct ForeignMap;
+struct ForeignCall
+{
+  ForeignMap* self = nullptr;
+  void* plugin = nullptr;
+  int id = 0;
+  void* record = nullptr;
+  int firstSlotCalls = 0;
+};
+ForeignCall g_foreign;
+
+void foreignFirst(ForeignMap*) { ++g_foreign.firstSlotCalls; }
+void* foreignCallService(ForeignMap* self, void* plugin, int id, void* record)
+{
+  g_foreign.self = self;
+  g_foreign.plugin = plugin;
+  g_foreign.id = id;
+  g_foreign.record = record;
+  return record;
+}
+
+void* const g_foreignSlots[] = {reinterpret_cast<void*>(&foreignFirst), reinterpret_cast<void*>(&foreignCallService)};
+struct ForeignMap
+{
+  void* const* slots = g_foreignSlots;
+};
+}  // namespace
+
+TEST_F(HostCallTest, TheServiceCallGoesThroughTheSecondSlotOfTheHostsMap)
+{
+  ForeignMap map;
+  g_foreign = ForeignCall();
+  g_FunctionMap = reinterpret_cast<PIServerFunctionMap*>(&map);
+  int value = 5;
+  void* answer = handle(999, &value);
+  bind();
+  EXPECT_EQ(answer, &value);
+  EXPECT_EQ(g_foreign.self, &map);
+  EXPECT_EQ(g_foreign.plugin, pluginHandle());
+  EXPECT_EQ(g_foreign.id, 999);
+  EXPECT_EQ(g_foreign.record, &value);
+  EXPECT_EQ(g_foreign.firstSlotCalls, 0) << "plug-ins never call the first operation";
+}

@@ -44,7 +44,7 @@ public:
 class CountedFunctor : public CustomCallbackFunctor<Target>
 {
 public:
-  CountedFunctor(Target* h, std::string name) : CustomCallbackFunctor<Target>(&Target::onCmd, h), name_(std::move(name)) {}
+  CountedFunctor(Target* h, std::string name) : CustomCallbackFunctor<Target>(h, &Target::onCmd), name_(std::move(name)) {}
   ~CountedFunctor() override { g_events.push_back("functor " + name_); }
 
 private:
@@ -156,7 +156,7 @@ TEST_F(ProxyTest, AFunctorEnteredTwiceIsDeletedOnce)
 TEST_F(ProxyTest, BothFunctorOperationsRunTheSameHandler)
 {
   Target h("x");
-  CustomCallbackFunctor<Target>* f = makeCallbackFunctor(&Target::onCmd, &h);
+  CustomCallbackFunctor<Target>* f = makeCallbackFunctor(&h, &Target::onCmd);
   int data = 0;
   EXPECT_EQ((*f)(nullptr, &data), 2);
   EXPECT_EQ(f->Call(nullptr, &data), 2);

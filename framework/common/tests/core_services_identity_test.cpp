@@ -115,6 +115,43 @@ TEST_F(CoreServicesTest, ANonZeroStatusGivesBuildNumberZeroEvenWithFilledOutputs
   EXPECT_EQ(PICommon::getApplicationPluginVersionBuildNumber(), 0);
 }
 
+TEST_F(CoreServicesTest, ImpossibleVersionsAreFailures)
+{
+  struct Row
+  {
+    int major, minor, revision;
+    bool tripleSucceeds;
+    int buildNumber;
+  };
+  const Row rows[] = {
+      {1, 28, 3, true, 12803},
+      {214748, 36, 47, true, 2147483647},  // the largest number that fits
+      {214748, 36, 48, true, 0},
+      {300000, 0, 0, true, 0},
+      {2147483647, 99, 99, true, 0},
+      {-1, 28, 0, false, 0},
+      {1, -28, 0, false, 0},
+      {1, 0, -1, false, 0},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(testing::Message() << row.major << "." << row.minor << "." << row.revision);
+    host().serve(326, korvStandin::RecordKind::CatchAll,
+                 [row](korvStandin::ServiceRequest& r) -> void* {
+                   auto& record = r.as<PI_DATA_CATCHALL>();
+                   *static_cast<int*>(record.pointers[0]) = row.major;
+                   *static_cast<int*>(record.pointers[1]) = row.minor;
+                   *static_cast<int*>(record.pointers[2]) = row.revision;
+                   record.ints[0] = 0;
+                   return nullptr;
+                 },
+                 "test");
+    int major = 0, minor = 0, revision = 0;
+    EXPECT_EQ(PICommon::getApplicationPluginVersion(major, minor, revision) == 0, row.tripleSucceeds);
+    EXPECT_EQ(PICommon::getApplicationPluginVersionBuildNumber(), row.buildNumber);
+  }
+}
+
 TEST_F(CoreServicesTest, TheHostAcceptsFox16AndRefusesOtherReleases)
 {
   EXPECT_FALSE(PICommon::verifyFoxVersion()) << "nothing agreed yet";

@@ -19,7 +19,7 @@ using coreServicesTest::WrapperCase;
 class Poller
 {
 public:
-  Poller() : functor(makeCallbackFunctor(&Poller::onTimeout, this)) {}
+  Poller() : functor(makeCallbackFunctor(this, &Poller::onTimeout)) {}
   int onTimeout(PIObject* sender, void* data)
   {
     fired.push_back(data);
@@ -212,7 +212,7 @@ TEST_F(TimeoutsTest, AHandlerCanRemoveAnotherPendingTimeout)
     void* victim = nullptr;
   } canceller;
   Poller victim;
-  PICommon::createTimeout(5, makeCallbackFunctor(&Canceller::onTimeout, &canceller));
+  PICommon::createTimeout(5, makeCallbackFunctor(&canceller, &Canceller::onTimeout));
   victim.start(10);
   canceller.victim = victim.handle;
   EXPECT_EQ(advanceMs(20), 1u);
@@ -234,7 +234,7 @@ TEST_F(TimeoutsTest, AFailingHandlerDoesNotStopThePass)
     int onTimeout(PIObject*, void*) { throw std::runtime_error("engine stopped"); }
   } thrower;
   Poller poller;
-  PICommon::createTimeout(5, makeCallbackFunctor(&Thrower::onTimeout, &thrower));
+  PICommon::createTimeout(5, makeCallbackFunctor(&thrower, &Thrower::onTimeout));
   poller.start(10);
   poller.rearmMs = -1;
   EXPECT_EQ(advanceMs(10), 2u);

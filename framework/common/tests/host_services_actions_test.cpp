@@ -113,7 +113,7 @@ protected:
   {
     HostServicesTest::SetUp();
     g_counter.runs = 0;
-    g_callback = makeCallbackFunctor(&Counter::onCmdRun, &g_counter);
+    g_callback = makeCallbackFunctor(&g_counter, &Counter::onCmdRun);
   }
   // The sub-operations of the action requests since the journal was cleared.
   std::vector<int> actionOperations()
@@ -154,7 +154,7 @@ TEST_F(ActionsTest, ExecutingAnActionRunsItsCallbackAndAHotKeyDoesTheSame)
 TEST_F(ActionsTest, ARefusedActionLeavesTheCallbackWithThePlugin)
 {
   Counter other;
-  FunctorTwoParams__* second = makeCallbackFunctor(&Counter::onCmdRun, &other);
+  FunctorTwoParams__* second = makeCallbackFunctor(&other, &Counter::onCmdRun);
   ASSERT_EQ(PICommon::createAction("DIS", "Show DIS", g_callback), 0);
   EXPECT_NE(PICommon::createAction("DIS", "Show DIS", second), 0);
   EXPECT_NE(PICommon::createAction("DIS", "", second), 0) << "an action needs a name";
@@ -175,7 +175,7 @@ TEST_F(ActionsTest, ACallbackMayUseTheActionServicesWhileItRuns)
     }
     int created = -1;
   } target;
-  ASSERT_EQ(PICommon::createAction("G", "Maker", makeCallbackFunctor(&Reentrant::onCmdRun, &target)), 0);
+  ASSERT_EQ(PICommon::createAction("G", "Maker", makeCallbackFunctor(&target, &Reentrant::onCmdRun)), 0);
   EXPECT_EQ(PICommon::executeAction("Maker"), 0);
   EXPECT_EQ(target.created, 0);
   EXPECT_TRUE(PICommon::doesActionExist("Made by a callback"));
@@ -221,7 +221,7 @@ TEST_F(ActionsTest, OfTwoPluginsOfferingTheSameKeyTheFirstGetsItAndTheSecondIsRe
   EXPECT_EQ(PICommon::initializeHotKey("Show DIS", PICommon::parseAccelerator("[")), 0);
   // Then the TLE plug-in, presenting its own handle.
   ASSERT_EQ(PIBase::pushOverrideThisPointer(&secondPlugin), 0);
-  ASSERT_EQ(PICommon::createAction("TLE", "Show TLE", makeCallbackFunctor(&Counter::onCmdRun, &tle)), 0);
+  ASSERT_EQ(PICommon::createAction("TLE", "Show TLE", makeCallbackFunctor(&tle, &Counter::onCmdRun)), 0);
   EXPECT_EQ(PICommon::initializeHotKey("Show TLE", PICommon::parseAccelerator("[")), 3);
   ASSERT_EQ(PIBase::popOverrideThisPointer(), 0);
 

@@ -136,6 +136,21 @@ TEST_F(ClockServicesTest, YesNoAnswersAreTrueForAnyNonZeroValue)
   }
 }
 
+// A mode the host sends that no name stands for comes back as that number.
+TEST_F(ClockServicesTest, AModeOutsideTheKnownOnesComesBackAsItsNumber)
+{
+  for (int answer : {99, -5, 1 << 30})
+  {
+    host().serve(PIData::PI_SERVICE_CLOCK, korvStandin::RecordKind::CatchAll,
+                 [answer](korvStandin::ServiceRequest& r) -> void* {
+                   r.as<PI_DATA_CATCHALL>().ints[1] = answer;
+                   return nullptr;
+                 },
+                 "test");
+    EXPECT_EQ(static_cast<int>(PIData::clockGetMode()), answer);
+  }
+}
+
 // How the feeds decide that the host's scenario is live.
 bool liveTest() { return PIData::isScenarioInitialized() && PIData::clockGetMode() >= PIData::PI_CLOCKMODE_FREEWHEEL; }
 

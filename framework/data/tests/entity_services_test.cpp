@@ -483,6 +483,20 @@ TEST_F(EntityServicesTest, LaserOriginalIdIsReadThroughTheAddressDuringTheCall)
   EXPECT_EQ(seen, 77u);
 }
 
+TEST_F(EntityServicesTest, AnObjectTypeOutsideTheKnownOnesComesBackAsItsNumber)
+{
+  for (int answer : {1000, -1, 3})
+  {
+    host().serve(PIData::PI_SERVICE_GET_OBJECT_TYPE, RecordKind::DataStruct,
+                 [answer](ServiceRequest& r) -> void* {
+                   r.as<PIData::PI_DATA_STRUCT>().status = answer;
+                   return nullptr;
+                 },
+                 "test");
+    EXPECT_EQ(static_cast<int>(PIData::getObjectType(5)), answer);
+  }
+}
+
 TEST_F(EntityServicesTest, GenericDataStatusIsTheLow32BitsOfTheId)
 {
   for (unsigned long answer : {0ul, 1ul, 0x100000002ul})

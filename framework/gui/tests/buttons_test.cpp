@@ -31,7 +31,7 @@ struct Buttons
   explicit Buttons(korvStandin::WidgetModel& m) : model(m)
   {
     icon.loadPNGByArray(guitest::pngHeader(), false);
-    functor = makeCallbackFunctor(&guitest::Handlers::onCmdPress, &handlers);
+    functor = makeCallbackFunctor(&handlers, &guitest::Handlers::onCmdPress);
   }
 
   // The refs of a new proxy made in the dialog (or, with `in`, in that menu).

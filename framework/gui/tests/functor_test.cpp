@@ -23,7 +23,7 @@ int g_freed = 0;
 class CountedFunctor : public CustomCallbackFunctor<Handlers>
 {
 public:
-  CountedFunctor(Handler handler, Handlers* object) : CustomCallbackFunctor<Handlers>(handler, object) {}
+  CountedFunctor(Handlers* object, Handler handler) : CustomCallbackFunctor<Handlers>(object, handler) {}
   ~CountedFunctor() override { ++g_freed; }
 };
 
@@ -40,7 +40,7 @@ protected:
 TEST_F(FunctorTest, EitherOperationRunsTheSameHandlerWithTheSenderAndData)
 {
   Handlers target;
-  FunctorTwoParams__* f = makeCallbackFunctor(&Handlers::onCmdPress, &target);
+  FunctorTwoParams__* f = makeCallbackFunctor(&target, &Handlers::onCmdPress);
   ASSERT_EQ(g_FunctorList, std::vector<FunctorTwoParams__*>{f});
   Dialog dialog("Both");
   dialog.show();
@@ -66,7 +66,7 @@ TEST_F(FunctorTest, EitherOperationRunsTheSameHandlerWithTheSenderAndData)
 TEST_F(FunctorTest, AHandlerBoundToABaseClassMemberRunsTheOverride)
 {
   DerivedHandlers target;
-  FunctorTwoParams__* f = makeCallbackFunctor<Handlers>(&Handlers::onCmdVirtual, &target);
+  FunctorTwoParams__* f = makeCallbackFunctor<Handlers>(&target, &Handlers::onCmdVirtual);
   EXPECT_EQ((*f)(nullptr, nullptr), 7);
   EXPECT_EQ(f->Call(nullptr, nullptr), 7);
   ASSERT_EQ(target.calls.size(), 2u);
@@ -76,7 +76,7 @@ TEST_F(FunctorTest, AHandlerBoundToABaseClassMemberRunsTheOverride)
 TEST_F(FunctorTest, ASharedFunctorIsFreedOnceAtCleanUpAfterItsWidgets)
 {
   Handlers target;
-  CountedFunctor* shared = new CountedFunctor(&Handlers::onCmdPress, &target);
+  CountedFunctor* shared = new CountedFunctor(&target, &Handlers::onCmdPress);
   g_FunctorList.push_back(shared);
   Dialog* dialog = new Dialog("Shared");
   Button* one = new Button(dialog, "One", shared);
@@ -97,10 +97,36 @@ TEST_F(FunctorTest, ASharedFunctorIsFreedOnceAtCleanUpAfterItsWidgets)
   (void)two;
 }
 
+// A host compiled apart from the plug-in knows a functor only by its table of
+// virtual operations: the two call operations in the first two slots, then the
+// complete and the deleting destructor.
+TEST_F(FunctorTest, AHostCallsAFunctorThroughItsFixedSlots)
+{
+  typedef int (*CallSlot)(FunctorTwoParams__*, PIObject*, void*);
+  typedef void (*DestructorSlot)(FunctorTwoParams__*);
+  Handlers target;
+  FunctorTwoParams__* f = new CountedFunctor(&target, &Handlers::onCmdPress);
+  void** slots = *reinterpret_cast<void***>(f);
+  int data = 0;
+  for (int slot : {0, 1})
+  {
+    SCOPED_TRACE(slot);
+    target.calls.clear();
+    EXPECT_EQ(reinterpret_cast<CallSlot>(slots[slot])(f, nullptr, &data), 1);
+    ASSERT_EQ(target.calls.size(), 1u);
+    EXPECT_EQ(target.calls[0].handler, "press");
+    EXPECT_EQ(target.calls[0].data, &data);
+  }
+  // The deleting destructor frees the functor (the sanitizer reports a leak if
+  // the fourth slot is anything else).
+  reinterpret_cast<DestructorSlot>(slots[3])(f);
+  EXPECT_EQ(g_freed, 1);
+}
+
 TEST_F(FunctorTest, DeletingTheTargetLeavesTheFunctor)
 {
   Handlers* target = new Handlers();
-  CountedFunctor* f = new CountedFunctor(&Handlers::onCmdPress, target);
+  CountedFunctor* f = new CountedFunctor(target, &Handlers::onCmdPress);
   g_FunctorList.push_back(f);
   delete target;
   EXPECT_EQ(g_freed, 0);

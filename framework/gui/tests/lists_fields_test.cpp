@@ -31,7 +31,7 @@ struct Fields
 {
   explicit Fields(korvStandin::WidgetModel& m) : model(m)
   {
-    functor = makeCallbackFunctor(&guitest::Handlers::onCmdPress, &handlers);
+    functor = makeCallbackFunctor(&handlers, &guitest::Handlers::onCmdPress);
   }
   template <class T>
   Refs make(T* object)
@@ -263,18 +263,25 @@ TEST_F(ListsFieldsTest, ClearItemsAsksTheCountBeforeEachRemovalAndOnceMoreAtTheE
 
 TEST_F(ListsFieldsTest, ClearItemsStopsWhenTheHostKeepsReportingRows)
 {
-  Fields c(widgets());
-  PIList list(&c.dialog, "Name", 80, 0, 0, 0);
-  for (const char* row : {"a", "b", "c"})
-    list.appendItem(row, nullptr);
-  // A host that reports rows and never removes one.
-  host().serve(PI_GUI_LIST_REMOVE_ITEM, RecordKind::PointerAndInt, [](korvStandin::ServiceRequest&) -> void* { return nullptr; },
-               "test");
-  journal().clear();
-  list.clearItems();
-  EXPECT_EQ(guitest::guiIds(journal()), (std::vector<int>{129, 128, 129, 128, 129, 128, 129}))
-      << "at most as many removals as rows first reported";
-  EXPECT_EQ(list.getNumItems(), 3);
+  // Hosts that report rows and never remove one: after the first count, one removal
+  // and one more count show the row count did not move, and clearing stops.
+  for (int reported : {3, INT_MAX})
+  {
+    SCOPED_TRACE(reported);
+    Fields c(widgets());
+    PIList list(&c.dialog, "Name", 80, 0, 0, 0);
+    host().serve(PI_GUI_LIST_REMOVE_ITEM, RecordKind::PointerAndInt,
+                 [](korvStandin::ServiceRequest&) -> void* { return nullptr; }, "test");
+    host().serve(PI_GUI_LIST_NUM_ITEMS, RecordKind::PointerAndInt,
+                 [reported](korvStandin::ServiceRequest& r) -> void* {
+                   r.as<PI_DATA_POINTER_AND_INT>().intValue = reported;
+                   return r.record;
+                 },
+                 "test");
+    journal().clear();
+    list.clearItems();
+    EXPECT_EQ(guitest::guiIds(journal()), (std::vector<int>{129, 128, 129}));
+  }
 }
 
 TEST_F(ListsFieldsTest, SelectedRowAndRowTextDependOnWhatHandleAnswers)

@@ -171,6 +171,7 @@ TEST_F(RegistryTest, ValuesPersistInTheFileAcrossTwoHosts)
   std::string error;
   ASSERT_TRUE(registry().attachFile(path, error)) << error;
   EXPECT_TRUE(registry().values().empty()) << "a file that does not exist yet is an empty registry";
+  EXPECT_EQ(slurp(path), "korvid-standin registry 1\n") << "and is created at once";
   PIRegistry::setValue("Platform_Configuration_Plugin_configFile", "/home/user/rules.cfg");
   PIRegistry::setValue("odd\\key\r", "tab\there\nand a newline");
 
@@ -226,6 +227,9 @@ TEST_F(RegistryTest, AMalformedFileIsRefusedAndChangesNothing)
   }
   std::string error;
   EXPECT_FALSE(registry().attachFile(dir.file(""), error)) << "a directory";
+  EXPECT_FALSE(registry().attachFile(dir.file("missing/registry"), error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+  EXPECT_EQ(registry().file(), "");
   EXPECT_FALSE(registry().attachFile("", error));
 }
 

@@ -118,7 +118,7 @@ public:
 private:
   FunctorTwoParams__* functor(int (TrackSettingsDialog::*handler)(PIObject*, void*))
   {
-    return makeCallbackFunctor(handler, this);
+    return makeCallbackFunctor(this, handler);
   }
   int record(const char* handler, PIObject* sender, void* data, const std::string& readBack)
   {

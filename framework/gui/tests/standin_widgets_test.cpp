@@ -110,7 +110,7 @@ TEST_F(StandinWidgetsTest, DestroyingAContainerTakesItsWidgetsWithIt)
 TEST_F(StandinWidgetsTest, UserActionsDeliverTheSenderAndTheDataOfTheirKind)
 {
   Handlers target;
-  FunctorTwoParams__* f = makeCallbackFunctor(&Handlers::onCmdPress, &target);
+  FunctorTwoParams__* f = makeCallbackFunctor(&target, &Handlers::onCmdPress);
   Dialog dialog("Events");
   dialog.show();
   Button push(&dialog, "Push", f);
@@ -167,7 +167,7 @@ TEST_F(StandinWidgetsTest, TheTextFieldsHandlerReadsTheTextItWasGiven)
   } reader;
   Dialog dialog("Text");
   dialog.show();
-  guitest::TextField field(&dialog, 20, makeCallbackFunctor(&Reader::onCmdText, &reader));
+  guitest::TextField field(&dialog, 20, makeCallbackFunctor(&reader, &Reader::onCmdText));
   ASSERT_TRUE(driver().typeText(field.hostObject, "typed by a user"));
   EXPECT_EQ(reader.text, "typed by a user");
 }
@@ -175,7 +175,7 @@ TEST_F(StandinWidgetsTest, TheTextFieldsHandlerReadsTheTextItWasGiven)
 TEST_F(StandinWidgetsTest, AUserReachesOnlyEnabledShownWidgetsOfTheRightKind)
 {
   Handlers target;
-  FunctorTwoParams__* f = makeCallbackFunctor(&Handlers::onCmdPress, &target);
+  FunctorTwoParams__* f = makeCallbackFunctor(&target, &Handlers::onCmdPress);
   Dialog dialog("Reach");
   Frame frame(&dialog);
   Button button(&frame, "Go", f);
@@ -218,13 +218,13 @@ TEST_F(StandinWidgetsTest, AllBoundFunctorsRunInOrderAndAHandlerMayDeleteItsWidg
   } closer;
   Dialog dialog("Close");
   dialog.show();
-  Button* other = new Button(&dialog, "Other", makeCallbackFunctor(&Closer::onCmdLater, &closer));
-  other->mapFunction(makeCallbackFunctor(&Closer::onCmdLater, &closer));
+  Button* other = new Button(&dialog, "Other", makeCallbackFunctor(&closer, &Closer::onCmdLater));
+  other->mapFunction(makeCallbackFunctor(&closer, &Closer::onCmdLater));
   ASSERT_TRUE(driver().click(other->hostObject));
   EXPECT_EQ(closer.order, (std::vector<std::string>{"later", "later"}));
 
-  Button* closing = new Button(&dialog, "Close", makeCallbackFunctor(&Closer::onCmdClose, &closer));
-  closing->mapFunction(makeCallbackFunctor(&Closer::onCmdLater, &closer));
+  Button* closing = new Button(&dialog, "Close", makeCallbackFunctor(&closer, &Closer::onCmdClose));
+  closing->mapFunction(makeCallbackFunctor(&closer, &Closer::onCmdLater));
   void* h = closing->hostObject;
   closer.order.clear();
   ASSERT_TRUE(driver().click(h));
@@ -239,7 +239,7 @@ TEST_F(StandinWidgetsTest, AWidgetWhoseProxyIsGoneSendsItsEventsWithoutASender)
   Handlers target;
   Dialog dialog("Kept");
   dialog.show();
-  Button* button = new Button(&dialog, "Kept", makeCallbackFunctor(&Handlers::onCmdPress, &target));
+  Button* button = new Button(&dialog, "Kept", makeCallbackFunctor(&target, &Handlers::onCmdPress));
   void* h = button->hostObject;
   button->ownsHostObject = false;  // the proxy lets go of its widget
   delete button;

@@ -74,7 +74,10 @@ void HostRegistry::setValue(const std::string& key, const std::string& value)
     return;
   std::string error;
   if (!save(error))
+  {
+    writeFailed_ = true;
     std::cerr << "korvid-standin: " << error << std::endl;
+  }
 }
 
 std::string HostRegistry::format(const std::map<std::string, std::string>& values)
@@ -166,6 +169,23 @@ bool HostRegistry::attachFile(const std::string& path, std::string& error)
   {
     error = "cannot open registry file " + path + ": " + std::strerror(errno);
     return false;
+  }
+  else
+  {
+    // A new file: its folder must be there, and the file is written at once so a
+    // path that cannot be written is known now, not at the first stored value.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat folderStat;
+    if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
+    {
+      error = "the folder of registry file " + path + " does not exist";
+      return false;
+    }
+    HostRegistry empty;
+    empty.path_ = path;
+    if (!empty.save(error))
+      return false;
   }
   values_.swap(read);
   path_ = path;

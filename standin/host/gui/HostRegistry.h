@@ -27,10 +27,13 @@ public:
   void setValue(const std::string& key, const std::string& value);
   const std::map<std::string, std::string>& values() const { return values_; }
 
-  // Reads `path` in place of the values held (a file that does not exist yet is an
-  // empty registry) and writes every later change to it. False, with the reason in
-  // `error`, when the file cannot be read or is not a registry file; nothing changes then.
+  // Reads `path` in place of the values held and writes every later change to it. A
+  // file that does not exist yet is an empty registry and is created at once. False,
+  // with the reason in `error`, when the file cannot be read, is not a registry file,
+  // or (new) cannot be created, e.g. in a folder that does not exist; nothing changes then.
   bool attachFile(const std::string& path, std::string& error);
+  // True once writing a changed value to the attached file failed.
+  bool writeFailed() const { return writeFailed_; }
   const std::string& file() const { return path_; }
   // Writes the values to the attached file through a temporary file renamed over it.
   bool save(std::string& error) const;
@@ -42,6 +45,7 @@ public:
 private:
   std::map<std::string, std::string> values_;
   std::string path_;
+  bool writeFailed_ = false;
 };
 }
 

@@ -104,29 +104,101 @@ TEST(StandinProgram, StopsOnSigterm)
   EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
 }
 
-TEST(StandinProgram, BadInputGivesOneLineAndANonZeroExit)
+TEST(StandinProgram, CommandLinesGiveTheirMessagesAndExitStatuses)
 {
   struct Row
   {
     std::vector<std::string> args;
-    std::string expected;
+    int exitCode;
+    std::vector<std::string> errorLines;  // each must appear once on standard error
+    std::string output;                   // must appear on standard output
   };
+  const std::string ravelin = pluginPath("ravelin");
+  const std::string zonwarden = pluginPath("zonwarden");
   const Row rows[] = {
-      {{"--plugin", "/nonexistent/lib.so", "--duration", "0"}, "cannot load /nonexistent/lib.so"},
-      {{"--plugin", env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_not_a_plugin.so", "--duration", "0"},
-       "is not a Korvid plug-in"},
-      {{"--app", "Ferlin", "--plugin", pluginPath("ravelin")}, "unknown application \"Ferlin\""},
-      {{"--plugin", pluginPath("ravelin"), "--bogus"}, "--bogus"},
-      {{"--app", "Tavlix", "--plugin", pluginPath("zonwarden"), "--duration", "0"},
-       "plug-in GeoAlerts_Plugin (" + pluginPath("zonwarden") + ") does not load in Tavlix"},
+      // Plug-ins that cannot run are skipped; the run fails only when none is left.
+      {{"--plugin", "/nonexistent/lib.so", "--duration", "0"}, 1,
+       {"cannot load /nonexistent/lib.so", "no plug-in loaded"}, ""},
+      {{"--plugin", env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_not_a_plugin.so", "--duration", "0"}, 1,
+       {"is not a Korvid plug-in", "no plug-in loaded"}, ""},
+      {{"--app", "Tavlix", "--plugin", zonwarden, "--duration", "0"}, 1,
+       {"plug-in GeoAlerts_Plugin (" + zonwarden + ") does not load in Tavlix; skipped", "no plug-in loaded"}, ""},
+      {{"--app", "Tavlix", "--plugin", zonwarden, "--plugin", ravelin, "--duration", "0"}, 0,
+       {"plug-in GeoAlerts_Plugin (" + zonwarden + ") does not load in Tavlix; skipped"},
+       "ran 1 plug-in(s) in Tavlix"},
+      {{"--plugin", ravelin, "--plugin", "/nonexistent/lib.so", "--duration", "0"}, 0,
+       {"cannot load /nonexistent/lib.so"}, "ran 1 plug-in(s)"},
+      // One library image holds one plug-in.
+      {{"--plugin", ravelin, "--plugin", ravelin, "--duration", "0"}, 0,
+       {ravelin + " is the library already loaded from " + ravelin + "; skipped"}, "ran 1 plug-in(s)"},
+      // Plug-in options nobody registered are named once, values left out.
+      {{"--plugin", ravelin, "--duration", "0", "--", "--port", "9000", "--bogus", "3", "--bogus", "-x"}, 0,
+       {"no loaded plug-in takes the option --bogus; ignored", "no loaded plug-in takes the option -x; ignored"},
+       "ran 1 plug-in(s)"},
+      // The host's own options.
+      {{"--app", "Ferlin", "--plugin", ravelin}, 2, {"unknown application \"Ferlin\""}, ""},
+      {{"--plugin", ravelin, "--bogus"}, 2, {"unknown argument --bogus (plug-in options go after \"--\")"}, ""},
+      {{"--plugin", ravelin, "--callback-interval", "0"}, 2,
+       {"--callback-interval: must be a number of seconds more than 0 and at most 3600"}, ""},
+      {{"--plugin", ravelin, "--duration", "-1"}, 2, {"--duration: must be a number of seconds from 0 to 31536000"},
+       ""},
+      {{"--plugin", ravelin, "--duration", "soon"}, 2, {"--duration: must be a number of seconds from 0 to 31536000"},
+       ""},
+      {{"--plugin", ravelin, "--duration", "nan"}, 2, {"--duration: must be a number of seconds from 0 to 31536000"},
+       ""},
+      // Files it is asked to write: a missing folder is refused at once, a file that
+      // cannot be written at exit fails the run.
+      {{"--plugin", ravelin, "--registry", "/nonexistent/dir/registry"}, 2,
+       {"the folder of registry file /nonexistent/dir/registry does not exist"}, ""},
+      {{"--plugin", ravelin, "--scenario-json", "/nonexistent/dir/scenario.json"}, 2,
+       {"the folder of /nonexistent/dir/scenario.json does not exist"}, ""},
+      {{"--plugin", ravelin, "--journal", "/nonexistent/dir/journal.txt"}, 2,
+       {"the folder of /nonexistent/dir/journal.txt does not exist"}, ""},
+      {{"--plugin", ravelin, "--duration", "0", "--scenario-json", "/tmp"}, 1,
+       {"cannot write the scenario dump to \"/tmp\""}, "ran 1 plug-in(s)"},
   };
   for (const Row& row : rows)
   {
+    std::string line;
+    for (const std::string& a : row.args)
+      line += a + " ";
+    SCOPED_TRACE(line);
     const Outcome o = run(row.args);
-    EXPECT_NE(o.exitCode, 0) << row.expected;
-    EXPECT_LT(o.exitCode, 128) << "no crash: " << o.err;
-    EXPECT_NE(o.err.find(row.expected), std::string::npos) << o.err;
+    EXPECT_EQ(o.exitCode, row.exitCode) << o.err;
+    for (const std::string& expected : row.errorLines)
+    {
+      const std::size_t at = o.err.find(expected);
+      EXPECT_NE(at, std::string::npos) << o.err;
+      if (at != std::string::npos)
+      {
+        EXPECT_EQ(o.err.find(expected, at + 1), std::string::npos) << "said more than once: " << o.err;
+      }
+    }
+    EXPECT_NE(o.out.find(row.output), std::string::npos) << o.out;
   }
+}
+
+TEST(StandinProgram, HelpExplainsThePluginOptionSeparator)
+{
+  const Outcome o = run({"--help"});
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_NE(o.out.find("Plug-in options go after a lone \"--\""), std::string::npos) << o.out;
+}
+
+TEST(StandinProgram, TheJournalIsWrittenToTheFileNamed)
+{
+  char path[] = "/tmp/korv-journalXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const Outcome o = run({"--duration", "0.1", "--plugin", pluginPath("kindtagger"), "--journal", path});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  const std::string journal = slurp(path);
+  unlink(path);
+  // Each request on a line of its own: who made it, the service id, the record kind.
+  EXPECT_NE(journal.find("Model_In_Category_Data\t168 PI_DATA_CATCHALL ints[0, 1] pointers[1]\n"), std::string::npos)
+      << journal;
+  EXPECT_NE(journal.find("(no plug-in)\t16 PI_DATA_CATCHALL ints[0] pointers[1]\n"), std::string::npos) << journal;
 }
 
 TEST(StandinProgram, WritesTheScenarioAsJsonAtExit)
@@ -153,6 +225,10 @@ TEST(StandinProgram, TheRegistryIsKeptInAFileBetweenRuns)
   {
     const Outcome o = run({"--duration", "0", "--registry", file, "--plugin", plugin});
     EXPECT_EQ(o.exitCode, 0) << o.err;
+    if (round == 1)
+    {
+      EXPECT_NE(slurp(file).find("korvid-standin registry 1"), std::string::npos) << "created at start";
+    }
   }
   const std::string stored = slurp(file);
   EXPECT_NE(stored.find("RegistryPlugin/Count"), std::string::npos) << stored;

@@ -1,0 +1,412 @@
+#include "RemoteApiLibrary/CommandReplyStream.h"
+
+#include <zmq.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "RemoteApiLibrary/ZeroMQLibrary.h"
+#include "core/CountDown.h"
+#include "core/SystemTime.h"
+
+namespace UTILS {
+namespace {
+
+constexpr auto RETRY_INTERVAL = std::chrono::milliseconds(10);
+
+std::uint16_t readSequence(const zmq::message_t& frame)
+{
+  const auto* bytes = static_cast<const unsigned char*>(frame.data());
+  return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+std::vector<unsigned char> buildFrame(std::uint16_t sequence, const std::vector<unsigned char>& payload)
+{
+  std::vector<unsigned char> frame(payload.size() + FRAME_HEADER_BYTES);
+  frame[0] = static_cast<unsigned char>(sequence >> 8);
+  frame[1] = static_cast<unsigned char>(sequence & 0xFF);
+  if (!payload.empty())
+    std::memcpy(frame.data() + FRAME_HEADER_BYTES, payload.data(), payload.size());
+  return frame;
+}
+
+// Reads and drops the remaining parts of a multi-part message whose first part
+// was just received (ZeroMQ delivers all parts together).
+void drainParts(zmq::socket_t& socket, const zmq::message_t& first)
+{
+  bool more = first.more();
+  while (more) {
+    zmq::message_t part;
+    if (!socket.recv(part, zmq::recv_flags::dontwait))
+      return;
+    more = part.more();
+  }
+}
+
+// "localhost" binds the loopback address only, as the discovery socket does.
+std::string bindAddress(const std::string& address)
+{
+  return address == "localhost" ? std::string("127.0.0.1") : address;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Server end
+
+CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::string& address,
+                                       unsigned short commandPort, unsigned short responsePort,
+                                       std::int64_t maxFrameBytes)
+    : address_(address), context_(context)
+{
+  if (commandPort == responsePort && commandPort != 0)
+    return;
+  ZmqSocketFactory factory(context_);
+  factory.setSocketType(ZMQ_PULL);
+  factory.setAddress(bindAddress(address_));
+  factory.setBindMode(ZmqSocketFactory::BIND);
+  factory.setEphemeralPort();
+  factory.setMaxMessageSize(maxFrameBytes);
+  commandSocket_ = factory.create(&commandPort_);
+  factory.setSocketType(ZMQ_PUSH);
+  factory.setMaxMessageSize(ZmqSocketFactory::NO_MESSAGE_SIZE_LIMIT);
+  if (commandSocket_)
+    responseSocket_ = factory.create(&responsePort_);
+  valid_ = commandSocket_ && responseSocket_;
+  if (!valid_) {
+    responseSocket_.reset();
+    commandSocket_.reset();
+    commandPort_ = responsePort_ = 0;
+  }
+}
+
+CommandReplyServer::~CommandReplyServer()
+{
+  commandSocket_.reset();
+  responseSocket_.reset();
+}
+
+bool CommandReplyServer::isValid() const { return valid_ && commandSocket_ && responseSocket_; }
+unsigned short CommandReplyServer::commandPort() const { return isValid() ? commandPort_ : 0; }
+unsigned short CommandReplyServer::responsePort() const { return isValid() ? responsePort_ : 0; }
+
+ConnectionState CommandReplyServer::fail_()
+{
+  valid_ = false;
+  return CONNECTION_INVALID;
+}
+
+ConnectionState CommandReplyServer::getMessage(std::uint16_t& sequence, std::vector<unsigned char>& payload,
+                                               bool* hasSequence)
+{
+  if (hasSequence != nullptr)
+    *hasSequence = false;
+  if (!isValid())
+    return CONNECTION_INVALID;
+  try {
+    for (;;) {
+      zmq::message_t frame;
+      if (!commandSocket_->recv(frame, zmq::recv_flags::dontwait))
+        return CONNECTION_BLOCKED;
+      const size_t size = frame.size();
+      if (frame.more()) {
+        if (size >= FRAME_HEADER_BYTES) {
+          sequence = readSequence(frame);
+          if (hasSequence != nullptr)
+            *hasSequence = true;
+        }
+        drainParts(*commandSocket_, frame);
+        return CONNECTION_MULTIPART_MESSAGE;
+      }
+      if (size == 0) {  // a heartbeat: echo it (dropped when that would block) and read on
+        if (sendHeartbeat_() == CONNECTION_INVALID)
+          return CONNECTION_INVALID;
+        continue;
+      }
+      if (size < FRAME_HEADER_BYTES)
+        return CONNECTION_MISSING_MESSAGE_HEADER;
+      sequence = readSequence(frame);
+      if (hasSequence != nullptr)
+        *hasSequence = true;
+      if (size - FRAME_HEADER_BYTES > MAX_PAYLOAD_BYTES)
+        return CONNECTION_MESSAGE_TOO_LARGE;
+      const auto* bytes = static_cast<const unsigned char*>(frame.data());
+      payload.assign(bytes + FRAME_HEADER_BYTES, bytes + size);
+      return CONNECTION_OK;
+    }
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+ConnectionState CommandReplyServer::sendResponse(std::uint16_t sequence, const std::vector<unsigned char>& payload)
+{
+  if (!isValid())
+    return CONNECTION_INVALID;
+  try {
+    zmq::message_t frame(payload.size() + FRAME_HEADER_BYTES);
+    auto* bytes = static_cast<unsigned char*>(frame.data());
+    bytes[0] = static_cast<unsigned char>(sequence >> 8);
+    bytes[1] = static_cast<unsigned char>(sequence & 0xFF);
+    if (!payload.empty())
+      std::memcpy(bytes + FRAME_HEADER_BYTES, payload.data(), payload.size());
+    return responseSocket_->send(frame, zmq::send_flags::dontwait) ? CONNECTION_OK : CONNECTION_BLOCKED;
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+ConnectionState CommandReplyServer::sendHeartbeat_()
+{
+  if (!isValid())
+    return CONNECTION_INVALID;
+  try {
+    zmq::message_t heartbeat;
+    return responseSocket_->send(heartbeat, zmq::send_flags::dontwait) ? CONNECTION_OK : CONNECTION_BLOCKED;
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Client end
+
+CommandReplyClient::CommandReplyClient(zmq::context_t& context, const std::string& address,
+                                       unsigned short commandPort, unsigned short responsePort)
+    : address_(address), commandPort_(commandPort), responsePort_(responsePort), context_(context)
+{
+  if (commandPort == responsePort || commandPort == 0 || responsePort == 0)
+    return;
+  ZmqSocketFactory factory(context_);
+  factory.setSocketType(ZMQ_PUSH);
+  factory.setAddress(address_);
+  factory.setBindMode(ZmqSocketFactory::CONNECT);
+  factory.setPort(commandPort_);
+  commandSocket_ = factory.create();
+  if (!commandSocket_)
+    return;
+  factory.setSocketType(ZMQ_PULL);
+  factory.setPort(responsePort_);
+  responseSocket_ = factory.create();
+  if (!responseSocket_)
+    return;
+  valid_ = negotiate_(NEGOTIATION_TIMEOUT_MS) == CONNECTION_OK;
+}
+
+CommandReplyClient::~CommandReplyClient()
+{
+  commandSocket_.reset();
+  responseSocket_.reset();
+}
+
+bool CommandReplyClient::isValid() const { return valid_ && commandSocket_ && responseSocket_; }
+std::string CommandReplyClient::address() const { return address_; }
+unsigned short CommandReplyClient::commandPort() const { return commandPort_; }
+unsigned short CommandReplyClient::responsePort() const { return responsePort_; }
+
+bool CommandReplyClient::isSequenceNumberGreater(std::uint16_t a, std::uint16_t b)
+{
+  if (a <= 0x3FFF && b > 0xC000)
+    return true;
+  if (b <= 0x3FFF && a > 0xC000)
+    return false;
+  return a > b;
+}
+
+ConnectionState CommandReplyClient::fail_()
+{
+  valid_ = false;
+  return CONNECTION_INVALID;
+}
+
+ConnectionState CommandReplyClient::negotiate_(unsigned int timeoutMs)
+{
+  if (!commandSocket_ || !responseSocket_)
+    return CONNECTION_INVALID;
+  const double start = korvCore::getSystemTime();
+  const auto remainingMs = [&]() -> long {
+    const double left = 0.001 * timeoutMs + start - korvCore::getSystemTime();
+    return left > 0 ? static_cast<long>(1000.0 * left) : 0;
+  };
+  try {
+    zmq::pollitem_t writable{commandSocket_->handle(), 0, ZMQ_POLLOUT, 0};
+    if (zmq::poll(&writable, 1, std::chrono::milliseconds(timeoutMs)) == 0)
+      return CONNECTION_BLOCKED;
+    bool first = true;
+    for (;;) {
+      zmq::message_t heartbeat;
+      if (!commandSocket_->send(heartbeat, zmq::send_flags::dontwait) && first)
+        return CONNECTION_INVALID;
+      first = false;
+      // The echo stays queued: later reads skip it, and the extra echoes of the
+      // heartbeats sent again.
+      const long wait = std::min<long>(remainingMs(), HEARTBEAT_RESEND_MS);
+      zmq::pollitem_t readable{responseSocket_->handle(), 0, ZMQ_POLLIN, 0};
+      if (zmq::poll(&readable, 1, std::chrono::milliseconds(wait)) > 0)
+        return CONNECTION_OK;
+      if (remainingMs() == 0)
+        return CONNECTION_BLOCKED;
+    }
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+ConnectionState CommandReplyClient::sendMessage(std::uint16_t& sequence, const std::vector<unsigned char>& payload,
+                                                unsigned int timeoutMs)
+{
+  if (!isValid())
+    return CONNECTION_INVALID;
+  sequence = nextSequence_;
+  const std::vector<unsigned char> frame = buildFrame(sequence, payload);
+  const korvCore::CountDown countDown(timeoutMs);
+  try {
+    for (;;) {
+      if (commandSocket_->send(zmq::buffer(frame), zmq::send_flags::dontwait)) {
+        ++nextSequence_;  // wraps from 65535 to 0
+        return CONNECTION_OK;
+      }
+      if (countDown.isDone())
+        return CONNECTION_BLOCKED;
+      std::this_thread::sleep_for(RETRY_INTERVAL);
+    }
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+CommandReplyClient::Frame CommandReplyClient::receive_(std::uint16_t& sequence, std::vector<unsigned char>& payload)
+{
+  zmq::message_t frame;
+  if (!responseSocket_->recv(frame, zmq::recv_flags::dontwait))
+    return Frame::NONE;
+  if (frame.more()) {  // not a frame of this protocol: dropped whole
+    drainParts(*responseSocket_, frame);
+    return Frame::DROPPED;
+  }
+  if (frame.size() == 0)
+    return Frame::HEARTBEAT;
+  if (frame.size() < FRAME_HEADER_BYTES)
+    return Frame::SHORT;
+  sequence = readSequence(frame);
+  const auto* bytes = static_cast<const unsigned char*>(frame.data());
+  payload.assign(bytes + FRAME_HEADER_BYTES, bytes + frame.size());
+  return Frame::FRAME;
+}
+
+ConnectionState CommandReplyClient::getResponse(std::uint16_t sequence, std::vector<unsigned char>& payload,
+                                                unsigned int timeoutMs)
+{
+  payload.clear();
+  if (!isValid())
+    return CONNECTION_INVALID;
+  if (holding_) {
+    if (isSequenceNumberGreater(heldSequence_, sequence))
+      return CONNECTION_RESPONSE_ALREADY_PASSED;
+    holding_ = false;
+    if (heldSequence_ == sequence) {
+      payload.swap(heldPayload_);
+      heldPayload_.clear();
+      return CONNECTION_OK;
+    }
+    heldPayload_.clear();
+  }
+  const korvCore::CountDown countDown(timeoutMs);
+  try {
+    std::uint16_t received = 0;
+    std::vector<unsigned char> bytes;
+    for (;;) {
+      switch (receive_(received, bytes)) {
+      case Frame::NONE:
+        if (countDown.isDone())
+          return CONNECTION_BLOCKED;
+        std::this_thread::sleep_for(RETRY_INTERVAL);
+        break;
+      case Frame::HEARTBEAT:
+      case Frame::DROPPED:
+        break;
+      case Frame::SHORT:
+        return CONNECTION_MISSING_MESSAGE_HEADER;
+      case Frame::FRAME:
+        if (isSequenceNumberGreater(received, sequence)) {
+          holding_ = true;
+          heldSequence_ = received;
+          heldPayload_.swap(bytes);
+          return CONNECTION_RESPONSE_ALREADY_PASSED;
+        }
+        if (received == sequence) {
+          payload.swap(bytes);
+          return CONNECTION_OK;
+        }
+        break;  // an older response: dropped
+      }
+    }
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+ConnectionState CommandReplyClient::flushResponse(std::uint16_t sequence)
+{
+  if (!isValid())
+    return CONNECTION_INVALID;
+  if (holding_) {
+    if (isSequenceNumberGreater(heldSequence_, sequence))
+      return CONNECTION_RESPONSE_ALREADY_PASSED;
+    holding_ = false;
+    heldPayload_.clear();
+    if (heldSequence_ == sequence)
+      return CONNECTION_OK;
+  }
+  try {
+    std::uint16_t received = 0;
+    std::vector<unsigned char> bytes;
+    for (;;) {
+      switch (receive_(received, bytes)) {
+      case Frame::NONE:
+        return CONNECTION_BLOCKED;
+      case Frame::HEARTBEAT:
+      case Frame::DROPPED:
+        break;
+      case Frame::SHORT:
+        return CONNECTION_MISSING_MESSAGE_HEADER;
+      case Frame::FRAME:
+        if (isSequenceNumberGreater(received, sequence)) {
+          holding_ = true;
+          heldSequence_ = received;
+          heldPayload_.swap(bytes);
+          return CONNECTION_RESPONSE_ALREADY_PASSED;
+        }
+        if (received == sequence)
+          return CONNECTION_OK;
+        break;
+      }
+    }
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+ConnectionState CommandReplyClient::flushAllResponses(unsigned int timeoutMs)
+{
+  if (!isValid())
+    return CONNECTION_INVALID;
+  holding_ = false;
+  heldSequence_ = 0;
+  heldPayload_.clear();
+  const korvCore::CountDown countDown(timeoutMs);
+  for (;;) {
+    const ConnectionState result = flushResponse(65535);
+    if (result != CONNECTION_OK && result != CONNECTION_BLOCKED && result != CONNECTION_RESPONSE_ALREADY_PASSED)
+      return result;
+    holding_ = false;
+    heldPayload_.clear();
+    if (countDown.isDone())
+      return CONNECTION_OK;
+    std::this_thread::sleep_for(RETRY_INTERVAL);
+  }
+}
+
+}  // namespace UTILS
