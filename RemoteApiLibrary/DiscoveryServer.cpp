@@ -6,6 +6,7 @@
 
 #include "RemoteApiLibrary/Multipart.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
+#include "RemoteApiLibrary/schema/SchemaFiles.h"
 #include "standin/notify/korvNotify.h"
 
 namespace RemoteApiLibrary {
@@ -112,7 +113,7 @@ void DiscoveryServer::generateResponse_(const std::vector<unsigned char>& reques
   RemoteApi::Connection::Command command;
   RemoteApi::Connection::Response response;
   if (request.size() > static_cast<size_t>(INT_MAX) ||
-      !command.ParseFromArray(request.data(), static_cast<int>(request.size()))) {
+      !checkedParse(command, request.data(), static_cast<int>(request.size()))) {
     response.mutable_response()->set_returncode(RemoteApi::RETURN_INVALID);
     response.mutable_response()->set_description(
         "Unable to convert received bytes into a RemoteApi::Connection::Command.");

@@ -9,6 +9,7 @@
 #include "RemoteApiLibrary/PIKorvidProcessor.h"
 #include "RemoteApiLibrary/PITavlixProcessor.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "RemoteApiLibrary/schema/SchemaFiles.h"
 
 namespace RemoteApiLibrary {
 
@@ -75,7 +76,7 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
   RemoteApi::Command command;
   if (in.empty()) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_EMPTY);
-  } else if (in.size() > static_cast<size_t>(INT_MAX) || !command.ParseFromArray(in.data(), static_cast<int>(in.size()))) {
+  } else if (in.size() > static_cast<size_t>(INT_MAX) || !checkedParse(command, in.data(), static_cast<int>(in.size()))) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_INVALID);
   } else if (execute(command, response, clientId, time) != 0) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_NOT_IMPLEMENTED);

@@ -6,6 +6,7 @@
 
 #include "RemoteApiLibrary/MessageProcessor.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "RemoteApiLibrary/schema/SchemaFiles.h"
 #include "framework/common/PIHostWindows.h"
 #include "standin/notify/korvNotify.h"
 
@@ -100,7 +101,7 @@ int LogInfoFilePlayer::readData(std::istream& stream, RemoteApiLibrary::MessageP
       return executed;
     RemoteApi::CommandLog log;
     if (record.size() > static_cast<size_t>(INT_MAX) ||
-        !log.ParseFromArray(record.data(), static_cast<int>(record.size()))) {
+        !RemoteApiLibrary::checkedParse(log, record.data(), static_cast<int>(record.size()))) {
       reportError("Remote API Server: Could not parse message correctly.");
       return executed;
     }
