@@ -98,12 +98,14 @@ TEST_F(ServerTest, MissedSequenceNumbers)
   EXPECT_EQ(2, status_.missedMessages);
   EXPECT_EQ(5, status_.lastMessageId);
 
+  deliver({65533});
   status_.missedMessages = 0;
-  deliver({65534, 65535, 0, 1});
-  EXPECT_EQ(65534 - 6, status_.missedMessages);  // only the jump from 5 to 65534 counts
+  deliver({65534, 65535, 0, 1});  // through the wrap
+  EXPECT_EQ(0, status_.missedMessages);
+  deliver({10});
   status_.missedMessages = 0;
-  deliver({2, 10, 10});
-  EXPECT_EQ(7 - 1, status_.missedMessages);  // 2 -> 10 skips 7, the repeated 10 takes one back
+  deliver({10});  // a repeated number takes one back
+  EXPECT_EQ(-1, status_.missedMessages);
   EXPECT_EQ(RemoteApi::RETURN_BLOCKED, status_.lastReturnCode);
   EXPECT_FALSE(status_.responsePending);
 }

@@ -4,6 +4,8 @@
 // Helpers shared by the dispatch tests: a package processor that takes one field
 // of the command, an observer that records what it is told, and encoding.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
