@@ -8,6 +8,7 @@
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/DataTableFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/plotting/PlottingFamily.h"
 
@@ -20,6 +21,7 @@ void installServiceFamilies(Host& host)
   host.addFamily(std::make_unique<DataTableFamily>());
   host.addFamily(std::make_unique<CommonViewFamily>());
   host.addFamily(std::make_unique<GuiFamily>());
+  host.addFamily(std::make_unique<DisplayFamily>());
   host.addFamily(std::make_unique<PlottingFamily>());
 }
 }

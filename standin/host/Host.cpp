@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "framework/binding/PIFunctionParams.h"
+#include "framework/binding/PIRecords.h"
 #include "standin/host/BindingFamily.h"
 
 namespace korvStandin
@@ -104,10 +105,26 @@ void Host::say(const std::string& text)
 
 void Host::serve(int serviceId, RecordKind kind, ServiceHandler handler, const char* family)
 {
+  operations_.erase(serviceId);
   services_[serviceId] = Service{kind, std::move(handler), family ? family : ""};
 }
 
-bool Host::serves(int serviceId) const { return services_.count(serviceId) != 0; }
+void Host::serveOperation(int serviceId, int subOperation, ServiceHandler handler, const char* family)
+{
+  services_.erase(serviceId);
+  operations_[serviceId][subOperation] = Service{RecordKind::CatchAll, std::move(handler), family ? family : ""};
+}
+
+bool Host::serves(int serviceId) const { return services_.count(serviceId) != 0 || operations_.count(serviceId) != 0; }
+
+std::string Host::operationFamily(int serviceId, int subOperation) const
+{
+  auto id = operations_.find(serviceId);
+  if (id == operations_.end())
+    return std::string();
+  auto op = id->second.find(subOperation);
+  return op == id->second.end() ? std::string() : op->second.family;
+}
 
 void Host::addFamily(std::unique_ptr<ServiceFamily> family)
 {
@@ -115,25 +132,57 @@ void Host::addFamily(std::unique_ptr<ServiceFamily> family)
   families_.push_back(std::move(family));
 }
 
+void Host::journalUnserved_(void* pluginHandle, int serviceId, void* record)
+{
+  if (!journal_.enabled())
+    return;
+  JournalEntry entry;
+  entry.plugin = pluginHandle;
+  entry.serviceId = serviceId;
+  entry.record = record;
+  entry.served = false;
+  journal_.add(std::move(entry));
+}
+
 void* Host::callService(void* pluginHandle, int serviceId, void* record)
 {
   auto it = services_.find(serviceId);
-  if (it == services_.end())
+  if (it != services_.end())
+    return dispatch_(it->second, pluginHandle, serviceId, record);
+
+  auto shared = operations_.find(serviceId);
+  if (shared == operations_.end())
   {
-    if (journal_.enabled())
-    {
-      JournalEntry entry;
-      entry.plugin = pluginHandle;
-      entry.serviceId = serviceId;
-      entry.record = record;
-      entry.served = false;
-      journal_.add(std::move(entry));
-    }
+    journalUnserved_(pluginHandle, serviceId, record);
     if (unserved_[serviceId]++ == 0 && reportGaps_)
       std::cerr << "korvid-standin: service " << serviceId << " is not served by the stand-in host" << std::endl;
     return nullptr;
   }
-  const Service& service = it->second;
+  // A shared id: the sub-operation in ints[0] names the family that serves it.
+  if (!recordMatches(RecordKind::CatchAll, record))
+  {
+    ++refused_;
+    if (reportGaps_)
+      std::cerr << "korvid-standin: service " << serviceId << " refused a record that is not a "
+                << recordKindName(RecordKind::CatchAll) << std::endl;
+    return nullptr;
+  }
+  const auto& ints = static_cast<const PI_DATA_CATCHALL*>(record)->ints;
+  const int subOperation = ints.empty() ? -1 : ints[0];
+  auto op = shared->second.find(subOperation);
+  if (op == shared->second.end())
+  {
+    journalUnserved_(pluginHandle, serviceId, record);
+    if (unservedOperations_[{serviceId, subOperation}]++ == 0 && reportGaps_)
+      std::cerr << "korvid-standin: service " << serviceId << " operation " << subOperation
+                << " is not served by the stand-in host" << std::endl;
+    return nullptr;
+  }
+  return dispatch_(op->second, pluginHandle, serviceId, record);
+}
+
+void* Host::dispatch_(const Service& service, void* pluginHandle, int serviceId, void* record)
+{
   if (!recordMatches(service.kind, record))
   {
     ++refused_;

@@ -3,7 +3,9 @@
 
 // The stand-in host: it implements the host side of the plug-in interface over
 // models of its own. Service families (binding, common, data, display, gui,
-// plotting) register the ids they serve; callService dispatches by id. An id that
+// plotting) register the ids they serve; callService dispatches by id. A few
+// catch-all ids are shared by families, each serving its own sub-operations
+// (ints[0]): those are routed by (id, sub-operation). An id or sub-operation that
 // nothing serves leaves the record untouched and answers null, exactly what a
 // plug-in sees with no host, and is reported once on standard error.
 
@@ -64,6 +66,9 @@ public:
   virtual ~ServiceFamily() = default;
   virtual const char* name() const = 0;
   virtual void install(Host& host) = 0;
+  // What the family holds, as a JSON object text for the program's scenario dump
+  // (under the family's name); empty when it has nothing to show.
+  virtual std::string reportJson() const { return std::string(); }
 };
 
 // Handles of host objects: allocation, liveness and destruction (service 142).
@@ -101,8 +106,15 @@ public:
 
   // Registers the handler of one service id; a later registration replaces it.
   void serve(int serviceId, RecordKind kind, ServiceHandler handler, const char* family);
+  // Registers the handler of one sub-operation of a catch-all id that several
+  // families share; a later registration replaces it. An id is served either whole
+  // (serve) or by sub-operation, never both: the later kind of registration wins.
+  void serveOperation(int serviceId, int subOperation, ServiceHandler handler, const char* family);
   bool serves(int serviceId) const;
+  // The family serving a sub-operation of a shared id; empty when none.
+  std::string operationFamily(int serviceId, int subOperation) const;
   void addFamily(std::unique_ptr<ServiceFamily> family);
+  const std::vector<std::unique_ptr<ServiceFamily>>& families() const { return families_; }
   template <class F>
   F* family() const
   {
@@ -125,6 +137,8 @@ public:
 
   // Ids asked for that nothing serves, with how often.
   const std::map<int, std::size_t>& unservedCalls() const { return unserved_; }
+  // (id, sub-operation) asked for of shared ids that nothing serves, with how often.
+  const std::map<std::pair<int, int>, std::size_t>& unservedOperations() const { return unservedOperations_; }
   // Records refused because they were not of the kind the service takes.
   std::size_t refusedRecords() const { return refused_; }
   // When false, unserved ids and refused records are not reported on standard error.
@@ -144,13 +158,18 @@ private:
     std::string family;
   };
 
+  void* dispatch_(const Service& service, void* pluginHandle, int serviceId, void* record);
+  void journalUnserved_(void* pluginHandle, int serviceId, void* record);
+
   std::unique_ptr<HostClock> clock_;
   std::map<int, Service> services_;
+  std::map<int, std::map<int, Service>> operations_;  // shared ids: sub-operation -> service
   std::vector<std::unique_ptr<ServiceFamily>> families_;
   RequestJournal journal_;
   HostObjects objects_;
   Application application_ = Application::Korvid;
   std::map<int, std::size_t> unserved_;
+  std::map<std::pair<int, int>, std::size_t> unservedOperations_;
   std::size_t refused_ = 0;
   bool reportGaps_ = true;
   std::ostream* console_ = nullptr;

@@ -272,8 +272,6 @@ TEST_F(DataStoreReportTest, MalformedRequestsAreRefusedWithoutHarm)
       {"projector without names", PI_SERVICE_PROJECTOR, {1, 0}, {}, {&platform}, {}, 1, 0},
       {"pre-authorisation without a function", PI_SERVICE_PRE_AUTHORIZE, {0}, {}, {nullptr, &platform, nullptr,
                                                                                    nullptr}, {}, -1, 0},
-      {"display operation of service 265", PI_SERVICE_PRE_AUTHORIZE, {2, 1}, {}, {}, {}, 1, 1},
-      {"display operation of service 264", PI_SERVICE_RCS_PATTERN, {3, 1}, {}, {&platform}, {""}, 1, 1},
       {"interpolation without the flag", PI_SERVICE_INTERPOLATION, {1}, {}, {&platform}, {}, -1, 0},
       {"scale with too few factors", PI_SERVICE_SET_PLATFORM_SCALE, {}, {1.0}, {&platform}, {}, -1, 0},
       {"orientation offset without a point", PI_SERVICE_ORIENTATION_OFFSET, {1}, {}, {&platform}, {}, -1, 0},

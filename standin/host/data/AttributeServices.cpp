@@ -218,12 +218,10 @@ void DataFamily::serveAttributes_(Host& host)
     }
   });
 
-  // 264: sub-operations 0 and 1; 2 and up are display services.
-  serveCatchAll(host, PI_SERVICE_RCS_PATTERN, [this, &s](CatchAllArgs& a) {
+  // 264: sub-operations 0 and 1; the others are display services.
+  serveCatchAllOperations(host, PI_SERVICE_RCS_PATTERN, {PI_RCS_SET_PATTERN_FILE, PI_RCS_GET_PATTERN_FILE},
+                          [this, &s](CatchAllArgs& a) {
     const int op = a.subOperation();
-    if (op != PI_RCS_SET_PATTERN_FILE && op != PI_RCS_GET_PATTERN_FILE)
-      return refuse_("service 264", "operation " + std::to_string(op) +
-                                        " is a display service; the stand-in's data services serve only 0 and 1");
     Entity* e = s.entity(idAt(a, 0));
     if (e == nullptr)
       return refuse_("radar cross-section file", unknownEntity(idAt(a, 0)));

@@ -199,8 +199,9 @@ void DataFamily::serveCategories_(Host& host)
     a.setInt(1, 0);
   });
 
-  // 265: sub-operations 0 and 1; 2 and up are display services.
-  serveCatchAll(host, PI_SERVICE_PRE_AUTHORIZE, [this, &s](CatchAllArgs& a) {
+  // 265: sub-operations 0 and 1; the others are display services.
+  serveCatchAllOperations(host, PI_SERVICE_PRE_AUTHORIZE, {PI_PRE_AUTHORIZE_REGISTER, PI_PRE_AUTHORIZE_REMOVE},
+                          [this, &s](CatchAllArgs& a) {
     switch (a.subOperation())
     {
     case PI_PRE_AUTHORIZE_REGISTER:
@@ -221,9 +222,6 @@ void DataFamily::serveCategories_(Host& host)
         return refuse_("removeCBPreAuthorize", "not a registration");
       a.setInt(1, 0);
       break;
-    default:
-      refuse_("service 265", "operation " + std::to_string(a.subOperation()) +
-                                 " is a display service; the stand-in's data services serve only 0 and 1");
     }
   });
 }

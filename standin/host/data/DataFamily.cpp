@@ -245,8 +245,9 @@ void DataFamily::serveScenario_(Host& host)
 
   // The stand-in does not read the host's data-file formats: it answers whether the
   // file can be opened and keeps its name.
-  serveCatchAll(host, PI_SERVICE_LOAD_DATA_FILE, [this, &s](CatchAllArgs& a) {
-    if (a.subOperation() != PI_LOAD_DATA_FILE || !a.hasInts(2) || !a.hasStrings(1))
+  // 417: sub-operation 0; the others are display services.
+  serveCatchAllOperations(host, PI_SERVICE_LOAD_DATA_FILE, {PI_LOAD_DATA_FILE}, [this, &s](CatchAllArgs& a) {
+    if (!a.hasInts(2) || !a.hasStrings(1))
       return refuse_("loadDataFile", "needs an answer slot and a file name");
     const std::string name = a.stringAt(0);
     std::ifstream file(name, std::ios::binary);

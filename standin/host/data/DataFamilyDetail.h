@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -64,6 +65,21 @@ void serveCatchAll(Host& host, int id, F f)
                return nullptr;
              },
              kFamily);
+}
+
+// Sub-operations of a catch-all id shared with the display services: the host
+// routes each of `operations` here, the others to their own family.
+template <class F>
+void serveCatchAllOperations(Host& host, int id, std::initializer_list<int> operations, F f)
+{
+  for (int op : operations)
+    host.serveOperation(id, op,
+                        [f](ServiceRequest& r) -> void* {
+                          CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
+                          f(args);
+                          return nullptr;
+                        },
+                        kFamily);
 }
 
 // A PI_DATA_STRUCT service (the host checked the record's type and journalled

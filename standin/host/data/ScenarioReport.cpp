@@ -248,7 +248,15 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
     error = "cannot write the scenario dump to \"" + jsonPath + "\"";
     return false;
   }
-  out << dumpScenarioJson(*scenario);
+  // The families that keep more than the scenario add their part under their name.
+  json dump = scenarioJson(*scenario);
+  for (const auto& family : host.families())
+  {
+    const std::string part = family->reportJson();
+    if (!part.empty())
+      dump[family->name()] = json::parse(part, nullptr, false);
+  }
+  out << dump.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
   out.close();
   if (!out)
   {

@@ -1,0 +1,387 @@
+#ifndef KORV_FRAMEWORK_DISPLAY_PIDISPLAYSERVICES_H
+#define KORV_FRAMEWORK_DISPLAY_PIDISPLAYSERVICES_H
+
+// Host service ids of the scenario display services and the sub-operations of
+// those that have several. The wrappers send them and the stand-in host dispatches
+// on them, so both sides read the numbers from this one table.
+//
+// Five ids are shared with the data services, each side owning some of their
+// sub-operations: 264 (0, 1 data; 2 to 6 radar cross-sections), 265 (0, 1 data;
+// 2, 3 entity status), 417 (0 data; 1 to 6 data files), 275 and 280 (display only,
+// numbered among the data ids).
+
+#include "framework/data/PIDataServices.h"
+
+namespace PIKorvid
+{
+enum PIDisplayService_t
+{
+  // No sub-operation: the record's content tells the requests apart.
+  PI_SERVICE_OVERHEAD_MODE = 400,      // no record
+  PI_SERVICE_CURSOR_LAT_LON = 401,     // PI_DATA_POINTER_AND_POINTER {lat, lon}
+  PI_SERVICE_SELECTION = 402,          // PI_DATA_POINTER_AND_POINTER {set id, get id}
+  PI_SERVICE_MAGNETIC_VARIANCE = 403,  // four position doubles, or an entity id
+  PI_SERVICE_GET_ALPHA_VOLUME = 404,
+  PI_SERVICE_SET_ALPHA_VOLUME = 405,
+  PI_SERVICE_RANGE_REMOVE_ALL = 407,     // no record
+  PI_SERVICE_RANGE_ASSOCIATION = 408,
+  PI_SERVICE_REMOVE_ANIMATED_LINE = 411,  // the address of an int id
+  PI_SERVICE_ANIMATED_LINE = 419,
+  PI_SERVICE_CIRCLE = 420,
+
+  // With sub-operations (enumerations below).
+  PI_SERVICE_TEXT_SETTINGS = 413,
+  PI_SERVICE_LABEL_VISIBILITY = 415,
+  PI_SERVICE_DRAW_FLAG = 416,
+  PI_SERVICE_VIEWS = 418,
+  PI_SERVICE_OVERLAY_FORMAT = 421,
+  PI_SERVICE_CIRCLE_HIGHLIGHT = 422,
+  PI_SERVICE_OPTIONS = 423,
+  PI_SERVICE_MOUSE_CURSOR = 424,
+  PI_SERVICE_LANDMARKS = 425,
+  PI_SERVICE_TRACK = 426,
+  PI_SERVICE_OVERRIDE_COLOR = 427,
+  PI_SERVICE_GOG = 428,
+  PI_SERVICE_ANTENNA = 429,
+  PI_SERVICE_TERRAIN = 430,
+  PI_SERVICE_PREF_RULES = 431,
+  PI_SERVICE_SCREEN_TEXT = 432,
+  PI_SERVICE_RFPROP = 433,
+  PI_SERVICE_DISCN_FILE = 434,
+  PI_SERVICE_TEXTURES = 435,
+  PI_SERVICE_LABEL_SETTINGS = 437,
+  PI_SERVICE_LOADED_FILES = 439,
+  PI_SERVICE_CONTEXT_MENU = 440,
+  PI_SERVICE_TRACK_DRAW_MODE = 441,
+  PI_SERVICE_RANGE_CONFIGURATION = 442,
+  PI_SERVICE_ENTITY_CALCULATION = 443,
+  PI_SERVICE_BOOKMARKS = 444,
+  PI_SERVICE_HOOKS = 445,
+  PI_SERVICE_HUD_WINDOWS = 446,
+
+  // Display services among the data ids.
+  PI_SERVICE_USE_ALIAS = 275,
+  PI_SERVICE_PREFERENCES = 280
+};
+
+// Service 264 (PIData::PI_SERVICE_RCS_PATTERN), after the data services' 0 and 1.
+enum PIRcsOperation_t
+{
+  PI_RCS_GET_POLARIZATION = 2,
+  PI_RCS_SET_POLARIZATION = 3,
+  PI_RCS_GET_FREQUENCY = 4,
+  PI_RCS_SET_FREQUENCY = 5,
+  PI_RCS_GET_DB = 6
+};
+
+// Service 265 (PIData::PI_SERVICE_PRE_AUTHORIZE), after the data services' 0 and 1.
+enum PIEntityStatusOperation_t
+{
+  PI_ENTITY_STATUS_REGISTER = 2,
+  PI_ENTITY_STATUS_REMOVE = 3
+};
+
+// Service 275.
+enum PIUseAliasOperation_t
+{
+  PI_USE_ALIAS_GET = 0,
+  PI_USE_ALIAS_SET = 1
+};
+
+// Service 280.
+enum PIPreferenceOperation_t
+{
+  PI_PREF_GET = 0,
+  PI_PREF_SET = 1,
+  PI_PREF_SAVE_STREAM = 2,
+  PI_PREF_LOAD_STREAM = 3,
+  PI_PREF_SAVE_ENTITY_STREAM = 4,
+  PI_PREF_LOAD_ENTITY_STREAM = 5
+};
+
+// Service 417 (PIData::PI_SERVICE_LOAD_DATA_FILE), after the data services' 0.
+enum PIDataFileOperation_t
+{
+  PI_DATA_FILE_SAVE = 1,
+  PI_DATA_FILE_LOAD_MEDIA = 2,
+  PI_DATA_FILE_LOAD_AUDIO = 3,
+  PI_DATA_FILE_EXPORT_ASI = 4,
+  PI_DATA_FILE_SAVE_BOOKMARKS = 5,
+  PI_DATA_FILE_SAVE_WITH_OPTIONS = 6
+};
+
+// Services 413 and 437.
+enum PISettingsRecordOperation_t
+{
+  PI_SETTINGS_GET = 0,
+  PI_SETTINGS_SET = 1
+};
+
+// Service 415.
+enum PILabelVisibilityOperation_t
+{
+  PI_LABEL_VISIBILITY_GET = 0,
+  PI_LABEL_VISIBILITY_SET = 1
+};
+
+// Service 416.
+enum PIDrawFlagOperation_t
+{
+  PI_DRAW_FLAG_SET = 0,
+  PI_DRAW_FLAG_GET = 1,
+  PI_DRAW_FLAG_ACCEPTS_PROJECTOR = 2
+};
+
+// Service 418.
+enum PIViewOperation_t
+{
+  PI_VIEW_CYCLE_EYE = 0,
+  PI_VIEW_CREATE = 1,
+  PI_VIEW_CHANGE = 2,
+  PI_VIEW_DELETE = 3,
+  PI_VIEW_CHANGE_FRUSTUM = 4,
+  PI_VIEW_MOTION_FRAME = 5,
+  PI_VIEW_MOTION_TIME = 6,
+  PI_VIEW_MOTION_STOP = 7,
+  PI_VIEW_CURRENT_VIEWPORT = 8,
+  PI_VIEW_STRING = 9,
+  PI_VIEW_TETHER = 10,
+  PI_VIEW_LOAD_FILE = 11,
+  PI_VIEW_SET_CENTER = 12,
+  PI_VIEW_SET_RAE = 13,
+  PI_VIEW_GET_CENTER = 14,
+  PI_VIEW_GET_RAE = 15,
+  PI_VIEW_GET_EYE = 16,
+  PI_VIEW_SAVE_FILE = 17,
+  PI_VIEW_GET_TETHER_ID = 18,
+  PI_VIEW_SET_FOV = 19,
+  PI_VIEW_TETHER_IDS = 20,
+  PI_VIEW_GET_TETHER_IDS = 21
+};
+
+// Service 421.
+enum PIOverlayFormatOperation_t
+{
+  PI_OVERLAY_SET_FORMAT = 0,
+  PI_OVERLAY_SET_TIME_FORMAT = 1,
+  PI_OVERLAY_SHOW_HEADING_COMPASS = 2,
+  PI_OVERLAY_SHOW_WIND_COMPASS = 3,
+  PI_OVERLAY_GET_FORMAT = 4,
+  PI_OVERLAY_GET_TIME_FORMAT = 5
+};
+
+// Service 422.
+enum PICircleHighlightOperation_t
+{
+  PI_HIGHLIGHT_SET = 0,
+  PI_HIGHLIGHT_GET_ENABLED = 1,
+  PI_HIGHLIGHT_GET_COLOR = 2
+};
+
+// Service 423.
+enum PIOptionOperation_t
+{
+  PI_OPTION_GET = 0,
+  PI_OPTION_SET = 1,
+  PI_SETTING_SET_STR = 2,
+  PI_SETTING_SET_INT = 3,
+  PI_SETTING_SET_DOUBLE = 4,
+  PI_SETTING_SET_BOOL = 5,
+  PI_SETTING_SET_COLOR = 6,
+  PI_SETTING_GET_STR = 7,
+  PI_SETTING_GET_INT = 8,
+  PI_SETTING_GET_DOUBLE = 9,
+  PI_SETTING_GET_BOOL = 10,
+  PI_SETTING_GET_COLOR = 11,
+  PI_SETTING_EXISTS = 12
+};
+
+// Service 424.
+enum PIMouseCursorOperation_t
+{
+  PI_CURSOR_LLA = 0,
+  PI_CURSOR_LLA_AT_XY = 1,
+  PI_CURSOR_ALTITUDE_FOR_LL = 2,
+  PI_CURSOR_ENTITY = 3,
+  PI_CURSOR_PLATFORM = 4,
+  PI_CURSOR_GEODETIC_TO_SCREEN = 5
+};
+
+// Service 425. Sub-operation 0 is not used.
+enum PILandmarkOperation_t
+{
+  PI_LANDMARK_CREATE = 1,
+  PI_LANDMARK_UPDATE = 2,
+  PI_LANDMARK_GET = 3,
+  PI_LANDMARK_REMOVE = 4,
+  PI_LANDMARK_SET_COLOR = 5,
+  PI_LANDMARK_USING_OVERRIDE_COLOR = 6,
+  PI_LANDMARK_OVERRIDE_COLOR = 7,
+  PI_LANDMARK_SET_PREFERENCE = 8,
+  PI_LANDMARK_GET_PREFERENCE = 9
+};
+
+// Service 426.
+enum PITrackOperation_t
+{
+  PI_TRACK_SET_HISTORY = 0,
+  PI_TRACK_GET_HISTORY = 1,
+  PI_TRACK_SET_OVERRIDE_COLOR = 2,
+  PI_TRACK_GET_OVERRIDE_COLOR = 3,
+  PI_TRACK_GET_USE_OVERRIDE_COLOR = 4
+};
+
+// Service 427.
+enum PIOverrideColorOperation_t
+{
+  PI_OVERRIDE_SET = 0,
+  PI_OVERRIDE_GET_COLOR = 1,
+  PI_OVERRIDE_GET_USE = 2
+};
+
+// Service 428.
+enum PIGogOperation_t
+{
+  PI_GOG_LOAD_FILE = 0,
+  PI_GOG_UNLOAD_FILE = 1,
+  PI_GOG_SHOW_FILE = 2,
+  PI_GOG_LOAD_WVS = 3,
+  PI_GOG_UNLOAD_WVS = 4,
+  PI_GOG_SHOW_WVS = 5,
+  PI_GOG_LOAD_STREAM = 6,
+  PI_GOG_SERIALIZE = 7,
+  PI_GOG_FIND = 8,
+  PI_GOG_REGISTER_OBSERVER = 9,
+  PI_GOG_REMOVE_OBSERVER = 10,
+  PI_GOG_SET_LINE_COLOR = 11,
+  PI_GOG_SET_FILL_COLOR = 12,
+  PI_GOG_GET_ALL = 13,
+  PI_GOG_GET_FILENAME = 14,
+  PI_GOG_SET_ORIENTATION_OFFSETS = 15,
+  PI_GOG_GET_ORIENTATION_OFFSETS = 16,
+  PI_GOG_GET_HOST = 17
+};
+
+// Service 429.
+enum PIAntennaOperation_t
+{
+  PI_ANTENNA_SET_INFO = 0,
+  PI_ANTENNA_CLEAR = 1,
+  PI_ANTENNA_SET_GAIN = 2,
+  PI_ANTENNA_SET_POWER = 3,
+  PI_ANTENNA_SET_FREQUENCY = 4,
+  PI_ANTENNA_GET_NAME = 5,
+  PI_ANTENNA_GET_ALGORITHM = 6,
+  PI_ANTENNA_GET_FILENAME = 7,
+  PI_ANTENNA_GET_GAIN = 8,
+  PI_ANTENNA_GET_POWER = 9,
+  PI_ANTENNA_GET_FREQUENCY = 10,
+  PI_ANTENNA_GET_PATTERN_GAIN = 11,
+  PI_ANTENNA_SET_POLARITY = 12,
+  PI_ANTENNA_GET_POLARITY = 13
+};
+
+// Service 431; every status comes back in ints[0].
+enum PIPrefRuleOperation_t
+{
+  PI_RULE_LOAD_FILE = 0,
+  PI_RULE_REMOVE = 1,
+  PI_RULE_FORCE_APPLY_ALL = 2,
+  PI_RULE_ADD = 3,
+  PI_RULE_REMOVE_ALL = 4,
+  PI_RULE_SAVE_FILE = 5
+};
+
+// Service 432; every status comes back in ints[0].
+enum PIScreenTextOperation_t
+{
+  PI_SCREEN_TEXT_LOAD_FILE = 0,
+  PI_SCREEN_TEXT_REMOVE = 1,
+  PI_SCREEN_TEXT_ADD = 2
+};
+
+// Service 434.
+enum PIDiscnOperation_t
+{
+  PI_DISCN_LOAD = 0
+};
+
+// Service 439.
+enum PILoadedFilesOperation_t
+{
+  PI_FILES_SOUND = 0,
+  PI_FILES_DED = 1,
+  PI_FILES_WVS = 2,
+  PI_FILES_GOG = 3,
+  PI_FILES_VIEW = 4,
+  PI_FILES_MEDIA = 5,
+  PI_FILES_IT_CONFIG = 6,
+  PI_FILES_RULE = 7,
+  PI_FILES_ATTACHED_GOG = 8,
+  PI_FILES_MEDIA_LIST = 9,
+  PI_FILES_DESERIALIZE = 10,
+  PI_FILES_SERIALIZE = 11,
+  PI_FILES_METADATA = 12
+};
+
+// Service 440.
+enum PIContextMenuOperation_t
+{
+  PI_MENU_REGISTER = 0,
+  PI_MENU_REMOVE = 1,
+  PI_MENU_ADD_ITEM = 2,
+  PI_MENU_ADD_SEPARATOR = 3,
+  PI_MENU_ADD_SUBMENU = 4
+};
+
+// Services 441 and 443 have one operation each, sub-operation 0.
+enum PIDisplaySingleOperation_t
+{
+  PI_TRACK_DRAW_MODE_SET = 0,
+  PI_ENTITY_CALCULATE = 0
+};
+
+// Service 442.
+enum PIRangeConfigurationOperation_t
+{
+  PI_RANGE_CONFIG_LOAD = 0,
+  PI_RANGE_CONFIG_GET = 1
+};
+
+// Service 444.
+enum PIBookmarkOperation_t
+{
+  PI_BOOKMARK_ADD = 0,
+  PI_BOOKMARK_REMOVE = 1,
+  PI_BOOKMARK_GET_ALL = 2,
+  PI_BOOKMARK_GET_DATA = 3,
+  PI_BOOKMARK_GET = 4
+};
+
+// Service 445.
+enum PIHookOperation_t
+{
+  PI_HOOK_GET_ALL = 0,
+  PI_HOOK_SET = 1,
+  PI_HOOK_IS_HOOKED = 2,
+  PI_HOOK_UNHOOK_ALL = 3,
+  PI_HOOK_REGISTER_OBSERVER = 4,
+  PI_HOOK_REMOVE_OBSERVER = 5
+};
+
+// Service 446.
+enum PIHudOperation_t
+{
+  PI_HUD_REGISTER = 0,
+  PI_HUD_REMOVE = 1,
+  PI_HUD_GET_ALL = 2,
+  PI_HUD_GET_POSITION = 3,
+  PI_HUD_SET_POSITION = 4,
+  PI_HUD_RESET_POSITION = 5,
+  PI_HUD_RESET_ALL_POSITIONS = 6,
+  PI_HUD_GET_SIZE = 7,
+  PI_HUD_SET_SIZE = 8
+};
+}
+
+#endif

@@ -1,0 +1,37 @@
+// main of the korvQt test programs: one Qt application per process (a
+// QApplication when KORV_QT_TEST_WIDGETS is defined, else a QCoreApplication),
+// with HOME and XDG_CONFIG_HOME in a temporary folder so that no test touches the
+// user's files.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#ifdef KORV_QT_TEST_WIDGETS
+#include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+  ::testing::InitGoogleTest(&argc, argv);
+  QTemporaryDir home;
+  if (!home.isValid())
+  {
+    std::fprintf(stderr, "cannot create a temporary home folder\n");
+    return 1;
+  }
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+#ifdef KORV_QT_TEST_WIDGETS
+  QApplication::setOrganizationName(QStringLiteral("korvQt tests"));
+  QApplication::setApplicationName(QStringLiteral("widgets"));
+  QApplication app(argc, argv);
+#else
+  QCoreApplication app(argc, argv);
+#endif
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,116 @@
+#ifndef KORV_STANDIN_HOST_DISPLAY_DISPLAYFAMILY_H
+#define KORV_STANDIN_HOST_DISPLAY_DISPLAYFAMILY_H
+
+// The scenario display services of the stand-in host:
+//   400-403, 424  application queries: overhead mode, cursor, selection, magnetic
+//                 variance, the entity under the cursor, altitudes, screen positions
+//   418           views and the cameras of the viewports
+//   417 (1-6), 434, 439  data files, loaded-file lists, stream transfers
+//   421, 423      overlay format, global options, named settings
+//   404, 405, 413, 415, 416, 422, 426, 427, 437, 441, 275, 280
+//                 entity display preferences, by service and by field path
+//   431, 432      preference rules and screen texts
+// Sub-operations of 264, 265 and 417 that the data services do not serve are
+// routed here by the host. The family decodes the records and acts on the models
+// below; a request it cannot use changes nothing, answers a failure where the
+// service has a status (else leaves the answer slot as the plug-in preset it) and
+// is reported on the host's console. Tests read and drive the models directly.
+
+#include <string>
+
+#include "standin/host/Host.h"
+#include "standin/host/display/DisplaySettings.h"
+#include "standin/host/display/EntityDisplays.h"
+#include "standin/host/display/PreferenceRules.h"
+#include "standin/host/display/Views.h"
+
+namespace korvStandin
+{
+class Scenario;
+class Viewports;
+class CatchAllArgs;
+
+// What a test (or the program) says of the user's mouse and view.
+struct UserView
+{
+  bool overheadMode = false;
+  bool cursorOnEarth = false;   // the mouse points at the earth
+  GeoPosition cursor;           // where, when it does (altitude WGS-84)
+  EntityId entityUnderCursor = 0;
+  EntityId selection = 0;
+};
+
+// Files the plug-ins had the host load or write, beyond the scenario's data files.
+struct LoadedFiles
+{
+  std::vector<std::string> media;       // in load order; the last is the current one
+  std::string soundFile;
+  double soundValue1 = 0.0;
+  double soundValue2 = 0.0;
+  std::vector<std::string> discn;
+  std::vector<std::string> wvs;
+  std::vector<std::string> gog;
+  std::string itConfigFile;
+  std::vector<std::string> written;     // files the host wrote on request
+  std::string earthConfiguration;       // earth configuration text
+  std::string rangeConfiguration;       // range-tool configuration text
+};
+
+class DisplayFamily : public ServiceFamily
+{
+public:
+  const char* name() const override { return "display"; }
+  void install(Host& host) override;
+  std::string reportJson() const override;
+
+  UserView& user() { return user_; }
+  const UserView& user() const { return user_; }
+  Views& views() { return views_; }
+  const Views& views() const { return views_; }
+  DisplaySettings& settings() { return settings_; }
+  const DisplaySettings& settings() const { return settings_; }
+  EntityDisplays& entities() { return entities_; }
+  const EntityDisplays& entities() const { return entities_; }
+  PreferenceRules& rules() { return rules_; }
+  const PreferenceRules& rules() const { return rules_; }
+  IdTable<std::string>& screenTexts() { return screenTexts_; }
+  const IdTable<std::string>& screenTexts() const { return screenTexts_; }
+  LoadedFiles& files() { return files_; }
+  const LoadedFiles& files() const { return files_; }
+
+  // The current viewport ("MainView" when the host has no viewport services).
+  std::string currentViewport() const;
+  bool viewportExists(const std::string& name) const;
+  ScreenSize viewportSize(const std::string& name) const;
+  // Where a camera looks: the centroid of its tethered entities that have a
+  // position now, else its own centre.
+  GeoPosition cameraCentre(const Camera& camera) const;
+  // The position of an entity now: a platform's, or for other kinds that of the
+  // platform it hangs on. False when it has none.
+  bool entityPosition(EntityId id, GeoPosition& out) const;
+
+private:
+  void serveApplication_(Host& host);
+  void serveViews_(Host& host);
+  void serveFiles_(Host& host);
+  void serveSettings_(Host& host);
+  void serveEntityPreferences_(Host& host);
+  void serveRules_(Host& host);
+  void refuse_(const std::string& what, const std::string& reason) const;
+  Scenario* scenario_() const;
+  bool entityExists_(EntityId id) const;
+  // The display settings of an existing entity; null (refused with `what`) otherwise.
+  EntityDisplay* entityDisplay_(EntityId id, const char* what);
+
+  Host* host_ = nullptr;
+  UserView user_;
+  Views views_;
+  DisplaySettings settings_;
+  EntityDisplays entities_;
+  PreferenceRules rules_;
+  IdTable<std::string> screenTexts_;
+  LoadedFiles files_;
+};
+}
+
+#endif
