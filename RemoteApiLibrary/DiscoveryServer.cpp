@@ -2,7 +2,9 @@
 
 #include <zmq.hpp>
 
+#include <cerrno>
 #include <climits>
+#include <thread>
 
 #include "RemoteApiLibrary/Multipart.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
@@ -51,13 +53,22 @@ int DiscoveryServer::start(unsigned short port, const std::string& iface)
     socket_->set(zmq::sockopt::maxmsgsize, static_cast<int64_t>(MAX_REQUEST_BYTES));
   } catch (const zmq::error_t&) {
   }
-  try {
-    socket_->bind(endpoint);
-  } catch (const zmq::error_t& error) {
-    socket_.reset();
-    report(korvNotify::NOTIFY_WARN, "Unable to bind Remote API to " + endpoint + ": " + error.what());
-    return 1;
+  const auto retryUntil = (endpoint == endpoint_) ? closed_ + REBIND_GRACE : std::chrono::steady_clock::time_point();
+  for (;;) {
+    try {
+      socket_->bind(endpoint);
+      break;
+    } catch (const zmq::error_t& error) {
+      if (error.num() == EADDRINUSE && std::chrono::steady_clock::now() < retryUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      socket_.reset();
+      report(korvNotify::NOTIFY_WARN, "Unable to bind Remote API to " + endpoint + ": " + error.what());
+      return 1;
+    }
   }
+  endpoint_ = endpoint;
   report(korvNotify::NOTIFY_INFO, "Successfully bound Remote API Connection Server to " + endpoint);
   return 0;
 }
@@ -76,6 +87,7 @@ int DiscoveryServer::stop()
     result = 1;
   }
   socket_.reset();
+  closed_ = std::chrono::steady_clock::now();
   return result;
 }
 

@@ -7,6 +7,7 @@
 // heartbeat, answered empty); the reply is a serialized
 // RemoteApi::Connection::Response filled by the owner's handler.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@ public:
   // The largest request taken: ZeroMQ disconnects a client that sends more before
   // buffering any of it.
   static constexpr std::size_t MAX_REQUEST_BYTES = 64 * 1024;
+  static constexpr std::chrono::milliseconds REBIND_GRACE{1000};
 
   DiscoveryServer(zmq::context_t& context, const std::shared_ptr<Handler>& handler);
   virtual ~DiscoveryServer();
@@ -51,7 +53,9 @@ public:
   DiscoveryServer& operator=(const DiscoveryServer&) = delete;
 
   // Stops a running socket, then binds tcp://interface:port ("localhost" binds
-  // 127.0.0.1 only). 0 bound, 1 failed (the server is stopped).
+  // 127.0.0.1 only). 0 bound, 1 failed (the server is stopped). ZeroMQ closes a
+  // socket in the background, so binding the endpoint this server closed less
+  // than REBIND_GRACE ago is tried again until then.
   int start(unsigned short port, const std::string& iface);
   // Tells the handler and closes the socket; 0, or 1 after a ZeroMQ error.
   int stop();
@@ -67,6 +71,8 @@ private:
   zmq::context_t& context_;
   std::unique_ptr<zmq::socket_t> socket_;
   std::shared_ptr<Handler> handler_;
+  std::string endpoint_;        // of the running socket, or of the one closed last
+  std::chrono::steady_clock::time_point closed_;
 };
 
 }  // namespace RemoteApiLibrary

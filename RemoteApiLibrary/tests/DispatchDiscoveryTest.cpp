@@ -40,14 +40,6 @@ public:
   std::vector<unsigned> closed;
 };
 
-// The discovery port: an ephemeral loopback port that was free a moment ago.
-unsigned short freePort(zmq::context_t& context)
-{
-  unsigned short port = 0;
-  zmq::socket_t probe = RemoteApiTest::bindLoopback(context, zmq::socket_type::rep, port);
-  return port;
-}
-
 class DiscoveryServerTest : public testing::Test {
 protected:
   void SetUp() override
@@ -55,7 +47,7 @@ protected:
     handler_ = std::make_shared<CountingHandler>();
     server_ = std::make_unique<DiscoveryServer>(context_, handler_);
     for (int attempt = 0; attempt < 20 && !server_->isRunning(); ++attempt) {
-      port_ = freePort(context_);
+      port_ = RemoteApiTest::freeLoopbackPort();
       server_->start(port_, "127.0.0.1");
     }
     ASSERT_TRUE(server_->isRunning());
@@ -168,7 +160,7 @@ TEST(DiscoveryServerWithoutHandlerTest, BindsButAnswersNothing)
   DiscoveryServer server(context, nullptr);
   unsigned short port = 0;
   for (int attempt = 0; attempt < 20 && !server.isRunning(); ++attempt) {
-    port = freePort(context);
+    port = RemoteApiTest::freeLoopbackPort();
     server.start(port, "127.0.0.1");
   }
   ASSERT_TRUE(server.isRunning());
