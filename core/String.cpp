@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <istream>
@@ -77,6 +78,25 @@ std::string getExtension(const std::string& path) {
 bool hasExtension(const std::string& path, std::string extension) {
   extension = lowerCase(extension);
   return getExtension(path) == extension;
+}
+
+std::string withoutNegativeZero(const std::string& text) {
+  std::string out = text;
+  const std::size_t minus = out.find("-0");
+  if (minus != std::string::npos) {
+    const std::size_t rest = minus + 3;
+    if (rest >= out.size() || out.find_first_not_of('0', rest) == std::string::npos) {
+      out.erase(minus, 1);
+    }
+  }
+  return out;
+}
+
+std::string rgbaHexText(unsigned red, unsigned green, unsigned blue, unsigned alpha) {
+  const auto part = [](unsigned v) { return v > 255 ? 255u : v; };
+  char text[11];
+  std::snprintf(text, sizeof(text), "0x%02x%02x%02x%02x", part(red), part(green), part(blue), part(alpha));
+  return text;
 }
 
 std::string buildString(const std::string& prefix, double value, std::size_t width,

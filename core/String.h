@@ -50,6 +50,15 @@ std::string buildString(const std::string& prefix, double value, std::size_t wid
                         std::size_t precision, const std::string& suffix, bool padZeros,
                         double upperLimit, double lowerLimit);
 
+// A number text that reads as zero loses its minus sign: "-0.000" and "-0"
+// become "0.000" and "0" (at the first "-0", when only '0' follows its point);
+// any other text comes back unchanged.
+std::string withoutNegativeZero(const std::string& text);
+
+// "0x" and red, green, blue, alpha as two lower-case hexadecimal digits each;
+// a part above 255 is written as ff.
+std::string rgbaHexText(unsigned red, unsigned green, unsigned blue, unsigned alpha);
+
 // Removes ':', '?', '*', '<', '>' and '|' from the last path component (after
 // turning backslashes into '/'); the directory part is kept as it is.
 std::string sanitizeFilename(const std::string& path);

@@ -46,16 +46,8 @@ UnitContextFormatter::~UnitContextFormatter() = default;
 
 std::string UnitContextFormatter::formatDouble_(double value, std::size_t precision) const
 {
-  std::string text = buildString("", value, 0, precision, "", false, SCIENTIFIC_ABOVE, SCIENTIFIC_BELOW);
   // A value that rounds to zero is written without its minus sign: -0.000 and -0 become 0.000 and 0
-  const std::size_t minus = text.find("-0");
-  if (minus != std::string::npos)
-  {
-    const std::size_t rest = minus + 3;
-    if (rest >= text.size() || text.find_first_not_of('0', rest) == std::string::npos)
-      text.erase(minus, 1);
-  }
-  return text;
+  return withoutNegativeZero(buildString("", value, 0, precision, "", false, SCIENTIFIC_ABOVE, SCIENTIFIC_BELOW));
 }
 
 std::string UnitContextFormatter::formatDouble(double value) const
@@ -147,10 +139,7 @@ std::string UnitContextFormatter::formatTime(double seconds) const
 std::string UnitContextFormatter::formatRGBA(std::uint16_t red, std::uint16_t green, std::uint16_t blue,
   std::uint16_t alpha) const
 {
-  const auto part = [](std::uint16_t v) { return static_cast<unsigned>(v > 255 ? 255 : v); };
-  char text[11];
-  std::snprintf(text, sizeof(text), "0x%02x%02x%02x%02x", part(red), part(green), part(blue), part(alpha));
-  return text;
+  return rgbaHexText(red, green, blue, alpha);
 }
 
 }

@@ -1,0 +1,160 @@
+#include "plugins/kestrix/DISRecords.h"
+
+#include <exception>
+#include <iostream>
+
+#include "core/SystemTime.h"
+
+namespace DISPlugin
+{
+namespace
+{
+template <class R>
+void deleteAll(std::vector<R*>& list)
+{
+  for (R* r : list)
+    delete r;
+  list.clear();
+}
+
+// Appends a record the list takes over and lets `heard` note it; anything thrown
+// meanwhile is reported on standard error under `who`, and the record is then
+// neither kept nor leaked.
+template <class R, class Heard>
+void keep(const char* who, std::vector<R*>& list, R* record, Heard heard)
+{
+  bool appended = false;
+  try
+  {
+    list.push_back(record);
+    appended = true;
+    heard(*record);
+    return;
+  }
+  catch (const std::exception& e)
+  {
+    std::cerr << "\n< " << who << "::process EXC > The following exception was raised:\n\t " << e.what()
+              << std::endl;
+  }
+  catch (...)
+  {
+    std::cerr << "\n< " << who << "::process EXC > An unexpected exception was raised!" << std::endl;
+  }
+  if (appended)
+    list.pop_back();
+  delete record;
+}
+
+void cull(std::map<std::uint64_t, double>& lastHeard, std::vector<std::uint64_t>& zombies, double now,
+          double timeout)
+{
+  for (auto it = lastHeard.begin(); it != lastHeard.end();)
+  {
+    if (now - it->second > timeout)
+    {
+      zombies.push_back(it->first);
+      it = lastHeard.erase(it);
+    }
+    else
+      ++it;
+  }
+}
+
+void appendTo(std::vector<EngagementMessage*>& messages, DataSwapContainer* container)
+{
+  container->engagements.insert(container->engagements.end(), messages.begin(), messages.end());
+  messages.clear();
+}
+}
+
+DataSwapContainer::~DataSwapContainer() { clearData(); }
+
+void DataSwapContainer::clearData()
+{
+  deleteAll(entityStates);
+  deleteAll(emissions);
+  deleteAll(engagements);
+}
+
+void DataSwapContainer::syncData(DataSwapContainer* other)
+{
+  entityStates.swap(other->entityStates);
+  emissions.swap(other->emissions);
+  engagements.swap(other->engagements);
+  other->errorText = errorText;
+}
+
+EntityStatePduProcessor::~EntityStatePduProcessor() { deleteAll(records); }
+
+void EntityStatePduProcessor::process(IncomingESPDU* record)
+{
+  if (record == nullptr)
+    return;
+  keep("EntityStatePduProcessor", records, record, [this](const IncomingESPDU& r) {
+    if (r.deadReckoningAlgorithm == 1)
+    {
+      // A static entity refreshes the time it was last heard, if it is being heard
+      // at all; an entity static from its first record is never listed as silent.
+      auto it = lastHeard.find(r.uniqueId);
+      if (it != lastHeard.end())
+        it->second = korvCore::getSystemTime();
+      return;
+    }
+    lastHeard[r.uniqueId] = korvCore::getSystemTime();
+  });
+}
+
+void EntityStatePduProcessor::cullZombies(double now, double timeout) { cull(lastHeard, zombies, now, timeout); }
+
+void EntityStatePduProcessor::swapData(DataSwapContainer* container)
+{
+  records.swap(container->entityStates);
+  zombies.swap(container->entityZombies);
+}
+
+ElectronicEmissionsPduProcessor::~ElectronicEmissionsPduProcessor() { deleteAll(records); }
+
+void ElectronicEmissionsPduProcessor::process(IncomingEEPDU* record)
+{
+  if (record == nullptr)
+    return;
+  keep("ElectronicEmissionsPduProcessor", records, record, [this](const IncomingEEPDU& r) {
+    if (r.beams.empty())
+      return;
+    const double now = korvCore::getSystemTime();
+    for (const EEBeamData& beam : r.beams)
+      lastHeard[beam.beamId] = now;
+  });
+}
+
+void ElectronicEmissionsPduProcessor::cullZombies(double now, double timeout)
+{
+  cull(lastHeard, zombies, now, timeout);
+}
+
+void ElectronicEmissionsPduProcessor::swapData(DataSwapContainer* container)
+{
+  records.swap(container->emissions);
+  zombies.swap(container->emissionZombies);
+}
+
+FirePduProcessor::~FirePduProcessor() { deleteAll(messages); }
+
+void FirePduProcessor::process(EngagementMessage* message)
+{
+  if (message != nullptr)
+    keep("FirePduProcessor", messages, message, [](const EngagementMessage&) {});
+}
+
+void FirePduProcessor::swapData(DataSwapContainer* container) { appendTo(messages, container); }
+
+DetonationPduProcessor::~DetonationPduProcessor() { deleteAll(messages); }
+
+void DetonationPduProcessor::process(EngagementMessage* message)
+{
+  if (message != nullptr)
+    keep("DetonationPduProcessor", messages, message, [](const EngagementMessage&) {});
+}
+
+void DetonationPduProcessor::swapData(DataSwapContainer* container) { appendTo(messages, container); }
+}

@@ -1,0 +1,211 @@
+#ifndef KORV_KESTRIX_DISRECORDS_H
+#define KORV_KESTRIX_DISRECORDS_H
+
+// What the reception thread makes of DIS PDUs and hands to the host's main thread:
+// one record per accepted Entity State, Electromagnetic Emission, Fire or
+// Detonation PDU; the four collectors that keep them, with when each entity and
+// beam was last heard, until the main thread takes them; and the container it
+// takes them into.
+//
+// Ownership: a conversion creates a record with new and hands the pointer to its
+// collector, which owns it; a swap passes the pointers (never the records) to the
+// container, whose engines delete them. Whoever is destroyed while holding records
+// deletes them.
+//
+// Threads: collectors are created and dropped while the reception thread is not
+// running; otherwise they are used only under the parser's mutex (records and culls
+// on the reception thread, the swap on the main thread). The container belongs to
+// the main thread.
+//
+// Times: record times are seconds past the hour (DIS time units times
+// 1.676380635082242e-6) with a separate absolute flag; last-heard times are system
+// times, seconds since 1970 (korvCore::getSystemTime).
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/data/PIDataRecords.h"
+#include "plugins/kestrix/EntityTypeRecord.h"
+
+namespace DISPlugin
+{
+// One Entity State PDU.
+struct IncomingESPDU
+{
+  bool absoluteTime = true;
+  bool valid = true;  // the world location was finite (always so in a collector)
+  std::uint8_t deadReckoningAlgorithm = 0;  // 1: static
+  std::uint8_t forceId = 0;
+  std::uint64_t uniqueId = 0;
+  EntityTypeRecord entityType;
+  std::string callsign = "NOT SET";
+  std::uint32_t appearance = 0;
+  std::vector<PIData::PICategoryDataPoint> categoryData;
+  // ECEF position (m), orientation psi, theta, phi (rad), ECEF velocity (m/s), each
+  // all-invalid when a component is not finite; time in seconds past the hour.
+  PIData::PIPlatformPoint platformPoint;
+};
+
+// One beam of an Electromagnetic Emission PDU.
+struct EEBeamData
+{
+  std::uint64_t emittingEntityId = 0;
+  // Emitter id number in bits 56-63, beam id number in 48-55, then the emitting
+  // entity's application, entity and site as in a unique id (no exercise).
+  std::uint64_t beamId = 0;
+  double azimuthScanAngle = PIData::PI_INVALID_DOUBLE;    // radians
+  double elevationScanAngle = PIData::PI_INVALID_DOUBLE;  // radians
+  double range = PIData::PI_INVALID_DOUBLE;               // metres
+  double time = PIData::PI_INVALID_DOUBLE;                // seconds past the hour
+  PIData::PIPoint location;  // the emitter system relative to the entity, metres
+  float azimuthWidth = 0.0f, elevationWidth = 0.0f;    // twice the sweeps, radians
+  float azimuthCenter = 0.0f, elevationCenter = 0.0f;  // radians
+  float frequency = 0.0f, frequencyRange = 0.0f;       // Hz
+  float effectiveRadiatedPower = 0.0f;                 // dBm
+  float pulseRepetitionFrequency = 0.0f;               // Hz
+  float pulseWidth = 0.0f;                             // microseconds
+  std::uint8_t emitterIdNumber = 0;
+  std::uint8_t beamIdNumber = 0;
+  std::uint8_t emitterFunction = 0;
+  bool active = true;
+  std::set<std::uint64_t> targets;  // unique ids of tracked or jammed targets
+};
+
+// One Electromagnetic Emission PDU.
+struct IncomingEEPDU
+{
+  std::uint64_t emittingEntityId = 0;
+  std::uint16_t exerciseId = 0;
+  std::uint16_t eventSite = 0, eventApplication = 0, eventNumber = 0;
+  std::uint16_t emitterSite = 0, emitterApplication = 0, emitterEntity = 0;
+  std::uint8_t stateUpdateIndicator = 0;
+  bool absoluteTime = true;
+  std::vector<EEBeamData> beams;  // every beam of every system, in PDU order
+};
+
+enum DISEngagementMessageTypeEnum : std::int32_t
+{
+  ENGAGEMENT_FIRE = 1,
+  ENGAGEMENT_DETONATION = 2
+};
+
+// One Fire or Detonation PDU.
+struct EngagementMessage
+{
+  explicit EngagementMessage(DISEngagementMessageTypeEnum messageType) : type(messageType) {}
+
+  DISEngagementMessageTypeEnum type;
+  std::string label = "NOT SET";
+  EntityTypeRecord munitionType;
+  std::vector<PIData::PICategoryDataPoint> categoryData;
+  std::uint64_t eventId = 0;
+  std::uint64_t firingEntityId = 0;
+  std::uint64_t targetEntityId = 0;
+  std::uint64_t munitionId = 0;
+  std::int32_t warhead = -1;
+  std::uint16_t detonationResult = 0xFFFF;
+  bool absoluteTime = true;
+  bool valid = true;   // the world location was finite
+  float range = -1.0f; // metres (fire only)
+  PIData::PIPlatformPoint platformPoint;  // ECEF position (m); time in seconds past the hour
+};
+
+// The main thread's side of the hand-over.
+class DataSwapContainer
+{
+public:
+  DataSwapContainer() = default;
+  virtual ~DataSwapContainer();
+  DataSwapContainer(const DataSwapContainer&) = delete;
+  DataSwapContainer& operator=(const DataSwapContainer&) = delete;
+
+  // Deletes the records of the three record lists and empties them; the zombie
+  // lists and the error text stay.
+  void clearData();
+  // Exchanges the three record lists with `other` and copies the error text into it.
+  void syncData(DataSwapContainer* other);
+
+  std::vector<IncomingESPDU*> entityStates;
+  std::vector<IncomingEEPDU*> emissions;
+  std::vector<EngagementMessage*> engagements;  // fires first, then detonations
+  std::vector<std::uint64_t> entityZombies;     // entities not heard within the platform time-out
+  std::vector<std::uint64_t> emissionZombies;   // beams not heard within the emission time-out
+  std::string errorText;
+};
+
+// Collectors of the reception side. process() takes ownership of the record;
+// swapData() hands everything gathered to the container.
+class EntityStatePduProcessor
+{
+public:
+  EntityStatePduProcessor() = default;
+  virtual ~EntityStatePduProcessor();
+  EntityStatePduProcessor(const EntityStatePduProcessor&) = delete;
+  EntityStatePduProcessor& operator=(const EntityStatePduProcessor&) = delete;
+
+  // Keeps the record; the entity counts as heard now, except that a static record
+  // (dead reckoning 1) only refreshes an entity that is already being heard.
+  void process(IncomingESPDU* record);
+  // Lists (in zombies, ascending) and forgets every entity not heard for more than
+  // `timeout` seconds at system time `now`.
+  void cullZombies(double now, double timeout);
+  // Exchanges the records and zombies with the container's lists.
+  void swapData(DataSwapContainer* container);
+
+  std::vector<IncomingESPDU*> records;
+  std::map<std::uint64_t, double> lastHeard;
+  std::vector<std::uint64_t> zombies;
+};
+
+class ElectronicEmissionsPduProcessor
+{
+public:
+  ElectronicEmissionsPduProcessor() = default;
+  virtual ~ElectronicEmissionsPduProcessor();
+  ElectronicEmissionsPduProcessor(const ElectronicEmissionsPduProcessor&) = delete;
+  ElectronicEmissionsPduProcessor& operator=(const ElectronicEmissionsPduProcessor&) = delete;
+
+  // Keeps the record; each of its beams counts as heard now.
+  void process(IncomingEEPDU* record);
+  void cullZombies(double now, double timeout);
+  void swapData(DataSwapContainer* container);
+
+  std::vector<IncomingEEPDU*> records;
+  std::map<std::uint64_t, double> lastHeard;  // by beamId
+  std::vector<std::uint64_t> zombies;
+};
+
+class FirePduProcessor
+{
+public:
+  FirePduProcessor() = default;
+  virtual ~FirePduProcessor();
+  FirePduProcessor(const FirePduProcessor&) = delete;
+  FirePduProcessor& operator=(const FirePduProcessor&) = delete;
+
+  void process(EngagementMessage* message);
+  // Appends the messages to the container's engagements.
+  void swapData(DataSwapContainer* container);
+
+  std::vector<EngagementMessage*> messages;
+};
+
+class DetonationPduProcessor
+{
+public:
+  DetonationPduProcessor() = default;
+  virtual ~DetonationPduProcessor();
+  DetonationPduProcessor(const DetonationPduProcessor&) = delete;
+  DetonationPduProcessor& operator=(const DetonationPduProcessor&) = delete;
+
+  void process(EngagementMessage* message);
+  void swapData(DataSwapContainer* container);
+
+  std::vector<EngagementMessage*> messages;
+};
+}
+
+#endif
