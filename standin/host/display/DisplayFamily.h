@@ -107,6 +107,12 @@ public:
   UserInterface& ui() { return ui_; }
   const UserInterface& ui() const { return ui_; }
 
+  // Tests: refuse the next circle (420) or animated line (419), which then answers
+  // no id (2147483647); withhold the eye position (418/16 answers 2) while set.
+  void refuseNextCircle() { refuseNextCircle_ = true; }
+  void refuseNextLine() { refuseNextLine_ = true; }
+  void setWithholdEyePosition(bool withhold) { withholdEye_ = withhold; }
+
   // What the user does, for tests and the program. Opening a menu asks every
   // registered callback that has the matching form to add to a new menu, which
   // is answered (and kept until the next one).
@@ -178,6 +184,9 @@ private:
   SceneObjects scene_;
   GogOverlays gogs_;
   UserInterface ui_;
+  bool refuseNextCircle_ = false;
+  bool refuseNextLine_ = false;
+  bool withholdEye_ = false;
 };
 }
 
