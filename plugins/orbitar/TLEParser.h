@@ -26,7 +26,8 @@ namespace ParseTLE
   constexpr size_t MAX_ELEMENT_SETS = 200000;
 
   /**
-   * Reads a file into the map, keyed by catalogue number (Alpha-5 decoded), ascending. A bad
+   * Reads a file into the map, keyed by catalogue number (Alpha-5 decoded: "A0001" is 100001),
+   * ascending. Sets the precision of standard output to 12 digits. A bad
    * element set is reported at error severity with its line number (" at line N") and skipped;
    * the good ones are kept. Bad: a line that is not 69 characters (or longer than
    * MAX_LINE_LENGTH), line 1 not starting "1 " or line 2 not starting "2 ", a wrong checksum
@@ -39,7 +40,7 @@ namespace ParseTLE
    */
   int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements);
 
-  /// The same from a stream; name is used in no message (the file name is reported by parseTLEFile)
+  /// The same from a stream (the precision of standard output is left alone)
   int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements);
 
   /// Writes the format help text (68 lines) to out and flushes it

@@ -1,7 +1,9 @@
 // Element-set file reading, propagation passes and the hand-over, each against a reference
 // measured in the same run (scripts/bench.sh prints the ratios):
 // - ReadElementFile: the reader on a 20,000-set file, against reading the same file's lines with
-//   std::getline alone (goal: at least half its speed);
+//   std::getline alone (goal: at least half its speed). Freeing the result is not timed. Storing
+//   the sets alone (a map node and two 69-character texts per set, the result's layout) costs
+//   about as much as the whole getline reference on this machine;
 // - Pass/N: one pass of the satellite propagator per satellite (SGP4, frames, the position
 //   record) at 1,000 and 20,000 satellites, against the bare SGP4 propagation of the same records
 //   (goal: at most twice its time per satellite);
