@@ -9,6 +9,8 @@ PACKAGES=(
   # tests, benchmarks, project tooling
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth
+  # a window manager and X property tool for the always-on-top check of the FOX widgets
+  openbox x11-utils
   # libraries the suite links
   libfox-1.6-dev qtbase5-dev libprotobuf-dev protobuf-compiler
   libzmq3-dev cppzmq-dev libpcre3-dev libexpat1-dev libaudiofile-dev

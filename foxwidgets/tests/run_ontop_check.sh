@@ -1,0 +1,44 @@
+#!/bin/sh
+# Checks with a real window manager (openbox) that a window asked to stay on top
+# gets the EWMH state _NET_WM_STATE_ABOVE, read back independently with xprop.
+# Runs on an X server of its own (xvfb-run -a).
+#
+#   run_ontop_check.sh PROBE_PROGRAM
+set -eu
+probe="$1"
+for tool in xvfb-run openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "run_ontop_check: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+# The part that runs inside the X server.
+inner='
+set -eu
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+out=$(mktemp)
+probe_pid=""
+cleanup() { [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null; kill "$wm" 2>/dev/null; rm -f "$out"; }
+trap cleanup EXIT
+# Wait until the window manager has announced itself on the root window.
+i=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+  i=$((i + 1)); [ "$i" -lt 100 ] || { echo "openbox did not start" >&2; exit 1; }
+  sleep 0.1
+done
+"$0" 15 >"$out" &
+probe_pid=$!
+i=0
+until [ -s "$out" ]; do
+  i=$((i + 1)); [ "$i" -lt 100 ] || { echo "the probe printed no window id" >&2; exit 1; }
+  sleep 0.1
+done
+id=$(head -n 1 "$out")
+i=0
+while :; do
+  state=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)
+  case "$state" in *_NET_WM_STATE_ABOVE*) echo "window $id: $state"; exit 0 ;; esac
+  i=$((i + 1)); [ "$i" -lt 50 ] || { echo "window $id never got _NET_WM_STATE_ABOVE: $state" >&2; exit 1; }
+  sleep 0.1
+done
+'
+exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" sh -c "$inner" "$probe"

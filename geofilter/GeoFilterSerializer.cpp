@@ -1,0 +1,461 @@
+#include "geofilter/GeoFilterSerializer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include "core/Constants.h"
+#include "core/String.h"
+#include "core/Tokenizer.h"
+#include "core/ValidNumber.h"
+#include "standin/notify/korvNotify.h"
+
+namespace UTILS
+{
+namespace
+{
+const char* const HEADER[] = {
+    "# ",
+    "# Geo-Filters that are used to filter out data by location.",
+    "# The GeoFilter keyword for a specified geo-filter index must come before any other GeoFilter-related",
+    "# keyword that references the same geo-filter index in the file.",
+    "# Each GeoFilter has 3 values in this order:",
+    "# 1. Geo-filter Index",
+    "# 2. Name/Description",
+    "# 3. Geo-filter type: Circle, Polygon, or Volume",
+    "# GeoFilterEnabled defines the enabled flag for a geo-filter.",
+    "# GeoFilterEnabled has 2 values in this order:",
+    "# 1. Index of the associated geo-filter (must have already been created using GeoFilter keyword)",
+    "# 2. Enabled flag, true if the geo-filter should be enabled",
+    "# GeoFilterVisible has 2 values in this order:",
+    "# 1. Index of the associated geo-filter (must have already been created using GeoFilter keyword)",
+    "# 2. Visible flag, true if the geo-filter should be visible",
+    "# GeoFilterColor defines the color for a geo-filter.",
+    "# GeoFilterColor has 2 values in this order:",
+    "# 1. Index of the associated geo-filter (must have already been created using GeoFilter keyword)",
+    "# 2. Color (in hex: aabbggrr) of the geo-filter when drawn in KORVID",
+    "# GeoFilterInRegion defines the in-region flag for a geo-filter.",
+    "# This affects whether the filter is applied to the inside or outside of the filter region.",
+    "# GeoFilterRegion has 2 values in this order:",
+    "# 1. Index of the associated geo-filter (must have already been created using GeoFilter keyword)",
+    "# 2. In-region flag, true if the filter is applied inside the filter region",
+    "# GeoFilterBounds are used by each geo-filter type to define its bounds.",
+    "# Circles use only one GeoFilterBounds keyword; Polygons and Volumes use multiple.",
+    "# Bounds are added in the order they appear in the prefs file.",
+    "# GeoFilterBounds define the bounds of geo-filters through 4 values:",
+    "# 1. Index of the geo-filter to which to apply these bounds",
+    "# 2. Latitude, stored in radians",
+    "# 3. Longitude, stored in radians",
+    "# 4. For Circles, this is the radius (meters); For Volumes, this is altitude (meters); Polygons don't use a "
+    "third value",
+    "# ",
+};
+
+const char* boolText(bool value) { return value ? "true" : "false"; }
+
+void report(korvNotify::NotifySeverity severity, const std::string& text)
+{
+  if (korvNotify::isNotifyEnabled(severity))
+    korvNotify::notify(severity) << text << std::endl;
+}
+
+void reportError(const std::string& text) { report(korvNotify::NOTIFY_ERROR, text); }
+
+std::string indexText(std::uint32_t index) { return std::to_string(index); }
+
+// One line split into tokens: quoted values whole, comments cut off, quotes
+// removed.
+std::vector<std::string> tokenize(const std::string& line)
+{
+  const std::string& blanks = korvCore::STR_WHITE_SPACE_CHARS;
+  std::vector<std::string> tokens;
+  std::size_t start = line.find_first_not_of(blanks);
+  while (start != std::string::npos)
+  {
+    const std::string delimiter = korvCore::getTerminateForStringPos(line, start);
+    const std::size_t end = korvCore::getFirstCharPosAfterString(line, start + 1, delimiter);
+    tokens.push_back(end == std::string::npos ? line.substr(start) : line.substr(start, end - start));
+    start = end == std::string::npos ? std::string::npos : line.find_first_not_of(blanks, end);
+  }
+
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+  {
+    const std::string& token = tokens[i];
+    if (!token.empty() && (token[0] == '"' || token[0] == '\''))
+      continue;
+    const std::size_t mark = std::min(token.find('#'), token.find("//"));
+    if (mark == std::string::npos)
+      continue;
+    if (mark == 0)
+      tokens.resize(i);
+    else
+    {
+      tokens[i].resize(mark);
+      tokens.resize(i + 1);
+    }
+    break;
+  }
+  korvCore::removeQuotes(tokens);
+  return tokens;
+}
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+bool GeoFilterSerializer::enableState_(const GeoFilter*) const { return true; }
+
+int GeoFilterSerializer::writeToStream(const GeoFilterManager& manager, std::ostream& out) const
+{
+  writeZones_(manager.getGeoFilters(), out);
+  return 0;
+}
+
+int GeoFilterSerializer::writeToStream(const GeoFilterInterface* service, std::ostream& out) const
+{
+  if (!service)
+    return -1;
+  writeZones_(service->getGeoFilters(), out);
+  return 0;
+}
+
+void GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const
+{
+  for (const char* line : HEADER)
+    out << line << '\n';
+
+  std::uint32_t index = 0;
+  for (const GeoFilter* zone : zones)
+  {
+    const std::uint32_t i = index++;
+    if (!zone)
+      continue;
+    const char* typeWord = nullptr;
+    switch (zone->getType())
+    {
+    case GeoFilter::GEO_FILTER_CIRCLE: typeWord = "Circle"; break;
+    case GeoFilter::GEO_FILTER_2D_POLYGON: typeWord = "Polygon"; break;
+    case GeoFilter::GEO_FILTER_3D_VOLUME: typeWord = "Volume"; break;
+    }
+    if (!typeWord)
+    {
+      std::cerr << "Unknown filter type encountered.  It will not be saved to prefs.";
+      continue;
+    }
+    out << "GeoFilter " << i << " \"" << zone->getName() << "\" " << typeWord << " \n";
+    out << "GeoFilterEnabled " << i << ' ' << boolText(enableState_(zone)) << '\n';
+    out << "GeoFilterVisible " << i << ' ' << boolText(zone->isVisible()) << '\n';
+    out << "GeoFilterColor " << i << ' ' << std::hex << std::setw(8) << std::setfill('0') << zone->getColor()
+        << std::dec << '\n';
+    out << "GeoFilterInRegion " << i << ' ' << boolText(zone->getInsideRegion()) << '\n';
+    out.unsetf(std::ios::floatfield);
+    out.precision(8);
+    if (const auto* circle = dynamic_cast<const GeoFilterCircle*>(zone))
+    {
+      out << "GeoFilterBounds " << i << ' ' << circle->getRefLat() << ' ' << circle->getRefLon() << ' '
+          << circle->getRadius() << '\n';
+    }
+    else if (const auto* polygon = dynamic_cast<const GeoFilter2DPolygon*>(zone))
+    {
+      for (const korvCore::Vec3& v : polygon->getVertices())
+        out << "GeoFilterBounds " << i << ' ' << v.lat() << ' ' << v.lon() << " 0\n";
+    }
+    else if (const auto* volume = dynamic_cast<const GeoFilter3DVolume*>(zone))
+    {
+      for (const korvCore::Vec3& v : volume->getVertices())
+        out << "GeoFilterBounds " << i << ' ' << v.lat() << ' ' << v.lon() << ' ' << v.alt() << '\n';
+    }
+    out << '\n';
+  }
+  out << '\n';
+}
+
+ExternalEnableStateSerializer::ExternalEnableStateSerializer(const std::set<const GeoFilter*>& disabled)
+  : disabled_(disabled)
+{
+}
+
+bool ExternalEnableStateSerializer::enableState_(const GeoFilter* zone) const
+{
+  return disabled_.count(zone) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+GeoFilterDeserializer::GeoFilterDeserializer(GeoFilterInterface& factory) : factory_(factory) {}
+
+GeoFilterDeserializer::~GeoFilterDeserializer() { resetParser(); }
+
+void GeoFilterDeserializer::resetParser()
+{
+  for (auto& entry : zones_)
+    delete entry.second.zone;
+  zones_.clear();
+  disabled_.clear();
+}
+
+std::vector<std::string> GeoFilterDeserializer::getDisabledFilters() const { return disabled_; }
+
+void GeoFilterDeserializer::readStream_(std::istream& in)
+{
+  resetParser();
+  std::string line;
+  while (korvCore::getStrippedLine(in, line))
+  {
+    const std::vector<std::string> tokens = tokenize(line);
+    if (!tokens.empty())
+      acceptLine(tokens);
+  }
+}
+
+int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterManager& manager)
+{
+  readStream_(in);
+  return finishParsing(manager);
+}
+
+int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterInterface* target)
+{
+  if (!target)
+    return -1;
+  readStream_(in);
+  if (zones_.empty())
+  {
+    reportError("No valid filters in the file.");
+    return -1;
+  }
+  target->clearFilters();
+  int result = 0;
+  for (auto& item : zones_)
+  {
+    GeoFilter* zone = item.second.zone;
+    item.second.zone = nullptr;
+    if (!zone || !isValid_(zone))
+    {
+      reportError("Ignoring invalid geo-filter " + indexText(item.first) + ".");
+      delete zone;
+      result = 1;
+      continue;
+    }
+    const std::string name = zone->getName();
+    if (target->addFilter(zone) != 0)
+    {
+      forgetDisabledName_(name);
+      reportError("Failed to add geo-filter " + indexText(item.first) + ".");
+      delete zone;
+      result = 1;
+    }
+  }
+  return result;
+}
+
+int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
+{
+  int result = 0;
+  for (auto& item : zones_)
+  {
+    GeoFilter* zone = item.second.zone;
+    item.second.zone = nullptr;
+    if (zone && isValid_(zone))
+    {
+      if (manager.addFilter(zone) != 0)
+        delete zone;
+      continue;
+    }
+    if (zone)
+      forgetDisabledName_(zone->getName());
+    reportError("Ignoring invalid geo-filter " + indexText(item.first) + ".");
+    delete zone;
+    result = 1;
+  }
+  return result;
+}
+
+void GeoFilterDeserializer::forgetDisabledName_(const std::string& name)
+{
+  const auto it = std::find(disabled_.begin(), disabled_.end(), name);
+  if (it != disabled_.end())
+    disabled_.erase(it);
+}
+
+bool GeoFilterDeserializer::acceptLine(const std::vector<std::string>& tokens)
+{
+  if (tokens.empty())
+    return false;
+  const std::string& keyword = tokens[0];
+  if (keyword == "ShowFilters")
+  {
+    report(korvNotify::NOTIFY_NOTICE, "Ignoring " + keyword + ", keyword no longer supported.");
+    return true;
+  }
+  if (keyword.compare(0, 9, "GeoFilter") != 0)
+    return false;
+  if (tokens.size() < 2)
+  {
+    reportError("Ignoring " + keyword + " keyword with no index.");
+    return true;
+  }
+  std::uint32_t index = 0;
+  if (!korvCore::isValidNumber(tokens[1], index, true))
+  {
+    reportError("Ignoring " + keyword + " keyword with bad index " + tokens[1] + ".");
+    return true;
+  }
+  if (keyword == "GeoFilter")
+  {
+    addFilter_(index, tokens);
+    return true;
+  }
+  const auto found = zones_.find(index);
+  if (found == zones_.end())
+  {
+    reportError("Ignoring " + keyword + " keyword referencing geo-filter index " + indexText(index) + ".");
+    reportError("  Geo-filter " + indexText(index) + " has not been created yet.");
+    return true;
+  }
+  Entry& entry = found->second;
+  GeoFilter* zone = entry.zone;
+  if (!zone)
+    return true;
+
+  const bool needsValue = keyword == "GeoFilterEnabled" || keyword == "GeoFilterVisible" ||
+                          keyword == "GeoFilterColor" || keyword == "GeoFilterInRegion";
+  if (needsValue && tokens.size() < 3)
+  {
+    reportError("Ignoring " + keyword + " (index " + indexText(index) + "). Missing argument.");
+    return true;
+  }
+  if (keyword == "GeoFilterEnabled")
+  {
+    if (!korvCore::stringIsTrueToken(tokens[2]))
+      disabled_.push_back(zone->getName());
+  }
+  else if (keyword == "GeoFilterVisible")
+    zone->setVisible(korvCore::stringIsTrueToken(tokens[2]));
+  else if (keyword == "GeoFilterColor")
+    zone->setColor(static_cast<unsigned int>(std::strtoul(tokens[2].c_str(), nullptr, 16) & 0xFFFFFFFFul));
+  else if (keyword == "GeoFilterInRegion")
+    zone->setInsideRegion(tokens[2] == "true");
+  else if (keyword == "GeoFilterBounds")
+    parseBounds_(tokens, entry);
+  return true;
+}
+
+void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<std::string>& tokens)
+{
+  const std::string& keyword = tokens[0];
+  if (tokens.size() < 4)
+  {
+    reportError("Ignoring " + keyword + " (index " + indexText(index) + "). Missing argument(s).");
+    return;
+  }
+  const auto found = zones_.find(index);
+  if (found != zones_.end())
+  {
+    reportError("Found new geo-filter with the same index (" + indexText(index) + ") as a previous geo-filter.");
+    reportError("  Deleting previous geo-filter.");
+    delete found->second.zone;
+    found->second = Entry();
+  }
+  const std::string& typeWord = tokens[3];
+  GeoFilter::GeoFilterType_t type;
+  if (typeWord == "Circle")
+    type = GeoFilter::GEO_FILTER_CIRCLE;
+  else if (typeWord == "Polygon")
+    type = GeoFilter::GEO_FILTER_2D_POLYGON;
+  else if (typeWord == "Volume")
+    type = GeoFilter::GEO_FILTER_3D_VOLUME;
+  else
+  {
+    reportError("Ignoring unknown geo-filter type (" + typeWord + ").");
+    return;
+  }
+  GeoFilter* zone = factory_.createFilter(type);
+  Entry& entry = zones_[index];
+  entry.zone = zone;
+  entry.vertices = 0;
+  if (!zone)
+    return;
+  zone->setName(tokens[2]);
+  if (const auto* polygon = dynamic_cast<const GeoFilter2DPolygon*>(zone))
+    entry.vertices = polygon->getVertices().size();
+  else if (const auto* volume = dynamic_cast<const GeoFilter3DVolume*>(zone))
+    entry.vertices = volume->getVertices().size();
+}
+
+void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens, Entry& entry)
+{
+  GeoFilter* zone = entry.zone;
+  const auto invalid = [&] {
+    reportError("Ignoring " + tokens[0] + " with index " + tokens[1] + ".  Invalid number detected.");
+  };
+  // The numbers from tokens[2] on, all of which must be valid.
+  const auto numbers = [&](std::size_t count, double* values) {
+    if (tokens.size() < 2 + count)
+      return false;
+    for (std::size_t k = 0; k < count; ++k)
+    {
+      if (!korvCore::isValidNumber(tokens[2 + k], values[k], true))
+        return false;
+    }
+    return true;
+  };
+  double v[3] = {0, 0, 0};
+  if (auto* circle = dynamic_cast<GeoFilterCircle*>(zone))
+  {
+    if (!numbers(3, v))
+      return invalid();
+    circle->setOrigin(v[0], v[1], 0.0);
+    circle->setRadius(v[2]);
+  }
+  else if (auto* polygon = dynamic_cast<GeoFilter2DPolygon*>(zone))
+  {
+    if (!numbers(2, v))
+      return invalid();
+    if (entry.vertices == 0)
+      polygon->setOrigin(v[0], v[1], 0.0);
+    polygon->addVertex(v[0], v[1]);
+    ++entry.vertices;
+  }
+  else if (auto* volume = dynamic_cast<GeoFilter3DVolume*>(zone))
+  {
+    if (!numbers(3, v))
+      return invalid();
+    if (entry.vertices == 0)
+      volume->setOrigin(v[0], v[1], v[2]);
+    volume->addVertex(v[0], v[1], v[2]);
+    ++entry.vertices;
+  }
+}
+
+bool GeoFilterDeserializer::isValid_(GeoFilter* zone)
+{
+  if (!zone)
+    return false;
+  switch (zone->getType())
+  {
+  case GeoFilter::GEO_FILTER_CIRCLE: return true;
+  case GeoFilter::GEO_FILTER_2D_POLYGON:
+  {
+    auto* polygon = dynamic_cast<GeoFilter2DPolygon*>(zone);
+    return polygon && polygon->validatePolygon(-0.01f) == 0;
+  }
+  case GeoFilter::GEO_FILTER_3D_VOLUME:
+  {
+    auto* volume = dynamic_cast<GeoFilter3DVolume*>(zone);
+    return volume && volume->createVolume() == 0;
+  }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+
+GeoFilter* FileReaderHelper::createFilter(GeoFilter::GeoFilterType_t type)
+{
+  return GeoFilterFactory::createFilter(type);
+}
+}

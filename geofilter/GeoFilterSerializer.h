@@ -1,0 +1,131 @@
+#ifndef KORV_GEOFILTER_GEOFILTERSERIALIZER_H
+#define KORV_GEOFILTER_GEOFILTERSERIALIZER_H
+
+// The zone keyword text: one keyword and its values per line, '#' and "//"
+// comments, angles in radians and lengths in metres.
+//
+//   GeoFilter <index> "<name>" Circle|Polygon|Volume
+//   GeoFilterEnabled <index> true|false      (false: the zone is stored disabled)
+//   GeoFilterVisible <index> true|false
+//   GeoFilterColor <index> rrggbbaa          (hexadecimal)
+//   GeoFilterInRegion <index> true|false     (true: the filter applies inside)
+//   GeoFilterBounds <index> <lat> <lon> [<radius, 0 or altitude>]
+//
+// A name is written between double quotes with nothing escaped, so a name that
+// holds a double quote or ends in a backslash does not read back.
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "geofilter/GeoFilterClasses.h"
+
+namespace UTILS
+{
+// Writes zones with every zone enabled.
+class GeoFilterSerializer
+{
+public:
+  GeoFilterSerializer() = default;
+  virtual ~GeoFilterSerializer() = default;
+
+  // The header, every zone numbered from 0 in the manager's order, then an
+  // empty line; 0. Leaves the stream with precision 8 in general notation and
+  // '0' as its fill character.
+  int writeToStream(const GeoFilterManager& manager, std::ostream& out) const;
+  // The same for the zones of the shared service; -1 and nothing written for a
+  // null service.
+  int writeToStream(const GeoFilterInterface* service, std::ostream& out) const;
+
+protected:
+  // The enabled flag written for a zone.
+  virtual bool enableState_(const GeoFilter* zone) const;
+
+private:
+  void writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const;
+};
+
+// Writes the zones of a given set as disabled.
+class ExternalEnableStateSerializer : public GeoFilterSerializer
+{
+public:
+  explicit ExternalEnableStateSerializer(const std::set<const GeoFilter*>& disabled);
+
+protected:
+  bool enableState_(const GeoFilter* zone) const override;
+
+private:
+  std::set<const GeoFilter*> disabled_;
+};
+
+// Reads zone keyword text, creating zones through a factory interface, and
+// hands the valid ones over in ascending index order. Every bad line is
+// reported through korvNotify (severity 2, "ShowFilters" 4) and skipped.
+class GeoFilterDeserializer
+{
+public:
+  // The factory is not owned and must outlive the reader.
+  explicit GeoFilterDeserializer(GeoFilterInterface& factory);
+  GeoFilterDeserializer(const GeoFilterDeserializer&) = delete;
+  GeoFilterDeserializer& operator=(const GeoFilterDeserializer&) = delete;
+  // Deletes every zone still held.
+  virtual ~GeoFilterDeserializer();
+
+  // Resets, reads the whole stream, then finishParsing(manager).
+  int readFromStream(std::istream& in, GeoFilterManager& manager);
+  // Resets, reads the whole stream, clears the target and offers it the valid
+  // zones: 0 all taken; 1 some invalid or refused; -1 for a null target (nothing
+  // read) or a text without zones.
+  int readFromStream(std::istream& in, GeoFilterInterface* target);
+
+  // Applies one line split into tokens (quotes removed); true when the line
+  // belongs to the zone text (its keyword begins with "GeoFilter", or is
+  // "ShowFilters").
+  bool acceptLine(const std::vector<std::string>& tokens);
+  // Offers the manager every valid zone read so far (a refused zone is
+  // deleted); 1 when some zone was invalid, else 0.
+  int finishParsing(GeoFilterManager& manager);
+  // Deletes the zones held and forgets the disabled names.
+  void resetParser();
+  // Names of the zones read with a false "GeoFilterEnabled", in the order read.
+  std::vector<std::string> getDisabledFilters() const;
+
+private:
+  struct Entry
+  {
+    GeoFilter* zone = nullptr;  // owned
+    std::size_t vertices = 0;   // vertices given to the zone so far
+  };
+
+  void readStream_(std::istream& in);
+  void addFilter_(std::uint32_t index, const std::vector<std::string>& tokens);
+  void parseBounds_(const std::vector<std::string>& tokens, Entry& entry);
+  static bool isValid_(GeoFilter* zone);
+  void forgetDisabledName_(const std::string& name);
+
+  GeoFilterInterface& factory_;
+  std::map<std::uint32_t, Entry> zones_;
+  std::vector<std::string> disabled_;
+};
+
+// Lends the reader the zone factory; holds nothing and refuses every zone.
+class FileReaderHelper : public GeoFilterInterface
+{
+public:
+  GeoFilter* createFilter(GeoFilter::GeoFilterType_t type) override;
+  int addFilter(GeoFilter*) override { return 1; }
+  void removeFilter(const GeoFilter*) override {}
+  int replaceFilter(const GeoFilter*, GeoFilter*) override { return 1; }
+  int setVisible(const GeoFilter*, bool) override { return 1; }
+  void clearFilters() override {}
+  std::vector<GeoFilter*> getGeoFilters() const override { return {}; }
+  GeoFilter* geoFilter(const std::string&) const override { return nullptr; }
+  void addListener(GeoFilterServerListener*) override {}
+  void removeListener(GeoFilterServerListener*) override {}
+};
+}
+
+#endif

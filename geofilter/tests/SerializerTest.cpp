@@ -1,0 +1,409 @@
+// The zone keyword text: the writer's exact form, the reader's reports on bad
+// lines, the two ways of handing zones over, and round trips.
+#include <cmath>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "geofilter/GeoFilterSerializer.h"
+#include "geofilter/tests/GeoFilterTest.h"
+#include "standin/notify/korvNotify.h"
+
+namespace
+{
+using geoTest::ListManager;
+using geoTest::ListService;
+
+constexpr int HEADER_LINES = 33;
+
+std::string afterHeader(const std::string& text)
+{
+  std::size_t at = 0;
+  for (int i = 0; i < HEADER_LINES; ++i)
+    at = text.find('\n', at) + 1;
+  return text.substr(at);
+}
+
+std::string write(const ListManager& manager)
+{
+  std::ostringstream out;
+  EXPECT_EQ(0, UTILS::GeoFilterSerializer().writeToStream(manager, out));
+  return out.str();
+}
+
+TEST(ZoneWriter, HarbourCircleAsTheExample)
+{
+  ListManager manager;
+  auto* harbour = new UTILS::GeoFilterCircleImpl("Harbour");
+  harbour->setOrigin(0.5, -1.2, 0.0);
+  harbour->setRadius(5000.0);
+  harbour->setColor(0xff0000ffu);
+  manager.addFilter(harbour);
+  EXPECT_EQ("GeoFilter 0 \"Harbour\" Circle \n"
+            "GeoFilterEnabled 0 true\n"
+            "GeoFilterVisible 0 true\n"
+            "GeoFilterColor 0 ff0000ff\n"
+            "GeoFilterInRegion 0 true\n"
+            "GeoFilterBounds 0 0.5 -1.2 5000\n"
+            "\n"
+            "\n",
+            afterHeader(write(manager)));
+}
+
+TEST(ZoneWriter, EmptyManagerGivesTheHeaderAndOneEmptyLine)
+{
+  const std::string text = write(ListManager());
+  std::istringstream lines(text);
+  std::string line;
+  std::vector<std::string> all;
+  while (std::getline(lines, line))
+    all.push_back(line);
+  ASSERT_EQ(static_cast<std::size_t>(HEADER_LINES + 1), all.size());
+  EXPECT_EQ("# ", all[0]);
+  EXPECT_EQ("# 2. Color (in hex: aabbggrr) of the geo-filter when drawn in KORVID", all[18]);
+  EXPECT_EQ("# GeoFilterRegion has 2 values in this order:", all[21]);
+  EXPECT_EQ("# 4. For Circles, this is the radius (meters); For Volumes, this is altitude (meters); Polygons don't "
+            "use a third value",
+            all[31]);
+  EXPECT_EQ("# ", all[32]);
+  EXPECT_EQ("", all[33]);
+  EXPECT_EQ('\n', text.back());
+}
+
+TEST(ZoneWriter, NullServiceWritesNothing)
+{
+  std::ostringstream out;
+  EXPECT_EQ(-1, UTILS::GeoFilterSerializer().writeToStream(nullptr, out));
+  EXPECT_EQ("", out.str());
+}
+
+TEST(ZoneWriter, PolygonsVolumesAndDisabledZones)
+{
+  ListService service;
+  auto* p = new UTILS::GeoFilter2DPolygonImpl("Lagoon");
+  p->setOrigin(0.1, 0.2, 0.0);
+  p->addVertex(0.1, 0.2);
+  p->addVertex(0.1, 0.2001);
+  p->addVertex(0.1001, 0.2001);
+  p->setVisible(false);
+  p->setInsideRegion(false);
+  p->setColor(0x0000ff00u);
+  auto* v = new UTILS::GeoFilter3DVolumeImpl("Air space");
+  v->addVertex(0.3, 0.4, 1000.0);
+  v->addVertex(0.3, 0.40000001234, -2.5);
+  service.addFilter(p);
+  service.addFilter(v);
+  std::ostringstream out;
+  EXPECT_EQ(0, UTILS::ExternalEnableStateSerializer({p}).writeToStream(&service, out));
+  EXPECT_EQ("GeoFilter 0 \"Lagoon\" Polygon \n"
+            "GeoFilterEnabled 0 false\n"
+            "GeoFilterVisible 0 false\n"
+            "GeoFilterColor 0 0000ff00\n"
+            "GeoFilterInRegion 0 false\n"
+            "GeoFilterBounds 0 0.1 0.2 0\n"
+            "GeoFilterBounds 0 0.1 0.2001 0\n"
+            "GeoFilterBounds 0 0.1001 0.2001 0\n"
+            "\n"
+            "GeoFilter 1 \"Air space\" Volume \n"
+            "GeoFilterEnabled 1 true\n"
+            "GeoFilterVisible 1 true\n"
+            "GeoFilterColor 1 ffffffff\n"
+            "GeoFilterInRegion 1 true\n"
+            "GeoFilterBounds 1 0.3 0.4 1000\n"
+            "GeoFilterBounds 1 0.3 0.40000001 -2.5\n"
+            "\n"
+            "\n",
+            afterHeader(out.str()));
+}
+
+const char GOOD_ZONE[] = "GeoFilter 0 \"Good\" Circle\nGeoFilterBounds 0 0.5 -1.2 750\n";
+
+struct BadLine
+{
+  const char* what;
+  std::string lines;
+  std::vector<korvNotify::Message> messages;
+  std::vector<std::string> loaded;
+  int result = 0;
+};
+
+TEST(ZoneReader, BadLinesAreReportedAndSkipped)
+{
+  using korvNotify::NOTIFY_ERROR;
+  using korvNotify::NOTIFY_NOTICE;
+  const std::vector<BadLine> cases = {
+      {"no index", "GeoFilterVisible\n", {{NOTIFY_ERROR, "Ignoring GeoFilterVisible keyword with no index."}}, {"Good"}},
+      {"bad index", "GeoFilterColor x1 ff\n",
+       {{NOTIFY_ERROR, "Ignoring GeoFilterColor keyword with bad index x1."}},
+       {"Good"}},
+      {"negative index", "GeoFilterColor -1 ff\n",
+       {{NOTIFY_ERROR, "Ignoring GeoFilterColor keyword with bad index -1."}},
+       {"Good"}},
+      {"bounds before their zone", "GeoFilterBounds 7 0.1 0.2 100\nGeoFilter 7 \"Late\" Circle\n",
+       {{NOTIFY_ERROR, "Ignoring GeoFilterBounds keyword referencing geo-filter index 7."},
+        {NOTIFY_ERROR, "  Geo-filter 7 has not been created yet."}},
+       {"Good", "Late"}},
+      {"duplicate index", "GeoFilter 3 \"First\" Circle\nGeoFilter 3 \"Second\" Circle\n",
+       {{NOTIFY_ERROR, "Found new geo-filter with the same index (3) as a previous geo-filter."},
+        {NOTIFY_ERROR, "  Deleting previous geo-filter."}},
+       {"Good", "Second"}},
+      {"unknown type", "GeoFilter 2 \"Hex\" Hexagon\nGeoFilterVisible 2 true\n",
+       {{NOTIFY_ERROR, "Ignoring unknown geo-filter type (Hexagon)."},
+        {NOTIFY_ERROR, "Ignoring GeoFilterVisible keyword referencing geo-filter index 2."},
+        {NOTIFY_ERROR, "  Geo-filter 2 has not been created yet."}},
+       {"Good"}},
+      {"duplicate index of an unknown type", "GeoFilter 3 \"First\" Circle\nGeoFilter 3 \"Second\" Hexagon\n"
+       "GeoFilterVisible 3 true\n",
+       {{NOTIFY_ERROR, "Found new geo-filter with the same index (3) as a previous geo-filter."},
+        {NOTIFY_ERROR, "  Deleting previous geo-filter."},
+        {NOTIFY_ERROR, "Ignoring unknown geo-filter type (Hexagon)."},
+        {NOTIFY_ERROR, "Ignoring invalid geo-filter 3."}},
+       {"Good"},
+       1},
+      {"missing type", "GeoFilter 2 \"NoType\"\n",
+       {{NOTIFY_ERROR, "Ignoring GeoFilter (index 2). Missing argument(s)."}},
+       {"Good"}},
+      {"missing value", "GeoFilterColor 0\n", {{NOTIFY_ERROR, "Ignoring GeoFilterColor (index 0). Missing argument."}},
+       {"Good"}},
+      {"invalid number", "GeoFilterBounds 0 0.1 abc 100\n",
+       {{NOTIFY_ERROR, "Ignoring GeoFilterBounds with index 0.  Invalid number detected."}},
+       {"Good"}},
+      {"comment where the radius should be", "GeoFilterBounds 0 0.1 0.2 # 100\n",
+       {{NOTIFY_ERROR, "Ignoring GeoFilterBounds with index 0.  Invalid number detected."}},
+       {"Good"}},
+      {"no longer supported", "ShowFilters true\n",
+       {{NOTIFY_NOTICE, "Ignoring ShowFilters, keyword no longer supported."}},
+       {"Good"}},
+      {"other keywords are not the zone text's", "ShowLabels 1\nGeoFilterWhatever 0 x\n", {}, {"Good"}},
+  };
+  for (const BadLine& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    korvNotify::CaptureSink sink;
+    UTILS::FileReaderHelper factory;
+    UTILS::GeoFilterDeserializer reader(factory);
+    ListManager manager;
+    std::istringstream in(std::string(GOOD_ZONE) + c.lines);
+    EXPECT_EQ(c.result, reader.readFromStream(in, manager));
+    const auto messages = sink.messages();
+    ASSERT_EQ(c.messages.size(), messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i)
+    {
+      EXPECT_EQ(c.messages[i].severity, messages[i].severity);
+      EXPECT_EQ(c.messages[i].text, messages[i].text);
+    }
+    EXPECT_EQ(c.loaded, manager.names());
+    const auto* good = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("Good"));
+    ASSERT_NE(nullptr, good);
+    EXPECT_EQ(750.0, good->getRadius());
+    EXPECT_EQ(0.5, good->getRefLat());
+  }
+}
+
+TEST(ZoneReader, ZonesReachTheManagerInIndexOrder)
+{
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager manager;
+  std::istringstream in("GeoFilter 5 \"five\" Circle\nGeoFilter 1 \"one\" Circle\nGeoFilter 3 \"three\" Circle\n");
+  EXPECT_EQ(0, reader.readFromStream(in, manager));
+  EXPECT_EQ((std::vector<std::string>{"one", "three", "five"}), manager.names());
+}
+
+TEST(ZoneReader, ValuesAndLineEnds)
+{
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager manager;
+  std::istringstream in("# zones\r\n"
+                        "GeoFilter 0 \"Caps # and // kept\" Circle \r\n"
+                        "GeoFilterInRegion 0 TRUE\r\n"
+                        "GeoFilterVisible 0 TRUE   // visible\r\n"
+                        "GeoFilterColor 0 0xFF0000FF\r\n"
+                        "GeoFilterBounds 0 +0.5 -1.2 5000\t\r\n"
+                        "GeoFilter 1 \"\" Circle\r\n"
+                        "GeoFilterInRegion 1 true\r\n"
+                        "GeoFilterVisible 1 no\r\n"
+                        "GeoFilterColor 1 zz\r\n");
+  EXPECT_EQ(0, reader.readFromStream(in, manager));
+  const auto zones = manager.getGeoFilters();
+  ASSERT_EQ(2u, zones.size());
+  EXPECT_EQ("Caps # and // kept", zones[0]->getName());
+  EXPECT_FALSE(zones[0]->getInsideRegion());
+  EXPECT_TRUE(zones[0]->isVisible());
+  EXPECT_EQ(0xFF0000FFu, zones[0]->getColor());
+  EXPECT_EQ(5000.0, dynamic_cast<UTILS::GeoFilterCircle&>(*zones[0]).getRadius());
+  EXPECT_EQ("", zones[1]->getName());
+  EXPECT_TRUE(zones[1]->getInsideRegion());
+  EXPECT_FALSE(zones[1]->isVisible());
+  EXPECT_EQ(0u, zones[1]->getColor());
+}
+
+// A circle "ok", an invalid two-vertex polygon "bad" and a circle "refused",
+// all three stored disabled.
+const char HAND_OVER[] =
+    "GeoFilter 0 \"ok\" Circle\nGeoFilterEnabled 0 false\n"
+    "GeoFilter 1 \"bad\" Polygon\nGeoFilterEnabled 1 false\n"
+    "GeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.11 0\n"
+    "GeoFilter 2 \"refused\" Circle\nGeoFilterEnabled 2 off\n";
+
+TEST(ZoneReader, HandingOverToAManager)
+{
+  korvNotify::CaptureSink sink;
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager manager;
+  manager.refuse = {"refused"};
+  std::istringstream in(HAND_OVER);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1, reader.readFromStream(in, manager));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ((std::vector<std::string>{"ok"}), manager.names());
+  // The invalid zone loses its disabled mark; the refused one keeps it.
+  EXPECT_EQ((std::vector<std::string>{"ok", "refused"}), reader.getDisabledFilters());
+  ASSERT_EQ(1u, sink.messages().size());
+  EXPECT_EQ("Ignoring invalid geo-filter 1.", sink.messages()[0].text);
+}
+
+TEST(ZoneReader, HandingOverToTheSharedService)
+{
+  korvNotify::CaptureSink sink;
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListService service;
+  service.addFilter(new UTILS::GeoFilterCircleImpl("old"));
+  service.zones.refuse = {"refused"};
+  std::istringstream in(HAND_OVER);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1, reader.readFromStream(in, &service));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, service.clears);
+  EXPECT_EQ((std::vector<std::string>{"ok"}), service.zones.names());
+  // The invalid zone keeps its disabled mark; the refused one loses it.
+  EXPECT_EQ((std::vector<std::string>{"ok", "bad"}), reader.getDisabledFilters());
+  ASSERT_EQ(2u, sink.messages().size());
+  EXPECT_EQ("Ignoring invalid geo-filter 1.", sink.messages()[0].text);
+  EXPECT_EQ("Failed to add geo-filter 2.", sink.messages()[1].text);
+}
+
+TEST(ZoneReader, NoZonesAndNoTarget)
+{
+  korvNotify::CaptureSink sink;
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  std::istringstream untouched("GeoFilter 0 \"a\" Circle\n");
+  EXPECT_EQ(-1, reader.readFromStream(untouched, static_cast<UTILS::GeoFilterInterface*>(nullptr)));
+  EXPECT_EQ(0, untouched.tellg());
+
+  ListService service;
+  std::istringstream none("# nothing\nOther 1 2\n");
+  EXPECT_EQ(-1, reader.readFromStream(none, &service));
+  EXPECT_EQ(0, service.clears);
+  ASSERT_EQ(1u, sink.messages().size());
+  EXPECT_EQ("No valid filters in the file.", sink.messages()[0].text);
+
+  ListManager manager;
+  std::istringstream again("# nothing\n");
+  EXPECT_EQ(0, reader.readFromStream(again, manager));
+}
+
+TEST(ZoneReader, AcceptLineTellsWhichLinesAreZoneText)
+{
+  korvNotify::CaptureSink sink;
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  EXPECT_FALSE(reader.acceptLine({}));
+  EXPECT_FALSE(reader.acceptLine({"Platform", "1"}));
+  EXPECT_TRUE(reader.acceptLine({"ShowFilters"}));
+  EXPECT_TRUE(reader.acceptLine({"GeoFilter", "4", "Fed", "Circle"}));
+  EXPECT_TRUE(reader.acceptLine({"GeoFilterBounds", "4", "0.1", "0.2", "30"}));
+  ListManager manager;
+  EXPECT_EQ(0, reader.finishParsing(manager));
+  ASSERT_EQ((std::vector<std::string>{"Fed"}), manager.names());
+  EXPECT_EQ(30.0, dynamic_cast<UTILS::GeoFilterCircle&>(*manager.getGeoFilters()[0]).getRadius());
+}
+
+TEST(ZoneReader, RoundTripOfEachKind)
+{
+  ListManager written;
+  auto* c = new UTILS::GeoFilterCircleImpl("Harbour inner basin");
+  c->setOrigin(0.64317846123456, -1.3314789012345, 0.0);
+  c->setRadius(1234.56789);
+  c->setColor(0x80ff0010u);
+  c->setVisible(false);
+  written.addFilter(c);
+  auto* p = new UTILS::GeoFilter2DPolygonImpl("Lagoon # 2");
+  p->setOrigin(0.5, 0.5, 0.0);
+  for (const auto& v : {std::pair<double, double>{0.5, 0.5}, {0.5001, 0.5}, {0.5001, 0.5001}, {0.5, 0.5001}})
+    p->addVertex(v.first, v.second);
+  p->setInsideRegion(false);
+  written.addFilter(p);
+  auto* v = new UTILS::GeoFilter3DVolumeImpl("Air // space");
+  v->setOrigin(0.3, 0.3, 100.0);
+  for (const double alt : {100.0, 2000.123456})
+  {
+    v->addVertex(0.3, 0.3, alt);
+    v->addVertex(0.3, 0.3002, alt);
+    v->addVertex(0.3002, 0.3002, alt);
+    v->addVertex(0.3002, 0.3, alt);
+  }
+  written.addFilter(v);
+
+  std::istringstream in(write(written));
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager read;
+  EXPECT_EQ(0, reader.readFromStream(in, read));
+  ASSERT_EQ(3u, read.getGeoFilters().size());
+  for (std::size_t i = 0; i < 3; ++i)
+  {
+    const UTILS::GeoFilter& a = *written.getGeoFilters()[i];
+    const UTILS::GeoFilter& b = *read.getGeoFilters()[i];
+    SCOPED_TRACE(a.getName());
+    EXPECT_EQ(a.getName(), b.getName());
+    EXPECT_EQ(a.getType(), b.getType());
+    EXPECT_EQ(a.isVisible(), b.isVisible());
+    EXPECT_EQ(a.getInsideRegion(), b.getInsideRegion());
+    EXPECT_EQ(a.getColor(), b.getColor());
+    EXPECT_NEAR(a.getRefLat(), b.getRefLat(), 5e-8 * std::fabs(a.getRefLat()));
+    EXPECT_NEAR(a.getRefLon(), b.getRefLon(), 5e-8 * std::fabs(a.getRefLon()));
+    EXPECT_NEAR(a.getRefAlt(), b.getRefAlt(), 5e-8 * std::fabs(a.getRefAlt()));
+  }
+  EXPECT_NEAR(1234.56789, dynamic_cast<const UTILS::GeoFilterCircle&>(*read.getGeoFilters()[0]).getRadius(), 1e-4);
+  const auto polygonVertices = dynamic_cast<const UTILS::GeoFilter2DPolygon&>(*read.getGeoFilters()[1]).getVertices();
+  EXPECT_EQ(p->getVertices(), polygonVertices);
+  const auto volumeVertices = dynamic_cast<const UTILS::GeoFilter3DVolume&>(*read.getGeoFilters()[2]).getVertices();
+  const auto original = v->getVertices();
+  ASSERT_EQ(original.size(), volumeVertices.size());
+  for (std::size_t k = 0; k < original.size(); ++k)
+  {
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(original[k][j], volumeVertices[k][j], 5e-8 * std::fabs(original[k][j]));
+  }
+}
+}
+
+namespace
+{
+TEST(ZoneReader, NameWithADoubleQuoteDoesNotReadBack)
+{
+  // Names are written between double quotes with nothing escaped.
+  ListManager written;
+  auto* zone = new UTILS::GeoFilterCircleImpl("Say \"hi\"");
+  zone->setOrigin(0.1, 0.2, 0.0);
+  written.addFilter(zone);
+  std::istringstream in(write(written));
+  korvNotify::CaptureSink sink;
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager read;
+  EXPECT_EQ(0, reader.readFromStream(in, read));
+  EXPECT_TRUE(read.names().empty());
+  ASSERT_FALSE(sink.messages().empty());
+  EXPECT_EQ("Ignoring unknown geo-filter type (hi\"\").", sink.messages()[0].text);
+}
+}
