@@ -77,9 +77,14 @@ long FUColorWell::onDoubleClicked(FX::FXObject*, FX::FXSelector, void*)
   dialog.setOpaqueOnly(isOpaqueOnly());
   if (!dialog.execute(FX::PLACEMENT_CURSOR))
   {
-    handle(this, FXSEL(FX::SEL_CHANGED, 0), asData(before));
-    handle(this, FXSEL(FX::SEL_COMMAND, 0), asData(before));
-    setRGBA(before, true);
+    // Cancelled: the colour the well had before, and the target told so. (FXColorWell
+    // passes no SEL_CHANGED or SEL_COMMAND of id 0 on, so the target hears it here.)
+    setRGBA(before, false);
+    if (target != nullptr)
+    {
+      target->tryHandle(this, FXSEL(FX::SEL_CHANGED, message), asData(before));
+      target->tryHandle(this, FXSEL(FX::SEL_COMMAND, message), asData(before));
+    }
   }
   return 1;
 }
