@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every library, plug-in and test with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole test suite.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole test suite;
+# then builds the tests labelled "threads" with ThreadSanitizer in a second build
+# folder and runs them there.
 #
-#   scripts/test.sh            every test, ASan + UBSan (what CI runs)
-#   scripts/test.sh --tsan     the tests labelled "threads", under ThreadSanitizer
+#   scripts/test.sh            every test (ASan + UBSan), then the threads tests
+#                              under ThreadSanitizer (what CI runs)
+#   scripts/test.sh --asan     only the ASan + UBSan run
+#   scripts/test.sh --tsan     only the tests labelled "threads", under ThreadSanitizer
 #   scripts/test.sh -- ARGS    extra arguments for ctest (e.g. -R korvCore)
 # KORV_JOBS sets the build and test parallelism (default: the number of cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${KORV_JOBS:-$(nproc)}"
 
-mode=asan
+modes=(asan tsan)
 ctest_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --tsan) mode=tsan; shift ;;
+    --asan) modes=(asan); shift ;;
+    --tsan) modes=(tsan); shift ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "test.sh: unknown option '$1' (use --tsan, or -- followed by ctest arguments)" >&2; exit 2 ;;
+    *) echo "test.sh: unknown option '$1' (use --asan, --tsan, or -- followed by ctest arguments)" >&2; exit 2 ;;
   esac
 done
 
@@ -27,20 +32,38 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
-if [ "$mode" = tsan ]; then
-  build="${KORV_TSAN_BUILD_DIR:-$root/build/tsan}"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=OFF -DKORV_TSAN=ON \
-        -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF >/dev/null
-  ctest_args=(-L threads "${ctest_args[@]}")
-else
-  build="${KORV_TEST_BUILD_DIR:-$root/build/test}"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
-        -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON >/dev/null
-fi
-cmake --build "$build" -j "$jobs"
-
 # Qt code runs on the offscreen platform; FOX code gets a real X server (Xvfb).
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-     ctest -j "$jobs" --output-on-failure --timeout 600 "${ctest_args[@]}"
+run_ctest() {
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+     ctest -j "$jobs" --output-on-failure --timeout 600 "${@:2}")
+}
+
+status=0
+for mode in "${modes[@]}"; do
+  if [ "$mode" = tsan ]; then
+    build="${KORV_TSAN_BUILD_DIR:-$root/build/tsan}"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=OFF -DKORV_TSAN=ON \
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF >/dev/null
+    # Only the test programs labelled "threads" (and what they link) are built here; a test
+    # program's target carries the test's name (korv_add_gtest).
+    targets="$(cd "$build" && ctest -N -L threads --show-only=json-v1 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])})))')"
+    if [ -z "$targets" ]; then
+      echo "test.sh: no tests labelled threads"
+      continue
+    fi
+    echo "test.sh: ThreadSanitizer build of: $targets"
+    # shellcheck disable=SC2086
+    cmake --build "$build" -j "$jobs" --target $targets
+    run_ctest "$build" -L threads "${ctest_args[@]}" || status=1
+  else
+    build="${KORV_TEST_BUILD_DIR:-$root/build/test}"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON >/dev/null
+    cmake --build "$build" -j "$jobs"
+    run_ctest "$build" "${ctest_args[@]}" || status=1
+  fi
+done
+exit $status

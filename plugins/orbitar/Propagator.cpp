@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "core/CoordinateConverter.h"
+#include "plugins/orbitar/CatalogueNumber.h"
 #include "core/GeoConstants.h"
 #include "core/Vec3.h"
 #include "standin/notify/korvNotify.h"
@@ -52,6 +53,9 @@ void Propagator::setTLE(const std::string& name, const std::string& line1, const
 
 int Propagator::idNumber() const
 {
+  int number = 0;
+  if (line1_.size() > 7 && ParseTLE::decodeAlpha5(line1_.c_str() + 2, number))
+    return number;
   return getInt_(3, 7, line1_);
 }
 

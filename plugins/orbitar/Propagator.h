@@ -31,7 +31,7 @@ public:
   /// Replaces the name and the two lines
   void setTLE(const std::string& name, const std::string& line1, const std::string& line2);
 
-  /// Catalogue number, columns 3-7 of line 1; blanks read 0
+  /// Catalogue number, columns 3-7 of line 1 (Alpha-5 decoded: "A0001" is 100001); blanks read 0
   int idNumber() const;
   /// Launch year, columns 10-11 of line 1, expanded to four digits (below 57: 20yy, else 19yy)
   int launchYear() const;

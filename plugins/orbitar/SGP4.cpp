@@ -2,6 +2,8 @@
 // names follow the paper so that each step can be checked against it.
 #include "plugins/orbitar/SGP4.h"
 
+#include "plugins/orbitar/CatalogueNumber.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1489,6 +1491,15 @@ bool twoline2rv(char longstr1[130], char longstr2[130], elsetrec& satrec)
 {
   satrec = elsetrec{};
   satrec.error = 0;
+  // Alpha-5 catalogue numbers (a letter, then four digits) do not scan as numbers: decoded here,
+  // their columns read as zeros
+  int alpha5 = 0;
+  const bool isAlpha5 = ParseTLE::decodeAlpha5(longstr1 + 2, alpha5);
+  int unusedNumber = 0;
+  if (isAlpha5)
+    std::memcpy(longstr1 + 2, "00000", 5);
+  if (ParseTLE::decodeAlpha5(longstr2 + 2, unusedNumber))
+    std::memcpy(longstr2 + 2, "00000", 5);
   repairColumns(longstr1, longstr2);
   Line1Fields f;
   double unused[3] = { 0.0, 0.0, 0.0 };
@@ -1498,6 +1509,8 @@ bool twoline2rv(char longstr1[130], char longstr2[130], elsetrec& satrec)
     satrec.error = UNREADABLE_ELEMENTS;
     return false;
   }
+  if (isAlpha5)
+    satrec.satnum = alpha5;
   // The epoch day becomes whole days, hours and minutes: only a day of the year converts
   if (!(satrec.epochdays >= 0.0 && satrec.epochdays < 367.0))
   {

@@ -128,7 +128,8 @@ namespace AIAA
   constexpr int UNREADABLE_ELEMENTS = 7;
 
   /**
-   * The plug-in's reader: WGS-84, operation mode 'i', the published column repairs and scans.
+   * The plug-in's reader: WGS-84, operation mode 'i', the published column repairs and scans;
+   * an Alpha-5 catalogue number in columns 3-7 ("A0001" is 100001) is decoded.
    * The record starts zeroed; a line whose scan stops before its last required field, or whose
    * epoch day lies outside [0, 367) (it is split into whole days, hours and minutes), leaves
    * satrec.error at UNREADABLE_ELEMENTS and the record uninitialised (sgp4init is not called).

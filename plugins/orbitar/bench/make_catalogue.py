@@ -21,7 +21,7 @@ from sgp4.api import Satrec, WGS84
 HERE = os.path.dirname(os.path.abspath(__file__))
 EPOCH_FIELD = "20100.%08d"
 GRID = (-1440, 1440, 10)
-JD0 = 2458943.5  # 2020 April 9 00:00 UTC, day 100.0 of 2020
+JD0 = 2458948.5  # 2020 April 9 00:00 UTC, day 100.0 of 2020
 
 
 def checksum(line):

@@ -5,7 +5,9 @@ at every time of the catalogue's grid. Prints, one per line:
     accelerated <sgp4.api.accelerated>
     near_us <microseconds per propagation>
     deep_us <microseconds per propagation>
-Each figure is the fastest of five calls. Run by the benchmark with Debian's /usr/bin/python3.
+Each figure is the median of five calls (the benchmark's own figure is a mean over many
+calls, so neither side counts only its luckiest run). Run by the benchmark with Debian's
+/usr/bin/python3.
 """
 import sys
 import time
@@ -29,14 +31,15 @@ def main(path):
     print("accelerated %s" % api.accelerated)
     for kind in ("near", "deep"):
         array = SatrecArray(groups[kind])
-        best = float("inf")
+        times = []
         for _ in range(5):
             start = time.perf_counter()
             e, r, v = array.sgp4(jd, fr)
-            best = min(best, time.perf_counter() - start)
+            times.append(time.perf_counter() - start)
         if np.any(e != 0):
             sys.exit("propagation failed in the %s group" % kind)
-        print("%s_us %.6f" % (kind, best * 1e6 / (len(groups[kind]) * len(minutes))))
+        median = sorted(times)[len(times) // 2]
+        print("%s_us %.6f" % (kind, median * 1e6 / (len(groups[kind]) * len(minutes))))
 
 
 if __name__ == "__main__":

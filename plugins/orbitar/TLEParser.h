@@ -1,0 +1,59 @@
+#ifndef KORV_PLUGINS_ORBITAR_TLEPARSER_H
+#define KORV_PLUGINS_ORBITAR_TLEPARSER_H
+
+#include <cstddef>
+#include <iosfwd>
+#include <map>
+#include <string>
+
+/**
+ * Reader of two-line element files: for each satellite an optional name line, then the two
+ * 69-character element lines. Blank lines may stand between element sets.
+ */
+namespace ParseTLE
+{
+  /// One element set as read: lines without trailing white space
+  struct TwoLineElement
+  {
+    std::string name;  ///< the name line; "OIN " and the second word of line 1 without one
+    std::string line1;
+    std::string line2;
+  };
+
+  /// Longest line read (characters); a longer line is refused with its line number
+  constexpr size_t MAX_LINE_LENGTH = 4096;
+  /// Most element sets read from one file; reading stops past them
+  constexpr size_t MAX_ELEMENT_SETS = 200000;
+
+  /**
+   * Reads a file into the map, keyed by catalogue number (Alpha-5 decoded: "A0001" is 100001),
+   * ascending. Sets the precision of standard output to 12 digits. A bad
+   * element set is reported at error severity with its line number (" at line N") and skipped;
+   * the good ones are kept. Bad: a line that is not 69 characters (or longer than
+   * MAX_LINE_LENGTH), line 1 not starting "1 " or line 2 not starting "2 ", a wrong checksum
+   * (column 69: the digits of columns 1-68 plus one per minus sign, modulo 10), a field that the
+   * SGP4 reader takes that is not a number, different catalogue numbers on the two lines, a
+   * missing line 2. A catalogue number already in the map is warned about and the first set
+   * kept. The format help text goes to standard output once, after the first bad set.
+   * @return 0 when at least one element set was read, -2 when none was (or elements is null,
+   *   or the file cannot be opened)
+   */
+  int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements);
+
+  /// The same from a stream (the precision of standard output is left alone)
+  int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements);
+
+  /// Writes the format help text (68 lines) to out and flushes it
+  std::ostream& correctTLEFormat(std::ostream& out);
+
+  /// The two checks of a 69-character element line (1 or 2), for tests: the quick acceptance of
+  /// the usual layout, and the field-by-field examination (empty text: accepted) that stands
+  /// behind it
+  namespace detail
+  {
+    bool followsLayout(const std::string& line, int which);
+    std::string fieldFault(const std::string& line, int which);
+  }
+}
+
+#endif
