@@ -128,28 +128,45 @@ FX::FXColor windowPixel(FX::FXWindow* window, int x, int y)
 
 TEST(ColorWell, ADisabledWellShowsWhiteAndBlackAndIgnoresReleases)
 {
-  Stage stage;
+  // A window of its own in the screen's far corner, raised: other test programs share
+  // the X server, and an obscured window has no pixels to read back.
+  auto* window = new FX::FXDialogBox(foxtest::mainWindow(), "Well", FX::DECOR_NONE, 0, 0, 80, 40, 0, 0, 0, 0, 0, 0);
   Recorder target;
-  auto* well = new FUColorWell(stage.window(), FXRGBA(0, 128, 0, 255), &target, 7,
+  auto* well = new FUColorWell(window, FXRGBA(0, 128, 0, 255), &target, 7,
                                FX::LAYOUT_FIX_WIDTH | FX::LAYOUT_FIX_HEIGHT, 0, 0, 60, 30);
-  stage.show();
+  window->create();
+  const FX::FXint x = app()->getRootWindow()->getWidth() - 100;
+  const FX::FXint y = app()->getRootWindow()->getHeight() - 60;
+  window->position(x, y, 80, 40);
+  window->show();
+  window->raise();
   well->disable();
-  well->update();
-  foxtest::pumpUntil([] { return false; }, 100);
-  const FX::FXColor left = windowPixel(well, 15, 15);
-  const FX::FXColor right = windowPixel(well, 45, 15);
-  EXPECT_TRUE((left == FXRGB(255, 255, 255) && right == FXRGB(0, 0, 0)) ||
-              (left == FXRGB(0, 0, 0) && right == FXRGB(255, 255, 255)))
-      << std::hex << left << " " << right;
+  auto halves = [&] { return std::make_pair(windowPixel(well, 15, 15), windowPixel(well, 45, 15)); };
+  const auto whiteAndBlack = [&] {
+    window->raise();
+    well->update();
+    foxtest::pump();
+    const auto h = halves();
+    return (h.first == FXRGB(255, 255, 255) && h.second == FXRGB(0, 0, 0)) ||
+           (h.first == FXRGB(0, 0, 0) && h.second == FXRGB(255, 255, 255));
+  };
+  EXPECT_TRUE(foxtest::pumpUntil(whiteAndBlack, 3000))
+      << std::hex << halves().first << " " << halves().second;
   target.clear();
   FX::FXEvent release = foxtest::buttonEvent(FX::SEL_LEFTBUTTONRELEASE, 3, 3);
   EXPECT_EQ(well->handle(well, FXSEL(FX::SEL_LEFTBUTTONRELEASE, 0), &release), 1);
   EXPECT_TRUE(ofTypes(target, {FX::SEL_CLICKED, FX::SEL_LEFTBUTTONRELEASE}).empty());
 
+  // Enabled again, an opaque colour fills both halves.
   well->enable();
-  well->update();
-  foxtest::pumpUntil([] { return false; }, 100);
-  EXPECT_EQ(windowPixel(well, 15, 15), FXRGB(0, 128, 0)) << "an opaque colour fills both halves";
+  const auto green = [&] {
+    window->raise();
+    well->update();
+    foxtest::pump();
+    return halves() == std::make_pair(FXRGB(0, 128, 0), FXRGB(0, 128, 0));
+  };
+  EXPECT_TRUE(foxtest::pumpUntil(green, 3000)) << std::hex << halves().first << " " << halves().second;
+  delete window;
 }
 
 TEST(ColorDialog, ForwardsTheSelectorsColourMessagesAndOffersItsOperations)
