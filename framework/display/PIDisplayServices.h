@@ -306,6 +306,19 @@ enum PIDiscnOperation_t
   PI_DISCN_LOAD = 0
 };
 
+// Service 435. Sub-operation 0 is not used.
+enum PITextureOperation_t
+{
+  PI_TEXTURE_ADD_FILE = 1,
+  PI_TEXTURE_ADD = 2,
+  PI_TEXTURE_UPDATE = 3,
+  PI_TEXTURE_REMOVE = 4,
+  PI_TEXTURE_UPDATE_FILE = 5,
+  PI_TEXTURE_SET_PLATFORM_ICON = 6,
+  PI_TEXTURE_ADD_STREAM = 7,
+  PI_TEXTURE_UPDATE_STREAM = 8
+};
+
 // Service 439.
 enum PILoadedFilesOperation_t
 {
