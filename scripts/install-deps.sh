@@ -16,10 +16,12 @@ PACKAGES=(
   libzmq3-dev cppzmq-dev libpcre3-dev libexpat1-dev libaudiofile-dev
   libopenal-dev libftgl-dev libfreetype-dev libx11-dev libgeographiclib-dev
   libopenthreads-dev libgl-dev libglu1-mesa-dev
+  # software OpenGL (Mesa llvmpipe) for the GL tests under Xvfb
+  libgl1-mesa-dri
   # fonts the font-name tests read
   fonts-dejavu-core
   # independent references used by the fixture scripts
-  geographiclib-tools python3-sgp4 python3-numpy libxml2-utils
+  geographiclib-tools python3-sgp4 python3-numpy libxml2-utils pcregrep
 )
 
 missing=()
