@@ -85,7 +85,8 @@ public:
   public:
     explicit ConnectRequestHandler(ServerManager* manager);
     int serviceStopping() override;
-    int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports) override;
+    int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports,
+             RemoteApi::ReturnCodeOnlyResponse& refusal) override;
     int close(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply) override;
 
   private:
