@@ -19,7 +19,9 @@ PACKAGES=(
   # fonts the font-name tests read
   fonts-dejavu-core
   # independent references used by the fixture scripts
-  geographiclib-tools python3-sgp4 python3-numpy libxml2-utils
+  geographiclib-tools
+  # the remote-control protocol's peer test and golden bytes
+  python3-zmq python3-protobuf python3-sgp4 python3-numpy libxml2-utils
 )
 
 missing=()
