@@ -19,9 +19,9 @@ PACKAGES=(
   # fonts the font-name tests read
   fonts-dejavu-core
   # independent references used by the fixture scripts
-  geographiclib-tools
+  geographiclib-tools python3-sgp4 python3-numpy libxml2-utils
   # the remote-control protocol's peer test and golden bytes
-  python3-zmq python3-protobuf python3-sgp4 python3-numpy libxml2-utils
+  python3-zmq python3-protobuf
 )
 
 missing=()
