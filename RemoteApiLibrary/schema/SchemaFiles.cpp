@@ -30,4 +30,9 @@ std::vector<const google::protobuf::FileDescriptor*> schemaFiles()
   return out;
 }
 
+bool checkedParse(google::protobuf::MessageLite& message, const void* data, int size)
+{
+  return message.ParsePartialFromArray(data, size) && message.IsInitialized();
+}
+
 }  // namespace RemoteApiLibrary

@@ -11,8 +11,9 @@
 namespace google {
 namespace protobuf {
 class FileDescriptor;
-}
-}
+class MessageLite;
+}  // namespace protobuf
+}  // namespace google
 
 namespace RemoteApiLibrary {
 
@@ -22,6 +23,12 @@ namespace RemoteApiLibrary {
 // registers every file, so that every message can be found by its full name in
 // the generated pool and made through the generated factory.
 std::vector<const google::protobuf::FileDescriptor*> schemaFiles();
+
+// The checking parse: false when the bytes are not a message of that type or a
+// present message lacks a required field, as ParseFromArray answers, but
+// without the protobuf library's error log (bytes from a peer must not fill
+// standard error).
+bool checkedParse(google::protobuf::MessageLite& message, const void* data, int size);
 
 }  // namespace RemoteApiLibrary
 

@@ -132,6 +132,7 @@ int KDISEntityStatePduProcessor::convert_(const PDU::Entity_State_PDU& pdu, Inco
   const EntityIdentifier& id = pdu.GetEntityIdentifier();
   record.uniqueId = packed(exercise, id);
   record.entityType = KDIS_EntityTypeRecord_Adapter(pdu.GetEntityType());
+  record.categoryData.reserve(6);
   record.categoryData.push_back(category("Site ID", std::to_string(id.GetSiteID())));
   record.categoryData.push_back(category("Application ID", std::to_string(id.GetApplicationID())));
   record.categoryData.push_back(category("Entity ID", std::to_string(id.GetEntityID())));

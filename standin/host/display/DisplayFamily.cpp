@@ -20,6 +20,15 @@ void DisplayFamily::install(Host& host)
   serveSettings_(host);
   serveEntityPreferences_(host);
   serveRules_(host);
+  serveLandmarks_(host);
+  serveGraphics_(host);
+  serveTextures_(host);
+  serveGogs_(host);
+  serveUserInterface_(host);
+  serveHud_(host);
+  serveTerrain_(host);
+  serveAntennas_(host);
+  serveRfProp_(host);
 }
 
 void DisplayFamily::refuse_(const std::string& what, const std::string& reason) const

@@ -10,6 +10,16 @@
 //   404, 405, 413, 415, 416, 422, 426, 427, 437, 441, 275, 280
 //                 entity display preferences, by service and by field path
 //   431, 432      preference rules and screen texts
+//   425           landmarks
+//   407, 408, 411, 419, 420, 442, 443  lines, circles, the range tool, entity calculations
+//   435           textures
+//   428           GOG overlays and WVS files, with their observers
+//   440, 444, 445, 265 (2, 3)  context menus, bookmarks, hooks, entity status
+//   446           heads-up windows
+//   430           terrain: spheres, raster sets, texture and altitude layers
+//   429, 264 (2-6), 433  antennas, radar cross sections, RF propagation
+// The family calls plug-in code (observers, menu callbacks, item functors) on the
+// caller's thread; what such code throws is caught and reported, never passed on.
 // Sub-operations of 264, 265 and 417 that the data services do not serve are
 // routed here by the host. The family decodes the records and acts on the models
 // below; a request it cannot use changes nothing, answers a failure where the
@@ -19,10 +29,29 @@
 #include <string>
 
 #include "standin/host/Host.h"
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "standin/host/display/DisplaySettings.h"
 #include "standin/host/display/EntityDisplays.h"
+#include "standin/host/display/GogOverlays.h"
 #include "standin/host/display/PreferenceRules.h"
+#include "standin/host/display/RadioSettings.h"
+#include "standin/host/display/SceneObjects.h"
+#include "standin/host/display/Terrain.h"
+#include "standin/host/display/UserInterface.h"
 #include "standin/host/display/Views.h"
+
+namespace PIKorvid
+{
+class ContextMenuData;
+}
+
+namespace PIData
+{
+struct PIPlatformPoint;
+}
 
 namespace korvStandin
 {
@@ -48,8 +77,6 @@ struct LoadedFiles
   double soundValue1 = 0.0;
   double soundValue2 = 0.0;
   std::vector<std::string> discn;
-  std::vector<std::string> wvs;
-  std::vector<std::string> gog;
   std::string itConfigFile;
   std::vector<std::string> written;     // files the host wrote on request
   std::string earthConfiguration;       // earth configuration text
@@ -77,6 +104,46 @@ public:
   const IdTable<std::string>& screenTexts() const { return screenTexts_; }
   LoadedFiles& files() { return files_; }
   const LoadedFiles& files() const { return files_; }
+  SceneObjects& scene() { return scene_; }
+  const SceneObjects& scene() const { return scene_; }
+  GogOverlays& gogs() { return gogs_; }
+  const GogOverlays& gogs() const { return gogs_; }
+  UserInterface& ui() { return ui_; }
+  const UserInterface& ui() const { return ui_; }
+  Terrain& terrain() { return terrain_; }
+  const Terrain& terrain() const { return terrain_; }
+  RadioSettings& radio() { return radio_; }
+  const RadioSettings& radio() const { return radio_; }
+
+  // Tests: refuse the next circle (420) or animated line (419), which then answers
+  // no id (2147483647); withhold the eye position (418/16 answers 2) while set.
+  void refuseNextCircle() { refuseNextCircle_ = true; }
+  void refuseNextLine() { refuseNextLine_ = true; }
+  void setWithholdEyePosition(bool withhold) { withholdEye_ = withhold; }
+
+  // What the user does, for tests and the program. Opening a menu asks every
+  // registered callback that has the matching form to add to a new menu, which
+  // is answered (and kept until the next one).
+  // A click on an entity in the view: the first form (what 0, the id).
+  const Menu& openEntityMenu(EntityId id);
+  // A click on several entities, with name/value data: callbacks with the second form.
+  const Menu& openEntitiesMenu(const std::vector<EntityId>& ids, const std::map<std::string, std::string>& data);
+  // A click in one of the host's lists: callbacks with the third form.
+  const Menu& openListMenu(const std::string& menuName, PIKorvid::ContextMenuData* data);
+  // A click in the host's overlay list with these overlays selected.
+  const Menu& openGogListMenu(const std::vector<void*>& gogs);
+  // Chooses the item of that text in the last menu (its submenus included): its
+  // functor runs. False when there is no such enabled item.
+  bool chooseMenuItem(const std::string& text);
+  // Chooses the k-th item (from 0, separators and submenus not counted) of the
+  // last menu, in the order it is shown.
+  bool chooseMenuItem(std::size_t k);
+  // The user hooks or unhooks an entity: the hook observers hear of a change.
+  bool hookEntity(EntityId id, bool hooked);
+  // Entity states changed: every entity-status callback hears of them.
+  void fireEntityStatus(const std::map<unsigned long, bool>& statuses);
+  // Before a plug-in is unloaded: drops its callbacks and observers.
+  void forgetPlugin(void* plugin);
 
   // The current viewport ("MainView" when the host has no viewport services).
   std::string currentViewport() const;
@@ -96,6 +163,23 @@ private:
   void serveSettings_(Host& host);
   void serveEntityPreferences_(Host& host);
   void serveRules_(Host& host);
+  void serveLandmarks_(Host& host);
+  void serveGraphics_(Host& host);
+  void serveTextures_(Host& host);
+  void serveGogs_(Host& host);
+  void serveUserInterface_(Host& host);
+  void serveHud_(Host& host);
+  void serveTerrain_(Host& host);
+  void serveAntennas_(Host& host);
+  void serveRfProp_(Host& host);
+  // A beam of the scenario; false (refused with `what`) otherwise.
+  bool isBeam_(EntityId id, const char* what);
+  // Runs plug-in code; what it throws is reported and dropped.
+  void callPlugin_(const char* what, const std::function<void()>& call) const;
+  bool runItem_(const MenuEntry& item);
+  // The platform point of an entity (or its platform) at `time` (-1: now) in
+  // latitude, longitude and altitude; false when there is none.
+  bool platformPointAt_(EntityId id, double time, PIData::PIPlatformPoint& out) const;
   void refuse_(const std::string& what, const std::string& reason) const;
   Scenario* scenario_() const;
   bool entityExists_(EntityId id) const;
@@ -110,6 +194,14 @@ private:
   PreferenceRules rules_;
   IdTable<std::string> screenTexts_;
   LoadedFiles files_;
+  SceneObjects scene_;
+  GogOverlays gogs_;
+  UserInterface ui_;
+  Terrain terrain_;
+  RadioSettings radio_;
+  bool refuseNextCircle_ = false;
+  bool refuseNextLine_ = false;
+  bool withholdEye_ = false;
 };
 }
 

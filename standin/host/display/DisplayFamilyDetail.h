@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 
 #include "framework/binding/PIRecords.h"
 #include "standin/host/CatchAllArgs.h"
@@ -19,14 +20,25 @@ namespace displayFamily
 {
 inline const char* const kFamily = "display";
 
-// A catch-all service; the handler sees the bounds-checked record.
+// Calls a handler with the bounds-checked record, and with the plug-in handle
+// presented with the call when it takes one.
+template <class F>
+void callHandler(F& f, ServiceRequest& r)
+{
+  CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
+  if constexpr (std::is_invocable<F&, CatchAllArgs&, void*>::value)
+    f(args, r.plugin);
+  else
+    f(args);
+}
+
+// A catch-all service.
 template <class F>
 void serveCatchAll(Host& host, int id, F f)
 {
   host.serve(id, RecordKind::CatchAll,
-             [f](ServiceRequest& r) -> void* {
-               CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
-               f(args);
+             [f](ServiceRequest& r) mutable -> void* {
+               callHandler(f, r);
                return nullptr;
              },
              kFamily);
@@ -38,9 +50,8 @@ void serveCatchAllOperations(Host& host, int id, std::initializer_list<int> oper
 {
   for (int op : operations)
     host.serveOperation(id, op,
-                        [f](ServiceRequest& r) -> void* {
-                          CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
-                          f(args);
+                        [f](ServiceRequest& r) mutable -> void* {
+                          callHandler(f, r);
                           return nullptr;
                         },
                         kFamily);

@@ -4,9 +4,10 @@
 //
 // The stand-in writes no host file format: a data file or an ASI export it is
 // asked to write holds its scenario dump (JSON); a bookmarks file, the bookmarks
-// one per line. Media, audio and scenario files are kept by name when they can be
+// one per line (time, category, text as tab-separated fields). Media, audio and scenario files are kept by name when they can be
 // opened.
 
+#include <cstdio>
 #include <fstream>
 #include <istream>
 #include <map>
@@ -102,7 +103,16 @@ void DisplayFamily::serveFiles_(Host& host)
     {
       a.setInt(1, 1);
       std::string why;
-      if (!writeTextFile(file, "# korvid-standin bookmarks\n", why))
+      // One bookmark a line: time, category and text as tab-separated fields.
+      std::string text = "# korvid-standin bookmarks\n";
+      for (void* h : ui_.bookmarkOrder())
+      {
+        const Bookmark& b = ui_.bookmarks().at(h);
+        char time[40];
+        std::snprintf(time, sizeof time, "%.17g", b.time);
+        text += joinFields({time, b.category, b.text}) + "\n";
+      }
+      if (!writeTextFile(file, text, why))
         return refuse_("saveBookmarksFile", why);
       files_.written.push_back(file);
       a.setInt(1, 0);
@@ -162,8 +172,8 @@ void DisplayFamily::serveFiles_(Host& host)
       list(0, s != nullptr ? s->loadedDataFiles() : std::vector<std::string>(), "getDEDFiles");
       break;
     }
-    case PI_FILES_WVS: list(0, files_.wvs, "getWVSFiles"); break;
-    case PI_FILES_GOG: list(0, files_.gog, "getGOGFiles"); break;
+    case PI_FILES_WVS: list(0, gogs_.fileNames(true), "getWVSFiles"); break;
+    case PI_FILES_GOG: list(0, gogs_.fileNames(false), "getGOGFiles"); break;
     case PI_FILES_MEDIA_LIST: list(0, files_.media, "getMediaFiles"); break;
     case PI_FILES_ATTACHED_GOG:
       if (!entityExists_(idAt(a, 0)))
@@ -171,7 +181,7 @@ void DisplayFamily::serveFiles_(Host& host)
         a.setInt(1, 1);
         return refuse_("getAttachedGOGFiles", "unknown entity " + std::to_string(idAt(a, 0)));
       }
-      list(1, {}, "getAttachedGOGFiles");
+      list(1, gogs_.attachedFileNames(idAt(a, 0)), "getAttachedGOGFiles");
       break;
     case PI_FILES_VIEW: writeAt(a, 0, views_.viewFile()); break;
     case PI_FILES_MEDIA: writeAt(a, 0, files_.media.empty() ? std::string() : files_.media.back()); break;

@@ -1,0 +1,164 @@
+#include "RemoteApiLibrary/DiscoveryServer.h"
+
+#include <zmq.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <thread>
+
+#include "RemoteApiLibrary/Multipart.h"
+#include "RemoteApiLibrary/schema/Connection.pb.h"
+#include "RemoteApiLibrary/schema/SchemaFiles.h"
+#include "standin/notify/korvNotify.h"
+
+namespace RemoteApiLibrary {
+namespace {
+
+void report(korvNotify::NotifySeverity severity, const std::string& text)
+{
+  if (korvNotify::isNotifyEnabled(severity))
+    korvNotify::notify(severity) << text << std::endl;
+}
+
+}  // namespace
+
+DiscoveryServer::DiscoveryServer(zmq::context_t& context, const std::shared_ptr<Handler>& handler)
+    : context_(context), handler_(handler)
+{
+}
+
+DiscoveryServer::~DiscoveryServer()
+{
+  stop();
+  handler_.reset();
+}
+
+bool DiscoveryServer::isRunning() const { return socket_ != nullptr; }
+
+int DiscoveryServer::start(unsigned short port, const std::string& iface)
+{
+  stop();
+  const std::string endpoint = "tcp://" + (iface == "localhost" ? std::string("127.0.0.1") : iface) + ":" +
+                               std::to_string(port);
+  try {
+    socket_ = std::make_unique<zmq::socket_t>(context_, zmq::socket_type::rep);
+  } catch (const zmq::error_t& error) {
+    report(korvNotify::NOTIFY_WARN, "Unable to bind Remote API to " + endpoint + ": " + error.what());
+    return 1;
+  }
+  try {  // the options form one unit: the first that fails ends the setting
+    socket_->set(zmq::sockopt::linger, 0);
+    socket_->set(zmq::sockopt::rcvhwm, 10000);
+    socket_->set(zmq::sockopt::rcvbuf, 500000);
+    socket_->set(zmq::sockopt::maxmsgsize, static_cast<int64_t>(MAX_REQUEST_BYTES));
+  } catch (const zmq::error_t&) {
+  }
+  const auto retryUntil = (endpoint == endpoint_) ? closed_ + REBIND_GRACE : std::chrono::steady_clock::time_point();
+  for (;;) {
+    try {
+      socket_->bind(endpoint);
+      break;
+    } catch (const zmq::error_t& error) {
+      if (error.num() == EADDRINUSE && std::chrono::steady_clock::now() < retryUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      socket_.reset();
+      report(korvNotify::NOTIFY_WARN, "Unable to bind Remote API to " + endpoint + ": " + error.what());
+      return 1;
+    }
+  }
+  endpoint_ = endpoint;
+  report(korvNotify::NOTIFY_INFO, "Successfully bound Remote API Connection Server to " + endpoint);
+  return 0;
+}
+
+int DiscoveryServer::stop()
+{
+  if (!socket_)
+    return 0;
+  int result = 0;
+  try {
+    if (handler_)
+      handler_->serviceStopping();
+    socket_->close();
+  } catch (const zmq::error_t& error) {
+    report(korvNotify::NOTIFY_WARN, std::string("Remote API failed to cleanly close socket: ") + error.what());
+    result = 1;
+  }
+  socket_.reset();
+  closed_ = std::chrono::steady_clock::now();
+  return result;
+}
+
+int DiscoveryServer::poll(int timeoutMs)
+{
+  if (!socket_ || !handler_)
+    return 0;
+  try {
+    zmq::pollitem_t item{socket_->handle(), 0, ZMQ_POLLIN, 0};
+    if (zmq::poll(&item, 1, std::chrono::milliseconds(timeoutMs)) == 0)
+      return 1;
+  } catch (const zmq::error_t& error) {
+    report(korvNotify::NOTIFY_DEBUG_INFO, std::string("DiscoveryServer::poll() failed: ") + error.what());
+    return 0;
+  }
+  UTILS::MultipartReceiver receiver;
+  const int received = receiver.receive(*socket_, ZMQ_DONTWAIT);
+  if (received == 1)
+    return 1;
+  if (received != 0 || receiver.size() == 0)
+    return 0;
+  std::vector<unsigned char> reply;
+  generateResponse_(receiver.readBytes(0), reply);  // further parts are ignored
+  reply_(reply);
+  return 0;
+}
+
+void DiscoveryServer::generateResponse_(const std::vector<unsigned char>& request, std::vector<unsigned char>& reply)
+{
+  reply.clear();
+  if (request.empty()) {
+    report(korvNotify::NOTIFY_DEBUG_FP, "Remote API Connection heartbeat.");
+    return;
+  }
+  RemoteApi::Connection::Command command;
+  RemoteApi::Connection::Response response;
+  if (request.size() > static_cast<size_t>(INT_MAX) ||
+      !checkedParse(command, request.data(), static_cast<int>(request.size()))) {
+    response.mutable_response()->set_returncode(RemoteApi::RETURN_INVALID);
+    response.mutable_response()->set_description(
+        "Unable to convert received bytes into a RemoteApi::Connection::Command.");
+    report(korvNotify::NOTIFY_INFO, "Remote API received invalid packet.");
+  } else {
+    generateResponse_(command, response);
+  }
+  reply.resize(response.ByteSizeLong());
+  if (!response.SerializeToArray(reply.data(), static_cast<int>(reply.size())))
+    report(korvNotify::NOTIFY_WARN, "Unable to serialize Remote API protobuf connection response.");
+}
+
+void DiscoveryServer::generateResponse_(const RemoteApi::Connection::Command& command,
+                                        RemoteApi::Connection::Response& response)
+{
+  if (command.has_open()) {
+    RemoteApi::ReturnCodeOnlyResponse refusal;
+    handler_->open(command.open(), *response.mutable_ports(), refusal);
+    if (refusal.has_returncode())
+      *response.mutable_response() = refusal;
+  } else if (command.has_close()) {
+    handler_->close(command.close(), *response.mutable_response());
+  } else {
+    response.mutable_response()->set_returncode(RemoteApi::RETURN_INVALID_ARGUMENTS);
+    response.mutable_response()->set_description("RemoteApi::Connection::Command has no recognized set fields.");
+  }
+}
+
+void DiscoveryServer::reply_(const std::vector<unsigned char>& reply)
+{
+  UTILS::MultipartSender sender;
+  sender.addPart(reply);
+  sender.send(*socket_, ZMQ_DONTWAIT);  // never stall the host's timer on a slow client
+}
+
+}  // namespace RemoteApiLibrary

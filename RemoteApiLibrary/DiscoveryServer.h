@@ -1,0 +1,83 @@
+#ifndef KORV_REMOTEAPILIBRARY_DISCOVERYSERVER_H
+#define KORV_REMOTEAPILIBRARY_DISCOVERYSERVER_H
+
+// The well-known entry point of the remote-control server: a ZeroMQ reply socket
+// on the discovery port where clients ask to open or close a session. Each
+// request is one part, a serialized RemoteApi::Connection::Command or empty (a
+// heartbeat, answered empty); the reply is a serialized
+// RemoteApi::Connection::Response filled by the owner's handler.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zmq {
+class context_t;
+class socket_t;
+}  // namespace zmq
+
+namespace RemoteApi {
+class ReturnCodeOnlyResponse;
+namespace Connection {
+class ClientPorts;
+class CloseConnection;
+class Command;
+class OpenConnection;
+class Response;
+}  // namespace Connection
+}  // namespace RemoteApi
+
+namespace RemoteApiLibrary {
+
+class DiscoveryServer {
+public:
+  class Handler {
+  public:
+    virtual ~Handler() = default;
+    // The running service stops.
+    virtual int serviceStopping() = 0;
+    // Fills the ports of a new session. To refuse, it may also set `refusal`,
+    // which then goes back as the reply's `response` beside the ports.
+    virtual int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports,
+                     RemoteApi::ReturnCodeOnlyResponse& refusal) = 0;
+    virtual int close(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply) = 0;
+  };
+
+  // The largest request taken: ZeroMQ disconnects a client that sends more before
+  // buffering any of it.
+  static constexpr std::size_t MAX_REQUEST_BYTES = 64 * 1024;
+  static constexpr std::chrono::milliseconds REBIND_GRACE{1000};
+
+  DiscoveryServer(zmq::context_t& context, const std::shared_ptr<Handler>& handler);
+  virtual ~DiscoveryServer();
+  DiscoveryServer(const DiscoveryServer&) = delete;
+  DiscoveryServer& operator=(const DiscoveryServer&) = delete;
+
+  // Stops a running socket, then binds tcp://interface:port ("localhost" binds
+  // 127.0.0.1 only). 0 bound, 1 failed (the server is stopped). ZeroMQ closes a
+  // socket in the background, so binding the endpoint this server closed less
+  // than REBIND_GRACE ago is tried again until then.
+  int start(unsigned short port, const std::string& iface);
+  // Tells the handler and closes the socket; 0, or 1 after a ZeroMQ error.
+  int stop();
+  bool isRunning() const;
+  // Answers at most one request, waiting up to the time-out for it.
+  int poll(int timeoutMs);
+
+private:
+  void generateResponse_(const std::vector<unsigned char>& request, std::vector<unsigned char>& reply);
+  void generateResponse_(const RemoteApi::Connection::Command& command, RemoteApi::Connection::Response& response);
+  void reply_(const std::vector<unsigned char>& reply);
+
+  zmq::context_t& context_;
+  std::unique_ptr<zmq::socket_t> socket_;
+  std::shared_ptr<Handler> handler_;
+  std::string endpoint_;        // of the running socket, or of the one closed last
+  std::chrono::steady_clock::time_point closed_;
+};
+
+}  // namespace RemoteApiLibrary
+
+#endif

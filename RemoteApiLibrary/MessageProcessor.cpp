@@ -1,0 +1,134 @@
+#include "RemoteApiLibrary/MessageProcessor.h"
+
+#include <climits>
+#include <exception>
+
+#include "RemoteApiLibrary/ConfigurationProcessor.h"
+#include "RemoteApiLibrary/PICommonProcessor.h"
+#include "RemoteApiLibrary/PIDataProcessor.h"
+#include "RemoteApiLibrary/PIKorvidProcessor.h"
+#include "RemoteApiLibrary/PITavlixProcessor.h"
+#include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "RemoteApiLibrary/schema/SchemaFiles.h"
+
+namespace RemoteApiLibrary {
+
+const char* const MESSAGE_EMPTY = "The message is empty.";
+const char* const MESSAGE_INVALID = "The message is invalid, most likely missing a required field.";
+const char* const MESSAGE_NOT_IMPLEMENTED = "The requested message format has not been implemented.";
+const char* const MESSAGE_NOT_ONE_PART = "The message must be one part.";
+const char* const MESSAGE_TOO_LARGE = "The message is too large.";
+
+PackageProcessors::PackageProcessors() = default;
+PackageProcessors::PackageProcessors(PackageProcessors&&) noexcept = default;
+PackageProcessors& PackageProcessors::operator=(PackageProcessors&&) noexcept = default;
+PackageProcessors::~PackageProcessors() = default;
+
+PackageProcessors PackageProcessors::standard()
+{
+  PackageProcessors packages;
+  packages.data = std::make_unique<PIDataProcessor>();
+  packages.common = std::make_unique<PICommonProcessor>();
+  packages.korvid = std::make_unique<PIKorvidProcessor>();
+  packages.tavlix = std::make_unique<PITavlixProcessor>();
+  return packages;
+}
+
+MessageProcessor::MessageProcessor() : MessageProcessor(PackageProcessors::standard()) {}
+
+MessageProcessor::MessageProcessor(PackageProcessors packages)
+    : okResponse_(std::make_unique<RemoteApi::Response>()), observer_(std::make_shared<NullCommandObserver>())
+{
+  for (auto* package : {&packages.data, &packages.common, &packages.korvid, &packages.tavlix})
+    if (*package)
+      processors_.push_back(std::move(*package));
+  auto configuration = std::make_unique<ConfigurationProcessor>(returnResponses_, timeoutInSeconds_);
+  configuration_ = configuration.get();
+  configuration_->setCommandObserver(observer_);
+  processors_.push_back(std::move(configuration));
+  okResponse_->mutable_response()->set_returncode(RemoteApi::RETURN_OK);
+}
+
+MessageProcessor::~MessageProcessor()
+{
+  for (auto& processor : processors_)  // in the order of construction
+    processor.reset();
+}
+
+int MessageProcessor::execute(const RemoteApi::Command& command, RemoteApi::Response& response, unsigned int clientId,
+                              double time)
+{
+  int result = 1;
+  for (const auto& processor : processors_)
+    if (processor->execute(command, response, idMaps_) == 0) {
+      result = 0;
+      break;
+    }
+  observer_->logMessage(command, clientId, time);
+  return result;
+}
+
+void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector<unsigned char>& out,
+                               unsigned int clientId, double time)
+{
+  out.clear();
+  RemoteApi::Response response;
+  RemoteApi::Command command;
+  if (in.empty()) {
+    MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_EMPTY);
+  } else if (in.size() > static_cast<size_t>(INT_MAX) || !checkedParse(command, in.data(), static_cast<int>(in.size()))) {
+    MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_INVALID);
+  } else if (execute(command, response, clientId, time) != 0) {
+    MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_NOT_IMPLEMENTED);
+  } else if (response.ByteSizeLong() == 0) {
+    response.CopyFrom(*okResponse_);
+  }
+  serialize_(response, out);
+}
+
+void MessageProcessor::refuse(const std::string& description, std::vector<unsigned char>& out) const
+{
+  RemoteApi::Response response;
+  MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, description);
+  serialize_(response, out);
+}
+
+void MessageProcessor::serialize_(const RemoteApi::Response& response, std::vector<unsigned char>& out) const
+{
+  out.clear();
+  const size_t size = response.ByteSizeLong();
+  if (size == 0)
+    return;
+  try {
+    out.resize(size);
+    if (size > static_cast<size_t>(INT_MAX) || !response.SerializeToArray(out.data(), static_cast<int>(size)))
+      internalError_(std::string(), out);
+  } catch (const std::exception& error) {
+    internalError_(error.what(), out);
+  }
+}
+
+void MessageProcessor::internalError_(const std::string& message, std::vector<unsigned char>& out) const
+{
+  out.clear();
+  RemoteApi::Response response;
+  std::string text = "Internal Error: Failed to generate valid response";
+  if (!message.empty())
+    text += " - " + message;
+  MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INTERNAL_ERROR, text);
+  out.resize(response.ByteSizeLong());
+  response.SerializeToArray(out.data(), static_cast<int>(out.size()));
+}
+
+void MessageProcessor::clear() { idMaps_.clear(); }
+int MessageProcessor::removeEntity(std::uint64_t hostEntityId) { return idMaps_.entityRemoveByInterfaceId(hostEntityId); }
+bool MessageProcessor::returnResponses() const { return returnResponses_; }
+int MessageProcessor::timeoutInSeconds() const { return timeoutInSeconds_; }
+
+void MessageProcessor::setObserver(std::shared_ptr<AbstractCommandObserver> observer)
+{
+  observer_ = observer ? std::move(observer) : std::make_shared<NullCommandObserver>();
+  configuration_->setCommandObserver(observer_);
+}
+
+}  // namespace RemoteApiLibrary

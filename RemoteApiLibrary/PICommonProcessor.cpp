@@ -1,0 +1,17 @@
+#include "RemoteApiLibrary/PICommonProcessor.h"
+
+#include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+
+namespace RemoteApiLibrary {
+
+PICommonProcessor::PICommonProcessor() = default;
+PICommonProcessor::~PICommonProcessor() = default;
+
+int PICommonProcessor::execute(const RemoteApi::Command& command, RemoteApi::Response& response, IdMaps& idMaps)
+{
+  if (!command.has_picommon())
+    return 1;
+  return CompositeProcessor::execute(command, response, idMaps);
+}
+
+}  // namespace RemoteApiLibrary

@@ -1,0 +1,264 @@
+#include "RemoteApiLibrary/RemoteApiLibrary.h"
+
+#include <zmq.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "core/SystemTime.h"
+#include "standin/notify/korvNotify.h"
+
+namespace RemoteApiLibrary {
+
+RemoteApi::ReturnCode translateCodes(UTILS::ConnectionState state)
+{
+  switch (state) {
+  case UTILS::CONNECTION_OK:
+    return RemoteApi::RETURN_OK;
+  case UTILS::CONNECTION_BLOCKED:
+    return RemoteApi::RETURN_BLOCKED;
+  case UTILS::CONNECTION_INVALID:
+    return RemoteApi::RETURN_INVALID;
+  case UTILS::CONNECTION_MISSING_MESSAGE_HEADER:
+    return RemoteApi::RETURN_MISSING_MESSAGE_HEADER;
+  case UTILS::CONNECTION_RESPONSE_ALREADY_PASSED:
+    return RemoteApi::RETURN_RESPONSE_ALREADY_PASSED;
+  case UTILS::CONNECTION_MULTIPART_MESSAGE:
+  case UTILS::CONNECTION_MESSAGE_TOO_LARGE:
+    return RemoteApi::RETURN_INVALID_MESSAGE;
+  }
+  return RemoteApi::RETURN_INVALID;
+}
+
+// ---------------------------------------------------------------------------
+
+RateCalculator::RateCalculator(unsigned int window) : window_(window) {}
+RateCalculator::~RateCalculator() = default;
+
+void RateCalculator::start()
+{
+  windowStart_ = korvCore::getSystemTime();
+  count_ = 0;
+  updates_ = 0;
+}
+
+double RateCalculator::update(unsigned int items)
+{
+  count_ += items;
+  ++updates_;
+  if (updates_ < window_)
+    return rate_;
+  const double now = korvCore::getSystemTime();
+  if (now <= windowStart_) {
+    rate_ = 0.0;
+  } else {
+    const double elapsed = now - windowStart_;
+    rate_ = count_ / elapsed;
+    if (elapsed < 1.0)
+      ++window_;
+    else if (window_ > 1)
+      --window_;
+  }
+  count_ = 0;
+  updates_ = 0;
+  windowStart_ = now;
+  return rate_;
+}
+
+double RateCalculator::rate() const { return rate_; }
+unsigned int RateCalculator::window() const { return window_; }
+
+// ---------------------------------------------------------------------------
+
+Server::CommandInfoLogger::CommandInfoLogger(const std::vector<std::shared_ptr<MessageObserver>>* observers)
+    : observers_(observers)
+{
+}
+
+void Server::CommandInfoLogger::logMessage(const RemoteApi::Command& command, unsigned int clientId, double time)
+{
+  const bool wanted = std::any_of(observers_->begin(), observers_->end(),
+                                  [](const std::shared_ptr<MessageObserver>& o) { return o->wantsMessages(); });
+  if (!wanted)
+    return;
+  std::vector<unsigned char> record;
+  try {
+    RemoteApi::CommandLog log;
+    *log.mutable_command() = command;
+    log.set_clientid(clientId);
+    log.set_time(time);
+    const size_t size = log.ByteSizeLong();
+    record.resize(size);
+    if (size > static_cast<size_t>(INT_MAX) || !log.SerializeToArray(record.data(), static_cast<int>(size))) {
+      if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+        korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Remote API Server: Could not serialize command." << std::endl;
+      return;
+    }
+  } catch (const std::exception& error) {
+    if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+      korvNotify::notify(korvNotify::NOTIFY_ERROR)
+          << "Remote API Server: Could not serialize command: " << error.what() << std::endl;
+    return;
+  }
+  const std::vector<unsigned char> unused;
+  for (const auto& observer : *observers_)
+    observer->newMessage(record, unused);
+}
+
+int Server::CommandInfoLogger::logToFile(const std::string& fileName)
+{
+  int result = 0;
+  for (const auto& observer : *observers_)
+    if (observer->logToFile(fileName) != 0)
+      result = 1;
+  return result;
+}
+
+void Server::CommandInfoLogger::stopLogging()
+{
+  for (const auto& observer : *observers_)
+    observer->stopLogging();
+}
+
+// ---------------------------------------------------------------------------
+
+Server::Server(zmq::context_t& context, const std::string& address, unsigned short commandPort,
+               unsigned short responsePort, const PackageProcessorFactory& packages)
+    : stream_(std::make_unique<UTILS::CommandReplyServer>(context, address, commandPort, responsePort)),
+      processor_(std::make_unique<MessageProcessor>(packages ? packages() : PackageProcessors::standard())),
+      rate_(std::make_unique<RateCalculator>(RATE_WINDOW)),
+      lastReceiveTime_(korvCore::getSystemTime())
+{
+  if (stream_->isValid()) {
+    if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
+      korvNotify::notify(korvNotify::NOTIFY_DEBUG_INFO)
+          << "Started Remote API Server, listening on tcp://" << address << ":" << stream_->commandPort()
+          << " and tcp://" << address << ":" << stream_->responsePort() << std::endl;
+    rate_->start();
+  } else if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN)) {
+    korvNotify::notify(korvNotify::NOTIFY_WARN) << "Unable to start Remote API Server." << std::endl;
+  }
+  processor_->setObserver(std::make_shared<CommandInfoLogger>(&observers_));
+}
+
+Server::~Server()
+{
+  rate_.reset();
+  processor_.reset();
+  stream_.reset();
+}
+
+bool Server::isValid() const { return stream_->isValid(); }
+unsigned short Server::commandPort() const { return stream_->commandPort(); }
+unsigned short Server::responsePort() const { return stream_->responsePort(); }
+bool Server::isFireAndForget() const { return !processor_->returnResponses(); }
+int Server::timeoutInSeconds() const { return processor_->timeoutInSeconds(); }
+int Server::removeEntity(std::uint64_t hostEntityId) { return processor_->removeEntity(hostEntityId); }
+void Server::removeAllEntities() { processor_->clear(); }
+
+void Server::registerMessageCallback(std::shared_ptr<MessageObserver> observer)
+{
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(std::move(observer));
+}
+
+void Server::removeMessageCallback(std::shared_ptr<MessageObserver> observer)
+{
+  const auto found = std::find(observers_.begin(), observers_.end(), observer);
+  if (found != observers_.end())
+    observers_.erase(found);
+}
+
+void Server::endPending_(ServerStatus& status, UTILS::ConnectionState result, unsigned int count)
+{
+  status.lastReturnCode = translateCodes(result);
+  status.messageRate = rate_->update(count);
+  status.responsePending = true;
+  status.lastReceiveTime = lastReceiveTime_;
+}
+
+void Server::countMissed_(ServerStatus& status, std::uint16_t sequence)
+{
+  const long long expected = static_cast<long long>(lastSequence_) + 1;
+  if (sequence == 0 || sequence == expected)
+    return;
+  // Counted without wrapping at 16 bits, and saturating at the range of int.
+  const long long sum = static_cast<long long>(status.missedMessages) + (sequence - expected);
+  status.missedMessages = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
+  if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
+    korvNotify::notify(korvNotify::NOTIFY_DEBUG_INFO)
+        << "Remote API Server: client " << status.clientId << " sent message " << sequence << ", expected "
+        << (expected & 0xFFFF) << "." << std::endl;
+}
+
+void Server::processMessages(ServerStatus& status, std::chrono::steady_clock::time_point deadline)
+{
+  const double now = korvCore::getSystemTime();
+  unsigned int count = 0;
+
+  if (!response_.empty()) {
+    const UTILS::ConnectionState resent = stream_->sendResponse(responseSequence_, response_);
+    if (resent != UTILS::CONNECTION_OK) {
+      endPending_(status, resent, count);
+      return;
+    }
+    response_.clear();
+  }
+
+  bool refusalReported = false;
+  UTILS::ConnectionState result = UTILS::CONNECTION_BLOCKED;
+  for (;;) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result = UTILS::CONNECTION_BLOCKED;
+      break;
+    }
+    std::uint16_t sequence = 0;
+    bool hasSequence = false;
+    result = stream_->getMessage(sequence, payload_, &hasSequence);
+    if (result == UTILS::CONNECTION_MULTIPART_MESSAGE || result == UTILS::CONNECTION_MESSAGE_TOO_LARGE) {
+      const char* text = (result == UTILS::CONNECTION_MULTIPART_MESSAGE) ? MESSAGE_NOT_ONE_PART : MESSAGE_TOO_LARGE;
+      if (!refusalReported && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
+        korvNotify::notify(korvNotify::NOTIFY_WARN)
+            << "Remote API Server: refused a message of client " << status.clientId << ": " << text << std::endl;
+      refusalReported = true;
+      lastReceiveTime_ = now;
+      if (hasSequence && processor_->returnResponses()) {
+        processor_->refuse(text, response_);
+        responseSequence_ = sequence;
+        const UTILS::ConnectionState sent = stream_->sendResponse(sequence, response_);
+        if (sent != UTILS::CONNECTION_OK) {
+          endPending_(status, sent, count);
+          return;
+        }
+        response_.clear();
+      }
+      continue;
+    }
+    if (result != UTILS::CONNECTION_OK)
+      break;
+    lastReceiveTime_ = now;
+    countMissed_(status, sequence);
+    lastSequence_ = sequence;
+    status.lastMessageId = sequence;
+    processor_->execute(payload_, response_, status.clientId, now);
+    ++count;
+    if (processor_->returnResponses()) {
+      responseSequence_ = sequence;
+      const UTILS::ConnectionState sent = stream_->sendResponse(sequence, response_);
+      if (sent != UTILS::CONNECTION_OK) {
+        endPending_(status, sent, count);
+        return;
+      }
+    }
+    response_.clear();
+  }
+  status.responsePending = false;
+  status.lastReturnCode = translateCodes(result);
+  status.messageRate = rate_->update(count);
+  status.lastReceiveTime = lastReceiveTime_;
+  response_.clear();
+}
+
+}  // namespace RemoteApiLibrary

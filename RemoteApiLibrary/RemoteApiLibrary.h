@@ -1,0 +1,135 @@
+#ifndef KORV_REMOTEAPILIBRARY_REMOTEAPILIBRARY_H
+#define KORV_REMOTEAPILIBRARY_REMOTEAPILIBRARY_H
+
+// The per-client command server: one connected client's command/reply stream,
+// its message processor and id maps, and a rate calculator. Polled from the
+// host's timer (never blocking): each poll first sends a response that could not
+// be sent last time, then executes every command frame waiting, answers each one
+// while the client wants responses, and reports in a ServerStatus.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RemoteApiLibrary/CommandReplyStream.h"
+#include "RemoteApiLibrary/MessageProcessor.h"
+
+namespace zmq {
+class context_t;
+}
+
+namespace RemoteApi {
+enum ReturnCode : int;
+}
+
+namespace RemoteApiLibrary {
+
+// One client's traffic as its last poll saw it.
+struct ServerStatus {
+  int lastReturnCode = 0;      // the stream result that ended the poll, as a return code
+  double messageRate = 0.0;    // commands per second
+  bool responsePending = false; // the poll ended on a response that could not be sent
+  std::uint16_t lastMessageId = 0;
+  int missedMessages = 0;      // skipped sequence numbers, saturating at the int range
+  double lastReceiveTime = 0.0; // system time of the last poll that received a command
+  unsigned int clientId = 0;   // set by the owner
+};
+
+// The return code of the same number for the stream results 0 to 4;
+// RETURN_INVALID_MESSAGE for a frame the stream refused (multi-part, too large).
+RemoteApi::ReturnCode translateCodes(UTILS::ConnectionState state);
+
+// Items per second over a window of updates that adapts to last about a second.
+class RateCalculator {
+public:
+  explicit RateCalculator(unsigned int window);
+  virtual ~RateCalculator();
+  void start();
+  double update(unsigned int items);
+  double rate() const;
+  unsigned int window() const;
+
+private:
+  double rate_ = 0.0;
+  double windowStart_ = 0.0;
+  std::uint32_t count_ = 0;
+  std::uint32_t window_;
+  std::uint32_t updates_ = 0;
+};
+
+class Server {
+public:
+  // Receives the command-log records of every command a server's processor
+  // parsed, and the switches of the command log.
+  class MessageObserver {
+  public:
+    virtual ~MessageObserver() = default;
+    // `record` holds one encoded RemoteApi::CommandLog; the second is empty.
+    virtual void newMessage(const std::vector<unsigned char>& record, const std::vector<unsigned char>& unused) = 0;
+    // 0 when logging started.
+    virtual int logToFile(const std::string& fileName) = 0;
+    virtual int stopLogging() = 0;
+    // Records are built only while some observer wants them.
+    virtual bool wantsMessages() const { return true; }
+  };
+
+  // Builds and hands on a record for every parsed command; passes the log
+  // switches of a client's configuration command to the observers.
+  class CommandInfoLogger : public AbstractCommandObserver {
+  public:
+    explicit CommandInfoLogger(const std::vector<std::shared_ptr<MessageObserver>>* observers);
+    void logMessage(const RemoteApi::Command& command, unsigned int clientId, double time) override;
+    int logToFile(const std::string& fileName) override;
+    void stopLogging() override;
+
+  private:
+    const std::vector<std::shared_ptr<MessageObserver>>* observers_;
+  };
+
+  // The window of the rate calculator, in polls.
+  static constexpr unsigned int RATE_WINDOW = 100;
+
+  Server(zmq::context_t& context, const std::string& address, unsigned short commandPort,
+         unsigned short responsePort, const PackageProcessorFactory& packages = {});
+  virtual ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  bool isValid() const;
+  unsigned short commandPort() const;
+  unsigned short responsePort() const;
+
+  // One poll. Reading stops before a command once the deadline has passed (the
+  // rest wait for the next poll).
+  void processMessages(ServerStatus& status,
+                       std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+
+  bool isFireAndForget() const;
+  int timeoutInSeconds() const;
+  int removeEntity(std::uint64_t hostEntityId);
+  void removeAllEntities();
+
+  void registerMessageCallback(std::shared_ptr<MessageObserver> observer);
+  void removeMessageCallback(std::shared_ptr<MessageObserver> observer);
+
+private:
+  // Ends the poll on a response that could not be sent.
+  void endPending_(ServerStatus& status, UTILS::ConnectionState result, unsigned int count);
+  void countMissed_(ServerStatus& status, std::uint16_t sequence);
+
+  std::unique_ptr<UTILS::CommandReplyServer> stream_;
+  std::unique_ptr<MessageProcessor> processor_;
+  std::unique_ptr<RateCalculator> rate_;
+  double lastReceiveTime_ = 0.0;
+  std::uint16_t lastSequence_ = 0;
+  std::vector<unsigned char> response_;  // held between polls only when it could not be sent
+  std::uint16_t responseSequence_ = 0;   // the number the held response goes under
+  std::vector<unsigned char> payload_;
+  std::vector<std::shared_ptr<MessageObserver>> observers_;
+};
+
+}  // namespace RemoteApiLibrary
+
+#endif

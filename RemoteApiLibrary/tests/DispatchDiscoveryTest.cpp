@@ -1,0 +1,171 @@
+// The discovery server against a raw REQ socket.
+
+#include <gtest/gtest.h>
+
+#include <zmq.hpp>
+
+#include <memory>
+
+#include "RemoteApiLibrary/DiscoveryServer.h"
+#include "RemoteApiLibrary/schema/Connection.pb.h"
+#include "RemoteApiLibrary/tests/DispatchTestSupport.h"
+#include "RemoteApiLibrary/tests/TransportTestSupport.h"
+#include "standin/notify/korvNotify.h"
+
+namespace {
+
+using RemoteApiLibrary::DiscoveryServer;
+using RemoteApiTest::Bytes;
+
+class CountingHandler : public DiscoveryServer::Handler {
+public:
+  int serviceStopping() override { return ++stops; }
+  int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports,
+           RemoteApi::ReturnCodeOnlyResponse&) override
+  {
+    opened.push_back(request.clientdescription());
+    ports.set_commandport(40001);
+    ports.set_responseport(40002);
+    ports.set_clientid(static_cast<unsigned>(opened.size()));
+    ports.set_serverid(77);
+    return 0;
+  }
+  int close(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply) override
+  {
+    closed.push_back(request.closeclientid());
+    reply.set_returncode(RemoteApi::RETURN_OK);
+    return 0;
+  }
+  int stops = 0;
+  std::vector<std::string> opened;
+  std::vector<unsigned> closed;
+};
+
+class DiscoveryServerTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    handler_ = std::make_shared<CountingHandler>();
+    server_ = std::make_unique<DiscoveryServer>(context_, handler_);
+    for (int attempt = 0; attempt < 20 && !server_->isRunning(); ++attempt) {
+      port_ = RemoteApiTest::freeLoopbackPort();
+      server_->start(port_, "127.0.0.1");
+    }
+    ASSERT_TRUE(server_->isRunning());
+  }
+  zmq::socket_t request()
+  {
+    return RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, port_);
+  }
+  // Sends the parts and polls the server until the reply comes.
+  bool exchange(zmq::socket_t& req, const std::vector<Bytes>& parts, Bytes& reply, int timeoutMs = 5000)
+  {
+    for (size_t i = 0; i < parts.size(); ++i)
+      RemoteApiTest::sendRaw(req, parts[i], i + 1 < parts.size() ? zmq::send_flags::sndmore : zmq::send_flags::none);
+    return RemoteApiTest::waitFor(
+        [&] {
+          server_->poll(0);
+          return RemoteApiTest::receiveRaw(req, reply, 0);
+        },
+        timeoutMs);
+  }
+  RemoteApi::Connection::Response decode(const Bytes& reply)
+  {
+    RemoteApi::Connection::Response response;
+    EXPECT_TRUE(response.ParseFromArray(reply.data(), static_cast<int>(reply.size())));
+    return response;
+  }
+
+  korvNotify::CaptureSink quiet_;
+  zmq::context_t context_;
+  std::shared_ptr<CountingHandler> handler_;
+  std::unique_ptr<DiscoveryServer> server_;
+  unsigned short port_ = 0;
+};
+
+TEST_F(DiscoveryServerTest, HeartbeatsGarbageAndUnknownFields)
+{
+  zmq::socket_t req = request();
+  Bytes reply{1};
+  ASSERT_TRUE(exchange(req, {{}}, reply));
+  EXPECT_TRUE(reply.empty());
+
+  ASSERT_TRUE(exchange(req, {{0xFF, 0xFF, 0xFF}}, reply));
+  RemoteApi::Connection::Response garbage = decode(reply);
+  EXPECT_EQ(RemoteApi::RETURN_INVALID, garbage.response().returncode());
+  EXPECT_EQ("Unable to convert received bytes into a RemoteApi::Connection::Command.", garbage.response().description());
+
+  ASSERT_TRUE(exchange(req, {{0xF8, 0x06, 0x05}}, reply));  // only an unknown field
+  RemoteApi::Connection::Response unknown = decode(reply);
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_ARGUMENTS, unknown.response().returncode());
+  EXPECT_EQ("RemoteApi::Connection::Command has no recognized set fields.", unknown.response().description());
+  EXPECT_TRUE(handler_->opened.empty());
+  EXPECT_TRUE(handler_->closed.empty());
+}
+
+TEST_F(DiscoveryServerTest, OpenAndCloseReachTheHandlerAndTwoPartsAreAnsweredFromTheFirst)
+{
+  zmq::socket_t req = request();
+  RemoteApi::Connection::Command open;
+  open.mutable_open()->set_clientdescription("first");
+  Bytes reply;
+  ASSERT_TRUE(exchange(req, {RemoteApiTest::encode(open), {0xFF, 0xFF}}, reply));
+  const RemoteApi::Connection::Response ports = decode(reply);
+  EXPECT_EQ(40001u, ports.ports().commandport());
+  EXPECT_EQ(77u, ports.ports().serverid());
+  EXPECT_FALSE(ports.has_response());
+  EXPECT_EQ(std::vector<std::string>{"first"}, handler_->opened);
+
+  RemoteApi::Connection::Command close;
+  close.mutable_close()->set_closeclientid(1);
+  ASSERT_TRUE(exchange(req, {RemoteApiTest::encode(close)}, reply));
+  EXPECT_EQ(RemoteApi::RETURN_OK, decode(reply).response().returncode());
+  EXPECT_EQ(std::vector<unsigned>{1}, handler_->closed);
+}
+
+TEST_F(DiscoveryServerTest, StartsStopsAndBusyPorts)
+{
+  EXPECT_EQ(0, server_->start(port_, "127.0.0.1"));  // a second start stops the first socket
+  EXPECT_EQ(1, handler_->stops);
+  EXPECT_TRUE(server_->isRunning());
+
+  DiscoveryServer other(context_, std::make_shared<CountingHandler>());
+  EXPECT_EQ(1, other.start(port_, "127.0.0.1"));  // busy
+  EXPECT_FALSE(other.isRunning());
+  EXPECT_EQ(0, other.poll(0));
+
+  EXPECT_EQ(0, server_->stop());
+  EXPECT_EQ(2, handler_->stops);
+  EXPECT_EQ(0, server_->stop());  // stopped: the handler is not told again
+  EXPECT_EQ(2, handler_->stops);
+}
+
+TEST_F(DiscoveryServerTest, AnOversizedRequestIsDroppedWhileOthersAreServed)
+{
+  zmq::socket_t big = request();
+  RemoteApiTest::sendRaw(big, Bytes(100 * 1024, 0x0A));
+  zmq::socket_t req = request();
+  Bytes reply{1};
+  ASSERT_TRUE(exchange(req, {{}}, reply));
+  EXPECT_TRUE(reply.empty());
+  for (int i = 0; i < 50; ++i)
+    server_->poll(1);
+  EXPECT_FALSE(RemoteApiTest::receiveRaw(big, reply, 50));
+  ASSERT_TRUE(exchange(req, {{}}, reply));  // still serving
+}
+
+TEST(DiscoveryServerWithoutHandlerTest, BindsButAnswersNothing)
+{
+  korvNotify::CaptureSink quiet;
+  zmq::context_t context;
+  DiscoveryServer server(context, nullptr);
+  unsigned short port = 0;
+  for (int attempt = 0; attempt < 20 && !server.isRunning(); ++attempt) {
+    port = RemoteApiTest::freeLoopbackPort();
+    server.start(port, "127.0.0.1");
+  }
+  ASSERT_TRUE(server.isRunning());
+  EXPECT_EQ(0, server.poll(0));
+}
+
+}  // namespace

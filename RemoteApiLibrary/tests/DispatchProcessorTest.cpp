@@ -1,0 +1,192 @@
+// The message processor: parsing, routing, the server's own replies, the
+// observer, and the configuration command.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RemoteApiLibrary/ConfigurationProcessor.h"
+#include "RemoteApiLibrary/MessageProcessor.h"
+#include "RemoteApiLibrary/tests/DispatchTestSupport.h"
+
+namespace {
+
+using RemoteApiLibrary::MessageProcessor;
+using RemoteApiTest::decodeResponse;
+using RemoteApiTest::encode;
+using Bytes = std::vector<unsigned char>;
+
+class MessageProcessorTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    processor_ = std::make_unique<MessageProcessor>(RemoteApiTest::testPackages());
+    observer_ = std::make_shared<RemoteApiTest::RecordingObserver>();
+    processor_->setObserver(observer_);
+  }
+  RemoteApi::Response run(const Bytes& in)
+  {
+    Bytes out{1, 2, 3};
+    processor_->execute(in, out, 9, 12.5);
+    return decodeResponse(out);
+  }
+  RemoteApi::Response runConfiguration(const std::function<void(RemoteApi::Configuration::Command&)>& fill)
+  {
+    RemoteApi::Command command;
+    fill(*command.mutable_configuration());
+    return run(encode(command));
+  }
+  void expectCode(const RemoteApi::Response& reply, RemoteApi::ReturnCode code, const std::string& text)
+  {
+    ASSERT_TRUE(reply.has_response());
+    EXPECT_EQ(code, reply.response().returncode());
+    EXPECT_EQ(text, reply.response().description());
+  }
+
+  std::unique_ptr<MessageProcessor> processor_;
+  std::shared_ptr<RemoteApiTest::RecordingObserver> observer_;
+};
+
+TEST_F(MessageProcessorTest, EmptyAndUnparsableMessagesAreRefusedUntold)
+{
+  expectCode(run({}), RemoteApi::RETURN_INVALID_MESSAGE, "The message is empty.");
+  expectCode(run({0xFF, 0xFF, 0xFF}), RemoteApi::RETURN_INVALID_MESSAGE,
+             "The message is invalid, most likely missing a required field.");
+  RemoteApi::Command missingRequired;  // a beam without its host platform
+  missingRequired.mutable_pidata()->mutable_beam()->mutable_create()->mutable_header()->set_name("b");
+  expectCode(run(encode(missingRequired)), RemoteApi::RETURN_INVALID_MESSAGE,
+             "The message is invalid, most likely missing a required field.");
+  EXPECT_TRUE(observer_->commands.empty());
+}
+
+TEST_F(MessageProcessorTest, ACommandNoProcessorTakesIsRefusedAndStillTold)
+{
+  const RemoteApi::Response reply = run({0xF8, 0x06, 0x05});  // only the unknown field 111
+  expectCode(reply, RemoteApi::RETURN_INVALID_MESSAGE, "The requested message format has not been implemented.");
+  ASSERT_EQ(1u, observer_->commands.size());
+  EXPECT_EQ(std::string("\xF8\x06\x05"), observer_->commands[0].command);
+  EXPECT_EQ(9u, observer_->commands[0].clientId);
+  EXPECT_EQ(12.5, observer_->commands[0].time);
+
+  // An empty command (a heartbeat's zero bytes parse as one) is taken by nobody.
+  RemoteApi::Command empty;
+  EXPECT_EQ(1, processor_->execute(empty, *std::make_unique<RemoteApi::Response>(), 0, 0));
+}
+
+TEST_F(MessageProcessorTest, AHandledCommandWithAnEmptyResponseGetsReturnCodeZeroOnly)
+{
+  RemoteApi::Command command;
+  command.mutable_pidata();
+  const RemoteApi::Response reply = run(encode(command));
+  ASSERT_TRUE(reply.has_response());
+  EXPECT_EQ(RemoteApi::RETURN_OK, reply.response().returncode());
+  EXPECT_FALSE(reply.response().has_description());
+  EXPECT_FALSE(reply.has_pidata());
+  EXPECT_EQ(1u, observer_->commands.size());
+}
+
+TEST_F(MessageProcessorTest, AFilledResponseIsSentAsTheProcessorLeftIt)
+{
+  processor_ = std::make_unique<MessageProcessor>(RemoteApiTest::testPackages(RemoteApiTest::TestDataProcessor::PLATFORM_ID));
+  RemoteApi::Command command;
+  command.mutable_pidata();
+  const RemoteApi::Response reply = run(encode(command));
+  EXPECT_FALSE(reply.has_response());
+  EXPECT_EQ(7u, reply.pidata().platform().uniqueid());
+}
+
+TEST_F(MessageProcessorTest, OneConfigurationCommandAppliesOneSetting)
+{
+  const RemoteApi::Response reply = runConfiguration([](auto& c) {
+    c.set_timeout(60);
+    c.set_stoplogging(true);
+  });
+  EXPECT_EQ(RemoteApi::RETURN_OK, reply.response().returncode());
+  EXPECT_EQ(60, processor_->timeoutInSeconds());
+  EXPECT_EQ(0, observer_->stops);
+
+  runConfiguration([](auto& c) { c.set_stoplogging(false); });
+  EXPECT_EQ(1, observer_->stops);
+
+  runConfiguration([](auto& c) { c.set_logtofile(""); });
+  EXPECT_TRUE(observer_->logFiles.empty());
+
+  runConfiguration([](auto& c) { c.set_timeout(0); });
+  EXPECT_EQ(0, processor_->timeoutInSeconds());
+  runConfiguration([](auto& c) { c.set_timeout(-5); });
+  EXPECT_EQ(-5, processor_->timeoutInSeconds());
+
+  expectCode(runConfiguration([](auto&) {}), RemoteApi::RETURN_INVALID_MESSAGE,
+             "The requested message format has not been implemented.");
+}
+
+TEST_F(MessageProcessorTest, ResponsesOffAndOnAgain)
+{
+  const RemoteApi::Response off =
+      runConfiguration([](auto& c) { c.set_responsesetting(RemoteApi::Configuration::NO_RESPONSES); });
+  EXPECT_EQ(RemoteApi::RETURN_OK, off.response().returncode());  // the reply is still produced
+  EXPECT_FALSE(processor_->returnResponses());
+  runConfiguration([](auto& c) { c.set_responsesetting(RemoteApi::Configuration::ALL_RESPONSES); });
+  EXPECT_TRUE(processor_->returnResponses());
+}
+
+TEST_F(MessageProcessorTest, LogToFileTakesAPlainFileNameOnly)
+{
+  const std::string refused = "logToFile takes a file name only; the log is written in the log directory.";
+  const std::string names[] = {"logs/run.raf", "..\\run.raf", "/tmp/run.raf", ".", "..", "$(HOME).raf",
+                               std::string("run\x01.raf"), std::string("run\n.raf"), std::string(256, 'a')};
+  for (const std::string& name : names) {
+    const RemoteApi::Response reply = runConfiguration([&](auto& c) { c.set_logtofile(name); });
+    expectCode(reply, RemoteApi::RETURN_INVALID_ARGUMENTS, refused);
+  }
+  EXPECT_TRUE(observer_->logFiles.empty());
+
+  const std::string longest(255, 'a');
+  for (const std::string& name : {std::string("run.raf"), std::string(".hidden"), std::string("a..b"), longest}) {
+    const RemoteApi::Response reply = runConfiguration([&](auto& c) { c.set_logtofile(name); });
+    EXPECT_EQ(RemoteApi::RETURN_OK, reply.response().returncode()) << name;
+  }
+  EXPECT_EQ((std::vector<std::string>{"run.raf", ".hidden", "a..b", longest}), observer_->logFiles);
+
+  observer_->logToFileResult = 1;
+  expectCode(runConfiguration([](auto& c) { c.set_logtofile("run.raf"); }), RemoteApi::RETURN_INTERNAL_ERROR,
+             "Could not open log file.");
+}
+
+TEST_F(MessageProcessorTest, AnEmptyObserverDoesNothing)
+{
+  processor_->setObserver(nullptr);
+  EXPECT_EQ(RemoteApi::RETURN_OK, runConfiguration([](auto& c) { c.set_logtofile("run.raf"); }).response().returncode());
+  EXPECT_TRUE(observer_->logFiles.empty());
+}
+
+TEST(MessageProcessorInterfaceTest, SetErrorCodeOverwritesBothAndTouchesNothingElse)
+{
+  RemoteApi::Response response;
+  response.mutable_picommon()->set_intvalue(4);
+  RemoteApiLibrary::MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_COMMAND_FAILED, "first");
+  RemoteApiLibrary::MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_HOST, "");
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_HOST, response.response().returncode());
+  EXPECT_TRUE(response.response().has_description());
+  EXPECT_EQ("", response.response().description());
+  EXPECT_EQ(4, response.picommon().intvalue());
+}
+
+TEST(MessageProcessorInterfaceTest, StandardPackageProcessorsTestTheirOwnFieldOnly)
+{
+  MessageProcessor processor;
+  for (int field = 1; field <= 4; ++field) {
+    RemoteApi::Command command;
+    RemoteApi::Response response;
+    switch (field) {
+    case 1: command.mutable_picommon(); break;
+    case 2: command.mutable_pidata(); break;
+    case 3: command.mutable_pitavlix(); break;
+    case 4: command.mutable_pikorvid(); break;
+    }
+    EXPECT_EQ(1, processor.execute(command, response, 0, 0)) << field;  // no command classes yet
+    EXPECT_EQ(0u, response.ByteSizeLong());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// The DIS parser: the socket it opens for an address, the receive loop on a thread
+// of its own against datagrams sent to the loop-back interface (good ones, and every
+// kind of bad one, each counted), the hand-over to the main thread, and the cull
+// periods under a replaced system clock.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/SystemTimeSource.h"
+#include "plugins/kestrix/DISParser.h"
+#include "plugins/kestrix/DISUtilities.h"
+#include "plugins/kestrix/tests/DisPduBuilder.h"
+#include "plugins/kestrix/tests/ReceptionTest.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/testing/HostFixture.h"
+
+namespace
+{
+using namespace DISPlugin;
+using namespace disTest;
+using namespace receptionTest;
+
+class Parser : public korvStandin::HostFixture
+{
+protected:
+  // The notifications the plug-in sent, "severity: text".
+  std::vector<std::string> notifications()
+  {
+    std::vector<std::string> out;
+    for (const auto& n : host().family<korvStandin::CommonCoreFamily>()->notifications().notifications())
+      out.push_back(std::to_string(n.severity) + ": " + n.text);
+    return out;
+  }
+};
+
+std::string localText(const SockInet& s)
+{
+  char text[16];
+  return s.getIface(text, sizeof text);
+}
+
+TEST_F(Parser, TheAddressChoosesTheSocket)
+{
+  struct Case
+  {
+    const char* address;
+    const char* kind;  // "unicast", "broadcast", or "" for a refusal
+    const char* bound;
+  };
+  const Case cases[] = {
+      {"0.0.0.0", "", ""},
+      {"abc", "", ""},
+      {"127.0.0.1", "unicast", "127.0.0.1"},
+      {"192.168.1.20", "broadcast", ""},
+      {"255.255.255.255", "broadcast", ""},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.address);
+    DISParser parser;
+    const std::uint16_t port = freePort();
+    const int result = parser.connectDIS(c.address, port, "", 1);
+    if (std::string(c.kind).empty())
+    {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(parser.socket(), nullptr);
+      ASSERT_FALSE(notifications().empty());
+      EXPECT_EQ(notifications().back(), std::string("2: Invalid IP address: ") + c.address + "\n");
+      continue;
+    }
+    ASSERT_EQ(result, 0);
+    const SockUDP* s = parser.socket();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(dynamic_cast<const SockUnicast*>(s) != nullptr, std::string(c.kind) == "unicast");
+    EXPECT_EQ(dynamic_cast<const SockBroadcast*>(s) != nullptr, std::string(c.kind) == "broadcast");
+    EXPECT_EQ(s->getLocalPort(), port);
+    EXPECT_EQ(localText(*s), c.bound);
+    parser.disconnectDIS();
+    EXPECT_EQ(parser.socket(), nullptr);
+  }
+
+  // Broadcast on one of the machine's own interfaces.
+  const std::string own = ownAddress();
+  if (!own.empty())
+  {
+    DISParser parser;
+    ASSERT_EQ(parser.connectDIS("192.168.1.20", freePort(), own, 1), 0);
+    EXPECT_EQ(localText(*parser.socket()), own);
+  }
+}
+
+TEST_F(Parser, TheReceiveBufferIsTheOneAskedForOrTheLargerDefault)
+{
+  DISParser parser;
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", freePort(), "", 1), 0);
+  SockUnicast fresh(freePort(), "127.0.0.1");
+  int initial = 0, size = 0;
+  socklen_t length = sizeof initial;
+  ASSERT_TRUE(fresh.getSockOpt(SOL_SOCKET, SO_RCVBUF, &initial, &length));
+  ASSERT_TRUE(parser.socket()->getSockOpt(SOL_SOCKET, SO_RCVBUF, &size, &length));
+  // A default above the request is left as it is; otherwise Linux keeps twice the request.
+  EXPECT_EQ(size, initial > DISParser::kReceiveBufferSize ? initial : 2 * DISParser::kReceiveBufferSize);
+}
+
+TEST_F(Parser, AMulticastGroupOpensAMulticastSocket)
+{
+  const char* group = "239.1.2.3";
+  const std::string why = multicastProbe(group);
+  DISParser parser;
+  const std::uint16_t port = freePort();
+  const int result = parser.connectDIS(group, port, "", 4);
+  if (result == 0)
+  {
+    const auto* s = dynamic_cast<const SockMulticast*>(parser.socket());
+    ASSERT_NE(s, nullptr);
+    unsigned char ttl = 0;
+    socklen_t length = sizeof ttl;
+    ASSERT_TRUE(s->getSockOpt(IPPROTO_IP, IP_MULTICAST_TTL, &ttl, &length));
+    EXPECT_EQ(ttl, 4);
+    EXPECT_EQ(localText(*s), group);
+  }
+  else
+  {
+    EXPECT_FALSE(why.empty()) << "multicast works here, the parser's socket should too";
+    EXPECT_EQ(notifications().back(),
+              "2: Opening multicast socket on 239.1.2.3 : " + std::to_string(port) + "\n");
+  }
+  if (!why.empty())
+    GTEST_SKIP() << "multicast is not available here: " << why;
+}
+
+TEST_F(Parser, DisconnectedItHandsNothingOver)
+{
+  DISParser parser;
+  DataSwapContainer container;
+  container.errorText = "kept";
+  EXPECT_EQ(parser.swapData(&container), 0);
+  EXPECT_EQ(container.errorText, "kept");
+  EXPECT_EQ(parser.disconnectDIS(), 0);
+  EXPECT_TRUE(notifications().empty()) << "no unsupported types to report";
+}
+
+// Datagrams of the round trip.
+EntityStateFields entity(std::uint16_t number, std::uint8_t exercise = 1)
+{
+  EntityStateFields f;
+  f.header.version = 7;
+  f.header.exercise = exercise;
+  f.entity = {1, 2, number};
+  f.type = {1, 2, 225, 1, 0, 0, 0};
+  f.location[0] = 6378137.0;
+  f.deadReckoning = 4;
+  return f;
+}
+
+EmissionFields radar(int declaredTargets = -1)
+{
+  EmissionFields f;
+  f.header.version = 7;
+  f.header.exercise = 1;
+  f.emitting = {1, 2, 3};
+  SystemFields system;
+  system.id = 1;
+  BeamFields beam;
+  beam.id = 1;
+  beam.targets = {TargetFields{Id{1, 2, 4}, 0, 0}};
+  beam.declaredTargets = declaredTargets;
+  system.beams = {beam};
+  f.systems = {system};
+  return f;
+}
+
+Bytes withType(Bytes b, std::uint8_t type)
+{
+  b[2] = type;
+  return b;
+}
+
+Bytes withVersion(Bytes b, std::uint8_t version)
+{
+  b[0] = version;
+  return b;
+}
+
+TEST_F(Parser, TheReceiveLoopDecodesCountsRefusesAndHandsOver)
+{
+  DISParser parser;
+  parser.setDebugFlag(true);
+  parser.setExerciseIdFilter(1);
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  parser.setActive(true);
+  korvStandin::StderrCapture err;
+  std::thread reception([&parser] {
+    while (parser.isActive())
+      parser.idleDIS();
+  });
+
+  FireFields fire;
+  fire.header.version = 7;
+  fire.header.exercise = 1;
+  DetonationFields detonation;
+  detonation.header.version = 7;
+  detonation.header.exercise = 1;
+  Bytes twoPdus = entityState(entity(8));
+  const Bytes second = entityState(entity(9));
+  twoPdus.insert(twoPdus.end(), second.begin(), second.end());
+  Bytes truncated = entityState(entity(7));
+  truncated.resize(100);
+  const Bytes es = entityState(entity(7));
+  const std::vector<Bytes> datagrams = {
+      es,
+      emission(radar()),
+      disTest::fire(fire),
+      disTest::detonation(detonation),
+      twoPdus,                        // one record, and the multiple-PDU line
+      Bytes(),                        // too short, all three
+      Bytes(1, 7),
+      Bytes(31, 7),
+      withType(es, 0),                // unsupported, all three
+      withType(es, 4),
+      withType(es, 200),
+      entityState(entity(10, 2)),     // another exercise
+      withVersion(es, 0),             // unknown versions
+      withVersion(es, 9),
+      truncated,                      // malformed, all three
+      emission(radar(255)),
+      emission(radar(255)),
+  };
+  Sender sender;
+  DataSwapContainer container;
+  std::size_t records = 0;
+  for (std::size_t i = 0; i < datagrams.size(); ++i)
+  {
+    ASSERT_TRUE(sender.send(datagrams[i], port)) << i;
+    // What the main thread does meanwhile: settings and swaps.
+    parser.setPlatformTimeout(900.0 + static_cast<double>(i));
+    parser.setEmissionTimeout(900.0);
+    parser.setDebugFlag(true);
+    parser.setExerciseIdFilter(1);
+    parser.swapData(&container);
+    records += container.entityStates.size() + container.emissions.size() + container.engagements.size();
+    container.clearData();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (parser.counts().datagrams < datagrams.size() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  parser.setActive(false);
+  reception.join();
+  const std::string errors = err.text();
+
+  parser.swapData(&container);
+  records += container.entityStates.size() + container.emissions.size() + container.engagements.size();
+  EXPECT_EQ(records, 5u);
+  const DISParser::Counts counts = parser.counts();
+  EXPECT_EQ(counts.datagrams, datagrams.size());
+  EXPECT_EQ(counts.records, 5u);
+  EXPECT_EQ(counts.tooShort, 3u);
+  EXPECT_EQ(counts.unsupported, 3u);
+  EXPECT_EQ(counts.filtered, 1u);
+  EXPECT_EQ(counts.unknownVersion, 2u);
+  EXPECT_EQ(counts.malformed, 3u);
+  EXPECT_EQ(counts.readErrors, 0u);
+
+  const std::string overrun =
+      "Electromagnetic Emission PDU: system 1 beam 1: 255 targets needs 2040 bytes at offset 100, 8 remain";
+  EXPECT_EQ(container.errorText, overrun);
+  DataSwapContainer later;
+  parser.swapData(&later);
+  EXPECT_EQ(later.errorText, overrun) << "the last error text stays until another replaces it";
+  EXPECT_EQ(parser.lastErrorText(), overrun);
+
+  EXPECT_NE(errors.find("Multiple PDUs: 144 : bytes rcvd 288\n"), std::string::npos) << errors;
+  const std::string report = "\n< idleDIS EXC > The following exception was raised:\n\t " + overrun + "\n";
+  const std::size_t first = errors.find(report);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(report, first + 1), std::string::npos) << "each text once per connection";
+  EXPECT_NE(errors.find("Entity State PDU: PDU length 144 is above the 100 bytes given"), std::string::npos);
+
+  parser.disconnectDIS();
+  ASSERT_FALSE(notifications().empty());
+  EXPECT_EQ(notifications().back(), "4: Unsupported PDU Types RCVD: 0 4 200 \n");
+}
+
+TEST_F(Parser, CullsRunEveryTimeOutOrEveryMinuteWhicheverIsShorter)
+{
+  double now = 5000.0;
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now); });
+  struct Step
+  {
+    double time;
+    double lastCull;
+  };
+  struct Case
+  {
+    double timeout;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {30.0, {{5029.0, 5000.0}, {5030.0, 5000.0}, {5030.5, 5030.5}, {5060.0, 5030.5}, {5061.0, 5061.0}}},
+      {900.0, {{5059.0, 5000.0}, {5060.0, 5000.0}, {5060.5, 5060.5}, {5120.0, 5060.5}, {5121.0, 5121.0}}},
+      {0.0, {{5000.0, 5000.0}, {5000.25, 5000.25}, {5000.25, 5000.25}, {5000.5, 5000.5}}},
+  };
+  Sender sender;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.timeout);
+    now = 5000.0;
+    DISParser parser;
+    parser.setPlatformTimeout(c.timeout);
+    parser.setEmissionTimeout(c.timeout);
+    const std::uint16_t port = freePort();
+    ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+    for (const Step& s : c.steps)
+    {
+      now = s.time;
+      ASSERT_TRUE(sender.send(Bytes(1, 0), port));  // one short datagram: the step does not wait
+      EXPECT_EQ(parser.idleDIS(), 0);
+      EXPECT_EQ(parser.lastEntityStateCull(), s.lastCull) << "at " << s.time;
+      EXPECT_EQ(parser.lastEmissionCull(), s.lastCull) << "at " << s.time;
+    }
+    // A step that reads an empty datagram does not cull.
+    now += 1000.0;
+    const double before = parser.lastEntityStateCull();
+    ASSERT_TRUE(sender.send(Bytes(), port));
+    EXPECT_EQ(parser.idleDIS(), 0);
+    EXPECT_EQ(parser.lastEntityStateCull(), before);
+  }
+}
+
+TEST_F(Parser, ACulledEntityReachesTheMainThreadAsAZombie)
+{
+  double now = 100.0;
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now); });
+  DISParser parser;
+  parser.setPlatformTimeout(30.0);
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  Sender sender;
+  ASSERT_TRUE(sender.send(entityState(entity(7)), port));
+  EXPECT_EQ(parser.idleDIS(), 0);
+  now = 131.0;
+  ASSERT_TRUE(sender.send(Bytes(1, 0), port));
+  EXPECT_EQ(parser.idleDIS(), 0);
+  DataSwapContainer container;
+  parser.swapData(&container);
+  EXPECT_EQ(container.entityStates.size(), 1u);
+  EXPECT_EQ(container.entityZombies, std::vector<std::uint64_t>{uniqueID(1, 2, 7, 1)});
+}
+}
