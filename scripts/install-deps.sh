@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth
   # a window manager and X property tool for the always-on-top check of the FOX widgets
   openbox x11-utils
+  # real TrueType fonts (and fontconfig's fc-scan) for the font selector's tests
+  fonts-dejavu-core fonts-dejavu-extra fontconfig
   # libraries the suite links
   libfox-1.6-dev qtbase5-dev libprotobuf-dev protobuf-compiler
   libzmq3-dev cppzmq-dev libpcre3-dev libexpat1-dev libaudiofile-dev
@@ -22,6 +24,8 @@ PACKAGES=(
   fonts-dejavu-core
   # independent references used by the fixture scripts
   geographiclib-tools python3-sgp4 python3-numpy libxml2-utils pcregrep
+  # the remote-control protocol's peer test and golden bytes
+  python3-zmq python3-protobuf
 )
 
 missing=()
