@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth
   # a window manager and X property tool for the always-on-top check of the FOX widgets
   openbox x11-utils
+  # real TrueType fonts (and fontconfig's fc-scan) for the font selector's tests
+  fonts-dejavu-core fonts-dejavu-extra fontconfig
   # libraries the suite links
   libfox-1.6-dev qtbase5-dev libprotobuf-dev protobuf-compiler
   libzmq3-dev cppzmq-dev libpcre3-dev libexpat1-dev libaudiofile-dev

@@ -324,6 +324,7 @@ void Stage::show()
 {
   window_->create();
   window_->show(FX::PLACEMENT_DEFAULT);
+  window_->raise();
   window_->layout();
   pump();
 }

@@ -1,7 +1,7 @@
 // main of the korvQt test programs: one Qt application per process (a
-// QApplication when KORV_QT_TEST_WIDGETS is defined, else a QCoreApplication),
-// with HOME and XDG_CONFIG_HOME in a temporary folder so that no test touches the
-// user's files.
+// QApplication when KORV_QT_TEST_WIDGETS is defined, none at all with
+// KORV_QT_TEST_NO_APPLICATION, else a QCoreApplication), with HOME and
+// XDG_CONFIG_HOME in a temporary folder so that no test touches the user's files.
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,15 @@ int main(int argc, char** argv)
   }
   qputenv("HOME", home.path().toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-#ifdef KORV_QT_TEST_WIDGETS
+#if defined(KORV_QT_TEST_NO_APPLICATION)
+  return RUN_ALL_TESTS();
+#elif defined(KORV_QT_TEST_WIDGETS)
   QApplication::setOrganizationName(QStringLiteral("korvQt tests"));
   QApplication::setApplicationName(QStringLiteral("widgets"));
   QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
 #else
   QCoreApplication app(argc, argv);
-#endif
   return RUN_ALL_TESTS();
+#endif
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "standin/app/QtEventLoop.h"
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
@@ -123,6 +124,7 @@ void StandinRunner::run(const std::atomic<bool>& stop)
       core->runDueTimeouts();
     if (auto* view = host_->family<CommonViewFamily>())
       view->pumpEvents();
+    pumpQtEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -143,10 +145,16 @@ bool StandinRunner::shutDown()
       written = written && options_.scenarioJson.empty();
     }
   }
+  // Qt events a plug-in posted (deferred deletions above all) run while its code is
+  // still loaded.
   for (auto& loaded : loaded_)
+  {
     loaded->plugin->close();
+    pumpQtEvents(0);
+  }
   for (auto& loaded : loaded_)
     loaded->plugin->cleanUp();
+  pumpQtEvents(0);
   if (!loaded_.empty())
   {
     out_ << "korvid-standin: ran " << loaded_.size() << " plug-in(s) in "

@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "standin/app/QtEventLoop.h"
 #include "standin/app/StandinRunner.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
@@ -54,6 +55,7 @@ extern "C" void onSignal(int) { g_stop.store(true); }
 
 int main(int argc, char** argv)
 {
+  korvStandin::initialiseXThreads();  // before FOX or Qt open a display
   CLI::App app{"korvid-standin: the stand-in Korvid host for the plug-in suite"};
   korvStandin::RunOptions options;
   std::string appName = "Korvid";
@@ -91,6 +93,9 @@ int main(int argc, char** argv)
   std::string fileDialogAnswer;
   app.add_option("--display", display, "X display of the host's windows (default: $DISPLAY, when set)");
   app.add_flag("--headless", headless, "Open no host windows, even with a display");
+  bool noQtApplication = false;
+  app.add_flag("--no-qt-application", noQtApplication,
+               "Make no Qt application and main window: a Qt plug-in then makes its own");
   app.add_option("--file-dialog-answer", fileDialogAnswer,
                  "Path that every host file dialog answers (default: every dialog is cancelled)");
   app.allow_extras();
@@ -168,14 +173,24 @@ int main(int argc, char** argv)
     view->fileDialogs().setStandingAnswer(fileDialogAnswer);
   // The host's FOX application and main window, when there is a display to show them.
   const char* environmentDisplay = std::getenv("DISPLAY");
+  bool hostWindowsOpen = false;
   if (!headless && (!display.empty() || (environmentDisplay != nullptr && *environmentDisplay != '\0')))
   {
     std::string error;
     if (view->openHostWindows(display, error))
+    {
+      hostWindowsOpen = true;
       std::cout << "korvid-standin: host windows open" << std::endl;
+    }
     else
       std::cerr << "korvid-standin: running without host windows: " << error << std::endl;
   }
+  // The host's Qt application and main window, for Qt plug-ins; they go after the
+  // plug-ins are unloaded.
+  korvStandin::chooseQtPlatform(headless, display);
+  std::unique_ptr<korvStandin::QtHostWindow> qtHost;
+  if (!noQtApplication)
+    qtHost = std::make_unique<korvStandin::QtHostWindow>(hostWindowsOpen);
   if (!runner.load())
   {
     runner.shutDown();

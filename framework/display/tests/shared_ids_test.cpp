@@ -28,7 +28,8 @@ TEST_F(SharedIdsTest, EachSubOperationGoesToTheFamilyThatServesIt)
     int id, subOperation;
     const char* family;
   } table[] = {
-      {264, 0, "data"}, {264, 1, "data"},    {265, 0, "data"},    {265, 1, "data"},
+      {264, 0, "data"}, {264, 1, "data"},    {264, 2, "display"}, {264, 6, "display"}, {265, 0, "data"},
+      {265, 1, "data"},
       {265, 2, "display"}, {265, 3, "display"}, {417, 0, "data"}, {417, 1, "display"},
       {417, 3, "display"}, {417, 6, "display"},
   };

@@ -26,6 +26,9 @@ void DisplayFamily::install(Host& host)
   serveGogs_(host);
   serveUserInterface_(host);
   serveHud_(host);
+  serveTerrain_(host);
+  serveAntennas_(host);
+  serveRfProp_(host);
 }
 
 void DisplayFamily::refuse_(const std::string& what, const std::string& reason) const

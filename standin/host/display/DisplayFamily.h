@@ -16,6 +16,8 @@
 //   428           GOG overlays and WVS files, with their observers
 //   440, 444, 445, 265 (2, 3)  context menus, bookmarks, hooks, entity status
 //   446           heads-up windows
+//   430           terrain: spheres, raster sets, texture and altitude layers
+//   429, 264 (2-6), 433  antennas, radar cross sections, RF propagation
 // The family calls plug-in code (observers, menu callbacks, item functors) on the
 // caller's thread; what such code throws is caught and reported, never passed on.
 // Sub-operations of 264, 265 and 417 that the data services do not serve are
@@ -35,7 +37,9 @@
 #include "standin/host/display/EntityDisplays.h"
 #include "standin/host/display/GogOverlays.h"
 #include "standin/host/display/PreferenceRules.h"
+#include "standin/host/display/RadioSettings.h"
 #include "standin/host/display/SceneObjects.h"
+#include "standin/host/display/Terrain.h"
 #include "standin/host/display/UserInterface.h"
 #include "standin/host/display/Views.h"
 
@@ -106,6 +110,10 @@ public:
   const GogOverlays& gogs() const { return gogs_; }
   UserInterface& ui() { return ui_; }
   const UserInterface& ui() const { return ui_; }
+  Terrain& terrain() { return terrain_; }
+  const Terrain& terrain() const { return terrain_; }
+  RadioSettings& radio() { return radio_; }
+  const RadioSettings& radio() const { return radio_; }
 
   // What the user does, for tests and the program. Opening a menu asks every
   // registered callback that has the matching form to add to a new menu, which
@@ -155,6 +163,11 @@ private:
   void serveGogs_(Host& host);
   void serveUserInterface_(Host& host);
   void serveHud_(Host& host);
+  void serveTerrain_(Host& host);
+  void serveAntennas_(Host& host);
+  void serveRfProp_(Host& host);
+  // A beam of the scenario; false (refused with `what`) otherwise.
+  bool isBeam_(EntityId id, const char* what);
   // Runs plug-in code; what it throws is reported and dropped.
   void callPlugin_(const char* what, const std::function<void()>& call) const;
   bool runItem_(const MenuEntry& item);
@@ -178,6 +191,8 @@ private:
   SceneObjects scene_;
   GogOverlays gogs_;
   UserInterface ui_;
+  Terrain terrain_;
+  RadioSettings radio_;
 };
 }
 

@@ -191,6 +191,52 @@ std::string DisplayFamily::reportJson() const
                 {"contextMenuCallbacks", ui_.menuCallbacks().size()},
                 {"gogObservers", gogs_.observerCount()},
                 {"entityStatusCallbacks", ui_.statusCallbacks().size()}};
+  json spheres = json::object();
+  for (const auto& sp : terrain_.spheres())
+    spheres[std::to_string(sp.first)] = {{"name", sp.second.name},
+                                         {"radius", sp.second.radius},
+                                         {"horizonCullingRadius", sp.second.horizonCullingRadius},
+                                         {"facingMode", sp.second.facingMode},
+                                         {"semiTransparent", sp.second.semiTransparent},
+                                         {"viewports", sp.second.viewports}};
+  json rasters = json::object();
+  for (const auto& r : terrain_.rasterSets())
+  {
+    json raster = {{"kind", r.second.kind}, {"source", r.second.source}, {"name", r.second.name},
+                   {"values", r.second.values}, {"settings", r.second.settings}};
+    if (r.second.hasExtents)
+      raster["extents"] = {r.second.minLat, r.second.maxLat, r.second.minLon, r.second.maxLon, r.second.spansLon180};
+    rasters[std::to_string(r.first)] = raster;
+  }
+  json layers = json::object();
+  for (const auto& l : terrain_.layers())
+    layers[std::to_string(l.first)] = {{"kind", l.second.altitude ? "altitude" : "texture"},
+                                       {"sphere", l.second.sphere},
+                                       {"rasterSet", l.second.rasterSet},
+                                       {"name", l.second.name},
+                                       {"active", l.second.active},
+                                       {"transparency", l.second.transparency},
+                                       {"altitude", l.second.layerAltitude}};
+  json antennas = json::object();
+  for (const auto& an : radio_.antennas)
+    antennas[std::to_string(an.first)] = {{"name", an.second.name},         {"algorithm", an.second.algorithm},
+                                          {"polarity", an.second.polarity}, {"file", an.second.filename},
+                                          {"gain", an.second.gain},         {"power", an.second.power},
+                                          {"frequency", an.second.frequency}};
+  json rcs = json::object();
+  for (const auto& c : radio_.crossSections)
+    rcs[std::to_string(c.first)] = {{"polarity", c.second.polarity}, {"frequency", c.second.frequency}};
+  json rfprop = json::object();
+  for (const auto& p : radio_.propagation)
+    rfprop[std::to_string(p.first)] = {{"model", p.second.model},
+                                       {"radar", p.second.hasRadar ? json(p.second.radar) : json()},
+                                       {"inputFiles", p.second.inputFiles},
+                                       {"display", p.second.display},
+                                       {"slots", p.second.slots.size()}};
+  scene["terrain"] = {{"spheres", spheres}, {"rasterSets", rasters}, {"layers", layers}};
+  scene["antennas"] = antennas;
+  scene["radarCrossSections"] = rcs;
+  scene["rfPropagation"] = rfprop;
   json out = j;
   out.update(scene);
   return out.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -1,0 +1,47 @@
+#ifndef KORV_STANDIN_APP_QTEVENTLOOP_H
+#define KORV_STANDIN_APP_QTEVENTLOOP_H
+
+// The Qt side of korvid-standin: a host with Qt widgets in it, as Korvid has. Qt
+// plug-ins find the host's QApplication and its main window "Korvid (stand-in)"
+// (or, without them, make an application of their own); the host's main loop runs
+// Qt's events, deferred deletions included, and runs them once more after each
+// plug-in closes, before its library goes.
+//
+// The header is free of Qt: the runner calls pumpQtEvents without knowing Qt.
+
+#include <memory>
+#include <string>
+
+namespace korvStandin
+{
+// Must run first in main, before FOX or Qt open a display: Qt's X11 platform talks
+// to the display from more than one thread.
+void initialiseXThreads();
+
+// Qt's platform for this run: offscreen (QT_QPA_PLATFORM, when the user did not set
+// it) with --headless, or when no display can be opened (display, else $DISPLAY).
+void chooseQtPlatform(bool headless, const std::string& display);
+
+// One pass of Qt's event loop, when a Qt application exists: pending events for at
+// most maxMilliseconds, then the deferred deletions (which never run outside exec()
+// otherwise). Does nothing without an application.
+void pumpQtEvents(int maxMilliseconds = 5);
+
+// The host's QApplication and main window, from before the plug-ins start until
+// after they are unloaded: the window goes first, then the application.
+class QtHostWindow
+{
+public:
+  // showWindow: show the main window (the host's windows are on a display).
+  explicit QtHostWindow(bool showWindow);
+  ~QtHostWindow();
+  QtHostWindow(const QtHostWindow&) = delete;
+  QtHostWindow& operator=(const QtHostWindow&) = delete;
+
+private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+}
+
+#endif
