@@ -15,6 +15,8 @@
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIDisplayServices.h"
+#include "pluginutils/CategoryData.h"
+#include "plugins/rulesmith/CategorySource.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
@@ -24,6 +26,31 @@
 
 namespace rulesTest
 {
+// The scenario's category names and values read straight from the stand-in's
+// model (the tabs' source of category data, without the host round trip).
+class ScenarioCategories : public PlatformConfigPlugin::CategorySource
+{
+public:
+  explicit ScenarioCategories(const korvStandin::Scenario& scenario) : scenario_(scenario) {}
+  CategoryManager& categoryManager() const override { return manager_; }
+  void syncListsToScenario(bool clearFirst) override
+  {
+    ++syncs;
+    if (clearFirst)
+      manager_.clear();
+    for (const auto& category : scenario_.categoryNamesAndValues())
+    {
+      for (const std::string& value : category.second)
+        manager_.addAndGetCategoryNameAndValue(category.first, value, nullptr, nullptr);
+    }
+  }
+  int syncs = 0;
+
+private:
+  const korvStandin::Scenario& scenario_;
+  mutable CategoryManager manager_;
+};
+
 class RulesmithTest : public korvStandin::HostFixture
 {
 protected:
