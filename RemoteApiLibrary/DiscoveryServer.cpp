@@ -142,7 +142,10 @@ void DiscoveryServer::generateResponse_(const RemoteApi::Connection::Command& co
                                         RemoteApi::Connection::Response& response)
 {
   if (command.has_open()) {
-    handler_->open(command.open(), *response.mutable_ports());
+    RemoteApi::ReturnCodeOnlyResponse refusal;
+    handler_->open(command.open(), *response.mutable_ports(), refusal);
+    if (refusal.has_returncode())
+      *response.mutable_response() = refusal;
   } else if (command.has_close()) {
     handler_->close(command.close(), *response.mutable_response());
   } else {

@@ -38,7 +38,10 @@ public:
     virtual ~Handler() = default;
     // The running service stops.
     virtual int serviceStopping() = 0;
-    virtual int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports) = 0;
+    // Fills the ports of a new session. To refuse, it may also set `refusal`,
+    // which then goes back as the reply's `response` beside the ports.
+    virtual int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports,
+                     RemoteApi::ReturnCodeOnlyResponse& refusal) = 0;
     virtual int close(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply) = 0;
   };
 

@@ -38,3 +38,9 @@ void InternalsLL::draw(bool, bool, GOGVertexTransform&) const
 void CPGOGPoints::draw(const CPGOGFile*, bool) const
 {
 }
+
+#include "gog/CPGOGFile.h"
+
+void CPGOGFile::drawGOG(bool, bool, bool)
+{
+}

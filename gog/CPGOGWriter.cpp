@@ -41,3 +41,9 @@ void InternalsLL::writeTo(std::ostream&) const
 void CPGOGPoints::writeTo(std::ostream&) const
 {
 }
+
+#include "gog/CPGOGFile.h"
+
+void CPGOGFile::writeTo(std::ostream&) const
+{
+}

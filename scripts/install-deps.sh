@@ -24,6 +24,8 @@ PACKAGES=(
   fonts-dejavu-core
   # independent references used by the fixture scripts
   geographiclib-tools python3-sgp4 python3-numpy libxml2-utils pcregrep
+  # the remote-control protocol's peer test and golden bytes
+  python3-zmq python3-protobuf
 )
 
 missing=()

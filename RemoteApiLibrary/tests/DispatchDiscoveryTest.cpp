@@ -20,7 +20,8 @@ using RemoteApiTest::Bytes;
 class CountingHandler : public DiscoveryServer::Handler {
 public:
   int serviceStopping() override { return ++stops; }
-  int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports) override
+  int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports,
+           RemoteApi::ReturnCodeOnlyResponse&) override
   {
     opened.push_back(request.clientdescription());
     ports.set_commandport(40001);

@@ -215,6 +215,8 @@ void DataTableFamily::serve_(CatchAllArgs& a)
   {
   case PI_TABLE_ADD:
   {
+    if (std::exchange(refuseNextCreation_, false))
+      return refuse_("addDataTable", "refused for the test");
     // pointers {&entity, column names, storage types, table id out}, strings {name}
     unsigned long holder = 0;
     const auto* names = pointerTo<const std::vector<std::string>>(a, 1);
@@ -259,6 +261,8 @@ void DataTableFamily::serve_(CatchAllArgs& a)
     return;
   case PI_TABLE_SET_COLUMN_UNITS:
   {
+    if (std::exchange(refuseNextUnits_, false))
+      return refuse_("setDataTableColumnUnits", "refused for the test");
     const Table* t = tableOf_(a, tables, "setDataTableColumnUnits");
     const auto* units = pointerTo<const std::vector<UTILS::UnitType_t>>(a, 1);
     if (t == nullptr)

@@ -30,6 +30,11 @@ public:
   const char* name() const override { return "data tables"; }
   void install(Host& host) override;
 
+  // Tests: refuse the next table creation (sub-operation 1) or column-unit setting
+  // (sub-operation 4), once, as a host short of resources would.
+  void refuseNextTableCreation() { refuseNextCreation_ = true; }
+  void refuseNextColumnUnits() { refuseNextUnits_ = true; }
+
 private:
   void serve_(CatchAllArgs& args);
   // The data family's scenario; null (reported) when there is none.
@@ -39,6 +44,8 @@ private:
   void refuse_(const char* what, const std::string& reason);
 
   Host* host_ = nullptr;
+  bool refuseNextCreation_ = false;
+  bool refuseNextUnits_ = false;
 };
 }
 

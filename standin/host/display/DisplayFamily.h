@@ -115,6 +115,12 @@ public:
   RadioSettings& radio() { return radio_; }
   const RadioSettings& radio() const { return radio_; }
 
+  // Tests: refuse the next circle (420) or animated line (419), which then answers
+  // no id (2147483647); withhold the eye position (418/16 answers 2) while set.
+  void refuseNextCircle() { refuseNextCircle_ = true; }
+  void refuseNextLine() { refuseNextLine_ = true; }
+  void setWithholdEyePosition(bool withhold) { withholdEye_ = withhold; }
+
   // What the user does, for tests and the program. Opening a menu asks every
   // registered callback that has the matching form to add to a new menu, which
   // is answered (and kept until the next one).
@@ -193,6 +199,9 @@ private:
   UserInterface ui_;
   Terrain terrain_;
   RadioSettings radio_;
+  bool refuseNextCircle_ = false;
+  bool refuseNextLine_ = false;
+  bool withholdEye_ = false;
 };
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "framework/data/PIDataRecords.h"
@@ -86,6 +87,8 @@ void DisplayFamily::serveGraphics_(Host& host)
   // segments, depth}, pointers {&id}.
   serveCatchAll(host, PI_SERVICE_ANIMATED_LINE, [this](CatchAllArgs& a) {
     auto* id = static_cast<int*>(a.pointerAt(0));
+    if (std::exchange(refuseNextLine_, false))
+      return refuse_("createAnimatedLine", "refused for the test");
     if (id == nullptr || !a.hasDoubles(10) || !a.hasInts(6))
       return refuse_("createAnimatedLine", "needs ten values, six settings and the id slot");
     AnimatedLine l;
@@ -107,6 +110,8 @@ void DisplayFamily::serveGraphics_(Host& host)
   // 420: doubles {lat, lon, alt, radius, width, begin, end}, ints {colour, depth}, pointers {&id}.
   serveCatchAll(host, PI_SERVICE_CIRCLE, [this](CatchAllArgs& a) {
     auto* id = static_cast<int*>(a.pointerAt(0));
+    if (std::exchange(refuseNextCircle_, false))
+      return refuse_("createCircle", "refused for the test");
     if (id == nullptr || !a.hasDoubles(7) || !a.hasInts(2))
       return refuse_("createCircle", "needs seven values, two settings and the id slot");
     Circle c;

@@ -214,6 +214,8 @@ void DisplayFamily::serveViews_(Host& host)
       }
       else
       {
+        if (withholdEye_)
+          return;
         const GeoPosition eye = eyePosition(camera, centre);
         writeAt(a, 0, eye.latitude);
         writeAt(a, 1, eye.longitude);

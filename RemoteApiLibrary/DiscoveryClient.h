@@ -1,0 +1,171 @@
+#ifndef KORV_REMOTEAPILIBRARY_DISCOVERYCLIENT_H
+#define KORV_REMOTEAPILIBRARY_DISCOVERYCLIENT_H
+
+// The client side of the remote-control protocol, for programs that drive the
+// host: DiscoveryClient opens and closes sessions on the server's discovery
+// port; Client holds one open session, sends commands on its command/reply
+// stream and encodes the host's own data records as commands. Both belong to one
+// thread and block it for up to their time-outs.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zmq {
+class context_t;
+}
+
+namespace RemoteApi {
+class Command;
+class Response;
+namespace Connection {
+class Command;
+class Response;
+}  // namespace Connection
+namespace PIData {
+namespace ReferenceFrame {
+class Frame;
+}
+}  // namespace PIData
+}  // namespace RemoteApi
+
+namespace PIData {
+struct PIBeamHeader;
+struct PIBeamPoint;
+struct PICategoryDataPoint;
+struct PICoordReferenceFrame;
+struct PIGateHeader;
+struct PIGatePoint;
+struct PIGenericDataPoint;
+struct PIPlatformHeader;
+struct PIPlatformPoint;
+}  // namespace PIData
+
+namespace UTILS {
+class CommandReplyClient;
+}
+
+namespace RemoteApiLibrary {
+
+class Client;
+
+class DiscoveryClient {
+public:
+  static constexpr unsigned short DEFAULT_DISCOVERY_PORT = 8482;
+  static constexpr int DEFAULT_TIMEOUT_MS = 2500;
+
+  explicit DiscoveryClient(zmq::context_t& context);
+
+  void setAddress(const std::string& address);
+  void setDescription(const std::string& description);
+  void setHostname(const std::string& hostname);
+  void setIpAddress(const std::string& ipAddress);
+  void setDiscoveryPort(unsigned short port);
+  void setTimeout(int milliseconds);
+  std::string getLastError() const;
+
+  // Opens a session: a new client the caller owns, or null (see getLastError).
+  std::unique_ptr<Client> createClient();
+  // Closes that session on the server: 0 closed, 1 failed.
+  int closeClient(unsigned int serverId, unsigned int clientId);
+
+private:
+  int sendRequest_(const RemoteApi::Connection::Command& command, RemoteApi::Connection::Response& response);
+
+  zmq::context_t& context_;
+  std::string address_ = "localhost";
+  unsigned short discoveryPort_ = DEFAULT_DISCOVERY_PORT;
+  int timeoutMs_ = DEFAULT_TIMEOUT_MS;
+  std::string description_;
+  std::string hostname_;
+  std::string ipAddress_;
+  std::string lastError_;
+};
+
+// Results are RemoteApi::ReturnCode values: the stream's through translateCodes,
+// RETURN_INVALID_MESSAGE (100) for a command that cannot be sent and
+// RETURN_INVALID_RESPONSE (101) for a reply that cannot be read.
+class Client {
+public:
+  // The largest command sent, the largest the server takes.
+  static constexpr std::size_t MAX_COMMAND_BYTES = 64u * 1024u * 1024u;
+  // How long createPlatform and addPlatformData wait for their replies.
+  static constexpr unsigned int REPLY_TIMEOUT_MS = 5000;
+
+  // Connects and negotiates (up to 5 s).
+  Client(zmq::context_t& context, const std::string& address, unsigned short commandPort, unsigned short responsePort);
+  virtual ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  bool isValid() const;
+  std::string address() const;
+  unsigned short commandPort() const;
+  unsigned short responsePort() const;
+  unsigned short discoveryPort() const;
+  unsigned int clientId() const;
+  unsigned int serverId() const;
+  void setId(unsigned int serverId, unsigned int clientId);
+  void setDiscoveryPort(unsigned short port);
+
+  // Closes the session on the server and drops the stream in every case; true
+  // when something failed (the text in `error` when given). Never throws.
+  bool gracefulClose(int timeoutMs, std::string* error);
+
+  int sendMessage(const std::vector<unsigned char>& command, std::uint16_t& sequence);
+  int sendMessage(const RemoteApi::Command& command, std::uint16_t& sequence);
+  int getResponse(std::uint16_t sequence, std::vector<unsigned char>& reply, unsigned int timeoutMs);
+  // 101 when the reply's bytes do not parse as a RemoteApi::Response.
+  int getResponse(std::uint16_t sequence, RemoteApi::Response& reply, unsigned int timeoutMs);
+  int flushResponse(std::uint16_t sequence);
+  int flushAllResponses(unsigned int timeoutMs);
+
+  // Creates a platform from a header and its first point; `id` receives its id.
+  int createPlatform(const PIData::PIPlatformHeader& header, const PIData::PIPlatformPoint& point, std::uint64_t& id);
+  // Adds points to a platform: the reply's return code (0 when taken), 101 when
+  // the reply has none.
+  int addPlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points);
+
+  // Encoders: each fills its part of `command` (creating what is absent) and
+  // appends its points after those already there.
+  void encodePlatform(const PIData::PIPlatformHeader& header, const std::vector<PIData::PIPlatformPoint>& points,
+                      RemoteApi::Command& command) const;
+  void encodePlatform(const PIData::PIPlatformHeader& header, const PIData::PIPlatformPoint& point,
+                      RemoteApi::Command& command) const;
+  void encodePlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points,
+                          RemoteApi::Command& command) const;
+  void encodePlatformData(std::uint64_t id, const PIData::PIPlatformPoint& point, RemoteApi::Command& command) const;
+  void encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header,
+                  const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const;
+  void encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header, const PIData::PIBeamPoint& point,
+                  RemoteApi::Command& command) const;
+  void encodeBeamData(std::uint64_t id, const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const;
+  void encodeBeamData(std::uint64_t id, const PIData::PIBeamPoint& point, RemoteApi::Command& command) const;
+  void encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header,
+                  const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const;
+  void encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header, const PIData::PIGatePoint& point,
+                  RemoteApi::Command& command) const;
+  void encodeGateData(std::uint64_t id, const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const;
+  void encodeGateData(std::uint64_t id, const PIData::PIGatePoint& point, RemoteApi::Command& command) const;
+  void encodeCategory(std::uint64_t id, const std::vector<PIData::PICategoryDataPoint>& points,
+                      RemoteApi::Command& command) const;
+  void encodeCategory(std::uint64_t id, const PIData::PICategoryDataPoint& point, RemoteApi::Command& command) const;
+  void encodeGeneric(std::uint64_t id, const std::vector<PIData::PIGenericDataPoint>& points,
+                     RemoteApi::Command& command) const;
+  void encodeGeneric(std::uint64_t id, const PIData::PIGenericDataPoint& point, RemoteApi::Command& command) const;
+  void encodeCoordReferenceFrame(const PIData::PICoordReferenceFrame& frame,
+                                 RemoteApi::PIData::ReferenceFrame::Frame* out) const;
+
+private:
+  int getReturnCodeOnlyResponse_(std::uint16_t sequence, std::string* description, int* returnCode);
+
+  std::unique_ptr<UTILS::CommandReplyClient> stream_;
+  unsigned int serverId_ = 0;
+  unsigned int clientId_ = 0;
+  unsigned short discoveryPort_ = 0;
+};
+
+}  // namespace RemoteApiLibrary
+
+#endif

@@ -1,0 +1,480 @@
+// The GOG reader: lines, tokens, blocks and their replay, the keyword tables, the
+// reader state and its resets, and error reports. The keyword handlers are in
+// GOGKeywords.cpp.
+
+#include "gog/GOGFileLoader.h"
+
+#include <cctype>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "core/String.h"
+#include "gog/CPGOGFile.h"
+#include "gog/CPGOGObject.h"
+#include "gog/CPGOGPoints.h"
+#include "gog/GOGTokenizer.h"
+
+namespace
+{
+constexpr double kDefaultLat = 22.1194392;
+constexpr double kDefaultLon = -159.9194988;
+constexpr double kDegToRad = 0.017453292519943295;
+
+void toLower(const std::string& text, std::string& lower)
+{
+  lower.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+}
+
+bool isComment(const std::string& keyword)
+{
+  return keyword.compare(0, 1, "#") == 0 || keyword.compare(0, 2, "//") == 0 || keyword == "comment";
+}
+}
+
+GOGFileLoader::GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool relative)
+  : file_(file), fileName_(fileName), relative_(relative), lineColor_(cpGogDefaultColor[2]),
+    fillColor_(cpGogDefaultColor[2])
+{
+  resetCenter_();
+  if (file_)
+  {
+    std::istringstream description(file_->fontName);
+    description >> fontName_ >> fontSize_;
+  }
+
+  fileKeywords_ = {
+      {"altitudemode", &GOGFileLoader::altitudeModeCommand_},
+      {"altitudeunits", &GOGFileLoader::altUnitsCommand_},
+      {"angleunits", &GOGFileLoader::angleUnitsCommand_},
+      {"comment", nullptr},
+      {"fontname", &GOGFileLoader::fontNameCommand_},
+      {"fontsize", &GOGFileLoader::fontSizeCommand_},
+      {"rangeunits", &GOGFileLoader::rangeUnitsCommand_},
+      {"extrude", &GOGFileLoader::extrudeCommand_},
+      {"priority", &GOGFileLoader::priorityCommand_},
+      {"scale", &GOGFileLoader::scaleCommand_},
+      {"tessellate", &GOGFileLoader::tessellateCommand_},
+      {"timeunits", &GOGFileLoader::timeUnitsCommand_},
+      {"verticaldatum", &GOGFileLoader::verticalDatumCommand_},
+      {"version", &GOGFileLoader::verCommand_},
+      {"linecolor", &GOGFileLoader::colorCommand_},
+      {"fillcolor", &GOGFileLoader::fillColorCommand_},
+  };
+
+  objectKeywords_ = {
+      {"start", &GOGFileLoader::startCommand_},
+      {"end", &GOGFileLoader::endCommand_},
+      {"points", &GOGFileLoader::pointsCommand_},
+      {"line", &GOGFileLoader::lineCommand_},
+      {"linesegs", &GOGFileLoader::lineSegsCommand_},
+      {"poly", &GOGFileLoader::polygonCommand_},
+      {"polygon", &GOGFileLoader::polygonCommand_},
+      {"annotation", &GOGFileLoader::annotationCommand_},
+      {"circle", &GOGFileLoader::circleCommand_},
+      {"ellipse", &GOGFileLoader::ellipseCommand_},
+      {"arc", &GOGFileLoader::arcCommand_},
+      {"sphere", &GOGFileLoader::ellipsoidCommand_},
+      {"ellipsoid", &GOGFileLoader::ellipsoidCommand_},
+      {"hemisphere", &GOGFileLoader::hemisphereCommand_},
+      {"cylinder", &GOGFileLoader::cylinderCommand_},
+      {"cone", &GOGFileLoader::coneCommand_},
+      {"latlonaltbox", &GOGFileLoader::llboxCommand_},
+      {"ll", &GOGFileLoader::latLonCommand_},
+      {"lla", &GOGFileLoader::latLonCommand_},
+      {"latlon", &GOGFileLoader::latLonCommand_},
+      {"xy", &GOGFileLoader::xyzCommand_},
+      {"xyz", &GOGFileLoader::xyzCommand_},
+      {"mgrs", &GOGFileLoader::mgrsCommand_},
+      {"centerll", &GOGFileLoader::centerLLCommand_},
+      {"centerlla", &GOGFileLoader::centerLLCommand_},
+      {"centerlatlon", &GOGFileLoader::centerLLCommand_},
+      {"centerxy", &GOGFileLoader::centerXYCommand_},
+      {"centerxyz", &GOGFileLoader::centerXYCommand_},
+      {"ref", &GOGFileLoader::referenceCommand_},
+      {"referencepoint", &GOGFileLoader::referenceCommand_},
+      {"radius", &GOGFileLoader::radiusCommand_},
+      {"diameter", &GOGFileLoader::diameterCommand_},
+      {"innerradius", &GOGFileLoader::innerradius_},
+      {"majoraxis", &GOGFileLoader::majorAxisCommand_},
+      {"minoraxis", &GOGFileLoader::minorAxisCommand_},
+      {"semimajoraxis", &GOGFileLoader::semiMajorAxisCommand_},
+      {"semiminoraxis", &GOGFileLoader::semiMinorAxisCommand_},
+      {"height", &GOGFileLoader::heightCommand_},
+      {"anglestart", &GOGFileLoader::angleStartCommand_},
+      {"angleend", &GOGFileLoader::angleEndCommand_},
+      {"angledeg", &GOGFileLoader::angleDegCommand_},
+      {"orient", &GOGFileLoader::orientCommand_},
+      {"rotate", &GOGFileLoader::rotateCommand_},
+      {"3d", &GOGFileLoader::threeDCommand_},
+      {"off", &GOGFileLoader::offCommand_},
+      {"filled", &GOGFileLoader::filledCommand_},
+      {"outline", &GOGFileLoader::outlineCommand_},
+      {"depthbuffer", &GOGFileLoader::depthBufferCommand_},
+      {"lineprojection", &GOGFileLoader::lineProjCommand_},
+      {"linestyle", &GOGFileLoader::lineStyleCommand_},
+      {"linewidth", &GOGFileLoader::lineWidthCommand_},
+      {"pointsize", &GOGFileLoader::pointSizeCommand_},
+      {"linegroup", &GOGFileLoader::unSupCmd_},
+      {"next", &GOGFileLoader::unSupCmd_},
+  };
+}
+
+GOGFileLoader::~GOGFileLoader()
+{
+  if (ownsFactory_)
+    delete factory_;
+}
+
+bool GOGFileLoader::isRelativeGOGFile() const
+{
+  return file_ && file_->isRelativeGOGFile();
+}
+
+void GOGFileLoader::resetCenter_()
+{
+  centerX_ = relative_ ? 0.0 : kDefaultLat;
+  centerY_ = relative_ ? 0.0 : kDefaultLon;
+  centerAlt_ = 0.0;
+}
+
+int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
+{
+  if (!file_)
+    return 0;
+  if (!factory)
+  {
+    factory_ = new GOGBaseFactory;
+    ownsFactory_ = true;
+  }
+  else
+  {
+    factory_ = factory;
+  }
+  double lla[3] = {kDefaultLat, kDefaultLon, 0.0};
+  factory_->getRefLLA(lla);
+  refLat_ = lla[0];
+  refLon_ = lla[1];
+  refAlt_ = lla[2];
+  currentObject_ = nullptr;
+  inBlock_ = false;
+  off_ = false;
+  lineNumber_ = 0;
+
+  // The tokenizer's pattern is compiled and studied once for the whole load.
+  const GOG::Tokenizer tokenizer;
+  GOGBlock block;
+  bool blockOpen = false;
+  int result = 0;
+  Tokens tokens;
+  std::string keyword;
+  while (korvCore::getStrippedLine(in, lineText_))
+  {
+    ++lineNumber_;
+    tokenizer.split(lineText_, tokens);
+    if (tokens.empty())
+      continue;
+    toLower(tokens[0], keyword);
+
+    if (isComment(keyword))
+    {
+      if (blockOpen)
+      {
+        tokens[0] = "comment";
+        block.push_back(GOGBlockLine{std::move(tokens), lineText_, lineNumber_});
+      }
+      else
+      {
+        file_->comments.push_back(lineText_);
+      }
+      continue;
+    }
+
+    // File keywords run now, inside a block or not.
+    const auto fileKeyword = fileKeywords_.find(keyword);
+    const bool isFileKeyword = fileKeyword != fileKeywords_.end();
+    if (isFileKeyword && fileKeyword->second)
+      (this->*(fileKeyword->second))(tokens);
+
+    if (!isFileKeyword && keyword == "start")
+    {
+      // A block that is still open is dropped, unreplayed.
+      block.clear();
+      block.push_back(GOGBlockLine{std::move(tokens), lineText_, lineNumber_});
+      blockOpen = true;
+      refOriginState_ = 1;
+      lla[0] = kDefaultLat;
+      lla[1] = kDefaultLon;
+      lla[2] = 0.0;
+      factory_->getRefLLA(lla);
+      refLat_ = lla[0];
+      refLon_ = lla[1];
+      refAlt_ = lla[2];
+      continue;
+    }
+    if (blockOpen)
+    {
+      // The block takes the line; its replay sets lineText_ again from the block.
+      block.push_back(GOGBlockLine{std::move(tokens), std::move(lineText_), lineNumber_});
+    }
+    if (!isFileKeyword && keyword == "end")
+    {
+      if (blockOpen)
+      {
+        if (readBlock_(&block) != 0)
+          result = 3;
+      }
+      else
+      {
+        printError_(lineNumber_, lineText_.c_str(), "Found \"end\" without a \"start\"");
+      }
+      block.clear();
+      blockOpen = false;
+    }
+  }
+  // A block still open at the end of the stream is dropped without a message.
+  file_->finishLoad(cleanBlocks_, faultyBlocks_);
+  return result;
+}
+
+int GOGFileLoader::readBlock_(const GOGBlock* block)
+{
+  if (!block || block->empty())
+    return 1;
+  const std::uint64_t savedLine = lineNumber_;
+  std::string keyword;
+  for (const GOGBlockLine& line : *block)
+  {
+    lineNumber_ = line.lineNumber;
+    lineText_ = line.text;
+    if (line.tokens.empty())
+      continue;
+    toLower(line.tokens[0], keyword);
+    if (keyword == "comment")
+    {
+      if (currentObject_)
+        currentObject_->comments.push_back(line.text);
+      else
+        pendingComments_.push_back(line.text);
+      continue;
+    }
+    const auto objectKeyword = objectKeywords_.find(keyword);
+    if (objectKeyword != objectKeywords_.end())
+    {
+      if (objectKeyword->second)
+        (this->*(objectKeyword->second))(line.tokens);
+    }
+    else if (fileKeywords_.find(keyword) == fileKeywords_.end())
+    {
+      printError_(lineNumber_, lineText_.c_str(), "Unknown command");
+    }
+  }
+  lineNumber_ = savedLine;
+  return 0;
+}
+
+void GOGFileLoader::startCommand_(const Tokens&)
+{
+  if (inBlock_)
+    error_("Nested start command not allowed");
+  billboard_ = false;
+  inBlock_ = true;
+  off_ = false;
+  name_.clear();
+  offsetCourse_ = 0.0;
+  offsetPitch_ = 0.0;
+  offsetRoll_ = 0.0;
+  offsetAlt_ = 0.0;
+  followFlags_ = 0;
+  pendingComments_.clear();
+}
+
+void GOGFileLoader::initializeGogObject_(CPGOGObject* object)
+{
+  if (!object)
+    return;
+  object->lineColor = lineColor_;
+  object->fillColor = fillColor_;
+  object->lineWidth = lineWidth_;
+  object->pointSize = pointSize_;
+  object->lineStyle = lineStyle_;
+  object->offsetCourse = offsetCourse_;
+  object->offsetPitch = offsetPitch_;
+  object->offsetRoll = offsetRoll_;
+  object->offsetAlt = offsetAlt_;
+  object->followFlags = followFlags_;
+  object->billboard = billboard_;
+  object->priority = priority_;
+  object->comments.insert(object->comments.end(), pendingComments_.begin(), pendingComments_.end());
+  pendingComments_.clear();
+  if (!name_.empty())
+    object->setName(name_);
+}
+
+void GOGFileLoader::endCommand_(const Tokens&)
+{
+  if (!inBlock_)
+    error_("End command encountered before start");
+
+  if (CPGOGObject* object = currentObject_)
+  {
+    double alt = centerAlt_;
+    if (off_)
+      object->setDraw(false);
+    if (filled_)
+      object->filled = true;
+    if (greatCircle_)
+      object->greatCircle = true;
+    if (depthBufferSet_)
+      object->depthBuffer = depthBuffer_;
+    object->relativeToGround = relativeToGround_ ? relativeToGround_ : clampToGround_;
+    if (clampToGround_)
+      alt = 0.0;
+    if (tessellate_)
+      object->tessellate = true;
+    object->extrude = extrude_;
+    object->extrudeHeightSet = extrudeHeightSet_;
+    object->extrudeHeight = extrudeHeight_;
+
+    switch (object->kind)
+    {
+      case GOG::KIND_POINTS:
+        object->fillColor = object->lineColor;
+        break;
+      case GOG::KIND_ANNOTATION:
+        file_->addText(object);
+        break;
+      case GOG::KIND_CIRCLE:
+        if (CPGOGCircle* circle = dynamic_cast<CPGOGCircle*>(object))
+        {
+          if (relative_)
+            circle->addEllipseRelative(semiMajor_ * scaleX_, semiMinor_ * scaleY_, centerX_, centerY_, alt,
+                                       innerRadius_);
+          else
+            circle->addEllipseAbsolute(semiMajor_ * scaleX_, semiMinor_ * scaleY_, centerX_, centerY_, alt);
+        }
+        break;
+      case GOG::KIND_ARC:
+        if (CPGOGArc* arc = dynamic_cast<CPGOGArc*>(object))
+        {
+          if (relative_)
+            arc->addArcRelative(angleStart_, angleEnd_, semiMajor_ * scaleX_, semiMinor_ * scaleY_, centerX_,
+                                centerY_, alt, innerRadius_);
+          else
+            arc->addArcAbsolute(angleStart_, angleEnd_, semiMajor_ * scaleX_, semiMinor_ * scaleY_, centerX_,
+                                centerY_, alt, innerRadius_);
+        }
+        break;
+      case GOG::KIND_ELLIPSOID:
+        if (CPGOGEllipsoid* ellipsoid = dynamic_cast<CPGOGEllipsoid*>(object))
+        {
+          if (relative_)
+            ellipsoid->addEllipsoidRelative(sphereFlag_, wholeBodyFlag_, semiMajor_ * scaleX_, semiMinor_ * scaleY_,
+                                            height_ * scaleZ_, centerX_, centerY_, alt);
+          else
+            ellipsoid->addEllipsoidAbsolute(sphereFlag_, wholeBodyFlag_, semiMajor_, semiMinor_, height_, centerX_,
+                                            centerY_, alt);
+        }
+        break;
+      case GOG::KIND_CYLINDER:
+      case GOG::KIND_CONE:
+        if (CPGOGCylinder* cylinder = dynamic_cast<CPGOGCylinder*>(object))
+        {
+          const CPGOGCylData record{centerX_,
+                                    centerY_,
+                                    alt,
+                                    angleStart_ * kDegToRad,
+                                    angleEnd_ * kDegToRad,
+                                    semiMajor_ * scaleX_,
+                                    semiMinor_ * scaleY_,
+                                    innerRadius_,
+                                    height_};
+          if (relative_)
+            cylinder->addCylinderRelative(record);
+          else
+            cylinder->addCylinderAbsolute(record);
+        }
+        break;
+      default:  // point lists and boxes got their geometry from their keywords
+        break;
+    }
+    object->finishProcessing(relative_, refLat_, refLon_, refAlt_);
+    file_->addGog(object);
+  }
+
+  // Settings of the block end here.
+  currentObject_ = nullptr;
+  inBlock_ = false;
+  off_ = false;
+  rangeUnits_ = UTILS::UNITS_YARDS;
+  altitudeUnits_ = UTILS::UNITS_FEET;
+  angleUnits_ = UTILS::UNITS_DEGREES;
+  timeUnits_ = UTILS::UNITS_SECONDS;
+  priority_.clear();
+  verticalDatum_ = 0;
+  depthBuffer_ = true;
+  relativeToGround_ = false;
+  clampToGround_ = false;
+  tessellate_ = false;
+  greatCircle_ = false;
+  extrude_ = false;
+  extrudeHeightSet_ = false;
+  extrudeHeight_ = 0.0;
+  scaleX_ = scaleY_ = scaleZ_ = 1.0;
+  depthBufferSet_ = false;
+  filled_ = false;
+  fillColorSet_ = false;
+  lineColor_ = cpGogDefaultColor[2];
+  fillColor_ = cpGogDefaultColor[2];
+  resetCenter_();
+  semiMajor_ = semiMinor_ = innerRadius_ = height_ = 0.0;
+  angleStart_ = angleEnd_ = 0.0;
+  lineWidth_ = 1;
+  pointSize_ = 1;
+  lineStyle_ = 0;
+  billboard_ = false;
+  name_.clear();
+  offsetCourse_ = offsetPitch_ = offsetRoll_ = offsetAlt_ = 0.0;
+  followFlags_ = 0;
+  pendingComments_.clear();
+  skipRepeatedPoints_ = true;
+
+  if (errorReported_)
+    ++faultyBlocks_;
+  else
+    ++cleanBlocks_;
+  errorReported_ = false;
+}
+
+void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char* message) const
+{
+  std::ostream& out = std::cerr;
+  out << "CPGOGFile ERROR <" << fileName_ << ">";
+  if (line != 0 || text)
+  {
+    out << ":";
+    if (message)
+      out << " " << message;
+    out << std::endl << "  ";
+    if (line != 0)
+      out << "Line " << line << ": ";
+    if (text)
+      out << text;
+    out << std::endl;
+  }
+  else
+  {
+    out << ": ";
+    if (message)
+      out << message;
+    out << std::endl;
+  }
+  errorReported_ = true;
+}
+
+void GOGFileLoader::error_(const char* message) const
+{
+  printError_(lineNumber_, lineText_.c_str(), message);
+}

@@ -1,0 +1,271 @@
+#ifndef KORV_GOG_GOGFILELOADER_H
+#define KORV_GOG_GOGFILELOADER_H
+
+// The GOG reader: reads GOG overlay text from a stream into a CPGOGFile in one call
+// (load) and is then discarded. CPGOGFile's load operations make and use one.
+//
+// GOG text is line-oriented: one keyword, then its arguments. Keywords are
+// case-insensitive; arguments reach the handlers as written. Lines outside a block
+// carry file settings; a block from "start" to "end" describes one object. File
+// keywords (units, colours, fonts, ...) run as soon as their line is read, also inside
+// a block; a block's lines are kept and replayed in order when its "end" is read, so
+// the file settings of a block act before its object keywords. Every block end resets
+// the settings (see the member table), so a setting applies to the next block that
+// ends after it and to no later one.
+//
+// Errors never stop a load: each is reported on standard error in two lines,
+//   CPGOGFile ERROR <file>: message
+//     Line 12: the line as read
+// and counts the block as faulty. Sizes and x/y values are read in the range units
+// (yards by default), altitudes and heights in the altitude units (feet), angles in
+// the angle units (degrees), and stored in metres and degrees.
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gog/OpenGLColor.h"
+#include "utils/UnitConvenienceFunctions.h"
+
+class CPGOGFile;
+class CPGOGObject;
+class GOGFactory;
+
+// One line of an open block.
+struct GOGBlockLine
+{
+  std::vector<std::string> tokens;  // as split; a comment line's first token is "comment"
+  std::string text;                 // the line as read, trailing white space removed
+  std::uint64_t lineNumber = 0;     // first line 1
+};
+
+// The lines of one block, "start" first and, once complete, "end" last.
+using GOGBlock = std::vector<GOGBlockLine>;
+
+class GOGFileLoader
+{
+public:
+  using Tokens = std::vector<std::string>;
+  using Handler = void (GOGFileLoader::*)(const Tokens&);
+  // FNV-1a: keywords are short, and every line looks one up twice.
+  struct KeywordHash
+  {
+    std::size_t operator()(const std::string& keyword) const noexcept
+    {
+      std::uint64_t hash = 14695981039346656037ull;
+      for (unsigned char c : keyword)
+        hash = (hash ^ c) * 1099511628211ull;
+      return static_cast<std::size_t>(hash);
+    }
+  };
+  using KeywordTable = std::unordered_map<std::string, Handler, KeywordHash>;
+
+  // A reader for one load into the file (fileName only names it in messages). The
+  // file's font description gives the first annotation font.
+  GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool relative);
+  ~GOGFileLoader();
+  GOGFileLoader(const GOGFileLoader&) = delete;
+  GOGFileLoader& operator=(const GOGFileLoader&) = delete;
+
+  // Reads the whole stream into the file with the factory (null: the library's own)
+  // and hands the block counts to the file. 0, or 3 when a block could not be
+  // replayed; errors inside the text do not change the result.
+  int load(GOGFactory* factory, std::istream& in);
+
+  // Replays a block: 1 for a null or empty block, else 0.
+  int readBlock_(const GOGBlock* block);
+  // The handlers of "start" and "end".
+  void startCommand_(const Tokens& tokens);
+  void endCommand_(const Tokens& tokens);
+  // Gives a new object the block's attribute settings and pending comments.
+  void initializeGogObject_(CPGOGObject* object);
+  // Reports one error on standard error (see above) and marks the block as faulty.
+  // line 0 and a null text give the one-line form.
+  void printError_(std::uint64_t line, const char* text, const char* message) const;
+  bool isRelativeGOGFile() const;
+
+  // Block counts so far.
+  int cleanBlocks() const { return cleanBlocks_; }
+  int faultyBlocks() const { return faultyBlocks_; }
+
+private:
+  // File keywords.
+  void altitudeModeCommand_(const Tokens& tokens);
+  void altUnitsCommand_(const Tokens& tokens);
+  void angleUnitsCommand_(const Tokens& tokens);
+  void fontNameCommand_(const Tokens& tokens);
+  void fontSizeCommand_(const Tokens& tokens);
+  void rangeUnitsCommand_(const Tokens& tokens);
+  void extrudeCommand_(const Tokens& tokens);
+  void priorityCommand_(const Tokens& tokens);
+  void scaleCommand_(const Tokens& tokens);
+  void tessellateCommand_(const Tokens& tokens);
+  void timeUnitsCommand_(const Tokens& tokens);
+  void verticalDatumCommand_(const Tokens& tokens);
+  void verCommand_(const Tokens& tokens);
+  void colorCommand_(const Tokens& tokens);
+  void fillColorCommand_(const Tokens& tokens);
+
+  // Shapes.
+  void pointsCommand_(const Tokens& tokens);
+  void lineCommand_(const Tokens& tokens);
+  void lineSegsCommand_(const Tokens& tokens);
+  void polygonCommand_(const Tokens& tokens);
+  void annotationCommand_(const Tokens& tokens);
+  void circleCommand_(const Tokens& tokens);
+  void ellipseCommand_(const Tokens& tokens);
+  void arcCommand_(const Tokens& tokens);
+  void ellipsoidCommand_(const Tokens& tokens);
+  void hemisphereCommand_(const Tokens& tokens);
+  void cylinderCommand_(const Tokens& tokens);
+  void coneCommand_(const Tokens& tokens);
+  void llboxCommand_(const Tokens& tokens);
+
+  // Positions.
+  void latLonCommand_(const Tokens& tokens);
+  void xyzCommand_(const Tokens& tokens);
+  void mgrsCommand_(const Tokens& tokens);
+  void centerLLCommand_(const Tokens& tokens);
+  void centerXYCommand_(const Tokens& tokens);
+  void referenceCommand_(const Tokens& tokens);
+
+  // Sizes and angles.
+  void radiusCommand_(const Tokens& tokens);
+  void diameterCommand_(const Tokens& tokens);
+  void innerradius_(const Tokens& tokens);
+  void majorAxisCommand_(const Tokens& tokens);
+  void minorAxisCommand_(const Tokens& tokens);
+  void semiMajorAxisCommand_(const Tokens& tokens);
+  void semiMinorAxisCommand_(const Tokens& tokens);
+  void heightCommand_(const Tokens& tokens);
+  void angleStartCommand_(const Tokens& tokens);
+  void angleEndCommand_(const Tokens& tokens);
+  void angleDegCommand_(const Tokens& tokens);
+
+  // Attributes.
+  void orientCommand_(const Tokens& tokens);
+  void rotateCommand_(const Tokens& tokens);
+  void threeDCommand_(const Tokens& tokens);
+  void offCommand_(const Tokens& tokens);
+  void filledCommand_(const Tokens& tokens);
+  void outlineCommand_(const Tokens& tokens);
+  void depthBufferCommand_(const Tokens& tokens);
+  void lineProjCommand_(const Tokens& tokens);
+  void lineStyleCommand_(const Tokens& tokens);
+  void lineWidthCommand_(const Tokens& tokens);
+  void pointSizeCommand_(const Tokens& tokens);
+  void unSupCmd_(const Tokens& tokens);
+
+  // Sub-keywords of "3d" (argument in token 2).
+  void billboardCommand_(const Tokens& tokens);
+  void nameCommand_(const Tokens& tokens);
+  void offsetAltCommand_(const Tokens& tokens);
+  void offsetCourseCommand_(const Tokens& tokens);
+  void offsetPitchCommand_(const Tokens& tokens);
+  void offsetRollCommand_(const Tokens& tokens);
+  void followCommand_(const Tokens& tokens);
+
+  // Reads the colour of "linecolor" or "fillcolor" (cyan after any message).
+  void getGOGcolor(const Tokens& tokens, OpenGLColor* color);
+  // The altitude (metres) at latitude and longitude (radians) corrected for the
+  // vertical datum, when the factory has a converter.
+  double convertHeight(double altitude, double lat, double lon);
+
+  // Helpers of the handlers.
+  void error_(const char* message) const;
+  // True, after reporting the message, when a shape cannot be made now.
+  bool refuseShape_(const char* message) const;
+  // Makes the current object, lets initializeGogObject_ fill it.
+  void startShape_(CPGOGObject* object);
+  // A unit keyword: the unit when it is of the class, else the message.
+  void unitsCommand_(const Tokens& tokens, UTILS::UnitType_t& unit, int unitClass, const char* missing,
+                     const char* wrongClassPrefix);
+  // A size keyword's guards: the value read, or false after the message.
+  bool sizeArgument_(const Tokens& tokens, const char* noObject, const char* noArgument, double& value) const;
+  void setFileFont_();
+  void resetCenter_();
+  // Converts between the text's units and metres / the file's altitude unit.
+  double rangeToMetres_(double value) const;
+  double altitudeToFile_(double value) const;
+  double altitudeToMetres_(double value) const;
+  double metresToFile_(double value) const;
+  double fileToMetres_(double value) const;
+  // Dispatch of one line read from the stream.
+  void dispatch_(Tokens& tokens, int& result);
+
+  // Reader state, in this order. "end": reset by endCommand_; "start": by
+  // startCommand_; "read": set when a "start" line is read.
+  mutable bool errorReported_ = false;  // end
+  CPGOGFile* file_;
+  GOGFactory* factory_ = nullptr;
+  bool ownsFactory_ = false;
+  std::string fileName_;
+  CPGOGObject* currentObject_ = nullptr;  // end
+  int refOriginState_ = 1;  // read: 1. 0 "ref" given; 1 default point; 2 default point, warned
+  bool inBlock_ = false;    // start: true; end: false
+  bool off_ = false;        // start, end
+  std::uint64_t lineNumber_ = 0;
+  std::string lineText_;
+  int cleanBlocks_ = 0;
+  int faultyBlocks_ = 0;
+  bool version2_ = false;
+  bool relative_;
+  UTILS::UnitType_t rangeUnits_ = UTILS::UNITS_YARDS;      // end
+  UTILS::UnitType_t altitudeUnits_ = UTILS::UNITS_FEET;    // end
+  UTILS::UnitType_t angleUnits_ = UTILS::UNITS_DEGREES;    // end
+  UTILS::UnitType_t timeUnits_ = UTILS::UNITS_SECONDS;     // end
+  std::string priority_;                                   // end
+  bool wholeBodyFlag_ = false;
+  bool sphereFlag_ = false;
+  int verticalDatum_ = 0;         // end; 0 none, 1 WGS84, 2 EGM1984, 3 EGM1996, 4 EGM2008
+  bool depthBuffer_ = true;       // end
+  bool relativeToGround_ = false; // end
+  bool clampToGround_ = false;    // end
+  bool tessellate_ = false;       // end
+  bool greatCircle_ = false;      // end
+  bool extrude_ = false;          // end
+  bool extrudeHeightSet_ = false; // end
+  double extrudeHeight_ = 0.0;    // end; metres
+  double scaleX_ = 1.0;           // end
+  double scaleY_ = 1.0;           // end
+  double scaleZ_ = 1.0;           // end
+  bool depthBufferSet_ = false;   // end
+  bool filled_ = false;           // end
+  bool fillColorSet_ = false;     // end
+  OpenGLColor lineColor_;         // end; opaque red
+  OpenGLColor fillColor_;         // end; opaque red
+  std::string fontName_;
+  double fontSize_ = 0.0;
+  double refLat_ = 22.1194392;    // read; degrees
+  double refLon_ = -159.9194988;  // read; degrees
+  double refAlt_ = 0.0;           // read; the file's altitude unit
+  std::string annotationText_;
+  double centerX_;                // end; latitude (degrees) or x (metres)
+  double centerY_;                // end; longitude (degrees) or y (metres)
+  double centerAlt_ = 0.0;        // end; the file's altitude unit
+  double semiMajor_ = 0.0;        // end; metres
+  double semiMinor_ = 0.0;        // end; metres
+  double innerRadius_ = 0.0;      // end; metres
+  double height_ = 0.0;           // end; half the height, the file's altitude unit
+  double angleStart_ = 0.0;       // end; degrees
+  double angleEnd_ = 0.0;         // end; degrees
+  int lineWidth_ = 1;             // end
+  int pointSize_ = 1;             // end
+  int lineStyle_ = 0;             // end
+  bool billboard_ = false;        // start, end
+  std::string name_;              // start, end
+  double offsetCourse_ = 0.0;     // start, end; degrees
+  double offsetPitch_ = 0.0;      // start, end; degrees
+  double offsetRoll_ = 0.0;       // start, end; degrees
+  double offsetAlt_ = 0.0;        // start, end; metres
+  int followFlags_ = 0;           // start, end
+  std::vector<std::string> pendingComments_;  // start, end
+  KeywordTable objectKeywords_;
+  KeywordTable fileKeywords_;
+  bool skipRepeatedPoints_ = true;  // end
+};
+
+#endif

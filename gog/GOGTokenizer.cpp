@@ -1,0 +1,86 @@
+#include "gog/GOGTokenizer.h"
+
+#include <climits>
+
+#include <pcre.h>
+
+namespace GOG
+{
+const char* const Tokenizer::kPattern = "(((\")+)[^\"]*\\2)|([^\\s]+)";
+
+namespace
+{
+// Bounds of matching one token. The JIT's stack grows on demand up to its maximum;
+// the interpreter (when PCRE has no JIT) recurses on the C stack, so its depth is
+// limited to what a thread's stack surely holds.
+constexpr int kJitStackStart = 32 * 1024;
+constexpr int kJitStackMax = 1024 * 1024;
+constexpr unsigned long kRecursionLimit = 5000;
+}
+
+struct Tokenizer::Impl
+{
+  pcre* compiled = nullptr;
+  pcre_extra* extra = nullptr;
+  pcre_jit_stack* jitStack = nullptr;
+  pcre_extra fallbackExtra{};
+};
+
+Tokenizer::Tokenizer() : impl_(new Impl)
+{
+  const char* error = nullptr;
+  int offset = 0;
+  impl_->compiled = pcre_compile(kPattern, 0, &error, &offset, nullptr);
+  if (!impl_->compiled)
+    return;
+  impl_->extra = pcre_study(impl_->compiled, PCRE_STUDY_JIT_COMPILE, &error);
+  int jit = 0;
+  if (impl_->extra && pcre_fullinfo(impl_->compiled, impl_->extra, PCRE_INFO_JIT, &jit) == 0 && jit)
+  {
+    impl_->jitStack = pcre_jit_stack_alloc(kJitStackStart, kJitStackMax);
+    if (impl_->jitStack)
+      pcre_assign_jit_stack(impl_->extra, nullptr, impl_->jitStack);
+  }
+  pcre_extra* extra = impl_->extra ? impl_->extra : &impl_->fallbackExtra;
+  extra->flags |= PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+  extra->match_limit_recursion = kRecursionLimit;
+  impl_->extra = extra;
+}
+
+Tokenizer::~Tokenizer()
+{
+  if (impl_->jitStack)
+    pcre_jit_stack_free(impl_->jitStack);
+  if (impl_->extra && impl_->extra != &impl_->fallbackExtra)
+    pcre_free_study(impl_->extra);
+  if (impl_->compiled)
+    pcre_free(impl_->compiled);
+  delete impl_;
+}
+
+bool Tokenizer::valid() const
+{
+  return impl_->compiled != nullptr;
+}
+
+void Tokenizer::split(const char* text, std::size_t length, std::vector<std::string>& tokens) const
+{
+  tokens.clear();
+  // A GOG line rarely has more than eight tokens: one allocation for most lines.
+  if (tokens.capacity() < 8)
+    tokens.reserve(8);
+  if (!impl_->compiled || length > static_cast<std::size_t>(INT_MAX))
+    return;
+  const int size = static_cast<int>(length);
+  int ovector[99];
+  int start = 0;
+  while (start < size)
+  {
+    const int found = pcre_exec(impl_->compiled, impl_->extra, text, size, start, 0, ovector, 99);
+    if (found < 0)
+      break;
+    tokens.emplace_back(text + ovector[0], static_cast<std::size_t>(ovector[1] - ovector[0]));
+    start = ovector[1];
+  }
+}
+}

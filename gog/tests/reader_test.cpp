@@ -1,0 +1,928 @@
+// The GOG reader and the GOG file: blocks and their replay, the keyword handlers, the
+// reported errors, positions (against GeographicLib's CartConvert and GeoConvert,
+// tests/data), the file's loads, bounds and fonts, and malformed input.
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/MagneticVariance.h"
+#include "core/TimeStamp.h"
+#include "gog/CPGOGFile.h"
+#include "gog/CPGOGObject.h"
+#include "gog/CPGOGPoints.h"
+#include "gog/FontGLFonts.h"
+#include "gog/GOGFileLoader.h"
+#include "gog/tests/GogTestSupport.h"
+
+namespace
+{
+constexpr double kYard = 0.91439997;
+constexpr double kFoot = 0.30479999;
+constexpr double kDegToRad = 0.017453292519943295;
+
+struct Loaded
+{
+  std::unique_ptr<CPGOGFile> file;
+  int result = -1;
+  std::string errors;  // standard error of the load
+
+  CPGOGObject* object(std::size_t i) const { return i < file->objects.size() ? file->objects[i] : nullptr; }
+  template <class T>
+  T* as(std::size_t i) const
+  {
+    return dynamic_cast<T*>(object(i));
+  }
+  // The messages of the error reports, in order.
+  std::vector<std::string> messages() const
+  {
+    std::vector<std::string> found;
+    const std::string prefix = "CPGOGFile ERROR <t.gog>: ";
+    std::istringstream lines(errors);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+      if (line.compare(0, prefix.size(), prefix) == 0)
+        found.push_back(line.substr(prefix.size()));
+    }
+    return found;
+  }
+};
+
+enum class World
+{
+  Absolute,
+  Relative
+};
+
+Loaded load(const std::string& text, World world = World::Absolute, GOGFactory* factory = nullptr)
+{
+  Loaded loaded;
+  loaded.file.reset(new CPGOGFile("arialbd.ttf 8"));
+  std::istringstream in(text);
+  testing::internal::CaptureStderr();
+  if (factory)
+    loaded.result = loaded.file->loadWithFac(in, world == World::Relative, "t.gog", factory);
+  else if (world == World::Relative)
+    loaded.result = loaded.file->loadRelativeGOGFile(in, "t.gog");
+  else
+    loaded.result = loaded.file->loadAbsoluteGOGFile(in, "t.gog");
+  loaded.errors = testing::internal::GetCapturedStderr();
+  return loaded;
+}
+
+// Annotations look their fonts up: every test has the DejaVu stand-ins.
+class GogReader : public testing::Test
+{
+protected:
+  gogTest::FontDir fonts_;
+};
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+TEST_F(GogReader, KeywordsMatchInAnyCaseAndHandlersSeeTokensAsWritten)
+{
+  const Loaded l = load("START\nCircle\n3D Name Big Circle\nRADIUS 10\nEnD\nstart\nSPHERE\nend\nstart\nsphere\nend\n");
+  EXPECT_EQ(l.errors, "");
+  EXPECT_EQ(l.result, 0);
+  ASSERT_EQ(l.file->objects.size(), 3u);
+  ASSERT_NE(l.as<CPGOGCircle>(0), nullptr);
+  EXPECT_EQ(l.object(0)->name, "Big Circle");
+  EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(0)->records[0].semiMajor, 10 * kYard);
+  // The shape keyword reaches its handler as written: "SPHERE" is no sphere.
+  ASSERT_NE(l.as<CPGOGEllipsoid>(1), nullptr);
+  EXPECT_FALSE(l.as<CPGOGEllipsoid>(1)->spheres[0]->sphere);
+  EXPECT_TRUE(l.as<CPGOGEllipsoid>(2)->spheres[0]->sphere);
+  EXPECT_EQ(l.file->cleanBlocks, 3);
+  EXPECT_EQ(l.file->faultyBlocks, 0);
+}
+
+TEST_F(GogReader, Comments)
+{
+  const Loaded l = load(
+      "# file comment  \n// another\ncomment third\n/x not a comment\nstart\n# before the shape\ncircle\n"
+      "// after the shape\nend\nstart\n# dropped with its block\nend\n");
+  EXPECT_EQ(l.errors, "");
+  EXPECT_EQ(l.file->comments, (std::vector<std::string>{"# file comment", "// another", "comment third"}));
+  ASSERT_EQ(l.file->objects.size(), 1u);
+  EXPECT_EQ(l.object(0)->comments, (std::vector<std::string>{"# before the shape", "// after the shape"}));
+}
+
+TEST_F(GogReader, FileKeywordsInABlockActBeforeItsObjectKeywords)
+{
+  const Loaded l = load(
+      "rangeunits meters\nstart\ncircle\nradius 100\nlinecolor blue\nend\n"
+      "start\ncircle\nradius 100\nend\n");
+  ASSERT_EQ(l.file->objects.size(), 2u);
+  // A line colour after the shape keyword still colours the block, fill too.
+  EXPECT_EQ(l.object(0)->lineColor.word(), 0xffff0000u);
+  EXPECT_EQ(l.object(0)->fillColor.word(), 0xffff0000u);
+  EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(0)->records[0].semiMajor, 100.0);
+  // The first block's end reset the units and the colour.
+  EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(1)->records[0].semiMajor, 100 * kYard);
+  EXPECT_EQ(l.object(1)->lineColor.word(), 0xff0000ffu);
+}
+
+TEST_F(GogReader, ErrorsHaveTheTwoLineForm)
+{
+  const Loaded l = load("end\nstart\ncircle\nname x\nbogus 1 2\nend\n");
+  EXPECT_EQ(l.errors,
+            "CPGOGFile ERROR <t.gog>: Found \"end\" without a \"start\"\n"
+            "  Line 1: end\n"
+            "CPGOGFile ERROR <t.gog>: Unknown command\n"
+            "  Line 4: name x\n"
+            "CPGOGFile ERROR <t.gog>: Unknown command\n"
+            "  Line 5: bogus 1 2\n");
+  EXPECT_EQ(l.result, 0);
+  ASSERT_EQ(l.file->objects.size(), 1u);
+  EXPECT_EQ(l.file->faultyBlocks, 1);
+  EXPECT_EQ(l.file->cleanBlocks, 0);
+}
+
+TEST_F(GogReader, StartAndEndGuards)
+{
+  CPGOGFile file;
+  GOGFileLoader loader("g.gog", &file, false);
+  EXPECT_EQ(gogTest::stderrOf([&] {
+              loader.startCommand_({"start"});
+              loader.startCommand_({"start"});
+            }),
+            "CPGOGFile ERROR <g.gog>: Nested start command not allowed\n  \n");
+  loader.endCommand_({"end"});
+  EXPECT_EQ(loader.faultyBlocks(), 1);
+  EXPECT_EQ(gogTest::stderrOf([&] { loader.endCommand_({"end"}); }),
+            "CPGOGFile ERROR <g.gog>: End command encountered before start\n  \n");
+  EXPECT_EQ(loader.readBlock_(nullptr), 1);
+  const GOGBlock empty;
+  EXPECT_EQ(loader.readBlock_(&empty), 1);
+  EXPECT_EQ(gogTest::stderrOf([&] { loader.printError_(0, "text", nullptr); }),
+            "CPGOGFile ERROR <g.gog>:\n  text\n");
+}
+
+TEST_F(GogReader, BlocksThatDoNotEnd)
+{
+  // A start inside an open block drops the lines so far; an open block at the end of
+  // the stream is dropped; neither says anything.
+  const Loaded l = load("start\ncircle\nradius 5\nstart\nline\nll 1 2\nend\nstart\ncircle\nradius 9\n");
+  EXPECT_EQ(l.errors, "");
+  ASSERT_EQ(l.file->objects.size(), 1u);
+  EXPECT_EQ(l.object(0)->kind, GOG::KIND_LINE);
+  // Shapes outside blocks make nothing and say nothing.
+  const Loaded outside = load("circle\nradius 10\nll 1 2\n");
+  EXPECT_EQ(outside.errors, "");
+  EXPECT_TRUE(outside.file->objects.empty());
+}
+
+TEST_F(GogReader, AnErrorBetweenBlocksCountsForTheNextBlock)
+{
+  const Loaded l = load("start\ncircle\nend\nlinecolor color9\nstart\ncircle\nend\nstart\ncircle\nend\n");
+  EXPECT_EQ(l.messages(), std::vector<std::string>{"Only color1 through color7 are supported"});
+  EXPECT_EQ(l.file->cleanBlocks, 2);
+  EXPECT_EQ(l.file->faultyBlocks, 1);
+  EXPECT_EQ(l.object(1)->lineColor.word(), 0xffffff00u);
+}
+
+// ---------------------------------------------------------------------------
+// Keywords
+
+struct KeywordCase
+{
+  const char* name;
+  std::string text;
+  std::vector<std::string> messages;
+  std::function<void(const Loaded&)> check;
+  World world = World::Absolute;
+};
+
+TEST_F(GogReader, Keywords)
+{
+  const std::vector<KeywordCase> cases = {
+      {"radius in yards, height from it",
+       "start\ncylinder\nradius 100\nend\n",
+       {},
+       [](const Loaded& l) {
+         const CPGOGCylData& r = l.as<CPGOGCylinder>(0)->records.at(0);
+         EXPECT_DOUBLE_EQ(r.semiMajor, 100 * kYard);
+         EXPECT_DOUBLE_EQ(r.semiMinor, 100 * kYard);
+         EXPECT_DOUBLE_EQ(r.halfHeight, 100 * kYard);
+       }},
+      {"height after radius",
+       "start\ncylinder\nradius 100\nheight 100\nend\n",
+       {},
+       [](const Loaded& l) { EXPECT_DOUBLE_EQ(l.as<CPGOGCylinder>(0)->records.at(0).halfHeight, 50 * kFoot); }},
+      {"diameter and axes",
+       "start\nellipse\nmajoraxis 200\nminoraxis 100\nend\nstart\ncircle\ndiameter 10\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(0)->records.at(0).semiMajor, 100 * kYard);
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(0)->records.at(0).semiMinor, 50 * kYard);
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(1)->records.at(0).semiMajor, 5 * kYard);
+       }},
+      {"numbered colours",
+       "start\ncircle\nlinecolor color3\nend\nstart\ncircle\nlinecolor color8\nend\n",
+       {"Only color1 through color7 are supported"},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.object(0)->lineColor.word(), 0xff00ff00u);
+         EXPECT_EQ(l.object(1)->lineColor.word(), 0xffffff00u);
+         EXPECT_EQ(l.object(1)->fillColor.word(), 0xffffff00u);
+       }},
+      {"named and hex colours",
+       "start\ncircle\nlinecolor Red\nend\nstart\ncircle\nlinecolor hex 0xff00ff00\nend\n"
+       "start\ncircle\nlinecolor hex ff00ff00\nend\nstart\ncircle\nlinecolor 0xff00ff00\nend\n"
+       "start\ncircle\nlinecolor\nend\n",
+       {"Unknown color value", "Command requires 2 or 3 parameters"},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.object(0)->lineColor.word(), 0xff0000ffu);
+         EXPECT_EQ(l.object(1)->lineColor.word(), 0xff00ff00u);
+         EXPECT_EQ(l.object(2)->lineColor.word(), 0xff00ff00u);
+         EXPECT_EQ(l.object(3)->lineColor.word(), 0xffffff00u);
+         EXPECT_EQ(l.object(4)->lineColor.word(), 0xffffff00u);
+       }},
+      {"fill colour",
+       "start\ncircle\nlinecolor blue\nend\nstart\ncircle\nfillcolor green\nlinecolor blue\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.object(0)->fillColor.word(), 0xffff0000u);
+         EXPECT_EQ(l.object(1)->fillColor.word(), 0xff00ff00u);
+         EXPECT_EQ(l.object(1)->lineColor.word(), 0xffff0000u);
+       }},
+      {"angles",
+       "start\narc\nanglestart 10\nangledeg -30\nend\nstart\narc\nangledeg 720\nend\n"
+       "start\narc\nanglestart -90\nangleend 90\nend\nstart\narc\nanglestart 90\nangleend 90\nend\n"
+       "start\narc\nangledeg 0\nend\n",
+       {"Arc angledeg larger than 360 detected", "AngleEnd cannot be the same value as AngleStart.",
+        "Arc angledeg cannot be 0.0"},
+       [](const Loaded& l) {
+         EXPECT_NEAR(l.as<CPGOGArc>(0)->records.at(0).startAngle, -20 * kDegToRad, 1e-12);
+         EXPECT_NEAR(l.as<CPGOGArc>(0)->records.at(0).endAngle, 10 * kDegToRad, 1e-12);
+         EXPECT_NEAR(l.as<CPGOGArc>(1)->records.at(0).endAngle, 360 * kDegToRad, 1e-12);
+         EXPECT_NEAR(l.as<CPGOGArc>(2)->records.at(0).startAngle, 270 * kDegToRad, 1e-12);
+         EXPECT_NEAR(l.as<CPGOGArc>(2)->records.at(0).endAngle, 90 * kDegToRad, 1e-12);
+         EXPECT_NEAR(l.as<CPGOGArc>(3)->records.at(0).endAngle, 90 * kDegToRad, 1e-12);
+       }},
+      {"cylinder angles are radians",
+       "start\ncylinder\nanglestart 90\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCylinder>(0)->records.at(0).startAngle, M_PI / 2);
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCylinder>(0)->records.at(0).endAngle, 2 * M_PI);
+       }},
+      {"follow flags and rotate",
+       "start\ncircle\n3d follow CR\nend\nstart\ncircle\n3d follow x\nrotate\nend\n",
+       {"Rotate command in absolute GOG files is ignored."},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.object(0)->followFlags, 5);
+         EXPECT_EQ(l.object(1)->followFlags, 0);
+       }},
+      {"rotate in a relative file",
+       "start\ncircle\n3d follow p\nrotate\nend\n",
+       {},
+       [](const Loaded& l) { EXPECT_EQ(l.object(0)->followFlags, 7); },
+       World::Relative},
+      {"outline",
+       "start\ncircle\noutline True\nend\nstart\ncircle\noutline true\nend\nstart\noutline true\ncircle\nend\n",
+       {"Outline command encountered before object is created."},
+       [](const Loaded& l) {
+         EXPECT_FALSE(l.object(0)->outline);
+         EXPECT_TRUE(l.object(1)->outline);
+         EXPECT_TRUE(l.object(2)->outline);
+       }},
+      {"boxes",
+       "start\nlatlonaltbox 20 10 40 30 0\nend\nstart\nlatlonaltbox 20 10 40 30 0 100\nend\n"
+       "start\nlatlonaltbox 1 2 3\nend\nstart\nlatlonaltbox x 2 3 4 0 1\nend\n",
+       {"LatLonAltBox requires args: n s e w minA", "LatLonAltBox has invalid lat and lon bounds"},
+       [](const Loaded& l) {
+         ASSERT_EQ(l.file->objects.size(), 1u);
+         const LatLonAltBox* box = l.as<LatLonAltBox>(0);
+         ASSERT_NE(box, nullptr);
+         ASSERT_EQ(box->boxes.size(), 1u);
+         EXPECT_EQ(box->boxes[0].north, 20.0);
+         EXPECT_EQ(box->boxes[0].south, 10.0);
+         EXPECT_EQ(box->boxes[0].east, 40.0);
+         EXPECT_EQ(box->boxes[0].west, 30.0);
+         EXPECT_EQ(box->boxes[0].lower, 0.0);
+         EXPECT_DOUBLE_EQ(box->boxes[0].upper, 100 * kFoot);
+         EXPECT_NE(box->internals, nullptr);
+       }},
+      {"annotation words",
+       "start\nannotation Hello_big world\nll 1 2\nend\n",
+       {},
+       [](const Loaded& l) {
+         ASSERT_EQ(l.file->texts.size(), 1u);
+         EXPECT_EQ(l.object(0)->name, "Hello big world");
+         EXPECT_EQ(l.as<CPGOGText>(0)->position[1], 2.0);
+         EXPECT_EQ(l.object(0)->fontName, "arialbd.ttf 8");
+         EXPECT_NE(l.object(0)->bitmapFont, nullptr);
+       }},
+      {"two annotations in one block",
+       "start\nannotation A\nll 1 2\nannotation \"B b\"\nll 3 4\noff\nend\n",
+       {},
+       [](const Loaded& l) {
+         ASSERT_EQ(l.file->objects.size(), 2u);
+         ASSERT_EQ(l.file->texts.size(), 2u);
+         EXPECT_EQ(l.file->texts[0], l.object(0));
+         EXPECT_EQ(l.object(0)->name, "A");
+         EXPECT_TRUE(l.object(0)->drawFlag);  // handed over before the end of the block
+         EXPECT_EQ(l.object(1)->name, "\"B b\"");
+         EXPECT_FALSE(l.object(1)->drawFlag);
+       }},
+      {"3d name on annotations",
+       "start\n3d name first\nannotation X\nend\nstart\nannotation Y\n3d name second\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.object(0)->name, "first");
+         EXPECT_EQ(l.object(1)->name, "second");
+       }},
+      {"annotation guards",
+       "start\nannotation\nend\nstart\ncircle\nannotation x\nend\n",
+       {"Annotation object requires at least 2 parameters",
+        "Annotation object encountered inside another object's start/end."},
+       [](const Loaded& l) {
+         ASSERT_EQ(l.file->objects.size(), 1u);
+         EXPECT_EQ(l.object(0)->kind, GOG::KIND_CIRCLE);
+       }},
+      {"fonts",
+       "fontname arial.ttf\nfontsize 12.5\nstart\nannotation a\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.file->fontName, "arial.ttf 12.5");
+         EXPECT_EQ(l.object(0)->fontName, "arial.ttf 12.5");
+       }},
+      {"filled, projection, depth buffer, altitude mode",
+       "start\ncircle\nfilled false\nlineprojection greatcircle\nlineprojection rhumbline\ndepthbuffer false\n"
+       "altitudemode clamptoground\ntessellate true\nextrude true 100\ncenterll 1 2 500\nend\n",
+       {},
+       [](const Loaded& l) {
+         const CPGOGCircle* c = l.as<CPGOGCircle>(0);
+         EXPECT_TRUE(c->filled);
+         EXPECT_TRUE(c->greatCircle);
+         EXPECT_FALSE(c->depthBuffer);
+         EXPECT_TRUE(c->relativeToGround);
+         EXPECT_TRUE(c->tessellate);
+         EXPECT_TRUE(c->extrude);
+         EXPECT_TRUE(c->extrudeHeightSet);
+         EXPECT_DOUBLE_EQ(c->extrudeHeight, 100 * kFoot);
+         EXPECT_EQ(c->records.at(0).third, 0.0);  // clamped to the ground
+       }},
+      {"line attributes",
+       "start\nline\nlinewidth thick\nlinestyle dashed\nll 1 2\nend\nstart\nline\nlinewidth 0\nend\n"
+       "start\npoints\nlinewidth abc\npointsize 0\nlinestyle zigzag\nend\n",
+       {"Unknown linestyle value"},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.object(0)->lineWidth, 4);
+         EXPECT_EQ(l.object(0)->lineStyle, 1);
+         EXPECT_EQ(l.object(1)->lineWidth, 1);
+         EXPECT_EQ(l.object(2)->lineWidth, 1);
+         EXPECT_EQ(l.object(2)->pointSize, 1);
+         EXPECT_EQ(l.object(2)->lineStyle, 0);
+       }},
+      {"inner radius",
+       "start\ncircle\ninnerradius 50\nradius 60\nend\n",
+       {},
+       [](const Loaded& l) { EXPECT_EQ(l.as<CPGOGCircle>(0)->records.at(0).innerRadius, 0.0); }},
+      {"inner radius, relative",
+       "start\ncircle\ninnerradius 50\nradius 60\nend\n",
+       {},
+       [](const Loaded& l) { EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(0)->records.at(0).innerRadius, 50 * kYard); },
+       World::Relative},
+      {"centres",
+       "start\ncircle\ncenterll 1 2 100\nend\nstart\ncircle\ncenterll 1 2 100 9\nend\n"
+       "start\ncircle\nref 5 6 10\ncenterll 1 2\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.as<CPGOGCircle>(0)->records.at(0).first, 1.0);
+         EXPECT_EQ(l.as<CPGOGCircle>(0)->records.at(0).second, 2.0);
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(0)->records.at(0).third, 100 * kFoot);
+         EXPECT_EQ(l.as<CPGOGCircle>(1)->records.at(0).third, 0.0);
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(2)->records.at(0).third, 10 * kFoot);
+         EXPECT_EQ(l.object(2)->refLat, 5.0);
+       }},
+      {"relative positions and scale",
+       "start\ncircle\ncenterxy 10 20 30\nradius 1\nend\nstart\nline\nscale 2 3 4\nxy 1 1 1\nend\n"
+       "start\nline\nll 1 2\nend\n",
+       {"Latlon command in relative GOG files is ignored."},
+       [](const Loaded& l) {
+         const CPGOGCircleData& c = l.as<CPGOGCircle>(0)->records.at(0);
+         EXPECT_DOUBLE_EQ(c.first, 10 * kYard);
+         EXPECT_DOUBLE_EQ(c.second, 20 * kYard);
+         EXPECT_DOUBLE_EQ(c.third, 30 * kFoot);
+         const CPGOGPoints* line = l.as<CPGOGPoints>(1);
+         ASSERT_EQ(line->pointCount, 1u);
+         EXPECT_DOUBLE_EQ(line->getPoint_(0)[0], 2 * kYard);
+         EXPECT_DOUBLE_EQ(line->getPoint_(0)[1], 3 * kYard);
+         EXPECT_DOUBLE_EQ(line->getPoint_(0)[2], 4 * kFoot);
+         EXPECT_EQ(l.as<CPGOGPoints>(2)->pointCount, 0u);
+       },
+       World::Relative},
+      {"sphere sizes scale only in relative files",
+       "scale 2 2 2\nstart\nsphere\nradius 10\nend\n",
+       {},
+       [](const Loaded& l) { EXPECT_DOUBLE_EQ(l.as<CPGOGEllipsoid>(0)->records.at(0).axis1, 10 * kYard); }},
+      {"sphere sizes scale in relative files",
+       "scale 2 2 2\nstart\nsphere\nradius 10\nend\n",
+       {},
+       [](const Loaded& l) { EXPECT_DOUBLE_EQ(l.as<CPGOGEllipsoid>(0)->records.at(0).axis1, 20 * kYard); },
+       World::Relative},
+      {"units",
+       "altitudeunits meters\nrangeunits km\nstart\ncylinder\nradius 1\nheight 10\nend\n"
+       "angleunits radians\nstart\narc\nanglestart 1\nend\nrangeunits degrees\nstart\ncircle\nend\n",
+       {"Unit type is not distance unit; interpreted parameter as Degrees."},
+       [](const Loaded& l) {
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCylinder>(0)->records.at(0).semiMajor, 1000.0);
+         EXPECT_DOUBLE_EQ(l.as<CPGOGCylinder>(0)->records.at(0).halfHeight, 5.0);
+         EXPECT_NEAR(l.as<CPGOGArc>(1)->records.at(0).startAngle, 1.0, 1e-12);
+       }},
+      {"settings that change nothing",
+       "version 3\nverticaldatum egm2008\ntimeunits minutes\nstart\nline\nll 1 2 100\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_DOUBLE_EQ(l.as<CPGOGPoints>(0)->getPoint_(0)[2], 100 * kFoot);
+       }},
+      {"messages of bad arguments",
+       "start\ncircle\nradius\nll 1\nxy 1\ncenterll 1\ncenterxy 2\n3d\n3d spin\n3d name\n3d offsetalt\n3d follow\n"
+       "linegroup\nnext\norient\nlineprojection\nlinewidth\nend\n",
+       {"Command requires 1 argument (size in yards)", "Command latlon requires 2 or 3 arguments.",
+        "Command xy requires 2 or 3 arguments.", "CenterLL command requires either 2 or 3 arguments (l/l or l/l/a).",
+        "CenterXY command requires either 2 or 3 arguments (x/y or x/y/z).",
+        "3D command requires 2+ argument (angle in degrees)", "Unrecognized 3D command",
+        "Name command requires at least one argument", "Offset command requires one argument.",
+        "Follow command requires one argument: (C|P|R) flags to follow.", "Unsupported command",
+        "Unsupported command", "Orient command requires at 1-3 arguments, degrees clockwise.",
+        "LineProjection command requires 'rhumbline' or 'greatcircle' argument.", "Command requires 2 parameters"},
+       [](const Loaded& l) { EXPECT_EQ(l.file->faultyBlocks, 1); }},
+      {"keywords before the shape",
+       "start\nradius 1\nll 1 2\nxy 1 2\ncenterll 1 2\nanglestart 1\nend\n",
+       {"Radius command encountered before object is created.", "Encountered latlon before object is created.",
+        "Encountered xy before object is created.", "CenterLL command encountered before object is created.",
+        "AngleStart command encountered before object is created."},
+       [](const Loaded& l) { EXPECT_TRUE(l.file->objects.empty()); }},
+      {"second shape in a block",
+       "start\ncircle\nline\narc\nend\n",
+       {"Line object being created before ending another object.",
+        "Arc object being created before ending another object."},
+       [](const Loaded& l) { ASSERT_EQ(l.file->objects.size(), 1u); }},
+      {"file settings",
+       "altitudemode sideways\ntessellate maybe\nverticaldatum nad27\nextrude\nscale 1 2\npriority\n"
+       "start\ncircle\nend\n",
+       {"Unrecognized altitudeMode", "Unrecognized tessellate bool value",
+        "VerticalDatum must be WGS84, EGM1984, EGM1996 or EGM2008.", "Extrude command requires one argument.",
+        "Scale command requires x, y and z arguments.", "Priority command requires one argument."},
+       [](const Loaded& l) { EXPECT_EQ(l.file->faultyBlocks, 1); }},
+      {"orientation and priority",
+       "priority high\nstart\ncircle\norient 10 20 30\n3d offsetalt 100\n3d billboard\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.object(0)->offsetCourse, 10.0);
+         EXPECT_EQ(l.object(0)->offsetPitch, 20.0);
+         EXPECT_EQ(l.object(0)->offsetRoll, 30.0);
+         EXPECT_DOUBLE_EQ(l.object(0)->offsetAlt, 100 * kFoot);
+         EXPECT_TRUE(l.object(0)->billboard);
+         EXPECT_EQ(l.object(0)->priority, "high");
+       }},
+      {"line segments keep repeated points",
+       "start\nlinesegs\nll 1 2\nll 1 2\nend\nstart\nline\nll 1 2\nll 1 2\nend\n",
+       {},
+       [](const Loaded& l) {
+         EXPECT_EQ(l.as<CPGOGPoints>(0)->pointCount, 2u);
+         EXPECT_EQ(l.as<CPGOGPoints>(1)->pointCount, 1u);
+       }},
+      {"points take the line colour as fill",
+       "start\npoints\nlinecolor green\nfillcolor blue\nll 1 2\nend\n",
+       {},
+       [](const Loaded& l) { EXPECT_EQ(l.object(0)->fillColor.word(), 0xff00ff00u); }},
+      {"degree texts",
+       "start\npoints\nll \"22 30 0 N\" 159W\nll 10:30 -20:15\nend\n",
+       {},
+       [](const Loaded& l) {
+         const CPGOGPoints* p = l.as<CPGOGPoints>(0);
+         ASSERT_EQ(p->pointCount, 2u);
+         EXPECT_DOUBLE_EQ(p->getPoint_(0)[0], 22.5);
+         EXPECT_DOUBLE_EQ(p->getPoint_(0)[1], -159.0);
+         EXPECT_DOUBLE_EQ(p->getPoint_(1)[0], 10.5);
+         EXPECT_DOUBLE_EQ(p->getPoint_(1)[1], -20.25);
+       }},
+  };
+  for (const KeywordCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const Loaded l = load(c.text, c.world);
+    EXPECT_EQ(l.result, 0);
+    EXPECT_EQ(l.messages(), c.messages);
+    c.check(l);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Positions
+
+TEST_F(GogReader, XyWithoutReferenceUsesTheFactoryPoint)
+{
+  const Loaded l = load("start\npoints\nxy 100 200\nxy 0 0\nend\nstart\nline\nxy 1 1\nend\n");
+  EXPECT_EQ(l.errors,
+            "CPGOGFile WARNING <t.gog>: Default reference origin will be used\nLine 3: xy 100 200\n"
+            "CPGOGFile WARNING <t.gog>: Default reference origin will be used\nLine 8: xy 1 1\n");
+  EXPECT_EQ(l.file->cleanBlocks, 2);  // a warning is no error
+  const auto rows = gogTest::readNumberTable("tangent_plane.csv");
+  const std::vector<double>* row = nullptr;
+  for (const auto& r : rows)
+  {
+    if (r[3] == 91.439997 && r[4] == 182.879994 && r[2] == 0.0)
+      row = &r;
+  }
+  ASSERT_NE(row, nullptr);
+  const CPGOGPoints* points = l.as<CPGOGPoints>(0);
+  ASSERT_EQ(points->pointCount, 2u);
+  EXPECT_NEAR(points->getPoint_(0)[0], (*row)[6], 1e-9);
+  EXPECT_NEAR(points->getPoint_(0)[1], (*row)[7], 1e-9);
+  EXPECT_NEAR(points->getPoint_(0)[2], (*row)[8], 1e-6);
+  EXPECT_NEAR(points->getPoint_(1)[0], 22.1194392, 1e-12);
+  EXPECT_NEAR(points->getPoint_(1)[1], -159.9194988, 1e-12);
+}
+
+TEST_F(GogReader, XyAboveAReferenceAltitudeAgreesWithCartConvert)
+{
+  const auto rows = gogTest::readNumberTable("tangent_plane.csv");
+  const std::vector<double>* row = nullptr;
+  for (const auto& r : rows)
+  {
+    if (r[3] == 91.439997 && r[2] == 100.0)
+      row = &r;
+  }
+  ASSERT_NE(row, nullptr);
+  // Units in metres (the unit lines run when read, before the block's other lines).
+  std::ostringstream text;
+  text.precision(17);
+  text << "start\npoints\naltitudeunits meters\nrangeunits meters\nref 22.1194392 -159.9194988 100\n"
+       << "xy 91.439997 182.879994 30.479999\nend\n"
+       << "start\ncircle\naltitudeunits meters\nrangeunits meters\nref 22.1194392 -159.9194988 100\n"
+       << "centerxy 91.439997 182.879994 30.479999\nend\n";
+  const Loaded l = load(text.str());
+  EXPECT_EQ(l.errors, "");
+  const CPGOGPoints* points = l.as<CPGOGPoints>(0);
+  ASSERT_EQ(points->pointCount, 1u);
+  EXPECT_NEAR(points->getPoint_(0)[0], (*row)[6], 1e-9);
+  EXPECT_NEAR(points->getPoint_(0)[1], (*row)[7], 1e-9);
+  EXPECT_NEAR(points->getPoint_(0)[2], (*row)[8], 1e-6);
+  const CPGOGCircle* circle = l.as<CPGOGCircle>(1);
+  EXPECT_NEAR(circle->records.at(0).first, (*row)[6], 1e-9);
+  EXPECT_NEAR(circle->records.at(0).second, (*row)[7], 1e-9);
+  EXPECT_NEAR(circle->records.at(0).third, (*row)[8], 1e-6);
+}
+
+TEST_F(GogReader, MgrsAgreesWithGeoConvert)
+{
+  std::ifstream in(gogTest::testDataDir() + "/mgrs_points.csv");
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line))
+  {
+    if (line.empty() || line[0] == '#' || line.compare(0, 5, "mgrs,") == 0)
+      continue;
+    std::istringstream cells(line);
+    std::string mgrs, lat, lon;
+    std::getline(cells, mgrs, ',');
+    std::getline(cells, lat, ',');
+    std::getline(cells, lon, ',');
+    const Loaded l = load("start\npoints\nmgrs " + mgrs + " 100\nend\n");
+    EXPECT_EQ(l.errors, "") << mgrs;
+    const CPGOGPoints* points = l.as<CPGOGPoints>(0);
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->pointCount, 1u) << mgrs;
+    EXPECT_NEAR(points->getPoint_(0)[0], std::stod(lat), 1e-9) << mgrs;
+    EXPECT_NEAR(points->getPoint_(0)[1], std::stod(lon), 1e-9) << mgrs;
+    EXPECT_DOUBLE_EQ(points->getPoint_(0)[2], 100 * kFoot);
+    ++rows;
+  }
+  EXPECT_GE(rows, 5);
+  const Loaded bad = load("start\npoints\nmgrs 99ZZZ\nend\n");
+  EXPECT_EQ(bad.messages(), std::vector<std::string>{"mgrs command has invalid values."});
+  const Loaded relative = load("start\npoints\nmgrs 4QFJ1234567890\nend\n", World::Relative);
+  EXPECT_EQ(relative.messages(), std::vector<std::string>{"mgrs command in relative GOG files is ignored."});
+}
+
+// A datum converter that raises every altitude by the year's last two digits.
+class YearDatum : public korvCore::DatumConvert
+{
+public:
+  double convertMagneticDatum(const korvCore::Vec3&, const korvCore::TimeStamp&, double bearing,
+                              korvCore::CoordinateSystem, korvCore::MagneticVariance, korvCore::MagneticVariance,
+                              double) const override
+  {
+    return bearing;
+  }
+  double convertVerticalDatum(const korvCore::Vec3& position, const korvCore::TimeStamp& time,
+                              korvCore::CoordinateSystem system, korvCore::VerticalDatum from,
+                              korvCore::VerticalDatum to, double userOffset) override
+  {
+    ++calls;
+    EXPECT_EQ(system, korvCore::COORD_SYS_LLA);
+    EXPECT_EQ(from, korvCore::VERTDATUM_WGS84);
+    EXPECT_EQ(to, korvCore::VERTDATUM_MSL);
+    EXPECT_EQ(userOffset, 0.0);
+    lastLat = position[0];
+    return position[2] + time.referenceYear() % 100;
+  }
+  int calls = 0;
+  double lastLat = 0.0;
+};
+
+class DatumFactory : public GOGBaseFactory
+{
+public:
+  void getRefLLA(double* lla) override
+  {
+    lla[0] = 10.0;
+    lla[1] = 20.0;
+    lla[2] = 0.0;
+  }
+  korvCore::DatumConvert* getDatumConvert() override { return &datum; }
+  YearDatum datum;
+};
+
+TEST_F(GogReader, VerticalDatumsCorrectAltitudesThroughTheFactory)
+{
+  DatumFactory factory;
+  const Loaded l = load(
+      "verticaldatum egm1996\nstart\npoints\nll 45 10 0\nend\nverticaldatum wgs84\nstart\npoints\nll 1 1 0\nend\n"
+      "verticaldatum EGM2008\nstart\npoints\nxy 0 0\nend\n",
+      World::Absolute, &factory);
+  EXPECT_EQ(l.result, 0);
+  EXPECT_DOUBLE_EQ(l.as<CPGOGPoints>(0)->getPoint_(0)[2], 96.0);
+  EXPECT_NEAR(factory.datum.lastLat, 10 * kDegToRad, 1e-6);  // the factory's reference point
+  EXPECT_EQ(l.as<CPGOGPoints>(1)->getPoint_(0)[2], 0.0);
+  EXPECT_NEAR(l.as<CPGOGPoints>(2)->getPoint_(0)[2], 8.0, 1e-6);
+  EXPECT_NEAR(l.as<CPGOGPoints>(2)->getPoint_(0)[0], 10.0, 1e-9);
+  EXPECT_EQ(factory.datum.calls, 2);
+  EXPECT_EQ(l.object(0)->refLat, 10.0);
+}
+
+TEST_F(GogReader, NumbersReadExactlyAsStrtodReadsThem)
+{
+  // Decimal texts of every length up to 17 digits, the point anywhere, either sign.
+  std::vector<std::string> texts;
+  unsigned long long state = 12345;
+  for (int i = 0; i < 3000; ++i)
+  {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const int digits = 1 + static_cast<int>((state >> 33) % 17);
+    const int point = static_cast<int>((state >> 40) % (digits + 1));
+    std::string text = (state >> 62) & 1 ? "-" : "";
+    unsigned long long d = state;
+    for (int k = 0; k < digits; ++k)
+    {
+      if (k == point && k > 0)
+        text += '.';
+      text += static_cast<char>('0' + (d % 10));
+      d = d / 10 + (state >> 17);
+    }
+    texts.push_back(text);
+  }
+  texts.insert(texts.end(), {"-0", "+7.5", ".5", "5.", "00000000000000001", "0.1", "89.99999999999999"});
+  std::string gog = "start\nlinesegs\nrangeunits meters\n";
+  for (const std::string& t : texts)
+    gog += "xy " + t + " " + t + "\n";
+  gog += "end\n";
+  const Loaded l = load(gog, World::Relative);
+  const CPGOGPoints* points = l.as<CPGOGPoints>(0);
+  ASSERT_NE(points, nullptr);
+  ASSERT_EQ(points->pointCount, texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i)
+  {
+    const double expected = std::strtod(texts[i].c_str(), nullptr);
+    EXPECT_EQ(points->getPoint_(i)[0], expected) << texts[i];
+    EXPECT_EQ(std::signbit(points->getPoint_(i)[0]), std::signbit(expected)) << texts[i];
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The file
+
+TEST_F(GogReader, ASecondAbsoluteLoadIsRefused)
+{
+  CPGOGFile file;
+  std::istringstream first("start\ncircle\nend\n");
+  ASSERT_EQ(file.loadAbsoluteGOGFile(first, "a.gog"), 0);
+  std::istringstream second("start\nline\nend\n");
+  int result = 0;
+  EXPECT_EQ(gogTest::stderrOf([&] { result = file.loadAbsoluteGOGFile(second, "b.gog"); }),
+            "ERROR GOG File already loaded; cannot load another GOG file.\n");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(file.fileName, "a.gog");
+  std::istringstream third("start\nline\nend\n");
+  EXPECT_EQ(gogTest::stderrOf([&] { result = file.loadRelativeGOGFile(third, "c.gog"); }),
+            "ERROR GOG File already loaded; cannot load another GOG file.\n");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(file.objects.size(), 1u);
+}
+
+TEST_F(GogReader, LoadWithFactoryAppends)
+{
+  CPGOGFile file;
+  std::istringstream first("# one\nstart\ncircle\nend\n");
+  std::istringstream second("# two\nstart\nline\nend\n");
+  GOGBaseFactory factory;
+  EXPECT_EQ(file.loadWithFac(first, false, "a.gog", &factory), 0);
+  EXPECT_EQ(file.loadWithFac(second, false, "b.gog", nullptr), 0);
+  ASSERT_EQ(file.objects.size(), 2u);
+  EXPECT_EQ(file.comments, (std::vector<std::string>{"# one", "# two"}));
+  EXPECT_EQ(file.fileName, "b.gog");
+  EXPECT_EQ(file.altitudeUnits, UTILS::UNITS_METERS);
+  EXPECT_EQ(file.firstCoordUnits, UTILS::UNITS_DEGREES);
+  EXPECT_FALSE(file.isRelativeGOGFile());
+  std::istringstream third("start\nline\nend\n");
+  EXPECT_EQ(file.loadWithFac(third, true, "c.gog", nullptr), 0);
+  EXPECT_TRUE(file.isRelativeGOGFile());
+}
+
+TEST_F(GogReader, AnEmptyOrFailedStreamGivesAnEmptyFile)
+{
+  const Loaded empty = load("");
+  EXPECT_EQ(empty.result, 0);
+  EXPECT_EQ(empty.errors, "");
+  EXPECT_TRUE(empty.file->objects.empty());
+  EXPECT_TRUE(empty.file->hasNoValidBounds_());
+  EXPECT_EQ(empty.file->getMinDrawnY(), DBL_MAX);
+  EXPECT_EQ(empty.file->getMaxDrawnY(), -DBL_MAX);
+  EXPECT_EQ(empty.file->getCurrentColor().word(), 0u);
+  EXPECT_TRUE(empty.file->displayListStale);
+
+  CPGOGFile file;
+  std::istringstream broken("start\ncircle\nend\n");
+  broken.setstate(std::ios::badbit);
+  EXPECT_EQ(file.loadAbsoluteGOGFile(broken, "bad.gog"), 0);
+  EXPECT_TRUE(file.objects.empty());
+}
+
+TEST_F(GogReader, Bounds)
+{
+  // A point list keeps its longitudes as written: 179 and 181 (181 wraps to -179).
+  Loaded l = load("start\nline\nll 10 179\nll 20 181\nend\n");
+  EXPECT_EQ(l.file->minDrawnY, 179.0);
+  EXPECT_EQ(l.file->maxDrawnY, -179.0);
+  EXPECT_EQ(l.file->getMinDrawnY(), -180.0);
+  EXPECT_EQ(l.file->getMaxDrawnY(), 180.0);
+  EXPECT_EQ(l.file->getMinDrawnX(), 10.0);
+  EXPECT_EQ(l.file->getMaxDrawnX(), 20.0);
+
+  l = load("start\nline\nll 95 10 100\nll 95 12 200\nend\n");
+  EXPECT_EQ(l.file->getMinDrawnX(), 90.0);
+  EXPECT_EQ(l.file->getMaxDrawnX(), 90.0);
+  EXPECT_EQ(l.file->getMinDrawnY(), 10.0);
+  EXPECT_EQ(l.file->getMaxDrawnY(), 12.0);
+  EXPECT_DOUBLE_EQ(l.file->minDrawnZ, 100 * kFoot);
+  EXPECT_DOUBLE_EQ(l.file->maxDrawnZ, 200 * kFoot);
+
+  // A circle's extents lie in [0, 360): they come back into (-180, 180].
+  l = load("start\ncircle\nradius 1000\nend\n");
+  EXPECT_NEAR(l.file->getMinDrawnY(), -159.93, 0.01);
+  EXPECT_NEAR(l.file->getMaxDrawnY(), -159.91, 0.01);
+
+  // An object without extents counts as the whole world.
+  l = load("start\nline\nend\nstart\nline\nll 1 2\nend\n");
+  EXPECT_EQ(l.file->getMinDrawnX(), -90.0);
+  EXPECT_EQ(l.file->getMaxDrawnX(), 90.0);
+
+  // Relative extents stay raw.
+  l = load("start\nline\nxy 1000 -2000 5\nxy 400000 300 -5\nend\n", World::Relative);
+  EXPECT_DOUBLE_EQ(l.file->getMinDrawnX(), 1000 * kYard);
+  EXPECT_DOUBLE_EQ(l.file->getMaxDrawnX(), 400000 * kYard);
+  EXPECT_DOUBLE_EQ(l.file->getMinDrawnY(), -2000 * kYard);
+  EXPECT_DOUBLE_EQ(l.file->getMaxDrawnY(), 300 * kYard);
+}
+
+TEST_F(GogReader, Modulation)
+{
+  CPGOGFile file;
+  EXPECT_EQ(file.modulatePoint_(190, -180, 180), -170.0);
+  EXPECT_EQ(file.modulatePoint_(180, -180, 180), -180.0);
+  EXPECT_EQ(file.modulatePoint_(-190, -180, 180), 170.0);
+  EXPECT_FALSE(file.shouldApplyModulation());
+  EXPECT_EQ(file.modulatePoint(190), 190.0);
+  file.setModulationRange(-90, 90);
+  EXPECT_TRUE(file.shouldApplyModulation());
+  EXPECT_EQ(file.modulatePoint(100), -80.0);
+  file.firstCoordUnits = UTILS::UNITS_METERS;
+  EXPECT_FALSE(file.shouldApplyModulation());
+}
+
+TEST_F(GogReader, FollowAndColour)
+{
+  const Loaded l = load("start\ncircle\nlinecolor green\nend\nstart\ncircle\n3d follow c\nend\n");
+  EXPECT_TRUE(l.file->hasFollowCourse());
+  EXPECT_EQ(l.file->getCurrentColor().word(), 0xff00ff00u);
+  EXPECT_FALSE(load("start\ncircle\n3d follow pr\nend\n").file->hasFollowCourse());
+}
+
+TEST_F(GogReader, FilesCompareTheirObjects)
+{
+  const Loaded a = load("start\ncircle\nradius 5\nend\nstart\nline\nll 1 2\nend\n");
+  const Loaded b = load("# other comment\nstart\ncircle\nradius 9\nend\nstart\nline\nll 3 4\nend\n");
+  const Loaded c = load("start\ncircle\nend\n");
+  const Loaded d = load("start\ncircle\nend\nstart\nline\nlinewidth 2\nend\n");
+  EXPECT_TRUE(*a.file == *b.file);
+  EXPECT_FALSE(*a.file == *c.file);
+  EXPECT_TRUE(*a.file != *d.file);
+}
+
+TEST_F(GogReader, FontsOfTheFile)
+{
+  Loaded l = load("fontname arial.ttf\nfontsize 10\nstart\nannotation hi\nend\n");
+  ASSERT_NE(l.file->bitmapFont, nullptr);
+  EXPECT_EQ(l.file->bitmapFont, l.file->fontList->getGLBitmapFont("arial.ttf 10"));
+  EXPECT_TRUE(l.file->displayListStale);
+
+  // A borrowed list survives the file; fonts are looked up again in it.
+  FontGLFontList borrowed;
+  l.file->setFontList(&borrowed);
+  EXPECT_FALSE(l.file->ownsFontList);
+  EXPECT_EQ(l.file->bitmapFont, nullptr);
+  EXPECT_EQ(l.object(0)->fontList, &borrowed);
+  EXPECT_EQ(l.object(0)->bitmapFont, borrowed.getGLBitmapFont("arial.ttf 10"));
+  l.file->setFontName("arialbd.ttf 11");
+  EXPECT_EQ(l.file->bitmapFont, borrowed.getGLBitmapFont("arialbd.ttf 11"));
+  l.file.reset();
+  EXPECT_EQ(borrowed.bitmapFonts().size(), 2u);
+
+  // Handing a file its own list changes nothing.
+  CPGOGFile file;
+  FontGLFontList* own = file.fontList;
+  file.setFontList(own);
+  EXPECT_EQ(file.fontList, own);
+  EXPECT_TRUE(file.ownsFontList);
+  // Without a list, setting the font does nothing at all.
+  file.setFontList(nullptr);
+  file.setFontName("arial.ttf 20");
+  EXPECT_EQ(file.fontName, "arialbd.ttf 8");
+}
+
+// ---------------------------------------------------------------------------
+// Malformed input
+
+// The bytes of a literal, NUL bytes included.
+template <std::size_t N>
+std::string bytes(const char (&literal)[N])
+{
+  return std::string(literal, N - 1);
+}
+
+TEST_F(GogReader, BadInputLosesNothing)
+{
+  std::string text = "start\ncircle\nradius 10\nend\n";                     // lines 1-4
+  text += bytes("\x01\x02\xff\xfe junk\0with nul\x7f end?") + "\n";                  // line 5
+  text += "start\nline\nll 1 2\n" + bytes("ll\0 3 4") + "\nll 5 6\nend\n";            // lines 6-11
+  text += std::string(1 << 20, 'x') + "\n";                                     // line 12
+  text += "start\npoints\n" + std::string(1 << 20, 'y') + "\nll 1 1\nend\n";    // lines 13-17
+  text += "\x80\x81\x82\n\n   \t\n";                                            // lines 18-20
+  text += "start\ncircle\nradius 5\nend";                                       // lines 21-24, no newline
+  const Loaded l = load(text);
+  EXPECT_EQ(l.result, 0);
+  ASSERT_EQ(l.file->objects.size(), 4u);
+  EXPECT_EQ(l.object(0)->kind, GOG::KIND_CIRCLE);
+  EXPECT_EQ(l.as<CPGOGPoints>(1)->pointCount, 2u);
+  EXPECT_EQ(l.as<CPGOGPoints>(2)->pointCount, 1u);
+  EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(3)->records.at(0).semiMajor, 5 * kYard);
+  EXPECT_EQ(l.file->cleanBlocks, 2);
+  EXPECT_EQ(l.file->faultyBlocks, 2);
+  EXPECT_EQ(l.messages(), (std::vector<std::string>{"Unknown command", "Unknown command"}));
+  EXPECT_NE(l.errors.find("  Line 9: ll\n"), std::string::npos);
+  EXPECT_NE(l.errors.find("  Line 15: yyyy"), std::string::npos);
+}
+
+TEST_F(GogReader, MalformedLinesFailCleanly)
+{
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"huge numbers", "start\ncircle\nradius 1e400\ncenterll 1e400 -1e400\nend\n", {}},
+      {"not numbers", "start\ncircle\nradius abc\nheight --\nend\n", {}},
+      {"bad latitude", "start\nline\nll north east\nend\n", {"Latlon command has invalid values."}},
+      {"bad centre", "start\ncircle\ncenterll x y\nend\n", {"CenterLL command has invalid values."}},
+      {"bad reference", "start\ncircle\nref a b\nend\n", {"Reference command has invalid values."}},
+      {"a megabyte of quotes", "start\nannotation " + std::string(1 << 20, '"') + "\nll 1 2\nend\n",
+       {"Annotation object requires at least 2 parameters", "Encountered latlon before object is created."}},
+      {"huge box", "start\nlatlonaltbox 1e300 -1e300 1e300 -1e300 0 1\nend\n", {}},
+      {"huge font size", "fontsize 1e30\nfontname arial.ttf\nstart\nannotation a\nend\n", {}},
+      {"negative sizes", "start\nellipsoid\nradius -5\nend\n", {}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const Loaded l = load(c.text);
+    EXPECT_EQ(l.result, 0);
+    EXPECT_EQ(l.messages(), c.messages);
+    EXPECT_EQ(l.file->cleanBlocks + l.file->faultyBlocks, 1);
+  }
+}
+}

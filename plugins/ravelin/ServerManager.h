@@ -1,0 +1,186 @@
+#ifndef KORV_PLUGINS_RAVELIN_SERVERMANAGER_H
+#define KORV_PLUGINS_RAVELIN_SERVERMANAGER_H
+
+// The plug-in side of the remote-control server: the ZeroMQ context, the
+// discovery service through which clients open and close sessions, one client
+// server per open session (wrapped in a ServerHandle), the command log shared by
+// every session, and the polling pass that the plug-in's timeout runs. Every
+// operation runs on the host's main thread.
+
+#include <chrono>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RemoteApiLibrary/DiscoveryServer.h"
+#include "RemoteApiLibrary/MessageProcessor.h"
+#include "RemoteApiLibrary/RemoteApiLibrary.h"
+#include "framework/binding/PIApplication.h"
+#include "plugins/ravelin/MessageLogger.h"
+
+namespace zmq {
+class context_t;
+}
+
+namespace RemoteApiPlugin {
+
+// One open session.
+class ServerHandle {
+public:
+  ServerHandle(zmq::context_t& context, const std::string& iface,
+               const RemoteApiLibrary::PackageProcessorFactory& packages = {});
+  ~ServerHandle();
+  ServerHandle(const ServerHandle&) = delete;
+  ServerHandle& operator=(const ServerHandle&) = delete;
+
+  RemoteApiLibrary::Server* server() const;
+  const RemoteApiLibrary::ServerStatus* status() const;
+  // One poll of the client server, reading until the deadline.
+  int processMessages(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+
+  void setDescription(const std::string& text);
+  void setHostname(const std::string& text);
+  void setIpAddress(const std::string& text);
+  std::string description() const;
+  std::string hostname() const;
+  std::string ipAddress() const;
+  void setClientId(unsigned int id);
+  unsigned int clientId() const;
+
+  void setClosePending();
+  bool isClosePending() const;
+  // The later of the close request and the last received command.
+  double lastRxTime() const;
+  // The session's time-out; a client's 0 or below means never (INT_MAX).
+  int timeoutInSeconds() const;
+  void setMessageLogger(std::shared_ptr<MessageLogger> logger);
+
+private:
+  std::unique_ptr<RemoteApiLibrary::Server> server_;
+  RemoteApiLibrary::ServerStatus status_;
+  std::shared_ptr<MessageLogger> logger_;
+  std::string description_;
+  std::string hostname_;
+  std::string ipAddress_;
+  unsigned int clientId_ = 0;
+  double closePendingTime_ = -1.0;
+};
+
+class ServerManager {
+public:
+  class Observer {
+  public:
+    virtual ~Observer() = default;
+    virtual void newClient(const ServerHandle& handle) = 0;
+    // The handle is still valid during the call; it is destroyed right after.
+    virtual void deletingServer(const ServerHandle& handle) = 0;
+    virtual void isRunningChanged(bool running) = 0;
+  };
+
+  // Answers the discovery service: an open request makes a session, a close
+  // request marks one close-pending.
+  class ConnectRequestHandler : public RemoteApiLibrary::DiscoveryServer::Handler {
+  public:
+    explicit ConnectRequestHandler(ServerManager* manager);
+    int serviceStopping() override;
+    int open(const RemoteApi::Connection::OpenConnection& request, RemoteApi::Connection::ClientPorts& ports,
+             RemoteApi::ReturnCodeOnlyResponse& refusal) override;
+    int close(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply) override;
+
+  private:
+    ServerManager* manager_;
+  };
+
+  static constexpr unsigned short DEFAULT_DISCOVERY_PORT = 8482;
+  // The most sessions open at once; an open request beyond is refused.
+  static constexpr std::size_t MAX_SESSIONS = 64;
+  // A polling pass stops reading commands after this long; the remaining
+  // sessions wait for the next pass, which begins with the next session.
+  static constexpr std::chrono::milliseconds PASS_BUDGET{8};
+  static constexpr double INACTIVITY_CHECK_SECONDS = 2.0;
+  static constexpr double CLOSE_PENDING_SECONDS = 10.0;
+
+  // Throws zmq::error_t when ZeroMQ cannot make its context.
+  ServerManager();
+  virtual ~ServerManager();
+  ServerManager(const ServerManager&) = delete;
+  ServerManager& operator=(const ServerManager&) = delete;
+
+  // 0 running, 1 already running or failed to start.
+  int start();
+  int stop();
+  bool isRunning() const;
+  // One polling pass: one discovery request, every session's commands, the
+  // aggregate status, and every 2 s the inactivity check.
+  int processMessages();
+
+  void setIface(const std::string& iface);
+  std::string iface() const;
+  void setDiscoveryPort(unsigned short port);
+  unsigned short discoveryPort() const;
+  std::uint32_t serverId() const;
+  const RemoteApiLibrary::ServerStatus* serverStatus() const;
+  std::size_t clientCount() const;
+  void getClients(std::vector<const ServerHandle*>& clients) const;
+  void disconnectClient(const ServerHandle* handle);
+  void processAppEvent(PIApplicationEvents_t event, void* data);
+
+  // The command log. A path chosen in the control window; a client's plain file
+  // name goes into the log directory.
+  int logToFile(const std::string& fileName);
+  int stopLogging();
+  bool isLoggingEnabled() const;
+  void setLogDirectory(const std::string& directory);
+  void addLoggerObserver(std::shared_ptr<MessageLogger::LoggerObserver> observer);
+  void removeLoggerObserver(std::shared_ptr<MessageLogger::LoggerObserver> observer);
+
+  void addObserver(std::shared_ptr<Observer> observer);
+  void removeObserver(std::shared_ptr<Observer> observer);
+
+  // Replays a command file (a command log or a legacy file); always 1, the
+  // outcome is shown as a toast.
+  int loadFile(const std::string& fileName);
+  int loadFile(std::istream& stream);
+
+  // For tests: the cap on sessions, and the package processors of every new
+  // session's (and replay's) message processor.
+  void setMaxSessions(std::size_t sessions);
+  void setPackageProcessorFactory(RemoteApiLibrary::PackageProcessorFactory factory);
+
+private:
+  ServerHandle* createServer_(const RemoteApi::Connection::OpenConnection& request);
+  int closeClient_(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply);
+  void closeInactiveSockets_(double now);
+  void accumulateStatistics_();
+  void setIsRunning_(bool running);
+  void removeClient_(std::size_t index, const char* why);
+  void fireNewClient_(const ServerHandle& handle);
+  void fireDeletingServer_(const ServerHandle& handle);
+  void fireIsRunningChanged_(bool running);
+
+  std::unique_ptr<zmq::context_t> context_;
+  std::unique_ptr<RemoteApiLibrary::DiscoveryServer> discovery_;
+  std::unique_ptr<RemoteApiLibrary::ServerStatus> status_;
+  std::string iface_ = "*";
+  unsigned short discoveryPort_ = DEFAULT_DISCOVERY_PORT;
+  bool running_ = false;
+  std::vector<std::unique_ptr<ServerHandle>> clients_;
+  unsigned int nextClientId_ = 1;
+  double nextInactivityCheck_ = 0.0;
+  std::size_t nextFirstClient_ = 0;  // where the next pass begins
+  std::shared_ptr<ConnectRequestHandler> handler_;
+  std::shared_ptr<MessageLogger> logger_;
+  std::vector<std::shared_ptr<Observer>> observers_;
+  std::uint32_t serverId_;
+  std::size_t maxSessions_ = MAX_SESSIONS;
+  RemoteApiLibrary::PackageProcessorFactory packages_;
+};
+
+// The refusal of an open request beyond the cap.
+std::string tooManySessionsText(std::size_t limit);
+
+}  // namespace RemoteApiPlugin
+
+#endif

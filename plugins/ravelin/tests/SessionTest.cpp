@@ -1,0 +1,368 @@
+// The server manager with its sessions, driven by the client library on loopback.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+
+#include "RemoteApiLibrary/schema/Connection.pb.h"
+#include "framework/data/PIDataRecords.h"
+#include "plugins/ravelin/tests/SessionTestSupport.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/testing/HostFixture.h"
+
+namespace {
+
+using ravelinTest::ManagerFixture;
+using RemoteApiPlugin::ServerManager;
+
+TEST(ServerManagerTest, ANewManagerIsStoppedOnEveryInterfaceAndTheDiscoveryPort)
+{
+  ServerManager manager;
+  EXPECT_FALSE(manager.isRunning());
+  EXPECT_EQ("*", manager.iface());
+  EXPECT_EQ(8482, manager.discoveryPort());
+  EXPECT_EQ(0u, manager.clientCount());
+  EXPECT_EQ(0, manager.serverStatus()->lastReturnCode);
+  EXPECT_EQ(0.0, manager.serverStatus()->lastReceiveTime);
+}
+
+TEST_F(ManagerFixture, ServerIdsAreFreshAtEveryStartAndNeverThePid)
+{
+  startServer();
+  const std::uint32_t first = with([](ServerManager& m) { return m.serverId(); });
+  EXPECT_EQ(1, with([](ServerManager& m) { return m.start(); }));  // running: nothing changes
+  EXPECT_EQ(first, with([](ServerManager& m) { return m.serverId(); }));
+  stopPump();
+  std::set<std::uint32_t> ids;
+  for (int i = 0; i < 100; ++i) {
+    manager_->stop();
+    ASSERT_EQ(0, manager_->start());
+    ids.insert(manager_->serverId());
+    EXPECT_NE(0u, manager_->serverId());
+    EXPECT_NE(static_cast<std::uint32_t>(::getpid()), manager_->serverId());
+  }
+  EXPECT_EQ(100u, ids.size());
+}
+
+TEST_F(ManagerFixture, ClientIdsRunOnAcrossStops)
+{
+  startServer();
+  auto discovery = this->discovery();
+  auto a = discovery->createClient();
+  auto b = discovery->createClient();
+  ASSERT_NE(nullptr, a) << discovery->getLastError();
+  ASSERT_NE(nullptr, b) << discovery->getLastError();
+  EXPECT_EQ(1u, a->clientId());
+  EXPECT_EQ(2u, b->clientId());
+  EXPECT_EQ(2u, clients());
+  with([](ServerManager& m) { return m.stop(); });
+  EXPECT_EQ(0u, clients());
+  with([](ServerManager& m) { return m.start(); });
+  auto c = discovery->createClient();
+  ASSERT_NE(nullptr, c) << discovery->getLastError();
+  EXPECT_EQ(3u, c->clientId());
+}
+
+TEST_F(ManagerFixture, ACloseRequestIsAnsweredAtOnceAndTheSessionGoesTenSecondsLater)
+{
+  startServer();
+  auto discovery = this->discovery();
+  auto client = discovery->createClient();
+  ASSERT_NE(nullptr, client);
+  EXPECT_EQ(1, discovery->closeClient(client->serverId() + 1, client->clientId()));
+  EXPECT_EQ("Server unable to close: Close request server ID does not match.", discovery->getLastError());
+  EXPECT_EQ(1, discovery->closeClient(client->serverId(), 99));
+  EXPECT_EQ("Server unable to close: Client ID not found.", discovery->getLastError());
+
+  EXPECT_EQ(0, discovery->closeClient(client->serverId(), client->clientId()));
+  advance(5.0);
+  EXPECT_EQ(1u, clients());
+  advance(5.5);
+  EXPECT_EQ(0u, clients());
+}
+
+TEST_F(ManagerFixture, SessionsTimeOutAsTheirClientsSet)
+{
+  startServer();
+  auto discovery = this->discovery();
+  auto quick = discovery->createClient();
+  auto never = discovery->createClient();
+  ASSERT_NE(nullptr, quick);
+  ASSERT_NE(nullptr, never);
+  for (auto* client : {quick.get(), never.get()}) {
+    RemoteApi::Command command;
+    command.mutable_configuration()->set_timeout(client == quick.get() ? 1 : 0);
+    std::uint16_t sequence = 0;
+    ASSERT_EQ(0, client->sendMessage(command, sequence));
+    RemoteApi::Response reply;
+    ASSERT_EQ(0, client->getResponse(sequence, reply, 5000));
+  }
+  advance(3.0);
+  EXPECT_EQ(1u, clients());
+  advance(100000.0);
+  EXPECT_EQ(1u, clients());
+  std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+  with([&](ServerManager& m) {
+    m.getClients(handles);
+    return 0;
+  });
+  ASSERT_EQ(1u, handles.size());
+  EXPECT_EQ(never->clientId(), handles[0]->clientId());
+}
+
+TEST_F(ManagerFixture, HostEventsForgetIds)
+{
+  startServer();
+  auto client = discovery()->createClient();
+  ASSERT_NE(nullptr, client);
+  PIData::PIPlatformHeader header;
+  PIData::PIPlatformPoint point;
+  std::uint64_t first = 0, second = 0;
+  ASSERT_EQ(0, client->createPlatform(header, point, first));
+  ASSERT_EQ(0, client->createPlatform(header, point, second));
+  EXPECT_EQ(7u, first);
+  EXPECT_EQ(RemoteApiLibrary::IdMaps::FIRST_AUTOMATIC_ID, second);
+  const auto hostIdOf = [&](std::uint64_t id) {
+    RemoteApi::Command command;
+    command.mutable_pidata()->mutable_platform()->set_getheader(id);
+    std::uint16_t sequence = 0;
+    EXPECT_EQ(0, client->sendMessage(command, sequence));
+    RemoteApi::Response reply;
+    EXPECT_EQ(0, client->getResponse(sequence, reply, 5000));
+    return reply.pidata().platform().uniqueid();
+  };
+  EXPECT_EQ(500u, hostIdOf(first));
+  with([](ServerManager& m) {
+    m.processAppEvent(static_cast<PIApplicationEvents_t>(4), nullptr);  // no data: nothing
+    return 0;
+  });
+  EXPECT_EQ(500u, hostIdOf(first));
+  std::uint64_t removed = 500;
+  with([&](ServerManager& m) {
+    m.processAppEvent(static_cast<PIApplicationEvents_t>(4), &removed);
+    return 0;
+  });
+  EXPECT_EQ(0u, hostIdOf(first));
+  EXPECT_EQ(501u, hostIdOf(second));
+  with([](ServerManager& m) {
+    m.processAppEvent(static_cast<PIApplicationEvents_t>(3), nullptr);
+    return 0;
+  });
+  EXPECT_EQ(0u, hostIdOf(second));
+}
+
+TEST_F(ManagerFixture, TheSessionCapRefusesAnOpenWithItsReason)
+{
+  manager_->setMaxSessions(2);
+  startServer();
+  auto discovery = this->discovery();
+  auto a = discovery->createClient();
+  auto b = discovery->createClient();
+  ASSERT_NE(nullptr, a);
+  ASSERT_NE(nullptr, b);
+  EXPECT_EQ(nullptr, discovery->createClient());
+  EXPECT_EQ("Server is unable to allocate command and response ports. Too many sessions (limit 2).",
+            discovery->getLastError());
+  std::string error;
+  EXPECT_FALSE(a->gracefulClose(500, &error)) << error;
+  advance(10.5);
+  EXPECT_EQ(1u, clients());
+  EXPECT_NE(nullptr, discovery->createClient()) << discovery->getLastError();
+}
+
+TEST_F(ManagerFixture, PlatformCommandsOfTheClientLibrary)
+{
+  startServer();
+  auto client = discovery()->createClient();
+  ASSERT_NE(nullptr, client);
+  PIData::PIPlatformHeader header;
+  header.name = "p1";
+  PIData::PIPlatformPoint point;
+  point.time = 1;
+  point.position = {1, 2, 3};
+  std::uint64_t id = 0;
+  EXPECT_EQ(0, client->createPlatform(header, point, id));
+  EXPECT_EQ(7u, id);
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_ARGUMENTS, client->addPlatformData(id, {point}));
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_MESSAGE, client->addPlatformData(id, {}));
+  std::uint16_t sequence = 0;
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_MESSAGE, client->sendMessage(std::vector<unsigned char>{}, sequence));
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_MESSAGE, client->sendMessage(RemoteApi::Command(), sequence));
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_MESSAGE,
+            client->sendMessage(std::vector<unsigned char>(RemoteApiLibrary::Client::MAX_COMMAND_BYTES + 1, 0x0A),
+                                sequence));
+}
+
+TEST_F(ManagerFixture, AClientWithoutADiscoveryPortStillDropsItsStream)
+{
+  startServer();
+  auto client = discovery()->createClient();
+  ASSERT_NE(nullptr, client);
+  client->setDiscoveryPort(0);
+  std::string error;
+  EXPECT_TRUE(client->gracefulClose(500, &error));
+  EXPECT_EQ("Discovery port is not configured.", error);
+  EXPECT_FALSE(client->isValid());
+  std::uint16_t sequence = 0;
+  EXPECT_EQ(RemoteApi::RETURN_INVALID, client->sendMessage(std::vector<unsigned char>{1}, sequence));
+  EXPECT_TRUE(client->gracefulClose(500, &error));
+  EXPECT_EQ("Client is not connected.", error);
+}
+
+TEST(DiscoveryClientTest, NoServerGivesNullAfterItsTimeOut)
+{
+  zmq::context_t context;
+  RemoteApiLibrary::DiscoveryClient discovery(context);
+  discovery.setAddress("127.0.0.1");
+  discovery.setDiscoveryPort(RemoteApiTest::freeLoopbackPort());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(nullptr, discovery.createClient());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ("Failed to receive response from discovery server.", discovery.getLastError());
+  EXPECT_GE(seconds, 2.4);
+  EXPECT_LT(seconds, 4.0);
+}
+
+TEST(DiscoveryClientTest, AReplyThatDoesNotParse)
+{
+  zmq::context_t context;
+  unsigned short port = 0;
+  zmq::socket_t rep = RemoteApiTest::bindLoopback(context, zmq::socket_type::rep, port);
+  std::thread server([&] {
+    RemoteApiTest::Bytes request;
+    if (RemoteApiTest::receiveRaw(rep, request))
+      RemoteApiTest::sendRaw(rep, {0xFF, 0xFF, 0xFF});
+  });
+  RemoteApiLibrary::DiscoveryClient discovery(context);
+  discovery.setAddress("127.0.0.1");
+  discovery.setDiscoveryPort(port);
+  EXPECT_EQ(nullptr, discovery.createClient());
+  server.join();
+  EXPECT_EQ("Failed to deserialize response from server.", discovery.getLastError());
+}
+
+TEST(ClientTest, AGarbageReplyFrameGives101)
+{
+  zmq::context_t context;
+  UTILS::CommandReplyServer server(context, "127.0.0.1", 0, 0);
+  std::atomic<bool> serving{true};
+  std::thread pump([&] {
+    std::uint16_t sequence = 0;
+    RemoteApiTest::Bytes payload;
+    while (serving) {
+      if (server.getMessage(sequence, payload) == UTILS::CONNECTION_OK)
+        server.sendResponse(sequence, {0xFF, 0xFF, 0xFF});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  RemoteApiLibrary::Client client(context, "127.0.0.1", server.commandPort(), server.responsePort());
+  ASSERT_TRUE(client.isValid());
+  std::uint16_t sequence = 0;
+  ASSERT_EQ(0, client.sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence));
+  RemoteApi::Response reply;
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_RESPONSE, client.getResponse(sequence, reply, 5000));
+  EXPECT_EQ(0u, reply.ByteSizeLong());
+  ASSERT_EQ(0, client.sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence));
+  PIData::PIPlatformPoint point;
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_RESPONSE, client.addPlatformData(7, {point}));
+  serving = false;
+  pump.join();
+}
+
+TEST(EncoderTest, PointsFramesAndWhatIsLeftOut)
+{
+  zmq::context_t context;
+  RemoteApiLibrary::Client client(context, "127.0.0.1", 0, 0);  // no stream: encoders only
+  PIData::PIPlatformHeader header;
+  header.name = "p";
+  RemoteApi::Command none;
+  client.encodePlatform(header, std::vector<PIData::PIPlatformPoint>{}, none);
+  const auto& create = none.pidata().platform().create();
+  EXPECT_EQ(0, create.points_size());
+  EXPECT_EQ(RemoteApi::PIData::ReferenceFrame::COORDSYS_LLA, create.frame().system());
+  EXPECT_EQ(2u, create.frame().ByteSizeLong());  // the system alone
+  EXPECT_EQ("p", create.header().name());
+  EXPECT_EQ("UnknownV.png", create.header().iconname());
+
+  PIData::PIPlatformPoint point;
+  point.time = 2;
+  point.position = {1, 2, 3};
+  point.extraPoint = {7, 8, 9};
+  point.frame.coordSystem = 3;
+  RemoteApi::Command bare;
+  client.encodePlatformData(5, point, bare);
+  const auto& add = bare.pidata().platform().adddata();
+  ASSERT_EQ(1, add.points_size());
+  EXPECT_FALSE(add.points(0).has_orientation());  // yaw -999999999
+  EXPECT_FALSE(add.points(0).has_velocity());     // vx -999999999
+  EXPECT_EQ(RemoteApi::PIData::ReferenceFrame::COORDSYS_LLA, add.frame().system());
+  // The fourth group has no place on the wire: the point holds time and position only.
+  RemoteApi::PIData::Platform::Point expected;
+  expected.set_time(2);
+  expected.mutable_position()->set_x(1);
+  expected.mutable_position()->set_y(2);
+  expected.mutable_position()->set_z(3);
+  EXPECT_EQ(expected.SerializeAsString(), add.points(0).SerializeAsString());
+
+  point.orientation = {0.5, -0.25, 0.125};
+  point.velocity = {1, 2, 3};
+  RemoteApi::Command full;
+  client.encodePlatformData(5, point, full);
+  EXPECT_EQ(0.5f, full.pidata().platform().adddata().points(0).orientation().psi_yaw());
+  EXPECT_EQ(3.0f, full.pidata().platform().adddata().points(0).velocity().vz());
+
+  RemoteApi::Command nothing;
+  client.encodePlatformData(5, std::vector<PIData::PIPlatformPoint>{}, nothing);
+  client.encodeBeamData(5, std::vector<PIData::PIBeamPoint>{}, nothing);
+  client.encodeGateData(5, std::vector<PIData::PIGatePoint>{}, nothing);
+  EXPECT_EQ(0u, nothing.ByteSizeLong());
+  client.encodeCategory(6, std::vector<PIData::PICategoryDataPoint>{}, nothing);
+  EXPECT_EQ(6u, nothing.pidata().scenario().addcategory().id());
+}
+
+// Replays through the manager, with the stand-in host showing toasts and the wait cursor.
+class LoadFileTest : public korvStandin::HostFixture {
+protected:
+  const korvStandin::UserFeedback& feedback() { return host().family<korvStandin::CommonViewFamily>()->feedback(); }
+  korvNotify::CaptureSink sink_;
+  ServerManager manager_;
+};
+
+TEST_F(LoadFileTest, ANewerVersionRunsNothing)
+{
+  std::istringstream stream(std::string("\x3F\x1A\x5B\x0C\x02", 5));
+  EXPECT_EQ(1, manager_.loadFile(stream));
+  EXPECT_EQ("Unexpected version number found. Expected 1 or lower, received 2.", sink_.messages().back().text);
+  EXPECT_TRUE(feedback().toasts().empty());
+  EXPECT_EQ(1, feedback().cursor().waitBegins);
+  EXPECT_EQ(1, feedback().cursor().waitEnds);
+  EXPECT_EQ(0, feedback().cursor().waitDepth);
+}
+
+TEST_F(LoadFileTest, EmptyFilesProcessNothing)
+{
+  for (const std::string& bytes : {std::string("\x3F\x1A\x5B\x0C", 4), std::string()}) {
+    std::istringstream stream(bytes);
+    EXPECT_EQ(1, manager_.loadFile(stream));
+  }
+  ASSERT_EQ(2u, feedback().toasts().size());
+  for (const auto& toast : feedback().toasts()) {
+    EXPECT_EQ("Remote API Server: processed 0 messages", toast.text);
+    EXPECT_EQ(1, toast.duration);
+  }
+  EXPECT_EQ(0, feedback().cursor().waitDepth);
+}
+
+TEST_F(LoadFileTest, AnUnopenableFile)
+{
+  EXPECT_EQ(1, manager_.loadFile("/no/such/file.raf"));
+  const std::string text = "Remote API Server: could not open file /no/such/file.raf";
+  EXPECT_EQ(text, sink_.messages().back().text);
+  ASSERT_EQ(1u, feedback().toasts().size());
+  EXPECT_EQ(text, feedback().toasts()[0].text);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#ifndef KORV_PLUGINS_RAVELIN_TESTS_SESSIONTESTSUPPORT_H
+#define KORV_PLUGINS_RAVELIN_TESTS_SESSIONTESTSUPPORT_H
+
+// A server manager on 127.0.0.1 pumped by a thread of its own every 2 ms, a test
+// processor for `piData.platform`, and a clock that runs with real time plus an
+// offset the test moves forward (korvCore's replaceable time source), so the
+// 2 s, 10 s and time-out delays pass without sleeping.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "RemoteApiLibrary/DiscoveryClient.h"
+#include "RemoteApiLibrary/MessageProcessorInterface.h"
+#include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "RemoteApiLibrary/tests/TransportTestSupport.h"
+#include "core/SystemTimeSource.h"
+#include "plugins/ravelin/ServerManager.h"
+#include "standin/notify/korvNotify.h"
+
+namespace ravelinTest {
+
+// Platforms only: `create` records host id 500, 501, ... under the supplied id 7
+// when free (else an automatic id) and answers it; `getHeader` answers the host
+// id of a client id (0 when forgotten); `addData` is refused with 200.
+class PlatformProcessor : public RemoteApiLibrary::MessageProcessorInterface {
+public:
+  int execute(const RemoteApi::Command& command, RemoteApi::Response& response, RemoteApiLibrary::IdMaps& ids) override
+  {
+    if (!command.has_pidata() || !command.pidata().has_platform())
+      return 1;
+    const auto& platform = command.pidata().platform();
+    auto* reply = response.mutable_pidata()->mutable_platform();
+    if (platform.has_create())
+      reply->set_uniqueid(ids.entityCreateId(true, 7, 500 + created_++));
+    else if (platform.has_getheader())
+      reply->set_uniqueid(ids.entityInterface(platform.getheader()));
+    else if (platform.has_adddata())
+      setErrorCode(response, RemoteApi::RETURN_INVALID_ARGUMENTS, "Refused by the test.");
+    else
+      return 1;
+    return 0;
+  }
+
+private:
+  std::uint64_t created_ = 0;
+};
+
+inline RemoteApiLibrary::PackageProcessors platformPackages()
+{
+  RemoteApiLibrary::PackageProcessors packages;
+  packages.data = std::make_unique<PlatformProcessor>();
+  return packages;
+}
+
+class ManagerFixture : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    manager_ = std::make_unique<RemoteApiPlugin::ServerManager>();
+    manager_->setIface("127.0.0.1");
+    manager_->setPackageProcessorFactory(platformPackages);
+  }
+  void TearDown() override
+  {
+    stopPump();
+    manager_.reset();
+  }
+
+  // Starts on a free loopback port (another when it was taken meanwhile) and
+  // begins pumping.
+  void startServer()
+  {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      manager_->setDiscoveryPort(RemoteApiTest::freeLoopbackPort());
+      if (manager_->start() == 0)
+        break;
+    }
+    ASSERT_TRUE(manager_->isRunning());
+    startPump();
+  }
+  void startPump()
+  {
+    pumping_ = true;
+    pump_ = std::thread([this] {
+      while (pumping_) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (manager_->isRunning())
+            manager_->processMessages();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  void stopPump()
+  {
+    pumping_ = false;
+    if (pump_.joinable())
+      pump_.join();
+  }
+  // Runs `f` on the manager between two passes.
+  template <class F>
+  auto with(F f)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return f(*manager_);
+  }
+  std::size_t clients()
+  {
+    return with([](RemoteApiPlugin::ServerManager& m) { return m.clientCount(); });
+  }
+  // Moves the clock on and waits for a pass that saw it.
+  void advance(double seconds)
+  {
+    offset_ = offset_ + seconds;
+    with([](RemoteApiPlugin::ServerManager& m) { return m.processMessages(); });
+  }
+  std::unique_ptr<RemoteApiLibrary::DiscoveryClient> discovery()
+  {
+    auto client = std::make_unique<RemoteApiLibrary::DiscoveryClient>(context_);
+    client->setAddress("127.0.0.1");
+    client->setDiscoveryPort(manager_->discoveryPort());
+    return client;
+  }
+
+  korvNotify::CaptureSink quiet_;
+  std::atomic<double> offset_{0.0};
+  korvCore::ScopedSystemTimeSource clock_{[this] {
+    const double real = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return korvCore::SystemClockReading::fromSeconds(real + offset_.load());
+  }};
+  zmq::context_t context_;
+  std::unique_ptr<RemoteApiPlugin::ServerManager> manager_;
+  std::mutex mutex_;
+  std::thread pump_;
+  std::atomic<bool> pumping_{false};
+};
+
+}  // namespace ravelinTest
+
+#endif
