@@ -38,6 +38,8 @@ public:
   {
     category_->checkValue(category, value, check);
   }
+  // Built with the FOX widgets of the filters (korvPluginUtilsFox).
+  void updateTree(FXEX::FXCheckTreeList* tree) const;
 
   const CategoryMatchFilter& categoryFilter() const { return *category_; }
   const NameRegexFilter& nameFilter() const { return *name_; }

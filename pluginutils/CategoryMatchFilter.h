@@ -10,6 +10,11 @@
 
 #include "pluginutils/CategoryData.h"
 
+namespace FXEX
+{
+class FXCheckTreeList;
+}
+
 namespace PUCategoryFilter
 {
 class CategoryMatchFilter
@@ -30,6 +35,9 @@ public:
   void checkCategory(const std::string& category, bool check);
   // Sets one value check; the category takes part when any of its values does.
   void checkValue(const std::string& category, const std::string& value, bool check);
+  // Shows the checks in a check tree (UpdateCategoryTreeList); built with the FOX
+  // widgets of the filters (korvPluginUtilsFox).
+  void updateTree(FXEX::FXCheckTreeList* tree) const;
 
   CategoryManager& manager() const { return manager_; }
   const mCategoryValuesCheck& checks() const { return checks_; }

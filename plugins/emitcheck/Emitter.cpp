@@ -1,0 +1,90 @@
+#include "plugins/emitcheck/Emitter.h"
+
+#include <cstdio>
+
+#include "framework/data/PIDataScenario.h"
+#include "plugins/emitcheck/InputReader.h"
+#include "utils/TimeStringFunctions.h"
+
+using namespace PLUGIN_UTILS;
+
+FileIOCodes Emitter::Open(std::string path, double begin, double end, std::vector<std::string>* messages)
+{
+  InputReader reader;
+  const FileIOCodes opened = reader.Open(path);
+  if (opened != FIO_NO_ERROR)
+    return opened;
+  const int referenceYear = PIData::getReferenceYear();
+
+  std::string yearText;
+  std::vector<std::string_view> columns;
+  int lineNumber = 0;
+  while (reader.ReadLine(columns))
+  {
+    ++lineNumber;
+    const std::string first(columns[0]);
+    if (!first.empty() && first[0] == '#')
+    {
+      if (ExtractOneValue("# COMEX", first, &comexText))
+      {
+        try
+        {
+          char text[32];
+          std::snprintf(text, sizeof(text), " %d", UTILS::getYearFromTimeString(comexText, true));
+          yearText = text;
+        }
+        catch (const std::exception&)
+        {
+          reader.Close();
+          messages->push_back(FormatGeneralErrorMessage(path, lineNumber));
+          return FIO_NO_COMEX;
+        }
+        if (columns.size() >= 2)
+        {
+          if (!ExtractOneValue("FINEX", std::string(columns[1]), &finexText))
+          {
+            reader.Close();
+            return FIO_NO_FINEX;
+          }
+          ValidateTimePoint(begin, end, comexText, referenceYear, &comexTime);
+          ValidateTimePoint(begin, end, finexText, referenceYear, &finexTime);
+        }
+      }
+      ExtractOneValue("# Unit", first, &unit);
+      continue;
+    }
+
+    if (columns.size() != 3 && columns.size() != 4)
+    {
+      reader.Close();
+      messages->push_back(FormatGeneralErrorMessage(path, lineNumber));
+      return FIO_NOT_EMITTER;
+    }
+    auto entry = std::make_unique<EmitterEntry>();
+    entry->name = trim(columns[0]);
+    entry->onText = trim(columns[1]);
+    if (!ValidateTimePoint(begin, end, entry->onText + yearText, referenceYear, &entry->onTime))
+      messages->push_back("The ON time of " + entry->onText + yearText + OutsideTimeTail(path, lineNumber));
+    entry->offText = trim(columns[2]);
+    if (!ValidateTimePoint(begin, end, entry->offText + yearText, referenceYear, &entry->offTime))
+      messages->push_back("The OFF time of " + entry->offText + yearText + OutsideTimeTail(path, lineNumber));
+    if (columns.size() == 4)
+      entry->comment.assign(columns[3]);
+    entries.push_back(std::move(entry));
+  }
+  reader.Close();
+
+  if (lineNumber == 0)
+    return FIO_NOT_EMITTER;
+  if (comexText.empty())
+    return FIO_NO_COMEX;
+  if (finexText.empty())
+    return FIO_NO_FINEX;
+  if (unit.empty())
+    return FIO_NO_CALL_SIGN;
+  if (!ValidateTimeRange(comexText, finexText, referenceYear, &comexTime, &finexTime))
+    return FIO_BAD_TIME_RANGE;
+  if (entries.empty())
+    return FIO_NO_ENTRIES;
+  return FIO_NO_ERROR;
+}

@@ -1,0 +1,175 @@
+#include "plugins/emitcheck/InputReader.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "core/String.h"
+
+namespace
+{
+// Bytes read from the file at a time.
+constexpr std::size_t kChunk = 1 << 18;
+
+bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+std::string_view stripTrailing(std::string_view line)
+{
+  std::size_t size = line.size();
+  while (size > 0 && isBlank(line[size - 1]))
+    --size;
+  return line.substr(0, size);
+}
+}
+
+ReaderBase::~ReaderBase() = default;
+
+ReaderCSV::ReaderCSV() = default;
+
+ReaderCSV::~ReaderCSV() { Close(); }
+
+PLUGIN_UTILS::FileIOCodes ReaderCSV::Open(std::string path)
+{
+  if (stream_.is_open())
+    return PLUGIN_UTILS::FIO_NOT_CLOSED;
+  // Only regular files: a directory or a device is no report.
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return PLUGIN_UTILS::FIO_FILE_NOT_FOUND;
+  stream_.open(path, std::ios::in | std::ios::binary);
+  if (stream_.fail())
+    return PLUGIN_UTILS::FIO_FILE_NOT_FOUND;
+  buffer_.resize(kChunk);
+  begin_ = end_ = 0;
+  failed_ = false;
+  atStart_ = true;
+  return PLUGIN_UTILS::FIO_NO_ERROR;
+}
+
+bool ReaderCSV::fill_()
+{
+  if (failed_ || !stream_.is_open() || stream_.eof())
+    return false;
+  stream_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  const std::streamsize got = stream_.gcount();
+  if (stream_.bad())
+  {
+    failed_ = true;
+    return false;
+  }
+  begin_ = 0;
+  end_ = static_cast<std::size_t>(got);
+  return got > 0;
+}
+
+bool ReaderCSV::ReadRawLine(std::string& line)
+{
+  line.clear();
+  bool any = false;
+  for (;;)
+  {
+    if (begin_ == end_ && !fill_())
+      break;
+    any = true;
+    const char* start = buffer_.data() + begin_;
+    const void* nl = std::memchr(start, '\n', end_ - begin_);
+    if (nl != nullptr)
+    {
+      const std::size_t length = static_cast<const char*>(nl) - start;
+      line.append(start, length);
+      begin_ += length + 1;
+      break;
+    }
+    line.append(start, end_ - begin_);
+    begin_ = end_;
+  }
+  if (!any || failed_)
+    return false;
+  if (atStart_)
+  {
+    atStart_ = false;
+    if (line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+      line.erase(0, 3);
+  }
+  line.resize(stripTrailing(line).size());
+  return true;
+}
+
+bool ReaderCSV::ReadLine(std::vector<std::string_view>& columns)
+{
+  // A line that lies whole in the buffer is split where it is.
+  if (begin_ < end_ && !atStart_)
+  {
+    const char* start = buffer_.data() + begin_;
+    const void* nl = std::memchr(start, '\n', end_ - begin_);
+    if (nl != nullptr)
+    {
+      const std::size_t length = static_cast<const char*>(nl) - start;
+      begin_ += length + 1;
+      PLUGIN_UTILS::splitQuotedViews(stripTrailing(std::string_view(start, length)), ',', true, columns, scratch_);
+      return true;
+    }
+  }
+  if (!ReadRawLine(line_))
+    return false;
+  PLUGIN_UTILS::splitQuotedViews(line_, ',', true, columns, scratch_);
+  return true;
+}
+
+std::unique_ptr<std::vector<std::string>> ReaderCSV::ReadLine()
+{
+  std::vector<std::string_view> views;
+  if (!ReadLine(views))
+    return nullptr;
+  return std::make_unique<std::vector<std::string>>(views.begin(), views.end());
+}
+
+bool ReaderCSV::Close()
+{
+  if (!stream_.is_open())
+    return false;
+  stream_.close();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  begin_ = end_ = 0;
+  line_.clear();
+  line_.shrink_to_fit();
+  scratch_.clear();
+  scratch_.shrink_to_fit();
+  return true;
+}
+
+InputReader::InputReader() = default;
+
+InputReader::~InputReader()
+{
+  if (reader_)
+    Close();
+}
+
+PLUGIN_UTILS::FileIOCodes InputReader::Open(std::string path)
+{
+  if (reader_)
+    return PLUGIN_UTILS::FIO_NOT_CLOSED;
+  if (korvCore::upperCase(PLUGIN_UTILS::GetFileExtension(path)) != "CSV")
+    return PLUGIN_UTILS::FIO_TYPE_NOT_SUPPORTED;
+  reader_ = std::make_unique<ReaderCSV>();
+  return reader_->Open(std::move(path));
+}
+
+std::unique_ptr<std::vector<std::string>> InputReader::ReadLine()
+{
+  return reader_ ? reader_->ReadLine() : nullptr;
+}
+
+bool InputReader::ReadLine(std::vector<std::string_view>& columns) { return reader_ && reader_->ReadLine(columns); }
+
+bool InputReader::Close()
+{
+  if (!reader_)
+    return false;
+  const bool closed = reader_->Close();
+  reader_.reset();
+  return closed;
+}

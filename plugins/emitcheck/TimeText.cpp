@@ -1,0 +1,96 @@
+#include "plugins/emitcheck/TimeText.h"
+
+namespace EmitcheckTime
+{
+namespace
+{
+bool digit(char c) { return c >= '0' && c <= '9'; }
+int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+long long leapYearsThrough(long long year) { return year / 4 - year / 100 + year / 400; }
+
+// Powers of ten that doubles hold exactly.
+const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+}
+
+bool parseCommonForm(std::string_view text, int referenceYear, double& seconds)
+{
+  if (referenceYear < 1900)
+    return false;
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  // Day of year.
+  std::size_t i = 0;
+  int day = 0;
+  while (i < size && i < 3 && digit(p[i]))
+    day = day * 10 + (p[i++] - '0');
+  if (i == 0 || day < 1 || day > 366)
+    return false;
+  // " HH:MM:SS"
+  if (i + 9 > size || p[i] != ' ' || !digit(p[i + 1]) || !digit(p[i + 2]) || p[i + 3] != ':' ||
+      !digit(p[i + 4]) || !digit(p[i + 5]) || p[i + 6] != ':' || !digit(p[i + 7]) || !digit(p[i + 8]))
+    return false;
+  const int hours = twoDigits(p + i + 1);
+  const int minutes = twoDigits(p + i + 4);
+  const int wholeSeconds = twoDigits(p + i + 7);
+  if (minutes >= 60 || wholeSeconds >= 60)
+    return false;
+  i += 9;
+  // Fraction: the exact integer of all second digits over a power of ten, one
+  // correctly rounded division, as the general reader's strtod gives.
+  long long secondDigits = wholeSeconds;
+  int fractionDigits = 0;
+  if (i < size && p[i] == '.')
+  {
+    ++i;
+    while (i < size && digit(p[i]))
+    {
+      if (++fractionDigits > 12)
+        return false;
+      secondDigits = secondDigits * 10 + (p[i++] - '0');
+    }
+    if (fractionDigits == 0)
+      return false;
+  }
+  // " YYYY" and the end.
+  if (i + 5 != size || p[i] != ' ' || !digit(p[i + 1]) || !digit(p[i + 2]) || !digit(p[i + 3]) || !digit(p[i + 4]))
+    return false;
+  const long long year = twoDigits(p + i + 1) * 100 + twoDigits(p + i + 3);
+  if (year < referenceYear)
+    return false;
+
+  const double secondsOfMinute = static_cast<double>(secondDigits) / kPowersOfTen[fractionDigits];
+  const long long yearDays = 365 * (year - referenceYear) + leapYearsThrough(year - 1) - leapYearsThrough(referenceYear - 1);
+  const double days = static_cast<double>(day - 1) + static_cast<double>(yearDays);
+  seconds = secondsOfMinute + 0.0 + 60.0 * (minutes + 60.0 * (hours + 24.0 * days));
+  return true;
+}
+
+bool parsePlainDecimal(std::string_view text, double& degrees)
+{
+  const std::size_t size = text.size();
+  if (size == 0 || size > 16 || !digit(text[0]) || !digit(text[size - 1]))
+    return false;
+  long long value = 0;
+  int fractionDigits = -1;
+  for (char c : text)
+  {
+    if (c == '.')
+    {
+      if (fractionDigits >= 0)
+        return false;
+      fractionDigits = 0;
+      continue;
+    }
+    if (!digit(c))
+      return false;
+    value = value * 10 + (c - '0');
+    if (fractionDigits >= 0)
+      ++fractionDigits;
+  }
+  if (fractionDigits > 14)
+    return false;
+  degrees = static_cast<double>(value) / kPowersOfTen[fractionDigits < 0 ? 0 : fractionDigits];
+  return true;
+}
+}

@@ -1,0 +1,29 @@
+#ifndef KORV_PLUGINS_EMITCHECK_TIMETEXT_H
+#define KORV_PLUGINS_EMITCHECK_TIMETEXT_H
+
+// The quick reading of the time form that fills racket reports: "DDD HH:MM:SS[.f]
+// YYYY" (day of year, clock time, year). Racket files hold millions of such
+// texts; the general reader of the utility library recognises 18 forms and takes
+// a few hundred nanoseconds for each.
+
+#include <string_view>
+
+namespace EmitcheckTime
+{
+// True and `seconds` set (seconds since the start of referenceYear) when the text
+// is exactly: a day of 1 to 3 digits in 1 .. 366, one blank, two-digit hours,
+// ':', two-digit minutes below 60, ':', two-digit seconds below 60 with an
+// optional '.' and 1 to 12 digits, one blank, a four-digit year not before the
+// reference year (itself 1900 or later). The value is the one
+// UTILS::parseTimeString gives for the same text, bit for bit. False, with
+// `seconds` untouched, for every other text: the caller then asks the general
+// reader.
+bool parseCommonForm(std::string_view text, int referenceYear, double& seconds);
+
+// A bearing column that is a plain decimal number: 1 to 15 digits with at most one
+// '.' among them (not first, not last). True and `degrees` set (exactly what strtod
+// gives) for such a text; false otherwise.
+bool parsePlainDecimal(std::string_view text, double& degrees);
+}
+
+#endif

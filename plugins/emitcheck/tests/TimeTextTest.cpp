@@ -1,0 +1,135 @@
+// Report times: the racket and debrief readers against Python's datetime
+// (data/time_fixtures.csv, written by data/gen_time_fixtures.py), and the quick
+// reading of racket times against the utility library's general reader.
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Exception.h"
+#include "plugins/emitcheck/Debrief.h"
+#include "plugins/emitcheck/PluginUtils.h"
+#include "plugins/emitcheck/Racket.h"
+#include "plugins/emitcheck/TimeText.h"
+#include "plugins/emitcheck/tests/EmitcheckTestSupport.h"
+#include "utils/TimeStringFunctions.h"
+
+using namespace PLUGIN_UTILS;
+using emitcheckTest::lines;
+
+namespace
+{
+struct Fixture
+{
+  std::string kind;
+  int referenceYear = 0;
+  int reportYear = 0;
+  std::string text;
+  std::string date;
+  double seconds = 0;
+};
+
+std::vector<Fixture> fixtures()
+{
+  std::ifstream in(emitcheckTest::dataFile("time_fixtures.csv"));
+  std::vector<Fixture> out;
+  std::string line;
+  std::getline(in, line);  // column titles
+  while (std::getline(in, line))
+  {
+    std::vector<std::string> c;
+    splitQuoted(line, ',', true, c);
+    if (c.size() != 6)
+      continue;
+    out.push_back({c[0], std::stoi(c[1]), std::stoi(c[2]), c[3], c[4], std::stod(c[5])});
+  }
+  return out;
+}
+
+using ReportTimes = emitcheckTest::ReportTest;
+}
+
+TEST_F(ReportTimes, RacketAndDebriefAgreeWithPythonDatetime)
+{
+  const std::vector<Fixture> all = fixtures();
+  ASSERT_GE(all.size(), 50u);
+  for (const Fixture& f : all)
+  {
+    SCOPED_TRACE(f.kind + " " + f.text + " " + f.date + " reference " + std::to_string(f.referenceYear));
+    PIData::setReferenceYear(f.referenceYear);
+    std::vector<std::string> messages;
+    if (f.kind == "racket")
+    {
+      const std::string year = std::to_string(f.reportYear);
+      Racket racket;
+      ASSERT_EQ(racket.Open(write("r.csv", lines({"Racket", "# VERSION: 1", "# EVENT: e",
+                                                  "# COMEX: 001 " + year + " 00:00:00, FINEX: 001 " + year + " 00:00:01",
+                                                  "# UNIT: u", f.text + ",,A,,,,1,"})),
+                            0, 1e12, &messages),
+                FIO_NO_ERROR);
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(racket.entries.at(0)->time, f.seconds);
+    }
+    else
+    {
+      Debrief debrief;
+      ASSERT_EQ(debrief.Open(write("d.csv", lines({"DEBRIEF (u), a, b", "DATE, " + f.date, "SIGNAL, x",
+                                                   "1, " + f.text + ", " + f.text})),
+                             0, 1e12, std::to_string(f.reportYear), &messages),
+                FIO_NO_ERROR);
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(debrief.entries.at(0)->onTime, f.seconds);
+      EXPECT_EQ(debrief.entries.at(0)->offTime, f.seconds);
+    }
+  }
+}
+
+// The quick reading gives exactly what the general reader gives.
+TEST(TimeText, CommonFormAgreesWithTheGeneralReader)
+{
+  std::mt19937 rng(11);
+  auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  for (int i = 0; i < 20000; ++i)
+  {
+    const int reference = pick(1900, 2100);
+    const int year = reference + pick(0, 30);
+    char fraction[32] = "";
+    const int digits = pick(0, 12);
+    if (digits > 0)
+    {
+      fraction[0] = '.';
+      for (int d = 1; d <= digits; ++d)
+        fraction[d] = static_cast<char>('0' + pick(0, 9));
+      fraction[digits + 1] = '\0';
+    }
+    char text[64];
+    const int dayWidth = pick(1, 3);
+    std::snprintf(text, sizeof(text), "%0*d %02d:%02d:%02d%s %04d", dayWidth, pick(1, dayWidth == 1 ? 9 : 366),
+                  pick(0, 99), pick(0, 59), pick(0, 59), fraction, year);
+    double quick = -1;
+    ASSERT_TRUE(EmitcheckTime::parseCommonForm(text, reference, quick)) << text;
+    EXPECT_EQ(quick, UTILS::parseTimeString(text, reference, 0.0)) << text << " reference " << reference;
+  }
+}
+
+TEST(TimeText, OtherTextsGoToTheGeneralReader)
+{
+  const char* const others[] = {
+      "",          "001 01:00:00",          "000 01:00:00 2020",   "367 01:00:00 2020",  "1 1:00:00 2020",
+      "001 01:60:00 2020",  "001 01:00:60 2020",  "001 01:00:00. 2020",    "001  01:00:00 2020",
+      "001 01:00:00 20",    "001 01:00:00 2019",  " 001 01:00:00 2020",    "001 01:00:00 2020 ",
+      "0001 01:00:00 2020", "001 01:00:00.1234567890123 2020", "Mar 1 01:00:00 2020", "001 2020 01:00:00",
+  };
+  for (const char* text : others)
+  {
+    double seconds = 12345;
+    EXPECT_FALSE(EmitcheckTime::parseCommonForm(text, 2020, seconds)) << text;
+    EXPECT_EQ(seconds, 12345) << text;
+  }
+  double seconds = 0;
+  EXPECT_FALSE(EmitcheckTime::parseCommonForm("001 01:00:00 2020", 1899, seconds));
+}

@@ -1,0 +1,56 @@
+#ifndef KORV_PLUGINUTILS_MANAGER_H
+#define KORV_PLUGINUTILS_MANAGER_H
+
+// The filter manager of a plug-in: it owns the one category manager that every
+// category filter of the plug-in shares, fills it from the scenario's category
+// data on request and then tells its listeners (the filter frames, which bring
+// their filters in line). Host main thread only.
+
+#include <vector>
+
+class CategoryManager;
+
+namespace PUCategoryFilter
+{
+class Manager
+{
+public:
+  // Told after every synchronisation with the scenario, successful or not.
+  class Listener
+  {
+  public:
+    virtual ~Listener();
+    virtual void syncedToScenario() = 0;
+  };
+
+  // A new category manager (holding the seeded platform types); no listeners.
+  Manager();
+  Manager(const Manager&) = delete;
+  Manager& operator=(const Manager&) = delete;
+  virtual ~Manager();
+
+  // Never null; lives as long as this manager.
+  CategoryManager* categoryManager() const { return categoryManager_; }
+
+  // Listeners are not owned and must be removed before they go. The same listener
+  // may be added twice and is then told twice; removal drops every occurrence.
+  void addListener(Listener* listener);
+  void removeListener(Listener* listener);
+
+  // Adds every category name and value of the scenario to the category manager
+  // (existing pairs keep their ints); with `clearFirst` the manager is emptied
+  // first, which renumbers every category and value. Nothing is cleared or added
+  // when no scenario is loaded or the host gives no categories; the listeners are
+  // told in every case.
+  void syncListsToScenario(bool clearFirst);
+
+protected:
+  void fireSyncedToScenario_();
+
+private:
+  CategoryManager* categoryManager_;
+  std::vector<Listener*> listeners_;
+};
+}
+
+#endif

@@ -1,0 +1,203 @@
+#ifndef KORV_PLUGINUTILS_PLATFORMLIST_H
+#define KORV_PLUGINUTILS_PLATFORMLIST_H
+
+// A FOX icon list of the host's platforms, one row each, that keeps itself
+// current. A platform is listed when every custom filter and the filter dialog
+// (entity state, category and name; none without a filter manager) pass it. Rows
+// sort by name (or a caller's sort), by original id or by point count, as the
+// header is clicked. The host's platform events, forwarded by the owner, are
+// handled 50 ms after the last of a burst; a refresh interval re-reads the whole
+// list periodically. When the host removes the selected platform the target gets
+// SEL_COMMAND with the list's message and no data.
+//
+// Columns: "Name" (the alias when the host shows it), then "Original ID" and
+// "# Pts" when asked for. Host main thread only.
+
+#include <list>
+#include <vector>
+
+#include "foxwidgets/FoxBase.h"
+#include "pluginutils/FilterFrame.h"
+
+#include <fox-1.6/FXScrollArea.h>
+#include <fox-1.6/FXIconList.h>
+
+namespace PUCategoryFilter
+{
+class FilterDialog;
+}
+
+namespace PUPlatformList
+{
+// Keeps platforms out of the list.
+class CustomFilter
+{
+public:
+  virtual bool passesFilter(const unsigned long& id) = 0;
+  virtual ~CustomFilter();
+};
+
+// Orders two rows: negative when A goes first, 0 when equal, positive when B does.
+class CustomSort
+{
+public:
+  virtual int sort(const unsigned long& idA, const FX::FXString& textA, const unsigned long& idB,
+                   const FX::FXString& textB) const = 0;
+  virtual ~CustomSort();
+};
+
+class PlatformList : public FX::FXIconList
+{
+  FXDECLARE(PlatformList)
+
+public:
+  // Told when the number of rows changed.
+  class ListObserver
+  {
+  public:
+    virtual ~ListObserver();
+    virtual void onListSizeChanged(unsigned long size) = 0;
+  };
+
+  // A host event waiting for the event timer (platform id 0 for scenario events).
+  struct SavedAppEvent
+  {
+    int event;
+    unsigned long id;
+  };
+
+  enum
+  {
+    ID_FILTER_CHANGED = 64,  // the filter dialog's message to the list
+    ID_TIMEOUT_APP_EVENT,
+    ID_TIMEOUT_REFRESH,
+    ID_LAST
+  };
+
+  // With a filter manager the list makes its filter dialog ("Filter Platforms").
+  // The list starts empty: the owner calls refreshList when it wants rows.
+  PlatformList(FX::FXComposite* parent, PUCategoryFilter::Manager* filterManager, bool showOriginalId,
+               bool showPointCount, FX::FXObject* target = nullptr, FX::FXSelector message = 0,
+               FX::FXuint options = FX::ICONLIST_DETAILED | FX::ICONLIST_EXTENDEDSELECT, FX::FXint x = 0,
+               FX::FXint y = 0, FX::FXint w = 0, FX::FXint h = 0);
+  ~PlatformList() override;
+
+  void create() override;
+
+  // Re-reads every platform of the host: new rows, changed texts, rows of
+  // platforms that went or no longer pass removed; sorted when anything changed.
+  void refreshList();
+  void sortItems();
+
+  // The platform of a row; 0 outside the rows.
+  unsigned long indexToID(int index) const;
+  // Ids of the selected rows / of every row, top to bottom.
+  std::vector<unsigned long> getSelections() const;
+  std::vector<unsigned long> getPassingPlatforms() const;
+
+  // 0 when done; 1 when the platform (or any row) is not there. No notification.
+  int select(unsigned long id);
+  int makeVisible(unsigned long id);
+  int selectTopOfList();
+  void killSelection();
+
+  // Milliseconds between full refreshes; 0 or less switches them off.
+  void setAutoRefreshTimer(int milliseconds);
+  void clearAutoRefreshTimer() { setAutoRefreshTimer(0); }
+
+  // Custom filters are not owned and must be removed before they go; adding and
+  // removing refreshes the list.
+  void addCustomFilter(CustomFilter* filter);
+  void removeCustomFilter(CustomFilter* filter);
+  std::vector<CustomFilter*> getCustomFilters() const;
+
+  // The sort of the name column (not owned); null restores the alphabetical one.
+  // The rows are sorted again at the next change or header click.
+  void setSortFunction(const CustomSort* sort);
+  const CustomSort* getSortFunction() const { return nameSort_; }
+
+  // Width of header k from element k, as far as both have one.
+  void setColumnWidths(const std::vector<int>& widths);
+  std::vector<int> getColumnWidths() const;
+
+  // Observers are not owned; removal drops every occurrence.
+  void addObserver(ListObserver* observer);
+  void removeObserver(ListObserver* observer);
+
+  // A new manager replaces the filter dialog (none for a null manager); a list
+  // that had no dialog only keeps the manager.
+  void setFilterManager(PUCategoryFilter::Manager* filterManager);
+  void showFilter();
+  void hideFilter();
+  void setEntityStateFilter(PUCategoryFilter::FilterFrame::FilterState state);
+  // "Active and Not Active" without a filter dialog.
+  PUCategoryFilter::FilterFrame::FilterState entityStateFilter() const;
+  PUCategoryFilter::FilterDialog* filterDialog() const { return filterDialog_; }
+
+  // Every host application event, from the owner.
+  void listenToPIAppEvents(PIApplicationEvents_t event, void* data);
+
+  int sortColumn() const { return sortColumn_; }
+  bool reverseSort() const { return reverse_; }
+
+  long onTimeoutAppEvent(FX::FXObject*, FX::FXSelector, void*);
+  long onTimeoutRefresh(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdFilterChanged(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdHeader(FX::FXObject*, FX::FXSelector, void*);
+  long onUpdHeader(FX::FXObject*, FX::FXSelector, void*);
+  long onKeyPress(FX::FXObject*, FX::FXSelector, void*);
+
+protected:
+  // Tells the observers of a changed row count when it goes out of scope.
+  class FireOnListSizeChange
+  {
+  public:
+    explicit FireOnListSizeChange(const PlatformList& list);
+    ~FireOnListSizeChange();
+    FireOnListSizeChange(const FireOnListSizeChange&) = delete;
+    FireOnListSizeChange& operator=(const FireOnListSizeChange&) = delete;
+
+  private:
+    const PlatformList& list_;
+    FX::FXint count_;
+  };
+
+  PlatformList();
+
+  FX::FXString getListText_(unsigned long id) const;
+  int getIndex_(unsigned long id) const;
+  void instantiateFilter_();
+  void processAppEvents_();
+  void fireOnListSizeChanged_(unsigned long size) const;
+  // Whether a platform gets a row: the custom filters, then the filter dialog.
+  virtual bool testShowPlatform_(unsigned long id) const;
+
+private:
+  struct Row;
+  static FX::FXint listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b);
+
+  Row* row_(int index) const;
+  // Appends a row for the platform or brings its text up to date; true when
+  // either changed the list.
+  bool showPlatform_(unsigned long id, int index);
+  // Removes a row with its record; true when it was selected.
+  bool removeRow_(int index);
+  void tellTargetSelectionRemoved_();
+
+  std::list<SavedAppEvent> eventQueue_;
+  PUCategoryFilter::Manager* filterManager_ = nullptr;
+  PUCategoryFilter::FilterDialog* filterDialog_ = nullptr;
+  std::vector<CustomFilter*> customFilters_;
+  bool reverse_ = false;
+  int sortColumn_ = 0;
+  CustomSort* alphabeticalSort_ = nullptr;
+  CustomSort* integerSort_ = nullptr;
+  const CustomSort* nameSort_ = nullptr;
+  int refreshInterval_ = 0;
+  bool showOriginalId_ = false;
+  bool showPointCount_ = false;
+  std::vector<ListObserver*> observers_;
+};
+}
+
+#endif

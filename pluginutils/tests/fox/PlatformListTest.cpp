@@ -1,0 +1,434 @@
+// The platform list on the stand-in host: rows of the host's platforms, host events
+// handled after a short delay, filters, sorting by header, keys and refreshing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <fox-1.6/fx.h>
+#include <fox-1.6/fxkeys.h>
+
+#include "framework/data/PIDataEntities.h"
+#include "framework/display/PIKorvidPreferences.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/FilterDialog.h"
+#include "pluginutils/Manager.h"
+#include "pluginutils/PlatformList.h"
+#include "pluginutils/tests/fox/FoxHostTest.h"
+
+namespace
+{
+using namespace FX;
+using PUCategoryFilter::FilterFrame;
+using PUPlatformList::PlatformList;
+using puFoxTest::appEvent;
+
+constexpr FXuint LIST_MESSAGE = 901;
+
+struct SizeObserver : PlatformList::ListObserver
+{
+  std::vector<unsigned long> sizes;
+  void onListSizeChanged(unsigned long size) override { sizes.push_back(size); }
+};
+
+struct EvenIdsOut : PUPlatformList::CustomFilter
+{
+  bool passesFilter(const unsigned long& id) override { return id % 2 != 0; }
+};
+
+struct ReverseNames : PUPlatformList::CustomSort
+{
+  int sort(const unsigned long&, const FXString& a, const unsigned long&, const FXString& b) const override
+  {
+    return a < b ? 1 : (b < a ? -1 : 0);
+  }
+};
+
+class PlatformListTest : public puFoxTest::FoxHostTest
+{
+protected:
+  void SetUp() override
+  {
+    FoxHostTest::SetUp();
+    stage = std::make_unique<foxtest::Stage>(500, 400);
+    startScenario();
+  }
+  void TearDown() override
+  {
+    stage.reset();
+    FoxHostTest::TearDown();
+  }
+
+  PlatformList* makeList(PUCategoryFilter::Manager* manager, bool originalId, bool points)
+  {
+    auto* list = new PlatformList(stage->window(), manager, originalId, points, &owner, LIST_MESSAGE,
+                                  ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    stage->show();
+    return list;
+  }
+
+  static std::vector<std::string> rows(const PlatformList* list)
+  {
+    std::vector<std::string> out;
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+      out.push_back(list->getItemText(i).text());
+    return out;
+  }
+
+  // Waits for the event timer to fire (or gives up after the deadline).
+  static bool eventsHandled(PlatformList* list)
+  {
+    return foxtest::pumpUntil([list] { return !foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT); },
+                              puFoxTest::TIMER_DEADLINE_MS);
+  }
+
+  std::size_t commands(const PlatformList* list) const
+  {
+    std::size_t n = 0;
+    for (const auto& m : owner.messages)
+      n += (m.type == SEL_COMMAND && m.id == LIST_MESSAGE && m.sender == list && m.data == nullptr) ? 1 : 0;
+    return n;
+  }
+
+  // A click on header column `column`, as the user makes it.
+  static void clickHeader(PlatformList* list, FXint column)
+  {
+    FXHeader* header = list->getHeader();
+    const FXint x = header->getItemOffset(column) + header->getItemSize(column) / 2;
+    const FXint y = header->getHeight() / 2;
+    FXEvent press = foxtest::buttonEvent(SEL_LEFTBUTTONPRESS, x, y);
+    header->handle(header, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+    FXEvent release = foxtest::buttonEvent(SEL_LEFTBUTTONRELEASE, x, y);
+    header->handle(header, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &release);
+  }
+
+  foxtest::Recorder owner;
+  std::unique_ptr<foxtest::Stage> stage;
+};
+
+TEST_F(PlatformListTest, ABurstOfAddEventsIsHandledInOnePass)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  SizeObserver observer;
+  list->addObserver(&observer);
+  std::vector<unsigned long> ids;
+  for (const char* name : {"J", "I", "H", "G", "F", "E", "D", "C", "B", "A"})
+    ids.push_back(platform(name));
+  for (unsigned long id : ids)
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), nullptr);  // no data: not queued
+  list->listenToPIAppEvents(appEvent(13), nullptr);                               // not for the list
+  EXPECT_EQ(0, list->getNumItems());  // nothing before the timer
+
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ((std::vector<unsigned long>{10}), observer.sizes);
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}), rows(list));
+  EXPECT_EQ(ids[9], list->indexToID(0));
+  EXPECT_EQ(0u, list->indexToID(list->getNumItems()));
+  EXPECT_EQ(0u, list->indexToID(-1));
+
+  // A second burst that adds nothing new tells nobody.
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &ids[0]);
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ(1u, observer.sizes.size());
+  list->removeObserver(&observer);
+}
+
+TEST_F(PlatformListTest, RemovingTheSelectedPlatformTellsTheTargetAfterTheDelay)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  const unsigned long alpha = platform("Alpha");
+  const unsigned long bravo = platform("Bravo");
+  list->refreshList();
+  ASSERT_EQ(0, list->select(alpha));
+  EXPECT_EQ(1, list->select(987654));
+  EXPECT_EQ((std::vector<unsigned long>{alpha}), list->getSelections());
+
+  // An unselected row goes silently.
+  PIData::removePlatformBeamOrGate(bravo, true);
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), const_cast<unsigned long*>(&bravo));
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ(0u, commands(list));
+  EXPECT_EQ((std::vector<std::string>{"Alpha"}), rows(list));
+
+  PIData::removePlatformBeamOrGate(alpha, true);
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), const_cast<unsigned long*>(&alpha));
+  EXPECT_EQ(0u, commands(list));
+  ASSERT_TRUE(foxtest::pumpUntil([&] { return commands(list) == 1; }, puFoxTest::TIMER_DEADLINE_MS));
+  EXPECT_EQ(0, list->getNumItems());
+  EXPECT_EQ(1, list->selectTopOfList());
+}
+
+TEST_F(PlatformListTest, ColumnsCarryTheOriginalIdAndThePointCount)
+{
+  PlatformList* list = makeList(nullptr, true, true);
+  const unsigned long eagle = platform("Eagle", "", 3, 77);
+  platform("Tab\tName", "", 0, 5);
+  EXPECT_EQ((std::vector<int>{150, 75, 50}), list->getColumnWidths());
+  list->setColumnWidths({160, 80, 55, 99});
+  EXPECT_EQ((std::vector<int>{160, 80, 55}), list->getColumnWidths());
+  list->refreshList();
+  EXPECT_EQ((std::vector<std::string>{"Eagle\t77\t3", "Tab Name\t5\t0"}), rows(list));
+
+  // The alias when the host shows it; a changed text replaces the row's.
+  ASSERT_EQ(0, PIData::setObjectAlias(eagle, "Hawk"));
+  ASSERT_EQ(0, PIKorvid::setUseAlias(eagle, true));
+  list->refreshList();
+  EXPECT_EQ((std::vector<std::string>{"Hawk\t77\t3", "Tab Name\t5\t0"}), rows(list));
+
+  PlatformList* points = makeList(nullptr, false, true);
+  EXPECT_EQ((std::vector<std::string>{"Name", "# Pts"}),
+            (std::vector<std::string>{points->getHeaderText(0).text(), points->getHeaderText(1).text()}));
+  points->setColumnWidths({});
+  EXPECT_EQ((std::vector<int>{150, 50}), points->getColumnWidths());
+}
+
+TEST_F(PlatformListTest, ThePointCountHeaderSortsNumericallyAndFlips)
+{
+  PlatformList* list = makeList(nullptr, false, true);
+  platform("A", "", 2);
+  platform("B", "", 10);
+  platform("C", "", 1);
+  list->refreshList();
+  EXPECT_EQ((std::vector<std::string>{"A\t2", "B\t10", "C\t1"}), rows(list));
+
+  clickHeader(list, 1);
+  EXPECT_EQ(1, list->sortColumn());
+  EXPECT_EQ((std::vector<std::string>{"B\t10", "A\t2", "C\t1"}), rows(list));
+  foxtest::app()->forceRefresh();  // FOX's update pass
+  EXPECT_EQ(TRUE, list->getHeader()->getArrowDir(1));
+  EXPECT_EQ(MAYBE, list->getHeader()->getArrowDir(0));
+
+  clickHeader(list, 1);
+  EXPECT_EQ((std::vector<std::string>{"C\t1", "A\t2", "B\t10"}), rows(list));
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ(FALSE, list->getHeader()->getArrowDir(1));
+}
+
+TEST_F(PlatformListTest, TheNameHeaderFlipsTheDirectionItFinds)
+{
+  PlatformList* list = makeList(nullptr, true, false);
+  platform("A", "", 0, 30);
+  platform("B", "", 0, 10);
+  platform("C", "", 0, 20);
+  list->refreshList();
+  clickHeader(list, 1);  // descending original ids
+  EXPECT_EQ((std::vector<std::string>{"A\t30", "C\t20", "B\t10"}), rows(list));
+  clickHeader(list, 0);  // the name, and the direction flips back to ascending
+  EXPECT_EQ(0, list->sortColumn());
+  EXPECT_FALSE(list->reverseSort());
+  EXPECT_EQ((std::vector<std::string>{"A\t30", "B\t10", "C\t20"}), rows(list));
+  clickHeader(list, 0);
+  EXPECT_EQ((std::vector<std::string>{"C\t20", "B\t10", "A\t30"}), rows(list));
+}
+
+TEST_F(PlatformListTest, NamesDifferingInCaseSortUpperCaseFirst)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  for (const char* name : {"beta", "alpha", "Alpha", "ALPHA"})
+    platform(name);
+  list->refreshList();
+  EXPECT_EQ((std::vector<std::string>{"ALPHA", "Alpha", "alpha", "beta"}), rows(list));
+
+  // A caller's sort; null brings the alphabetical one back.
+  ReverseNames reverse;
+  list->setSortFunction(&reverse);
+  EXPECT_EQ(&reverse, list->getSortFunction());
+  EXPECT_EQ((std::vector<std::string>{"ALPHA", "Alpha", "alpha", "beta"}), rows(list));  // not re-sorted yet
+  list->sortItems();
+  EXPECT_EQ((std::vector<std::string>{"beta", "alpha", "Alpha", "ALPHA"}), rows(list));
+  list->setSortFunction(nullptr);
+  list->sortItems();
+  EXPECT_EQ((std::vector<std::string>{"ALPHA", "Alpha", "alpha", "beta"}), rows(list));
+}
+
+TEST_F(PlatformListTest, ControlASelectsEveryRow)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  const unsigned long a = platform("A");
+  const unsigned long b = platform("B");
+  const unsigned long c = platform("C");
+  list->refreshList();
+  FXEvent plain = foxtest::keyEvent(SEL_KEYPRESS, KEY_a, 0, "a");
+  list->handle(list, FXSEL(SEL_KEYPRESS, 0), &plain);
+  EXPECT_LT(list->getSelections().size(), 3u);
+  FXEvent control = foxtest::keyEvent(SEL_KEYPRESS, KEY_A, CONTROLMASK, "A");
+  EXPECT_EQ(1, list->handle(list, FXSEL(SEL_KEYPRESS, 0), &control));
+  EXPECT_EQ((std::vector<unsigned long>{a, b, c}), list->getSelections());
+  EXPECT_EQ((std::vector<unsigned long>{a, b, c}), list->getPassingPlatforms());
+  list->killSelection();
+  EXPECT_TRUE(list->getSelections().empty());
+}
+
+TEST_F(PlatformListTest, TheAutomaticRefreshRunsUntilItIsSwitchedOff)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  list->setAutoRefreshTimer(20);
+  EXPECT_TRUE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_REFRESH));
+  platform("First");
+  ASSERT_TRUE(foxtest::pumpUntil([&] { return list->getNumItems() == 1; }, puFoxTest::TIMER_DEADLINE_MS));
+  platform("Second");
+  ASSERT_TRUE(foxtest::pumpUntil([&] { return list->getNumItems() == 2; }, puFoxTest::TIMER_DEADLINE_MS));
+
+  list->setAutoRefreshTimer(-5);
+  EXPECT_FALSE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_REFRESH));
+  platform("Third");
+  foxtest::pumpUntil([] { return false; }, 150);
+  EXPECT_EQ(2, list->getNumItems());
+  list->refreshList();  // a refresh by hand does not arm it again
+  EXPECT_FALSE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_REFRESH));
+  EXPECT_EQ(3, list->getNumItems());
+}
+
+TEST_F(PlatformListTest, AFullRefreshFollowsTheHost)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  SizeObserver observer;
+  list->addObserver(&observer);
+  const unsigned long a = platform("A");
+  platform("B");
+  list->refreshList();
+  list->refreshList();
+  EXPECT_EQ((std::vector<unsigned long>{2}), observer.sizes);
+
+  PIData::PIPlatformHeader header;
+  header.name = "Z";
+  PIData::updateHeader(a, &header);
+  list->refreshList();
+  EXPECT_EQ((std::vector<std::string>{"B", "Z"}), rows(list));
+
+  // A scenario event discards the events queued before it and refreshes.
+  const unsigned long c = platform("C");
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), const_cast<unsigned long*>(&c));
+  scenario().clear();
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_SCENARIO_CLEARED), nullptr);
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_TRUE(rows(list).empty());
+  EXPECT_EQ((std::vector<unsigned long>{2, 0}), observer.sizes);
+  list->removeObserver(&observer);
+}
+
+TEST_F(PlatformListTest, CustomFiltersKeepPlatformsOut)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  std::vector<unsigned long> ids;
+  for (const char* name : {"A", "B", "C", "D"})
+    ids.push_back(platform(name));
+  EvenIdsOut evens;
+  list->addCustomFilter(&evens);
+  list->addCustomFilter(&evens);
+  EXPECT_EQ(2u, list->getCustomFilters().size());
+  for (unsigned long id : list->getPassingPlatforms())
+    EXPECT_EQ(1u, id % 2);
+  EXPECT_EQ(2, list->getNumItems());
+  list->removeCustomFilter(&evens);
+  EXPECT_TRUE(list->getCustomFilters().empty());
+  EXPECT_EQ(4, list->getNumItems());
+}
+
+TEST_F(PlatformListTest, TheFilterDialogFiltersAndRefreshesAtOnce)
+{
+  PUCategoryFilter::Manager manager;
+  PlatformList* list = makeList(&manager, false, false);
+  ASSERT_NE(nullptr, list->filterDialog());
+  EXPECT_STREQ("Filter Platforms", list->filterDialog()->dialogBox()->getTitle().text());
+  EXPECT_EQ(list, list->filterDialog()->dialogBox()->getOwner());
+  EXPECT_NE(0u, list->filterDialog()->dialogBox()->id());  // created with the list
+  platform("Alpha");
+  platform("Bravo");
+  list->refreshList();
+  ASSERT_EQ(2, list->getNumItems());
+
+  // Typing into the dialog's name field refreshes the list at once.
+  FilterFrame* frame = list->filterDialog()->frame();
+  FXTextField* field = nullptr;
+  std::function<void(FXWindow*)> find = [&](FXWindow* w) {
+    for (; w != nullptr && field == nullptr; w = w->getNext())
+    {
+      if (w->isMemberOf(FXMETACLASS(FXTextField)) && w->getSelector() == FilterFrame::ID_NAME_EXPRESSION)
+        field = static_cast<FXTextField*>(w);
+      else
+        find(w->getFirst());
+    }
+  };
+  find(frame->getFirst());
+  ASSERT_NE(nullptr, field);
+  for (const char* key : {"^", "A"})
+  {
+    FXEvent press = foxtest::keyEvent(SEL_KEYPRESS, key[0], 0, key);
+    field->handle(field, FXSEL(SEL_KEYPRESS, 0), &press);
+  }
+  EXPECT_EQ((std::vector<std::string>{"Alpha"}), rows(list));
+
+  // A platform the filter rejects gets no row when it is added.
+  SizeObserver observer;
+  list->addObserver(&observer);
+  const unsigned long charlie = platform("Charlie");
+  const unsigned long able = platform("Able");
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), const_cast<unsigned long*>(&charlie));
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), const_cast<unsigned long*>(&able));
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ((std::vector<std::string>{"Able", "Alpha"}), rows(list));
+  EXPECT_EQ((std::vector<unsigned long>{2}), observer.sizes);
+  list->removeObserver(&observer);
+
+  // The entity state goes to the dialog.
+  list->setEntityStateFilter(FilterFrame::NOT_ACTIVE);
+  EXPECT_EQ(FilterFrame::NOT_ACTIVE, list->entityStateFilter());
+  EXPECT_EQ(FilterFrame::NOT_ACTIVE, frame->entityStateFilter());
+  list->refreshList();
+  EXPECT_EQ(0, list->getNumItems());
+  display().fireEntityStatus({{able, false}});
+  list->refreshList();
+  EXPECT_EQ((std::vector<std::string>{"Able"}), rows(list));
+
+  // The scenario-clear event reaches the dialog's frame.
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_SCENARIO_CLEARED), nullptr);
+  EXPECT_FALSE(frame->doesPlatformMatch(able));
+
+  list->showFilter();
+  EXPECT_TRUE(list->filterDialog()->dialogBox()->shown());
+  list->hideFilter();
+  EXPECT_FALSE(list->filterDialog()->dialogBox()->shown());
+
+  // Another manager brings another dialog; the same manager changes nothing.
+  PUCategoryFilter::FilterDialog* first = list->filterDialog();
+  list->setFilterManager(&manager);
+  EXPECT_EQ(first, list->filterDialog());
+  PUCategoryFilter::Manager other;
+  list->setFilterManager(&other);
+  EXPECT_NE(nullptr, list->filterDialog());
+  EXPECT_EQ(FilterFrame::ACTIVE_AND_NOT_ACTIVE, list->entityStateFilter());
+  list->setFilterManager(nullptr);
+  EXPECT_EQ(nullptr, list->filterDialog());
+  stage.reset();  // the list goes before its managers
+}
+
+TEST_F(PlatformListTest, AListWithoutAFilterManagerHasNoDialog)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  EXPECT_EQ(nullptr, list->filterDialog());
+  EXPECT_EQ(FilterFrame::ACTIVE_AND_NOT_ACTIVE, list->entityStateFilter());
+  list->showFilter();
+  list->hideFilter();
+  list->setEntityStateFilter(FilterFrame::ACTIVE);
+  EXPECT_EQ(FilterFrame::ACTIVE_AND_NOT_ACTIVE, list->entityStateFilter());
+  // Only the manager is kept: the dialog comes with a list built on one.
+  PUCategoryFilter::Manager manager;
+  list->setFilterManager(&manager);
+  EXPECT_EQ(nullptr, list->filterDialog());
+  EXPECT_STREQ("PlatformList", list->getClassName());
+}
+
+TEST_F(PlatformListTest, NoScenarioEmptiesTheList)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  platform("A");
+  list->refreshList();
+  ASSERT_EQ(1, list->getNumItems());
+  scenario().clear();
+  list->refreshList();
+  EXPECT_EQ(0, list->getNumItems());
+}
+}
