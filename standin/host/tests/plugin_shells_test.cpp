@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -228,11 +227,7 @@ TEST_P(PluginShellTest, AnswersTheHostAsItsEntryClassSays)
   EXPECT_TRUE(ignored.empty());
   PIFunctionParams_t startUp;
   startUp.pointers[PI_PARAM_CMDLINE_ARGUMENTS] = static_cast<PIApp::CommandLineArguments*>(&arguments);
-  // A plug-in built on FOX registers its toolkit first (service 15), which this bare
-  // host does not serve: it refuses to start and asks for nothing more.
-  const std::set<std::string> startsWithToolkit = {"emitcheck"};
-  const bool toolkit = startsWithToolkit.count(row.deliverable) != 0;
-  EXPECT_EQ(toolkit ? 1 : 0, answer(plugin, PI_CLIENT_STARTUP, startUp));
+  EXPECT_EQ(0, answer(plugin, PI_CLIENT_STARTUP, startUp));
   EXPECT_EQ(0, answer(plugin, PI_CLIENT_CALLBACK));
   EXPECT_EQ(0, answer(plugin, PI_CLIENT_CLOSE));
   plugin.cleanUp();
@@ -240,10 +235,7 @@ TEST_P(PluginShellTest, AnswersTheHostAsItsEntryClassSays)
     SCOPED_TRACE("after clean-up");
     expectVersionRow(plugin, row);
   }
-  if (toolkit)
-    EXPECT_EQ(host_.unservedCalls(), (std::map<int, std::size_t>{{15, 1}}));
-  else
-    EXPECT_TRUE(host_.unservedCalls().empty());
+  EXPECT_TRUE(host_.unservedCalls().empty());
 }
 
 // The host may deliver events, drawing passes and network requests before
