@@ -163,12 +163,10 @@ bool StandinRunner::shutDown()
       out_ << "  " << loaded->name << "  " << loaded->plugin->path() << std::endl;
   }
   written = writeJournal_() && written;
-  // Action callbacks and file delegates are the plug-ins' code: dropped before it goes.
-  if (auto* view = host_->family<CommonViewFamily>())
-  {
-    for (auto& loaded : loaded_)
-      view->forgetPlugin(loaded->plugin->pluginHandle());
-  }
+  // Callbacks, observers, delegates and named services are the plug-ins' code:
+  // every family drops them before the code goes.
+  for (auto& loaded : loaded_)
+    host_->forgetPlugin(loaded->plugin->pluginHandle());
   loaded_.clear();  // unloads each library
   // What the plug-ins' FOX dialogs remembered (geometry, directories) survives the run.
   if (auto* view = host_->family<CommonViewFamily>())

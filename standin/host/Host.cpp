@@ -126,6 +126,12 @@ std::string Host::operationFamily(int serviceId, int subOperation) const
   return op == id->second.end() ? std::string() : op->second.family;
 }
 
+void Host::forgetPlugin(void* plugin)
+{
+  for (const auto& family : families_)
+    family->forgetPlugin(plugin);
+}
+
 void Host::addFamily(std::unique_ptr<ServiceFamily> family)
 {
   family->install(*this);

@@ -69,6 +69,9 @@ public:
   // What the family holds, as a JSON object text for the program's scenario dump
   // (under the family's name); empty when it has nothing to show.
   virtual std::string reportJson() const { return std::string(); }
+  // Before a plug-in is unloaded: drops every callback, observer and handler of its
+  // code that the family keeps, so nothing calls into a library that is gone.
+  virtual void forgetPlugin(void* plugin) {}
 };
 
 // Handles of host objects: allocation, liveness and destruction (service 142).
@@ -114,6 +117,8 @@ public:
   // The family serving a sub-operation of a shared id; empty when none.
   std::string operationFamily(int serviceId, int subOperation) const;
   void addFamily(std::unique_ptr<ServiceFamily> family);
+  // Tells every family that a plug-in is about to be unloaded.
+  void forgetPlugin(void* plugin);
   const std::vector<std::unique_ptr<ServiceFamily>>& families() const { return families_; }
   template <class F>
   F* family() const

@@ -35,7 +35,7 @@ public:
   // Drops what a plug-in left with the host (its timeouts, services and bindings),
   // for a plug-in unloaded while others keep running. Not needed at shut-down,
   // when nothing fires after the plug-ins have closed.
-  void forgetPlugin(void* plugin);
+  void forgetPlugin(void* plugin) override;
 
   ApplicationIdentity& identity() { return identity_; }
   NotificationLog& notifications() { return notifications_; }

@@ -46,7 +46,7 @@ public:
   void pumpEvents() { windows_.pumpEvents(); }
   // Before a plug-in is unloaded: drops what holds its code (action callbacks,
   // file delegates, handlers).
-  void forgetPlugin(void* plugin);
+  void forgetPlugin(void* plugin) override;
 
 private:
   void serveViewports(Host& host);

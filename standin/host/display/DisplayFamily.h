@@ -143,7 +143,7 @@ public:
   // Entity states changed: every entity-status callback hears of them.
   void fireEntityStatus(const std::map<unsigned long, bool>& statuses);
   // Before a plug-in is unloaded: drops its callbacks and observers.
-  void forgetPlugin(void* plugin);
+  void forgetPlugin(void* plugin) override;
 
   // The current viewport ("MainView" when the host has no viewport services).
   std::string currentViewport() const;

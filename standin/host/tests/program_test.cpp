@@ -51,6 +51,10 @@ Outcome run(const std::vector<std::string>& args, int signalAfter = -1)
   {
     dup2(outFd, 1);
     dup2(errFd, 2);
+    // Under a display the program opens Qt's X11 platform, whose Mesa driver is named
+    // in leak reports only by the slow unwinder: the suppressions need its name.
+    const std::string asan = env("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
