@@ -14,6 +14,13 @@ namespace
 {
 constexpr double TWO_PI = 6.283185307179586;
 
+// Same position and velocity, bit for bit (a value that is not a number differs).
+bool samePoint(const PIData::PIPlatformPoint& a, const PIData::PIPlatformPoint& b)
+{
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
+         a.velocity.x == b.velocity.x && a.velocity.y == b.velocity.y && a.velocity.z == b.velocity.z;
+}
+
 // The current point of `id` in `frame`; false when the host gives none the tool
 // can place.
 bool readPoint(std::uint64_t id, bool msl, PIData::PIPlatformPoint& point)
@@ -87,6 +94,7 @@ void SRTCache::update(std::uint64_t source, const std::set<std::uint64_t>& ids, 
   if (!PIData::isScenarioInitialized() || ids.empty() || source == 0)
   {
     entries_.clear();
+    lastHadSource_ = false;
     return;
   }
   // A host that cannot give mean sea level gives the ellipsoid point instead, as
@@ -95,15 +103,19 @@ void SRTCache::update(std::uint64_t source, const std::set<std::uint64_t>& ids, 
   const bool haveSource = readPoint(source, useMsl, sourcePoint) || (useMsl && readPoint(source, false, sourcePoint));
   removeUnusedCacheIDs_(ids);
   const bool inHost = inKorvid();
+  const bool sourceUnchanged = haveSource == lastHadSource_ && (!haveSource || samePoint(sourcePoint, lastSource_));
   for (const std::uint64_t id : ids)
-    updateCacheEntry_(id, haveSource ? &sourcePoint : nullptr, useMsl, inHost);
+    updateCacheEntry_(id, haveSource ? &sourcePoint : nullptr, sourceUnchanged, useMsl, inHost);
+  lastHadSource_ = haveSource;
+  lastSource_ = sourcePoint;
   if (haveSource)
     keepVariance_(PIKorvid::getMagneticVariance(source));
   else
     varianceAtScenarioOrigin_(PIData::PI_COORDSYS_LLA);
 }
 
-void SRTCache::updateCacheEntry_(std::uint64_t id, const PIData::PIPlatformPoint* source, bool useMsl, bool inHost)
+void SRTCache::updateCacheEntry_(std::uint64_t id, const PIData::PIPlatformPoint* source, bool sourceUnchanged,
+                                 bool useMsl, bool inHost)
 {
   PIData::PIPlatformPoint point;
   if (!readPoint(id, false, point))
@@ -121,16 +133,20 @@ void SRTCache::updateCacheEntry_(std::uint64_t id, const PIData::PIPlatformPoint
   }
 
   std::unique_ptr<CacheEntry>& slot = entries_[id];
-  if (!slot)
+  const bool fresh = !slot;
+  if (fresh)
   {
     slot = std::make_unique<CacheEntry>();
     slot->id = id;
   }
   CacheEntry& entry = *slot;
+  // The result depends on the two points alone: unchanged points keep it.
+  const bool unchanged = !fresh && sourceUnchanged && samePoint(entry.point, point);
   entry.point = point;
   entry.ellipsoidAltitude = ellipsoidAltitude;
   entry.hasSource = source != nullptr;
-  static_cast<SRTCalcResult&>(entry) = engine_->calculate(&point, source);
+  if (!unchanged)
+    static_cast<SRTCalcResult&>(entry) = engine_->calculate(&point, source);
 
   if (inHost && PIKorvid::getUseAlias(id))
     entry.name = PIData::getObjectAlias(id);

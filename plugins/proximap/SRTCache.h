@@ -63,7 +63,10 @@ public:
   static bool inKorvid();
 
 private:
-  void updateCacheEntry_(std::uint64_t id, const PIData::PIPlatformPoint* source, bool useMsl, bool inHost);
+  // `sourceUnchanged`: the source point is the one of the previous update, so an
+  // entry whose own point is unchanged keeps its result.
+  void updateCacheEntry_(std::uint64_t id, const PIData::PIPlatformPoint* source, bool sourceUnchanged, bool useMsl,
+                         bool inHost);
   void removeUnusedCacheIDs_(const std::set<std::uint64_t>& ids);
   // The variance at the scenario's reference origin, kept when the host gives none.
   void varianceAtScenarioOrigin_(int coordSystem);
@@ -73,6 +76,9 @@ private:
   std::unique_ptr<SRTCalcEngine> engine_;
   std::uint64_t sourceId_ = 0;
   double variance_ = 0.0;
+  // The source point the results were last computed with.
+  bool lastHadSource_ = false;
+  PIData::PIPlatformPoint lastSource_;
 };
 
 #endif

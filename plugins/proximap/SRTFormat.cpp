@@ -8,20 +8,24 @@
 
 std::string srtFormat(const char* format, ...)
 {
+  // One pass into a buffer on the stack for the usual short texts.
+  char small[128];
   va_list args;
   va_start(args, format);
   va_list copy;
   va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
+  const int length = std::vsnprintf(small, sizeof(small), format, args);
+  va_end(args);
   std::string text;
-  if (length > 0)
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof(small))
+    text.assign(small, static_cast<std::size_t>(length));
+  else if (length > 0)
   {
     std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    std::vsnprintf(buffer.data(), buffer.size(), format, copy);
     text.assign(buffer.data(), static_cast<std::size_t>(length));
   }
-  va_end(args);
+  va_end(copy);
   return text;
 }
 

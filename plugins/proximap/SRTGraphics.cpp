@@ -162,16 +162,41 @@ void SRTGraphics::drawAssociation_(const SRTCache::CacheEntry* platform, const S
       platform->point.position.x, platform->point.position.y, platform->ellipsoidAltitude, STIPPLE_1, STIPPLE_2,
       settings_.stipple1Color, settings_.stipple2Color, LINE_WIDTH, ARC_SEGMENTS, 0.0, 0.0, -1.0, false);
 
-  korvCore::Vec3 labelPoint;
-  korvCore::calculateGeodeticEndPoint(
-      korvCore::Vec3(platform->point.position.x, platform->point.position.y, platform->ellipsoidAltitude),
-      platform->bearingToSource, platform->elevationFromSource, platform->groundDistance / 2.0, labelPoint);
-  a.label.position = PIData::PIPoint{labelPoint.lat(), labelPoint.lon(),
-                                     (reference->ellipsoidAltitude + platform->ellipsoidAltitude) / 2.0};
-  a.label.referenceFrame.coordSystem = PIData::PI_COORDSYS_LLA;
-  a.label.textSettings.color = settings_.textColor;
-  a.label.textSettings.fontName = settings_.font;
-  a.label.labelString = labelText(*platform);
+  // The label is a function of these alone: unchanged, it stays as it is.
+  const SRTSettings& s = settings_;
+  std::vector<double> inputs = {platform->point.position.x,
+                                platform->point.position.y,
+                                platform->ellipsoidAltitude,
+                                reference->ellipsoidAltitude,
+                                platform->bearingFromSource,
+                                platform->bearingToSource,
+                                platform->elevationFromSource,
+                                platform->groundDistance,
+                                platform->altitude,
+                                cache_.magneticVariance(),
+                                static_cast<double>(s.distanceUnits),
+                                static_cast<double>(s.altitudeUnits),
+                                static_cast<double>(s.includeAltitude),
+                                static_cast<double>(s.includeVerticalDatum),
+                                static_cast<double>(s.useMagVar),
+                                static_cast<double>(s.useMslAlt),
+                                static_cast<double>(s.useToRefHeading),
+                                static_cast<double>(s.textColor)};
+  if (a.landmarkId == NO_ID || inputs != a.labelInputs || s.font != a.labelFont)
+  {
+    korvCore::Vec3 labelPoint;
+    korvCore::calculateGeodeticEndPoint(
+        korvCore::Vec3(platform->point.position.x, platform->point.position.y, platform->ellipsoidAltitude),
+        platform->bearingToSource, platform->elevationFromSource, platform->groundDistance / 2.0, labelPoint);
+    a.label.position = PIData::PIPoint{labelPoint.lat(), labelPoint.lon(),
+                                       (reference->ellipsoidAltitude + platform->ellipsoidAltitude) / 2.0};
+    a.label.referenceFrame.coordSystem = PIData::PI_COORDSYS_LLA;
+    a.label.textSettings.color = s.textColor;
+    a.label.textSettings.fontName = s.font;
+    a.label.labelString = labelText(*platform);
+    a.labelInputs.swap(inputs);
+    a.labelFont = s.font;
+  }
 
   if (a.landmarkId == NO_ID)
     a.landmarkId = PIKorvid::createKorv3dLandmark(&a.label);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/display/PIKorv3dLandmark.h"
 #include "plugins/proximap/SRTCache.h"
@@ -46,6 +47,9 @@ public:
     std::uint64_t platformId;
     std::uint64_t referenceId;
     PIKorvid::PIKorv3dLandmark label;
+    // What the label's text and position were made from; equal inputs keep them.
+    std::vector<double> labelInputs;
+    std::string labelFont;
   };
 
   // Both must outlive the graphics.

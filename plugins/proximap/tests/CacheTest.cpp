@@ -293,3 +293,23 @@ TEST_F(CacheTest, TheRealHostsVarianceIsTheWorldMagneticModelsAtTheSource)
   EXPECT_GT(cachePtr->magneticVariance(), -20.0 * DEG);
 }
 }
+
+namespace
+{
+TEST_F(CacheTest, ResultsFollowEveryMoveOfThePlatformOrTheSource)
+{
+  const auto a = platform("A", 10.0, 10.0);
+  const auto b = platform("B", 10.01, 10.0);
+  cachePtr->update(a, {a, b}, false);
+  const double first = cachePtr->get(b)->groundDistance;
+  cachePtr->update(a, {a, b}, false);
+  EXPECT_EQ(first, cachePtr->get(b)->groundDistance);
+  move(b, 10.02, 10.0);
+  cachePtr->update(a, {a, b}, false);
+  EXPECT_NEAR(2.0 * first, cachePtr->get(b)->groundDistance, 1.0);
+  move(a, 10.03, 10.0);  // the source moves: every entry follows
+  cachePtr->update(a, {a, b}, false);
+  EXPECT_NEAR(first, cachePtr->get(b)->groundDistance, 1.0);
+  EXPECT_NEAR(0.0, cachePtr->get(b)->bearingToSource, 1e-6);
+}
+}

@@ -329,3 +329,26 @@ TEST_F(GraphicsTest, UnitLabelsOfTheLabelsOwnTableAndOtherwiseTheUtilityLibrarys
   EXPECT_EQ("", SRTGraphics::unitAbbreviation(-7));
 }
 }
+
+namespace
+{
+TEST_F(GraphicsTest, LabelsFollowMovesAndSettings)
+{
+  const auto reference = platform("Ref", 20.0, 30.0);
+  const auto target = platformFromReference("T", 90.0, 1000.0, 0.0);
+  settings->includeAltitude = false;
+  settings->distanceUnits = 20;
+  draw(reference, {reference, target});
+  EXPECT_EQ("90\xB0 T 1000 m", onlyLabel());
+  const PIData::PIPoint before = scene().landmarks().begin()->second.record.position;
+  move(target, 20.0, 30.0 + 2000.0 / 104646.0);
+  draw(reference, {reference, target});
+  EXPECT_EQ("90\xB0 T 2000 m", onlyLabel());
+  EXPECT_NE(before.y, scene().landmarks().begin()->second.record.position.y);
+  settings->distanceUnits = 21;
+  settings->font = "other.ttf 8";
+  draw(reference, {reference, target});
+  EXPECT_EQ("90\xB0 T 2 km", onlyLabel());
+  EXPECT_EQ("other.ttf 8", scene().landmarks().begin()->second.record.textSettings.fontName);
+}
+}
