@@ -4,7 +4,7 @@
 
 #include "framework/gui/PICanvas.h"
 #include "pluginutils/CategoryData.h"
-#include "plugins/rulesmith/CategorySource.h"
+#include "pluginutils/Manager.h"
 
 namespace PlatformConfigPlugin
 {
@@ -14,8 +14,9 @@ constexpr int kListOptions = 0xC03;
 const char* const kUnknownCategory = "Category Name not valid for the given scenario";
 }
 
-CategoryValuesList::CategoryValuesList(PIGUI::PICanvas* parent, CategorySource& source, FunctorTwoParams__* callback)
-  : PIGUI::PIList(parent, "Values", 200, kListOptions, 0, 0), source_(&source)
+CategoryValuesList::CategoryValuesList(PIGUI::PICanvas* parent, PUCategoryFilter::Manager& manager,
+                                       FunctorTwoParams__* callback)
+  : PIGUI::PIList(parent, "Values", 200, kListOptions, 0, 0), manager_(&manager)
 {
   if (callback != nullptr)
     mapFunction(callback);
@@ -36,8 +37,8 @@ void CategoryValuesList::refreshValues()
   if (categoryName_.empty())
     return;
   appendHeader(categoryName_ + ":", 25);
-  source_->syncListsToScenario(true);
-  const CategoryManager& categories = source_->categoryManager();
+  manager_->syncListsToScenario(true);
+  const CategoryManager& categories = *manager_->categoryManager();
   int category = -1;
   if (!categories.getCategoryName(categoryName_, &category))
   {
@@ -61,11 +62,11 @@ std::string CategoryValuesList::selectedValue()
   return row < 0 ? std::string() : getItemText(row);
 }
 
-CategoryValuesDialog::CategoryValuesDialog(CategorySource& source, FunctorTwoParams__* callback)
+CategoryValuesDialog::CategoryValuesDialog(PUCategoryFilter::Manager& manager, FunctorTwoParams__* callback)
   : PIGUI::PIDialogBox("Category Values", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2)
 {
   auto* column = new PIGUI::PIVerticalFrame(this, kListOptions, 0, 0, 0, 0, 0, 0, 0, 0);
-  list_ = new CategoryValuesList(column, source, callback);
+  list_ = new CategoryValuesList(column, manager, callback);
 }
 
 CategoryValuesDialog::~CategoryValuesDialog() = default;

@@ -12,16 +12,20 @@
 
 class FunctorTwoParams__;
 
+namespace PUCategoryFilter
+{
+class Manager;
+}
+
 namespace PlatformConfigPlugin
 {
-class CategorySource;
 
 class CategoryValuesList : public PIGUI::PIList
 {
 public:
   // A list under `parent` headed "Values"; a functor, when given, hears every
   // selection of a row.
-  CategoryValuesList(PIGUI::PICanvas* parent, CategorySource& source, FunctorTwoParams__* callback);
+  CategoryValuesList(PIGUI::PICanvas* parent, PUCategoryFilter::Manager& manager, FunctorTwoParams__* callback);
   ~CategoryValuesList() override;
 
   void setCategoryName(const std::string& name);
@@ -34,14 +38,14 @@ public:
   std::string selectedValue();
 
 private:
-  CategorySource* source_;
+  PUCategoryFilter::Manager* manager_;
   std::string categoryName_;
 };
 
 class CategoryValuesDialog : public PIGUI::PIDialogBox
 {
 public:
-  CategoryValuesDialog(CategorySource& source, FunctorTwoParams__* callback);
+  CategoryValuesDialog(PUCategoryFilter::Manager& manager, FunctorTwoParams__* callback);
   ~CategoryValuesDialog() override;
 
   void setCategoryName(const std::string& name) { list_->setCategoryName(name); }

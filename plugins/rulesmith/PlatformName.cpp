@@ -4,11 +4,15 @@
 
 #include "framework/data/PIDataCategories.h"
 #include "framework/data/PIDataEntities.h"
+#include "pluginutils/Manager.h"
 #include "plugins/rulesmith/PlatformConfigKeywords.h"
 
 namespace PlatformConfigPlugin
 {
-PlatformName::PlatformName(CategoryManager& categories) : matchFilter_(categories) { matchFilter_.synchronize(); }
+PlatformName::PlatformName(const PUCategoryFilter::Manager& manager) : matchFilter_(*manager.categoryManager())
+{
+  matchFilter_.synchronize();
+}
 
 PlatformName::~PlatformName() = default;
 

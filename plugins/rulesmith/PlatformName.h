@@ -16,7 +16,10 @@
 #include "framework/data/PIDataRecords.h"
 #include "pluginutils/CategoryMatchFilter.h"
 
-class CategoryManager;
+namespace PUCategoryFilter
+{
+class Manager;
+}
 
 namespace PlatformConfigPlugin
 {
@@ -30,9 +33,9 @@ public:
     bool checked = false;
   };
 
-  // The filter is built on the shared category dictionary (not owned; it must
-  // outlive this object) and brought up to date with it.
-  explicit PlatformName(CategoryManager& categories);
+  // The filter is built on the manager's category dictionary (not owned; it
+  // must outlive this object) and brought up to date with it.
+  explicit PlatformName(const PUCategoryFilter::Manager& manager);
   virtual ~PlatformName();
   PlatformName(const PlatformName&) = delete;
   PlatformName& operator=(const PlatformName&) = delete;

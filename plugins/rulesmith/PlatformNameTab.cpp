@@ -8,7 +8,6 @@
 #include "framework/data/PIDataPoints.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
-#include "plugins/rulesmith/CategorySource.h"
 #include "plugins/rulesmith/PlatformConfigKeywords.h"
 #include "plugins/rulesmith/PlatformName.h"
 #include "plugins/rulesmith/PrefRuleFile.h"
@@ -32,8 +31,8 @@ std::vector<unsigned long> platformIds()
 }
 
 PlatformNameTab::PlatformNameTab(const std::string& tabName, PrefRuleManager& manager,
-                                 const CategorySource& categorySource)
-  : TabData(tabName, manager), categorySource_(categorySource)
+                                 const PUCategoryFilter::Manager& categoryFilterManager)
+  : TabData(tabName, manager), categoryFilterManager_(categoryFilterManager)
 {
   getOriginalPlatformNames_();
 }
@@ -89,7 +88,7 @@ int PlatformNameTab::parsePlatformName_(const std::vector<std::string>& tokens, 
 
 void PlatformNameTab::apply()
 {
-  PlatformName renamer(categorySource_.categoryManager());
+  PlatformName renamer(categoryFilterManager_);
   std::multimap<std::string, PlatformName::Entry> selections;
   PrefRuleSerializer label(PrefRuleFile::LABEL_DRAW_KEYWORD, kPlatforms);
   for (const auto& filter : categoryDataFilters_)

@@ -20,15 +20,20 @@ namespace PIGUI
 class PIRadioButton;
 }
 
+namespace PUCategoryFilter
+{
+class Manager;
+}
+
 namespace PlatformConfigPlugin
 {
-class CategorySource;
 
 class PlatformNameTab : public TabData
 {
 public:
   // Stores the platforms' names as they are now.
-  PlatformNameTab(const std::string& tabName, PrefRuleManager& manager, const CategorySource& categorySource);
+  PlatformNameTab(const std::string& tabName, PrefRuleManager& manager,
+                  const PUCategoryFilter::Manager& categoryFilterManager);
   ~PlatformNameTab() override;
 
   // Stores the platforms' names again.
@@ -46,7 +51,7 @@ private:
   void addPlatformNameValue_(const std::vector<PIGUI::PIRadioButton*>& buttons) { nameButtons_ = buttons; }
   void getOriginalPlatformNames_();
 
-  const CategorySource& categorySource_;
+  const PUCategoryFilter::Manager& categoryFilterManager_;
   PIGUI::PIRadioButton* noLabelButton_ = nullptr;
   std::vector<PIGUI::PIRadioButton*> nameButtons_;
   std::map<std::uint64_t, std::string> originalNames_;

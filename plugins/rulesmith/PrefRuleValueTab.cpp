@@ -16,11 +16,11 @@
 
 namespace PlatformConfigPlugin
 {
-PrefRuleValueTab::PrefRuleValueTab(CategorySource& categorySource, const std::string& ruleName,
+PrefRuleValueTab::PrefRuleValueTab(PUCategoryFilter::Manager& categoryFilterManager, const std::string& ruleName,
                                    const std::string& entityTypes, const std::string& tabName,
                                    PrefRuleManager& manager, PIGUI::PIVerticalFrame* column)
   : PrefRuleTab(ruleName, entityTypes, tabName, manager),
-    categorySource_(categorySource),
+    categoryFilterManager_(categoryFilterManager),
     allDataCheck_(new PIGUI::PICheckButton(
         column, "All Data\tApply the value to all entities, ignores category data filters if checked", nullptr, 0,
         0, 0, 0, 0, 0, 0))
@@ -207,7 +207,7 @@ void PrefRuleValueTab::displayValues_(PIGUI::PIButton* button, const std::string
 {
   CategoryValuesDialog*& dialog = valuesDialogs_[button];
   if (dialog == nullptr)
-    dialog = new CategoryValuesDialog(categorySource_, nullptr);
+    dialog = new CategoryValuesDialog(categoryFilterManager_, nullptr);
   dialog->setCategoryName(categoryName);
   dialog->show();
 }

@@ -26,9 +26,13 @@ class PIRadioButton;
 class PITextField;
 }
 
+namespace PUCategoryFilter
+{
+class Manager;
+}
+
 namespace PlatformConfigPlugin
 {
-class CategorySource;
 class CategoryValuesDialog;
 
 class PrefRuleValueTab : public PrefRuleTab
@@ -46,7 +50,7 @@ public:
   };
 
   // Puts the "All Data" check button into the page's column.
-  PrefRuleValueTab(CategorySource& categorySource, const std::string& ruleName, const std::string& entityTypes,
+  PrefRuleValueTab(PUCategoryFilter::Manager& categoryFilterManager, const std::string& ruleName, const std::string& entityTypes,
                    const std::string& tabName, PrefRuleManager& manager, PIGUI::PIVerticalFrame* column);
   // Deletes the values dialogs it made.
   ~PrefRuleValueTab() override;
@@ -76,7 +80,7 @@ private:
     kColorValue = 1
   };
 
-  CategorySource& categorySource_;
+  PUCategoryFilter::Manager& categoryFilterManager_;
   PIGUI::PICheckButton* allDataCheck_;
   int valueKind_ = kNoValue;
   unsigned int defaultColor_ = 0xFFFFFFFF;

@@ -13,15 +13,17 @@
 #include "framework/gui/PITextField.h"
 #include "pluginutils/CategoryData.h"
 #include "pluginutils/CategoryMatchFilter.h"
-#include "plugins/rulesmith/CategorySource.h"
+#include "pluginutils/Manager.h"
 #include "plugins/rulesmith/CategoryValues.h"
 #include "plugins/rulesmith/HookManager.h"
 
 namespace PlatformConfigPlugin
 {
-SearchTab::SearchTab(PIGUI::PITabWidget* tabs, CategorySource& categorySource, HookManager& hookManager)
-  : categorySource_(categorySource),
-    matchFilter_(std::make_unique<PUCategoryFilter::CategoryMatchFilter>(categorySource.categoryManager())),
+SearchTab::SearchTab(PIGUI::PITabWidget* tabs, PUCategoryFilter::Manager& categoryFilterManager,
+                     HookManager& hookManager)
+  : categoryFilterManager_(categoryFilterManager),
+    matchFilter_(
+        std::make_unique<PUCategoryFilter::CategoryMatchFilter>(*categoryFilterManager.categoryManager())),
     hookManager_(hookManager)
 {
   PIGUI::PIVerticalFrame* page = tabs != nullptr ? tabs->addTab("Search Tracks") : nullptr;
@@ -39,7 +41,7 @@ SearchTab::SearchTab(PIGUI::PITabWidget* tabs, CategorySource& categorySource, H
   new PIGUI::PILabel(valueRow, "Search on value: ", 0, 0, 0, 0, 0, 0, 0);
   valueField_ = new PIGUI::PITextField(valueRow, 15, makeCallbackFunctor(this, &SearchTab::search_), 1025, 0, 0, 0,
                                        0, 0, 0);
-  valuesList_ = new CategoryValuesList(frame, categorySource_, makeCallbackFunctor(this, &SearchTab::setCategoryValue));
+  valuesList_ = new CategoryValuesList(frame, categoryFilterManager_, makeCallbackFunctor(this, &SearchTab::setCategoryValue));
   new PIGUI::PIVerticalFrame(page, 2050, 0, 0, 0, 0, 0, 0, 0, 0);
 
   valueField_->disable();
@@ -63,8 +65,8 @@ void SearchTab::showHelp()
 int SearchTab::fillList(PIObject*, void*)
 {
   categoryList_->clearItems();
-  categorySource_.syncListsToScenario(true);
-  const CategoryManager& categories = categorySource_.categoryManager();
+  categoryFilterManager_.syncListsToScenario(true);
+  const CategoryManager& categories = *categoryFilterManager_.categoryManager();
   for (std::size_t category = 0; category < categories.size(); ++category)
     categoryList_->appendItem(categories.getCategoryNameString(static_cast<int>(category)), nullptr);
   valuesList_->setCategoryName("");
@@ -100,7 +102,7 @@ int SearchTab::search_(PIObject*, void*)
     return 1;
   int category = -1;
   int number = -1;
-  if (!categorySource_.categoryManager().getCategoryNameAndValue(name, value, &category, &number) || number < 0)
+  if (!categoryFilterManager_.categoryManager()->getCategoryNameAndValue(name, value, &category, &number) || number < 0)
     return 1;
   matchFilter_->synchronize();
   matchFilter_->checkAll(false);

@@ -22,11 +22,11 @@ class PITextField;
 namespace PUCategoryFilter
 {
 class CategoryMatchFilter;
+class Manager;
 }
 
 namespace PlatformConfigPlugin
 {
-class CategorySource;
 class CategoryValuesList;
 class HookManager;
 
@@ -37,7 +37,7 @@ public:
   static constexpr int kHookLimit = 10;
 
   // Adds the page "Search Tracks" at the end of the tab widget and fills it.
-  SearchTab(PIGUI::PITabWidget* tabs, CategorySource& categorySource, HookManager& hookManager);
+  SearchTab(PIGUI::PITabWidget* tabs, PUCategoryFilter::Manager& categoryFilterManager, HookManager& hookManager);
   ~SearchTab() override;
 
   void notifyNewFile() override;
@@ -54,7 +54,7 @@ public:
   CategoryValuesList* valuesList() const { return valuesList_; }
 
 private:
-  CategorySource& categorySource_;
+  PUCategoryFilter::Manager& categoryFilterManager_;
   std::unique_ptr<PUCategoryFilter::CategoryMatchFilter> matchFilter_;
   HookManager& hookManager_;
   PIGUI::PIList* categoryList_ = nullptr;

@@ -34,13 +34,13 @@ protected:
     red = platform("Bravo2");
     category(red, 0, "Side", "Red");
     category(red, 5, "Callsign", "BRAVO");
-    source_->syncListsToScenario(true);
+    filters_->syncListsToScenario(true);
   }
 
   std::unique_ptr<PlatformNameTab> makeTab(Page& p)
   {
     p = addPage("Names");
-    auto tab = std::make_unique<PlatformNameTab>("Names", manager_, *source_);
+    auto tab = std::make_unique<PlatformNameTab>("Names", manager_, *filters_);
     addRow(p);
     EXPECT_EQ(parse(*tab, p, {"CATEGORY_DATA_FILTER", "Side", "Blue, Red"}), 0);
     EXPECT_EQ(parse(*tab, p, {"PLATFORM_NAME_VALUE", "Name", "Callsign, Hull"}), 0);
@@ -160,7 +160,7 @@ TEST_F(PlatformNameTabTest, ResetRestoresTheNamesStoredAtTheLastNewFile)
 TEST_F(PlatformNameTabTest, WithoutANameLineApplyChangesNothing)
 {
   Page p = addPage("Names");
-  PlatformNameTab tab("Names", manager_, *source_);
+  PlatformNameTab tab("Names", manager_, *filters_);
   addRow(p);
   ASSERT_EQ(parse(tab, p, {"CATEGORY_DATA_FILTER", "Side", "Blue, Red"}), 0);
   tab.apply();

@@ -9,6 +9,7 @@
 
 #include "framework/data/PIDataServices.h"
 #include "pluginutils/CategoryData.h"
+#include "pluginutils/Manager.h"
 #include "plugins/rulesmith/PlatformConfigKeywords.h"
 #include "plugins/rulesmith/PlatformName.h"
 #include "plugins/rulesmith/tests/RulesmithTest.h"
@@ -25,9 +26,9 @@ protected:
   {
     RulesmithTest::SetUp();
     for (const char* side : {"Blue", "Red", "Green"})
-      categories.addAndGetCategoryNameAndValue("Side", side, nullptr, nullptr);
+      filters.categoryManager()->addAndGetCategoryNameAndValue("Side", side, nullptr, nullptr);
     for (const char* name : {"ALPHA", "BRAVO"})
-      categories.addAndGetCategoryNameAndValue("Callsign", name, nullptr, nullptr);
+      filters.categoryManager()->addAndGetCategoryNameAndValue("Callsign", name, nullptr, nullptr);
   }
 
   // The platform's call-sign data as "NAME@time", in the order written.
@@ -48,14 +49,14 @@ protected:
   // Applies a renamer on "Callsign" passing Blue (Red and Green listed, unchecked).
   void applyBlue(const std::vector<unsigned long>& ids)
   {
-    PlatformName renamer(categories);
+    PlatformName renamer(filters);
     renamer.setFilter("Callsign", Selections{{"Side", {"Blue", true}}, {"Side", {"Red", false}},
                                              {"Side", {"Green", false}}});
     for (unsigned long id : ids)
       renamer.apply(id);
   }
 
-  CategoryManager categories;
+  PUCategoryFilter::Manager filters;
 };
 
 TEST_F(PlatformNameTest, NamesAreWrittenWhileTheFilterPasses)
@@ -145,7 +146,7 @@ TEST_F(PlatformNameTest, PlatformsWithoutNamesOrFilterDataAreLeftAlone)
   const unsigned long full = platform("full");
   category(full, 0, "Side", "Blue");
   category(full, 10, "Callsign", "ALPHA");
-  PlatformName renamer(categories);
+  PlatformName renamer(filters);
   renamer.setFilter("Callsign", Selections{});
   renamer.apply(full);
   EXPECT_TRUE(callSigns(full).empty());

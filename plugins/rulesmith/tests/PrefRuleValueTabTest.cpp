@@ -27,7 +27,7 @@ protected:
   std::unique_ptr<PrefRuleValueTab> makeTab(Page& p, bool withControl = true)
   {
     p = addPage("Colors");
-    auto tab = std::make_unique<PrefRuleValueTab>(*source_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
+    auto tab = std::make_unique<PrefRuleValueTab>(*filters_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
     addRow(p);
     EXPECT_EQ(parse(*tab, p, {"CATEGORY_DATA_FILTER", "Platform Type", "Aircraft, Helicopter"}), 0);
     EXPECT_EQ(parse(*tab, p, {"CATEGORY_DATA_REGEXP_FILTER", "Track Number"}), 0);
@@ -115,7 +115,7 @@ TEST_F(PrefRuleValueTabTest, AllDataSendsNoFilterAndNoColourSendsNothing)
 TEST_F(PrefRuleValueTabTest, TheFirstCheckedColourInFileOrderWins)
 {
   Page p = addPage("Colors");
-  PrefRuleValueTab tab(*source_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
+  PrefRuleValueTab tab(*filters_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
   addRow(p);
   ASSERT_EQ(parse(tab, p, {"COLOR_VALUE", "One", "A=0x11223344"}), 0);
   ASSERT_EQ(parse(tab, p, {"COLOR_VALUE", "Two", "B=green"}), 0);
@@ -138,7 +138,7 @@ TEST_F(PrefRuleValueTabTest, DefaultColoursAndBadColourEntries)
   for (const Case& c : cases)
   {
     Page p = addPage("Colors");
-    PrefRuleValueTab tab(*source_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
+    PrefRuleValueTab tab(*filters_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
     addRow(p);
     EXPECT_EQ(tab.defaultColor(), 0xFFFFFFFFu);
     EXPECT_EQ(parse(tab, p, {"COLOR_DEFAULT_VALUE", c.color}), 0);
@@ -146,7 +146,7 @@ TEST_F(PrefRuleValueTabTest, DefaultColoursAndBadColourEntries)
   }
 
   Page p = addPage("Colors");
-  PrefRuleValueTab tab(*source_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
+  PrefRuleValueTab tab(*filters_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
   addRow(p);
   EXPECT_EQ(parse(tab, p, {"COLOR_DEFAULT_VALUE"}), 1);
   // Without colours, Reset only removes the tab's rules.

@@ -16,7 +16,7 @@
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIDisplayServices.h"
 #include "pluginutils/CategoryData.h"
-#include "plugins/rulesmith/CategorySource.h"
+#include "pluginutils/Manager.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
@@ -26,34 +26,16 @@
 
 namespace rulesTest
 {
-// The scenario's category names and values read straight from the stand-in's
-// model (the tabs' source of category data, without the host round trip).
-class ScenarioCategories : public PlatformConfigPlugin::CategorySource
-{
-public:
-  explicit ScenarioCategories(const korvStandin::Scenario& scenario) : scenario_(scenario) {}
-  CategoryManager& categoryManager() const override { return manager_; }
-  void syncListsToScenario(bool clearFirst) override
-  {
-    ++syncs;
-    if (clearFirst)
-      manager_.clear();
-    for (const auto& category : scenario_.categoryNamesAndValues())
-    {
-      for (const std::string& value : category.second)
-        manager_.addAndGetCategoryNameAndValue(category.first, value, nullptr, nullptr);
-    }
-  }
-  int syncs = 0;
-
-private:
-  const korvStandin::Scenario& scenario_;
-  mutable CategoryManager manager_;
-};
-
 class RulesmithTest : public korvStandin::HostFixture
 {
 protected:
+  // With a scenario loaded, whose category data the filter managers read.
+  void SetUp() override
+  {
+    HostFixture::SetUp();
+    scenario().initialize(korvStandin::ScenarioSource{});
+  }
+
   korvStandin::DisplayFamily& display() { return *host().family<korvStandin::DisplayFamily>(); }
   korvStandin::Scenario& scenario() { return host().family<korvStandin::DataFamily>()->scenario(); }
   korvStandin::CommonCoreFamily& core() { return *host().family<korvStandin::CommonCoreFamily>(); }

@@ -56,7 +56,7 @@ TEST_F(SearchTabTest, APickedValueHooksTheMatchingPlatformsAtOnce)
   category(plane, 0, "Type", "Plane");
   category(plane, 0, "Side", "Blue");
   HookManager hooks;
-  SearchTab tab(tabs_, *source_, hooks);
+  SearchTab tab(tabs_, *filters_, hooks);
   ASSERT_EQ(widget(tabs_)->children.size(), 1u);
   EXPECT_EQ(driver().widget(widget(tabs_)->children[0])->text, "Search Tracks");
   EXPECT_EQ(rows(tab.categoryList()), (std::vector<std::string>{"Side", "Type"}));
@@ -86,7 +86,7 @@ TEST_F(SearchTabTest, ValuesAreComparedExactly)
   const unsigned long other = platform("Other");
   category(other, 0, "Side", "Blue");  // no Type: never matches
   HookManager hooks;
-  SearchTab tab(tabs_, *source_, hooks);
+  SearchTab tab(tabs_, *filters_, hooks);
   ASSERT_TRUE(driver().selectRow(tab.categoryList()->hostObject, rowOf(tab.categoryList(), "Type")));
   for (const char* typed : {"ship", "Ship ", " Ship", "Unlisted Value", "No Value", ""})
   {
@@ -101,7 +101,7 @@ TEST_F(SearchTabTest, RefreshEmptiesAndDisablesTheValues)
 {
   category(platform("Ship"), 0, "Type", "Ship");
   HookManager hooks;
-  SearchTab tab(tabs_, *source_, hooks);
+  SearchTab tab(tabs_, *filters_, hooks);
   ASSERT_TRUE(driver().selectRow(tab.categoryList()->hostObject, 0));
   ASSERT_FALSE(rows(tab.valuesList()).empty());
   category(platform("Plane"), 0, "Kind", "Jet");
@@ -135,7 +135,7 @@ TEST_F(SearchTabTest, TheValuesList)
   category(a, 5, "Type", "");
   category(a, 9, "Type", "Boat");
   Page p = addPage("List");
-  CategoryValuesList list(p.column, *source_, nullptr);
+  CategoryValuesList list(p.column, *filters_, nullptr);
   const korvStandin::Widget* w = widget(&list);
   ASSERT_EQ(w->columns.size(), 1u);
   EXPECT_EQ(w->columns[0].header, "Values");

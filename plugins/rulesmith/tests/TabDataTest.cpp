@@ -55,7 +55,7 @@ TEST_F(TabDataTest, ValueLists)
 TEST_F(TabDataTest, ARejectedFilterLineCreatesNoWidget)
 {
   Page p = addPage("Colors");
-  PrefRuleValueTab tab(*source_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
+  PrefRuleValueTab tab(*filters_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
   addRow(p);
   const std::size_t before = widgetCount();
   EXPECT_EQ(parse(tab, p, {"CATEGORY_DATA_FILTER", "Side", ",,,"}), 1);
@@ -81,8 +81,8 @@ TEST_F(TabDataTest, ARejectedFilterLineCreatesNoWidget)
 TEST_F(TabDataTest, EachTabTakesItsOwnKeywordsInAnyCase)
 {
   Page p = addPage("All");
-  auto value = std::make_unique<PrefRuleValueTab>(*source_, "X", "P", "All", manager_, p.column);
-  auto name = std::make_unique<PlatformNameTab>("All", manager_, *source_);
+  auto value = std::make_unique<PrefRuleValueTab>(*filters_, "X", "P", "All", manager_, p.column);
+  auto name = std::make_unique<PlatformNameTab>("All", manager_, *filters_);
   auto fields = std::make_unique<DisplayFieldsTab>("Lgd", "All", manager_);
   addRow(p);
   struct Case
@@ -123,7 +123,7 @@ TEST_F(TabDataTest, AmpersandsAreDoubledInLabelsOnlyOnTheVersion10Host)
     host().setApplication(app);
     display().rules().rules().clear();
     Page p = addPage("Colors");
-    PrefRuleValueTab tab(*source_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
+    PrefRuleValueTab tab(*filters_, "TracksOverrideColor", "P", "Colors", manager_, p.column);
     addRow(p);
     ASSERT_EQ(parse(tab, p, {"CATEGORY_DATA_FILTER", "Dept", "R&D, Ops"}), 0);
     ASSERT_EQ(parse(tab, p, {"COLOR_VALUE", "A&B", "Friend=blue"}), 0);

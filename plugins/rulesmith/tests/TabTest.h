@@ -29,7 +29,7 @@ protected:
     auto* column = new PIGUI::PIVerticalFrame(dialog_, 0xC03, 0, 0, 0, 0, 0, 0, 0, 0);
     tabs_ = new PIGUI::PITabWidget(column, 0xC03, 0, 0, 2, 2, 2, 2);
     dialog_->show();
-    source_ = std::make_unique<ScenarioCategories>(scenario());
+    filters_ = std::make_unique<PUCategoryFilter::Manager>();
     driver_ = std::make_unique<korvStandin::WidgetDriver>(gui().widgets());
   }
   void TearDown() override
@@ -92,7 +92,7 @@ protected:
   }
 
   PlatformConfigPlugin::PrefRuleManager manager_;
-  std::unique_ptr<ScenarioCategories> source_;
+  std::unique_ptr<PUCategoryFilter::Manager> filters_;
   PIGUI::PITabWidget* tabs_ = nullptr;
   std::vector<std::shared_ptr<PlatformConfigPlugin::BasicTabData>> tabsMade_;
 
