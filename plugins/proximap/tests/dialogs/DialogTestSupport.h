@@ -62,6 +62,9 @@ protected:
       if (child->isMemberOf(FXMETACLASS(FX::FXLabel)) &&
           static_cast<FX::FXLabel*>(child)->getText().section('\t', 0) == text.c_str())
         return child;
+      if (child->isMemberOf(FXMETACLASS(FX::FXMenuCaption)) &&
+          static_cast<FX::FXMenuCaption*>(child)->getText() == text.c_str())
+        return child;
       if (FX::FXWindow* found = findLabelled(child, text))
         return found;
     }

@@ -147,6 +147,18 @@ protected:
     }
     return nullptr;
   }
+  // The first FOX label or button below `w` whose text (before a tab) is `text`.
+  static FXWindow* findLabelled(FXWindow* w, const char* text)
+  {
+    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
+    {
+      if (child->isMemberOf(FXMETACLASS(FXLabel)) && static_cast<FXLabel*>(child)->getText().section('\t', 0) == text)
+        return child;
+      if (FXWindow* found = findLabelled(child, text))
+        return found;
+    }
+    return nullptr;
+  }
   FXTopWindow* window(const char* title)
   {
     for (FXWindow* w = foxtest::app()->getRootWindow()->getFirst(); w != nullptr; w = w->getNext())
@@ -336,6 +348,31 @@ TEST_F(PluginTest, TheActionShowsTheDialogWithThePreferencesOnTheReferencePage)
   EXPECT_EQ(nullptr, window("Smart Range Tool"));
   EXPECT_EQ(0, actions().execute(ACTION));
   EXPECT_EQ(1, shownWindows("Smart Range Tool"));
+}
+
+TEST_F(PluginTest, AlwaysOnTopTakesEffectWhenTheDialogIsNextBuilt)
+{
+  ASSERT_EQ(0, startUp());
+  ASSERT_EQ(0, actions().execute(ACTION));
+  FXTopWindow* first = window("Smart Range Tool");
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(foxtest::mainWindow(), first->getOwner());
+  FXTopWindow* prefs = window("Smart Range Tool Preferences");
+  ASSERT_NE(nullptr, prefs);
+  auto* top = static_cast<FXCheckButton*>(findLabelled(prefs, "Always On Top"));
+  ASSERT_NE(nullptr, top);
+  top->setCheck(FALSE);
+  top->getTarget()->handle(top, FXSEL(SEL_COMMAND, top->getSelector()), nullptr);
+  EXPECT_EQ(first, window("Smart Range Tool"));  // still the one built with an owner
+
+  // Shown again, a dialog built with an owner is rebuilt: now free-standing, and kept.
+  ASSERT_EQ(0, actions().execute(ACTION));
+  FXTopWindow* second = window("Smart Range Tool");
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(nullptr, second->getOwner());
+  EXPECT_TRUE(second->shown());
+  ASSERT_EQ(0, actions().execute(ACTION));
+  EXPECT_EQ(second, window("Smart Range Tool"));
 }
 
 TEST_F(PluginTest, AnotherPlugInLoadsAndSavesTheSettingsAndOpensTheWindowThroughTheService)
