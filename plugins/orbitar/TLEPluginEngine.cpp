@@ -1,6 +1,5 @@
 #include "plugins/orbitar/TLEPluginEngine.h"
 
-#include <climits>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -46,18 +45,6 @@ namespace
   double horizontalWidth(const TLEPrefs& prefs)
   {
     return wavelength(prefs) / (prefs.antLen / 100.0);
-  }
-
-  /// A count setting truncated toward zero, kept inside int (NaN gives 0)
-  int truncatedCount(double value)
-  {
-    if (std::isnan(value))
-      return 0;
-    if (value >= static_cast<double>(INT_MAX))
-      return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-      return INT_MIN;
-    return static_cast<int>(value);
   }
 
   void reportError(const std::string& text)
@@ -225,7 +212,7 @@ std::uint64_t TLEPluginEngine::processPlatformHeaderData_(const TLE::SatHeader& 
   // A refused platform has id 0, which would name the scenario itself: nothing goes to it
   if (platform != 0)
   {
-    PIData::setHistoryLengthPoints(platform, truncatedCount(prefs.platformDataLimit));
+    PIData::setHistoryLengthPoints(platform, truncatedToInt(prefs.platformDataLimit));
     entityStrings_.sendGD(platform, t, -1.0, "Satellite Number", header.satelliteNumber);
     entityStrings_.sendGD(platform, t, -1.0, "Launch Year", header.launchYear);
     entityStrings_.sendGD(platform, t, -1.0, "Epoch Time", header.epoch);

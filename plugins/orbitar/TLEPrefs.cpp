@@ -415,6 +415,17 @@ bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words)
   return true;
 }
 
+int truncatedToInt(double value)
+{
+  if (std::isnan(value))
+    return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
 std::string boolStr(bool value)
 {
   return value ? "TRUE" : "FALSE";

@@ -113,6 +113,9 @@ namespace TLEPrefGlobals
   extern TLEPrefs* g_Prefs;
 }
 
+/// A count setting as an int: truncated toward zero, kept inside the int range, NaN as 0
+int truncatedToInt(double value);
+
 /// "TRUE" or "FALSE"
 std::string boolStr(bool value);
 

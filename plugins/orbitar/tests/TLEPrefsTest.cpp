@@ -502,3 +502,12 @@ TEST(TLEPrefsText, BooleansAndEmbeddedSpaces)
   EXPECT_EQ("a", handleEmbeddedSpaces({ "KEY", "a" }));
   EXPECT_EQ("a b c", handleEmbeddedSpaces({ "KEY", "a", "b", "c" }));
 }
+
+TEST(TLEPrefsText, CountsAreTruncatedIntoTheIntRange)
+{
+  EXPECT_EQ(3600, truncatedToInt(3600.9));
+  EXPECT_EQ(-2, truncatedToInt(-2.7));
+  EXPECT_EQ(0, truncatedToInt(std::nan("")));
+  EXPECT_EQ(2147483647, truncatedToInt(1e30));
+  EXPECT_EQ(-2147483647 - 1, truncatedToInt(-1e30));
+}
