@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/binding/Kelbrin.h"
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
@@ -767,4 +768,34 @@ TEST_F(PluginTest, SpinnersKeepTheAntennaInRange)
     click(SAVE_OPTIONS);  // cancelled: the registry only
     EXPECT_EQ(c.stored, registry().value(c.key));
   }
+}
+
+TEST_F(PluginTest, TheDialogHasFourPagesAndItsIcon)
+{
+  ASSERT_EQ(0, start());
+  void* d = dialog();
+  ASSERT_NE(nullptr, d);
+  std::vector<std::string> rows;
+  for (const auto& row : widget(list())->rows)
+    rows.push_back(row.text);
+  EXPECT_EQ((std::vector<std::string>{ "Connection", "Configuration", "Footprint", "About" }), rows);
+  EXPECT_EQ(std::vector<int>{ 0 }, gui().widgets().selectedRows(*widget(list())));
+  std::vector<std::string> titles;
+  for (void* group : driver_->findAll(d, WidgetKind::GroupBox))
+    titles.push_back(widget(group)->text);
+  EXPECT_EQ((std::vector<std::string>{ "Connection Settings", "Configuration Settings", "Footprint Settings", "About" }),
+    titles);
+  EXPECT_EQ(4u, widget(switcher())->children.size());
+  for (const std::string& label : { std::string("Developed By: Brenhold"), "Korvid " + Kelbrin::fullSWVersion(),
+         "Korvid Plug-in API Version: " + PIBase::versionString(), std::string("  korvid --help") })
+    EXPECT_NE(nullptr, driver_->find(d, WidgetKind::Label, label)) << label;
+  EXPECT_EQ(7u, driver_->findAll(d, WidgetKind::Spinner).size());
+  EXPECT_EQ(6u, driver_->findAll(d, WidgetKind::TextField).size());
+  EXPECT_EQ(0xFFFFFF00, widget(colorWell())->number);
+
+  const korvStandin::Icon* icon = gui().widgets().icon(widget(d)->icon);
+  ASSERT_NE(nullptr, icon);
+  EXPECT_EQ("png", icon->format);
+  EXPECT_EQ(32, icon->width);
+  EXPECT_EQ(32, icon->height);
 }
