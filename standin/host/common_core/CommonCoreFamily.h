@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "standin/host/Host.h"
 #include "standin/host/common_core/ApplicationIdentity.h"
@@ -16,6 +18,7 @@ namespace korvStandin
 {
 // The host's core common services:
 //   15 FOX release agreement, 300-304 identity and unload request, 305 debug print,
+//   307 status text,
 //   309 server status and networking switch, 317 timeouts, 322 named services,
 //   323 recording (sub-operations 1 and 2), 325 notification log, 326 interface
 //   version triple, 436 range calculations, 438 earth-eclipse test.
@@ -42,6 +45,8 @@ public:
   Recorder& recorder() { return recorder_; }
   ServerState& server() { return server_; }
   ServiceBroker& services() { return services_; }
+  // The status texts of service 307, in order; the last one is current.
+  const std::vector<std::string>& statusTexts() const { return statusTexts_; }
   // The schedule exists once the family is installed (its handles are host objects).
   TimeoutSchedule& timeouts() { return *timeouts_; }
 
@@ -63,6 +68,7 @@ private:
   void* serveToolkit(ServiceRequest& request);
   void* serveIdentity(ServiceRequest& request);
   void* serveDebugPrint(ServiceRequest& request);
+  void* serveStatusText(ServiceRequest& request);
   void* serveServerState(ServiceRequest& request);
   void* serveTimeouts(ServiceRequest& request);
   void* serveNamedServices(ServiceRequest& request);
@@ -82,6 +88,7 @@ private:
   ServiceHandler fileRegistrations_;
   RangeCalculator rangeCalculator_;
   EclipseTest eclipseTest_;
+  std::vector<std::string> statusTexts_;
 };
 }
 
