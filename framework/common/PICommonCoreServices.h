@@ -15,7 +15,7 @@ enum CoreService_t
   SERVICE_APPLICATION_PLUGIN_VERSION = 303,
   SERVICE_UNLOAD_SELF = 304,
   SERVICE_DEBUG_PRINT = 305,
-  SERVICE_STATUS_TEXT = 307,  // a plain C string as the whole record
+  SERVICE_STATUS_TEXT = 307,  // the record is the text, a zero-terminated C string
   SERVICE_SERVER_STATUS = 309,
   SERVICE_TIMEOUTS = 317,
   SERVICE_NAMED_SERVICES = 322,

@@ -121,7 +121,7 @@ TEST_F(CoreServicesTest, StatusTextsAreKeptInOrderAndShownOnTheConsole)
   handle(static_cast<PIServerFunctions_t>(307), const_cast<char*>("Connecting to DIS Feed..."));
   handle(static_cast<PIServerFunctions_t>(307), nullptr);
   handle(static_cast<PIServerFunctions_t>(307), const_cast<char*>(""));
-  EXPECT_EQ(core().statusTexts(), (std::vector<std::string>{"Connecting to DIS Feed...", ""}))
+  EXPECT_EQ(core().statusLine().history(), (std::vector<std::string>{"Connecting to DIS Feed...", ""}))
       << "a null record is ignored; the last text is current";
   EXPECT_NE(console.str().find("status: Connecting to DIS Feed..."), std::string::npos) << console.str();
 }

@@ -81,7 +81,7 @@ TEST_F(LiveEngine, APortUpTo1024IsRefused)
   EXPECT_EQ(1, engine_->connectToDIS());
   EXPECT_EQ("Invalid DIS port was specified", engine_->errorText());
   EXPECT_FALSE(engine_->parser().isActive());
-  EXPECT_TRUE(core().statusTexts().empty()) << "refused before anything else happens";
+  EXPECT_TRUE(core().statusLine().history().empty()) << "refused before anything else happens";
   prefs_.port = 1025;
   DISPluginEngine other(prefs_);
   other.connectToDIS();
@@ -104,7 +104,7 @@ TEST_F(LiveEngine, ConnectingShowsItsStatusTextsAndStartsTheThread)
 {
   prefs_.debugOutput = true;
   ASSERT_EQ(0, engine_->connectToDIS());
-  EXPECT_EQ((std::vector<std::string>{"Connecting to DIS Feed...", ""}), core().statusTexts());
+  EXPECT_EQ((std::vector<std::string>{"Connecting to DIS Feed...", ""}), core().statusLine().history());
   EXPECT_TRUE(engine_->parser().isActive());
   const std::vector<std::string> notices = kestrixTest::notices(host(), 4);
   ASSERT_EQ(2u, notices.size());
@@ -440,6 +440,6 @@ TEST_F(LiveEngine, AScenarioOverLoopbackBecomesHostData)
   const long overlay = view().scenario().tables().find(0, "Overlay Messages");
   ASSERT_NE(0, overlay);
   EXPECT_EQ(1u, view().scenario().tables().table(overlay)->rows().size()) << "the shot and its detonation";
-  EXPECT_EQ((std::vector<std::string>{"Connecting to DIS Feed...", ""}), core().statusTexts());
+  EXPECT_EQ((std::vector<std::string>{"Connecting to DIS Feed...", ""}), core().statusLine().history());
 }
 }

@@ -140,11 +140,11 @@ void* CommonCoreFamily::serveDebugPrint(ServiceRequest& request)
 
 void* CommonCoreFamily::serveStatusText(ServiceRequest& request)
 {
-  const char* text = static_cast<const char*>(request.record);
-  if (text == nullptr)
-    return nullptr;
-  statusTexts_.emplace_back(text);
-  request.host.say("status: " + statusTexts_.back());
+  if (const char* text = static_cast<const char*>(request.record))
+  {
+    statusLine_.show(text);
+    request.host.say("status: " + statusLine_.text());
+  }
   return nullptr;
 }
 

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "standin/host/Host.h"
 #include "standin/host/common_core/ApplicationIdentity.h"
@@ -18,8 +16,7 @@ namespace korvStandin
 {
 // The host's core common services:
 //   15 FOX release agreement, 300-304 identity and unload request, 305 debug print,
-//   307 status text,
-//   309 server status and networking switch, 317 timeouts, 322 named services,
+//   307 status-line text, 309 server status and networking switch, 317 timeouts, 322 named services,
 //   323 recording (sub-operations 1 and 2), 325 notification log, 326 interface
 //   version triple, 436 range calculations, 438 earth-eclipse test.
 // Notifications, debug prints and unload requests are shown on the host's console.
@@ -44,9 +41,8 @@ public:
   NotificationLog& notifications() { return notifications_; }
   Recorder& recorder() { return recorder_; }
   ServerState& server() { return server_; }
+  StatusLine& statusLine() { return statusLine_; }
   ServiceBroker& services() { return services_; }
-  // The status texts of service 307, in order; the last one is current.
-  const std::vector<std::string>& statusTexts() const { return statusTexts_; }
   // The schedule exists once the family is installed (its handles are host objects).
   TimeoutSchedule& timeouts() { return *timeouts_; }
 
@@ -83,12 +79,12 @@ private:
   NotificationLog notifications_;
   Recorder recorder_;
   ServerState server_;
+  StatusLine statusLine_;
   ServiceBroker services_;
   std::unique_ptr<TimeoutSchedule> timeouts_;
   ServiceHandler fileRegistrations_;
   RangeCalculator rangeCalculator_;
   EclipseTest eclipseTest_;
-  std::vector<std::string> statusTexts_;
 };
 }
 
