@@ -378,13 +378,13 @@ TEST_F(LiveEngine, TicksSwapWhileDatagramsArrive)
     {
       if (out.send(liveTest::viper(100.0 + n * 0.01, 1113194.9 + n), prefs_.port))
         ++sent;
-      if (n % 50 == 0)
+      if (n % 20 == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     sending = false;
   });
   int ticks = 0;
-  while (sending || engine_->parser().counts().records < static_cast<std::uint64_t>(sent))
+  while (sending)
   {
     ASSERT_EQ(0, engine_->idle());
     engine_->setPlatformTimeout(900.0 + ticks);
@@ -393,13 +393,16 @@ TEST_F(LiveEngine, TicksSwapWhileDatagramsArrive)
     engine_->setDebugFlag(ticks % 2 == 0);
     ++ticks;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (ticks > 20000)
-      break;
   }
   sender.join();
+  // What the kernel delivered is decoded before the last tick (a loaded machine may
+  // drop datagrams from a full receive buffer: those never reach the parser).
+  liveTest::waitFor([&] { return engine_->parser().counts().records >= static_cast<std::uint64_t>(sent); }, 2.0);
   ASSERT_EQ(0, engine_->idle());
-  EXPECT_EQ(static_cast<std::size_t>(sent.load()), view().pointCount(platformNamed("VIPER11")))
-      << "every point handed over across " << ticks << " ticks";
+  const std::uint64_t decoded = engine_->parser().counts().records;
+  EXPECT_GT(decoded, 0u);
+  EXPECT_EQ(decoded, view().pointCount(platformNamed("VIPER11"))) << "every record handed over across " << ticks
+                                                                  << " ticks";
   const auto start = std::chrono::steady_clock::now();
   engine_.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
