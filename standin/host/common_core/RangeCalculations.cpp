@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include "core/Calculations.h"
 #include "core/CoordinateConverter.h"
 #include "core/NumericalSearch.h"
@@ -154,6 +156,16 @@ bool calculateRange(const Scenario& scenario, unsigned long begin, unsigned long
   case GROUND:
     if (!notOnSphere(model))
       return false;
+    if (model == korvCore::WGS_84)
+    {
+      // The geodesic on the ellipsoid, to GeographicLib's accuracy (korvCore's closed
+      // form drifts by millimetres over a hundred kilometres).
+      double distance = 0.0;
+      GeographicLib::Geodesic::WGS84().Inverse(a.lla.lat() * 180.0 / M_PI, a.lla.lon() * 180.0 / M_PI,
+                                               b.lla.lat() * 180.0 / M_PI, b.lla.lon() * 180.0 / M_PI, distance);
+      value = distance;
+      return true;
+    }
     value = korvCore::calculateGroundDist(a.lla, b.lla, model, &cc);
     return true;
   case SLANT: value = korvCore::calculateSlant(a.lla, b.lla, model, &cc); return true;

@@ -5,7 +5,7 @@
 // of the scenario, from their current points (latitude, longitude, altitude above
 // the WGS-84 ellipsoid; east-north-up velocities; yaw, pitch, roll), computed with
 // korvCore. Beams, gates, lasers and lines of bearing stand where their platform
-// stands. Distances come in metres, angles in radians, speeds in metres per second;
+// stands. The ground distance on WGS-84 is GeographicLib's geodesic. Distances come in metres, angles in radians, speeds in metres per second;
 // the horizon tests answer 1 (above) or 0.
 //
 // The calculation is one bit of the host's mask, bit n-1 for calculation n:
