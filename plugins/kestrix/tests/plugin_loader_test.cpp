@@ -223,12 +223,11 @@ TEST_F(PluginConnection, TwoStartsLeaveOneTimeoutChainEvenOnTheirOwnLiveScenario
   ASSERT_EQ(0, view().actions().execute("Start DIS"));
   sendAndTick({liveTest::viper(100.0)});
   ASSERT_EQ(PIData::PI_CLOCKMODE_FREEWHEEL, PIData::clockGetMode()) << "the connection's live scenario";
-  const DISPlugin::DISPluginEngine* first = engine();
 
   ASSERT_EQ(0, view().actions().execute("Start DIS"));
   EXPECT_TRUE(messageBoxes().empty()) << "its own live scenario does not refuse the restart";
   ASSERT_NE(nullptr, engine());
-  EXPECT_NE(first, engine());
+  EXPECT_EQ(0u, engine()->totalPlatforms()) << "a new connection";
   EXPECT_EQ(1u, pendingTimeouts()) << "the first connection's timeout went with it";
   loader_->openLocation("", 0, PIData::PINetworkProtocol_t(0));
   EXPECT_EQ(1u, pendingTimeouts());
