@@ -29,7 +29,7 @@ public:
 
   bool isValid() const { return compiled_ != nullptr; }
   const pcre* compiled() const { return compiled_; }
-  // Study data; null when compiling failed or studying found nothing to add.
+  // Study data (with the match's resource limits); null only when compiling failed.
   const pcre_extra* studyData() const { return study_; }
   // PCRE's message of the failed compile or study step, or null.
   const char* errorText() const { return errorText_; }

@@ -73,6 +73,21 @@ TEST(RegExp, InvalidPatternKeepsPcreMessageAndFindsNothing)
   EXPECT_EQ(good.errorText(), nullptr);
 }
 
+// Hostile text (a million double quotes, a long run of a repeated group) ends a
+// search with no match or a shorter one; it never exhausts the stack.
+TEST(RegExp, PathologicalTextEndsTheSearchWithoutExhaustingTheStack)
+{
+  const std::string quotes(1000000, '"');
+  const UTILS::RegexObject token("(((\")+)[^\"]*\\2)|([^\\s]+)");
+  ASSERT_TRUE(token.isValid());
+  ASSERT_NE(token.studyData(), nullptr);
+  UTILS::re_match(token, quotes, 0, true);
+  const UTILS::RegexObject nested("^(a|b|ab)*c$");
+  EXPECT_FALSE(UTILS::re_match(nested, std::string(200000, 'a'), 0, false).found());
+  // Ordinary searches are unchanged.
+  EXPECT_EQ(UTILS::re_match(token, "\"a b\" c", 0, false).end, 5);
+}
+
 TEST(RegExp, EnvironmentExpansion)
 {
   utilsTest::ScopedEnv home("HOME", "/home/tester");
