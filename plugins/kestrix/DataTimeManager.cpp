@@ -25,6 +25,11 @@ DataTimeManager::DataTimeManager(const DISPrefs& prefs) : hourStart_(-DBL_MAX), 
 
 korvCore::TimeStamp DataTimeManager::getPduTime(double secondsPastHour, unsigned long disId, bool absolute)
 {
+  return since1970(getPduSeconds(secondsPastHour, disId, absolute));
+}
+
+double DataTimeManager::getPduSeconds(double secondsPastHour, unsigned long disId, bool absolute)
+{
   if (absolute)
   {
     absoluteSeen_ = true;
@@ -32,7 +37,7 @@ korvCore::TimeStamp DataTimeManager::getPduTime(double secondsPastHour, unsigned
       hourStart_ = systemTimeOfCurrentHour();
     const double time = manageDataTimeRollover_(disId, secondsPastHour, hourStart_);
     latestTime_ = std::max(latestTime_, time);
-    return since1970(time);
+    return time;
   }
   if (absoluteSeen_)
   {
@@ -43,7 +48,7 @@ korvCore::TimeStamp DataTimeManager::getPduTime(double secondsPastHour, unsigned
                        PICommon::NOTIFY_WARN, "");
       relativeWarned_ = true;
     }
-    return since1970(latestTime_);
+    return latestTime_;
   }
   if (prefs_.debugOutput && !relativeWarned_)
   {
@@ -52,7 +57,7 @@ korvCore::TimeStamp DataTimeManager::getPduTime(double secondsPastHour, unsigned
   }
   const double time = manageDataTimeRollover_(disId, secondsPastHour, prefs_.offsetTime);
   latestTime_ = std::max(latestTime_, time);
-  return since1970(time);
+  return time;
 }
 
 void DataTimeManager::removeRollover(unsigned long disId) { rollovers_.erase(disId); }

@@ -53,6 +53,8 @@ public:
 
   // The stamp as a time stamp of reference year 1970.
   korvCore::TimeStamp getPduTime(double secondsPastHour, unsigned long disId, bool absolute);
+  // The same time in seconds since 1970, as a double.
+  double getPduSeconds(double secondsPastHour, unsigned long disId, bool absolute);
   // Forgets the id's roll-over record; nothing when it has none.
   void removeRollover(unsigned long disId);
 
