@@ -1,6 +1,7 @@
 // Regular expressions: compiling, searching with groups, environment expansion,
 // substitution and quote stripping.
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,5 +166,39 @@ TEST(RegExp, RemoveQuotes)
   UTILS::remove_quotes(&texts);
   EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "c"}));
   UTILS::remove_quotes(static_cast<std::vector<std::string>*>(nullptr));
+}
+TEST(RegExp, CommentCutsTheRestOfTheTokenList)
+{
+  using Tokens = std::vector<std::string>;
+  const UTILS::RegexObject comment("(#)|(//)");
+  const struct
+  {
+    Tokens in;
+    Tokens out;
+  } cases[] = {
+      {{"a", "b", "c"}, {"a", "b", "c"}},
+      {{"a", "#b", "c"}, {"a"}},
+      {{"#a", "b"}, {}},
+      {{"a", "b//c", "d"}, {"a", "b"}},
+      {{"V#x", "y"}, {"V"}},
+      {{"a#b#c"}, {"a"}},
+      // A token opening with a double quote is never tested, wherever it ends.
+      {{"a", "\"x # y\"", "//z", "w"}, {"a", "\"x # y\""}},
+      {{"\"x//", "b#", "c"}, {"\"x//", "b"}},
+      {{"a", "", "#"}, {"a", ""}},
+      {{}, {}},
+  };
+  for (const auto& c : cases)
+  {
+    Tokens tokens = c.in;
+    UTILS::re_comment(comment, &tokens);
+    EXPECT_EQ(tokens, c.out) << ::testing::PrintToString(c.in);
+  }
+
+  // Any list of strings; a null list does nothing.
+  std::list<std::string> list{"x", "y//", "z"};
+  UTILS::re_comment(comment, &list);
+  EXPECT_EQ(list, (std::list<std::string>{"x", "y"}));
+  UTILS::re_comment(comment, static_cast<Tokens*>(nullptr));
 }
 }
