@@ -58,6 +58,10 @@ public:
 
   int state() const { return state_; }
   bool showPoints() const { return showPoints_; }
+  // The handle that follows the cursor while drawing, and the shape's handle under
+  // the cursor (or being moved); null when none.
+  const PluginUtils::PUDrawPoint* cursorPoint() const { return cursorPt_; }
+  const PluginUtils::PUDrawPoint* hoverPoint() const { return hoverPt_; }
 
   // A new hidden handle at the position, owned by the caller: no depth test, with
   // the altimeter line, in the colour, without a description.

@@ -19,9 +19,11 @@
 
 #include "core/Vec3.h"
 #include "framework/binding/PIApplication.h"
+#include "framework/data/PIDataRecords.h"
 #include "framework/gui/PIMouseEvent.h"
 #include "plugins/shapewright/MouseManager.h"
 #include "standin/host/MouseInput.h"
+#include "standin/host/data/DataFamily.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
@@ -93,6 +95,14 @@ protected:
   korvStandin::WidgetModel& widgets() { return gui().widgets(); }
   korvStandin::WidgetDriver driver() { return korvStandin::WidgetDriver(gui().widgets()); }
   OverlayEditor::MouseManager& manager() { return *manager_; }
+  korvStandin::Scenario& scenario() { return host().family<korvStandin::DataFamily>()->scenario(); }
+  // A new platform of the scenario; its id.
+  unsigned long platform(const std::string& name)
+  {
+    PIData::PIPlatformHeader header;
+    header.name = name;
+    return static_cast<unsigned long>(scenario().create(0, korvStandin::PlatformData{header, {}}));
+  }
 
   // The position under a pixel (altitude 0).
   static korvCore::Vec3 at(int x, int y)
