@@ -23,31 +23,34 @@ namespace gp = google::protobuf;
 // once; the search reads them without a lock.
 struct ValuePlan {
   const gp::Descriptor* type = nullptr;
+  const gp::Reflection* reflection = nullptr;  // the same for every message of the type
   std::vector<std::pair<const gp::FieldDescriptor*, const ValuePlan*>> singles;
   std::vector<std::pair<const gp::FieldDescriptor*, const ValuePlan*>> lists;
 };
 
 class ValuePlans {
 public:
-  const ValuePlan* of(const gp::Descriptor* type)
+  const ValuePlan* of(const gp::Message& prototype)
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    return build_(type);
+    return build_(prototype);
   }
 
 private:
-  const ValuePlan* build_(const gp::Descriptor* type)
+  const ValuePlan* build_(const gp::Message& prototype)
   {
+    const gp::Descriptor* type = prototype.GetDescriptor();
     auto found = plans_.find(type);
     if (found != plans_.end())
       return found->second.get();
     ValuePlan* plan = (plans_[type] = std::make_unique<ValuePlan>()).get();  // before the fields: types may nest
     plan->type = type;
+    plan->reflection = prototype.GetReflection();
     for (int i = 0; i < type->field_count(); ++i) {
       const gp::FieldDescriptor* field = type->field(i);
       if (field->cpp_type() != gp::FieldDescriptor::CPPTYPE_MESSAGE)
         continue;
-      const ValuePlan* sub = build_(field->message_type());
+      const ValuePlan* sub = build_(*plan->reflection->GetMessageFactory()->GetPrototype(field->message_type()));
       (field->is_repeated() ? plan->lists : plan->singles).emplace_back(field, sub);
     }
     return plan;
@@ -75,17 +78,19 @@ const gp::FieldDescriptor* declaredAmong(const gp::UnknownFieldSet& unknown, con
 }
 
 // The first field, depth first, that holds a value the schema does not declare.
+// Runs over every message of a command's argument (a batch of points among
+// them): it asks the reflection of the plan, not of each message, and reads an
+// absent sub-message as its default instance, which holds nothing.
 const gp::FieldDescriptor* findInvalidValue(const gp::Message& message, const ValuePlan& plan)
 {
-  const gp::Reflection* reflection = message.GetReflection();
+  const gp::Reflection* reflection = plan.reflection;
   const gp::UnknownFieldSet& unknown = reflection->GetUnknownFields(message);
   if (!unknown.empty())
     if (const gp::FieldDescriptor* field = declaredAmong(unknown, plan.type))
       return field;
   for (const auto& single : plan.singles)
-    if (reflection->HasField(message, single.first))
-      if (const gp::FieldDescriptor* field = findInvalidValue(reflection->GetMessage(message, single.first), *single.second))
-        return field;
+    if (const gp::FieldDescriptor* field = findInvalidValue(reflection->GetMessage(message, single.first), *single.second))
+      return field;
   for (const auto& list : plan.lists)
     for (int i = 0, n = reflection->FieldSize(message, list.first); i < n; ++i)
       if (const gp::FieldDescriptor* field =
@@ -215,7 +220,7 @@ CommandTable::CommandTable(const char* processorName, CommandOf command, ReplyOf
     const gp::Descriptor* argument =
         claimed->cpp_type() == gp::FieldDescriptor::CPPTYPE_MESSAGE ? claimed->message_type() : nullptr;
     if (argument != nullptr)
-      info.plans[i] = valuePlans().of(argument);
+      info.plans[i] = valuePlans().of(*prototype.GetReflection()->GetMessageFactory()->GetPrototype(argument));
     int ids = 0;
     for (const ArgStep& step : row.steps) {
       if (step.kind == Arg::END)
@@ -309,10 +314,11 @@ int CommandTable::execute(const RemoteApi::Command& command, RemoteApi::Response
   if (info.plans[row] != nullptr) {
     const gp::Message& argument = sub->GetReflection()->GetMessage(*sub, claimed);
     call.argument_ = &argument;
-    if (const gp::FieldDescriptor* field = findInvalidValue(argument, *info.plans[row])) {
-      call.refuseInvalidValue(field->name());
-      return 0;
-    }
+    if (entry.clean == nullptr || !entry.clean(argument))
+      if (const gp::FieldDescriptor* field = findInvalidValue(argument, *info.plans[row])) {
+        call.refuseInvalidValue(field->name());
+        return 0;
+      }
   }
 
   int hostIds = 0;

@@ -9,6 +9,13 @@
 //      {{Arg::ENTITY, CLAIMED, TEXT_INVALID_UNIQUE_ID}}, getPlatformHeader},
 //     ...
 //   };
+//   const CommandTable& platformCommands()
+//   {
+//     static const CommandTable table("PIDataPlatformProcessor", <command part>, <reply part>,
+//                                     Platform::Command::default_instance(), PLATFORM_ROWS,
+//                                     firstClaimed<PLATFORM_ROWS>);
+//     return table;
+//   }
 //
 // the class name, the claimed field (its has-bit), the argument steps with their
 // refusal texts (presence tests, list tests, id translations, in the order they
@@ -21,7 +28,8 @@
 //      number or a declared field sent with another wire type. Either refuses the
 //      command with 200 "Command failed, invalid value for argument: <field>" and
 //      nothing is called (the schema's default would otherwise stand in for the
-//      value the client sent);
+//      value the client sent). A field the client declared so in the (sub-)package
+//      Command itself is refused by the row that claims it;
 //   2. the steps run in order; the first that fails answers 200 with its text;
 //   3. the body runs with the translated host ids. It reports failures through
 //      Call::fail and creates the reply parts it fills with Call::reply.
@@ -37,7 +45,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -100,6 +107,11 @@ struct CommandRow {
   bool (*claims)(const google::protobuf::Message& command);
   ArgStep steps[MAX_STEPS];
   void (*body)(Call& call);
+  // For arguments that carry points by the thousand: a typed look at the
+  // argument (every message in it), true when none holds an unknown field. The
+  // search for undeclared values then has nothing to find and does not run;
+  // when false, it runs and names the field. Null: the search always runs.
+  bool (*clean)(const google::protobuf::Message& argument) = nullptr;
 };
 
 // The (sub-)package a table serves, and its rows. Built once per process (a
@@ -178,7 +190,8 @@ public:
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
-  // The (sub-)package Command, and the claimed field when it is a message.
+  // The (sub-)package Command, and the claimed field when it is a message (a
+  // scalar command has no argument: it reads its value from the command).
   template <class T>
   const T& command() const
   {
@@ -325,6 +338,12 @@ void pass(Call& call);
 template <auto Wrapper>
 void trigger(Call& call);
 
+// For the `clean` of an argument that holds nothing but scalars and one list of
+// messages that hold nothing but scalars (a data feed):
+//   [](const Message& m) { auto& a = static_cast<const Beam::AddData&>(m); return flatListIsClean(a, a.points()); }
+template <class A, class List>
+bool flatListIsClean(const A& argument, const List& list);
+
 namespace detail {
 template <auto Set, class V>
 void store(Call& call, V&& value)
@@ -363,6 +382,17 @@ template <auto Wrapper>
 void trigger(Call&)
 {
   Wrapper();
+}
+
+template <class A, class List>
+bool flatListIsClean(const A& argument, const List& list)
+{
+  if (!argument.unknown_fields().empty())
+    return false;
+  for (const auto& element : list)
+    if (!element.unknown_fields().empty())
+      return false;
+  return true;
 }
 
 }  // namespace RemoteApiLibrary

@@ -28,7 +28,7 @@ namespace {
 // The first block of each message's arena: small commands and their replies fit.
 constexpr std::size_t ARENA_FIRST_BLOCK = 4096;
 // Later blocks grow to this size: a large batch costs a few allocations.
-constexpr std::size_t ARENA_MAX_BLOCK = 1u << 20;
+constexpr std::size_t ARENA_MAX_BLOCK = 64u * 1024u;
 }  // namespace
 
 PackageProcessors::PackageProcessors() = default;
@@ -95,6 +95,7 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
   google::protobuf::Arena arena(options);
   RemoteApi::Response& response = *google::protobuf::Arena::CreateMessage<RemoteApi::Response>(&arena);
   RemoteApi::Command& command = *google::protobuf::Arena::CreateMessage<RemoteApi::Command>(&arena);
+  bool handled = false;
   if (in.empty()) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_EMPTY);
   } else if (in.size() > MAX_COMMAND_BYTES) {  // before parsing: nothing of it is read
@@ -103,29 +104,40 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_INVALID);
   } else if (execute(command, response, clientId, time) != 0) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_NOT_IMPLEMENTED);
-  } else if (response.ByteSizeLong() == 0) {
-    response.CopyFrom(*okResponse_);
+  } else {
+    handled = true;
   }
-  serialize_(response, out);
+  // One pass over the reply for its size, which also leaves the size of every
+  // part cached for the serialization.
+  std::size_t size = response.ByteSizeLong();
+  if (handled && size == 0) {
+    response.CopyFrom(*okResponse_);
+    size = response.ByteSizeLong();
+  }
+  serialize_(response, size, out);
 }
 
 void MessageProcessor::refuse(const std::string& description, std::vector<unsigned char>& out) const
 {
   RemoteApi::Response response;
   MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, description);
-  serialize_(response, out);
+  serialize_(response, response.ByteSizeLong(), out);
 }
 
-void MessageProcessor::serialize_(const RemoteApi::Response& response, std::vector<unsigned char>& out) const
+void MessageProcessor::serialize_(const RemoteApi::Response& response, std::size_t size,
+                                  std::vector<unsigned char>& out) const
 {
   out.clear();
-  const size_t size = response.ByteSizeLong();
   if (size == 0)
     return;
   try {
-    out.resize(size);
-    if (size > static_cast<size_t>(INT_MAX) || !response.SerializeToArray(out.data(), static_cast<int>(size)))
+    // What SerializeToArray checks, without computing the size again.
+    if (size > static_cast<size_t>(INT_MAX) || !response.IsInitialized()) {
       internalError_(std::string(), out);
+      return;
+    }
+    out.resize(size);
+    response.SerializeWithCachedSizesToArray(out.data());
   } catch (const std::exception& error) {
     internalError_(error.what(), out);
   }

@@ -107,7 +107,8 @@ public:
   void setObserver(std::shared_ptr<AbstractCommandObserver> observer);
 
 private:
-  void serialize_(const RemoteApi::Response& response, std::vector<unsigned char>& out) const;
+  // `size`: the response's ByteSizeLong, computed just before (its parts' sizes cached).
+  void serialize_(const RemoteApi::Response& response, std::size_t size, std::vector<unsigned char>& out) const;
   void internalError_(const std::string& message, std::vector<unsigned char>& out) const;
 
   bool returnResponses_ = true;

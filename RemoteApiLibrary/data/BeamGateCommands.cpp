@@ -261,10 +261,23 @@ void updateGateHeader(Call& call)
   ::PIData::updateHeader(call.host(), &header);
 }
 
+// The typed looks for unknown fields of the data feeds (see CommandRow::clean).
+bool beamAddDataIsClean(const google::protobuf::Message& argument)
+{
+  const auto& typed = static_cast<const Beam::AddData&>(argument);
+  return flatListIsClean(typed, typed.points());
+}
+
+bool gateAddDataIsClean(const google::protobuf::Message& argument)
+{
+  const auto& typed = static_cast<const Gate::AddData&>(argument);
+  return flatListIsClean(typed, typed.points());
+}
+
 constexpr CommandRow BEAM_ROWS[] = {
     {"AddBeamData", claim<&BC::has_adddata>,
      KORV_DATA_FEED_STEPS("points"),
-     addBeamData},
+     addBeamData, beamAddDataIsClean},
     {"CreateBeam", claim<&BC::has_create>, {{Arg::REQUIRE, "header.name", "Must specify a description."}}, createBeam},
     {"GetBeamPoints", claim<&BC::has_getdata>, KORV_POINT_READ_STEPS, getBeamPoints},
     {"GetBeamHeader", claim<&BC::has_getheader>, {{Arg::ENTITY, CLAIMED, TEXT_INVALID_UNIQUE_ID}}, getBeamHeader},
@@ -274,7 +287,7 @@ constexpr CommandRow BEAM_ROWS[] = {
 constexpr CommandRow GATE_ROWS[] = {
     {"AddGateData", claim<&GC::has_adddata>,
      KORV_DATA_FEED_STEPS("points"),
-     addGateData},
+     addGateData, gateAddDataIsClean},
     {"CreateGate", claim<&GC::has_create>, {{Arg::REQUIRE, "header.name", "Must specify a description."}}, createGate},
     {"GetGatePoints", claim<&GC::has_getdata>, KORV_POINT_READ_STEPS, getGatePoints},
     {"GetGateHeader", claim<&GC::has_getheader>, {{Arg::ENTITY, CLAIMED, TEXT_INVALID_UNIQUE_ID}}, getGateHeader},

@@ -357,9 +357,36 @@ void getLaserStyles(Call& call)
   }
 }
 
+// The typed looks for unknown fields of the data feeds (see CommandRow::clean).
+bool lobAddDataIsClean(const google::protobuf::Message& argument)
+{
+  const auto& typed = static_cast<const Lob::AddData&>(argument);
+  return flatListIsClean(typed, typed.points());
+}
+
+bool lobAddDrawStyleIsClean(const google::protobuf::Message& argument)
+{
+  const auto& typed = static_cast<const Lob::AddDrawStyle&>(argument);
+  return flatListIsClean(typed, typed.styles());
+}
+
+bool laserAddDataIsClean(const google::protobuf::Message& argument)
+{
+  const auto& typed = static_cast<const Laser::AddData&>(argument);
+  return flatListIsClean(typed, typed.points());
+}
+
+bool laserAddStyleIsClean(const google::protobuf::Message& argument)
+{
+  const auto& typed = static_cast<const Laser::AddStyle&>(argument);
+  return flatListIsClean(typed, typed.styles());
+}
+
 constexpr CommandRow LOB_ROWS[] = {
-    {"AddLobData", claim<&OC::has_adddata>, KORV_DATA_FEED_STEPS("points"), addLobData},
-    {"AddLobDrawStyle", claim<&OC::has_adddrawstyle>, KORV_DATA_FEED_STEPS("styles"), addLobDrawStyle},
+    {"AddLobData", claim<&OC::has_adddata>, KORV_DATA_FEED_STEPS("points"), addLobData,
+     lobAddDataIsClean},
+    {"AddLobDrawStyle", claim<&OC::has_adddrawstyle>, KORV_DATA_FEED_STEPS("styles"), addLobDrawStyle,
+     lobAddDrawStyleIsClean},
     {"GetLobPoints", claim<&OC::has_getdata>, KORV_POINT_READ_STEPS, getLobPoints},
     {"CreateLob", claim<&OC::has_create>, {{Arg::REQUIRE, "header.name", TEXT_MUST_SPECIFY_NAME}}, createLob},
     {"GetLobHeader", claim<&OC::has_getheader>, {{Arg::ENTITY, CLAIMED, TEXT_INVALID_UNIQUE_ID}}, getLobHeader},
@@ -368,8 +395,10 @@ constexpr CommandRow LOB_ROWS[] = {
 };
 
 constexpr CommandRow LASER_ROWS[] = {
-    {"AddLaserData", claim<&LC::has_adddata>, KORV_DATA_FEED_STEPS("points"), addLaserData},
-    {"AddLaserStyle", claim<&LC::has_addstyle>, KORV_DATA_FEED_STEPS("styles"), addLaserStyle},
+    {"AddLaserData", claim<&LC::has_adddata>, KORV_DATA_FEED_STEPS("points"), addLaserData,
+     laserAddDataIsClean},
+    {"AddLaserStyle", claim<&LC::has_addstyle>, KORV_DATA_FEED_STEPS("styles"), addLaserStyle,
+     laserAddStyleIsClean},
     {"GetLaserPoints", claim<&LC::has_getdata>, KORV_POINT_READ_STEPS, getLaserPoints},
     {"CreateLaser", claim<&LC::has_create>, {{Arg::REQUIRE, "header.name", TEXT_MUST_SPECIFY_NAME}}, createLaser},
     {"GetLaserHeader", claim<&LC::has_getheader>, {{Arg::ENTITY, CLAIMED, TEXT_INVALID_UNIQUE_ID}}, getLaserHeader},

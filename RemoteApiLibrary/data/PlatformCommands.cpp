@@ -58,6 +58,41 @@ using PR = Platform::Response;
   return record;
 }
 
+// The typed look for unknown fields in the arguments that carry points by the
+// thousand (see CommandRow::clean).
+bool pointIsClean(const Platform::Point& point)
+{
+  return point.unknown_fields().empty() && point.position().unknown_fields().empty() &&
+         point.orientation().unknown_fields().empty() && point.velocity().unknown_fields().empty();
+}
+
+bool frameIsClean(const RemoteApi::PIData::ReferenceFrame::Frame& frame)
+{
+  return frame.unknown_fields().empty() && frame.originlla().unknown_fields().empty();
+}
+
+template <class A>
+bool pointsAreClean(const A& argument)
+{
+  if (!argument.unknown_fields().empty() || !frameIsClean(argument.frame()))
+    return false;
+  for (const Platform::Point& point : argument.points())
+    if (!pointIsClean(point))
+      return false;
+  return true;
+}
+
+bool addDataIsClean(const google::protobuf::Message& argument)
+{
+  return pointsAreClean(static_cast<const Platform::AddData&>(argument));
+}
+
+bool createIsClean(const google::protobuf::Message& argument)
+{
+  const auto& create = static_cast<const Platform::Create&>(argument);
+  return create.header().unknown_fields().empty() && pointsAreClean(create);
+}
+
 void addPlatformData(Call& call)
 {
   const Platform::AddData& add = call.argument<Platform::AddData>();
@@ -172,7 +207,7 @@ void getPlatformRCSPatternFileName(Call& call)
 constexpr CommandRow PLATFORM_ROWS[] = {
     {"AddPlatformData", claim<&PC::has_adddata>,
      KORV_DATA_FEED_STEPS("points"),
-     addPlatformData},
+     addPlatformData, addDataIsClean},
     {"GetPlatformPoints", claim<&PC::has_getdata>,
      KORV_POINT_READ_STEPS,
      getPlatformPoints},
@@ -181,7 +216,7 @@ constexpr CommandRow PLATFORM_ROWS[] = {
      updatePlatformHeader},
     {"CreatePlatform", claim<&PC::has_create>,
      {{Arg::REQUIRE, "header", "Must specify a header."}, {Arg::REQUIRE, "header.name", TEXT_MUST_SPECIFY_NAME}},
-     createPlatform},
+     createPlatform, createIsClean},
     {"SetPlatformRCSPatternFileName", claim<&PC::has_setplatformrcspatternfilename>,
      {{Arg::ENTITY, "id", TEXT_INVALID_UNIQUE_ID}}, setPlatformRCSPatternFileName},
     {"GetPlatformRCSPatternFileName", claim<&PC::has_getplatformrcspatternfilename>,

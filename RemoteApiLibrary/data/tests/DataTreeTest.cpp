@@ -167,41 +167,39 @@ TEST_F(CommandTest, SuppliedIdsAreHonouredOncePerClientAndMap)
 }
 
 // Bytes as a client could send them; none of these reaches the host.
+// Bytes as a client could send them; none of these reaches the host. Values the
+// schema does not declare are written through the unknown fields of the part
+// that carries them, so the bytes hold exactly what a client could send.
 TEST_F(CommandTest, MalformedCommandsAreRefusedWithoutAHostCall)
 {
   send(R"(piData { platform { create { header { name: "p1" } suppliedId: 1 } } })");
   send(R"(piData { beam { create { hostPlatform: 1 header { name: "b1" } suppliedId: 2 } } })");
   using Bytes = std::vector<unsigned char>;
-  auto encode = [](const std::string& text) {
-    const std::string bytes = commandTest::commandOf(text).SerializePartialAsString();
+  auto encode = [](const RemoteApi::Command& command) {
+    const std::string bytes = command.SerializePartialAsString();
     return Bytes(bytes.begin(), bytes.end());
   };
-  // A length-delimited field (tag byte) around bytes.
-  auto wrap = [](char tag, const std::string& payload) {
-    return std::string(1, tag) + static_cast<char>(payload.size()) + payload;  // short payloads only
-  };
-  auto bytesOf = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
-  // piData (field 2) as a varint.
-  const Bytes varintPiData = {0x10, 0x01};
-  // A beam updateHeader whose header carries type (field 8) 11, an undeclared number.
-  RemoteApi::PIData::Beam::Header header;
-  header.set_name("b");
-  RemoteApi::PIData::Beam::UpdateHeader update;
-  update.set_id(2);
-  const Bytes beamType11 = bytesOf(wrap(
-      '\x12', wrap('\x1A', wrap('\x2A', update.SerializeAsString() +
-                                          wrap('\x12', header.SerializeAsString() + std::string("\x40\x0B", 2))))));
-  // A platform getData whose frame (field 2) has system (field 1) 6, an undeclared number.
-  RemoteApi::PIData::Platform::GetData get;
-  get.set_id(1);
-  get.set_starttime(0);
-  get.set_endtime(10);
-  const Bytes frameSystem6 =
-      bytesOf(wrap('\x12', wrap('\x0A', wrap('\x1A', get.SerializeAsString() + std::string("\x12\x02\x08\x06", 4)))));
-  // A beam create without its host platform (a required field).
-  const Bytes noHost = encode(R"(piData { beam { create { header { name: "b" } } } })");
-  // An unknown id of GetLaserStyles.
-  const Bytes unknownLaser = encode(R"(piData { laser { getStyles { id: 99 startTime: 0 endTime: 1 } } })");
+  auto text = [&](const std::string& command) { return encode(commandTest::commandOf(command)); };
+
+  // Beam type 11 and frame system 6: undeclared enum numbers.
+  RemoteApi::Command beamType = commandTest::commandOf(R"(piData { beam { updateHeader { id: 2 header { name: "b" } } } })");
+  beamType.mutable_pidata()->mutable_beam()->mutable_updateheader()->mutable_header()->mutable_unknown_fields()->AddVarint(
+      RemoteApi::PIData::Beam::Header::kTypeFieldNumber, 11);
+  RemoteApi::Command frameSystem = commandTest::commandOf(R"(piData { platform { getData { id: 1 startTime: 0 endTime: 10 frame { } } } })");
+  frameSystem.mutable_pidata()->mutable_platform()->mutable_getdata()->mutable_frame()->mutable_unknown_fields()->AddVarint(
+      RemoteApi::PIData::ReferenceFrame::Frame::kSystemFieldNumber, 6);
+  // Declared fields of another wire type: a point's orientation as a number, in a
+  // feed; a beam point's time once more as a number; the claimed id as text.
+  RemoteApi::Command orientation = commandTest::commandOf(R"(piData { platform { addData { id: 1
+      points { time: 1 position { x: 1 y: 2 z: 3 } } points { time: 2 position { x: 1 y: 2 z: 3 } } } } })");
+  orientation.mutable_pidata()->mutable_platform()->mutable_adddata()->mutable_points(1)->mutable_unknown_fields()->AddVarint(
+      RemoteApi::PIData::Platform::Point::kOrientationFieldNumber, 1);
+  RemoteApi::Command beamTime = commandTest::commandOf(R"(piData { beam { addData { id: 2 points { time: 1 azimuth: 0 elevation: 0 length: 1 } } } })");
+  beamTime.mutable_pidata()->mutable_beam()->mutable_adddata()->mutable_points(0)->mutable_unknown_fields()->AddVarint(
+      RemoteApi::PIData::Beam::Point::kTimeFieldNumber, 5);
+  RemoteApi::Command headerAsText;
+  headerAsText.mutable_pidata()->mutable_platform()->mutable_unknown_fields()->AddLengthDelimited(
+      RemoteApi::PIData::Platform::Command::kGetHeaderFieldNumber, "1");
 
   const struct {
     const char* name;
@@ -209,15 +207,22 @@ TEST_F(CommandTest, MalformedCommandsAreRefusedWithoutAHostCall)
     RemoteApi::ReturnCode code;
     const char* text;
   } cases[] = {
-      {"piData as a varint", varintPiData, RemoteApi::RETURN_INVALID_MESSAGE,
+      {"piData as a varint", Bytes{0x10, 0x01}, RemoteApi::RETURN_INVALID_MESSAGE,
        "The requested message format has not been implemented."},
-      {"beam type 11", beamType11, RemoteApi::RETURN_INVALID_ARGUMENTS,
+      {"beam type 11", encode(beamType), RemoteApi::RETURN_INVALID_ARGUMENTS,
        "Command failed, invalid value for argument: type"},
-      {"frame system 6", frameSystem6, RemoteApi::RETURN_INVALID_ARGUMENTS,
+      {"frame system 6", encode(frameSystem), RemoteApi::RETURN_INVALID_ARGUMENTS,
        "Command failed, invalid value for argument: system"},
-      {"no hostPlatform", noHost, RemoteApi::RETURN_INVALID_MESSAGE,
+      {"orientation as a number", encode(orientation), RemoteApi::RETURN_INVALID_ARGUMENTS,
+       "Command failed, invalid value for argument: orientation"},
+      {"beam time as a number", encode(beamTime), RemoteApi::RETURN_INVALID_ARGUMENTS,
+       "Command failed, invalid value for argument: time"},
+      {"getHeader as text", encode(headerAsText), RemoteApi::RETURN_INVALID_ARGUMENTS,
+       "Command failed, invalid value for argument: getHeader"},
+      {"no hostPlatform", text(R"(piData { beam { create { header { name: "b" } } } })"), RemoteApi::RETURN_INVALID_MESSAGE,
        "The message is invalid, most likely missing a required field."},
-      {"unknown laser id", unknownLaser, RemoteApi::RETURN_INVALID_ARGUMENTS, "Invalid unique ID"},
+      {"unknown laser id", text(R"(piData { laser { getStyles { id: 99 startTime: 0 endTime: 1 } } })"),
+       RemoteApi::RETURN_INVALID_ARGUMENTS, "Invalid unique ID"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +235,11 @@ TEST_F(CommandTest, MalformedCommandsAreRefusedWithoutAHostCall)
     EXPECT_EQ(c.text, reply.response().description());
     EXPECT_EQ(std::vector<std::string>{}, requests());
   }
+
+  // A field number the schema does not declare is no concern: the command runs.
+  RemoteApi::Command extra = commandTest::commandOf(R"(piData { platform { getHeader: 1 } })");
+  extra.mutable_pidata()->mutable_platform()->mutable_unknown_fields()->AddVarint(99, 1);
+  EXPECT_EQ("p1", send(extra).pidata().platform().getheader().name());
 }
 
 TEST_F(CommandTest, ACommandOverTheSizeLimitIsRefusedBeforeParsing)
