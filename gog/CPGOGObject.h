@@ -111,6 +111,28 @@ struct CPGOGPointData
 // Transform of a box point into a GL vertex (reads the point, writes three doubles).
 using GOGVertexTransform = unary_fun<std::pair<const CPGOGPointData*, double*>, void>;
 
+// The transform of boxes: x longitude, y latitude, z altitude (0 when flat).
+class DrawPt : public GOGVertexTransform
+{
+public:
+  explicit DrawPt(bool flat) : flat_(flat) {}
+  void operator()(std::pair<const CPGOGPointData*, double*> point) override;
+
+private:
+  bool flat_;
+};
+
+// Sends points through a transform to glVertex3dv.
+class DrawFromTran
+{
+public:
+  explicit DrawFromTran(GOGVertexTransform& transform) : transform_(transform) {}
+  void operator()(const CPGOGPointData& point) const;
+
+private:
+  GOGVertexTransform& transform_;
+};
+
 // One circle or ellipse. Sizes in metres; absolute circles carry inner radius 0.
 struct CPGOGCircleData
 {

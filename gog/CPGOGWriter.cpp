@@ -1,49 +1,293 @@
-// GOG text of objects.
+// GOG text of files and objects. Every kind writes its blocks as "start", the object's
+// comment lines, its own lines, the shared attribute lines and "end"; every line ends
+// with a newline and a flush. Coordinates and sizes are written as stored (degrees and
+// metres), with ten significant digits (the box writer leaves the stream's precision
+// as it finds it); angles in degrees with the object's angle precision; colours as
+// OpenGLColor::toString. The reader reads the text back.
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <ostream>
+#include <string>
 
+#include "core/Constants.h"
+#include "core/UnitContext.h"
+#include "core/UnitContextFormatter.h"
+#include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "gog/Hemisphere.h"
+#include "utils/UnitConvenienceFunctions.h"
+
+namespace
+{
+constexpr std::streamsize kPrecision = 10;
+
+// Whether two axes describe a circle (they differ by less than a thousandth).
+bool isCircular(double a, double b)
+{
+  return std::fabs(a - b) / std::max(a, b) < 0.001;
+}
+
+// The size lines of a circle-like shape: none for two zero axes or a negative one,
+// "radius" for a circle, else both semi-axes.
+void writeRadius(std::ostream& out, double semiMajor, double semiMinor)
+{
+  if ((semiMajor == 0.0 && semiMinor == 0.0) || semiMajor < 0.0 || semiMinor < 0.0)
+    return;
+  if (isCircular(semiMajor, semiMinor))
+  {
+    out << "radius " << semiMajor << std::endl;
+    return;
+  }
+  out << "semimajoraxis " << semiMajor << std::endl;
+  out << "semiminoraxis " << semiMinor << std::endl;
+}
+
+// A position line: the world's keyword and the three values.
+void writePosition(std::ostream& out, bool relative, const char* relativeKeyword, const char* absoluteKeyword,
+                   double first, double second, double third)
+{
+  out << (relative ? relativeKeyword : absoluteKeyword) << " " << first << " " << second << " " << third
+      << std::endl;
+}
+
+void writeCenter(std::ostream& out, const CPGOGObject& object, double first, double second, double third)
+{
+  writePosition(out, object.relative, "centerxy", "centerll", first, second, third);
+}
+
+// Angles in degrees, fixed with the object's decimals (never a negative zero).
+class AngleText
+{
+public:
+  explicit AngleText(unsigned int precision) : formatter_(&context_) { context_.setGenericPrecision(precision); }
+  std::string operator()(double radians) const
+  {
+    return formatter_.formatDouble(UTILS::unitsConvertValue(UTILS::UNITS_RADIANS, UTILS::UNITS_DEGREES, radians));
+  }
+
+private:
+  korvCore::UnitContextAdapter context_;
+  korvCore::UnitContextFormatter formatter_;
+};
+}
+
+// ---------------------------------------------------------------------------
+// Shared lines
 
 std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
 {
+  out << "rangeUnits meters" << std::endl;
+  out << "altitudeUnits meters" << std::endl;
+  out << "3d name " << name << std::endl;
+  if (!drawFlag)
+    out << "off" << std::endl;
+  if (kind == GOG::KIND_POINTS)
+    out << "pointsize " << pointSize << std::endl;
+  if (lineColor != cpGogDefaultColor[2])
+    out << "linecolor hex " << lineColor.toString() << std::endl;
+  if (fillColor != lineColor)
+    out << "fillcolor hex " << fillColor.toString() << std::endl;
+  if (lineWidth != 1)
+    out << "linewidth " << lineWidth << std::endl;
+  if (lineStyle == GOG::LINE_STYLE_DASHED)
+    out << "linestyle dashed" << std::endl;
+  else if (lineStyle == GOG::LINE_STYLE_DOTTED)
+    out << "linestyle dotted" << std::endl;
+  if (filled)
+    out << "filled true" << std::endl;
+  if (!outline && kind != GOG::KIND_POINTS)
+    out << "outline false" << std::endl;
+  if (followFlags & (GOG::FOLLOW_COURSE | GOG::FOLLOW_PITCH | GOG::FOLLOW_ROLL))
+  {
+    out << "3d follow ";
+    if (followFlags & GOG::FOLLOW_COURSE)
+      out << "c";
+    if (followFlags & GOG::FOLLOW_PITCH)
+      out << "p";
+    if (followFlags & GOG::FOLLOW_ROLL)
+      out << "r";
+    out << std::endl;
+  }
+  if (offsetCourse != 0.0)
+    out << "3d offsetCourse " << offsetCourse << std::endl;
+  if (offsetPitch != 0.0)
+    out << "3d offsetPitch " << offsetPitch << std::endl;
+  if (offsetRoll != 0.0)
+    out << "3d offsetRoll " << offsetRoll << std::endl;
+  if (offsetAlt != 0.0)
+    out << "3d offsetAlt " << offsetAlt << std::endl;
+  out << "depthBuffer " << (depthBuffer ? "true" : "false") << std::endl;
+  if (relativeToGround)
+    out << "altitudeMode relativetoground" << std::endl;
+  if (tessellate)
+    out << "tessellate true" << std::endl;
+  if (greatCircle)
+    out << "lineprojection greatcircle" << std::endl;
+  if (billboard)
+    out << "3d billboard true" << std::endl;
   return out;
 }
 
-void CPGOGText::writeTo(std::ostream&) const
+// ---------------------------------------------------------------------------
+// Kinds
+
+void CPGOGCircle::writeTo(std::ostream& out) const
 {
+  out.precision(kPrecision);
+  for (const CPGOGCircleData& record : records)
+  {
+    const double a = record.semiMajor;
+    const double b = record.semiMinor;
+    if ((a == 0.0 && b == 0.0) || a < 0.0 || b < 0.0)
+      continue;
+    out << "start" << std::endl;
+    writeComments_(out);
+    out << (isCircular(a, b) ? "circle" : "ellipse") << std::endl;
+    writeCenter(out, *this, record.first, record.second, record.third);
+    writeRadius(out, a, b);
+    writePrefs(out);
+    out << "end" << std::endl;
+  }
 }
 
-void CPGOGCircle::writeTo(std::ostream&) const
+void CPGOGEllipsoid::writeTo(std::ostream& out) const
 {
+  out.precision(kPrecision);
+  for (const std::unique_ptr<Sphere>& body : spheres)
+  {
+    const Hemisphere& mesh = *body->hemisphere;
+    out << "start" << std::endl;
+    writeComments_(out);
+    out << (!body->wholeBody ? "hemisphere" : body->sphere ? "sphere" : "ellipsoid") << std::endl;
+    writeCenter(out, *this, body->center[0], body->center[1], body->center[2]);
+    if (body->sphere)
+    {
+      out << "radius " << mesh.axis3() << std::endl;
+    }
+    else
+    {
+      out << "majoraxis " << 2.0 * mesh.axis1() << std::endl;
+      out << "minoraxis " << 2.0 * mesh.axis2() << std::endl;
+      out << "height " << 2.0 * mesh.axis3() << std::endl;
+    }
+    writePrefs(out);
+    out << "end" << std::endl;
+  }
 }
 
-void CPGOGArc::writeTo(std::ostream&) const
+void CPGOGCylinder::writeTo(std::ostream& out) const
 {
+  out.precision(kPrecision);
+  const AngleText angle(anglePrecision);
+  for (const CPGOGCylData& record : records)
+  {
+    out << "start" << std::endl;
+    writeComments_(out);
+    out << shapeKeyword << std::endl;
+    writeCenter(out, *this, record.first, record.second, record.third);
+    out << "angleStart " << angle(record.startAngle) << std::endl;
+    out << "angleDeg " << angle(record.endAngle - record.startAngle) << std::endl;
+    writeRadius(out, record.semiMajor, record.semiMinor);
+    out << "height " << 2.0 * record.halfHeight << std::endl;
+    writePrefs(out);
+    out << "end" << std::endl;
+  }
 }
 
-void CPGOGEllipsoid::writeTo(std::ostream&) const
+void CPGOGArc::writeTo(std::ostream& out) const
 {
+  out.precision(kPrecision);
+  const AngleText angle(anglePrecision);
+  for (const CPGOGArcData& record : records)
+  {
+    out << "start" << std::endl;
+    writeComments_(out);
+    out << "arc" << std::endl;
+    writeCenter(out, *this, record.first, record.second, record.third);
+    writeRadius(out, record.semiMajor, record.semiMinor);
+    if (record.innerRadius != 0.0)
+      out << "innerRadius " << record.innerRadius << std::endl;
+    out << "angleStart " << angle(record.startAngle) << std::endl;
+    out << "angleEnd " << angle(record.endAngle) << std::endl;
+    writePrefs(out);
+    out << "end" << std::endl;
+  }
 }
 
-void CPGOGCylinder::writeTo(std::ostream&) const
+void CPGOGText::writeTo(std::ostream& out) const
 {
+  out.precision(kPrecision);
+  out << "start" << std::endl;
+  writeComments_(out);
+  out << "annotation " << name << std::endl;
+  writePosition(out, relative, "xy", "ll", position[0], position[1], position[2]);
+  // The font description's first two words: the font file and the size.
+  std::string words[2];
+  int count = 0;
+  std::size_t start = fontName.find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS);
+  while (start != std::string::npos && count < 2)
+  {
+    const std::size_t end = fontName.find_first_of(korvCore::STR_WHITE_SPACE_CHARS, start);
+    words[count++] = fontName.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? end : fontName.find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS, end);
+  }
+  if (count >= 1)
+    out << "fontname " << words[0] << std::endl;
+  if (count >= 2)
+    out << "fontsize " << words[1] << std::endl;
+  if (!priority.empty())
+    out << "priority " << priority << std::endl;
+  writePrefs(out);
+  out << "end" << std::endl;
 }
 
-void LatLonAltBox::writeTo(std::ostream&) const
+void CPGOGPoints::writeTo(std::ostream& out) const
 {
+  out.precision(kPrecision);
+  static const char* const kKeywords[] = {"points", "points", "line", "linesegs", "polygon"};
+  out << "start" << std::endl;
+  writeComments_(out);
+  out << kKeywords[(kind >= GOG::KIND_POINTS && kind <= GOG::KIND_POLYGON) ? kind : GOG::KIND_POINTS] << std::endl;
+  for (unsigned int i = 0; i < pointCount; ++i)
+  {
+    const double* point = getPoint_(i);
+    writePosition(out, relative, "xy", "ll", point[0], point[1], point[2]);
+  }
+  writePrefs(out);
+  out << "end" << std::endl;
 }
 
-void InternalsLL::writeTo(std::ostream&) const
+void LatLonAltBox::writeTo(std::ostream& out) const
 {
+  // Without processed boxes there is nothing to write.
+  if (!internals)
+    return;
+  out << "start" << std::endl;
+  writeComments_(out);
+  internals->writeTo(out);
+  writePrefs(out);
+  out << "end" << std::endl;
 }
 
-void CPGOGPoints::writeTo(std::ostream&) const
+void InternalsLL::writeTo(std::ostream& out) const
 {
+  for (const Visuals& box : visuals)
+  {
+    out << "latLonAltBox " << box.north << " " << box.south << " " << box.west << " " << box.east << " "
+        << box.lower << " " << box.upper << std::endl;
+  }
 }
 
-#include "gog/CPGOGFile.h"
+// ---------------------------------------------------------------------------
+// The file
 
-void CPGOGFile::writeTo(std::ostream&) const
+void CPGOGFile::writeTo(std::ostream& out) const
 {
+  for (const std::string& line : comments)
+    out << line << std::endl;
+  for (const CPGOGObject* object : objects)
+    object->writeTo(out);
 }

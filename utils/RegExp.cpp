@@ -11,6 +11,8 @@ namespace
 {
 // Room for the whole match and 32 groups (PCRE uses the last third itself).
 constexpr int kOffsetCount = 99;
+// Depth of the interpreter's recursion, well inside any thread's stack.
+constexpr unsigned long kRecursionLimit = 5000;
 
 // Every non-overlapping match in text order, from offset 0 up to the first
 // failed search or the first empty match.
@@ -40,8 +42,17 @@ std::string span(const std::string& text, int start, int end)
 RegexObject::RegexObject(const std::string& pattern, int options) : options_(options)
 {
   compiled_ = pcre_compile(pattern.c_str(), options, &errorText_, &errorOffset_, nullptr);
-  if (compiled_ != nullptr)
-    study_ = pcre_study(compiled_, 0, &errorText_);
+  if (compiled_ == nullptr)
+    return;
+  // Matching text from outside must never exhaust the stack: the JIT (when PCRE has
+  // it) runs on its own bounded stack and fails the match when that is full; the
+  // interpreter's recursion, which runs on the C stack, is limited as well.
+  study_ = pcre_study(compiled_, PCRE_STUDY_JIT_COMPILE | PCRE_STUDY_EXTRA_NEEDED, &errorText_);
+  if (study_ != nullptr)
+  {
+    study_->flags |= PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+    study_->match_limit_recursion = kRecursionLimit;
+  }
 }
 
 RegexObject::~RegexObject()

@@ -7,6 +7,7 @@
 
 #include <pcre.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,7 @@ public:
 
   bool isValid() const { return compiled_ != nullptr; }
   const pcre* compiled() const { return compiled_; }
-  // Study data; null when compiling failed or studying found nothing to add.
+  // Study data (with the match's resource limits); null only when compiling failed.
   const pcre_extra* studyData() const { return study_; }
   // PCRE's message of the failed compile or study step, or null.
   const char* errorText() const { return errorText_; }
@@ -61,6 +62,37 @@ struct MatchObject
 // Groups are reported only when withGroups is set; at most 32 groups fit.
 MatchObject re_match(const RegexObject& expression, const std::string& text, unsigned long startOffset,
                      bool withGroups);
+
+// Cuts a comment off a line split into tokens (any list of std::string with
+// begin, end and erase). Tokens are tested from the first; one that starts with a
+// double quote is never tested. At the first token the expression matches
+// anywhere in, the rest of the line goes: every later token, and the token itself
+// when the match starts it, else the part of it from the match on. Without a
+// match (or with a null list) nothing changes.
+template <class StringList>
+void re_comment(const RegexObject& expression, StringList* tokens)
+{
+  if (tokens == nullptr)
+    return;
+  for (auto it = tokens->begin(); it != tokens->end(); ++it)
+  {
+    if (!it->empty() && (*it)[0] == '"')
+      continue;
+    const MatchObject match = re_match(expression, *it, 0, false);
+    if (!match.found())
+      continue;
+    if (match.start == 0)
+    {
+      tokens->erase(it, tokens->end());
+    }
+    else
+    {
+      it->erase(static_cast<std::string::size_type>(match.start));
+      tokens->erase(std::next(it), tokens->end());
+    }
+    return;
+  }
+}
 
 // Replaces every match of the expression by the value of the environment
 // variable it names: "$(NAME)" (any sigil, then a parenthesised name) or "$NAME"

@@ -1,20 +1,43 @@
 #include "plugins/lagwatch/TimeLatePlugin.h"
 
 #include "framework/binding/Kelbrin.h"
+#include "framework/common/PIActions.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PIFunctor.h"
+#include "plugins/lagwatch/TimeLateDialog.h"
+#include "plugins/lagwatch/TimeLateModel.h"
+#include "qtutils/QtApplicationProxy.h"
 
 namespace TimeLate
 {
-TimeLatePlugin::~TimeLatePlugin() = default;
+TimeLatePlugin::TimeLatePlugin() = default;
+
+TimeLatePlugin::~TimeLatePlugin() { tearDown_(); }
 
 std::string TimeLatePlugin::Name() { return "Time_Late_Plugin"; }
 
 // The models poll with their own timers.
 int TimeLatePlugin::Callback() { return 0; }
 
-// No model manager, dialog or application proxy exists yet.
-int TimeLatePlugin::Close() { return 0; }
+int TimeLatePlugin::Close()
+{
+  tearDown_();
+  return 0;
+}
 
-void TimeLatePlugin::listenToEvents(PIApplicationEvents_t, void*) {}
+void TimeLatePlugin::tearDown_()
+{
+  modelManager_.reset();
+  delete dialog_.data();
+  dialog_ = nullptr;
+  appProxy_.reset();
+}
+
+void TimeLatePlugin::listenToEvents(PIApplicationEvents_t event, void* data)
+{
+  if (modelManager_ != nullptr)
+    modelManager_->listenToEvents(event, data);
+}
 
 bool TimeLatePlugin::LoadInTavlix() { return false; }
 
@@ -31,5 +54,31 @@ int TimeLatePlugin::ConfigureCommandLine(PIApp::CommandLineRegistration& registr
   return registration.registerOption(ARG_CONFIG_FILE, "Name of the .tlml configuration file to load.") ? 1 : 0;
 }
 
-int TimeLatePlugin::StartUp(PIApp::CommandLineArguments const&) { return 0; }
+int TimeLatePlugin::StartUp(PIApp::CommandLineArguments const& arguments)
+{
+  // A second start-up begins again: nothing of the first may outlive its proxy.
+  tearDown_();
+  appProxy_ = std::make_unique<PluginUtils::QtApplicationProxy>();
+
+  configFile_ = arguments.optionValue(ARG_CONFIG_FILE);
+  if (configFile_.empty())
+    configFile_ = DEFAULT_FILE;
+
+  FunctorTwoParams__* show = makeCallbackFunctor(this, &TimeLatePlugin::onCmdShowGUI);
+  PICommon::createAction("Time Late Plug-in", "Show Time Late Dialog", show);
+  new PIGUI::PIMenuItem(nullptr, "Time Late...", show);
+
+  modelManager_ = std::make_unique<ModelManager>();
+  return 0;
+}
+
+int TimeLatePlugin::onCmdShowGUI(PIObject*, void*)
+{
+  if (appProxy_ == nullptr || modelManager_ == nullptr)
+    return 1;
+  if (dialog_ == nullptr)
+    dialog_ = new TimeLateDialog(appProxy_->mainWindow(), *modelManager_, configFile_);
+  dialog_->show();
+  return 1;
+}
 }

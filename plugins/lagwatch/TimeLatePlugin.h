@@ -1,24 +1,43 @@
 #ifndef KORV_PLUGINS_LAGWATCH_TIMELATEPLUGIN_H
 #define KORV_PLUGINS_LAGWATCH_TIMELATEPLUGIN_H
 
+#include <memory>
 #include <string>
+
+#include <QPointer>
 
 #include "framework/binding/PIApplication.h"
 
+class PIObject;
+
+namespace PluginUtils
+{
+class QtApplicationProxy;
+}
+
 namespace TimeLate
 {
+class ModelManager;
+class TimeLateDialog;
+
 // The command-line option naming the .tlml configuration file.
 inline constexpr const char* ARG_CONFIG_FILE = "configfile";
+// The configuration file without the option ($(NAME) is expanded when read).
+inline constexpr const char* DEFAULT_FILE = "$(KORVID_HOME)/TimeLatePluginConfig.tlml";
 
-// Entry class of the time-late monitor.
+// Entry class of the time-late monitor: makes sure a Qt application exists, offers
+// the action "Show Time Late Dialog" and the menu item "Time Late..." that open the
+// time-late dock (built, and its configuration file read, the first time), and
+// passes the host's events to the models.
 class TimeLatePlugin : public PIApp::PIApplication_v1_24
 {
 public:
-  TimeLatePlugin() = default;
+  TimeLatePlugin();
   ~TimeLatePlugin() override;
 
   std::string Name() override;
   int Callback() override;
+  // Deletes the models, then the dock, then the Qt application proxy.
   int Close() override;
   void listenToEvents(PIApplicationEvents_t event, void* data) override;
   bool LoadInTavlix() override;
@@ -33,7 +52,18 @@ public:
   using PIApp::PIApplication_v1_20::StartUp;
   int StartUp(PIApp::CommandLineArguments const& arguments) override;
 
+  // The action and the menu item: shows the dock. Answers 1.
+  int onCmdShowGUI(PIObject* sender, void* data);
+
 private:
+  // Deletes the models, the dock and the proxy, in this order (each when present).
+  void tearDown_();
+
+  std::unique_ptr<PluginUtils::QtApplicationProxy> appProxy_;
+  // Made on the first showing. Also a child of the host's main window: should the
+  // host delete its window first, the pointer reads null instead of dangling.
+  QPointer<TimeLateDialog> dialog_;
+  std::unique_ptr<ModelManager> modelManager_;
   std::string configFile_;
 };
 }

@@ -1,7 +1,5 @@
 #include "plugins/orbitar/SatellitePropagator.h"
 
-#include <cmath>
-#include <cstdio>
 #include <exception>
 #include <iomanip>
 #include <limits>
@@ -14,26 +12,7 @@
 #include "plugins/orbitar/DateTime.h"
 #include "plugins/orbitar/PropagatorAIAA.h"
 #include "standin/notify/korvNotify.h"
-
-namespace
-{
-  /**
-   * Day of the year from 001, then hh:mm:ss.mmm, of seconds since the start of a year (not
-   * negative; rounded to the millisecond)
-   */
-  std::string dayOfYearText(double seconds)
-  {
-    if (!(seconds >= 0.0))
-      seconds = 0.0;
-    const long long ms = std::llround(seconds * 1000.0);
-    const long long day = ms / 86400000;
-    const long long inDay = ms % 86400000;
-    char text[48];
-    std::snprintf(text, sizeof text, "%03lld %02lld:%02lld:%02lld.%03lld", day + 1, inDay / 3600000,
-      inDay / 60000 % 60, inDay / 1000 % 60, inDay % 1000);
-    return text;
-  }
-}
+#include "utils/TimeStringFunctions.h"
 
 namespace TLE
 {
@@ -108,7 +87,7 @@ void SatellitePropagator::fillHeader_(TLE::SatHeader& header, const PropagatorAI
   text << propagator.launchYear();
   header.launchYear = text.str();
   text.str("");
-  text << propagator.epochYear() << ' ' << dayOfYearText(propagator.epochTime());
+  text << propagator.epochYear() << ' ' << UTILS::getJdayStringFromSeconds(propagator.epochTime());
   header.epoch = text.str();
   text.str("");
   text << std::fixed << std::setprecision(6) << propagator.estimatedError(propagationTime);

@@ -1,6 +1,53 @@
 #include "plugins/rulesmith/PlatformConfigurationPlugin.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "core/ValidNumber.h"
 #include "framework/binding/Kelbrin.h"
+#include "framework/common/PIActions.h"
+#include "framework/common/PICommonCore.h"
+#include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataPoints.h"
+#include "framework/display/PIKorvidApplication.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PIFunctor.h"
+#include "framework/gui/PIRegistry.h"
+#include "plugins/rulesmith/HookManager.h"
+#include "plugins/rulesmith/PlatformConfigurationDialog.h"
+#include "plugins/rulesmith/PrefRuleManager.h"
+
+namespace
+{
+const char* const kConfigFile = "configFile";
+const char* const kKillIcon = "killIcon";
+const char* const kPrimaryColor = "primaryColor";
+const char* const kSecondaryColor = "secondaryColor";
+const char* const kShowAction = "Show Platform Configuration Plug-in";
+const char* const kToggleAction = "Toggle Hover Kill Platform";
+constexpr int kSceneDeletedEvent = 3;
+constexpr int kMenuItemWeight = 150;
+
+// A setting read from the registry as an unsigned 32-bit decimal ("+255" too).
+bool registryColor(const std::string& key, unsigned int& color)
+{
+  std::uint32_t value = 0;
+  if (!korvCore::isValidNumber(PIGUI::PIRegistry::getValue(key), value, true))
+    return false;
+  color = value;
+  return true;
+}
+
+// Whether the file can be opened for reading (a directory cannot).
+bool canOpen(const std::string& name)
+{
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored))
+    return false;
+  std::ifstream in(name, std::ios::binary);
+  return in.is_open();
+}
+}
 
 PlatformConfigurationPlugin::PlatformConfigurationPlugin() = default;
 
@@ -10,21 +57,11 @@ std::string PlatformConfigurationPlugin::Name() { return "Platform_Configuration
 
 int PlatformConfigurationPlugin::Callback() { return 0; }
 
-// No rule manager, dialog, hook manager or observer exists yet.
-int PlatformConfigurationPlugin::Close() { return 0; }
-
-void PlatformConfigurationPlugin::listenToEvents(PIApplicationEvents_t, void*) {}
-
 bool PlatformConfigurationPlugin::LoadInKorvid() { return true; }
 bool PlatformConfigurationPlugin::LoadInTavlix() { return false; }
 bool PlatformConfigurationPlugin::LoadInFerlin() { return false; }
 bool PlatformConfigurationPlugin::LoadInQuembra() { return false; }
-
-// Not handled: there is no hook manager.
-int PlatformConfigurationPlugin::handleMouseEvent(PIGUI::PIMouseEventType_t, PIGUI::PIMouseEvent const&)
-{
-  return 0;
-}
+bool PlatformConfigurationPlugin::LoadInKorvid10() { return true; }
 
 std::string PlatformConfigurationPlugin::Description() const
 {
@@ -36,13 +73,161 @@ std::string PlatformConfigurationPlugin::Version() const { return Kelbrin::compi
 std::string PlatformConfigurationPlugin::URL() const { return Kelbrin::companyInfo(); }
 std::string PlatformConfigurationPlugin::ContactInfo() const { return Kelbrin::companyContact(); }
 
-bool PlatformConfigurationPlugin::LoadInKorvid10() { return true; }
-
 int PlatformConfigurationPlugin::ConfigureCommandLine(PIApp::CommandLineRegistration& registration) const
 {
-  registration.registerOption("configFile", "Configuration file for defining the display elements");
-  registration.registerOption("killIcon", "Icon to display on platform kill");
+  registration.registerOption(kConfigFile, "Configuration file for defining the display elements");
+  registration.registerOption(kKillIcon, "Icon to display on platform kill");
   return 0;
 }
 
-int PlatformConfigurationPlugin::StartUp(PIApp::CommandLineArguments const&) { return 0; }
+int PlatformConfigurationPlugin::StartUp(PIApp::CommandLineArguments const& arguments)
+{
+  const std::string prefix = Name() + "_";
+  const std::string storedFile = PIGUI::PIRegistry::getValue(prefix + kConfigFile);
+  if (!storedFile.empty())
+    configFileName_ = storedFile;
+  const std::string optionFile = arguments.optionValue(kConfigFile);
+  if (!optionFile.empty())
+    configFileName_ = optionFile;
+  if (!configFileName_.empty() && !canOpen(configFileName_))
+  {
+    PICommon::debugPrint("ERROR: could not open file " + configFileName_ + "\n");
+    configFileName_.clear();
+  }
+
+  const std::string storedIcon = PIGUI::PIRegistry::getValue(prefix + kKillIcon);
+  if (!storedIcon.empty())
+    killIconName_ = storedIcon;
+  const std::string optionIcon = arguments.optionValue(kKillIcon);
+  if (!optionIcon.empty())
+    killIconName_ = optionIcon;
+
+  FunctorTwoParams__* show = makeCallbackFunctor(this, &PlatformConfigurationPlugin::onCmdShowSettings);
+  new PIGUI::PIMenuItem(nullptr, "Platform Configuration...", show);
+  PICommon::createAction(Name(), kShowAction, show);
+
+  PICommon::createAction(Name(), kToggleAction,
+                         makeCallbackFunctor(this, &PlatformConfigurationPlugin::onCmdToggleKillPlatform));
+  PICommon::setHotKey(kToggleAction, PICommon::parseAccelerator("k"), 0);
+
+  hookManager_ = std::make_unique<PlatformConfigPlugin::HookManager>();
+  unsigned int color = 0;
+  if (registryColor(prefix + kPrimaryColor, color))
+    hookManager_->setPrimaryColor(color);
+  if (registryColor(prefix + kSecondaryColor, color))
+    hookManager_->setSecondaryColor(color);
+
+  prefRuleManager_ = std::make_unique<PlatformConfigPlugin::PrefRuleManager>();
+
+  killFunctor_ = makeCallbackFunctor(this, &PlatformConfigurationPlugin::onCmdKillPlatform);
+  unkillFunctor_ = makeCallbackFunctor(this, &PlatformConfigurationPlugin::onCmdUnkillPlatform);
+  rightClickObserver_ = std::make_unique<RightClickObserver>(this);
+  PIKorvid::registerContextMenuCallback(rightClickObserver_.get());
+  return 0;
+}
+
+int PlatformConfigurationPlugin::Close()
+{
+  const std::string prefix = Name() + "_";
+  if (!configFileName_.empty())
+    PIGUI::PIRegistry::setValue(prefix + kConfigFile, configFileName_);
+  if (!killIconName_.empty())
+    PIGUI::PIRegistry::setValue(prefix + kKillIcon, killIconName_);
+  if (hookManager_ != nullptr)
+  {
+    PIGUI::PIRegistry::setValue(prefix + kPrimaryColor, std::to_string(hookManager_->primaryColor()));
+    PIGUI::PIRegistry::setValue(prefix + kSecondaryColor, std::to_string(hookManager_->secondaryColor()));
+  }
+  if (rightClickObserver_ != nullptr)
+  {
+    PIKorvid::removeContextMenuCallback(rightClickObserver_.get());
+    rightClickObserver_.reset();
+  }
+  settingsDialog_.reset();
+  hookManager_.reset();
+  prefRuleManager_.reset();
+  return 0;
+}
+
+void PlatformConfigurationPlugin::listenToEvents(PIApplicationEvents_t event, void* data)
+{
+  if (static_cast<int>(event) == kSceneDeletedEvent && prefRuleManager_ != nullptr)
+    prefRuleManager_->removeAllPrefRules();
+  if (settingsDialog_ != nullptr)
+    settingsDialog_->listenToEvents(event, data);
+}
+
+int PlatformConfigurationPlugin::handleMouseEvent(PIGUI::PIMouseEventType_t kind, PIGUI::PIMouseEvent const& event)
+{
+  return hookManager_ != nullptr ? hookManager_->handleMouseEvent(kind, event) : 0;
+}
+
+int PlatformConfigurationPlugin::onCmdShowSettings(PIObject*, void*)
+{
+  if (hookManager_ == nullptr || prefRuleManager_ == nullptr)
+    return 1;  // before start-up: nothing to configure yet
+  if (settingsDialog_ == nullptr)
+  {
+    settingsDialog_ = std::make_unique<PlatformConfigPlugin::PlatformConfigurationDialog>(
+        *hookManager_, *prefRuleManager_, killIconName_);
+    if (settingsDialog_->buildDisplay(configFileName_) != 0)
+      PICommon::debugPrint("ERROR: Failed to build display from configuration file " + configFileName_ + "\n");
+  }
+  settingsDialog_->show();
+  return 1;
+}
+
+void PlatformConfigurationPlugin::RightClickObserver::menuRequested(PIKorvid::WhatWasClicked clicked,
+                                                                   unsigned long id, void* menu)
+{
+  plugin_->selectedPlatform_ = id;
+  if (id == 0 || clicked != PIKorvid::CLICKED_ENTITY || PIData::getObjectType(id) != PIData::PI_OBJECT_PLATFORM)
+    return;
+  if (plugin_->killedPlatforms_.count(id) == 0)
+    PIKorvid::addContextMenuItem(menu, "Kill", plugin_->killFunctor_, kMenuItemWeight, nullptr, true);
+  else
+    PIKorvid::addContextMenuItem(menu, "Rebirth", plugin_->unkillFunctor_, kMenuItemWeight, nullptr, true);
+}
+
+int PlatformConfigurationPlugin::onCmdKillPlatform(PIObject*, void*)
+{
+  PIData::PIPlatformHeader header;
+  if (PIData::getHeader(selectedPlatform_, &header))
+    return 1;
+  killedPlatforms_[selectedPlatform_] = header.iconName;
+  header.iconName = killIconName_;
+  PIData::updateHeader(selectedPlatform_, &header);
+  return 1;
+}
+
+int PlatformConfigurationPlugin::onCmdUnkillPlatform(PIObject*, void*)
+{
+  const auto killed = killedPlatforms_.find(selectedPlatform_);
+  if (killed == killedPlatforms_.end())
+  {
+    PICommon::debugPrint("ERROR: trying to rebirth platform that wasn't killed\n");
+    return 1;
+  }
+  PIData::PIPlatformHeader header;
+  if (!PIData::getHeader(selectedPlatform_, &header))
+  {
+    header.iconName = killed->second;
+    PIData::updateHeader(selectedPlatform_, &header);
+  }
+  killedPlatforms_.erase(killed);
+  return 1;
+}
+
+int PlatformConfigurationPlugin::onCmdToggleKillPlatform(PIObject* sender, void* data)
+{
+  const unsigned long id = PIKorvid::getMouseCursorPlatform();
+  if (id == 0)
+  {
+    PICommon::notify("Toggle Hover Kill Platform failed to select a platform\n", PICommon::NOTIFY_WARN, "");
+    return 1;
+  }
+  selectedPlatform_ = id;
+  if (killedPlatforms_.count(id) != 0)
+    return onCmdUnkillPlatform(sender, data);
+  return onCmdKillPlatform(sender, data);
+}

@@ -3,12 +3,26 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "framework/binding/PIApplication.h"
+#include "framework/display/PIKorvidContextMenus.h"
+
+class FunctorTwoParams__;
+
+namespace PlatformConfigPlugin
+{
+class HookManager;
+class PlatformConfigurationDialog;
+class PrefRuleManager;
+}
 
 // Entry class of the platform configuration: configures platforms from rules over
-// their category data.
+// their category data, hooks tracks by clicking them and marks platforms as
+// killed. Settings live in the host registry under "Platform_Configuration_Plugin_"
+// + "configFile", "killIcon", "primaryColor" and "secondaryColor"; the options
+// "configFile" and "killIcon" override the first two. Host main thread only.
 class PlatformConfigurationPlugin : public PIApp::PIApplication_v1_24
 {
 public:
@@ -34,11 +48,36 @@ public:
   using PIApp::PIApplication_v1_20::StartUp;
   int StartUp(PIApp::CommandLineArguments const& arguments) override;
 
+  // Commands; each answers 1.
+  int onCmdShowSettings(PIObject* sender, void* data);
+  int onCmdKillPlatform(PIObject* sender, void* data);
+  int onCmdUnkillPlatform(PIObject* sender, void* data);
+  int onCmdToggleKillPlatform(PIObject* sender, void* data);
+
+  // Offers "Kill" or "Rebirth" in the right-click menu of a platform.
+  class RightClickObserver : public PIKorvid::ContextMenuCallback
+  {
+  public:
+    explicit RightClickObserver(PlatformConfigurationPlugin* plugin) : plugin_(plugin) {}
+    void menuRequested(PIKorvid::WhatWasClicked clicked, unsigned long id, void* menu) override;
+
+  private:
+    PlatformConfigurationPlugin* plugin_;
+  };
+
 private:
+  std::unique_ptr<PlatformConfigPlugin::HookManager> hookManager_;
+  std::unique_ptr<PlatformConfigPlugin::PlatformConfigurationDialog> settingsDialog_;
+  std::unique_ptr<PlatformConfigPlugin::PrefRuleManager> prefRuleManager_;
   std::string configFileName_;
+  std::uint64_t selectedPlatform_ = 0;
+  std::unique_ptr<RightClickObserver> rightClickObserver_;
   std::string killIconName_ = "jolly_roger";
   // Killed platforms and the icon each showed before.
   std::map<std::uint64_t, std::string> killedPlatforms_;
+  // The right-click items' callbacks, made once (they belong to the framework).
+  FunctorTwoParams__* killFunctor_ = nullptr;
+  FunctorTwoParams__* unkillFunctor_ = nullptr;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "standin/host/data/DataTableFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/display/DisplayFamily.h"
+#include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/plotting/PlottingFamily.h"
 
@@ -23,5 +24,6 @@ void installServiceFamilies(Host& host)
   host.addFamily(std::make_unique<GuiFamily>());
   host.addFamily(std::make_unique<DisplayFamily>());
   host.addFamily(std::make_unique<PlottingFamily>());
+  host.addFamily(std::make_unique<GeoFilterFamily>());
 }
 }

@@ -168,6 +168,36 @@ int LoadedPlugin::callback()
   return intResult(params);
 }
 
+namespace
+{
+PIFunctionParams_t locationParams(const std::string& location, int port, int protocol)
+{
+  PIFunctionParams_t params;
+  params.texts[PI_PARAM_LOCATION] = location;
+  params.numbers[PI_PARAM_PORT] = static_cast<unsigned long>(port);
+  params.numbers[PI_PARAM_PROTOCOL] = static_cast<unsigned long>(protocol);
+  return params;
+}
+}
+
+void LoadedPlugin::openLocation(const std::string& location, int port, int protocol)
+{
+  PIFunctionParams_t params = locationParams(location, port, protocol);
+  dispatch(PI_CLIENT_OPEN_LOCATION, &params);
+}
+
+void LoadedPlugin::closeLocation()
+{
+  PIFunctionParams_t params;
+  dispatch(PI_CLIENT_CLOSE_LOCATION, &params);
+}
+
+void LoadedPlugin::findNetworkLocation(const std::string& location, int port, int protocol)
+{
+  PIFunctionParams_t params = locationParams(location, port, protocol);
+  dispatch(PI_CLIENT_FIND_NETWORK_LOCATION, &params);
+}
+
 int LoadedPlugin::close()
 {
   if (!initialized_ || closed_)

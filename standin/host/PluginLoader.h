@@ -58,6 +58,11 @@ public:
   int configureCommandLine(CommandLineRegistry& registry);
   int startUp(const PIApp::CommandLineArguments& arguments);
   int callback();
+  // The network-location messages: open and find carry (location, port, protocol),
+  // close carries nothing.
+  void openLocation(const std::string& location, int port, int protocol);
+  void closeLocation();
+  void findNetworkLocation(const std::string& location, int port, int protocol);
   // Sends the close message once; later calls do nothing and answer 0.
   int close();
   bool closed() const { return closed_; }

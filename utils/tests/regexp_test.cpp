@@ -1,6 +1,7 @@
 // Regular expressions: compiling, searching with groups, environment expansion,
 // substitution and quote stripping.
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,21 @@ TEST(RegExp, InvalidPatternKeepsPcreMessageAndFindsNothing)
   const UTILS::RegexObject good("a");
   EXPECT_TRUE(good.isValid());
   EXPECT_EQ(good.errorText(), nullptr);
+}
+
+// Hostile text (a million double quotes, a long run of a repeated group) ends a
+// search with no match or a shorter one; it never exhausts the stack.
+TEST(RegExp, PathologicalTextEndsTheSearchWithoutExhaustingTheStack)
+{
+  const std::string quotes(1000000, '"');
+  const UTILS::RegexObject token("(((\")+)[^\"]*\\2)|([^\\s]+)");
+  ASSERT_TRUE(token.isValid());
+  ASSERT_NE(token.studyData(), nullptr);
+  UTILS::re_match(token, quotes, 0, true);
+  const UTILS::RegexObject nested("^(a|b|ab)*c$");
+  EXPECT_FALSE(UTILS::re_match(nested, std::string(200000, 'a'), 0, false).found());
+  // Ordinary searches are unchanged.
+  EXPECT_EQ(UTILS::re_match(token, "\"a b\" c", 0, false).end, 5);
 }
 
 TEST(RegExp, EnvironmentExpansion)
@@ -150,5 +166,39 @@ TEST(RegExp, RemoveQuotes)
   UTILS::remove_quotes(&texts);
   EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "c"}));
   UTILS::remove_quotes(static_cast<std::vector<std::string>*>(nullptr));
+}
+TEST(RegExp, CommentCutsTheRestOfTheTokenList)
+{
+  using Tokens = std::vector<std::string>;
+  const UTILS::RegexObject comment("(#)|(//)");
+  const struct
+  {
+    Tokens in;
+    Tokens out;
+  } cases[] = {
+      {{"a", "b", "c"}, {"a", "b", "c"}},
+      {{"a", "#b", "c"}, {"a"}},
+      {{"#a", "b"}, {}},
+      {{"a", "b//c", "d"}, {"a", "b"}},
+      {{"V#x", "y"}, {"V"}},
+      {{"a#b#c"}, {"a"}},
+      // A token opening with a double quote is never tested, wherever it ends.
+      {{"a", "\"x # y\"", "//z", "w"}, {"a", "\"x # y\""}},
+      {{"\"x//", "b#", "c"}, {"\"x//", "b"}},
+      {{"a", "", "#"}, {"a", ""}},
+      {{}, {}},
+  };
+  for (const auto& c : cases)
+  {
+    Tokens tokens = c.in;
+    UTILS::re_comment(comment, &tokens);
+    EXPECT_EQ(tokens, c.out) << ::testing::PrintToString(c.in);
+  }
+
+  // Any list of strings; a null list does nothing.
+  std::list<std::string> list{"x", "y//", "z"};
+  UTILS::re_comment(comment, &list);
+  EXPECT_EQ(list, (std::list<std::string>{"x", "y"}));
+  UTILS::re_comment(comment, static_cast<Tokens*>(nullptr));
 }
 }

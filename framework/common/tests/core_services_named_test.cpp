@@ -6,6 +6,7 @@
 #include "framework/binding/PIBase.h"
 #include "framework/common/PINamedServices.h"
 #include "framework/common/tests/core_services_table.h"
+#include "standin/host/geofilter/GeoFilterFamily.h"
 
 namespace
 {
@@ -92,6 +93,14 @@ std::vector<WrapperCase> namedRows(TestService& service, TestClient& client, std
 class NamedServicesTest : public CoreServicesTest
 {
 protected:
+  // The stand-in host offers a geo-filter service of its own; these tests play that
+  // service's provider themselves.
+  void SetUp() override
+  {
+    CoreServicesTest::SetUp();
+    host().family<korvStandin::GeoFilterFamily>()->withdraw();
+  }
+
   TestService service{kSmartRange};
   TestClient client;
 };

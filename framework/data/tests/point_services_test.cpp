@@ -11,6 +11,7 @@
 #include "framework/data/PIDataAttributes.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
+#include "framework/data/PIDataScenario.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/data/tests/DataServicesTest.h"
 
@@ -853,6 +854,45 @@ TEST_F(PointServicesTest, ABatchTakesEveryPointInTimeOrderAndReportsThoseItCould
       << console.str();
   EXPECT_EQ(times(scenario().entity(a)->as<PlatformData>()->points.points()), "[1,2,3]");
   EXPECT_EQ(times(scenario().entity(b)->as<PlatformData>()->points.points()), "[1]");
+}
+
+TEST_F(PointServicesTest, APlatformOfALiveScenarioKeepsItsHistoryLengthInPoints)
+{
+  PIPlatformHeader header;
+  const unsigned long recorded = createPlatform(&header, nullptr);
+  setHistoryLengthPoints(recorded, 2);
+  for (double t : {1.0, 2.0, 3.0})
+  {
+    const PIPlatformPoint p = platformPoint(t, 0.0);
+    addDataPoint(recorded, &p);
+  }
+  EXPECT_EQ(times(scenario().entity(recorded)->as<PlatformData>()->points.points()), "[1,2,3]")
+      << "a scenario that is not live keeps every point";
+
+  initializeScenario("127.0.0.1", 3000, PI_MULTICAST, true);
+  const unsigned long live = createPlatform(&header, nullptr);
+  const unsigned long all = createPlatform(&header, nullptr);
+  setHistoryLengthPoints(live, 3);
+  for (double t : {1.0, 2.0, 3.0, 4.0})
+  {
+    const PIPlatformPoint p = platformPoint(t, 0.0);
+    addDataPoint(live, &p);
+    addDataPoint(all, &p);
+  }
+  EXPECT_EQ(times(scenario().entity(live)->as<PlatformData>()->points.points()), "[2,3,4]");
+  std::vector<std::pair<unsigned long, PIPlatformPoint>> batch;
+  for (double t : {5.0, 6.0, 7.0, 8.0, 9.0})
+  {
+    batch.emplace_back(live, platformPoint(t, 0.0));
+    batch.emplace_back(all, platformPoint(t, 0.0));
+  }
+  EXPECT_EQ(addDataPoints(&batch), 0);
+  EXPECT_EQ(times(scenario().entity(live)->as<PlatformData>()->points.points()), "[7,8,9]")
+      << "a batch keeps the latest";
+  EXPECT_EQ(scenario().entity(all)->as<PlatformData>()->points.size(), 9u) << "0 keeps every point";
+  setHistoryLengthPoints(live, 1);
+  EXPECT_EQ(times(scenario().entity(live)->as<PlatformData>()->points.points()), "[9]")
+      << "a shorter history drops the earliest at once";
 }
 
 TEST_F(PointServicesTest, AProjectorMadeByNameTakesItsFieldOfViewAndRaster)

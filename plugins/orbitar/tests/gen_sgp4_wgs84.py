@@ -18,6 +18,11 @@ mode) and propagated with sgp4.propagation.sgp4 at negative, zero and positive t
   lat_rad, lon_rad, h_m: CartConvert -r -p 10 of the Earth-fixed position (WGS-84 geodetic).
 Tolerances used by the tests: 1e-6 km and 1e-9 km/s for the TEME state, 1 mm and 1 um/s for
 the Earth-fixed state, 1e-10 rad and 1 mm for the geodetic position.
+
+Also writes sgp4_instants.csv: satellites at fixed instants of the system clock, as the plug-in
+flies them (sgp4.io.twoline2rv with wgs84 and mode 'i'; t_min from jdsatepoch to the instant;
+rotated by gstime; CartConvert -r -p 10). Columns: satnum; unix_s (seconds since 1970, UTC);
+t_min; lat_rad, lon_rad, h_m. The plug-in's tests allow 1 m.
 """
 import math
 import os
@@ -107,6 +112,35 @@ def main():
             l1, l2 = sets[satnum]
             f.write("SGP4-VER %s\n%s\n%s\n" % (satnum, l1, l2))
     print("wrote sgp4_wgs84.csv (%d rows) and sgp4_wgs84.tle" % len(rows))
+    write_instants(version)
+
+
+# The ISS set of the tests (OrbitarTestSupport.h), at instants of the system clock (UTC seconds)
+ISS = ("1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
+       "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537")
+INSTANTS = [("25544", ISS, 1222000000.0), ("25544", ISS, 1222000061.5)]
+JD_1970 = 2440587.5
+
+
+def write_instants(version):
+    rows = []
+    for satnum, (l1, l2), unix in INSTANTS:
+        satrec = io.twoline2rv(l1, l2, wgs84, "i")
+        jd = JD_1970 + unix / 86400.0
+        t = (jd - satrec.jdsatepoch) * 1440.0
+        r, _ = propagation.sgp4(satrec, t)
+        gst = propagation.gstime(jd)
+        c, s = math.cos(gst), math.sin(gst)
+        pos = (1000.0 * (c * r[0] + s * r[1]), 1000.0 * (-s * r[0] + c * r[1]), 1000.0 * r[2])
+        rows.append((satnum, unix, t, pos))
+    geodetic = cartconvert([row[3] for row in rows])
+    with open(os.path.join(HERE, "sgp4_instants.csv"), "w") as f:
+        f.write("# Satellites at instants of the system clock: Debian's python3-sgp4 (wgs84, mode 'i',\n")
+        f.write("#   gstime rotation), geodetic by %s. Made by gen_sgp4_wgs84.py.\n" % version)
+        f.write("satnum,unix_s,t_min,lat_rad,lon_rad,h_m\n")
+        for (satnum, unix, t, _), (lat, lon, h) in zip(rows, geodetic):
+            f.write("%s,%.3f,%.17g,%.17g,%.17g,%.17g\n" % (satnum, unix, t, math.radians(lat), math.radians(lon), h))
+    print("wrote sgp4_instants.csv (%d rows)" % len(rows))
 
 
 if __name__ == "__main__":

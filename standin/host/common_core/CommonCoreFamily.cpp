@@ -43,6 +43,7 @@ void CommonCoreFamily::install(Host& host)
                  PICommon::SERVICE_APPLICATION_PLUGIN_VERSION, PICommon::SERVICE_UNLOAD_SELF})
     serveWith(id, RecordKind::Bare, &CommonCoreFamily::serveIdentity);
   serveWith(PICommon::SERVICE_DEBUG_PRINT, RecordKind::Bare, &CommonCoreFamily::serveDebugPrint);
+  serveWith(PICommon::SERVICE_STATUS_TEXT, RecordKind::Bare, &CommonCoreFamily::serveStatusText);
   serveWith(PICommon::SERVICE_SERVER_STATUS, RecordKind::CatchAll, &CommonCoreFamily::serveServerState);
   serveWith(PICommon::SERVICE_TIMEOUTS, RecordKind::CatchAll, &CommonCoreFamily::serveTimeouts);
   serveWith(PICommon::SERVICE_NAMED_SERVICES, RecordKind::CatchAll, &CommonCoreFamily::serveNamedServices);
@@ -134,6 +135,13 @@ void* CommonCoreFamily::serveDebugPrint(ServiceRequest& request)
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
     line.pop_back();
   request.host.say("debug: " + line);
+  return nullptr;
+}
+
+void* CommonCoreFamily::serveStatusText(ServiceRequest& request)
+{
+  if (const char* text = static_cast<const char*>(request.record))
+    statusLine_.show(text);
   return nullptr;
 }
 

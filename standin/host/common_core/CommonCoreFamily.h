@@ -16,7 +16,7 @@ namespace korvStandin
 {
 // The host's core common services:
 //   15 FOX release agreement, 300-304 identity and unload request, 305 debug print,
-//   309 server status and networking switch, 317 timeouts, 322 named services,
+//   307 status-line text, 309 server status and networking switch, 317 timeouts, 322 named services,
 //   323 recording (sub-operations 1 and 2), 325 notification log, 326 interface
 //   version triple, 436 range calculations, 438 earth-eclipse test.
 // Notifications, debug prints and unload requests are shown on the host's console.
@@ -41,6 +41,7 @@ public:
   NotificationLog& notifications() { return notifications_; }
   Recorder& recorder() { return recorder_; }
   ServerState& server() { return server_; }
+  StatusLine& statusLine() { return statusLine_; }
   ServiceBroker& services() { return services_; }
   // The schedule exists once the family is installed (its handles are host objects).
   TimeoutSchedule& timeouts() { return *timeouts_; }
@@ -63,6 +64,7 @@ private:
   void* serveToolkit(ServiceRequest& request);
   void* serveIdentity(ServiceRequest& request);
   void* serveDebugPrint(ServiceRequest& request);
+  void* serveStatusText(ServiceRequest& request);
   void* serveServerState(ServiceRequest& request);
   void* serveTimeouts(ServiceRequest& request);
   void* serveNamedServices(ServiceRequest& request);
@@ -77,6 +79,7 @@ private:
   NotificationLog notifications_;
   Recorder recorder_;
   ServerState server_;
+  StatusLine statusLine_;
   ServiceBroker services_;
   std::unique_ptr<TimeoutSchedule> timeouts_;
   ServiceHandler fileRegistrations_;

@@ -2,6 +2,7 @@
 #define KORV_STANDIN_HOST_COMMON_CORE_LIVEDATASTATE_H
 
 #include <string>
+#include <vector>
 
 namespace korvStandin
 {
@@ -51,6 +52,24 @@ private:
   int status_ = 0;
   unsigned int color_ = 0;
   bool network_ = true;
+};
+
+// The host's status line: the text a plug-in shows there while it works (an empty
+// text clears it), with every text shown, in order.
+class StatusLine
+{
+public:
+  const std::string& text() const { return text_; }
+  const std::vector<std::string>& history() const { return history_; }
+  void show(const std::string& text)
+  {
+    text_ = text;
+    history_.push_back(text);
+  }
+
+private:
+  std::string text_;
+  std::vector<std::string> history_;
 };
 }
 

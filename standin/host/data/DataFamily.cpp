@@ -387,6 +387,11 @@ void DataFamily::serveEntities_(Host& host)
       return refuse_("create", "object type " + std::to_string(r.objectType) + " is not an entity kind");
     if (!entityDataOf(r, kind, data))
       return refuse_("create", std::string("a ") + kindName(kind) + " needs a header");
+    if (kind == EntityKind::Platform && refuseNextPlatform_)
+    {
+      refuseNextPlatform_ = false;
+      return refuse_("create", "the test refused this platform");
+    }
     const EntityId hostId = kind == EntityKind::Platform ? 0 : r.secondId;
     const EntityId id = s.create(hostId, std::move(data));
     if (id == 0)

@@ -33,6 +33,10 @@ public:
   Scenario& scenario() { return *scenario_; }
   const Scenario& scenario() const { return *scenario_; }
 
+  // Tests: refuse the next platform creation (248, object type 1), which then
+  // answers id 0.
+  void refuseNextPlatform() { refuseNextPlatform_ = true; }
+
 private:
   void serveScenario_(Host& host);
   void serveClock_(Host& host);
@@ -49,6 +53,7 @@ private:
 
   Host* host_ = nullptr;
   std::unique_ptr<Scenario> scenario_;
+  bool refuseNextPlatform_ = false;
 };
 
 // The scenario of `host`'s data family; null when the family is not installed.

@@ -3,6 +3,7 @@
 // data time span and count, host entity, position offset, history lengths,
 // flushing, laser and line-of-bearing data, and projectors.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <type_traits>
@@ -131,6 +132,7 @@ void DataFamily::servePoints_(Host& host)
     if (r.status < 0)
       return refuse_("setHistoryLengthPoints", "length " + std::to_string(r.status) + " is negative");
     e->attributes().historyPoints = r.status;
+    s.trimHistory(r.id);
   });
   serveStruct(host, PI_SERVICE_GET_HISTORY_SECONDS, [&s](PI_DATA_STRUCT& r) {
     if (const Entity* e = s.entity(r.id))
@@ -268,11 +270,18 @@ void DataFamily::servePoints_(Host& host)
     std::size_t offered = 0;
     std::size_t taken = 0;
     std::string firstProblem;
+    // Histories are trimmed once per platform after the whole batch: a live feed
+    // adds many points per platform in one call.
+    std::vector<EntityId> touched;
     auto offer = [&](EntityId id, const PIPlatformPoint& p) {
       ++offered;
-      const PointResult result = s.addPlatformPoint(id, p);
+      const PointResult result = s.addPlatformPoint(id, p, false);
       if (result == PointResult::Taken)
+      {
         ++taken;
+        if (touched.empty() || touched.back() != id)
+          touched.push_back(id);
+      }
       else if (firstProblem.empty())
         firstProblem = whyNot(result, id);
     };
@@ -314,6 +323,10 @@ void DataFamily::servePoints_(Host& host)
     }
     default: return refuse_("addDataPoints", "unknown operation " + std::to_string(a.subOperation()));
     }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (const EntityId id : touched)
+      s.trimHistory(id);
     if (taken != offered)
       return refuse_("addDataPoints", std::to_string(offered - taken) + " of " + std::to_string(offered) +
                                           " points not taken; the first: " + firstProblem);

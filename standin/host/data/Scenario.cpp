@@ -233,7 +233,18 @@ std::vector<GenericDataItem> Scenario::genericDataAt(EntityId holder, double tim
   return out;
 }
 
-PointResult Scenario::addPlatformPoint(EntityId id, const PIData::PIPlatformPoint& point)
+std::size_t Scenario::trimHistory(EntityId id)
+{
+  Entity* e = entity(id);
+  if (!initialized_ || !source_.live || e == nullptr || e->kind() != EntityKind::Platform)
+    return 0;
+  const int keep = e->attributes().historyPoints;
+  if (keep <= 0)
+    return 0;
+  return e->as<PlatformData>()->points.keepLatest(static_cast<std::size_t>(keep));
+}
+
+PointResult Scenario::addPlatformPoint(EntityId id, const PIData::PIPlatformPoint& point, bool trim)
 {
   auto known = [](double t) { return std::isfinite(t) && t != PIData::PI_INVALID_DOUBLE; };
   Entity* e = entity(id);
@@ -246,6 +257,8 @@ PointResult Scenario::addPlatformPoint(EntityId id, const PIData::PIPlatformPoin
   if (!callbacks_.hasPreAuthorize(id))
   {
     e->as<PlatformData>()->points.add(point);
+    if (trim)
+      trimHistory(id);
     return PointResult::Taken;
   }
   PIData::PIPlatformPoint asked = point;
@@ -258,6 +271,8 @@ PointResult Scenario::addPlatformPoint(EntityId id, const PIData::PIPlatformPoin
   if (!known(asked.time))
     return PointResult::NoTime;
   e->as<PlatformData>()->points.add(asked);
+  if (trim)
+    trimHistory(id);
   return PointResult::Taken;
 }
 

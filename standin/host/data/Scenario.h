@@ -164,7 +164,11 @@ public:
 
   // --- data points --------------------------------------------------------
   // Offers a point to a platform: its pre-authorisation callbacks see it first.
-  PointResult addPlatformPoint(EntityId id, const PIData::PIPlatformPoint& point);
+  // Unless `trim` is false, the platform's history is then trimmed (trimHistory).
+  PointResult addPlatformPoint(EntityId id, const PIData::PIPlatformPoint& point, bool trim = true);
+  // A platform of a live scenario keeps at most its history length in points (0
+  // keeps all): the earliest go. Answers how many went.
+  std::size_t trimHistory(EntityId id);
   // Drops the data of the entity: with `recursive`, every time series of it and
   // of everything hanging on it; else only its own data points. False for an
   // unknown id.

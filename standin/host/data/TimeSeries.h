@@ -44,6 +44,15 @@ public:
   }
   void reserve(std::size_t n) { points_.reserve(n); }
   void clear() { points_.clear(); }
+  // Drops the earliest records so that at most `keep` remain; answers how many went.
+  std::size_t keepLatest(std::size_t keep)
+  {
+    if (points_.size() <= keep)
+      return 0;
+    const std::size_t n = points_.size() - keep;
+    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+  }
   // Removes the records `pred` accepts; answers how many went.
   template <class Pred>
   std::size_t removeIf(Pred pred)

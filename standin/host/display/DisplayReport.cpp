@@ -74,7 +74,28 @@ std::string DisplayFamily::reportJson() const
     entities[std::to_string(e.first)] = entityJson(e.second);
   json rules = json::array();
   for (const auto& r : rules_.rules().all())
-    rules.push_back({{"id", r.first}, {"text", r.second.text}, {"fileVersion", r.second.fileVersion}});
+  {
+    json rule = {{"id", r.first}, {"text", r.second.text}, {"fileVersion", r.second.fileVersion}};
+    RuleFields fields;
+    std::string why;
+    if (parseRuleText(r.second.text, fields, why))
+    {
+      json filters = json::array();
+      for (const RuleCategoryFilter& f : fields.filters)
+      {
+        if (f.isExpression)
+          filters.push_back({{"category", f.category}, {"expression", f.expression}});
+        else
+          filters.push_back({{"category", f.category}, {"values", f.values}});
+      }
+      rule["fields"] = {{"name", fields.name},
+                        {"value", fields.value},
+                        {"nameExpression", fields.nameExpression},
+                        {"entityTypes", fields.entityTypes},
+                        {"categoryFilters", filters}};
+    }
+    rules.push_back(rule);
+  }
   json texts = json::array();
   for (const auto& t : screenTexts_.all())
     texts.push_back({{"id", t.first}, {"text", t.second}});

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,32 @@ private:
   unsigned int next_ = 1;
 };
 
+// One category filter of a rule text: either accepted values or a regular
+// expression the value must match.
+struct RuleCategoryFilter
+{
+  std::string category;
+  std::vector<std::string> values;  // accepted values, in order
+  bool isExpression = false;
+  std::string expression;
+};
+
+// The fields of a rule text in the host's rule syntax (version 4):
+//   ruleName=NAME  ruleValue="VALUE"nameExpression="EXPR"  entityType=TYPES  categoryFilters="FILTERS"
+// FILTERS: categories joined by '`', each "name(1)" followed by "~value(1)" per
+// accepted value, or by "^" and a regular expression.
+struct RuleFields
+{
+  std::string name;
+  std::string value;
+  std::string nameExpression;
+  std::string entityTypes;
+  std::vector<RuleCategoryFilter> filters;
+};
+
+// Reads a rule text into its fields; false with the reason when it is not one.
+bool parseRuleText(const std::string& text, RuleFields& fields, std::string& why);
+
 // Whether a text can be one line of a rule or screen-text file: not empty, no
 // line breaks.
 bool usableLine(const std::string& text);
@@ -70,7 +98,14 @@ public:
   const std::string& ruleFile() const { return ruleFile_; }
   void setRuleFile(const std::string& name) { ruleFile_ = name; }
 
+  // Tests: rules added one by one whose text holds a match of the ECMAScript
+  // pattern are refused (an empty pattern refuses none). False for a pattern
+  // that does not compile (the refusal is then unchanged).
+  bool refuseRulesMatching(const std::string& pattern);
+  bool refuses(const std::string& rule) const;
+
 private:
+  std::shared_ptr<const std::regex> refusal_;
   IdTable<PreferenceRule> rules_;
   std::size_t forced_ = 0;
   std::string ruleFile_;

@@ -66,6 +66,11 @@ void DisplayFamily::serveRules_(Host& host)
         answer(a, false);
         return refuse_("addPrefRule", "a rule is one line of text, not empty");
       }
+      if (rules_.refuses(rule))
+      {
+        answer(a, false);
+        return refuse_("addPrefRule", "the rule matches the refusal pattern");
+      }
       const unsigned int id = rules_.rules().add(PreferenceRule{rule, a.intAt(1)});
       writeAt(a, 0, id);
       answer(a, true);

@@ -20,6 +20,7 @@
 #include "framework/binding/Kelbrin.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "standin/host/CommandLine.h"
+#include "standin/host/Families.h"
 #include "standin/host/Host.h"
 #include "standin/host/HostClock.h"
 #include "standin/host/PluginLoader.h"
@@ -171,7 +172,9 @@ protected:
     ASSERT_TRUE(plugin_) << error;
   }
 
+  // A host serving every family, as a plug-in's start-up may ask for anything.
   korvStandin::Host host_{std::make_unique<korvStandin::VirtualClock>()};
+  bool families_ = (korvStandin::installServiceFamilies(host_), true);
   std::unique_ptr<LoadedPlugin> plugin_;
 };
 

@@ -37,8 +37,8 @@ std::string slurp(const std::string& path)
   return s.str();
 }
 
-// Runs the program with `args`; when `signalAfter` >= 0, sends SIGTERM after that
-// many milliseconds.
+// Runs the program with `args`; when `signalAfter` >= 0, sends SIGTERM that many
+// milliseconds after the program has loaded its plug-ins.
 Outcome run(const std::vector<std::string>& args, int signalAfter = -1)
 {
   char outPath[] = "/tmp/korv-standin-outXXXXXX";
@@ -65,6 +65,11 @@ Outcome run(const std::vector<std::string>& args, int signalAfter = -1)
   }
   if (signalAfter >= 0)
   {
+    // The signal is meant for a running program: wait (up to 30 s) until it has
+    // loaded its plug-ins, however slowly a loaded machine starts it.
+    for (int waited = 0; waited < 30000 && slurp(outPath).find("korvid-standin: loaded") == std::string::npos;
+         waited += 20)
+      usleep(20 * 1000);
     usleep(static_cast<useconds_t>(signalAfter) * 1000);
     kill(pid, SIGTERM);
   }

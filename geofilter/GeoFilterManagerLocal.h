@@ -1,0 +1,56 @@
+#ifndef KORV_GEOFILTER_GEOFILTERMANAGERLOCAL_H
+#define KORV_GEOFILTER_GEOFILTERMANAGERLOCAL_H
+
+// A zone manager that keeps its zones in the plug-in's own memory, for frames and
+// tools that work without the host's shared geo-filter service. It owns the zones
+// it accepts and refuses (1, the caller keeps the zone) a null zone, a zone it
+// already holds and a zone whose name another zone has. Its listeners hear of every
+// change as the shared service reports them: filterAdded; filterPointerChange then
+// filterUpdated for a replacement; filterUpdated for a visibility change;
+// filterRemoved; clearedAll. A zone that goes is deleted after the listeners were
+// told. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "geofilter/GeoFilterClasses.h"
+
+namespace UTILS
+{
+class GeoFilterManagerLocal : public GeoFilterManager
+{
+public:
+  GeoFilterManagerLocal() = default;
+  GeoFilterManagerLocal(const GeoFilterManagerLocal&) = delete;
+  GeoFilterManagerLocal& operator=(const GeoFilterManagerLocal&) = delete;
+  // Deletes the zones; the listeners are not told.
+  ~GeoFilterManagerLocal() override;
+
+  int addFilter(GeoFilter* zone) override;
+  void removeFilter(const GeoFilter* zone) override;
+  // 1 for an unknown old zone, a null replacement, one already held, or a name
+  // another zone has.
+  int replaceFilter(const GeoFilter* old, GeoFilter* replacement) override;
+  // 1 for an unknown zone.
+  int setVisible(const GeoFilter* zone, bool visible) override;
+  // Appends the listener (the same one may be added twice; null is ignored); the
+  // zones already held are not reported to it.
+  void addListener(GeoFilterManagerListener* listener) override;
+  // Removes the first registration of the listener.
+  void removeListener(GeoFilterManagerListener* listener) override;
+  void clearFilters() override;
+  std::vector<GeoFilter*> getGeoFilters() const override { return zones_; }
+  GeoFilter* geoFilter(const std::string& name) const override;
+
+private:
+  template <class Call>
+  void tell_(Call call) const;
+  bool holds_(const GeoFilter* zone) const;
+  bool nameTaken_(const std::string& name, const GeoFilter* except) const;
+
+  std::vector<GeoFilter*> zones_;  // owned, in the order added
+  std::vector<GeoFilterManagerListener*> listeners_;
+};
+}
+
+#endif

@@ -1,0 +1,105 @@
+// The in-memory zone manager: what it takes over, what it refuses, and the
+// reports its listeners hear.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "geofilter/GeoFilterManagerLocal.h"
+#include "geofilter/tests/GeoFilterTest.h"
+
+namespace
+{
+using Events = std::vector<std::string>;
+
+class Log : public UTILS::GeoFilterManagerListener
+{
+public:
+  void filterAdded(const UTILS::GeoFilter* z) override { events.push_back("added " + z->getName()); }
+  void filterRemoved(const UTILS::GeoFilter* z) override { events.push_back("removed " + z->getName()); }
+  void clearedAll() override { events.push_back("cleared"); }
+  void filterPointerChange(const UTILS::GeoFilter* old, const UTILS::GeoFilter* now) override
+  {
+    events.push_back("pointer " + old->getName() + "->" + now->getName());
+  }
+  void filterUpdated(const UTILS::GeoFilter* z) override { events.push_back("updated " + z->getName()); }
+  Events events;
+};
+
+UTILS::GeoFilter* zone(const std::string& name)
+{
+  auto* circle = new UTILS::GeoFilterCircleImpl(name);
+  circle->setOrigin(geoTest::rad(1.0), geoTest::rad(2.0), 0.0);
+  return circle;
+}
+
+TEST(ManagerLocalTest, TakesZonesOverAndReportsEveryChange)
+{
+  UTILS::GeoFilterManagerLocal manager;
+  Log log;
+  manager.addListener(&log);
+  manager.addListener(nullptr);
+  UTILS::GeoFilter* harbour = zone("Harbour");
+  ASSERT_EQ(0, manager.addFilter(harbour));
+  ASSERT_EQ(0, manager.addFilter(zone("Bay")));
+  UTILS::GeoFilter* port = zone("Port");
+  EXPECT_EQ(0, manager.replaceFilter(harbour, port));
+  EXPECT_EQ(0, manager.setVisible(port, false));
+  EXPECT_FALSE(port->isVisible());
+  manager.removeFilter(manager.geoFilter("Bay"));
+  EXPECT_EQ(std::vector<UTILS::GeoFilter*>{port}, manager.getGeoFilters());
+  manager.clearFilters();
+  EXPECT_TRUE(manager.getGeoFilters().empty());
+  EXPECT_EQ((Events{"added Harbour", "added Bay", "pointer Harbour->Port", "updated Port", "updated Port",
+                    "removed Bay", "cleared"}),
+            log.events);
+}
+
+TEST(ManagerLocalTest, RefusedZonesStayWithTheCaller)
+{
+  UTILS::GeoFilterManagerLocal manager;
+  UTILS::GeoFilter* harbour = zone("Harbour");
+  ASSERT_EQ(0, manager.addFilter(harbour));
+  ASSERT_EQ(0, manager.addFilter(zone("Bay")));
+  Log log;
+  manager.addListener(&log);
+
+  std::unique_ptr<UTILS::GeoFilter> twin(zone("Harbour"));
+  std::unique_ptr<UTILS::GeoFilter> stranger(zone("Stranger"));
+  std::unique_ptr<UTILS::GeoFilter> bay(zone("Bay"));
+  EXPECT_EQ(1, manager.addFilter(nullptr));
+  EXPECT_EQ(1, manager.addFilter(twin.get()));      // the name is taken
+  EXPECT_EQ(1, manager.addFilter(harbour));         // already held
+  EXPECT_EQ(1, manager.replaceFilter(stranger.get(), twin.get()));  // not held
+  EXPECT_EQ(1, manager.replaceFilter(harbour, nullptr));
+  EXPECT_EQ(1, manager.replaceFilter(harbour, bay.get()));  // another zone's name
+  EXPECT_EQ(1, manager.setVisible(stranger.get(), false));
+  manager.removeFilter(stranger.get());
+  EXPECT_TRUE(log.events.empty());
+
+  // The same name may replace the zone that has it.
+  EXPECT_EQ(0, manager.replaceFilter(harbour, twin.release()));
+  EXPECT_EQ((Events{"pointer Harbour->Harbour", "updated Harbour"}), log.events);
+  EXPECT_EQ(nullptr, manager.geoFilter("Nowhere"));
+}
+
+TEST(ManagerLocalTest, ListenersAreKeptByRegistration)
+{
+  UTILS::GeoFilterManagerLocal manager;
+  Log log;
+  manager.addListener(&log);
+  manager.addListener(&log);
+  ASSERT_EQ(0, manager.addFilter(zone("A")));
+  manager.removeListener(&log);  // one registration goes
+  ASSERT_EQ(0, manager.addFilter(zone("B")));
+  manager.removeListener(&log);
+  ASSERT_EQ(0, manager.addFilter(zone("C")));
+  EXPECT_EQ((Events{"added A", "added A", "added B"}), log.events);
+
+  // A new listener is not told of the zones already held.
+  Log late;
+  manager.addListener(&late);
+  EXPECT_TRUE(late.events.empty());
+}
+}

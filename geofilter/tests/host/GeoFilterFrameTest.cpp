@@ -1,0 +1,617 @@
+// The zone list and editor frame: its inputs, the zones it builds and refuses, rows
+// that follow the manager's reports, enabling, the right-click menu and sorting.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <fox-1.6/fx.h>
+
+#include "core/AngleString.h"
+#include "foxwidgets/FUCheckIconList.h"
+#include "foxwidgets/FUListBox.h"
+#include "foxwidgets/tests/FoxTestHarness.h"
+#include "geofilter/FUGeoFilterFrame.h"
+#include "geofilter/GeoFilterClient.h"
+#include "geofilter/GeoFilterManagerLocal.h"
+#include "geofilter/tests/host/GeoFilterHostTest.h"
+
+namespace
+{
+using namespace FX;
+using geoHostTest::circle;
+using geoHostTest::EventLog;
+using geoHostTest::rad;
+
+using Strings = std::vector<std::string>;
+
+// The callback of the frame, as text.
+class StateLog : public FUGeoFilterFrame::EnableStateCallback
+{
+public:
+  void enableStateChanged(const UTILS::GeoFilter* zone, bool enabled) override
+  {
+    events.push_back(geoHostTest::nameOf(zone) + (enabled ? " on" : " off"));
+  }
+  void removeState(const UTILS::GeoFilter* zone) override { events.push_back(geoHostTest::nameOf(zone) + " gone"); }
+  Strings events;
+};
+
+// A local manager that notes the zones it is asked to remove.
+class NotingManager : public UTILS::GeoFilterManagerLocal
+{
+public:
+  void removeFilter(const UTILS::GeoFilter* zone) override
+  {
+    removals.push_back(geoHostTest::nameOf(zone));
+    UTILS::GeoFilterManagerLocal::removeFilter(zone);
+  }
+  Strings removals;
+};
+
+// Puts the sort shared by every frame back to its start.
+struct SortReset : FUGeoFilterFrame
+{
+  static void reset()
+  {
+    sortColumn_ = 1;
+    sortDescending_ = false;
+  }
+};
+
+template <class W>
+W* child(FXWindow* w, FXuint id)
+{
+  for (; w != nullptr; w = w->getNext())
+  {
+    if (w->isMemberOf(FXMETACLASS(W)) && w->getSelector() == id)
+      return static_cast<W*>(w);
+    if (W* inner = child<W>(w->getFirst(), id))
+      return inner;
+  }
+  return nullptr;
+}
+
+Strings rows(const FXIconList* list)
+{
+  Strings out;
+  for (FXint i = 0; i < list->getNumItems(); ++i)
+    out.push_back(list->getItemText(i).text());
+  return out;
+}
+
+class GeoFilterFrameTest : public geoHostTest::GeoFilterHostTest
+{
+protected:
+  void SetUp() override
+  {
+    GeoFilterHostTest::SetUp();
+    SortReset::reset();
+    stage = std::make_unique<foxtest::Stage>(700, 700);
+  }
+  void TearDown() override
+  {
+    stage.reset();  // the frames go before their managers
+    managers.clear();
+    GeoFilterHostTest::TearDown();
+  }
+
+  // A manager that lives until the frames are gone.
+  template <class M>
+  M& manager()
+  {
+    managers.push_back(std::make_unique<M>());
+    return static_cast<M&>(*managers.back());
+  }
+
+  FUGeoFilterFrame* makeFrame(UTILS::GeoFilterManager* manager, bool menu = true)
+  {
+    auto* frame = new FUGeoFilterFrame(stage->window(), manager, LAYOUT_FILL, true, menu);
+    frame->installCallback(&states);
+    stage->show();
+    return frame;
+  }
+
+  // Types into a field of the frame and presses Enter.
+  static void type(FUGeoFilterFrame* frame, FXuint id, const char* text)
+  {
+    auto* field = child<FXTextField>(frame, id);
+    ASSERT_NE(nullptr, field) << id;
+    field->setText(text);
+    frame->handle(field, FXSEL(SEL_CHANGED, id), const_cast<char*>(text));
+    frame->handle(field, FXSEL(SEL_COMMAND, id), const_cast<char*>(text));
+  }
+  static void press(FUGeoFilterFrame* frame, FXuint id)
+  {
+    auto* button = child<FXButton>(frame, id);
+    ASSERT_NE(nullptr, button) << id;
+    frame->handle(button, FXSEL(SEL_COMMAND, id), nullptr);
+  }
+  static void chooseShape(FUGeoFilterFrame* frame, int shape)
+  {
+    frame->shapeBox()->setCurrentItem(shape);
+    frame->handle(frame->shapeBox(), FXSEL(SEL_COMMAND, FUGeoFilterFrame::ID_SHAPE),
+                  reinterpret_cast<void*>(static_cast<FXival>(shape)));
+  }
+  // Adds vertices through the page's fields and Add button (degrees, metres).
+  static void addPolygonVertex(FUGeoFilterFrame* frame, const char* lat, const char* lon)
+  {
+    type(frame, FUGeoFilterFrame::ID_POLY_LAT, lat);
+    type(frame, FUGeoFilterFrame::ID_POLY_LON, lon);
+    press(frame, FUGeoFilterFrame::ID_POLY_ADD);
+  }
+  static void addVolumeVertex(FUGeoFilterFrame* frame, const char* lat, const char* lon, const char* alt)
+  {
+    type(frame, FUGeoFilterFrame::ID_VOL_LAT, lat);
+    type(frame, FUGeoFilterFrame::ID_VOL_LON, lon);
+    type(frame, FUGeoFilterFrame::ID_VOL_ALT, alt);
+    press(frame, FUGeoFilterFrame::ID_VOL_ADD);
+  }
+  // Is the frame's widget with that id enabled after FOX's update pass?
+  static bool enabled(FUGeoFilterFrame* frame, FXuint id)
+  {
+    foxtest::app()->forceRefresh();
+    FXWindow* w = child<FXWindow>(frame, id);
+    EXPECT_NE(nullptr, w) << id;
+    return w != nullptr && w->isEnabled();
+  }
+  static void selectRows(FUCheckIconList* list, std::vector<FXint> indexes)
+  {
+    list->killSelection(false);
+    for (FXint i : indexes)
+      list->selectItem(i, false);
+    list->setCurrentItem(indexes.empty() ? -1 : indexes.front(), false);
+  }
+  // A circle named `name` through the inputs and the Add button.
+  static void addCircle(FUGeoFilterFrame* frame, const char* name)
+  {
+    type(frame, FUGeoFilterFrame::ID_NAME, name);
+    type(frame, FUGeoFilterFrame::ID_CIRCLE_LAT, "10");
+    type(frame, FUGeoFilterFrame::ID_CIRCLE_LON, "20");
+    type(frame, FUGeoFilterFrame::ID_CIRCLE_RADIUS, "300");
+    press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+  }
+
+  StateLog states;
+  std::vector<std::unique_ptr<UTILS::GeoFilterManager>> managers;
+  std::unique_ptr<foxtest::Stage> stage;
+};
+
+TEST_F(GeoFilterFrameTest, OpensOnTheCircleAndAPolygonKeepsOnlyTheName)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ(0, frame->shapeBox()->getCurrentItem());
+  EXPECT_EQ("Circle", std::string(frame->shapeBox()->getItem(0).text()));
+  EXPECT_EQ(0, frame->shapeSwitcher()->getCurrent());
+  EXPECT_FALSE(frame->filterChangeLabel()->shown());
+
+  type(frame, FUGeoFilterFrame::ID_NAME, "Harbour");
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_LAT, "12.5");
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_RADIUS, "750");
+  EXPECT_TRUE(frame->filterChangeLabel()->shown());
+  EXPECT_NEAR(rad(12.5), frame->circleLatitude(), 1e-12);
+  EXPECT_DOUBLE_EQ(750.0, frame->radius());
+
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_POLYGON);
+  EXPECT_EQ(1, frame->shapeSwitcher()->getCurrent());
+  EXPECT_EQ(0.0, frame->circleLatitude());
+  EXPECT_EQ(0.0, frame->radius());
+  EXPECT_EQ("Harbour", frame->name());
+  EXPECT_FALSE(frame->filterChangeLabel()->shown());
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ(1, frame->shapeBox()->getCurrentItem());
+  EXPECT_EQ("Harbour", std::string(frame->nameField()->getText().text()));
+}
+
+TEST_F(GeoFilterFrameTest, AngleTextIsReadByTheCoreAngleParser)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  struct Case
+  {
+    const char* text;
+    double degrees;
+  };
+  const Case cases[] = {{"33 45 36 N", 33.76}, {"33:45:36 S", -33.76}, {"-12.25", -12.25}, {"118 30 W", -118.5}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    type(frame, FUGeoFilterFrame::ID_CIRCLE_LAT, c.text);
+    double expected = 0.0;
+    ASSERT_EQ(0, korvCore::getAngleFromDegreeString(c.text, true, expected));
+    EXPECT_EQ(expected, frame->circleLatitude());
+    EXPECT_NEAR(rad(c.degrees), frame->circleLatitude(), 1e-12);
+  }
+  // Shown back in degrees, six significant digits.
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ("-118.5", std::string(child<FXTextField>(frame, FUGeoFilterFrame::ID_CIRCLE_LAT)->getText().text()));
+}
+
+TEST_F(GeoFilterFrameTest, ACircleAddedAfterAResetHasRadiusZero)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  type(frame, FUGeoFilterFrame::ID_NAME, "Harbour");
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_LAT, "10");
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_LON, "20");
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+  const auto* zone = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("Harbour"));
+  ASSERT_NE(nullptr, zone);
+  EXPECT_EQ(0.0, zone->getRadius());
+  EXPECT_NEAR(rad(10.0), zone->getRefLat(), 1e-12);
+  EXPECT_TRUE(zone->getInsideRegion());
+  // The inputs were reset.
+  EXPECT_EQ("", frame->name());
+  EXPECT_EQ(0.0, frame->circleLatitude());
+}
+
+TEST_F(GeoFilterFrameTest, InvalidShapesShowTheirReasonAndBuildNothing)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  type(frame, FUGeoFilterFrame::ID_NAME, "Lagoon");
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_POLYGON);
+  addPolygonVertex(frame, "1", "1");
+  addPolygonVertex(frame, "1", "2");
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_VOLUME);
+  for (int k = 0; k < 5; ++k)
+    addVolumeVertex(frame, k % 2 ? "1" : "2", k < 3 ? "1" : "2", "100");
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+  addVolumeVertex(frame, "3", "3", "0");
+  addVolumeVertex(frame, "3", "4", "0");
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+
+  ASSERT_EQ(3u, responder.seen().size());
+  EXPECT_EQ(0, responder.unexpected());
+  const Strings texts = {responder.seen()[0].text, responder.seen()[1].text, responder.seen()[2].text};
+  EXPECT_EQ((Strings{"The polygon must have at least 3 vertices.", "The volume must have at least 6 vertices.",
+                     "The volume must have an even number of vertices."}),
+            texts);
+  for (const auto& seen : responder.seen())
+    EXPECT_EQ("Unable to create geofilter", seen.title);
+  EXPECT_TRUE(manager.getGeoFilters().empty());
+  EXPECT_EQ(7, frame->volumeList()->getNumItems());  // the inputs stay
+  EXPECT_EQ("Lagoon", frame->name());
+}
+
+TEST_F(GeoFilterFrameTest, ARefusedNameIsShownAndTheZoneDestroyed)
+{
+  // Through the shared service, which refuses a name already used.
+  ASSERT_EQ(0, service().addFilter(circle("Harbour")));
+  auto& manager = this->manager<PluginUtils::GeoFilterManagerService>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  ASSERT_EQ((Strings{"\tHarbour\tCircle"}), rows(frame->filterList()));
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  addCircle(frame, "Harbour");
+  ASSERT_EQ(1u, responder.seen().size());
+  EXPECT_EQ("Unable to Add Geo-Filter ", responder.seen()[0].title);
+  EXPECT_EQ("The name \"Harbour\" already used.", responder.seen()[0].text);
+  EXPECT_EQ(1u, service().getGeoFilters().size());
+  EXPECT_EQ("Harbour", frame->name());  // the inputs stay
+}
+
+TEST_F(GeoFilterFrameTest, RowsFollowOnlyTheManagersReports)
+{
+  auto& manager = this->manager<PluginUtils::GeoFilterManagerService>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  FUCheckIconList* list = frame->filterList();
+
+  addCircle(frame, "Harbour");
+  ASSERT_EQ((Strings{"\tHarbour\tCircle"}), rows(list));
+  EXPECT_TRUE(list->isItemChecked(0));
+  const UTILS::GeoFilter* harbour = service().geoFilter("Harbour");
+  EXPECT_EQ(harbour, list->getItemData(0));
+  EXPECT_EQ((Strings{"Harbour on", "Harbour on"}), states.events);  // the report, then the Add
+
+  // Update: the row is re-pointed at the replacement, then relabelled.
+  selectRows(list, {0});
+  frame->handle(list, FXSEL(SEL_COMMAND, FUGeoFilterFrame::ID_GEOFILTER_LIST), nullptr);
+  EXPECT_EQ("Harbour", frame->name());
+  EXPECT_NEAR(rad(10.0), frame->circleLatitude(), 1e-12);
+  type(frame, FUGeoFilterFrame::ID_NAME, "Port");
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_RADIUS, "900");
+  EXPECT_TRUE(frame->filterChangeLabel()->shown());
+  press(frame, FUGeoFilterFrame::ID_FILTER_UPDATE);
+  const UTILS::GeoFilter* port = service().geoFilter("Port");
+  ASSERT_NE(nullptr, port);
+  EXPECT_EQ(port, list->getItemData(0));
+  EXPECT_EQ((Strings{"\tPort\tCircle"}), rows(list));
+  EXPECT_FALSE(frame->filterChangeLabel()->shown());
+
+  // The service clears: the rows go, the callback hears nothing.
+  states.events.clear();
+  addCircle(frame, "Bay");
+  states.events.clear();
+  service().clearFilters();
+  EXPECT_EQ(0, list->getNumItems());
+  EXPECT_TRUE(states.events.empty());
+}
+
+TEST_F(GeoFilterFrameTest, RemovingSelectedRowsAsksInRowOrder)
+{
+  auto& manager = this->manager<NotingManager>();
+  for (const char* name : {"A", "B", "C", "D"})
+    ASSERT_EQ(0, manager.addFilter(circle(name)));
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  FUCheckIconList* list = frame->filterList();
+  ASSERT_EQ(4, list->getNumItems());
+  selectRows(list, {3, 0, 2});
+  press(frame, FUGeoFilterFrame::ID_FILTER_REMOVE);
+  EXPECT_EQ((Strings{"A", "C", "D"}), manager.removals);
+  EXPECT_EQ((Strings{"\tB\tCircle"}), rows(list));
+  // The callback (installed after the rows were listed) heard the rows go.
+  EXPECT_EQ((Strings{"A gone", "C gone", "D gone"}), states.events);
+}
+
+TEST_F(GeoFilterFrameTest, TheButtonsFollowTheSelectionAndTheName)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  for (const char* name : {"A", "B"})
+    ASSERT_EQ(0, manager.addFilter(circle(name)));
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  FUCheckIconList* list = frame->filterList();
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_FILTER_ADD));
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_FILTER_REMOVE));
+  type(frame, FUGeoFilterFrame::ID_NAME, "Harbour");
+  EXPECT_TRUE(enabled(frame, FUGeoFilterFrame::ID_FILTER_ADD));
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_FILTER_UPDATE));
+
+  selectRows(list, {0});
+  EXPECT_TRUE(enabled(frame, FUGeoFilterFrame::ID_FILTER_UPDATE));
+  EXPECT_TRUE(enabled(frame, FUGeoFilterFrame::ID_FILTER_REMOVE));
+  selectRows(list, {0, 1});
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_FILTER_UPDATE));
+  selectRows(list, {1});
+  type(frame, FUGeoFilterFrame::ID_NAME, " \t ");
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_FILTER_UPDATE));
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_FILTER_ADD));
+  EXPECT_EQ(" \t ", frame->name());  // stored as typed
+}
+
+TEST_F(GeoFilterFrameTest, VerticesMoveOnlyWhereThereIsRoom)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_POLYGON);
+  FXIconList* vertices = frame->polygonList();
+  addPolygonVertex(frame, "1", "1");
+  addPolygonVertex(frame, "2", "2");
+  addPolygonVertex(frame, "3", "3");
+  ASSERT_EQ((Strings{"1.000000\t1.000000", "2.000000\t2.000000", "3.000000\t3.000000"}), rows(vertices));
+
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_POLY_UP));  // nothing selected
+  vertices->setCurrentItem(0);
+  vertices->selectItem(0);
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_POLY_UP));
+  EXPECT_TRUE(enabled(frame, FUGeoFilterFrame::ID_POLY_DOWN));
+  press(frame, FUGeoFilterFrame::ID_POLY_UP);  // asked anyway: nothing moves
+  EXPECT_EQ("1.000000\t1.000000", std::string(vertices->getItemText(0).text()));
+
+  vertices->killSelection();
+  vertices->setCurrentItem(2);
+  vertices->selectItem(2);
+  EXPECT_TRUE(enabled(frame, FUGeoFilterFrame::ID_POLY_UP));
+  EXPECT_FALSE(enabled(frame, FUGeoFilterFrame::ID_POLY_DOWN));
+  press(frame, FUGeoFilterFrame::ID_POLY_DOWN);
+  EXPECT_EQ("3.000000\t3.000000", std::string(vertices->getItemText(2).text()));
+  press(frame, FUGeoFilterFrame::ID_POLY_UP);
+  EXPECT_EQ((Strings{"1.000000\t1.000000", "3.000000\t3.000000", "2.000000\t2.000000"}), rows(vertices));
+
+  // A row click loads the point; Update and Remove act on the current row.
+  vertices->setCurrentItem(0);
+  frame->handle(vertices, FXSEL(SEL_COMMAND, FUGeoFilterFrame::ID_POLY_LIST), nullptr);
+  type(frame, FUGeoFilterFrame::ID_POLY_LON, "5");
+  EXPECT_TRUE(frame->polygonPointLabel()->shown());
+  press(frame, FUGeoFilterFrame::ID_POLY_UPDATE);
+  EXPECT_EQ("1.000000\t5.000000", std::string(vertices->getItemText(0).text()));
+  EXPECT_FALSE(frame->polygonPointLabel()->shown());
+  press(frame, FUGeoFilterFrame::ID_POLY_REMOVE);
+  EXPECT_EQ(2, vertices->getNumItems());
+  press(frame, FUGeoFilterFrame::ID_POLY_CLEAR);
+  EXPECT_EQ(0, vertices->getNumItems());
+}
+
+TEST_F(GeoFilterFrameTest, ValidShapesAreAddedWithTheirVertices)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  type(frame, FUGeoFilterFrame::ID_NAME, "Lagoon");
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_POLYGON);
+  addPolygonVertex(frame, "0", "0");
+  addPolygonVertex(frame, "0", "1");
+  addPolygonVertex(frame, "1", "1");
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+  type(frame, FUGeoFilterFrame::ID_NAME, "Box");
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_VOLUME);
+  const char* corners[][2] = {{"0", "0"}, {"0", "1"}, {"1", "1"}};
+  for (const char* alt : {"1000", "0"})
+  {
+    for (const auto& c : corners)
+      addVolumeVertex(frame, c[0], c[1], alt);
+  }
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+  EXPECT_EQ((Strings{"\tLagoon\tPolygon", "\tBox\tVolume"}), rows(frame->filterList()));
+  const auto* box = dynamic_cast<const UTILS::GeoFilter3DVolume*>(manager.geoFilter("Box"));
+  ASSERT_NE(nullptr, box);
+  ASSERT_EQ(6u, box->getVertices().size());
+  EXPECT_DOUBLE_EQ(1000.0, box->getVertices()[0].z());
+  EXPECT_DOUBLE_EQ(rad(1.0), box->getVertices()[1].y());
+
+  // Selecting the volume's row loads its vertices.
+  selectRows(frame->filterList(), {1});
+  frame->handle(frame->filterList(), FXSEL(SEL_COMMAND, FUGeoFilterFrame::ID_GEOFILTER_LIST), nullptr);
+  EXPECT_EQ(FUGeoFilterFrame::SHAPE_VOLUME, frame->shapeType());
+  EXPECT_EQ(2, frame->shapeSwitcher()->getCurrent());
+  EXPECT_EQ(6, frame->volumeList()->getNumItems());
+  EXPECT_EQ("Box", frame->name());
+}
+
+// The menu a right click opens, as seen by the responder: the texts of its
+// commands ("-" before a disabled one).
+foxtest::Responder::Answer readMenu(Strings& items, const char* choose = nullptr)
+{
+  return [&items, choose](FXWindow* modal) {
+    EXPECT_TRUE(modal->isMemberOf(FXMETACLASS(FXMenuPane))) << modal->getClassName();
+    FXMenuCommand* chosen = nullptr;
+    for (FXWindow* w = modal->getFirst(); w != nullptr; w = w->getNext())
+    {
+      if (!w->isMemberOf(FXMETACLASS(FXMenuCommand)))
+        continue;
+      auto* command = static_cast<FXMenuCommand*>(w);
+      items.push_back(std::string(command->isEnabled() ? "" : "-") + command->getText().text());
+      if (choose != nullptr && command->getText() == choose)
+        chosen = command;
+    }
+    static_cast<FXPopup*>(modal)->popdown();
+    if (chosen != nullptr)
+      chosen->getTarget()->handle(chosen, FXSEL(SEL_COMMAND, chosen->getSelector()), nullptr);
+  };
+}
+
+// Right-clicks at window height y of the list; the handler's answer.
+long rightClick(FUGeoFilterFrame* frame, FXint y)
+{
+  FXEvent event = foxtest::buttonEvent(SEL_RIGHTBUTTONPRESS, 30, y, RIGHTBUTTON);
+  return frame->handle(frame->filterList(), FXSEL(SEL_RIGHTBUTTONPRESS, FUGeoFilterFrame::ID_GEOFILTER_LIST), &event);
+}
+
+// A window height inside row `row` (or below the rows for -1).
+FXint heightOfRow(FUCheckIconList* list, FXint row)
+{
+  for (FXint y = 0; y < list->getHeight(); ++y)
+  {
+    const FXint at = list->getItemAt(30, y);
+    if (row >= 0 && at == row)
+      return y + 2;
+    if (row < 0 && y > list->getHeader()->getHeight() && at < 0)
+      return y + 2;
+  }
+  return -1;
+}
+
+TEST_F(GeoFilterFrameTest, TheRightClickMenuShowsAndHidesZones)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  for (const char* name : {"A", "B", "C"})
+    ASSERT_EQ(0, manager.addFilter(circle(name)));
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  foxtest::pump();
+  FUCheckIconList* list = frame->filterList();
+  const FXint belowRows = heightOfRow(list, -1);
+  ASSERT_GT(belowRows, 0);
+  EXPECT_EQ(0, rightClick(frame, belowRows));
+
+  foxtest::Responder responder;
+  Strings items;
+  responder.then(readMenu(items));
+  EXPECT_EQ(1, rightClick(frame, heightOfRow(list, 1)));
+  EXPECT_EQ((Strings{"Hide", "-Show All", "Hide All"}), items);
+
+  EventLog log;
+  manager.addListener(&log);
+  items.clear();
+  responder.then(readMenu(items, "Hide All"));
+  rightClick(frame, heightOfRow(list, 0));
+  EXPECT_EQ((Strings{"updated A", "updated B", "updated C"}), log.events);
+  for (const UTILS::GeoFilter* zone : manager.getGeoFilters())
+    EXPECT_FALSE(zone->isVisible());
+
+  items.clear();
+  responder.then(readMenu(items, "Show"));
+  rightClick(frame, heightOfRow(list, 2));
+  EXPECT_EQ((Strings{"Show", "Show All", "-Hide All"}), items);
+  EXPECT_TRUE(manager.geoFilter("C")->isVisible());
+  EXPECT_EQ(0, responder.unexpected());
+  manager.removeListener(&log);
+
+  // Without the menu allowed, nothing opens.
+  FUGeoFilterFrame* plain = makeFrame(&manager, false);
+  foxtest::pump();
+  EXPECT_EQ(0, rightClick(plain, heightOfRow(plain->filterList(), 0)));
+}
+
+TEST_F(GeoFilterFrameTest, TheEnableHeaderSortsByCheckMarkForEveryFrame)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  for (const char* name : {"Delta", "Alpha", "Charlie", "Bravo"})
+    ASSERT_EQ(0, manager.addFilter(circle(name)));
+  FUGeoFilterFrame* first = makeFrame(&manager);
+  FUGeoFilterFrame* second = makeFrame(&manager);
+  foxtest::pump();
+  FUCheckIconList* list = first->filterList();
+  list->setItemCheck(1, 0, false);  // Alpha unchecked
+  list->setItemCheck(3, 0, false);  // Bravo unchecked
+  auto names = [](FUCheckIconList* l) {
+    Strings out;
+    for (FXint i = 0; i < l->getNumItems(); ++i)
+      out.push_back(std::string(l->isItemChecked(i) ? "+" : "-") + l->getItemText(i).section('\t', 1).text());
+    return out;
+  };
+  auto clickHeader = [](FUCheckIconList* l, FXint column) {
+    FXHeader* header = l->getHeader();
+    const FXint x = header->getItemOffset(column) + header->getItemSize(column) / 2;
+    FXEvent press = foxtest::buttonEvent(SEL_LEFTBUTTONPRESS, x, 3);
+    header->handle(header, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+    FXEvent release = foxtest::buttonEvent(SEL_LEFTBUTTONRELEASE, x, 3);
+    header->handle(header, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &release);
+  };
+
+  clickHeader(list, 0);
+  Strings order = names(list);
+  EXPECT_EQ((Strings{"-", "-", "+", "+"}), (Strings{order[0].substr(0, 1), order[1].substr(0, 1),
+                                                    order[2].substr(0, 1), order[3].substr(0, 1)}));
+  EXPECT_EQ(0, FUGeoFilterFrame::sortColumn());
+  EXPECT_FALSE(FUGeoFilterFrame::sortDescending());
+  clickHeader(list, 0);
+  order = names(list);
+  EXPECT_EQ("+", order[0].substr(0, 1));
+  EXPECT_EQ("-", order[3].substr(0, 1));
+  EXPECT_TRUE(FUGeoFilterFrame::sortDescending());
+
+  // The other frame shares the state: its Name click starts ascending.
+  clickHeader(second->filterList(), 1);
+  EXPECT_EQ(1, FUGeoFilterFrame::sortColumn());
+  EXPECT_FALSE(FUGeoFilterFrame::sortDescending());
+  EXPECT_EQ((Strings{"+Alpha", "+Bravo", "+Charlie", "+Delta"}), names(second->filterList()));
+  clickHeader(list, 1);
+  EXPECT_TRUE(FUGeoFilterFrame::sortDescending());
+  EXPECT_EQ((Strings{"+Delta", "+Charlie", "-Bravo", "-Alpha"}), names(list));
+}
+
+TEST_F(GeoFilterFrameTest, TheCheckBoxesReportToTheCallback)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  for (const char* name : {"A", "B"})
+    ASSERT_EQ(0, manager.addFilter(circle(name)));
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  ASSERT_EQ(0, manager.addFilter(circle("C")));
+  EXPECT_EQ((Strings{"C on"}), states.events);  // a listed zone is reported enabled
+  states.events.clear();
+  frame->filterList()->toggleCheckItem(1, true);  // the user clears B's box
+  EXPECT_EQ((Strings{"B off"}), states.events);
+  frame->filterList()->toggleCheckItem(1, true);
+  EXPECT_EQ((Strings{"B off", "B on"}), states.events);
+
+  // setEnableState: no report; an unknown zone changes nothing.
+  states.events.clear();
+  frame->setEnableState(manager.geoFilter("A"), false);
+  EXPECT_FALSE(frame->filterList()->isItemChecked(0));
+  std::unique_ptr<UTILS::GeoFilter> stranger(circle("Z"));
+  frame->setEnableState(stranger.get(), false);
+  EXPECT_TRUE(states.events.empty());
+  frame->installCallback(nullptr);
+  frame->filterList()->toggleCheckItem(0, true);
+  EXPECT_TRUE(states.events.empty());
+}
+}

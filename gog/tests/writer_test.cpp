@@ -1,0 +1,458 @@
+// The GOG writer: attribute lines, sizes, angles, fonts and number formats, and the
+// round trip of the corpus in tests/data/roundtrip (read, write, read: equal objects
+// and records, and the second text the same as the first).
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gog/CPGOGFile.h"
+#include "gog/CPGOGObject.h"
+#include "gog/CPGOGPoints.h"
+#include "gog/Hemisphere.h"
+#include "gog/tests/GogTestSupport.h"
+
+namespace
+{
+constexpr double kDegToRad = 0.017453292519943295;
+
+std::string prefsOf(const CPGOGObject& object)
+{
+  std::ostringstream out;
+  object.writePrefs(out);
+  return out.str();
+}
+
+std::string textOf(const CPGOGObject& object)
+{
+  std::ostringstream out;
+  object.writeTo(out);
+  return out.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    lines.push_back(line);
+  return lines;
+}
+
+bool hasLine(const std::string& text, const std::string& line)
+{
+  const std::vector<std::string> lines = linesOf(text);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(GogWriter, ColourText)
+{
+  EXPECT_EQ(OpenGLColor(0xff0000ffu).toString(), "0xff0000ff");
+  EXPECT_EQ(OpenGLColor(0xffff0000u).toString(), "0xffff0000");
+  EXPECT_EQ(OpenGLColor(0x0000000au).toString(), "0x0000000a");
+}
+
+TEST(GogWriter, DefaultAttributeLines)
+{
+  CPGOGCircle circle;
+  EXPECT_EQ(prefsOf(circle), "rangeUnits meters\naltitudeUnits meters\n3d name circles\ndepthBuffer true\n");
+  LatLonAltBox box(false);
+  EXPECT_EQ(prefsOf(box), "rangeUnits meters\naltitudeUnits meters\n3d name \ndepthBuffer true\n");
+
+  CPGOGPoints points(1);
+  points.outline = false;
+  EXPECT_EQ(prefsOf(points),
+            "rangeUnits meters\naltitudeUnits meters\n3d name points\npointsize 1\nlinewidth 2\ndepthBuffer true\n");
+  CPGOGPoints line(2);
+  line.outline = false;
+  EXPECT_TRUE(hasLine(prefsOf(line), "outline false"));
+}
+
+TEST(GogWriter, Colours)
+{
+  struct Case
+  {
+    std::uint32_t line, fill;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {0xff0000ffu, 0xff0000ffu, {}},
+      {0xff00ff00u, 0xff00ff00u, {"linecolor hex 0xff00ff00"}},
+      {0xff0000ffu, 0xffff0000u, {"fillcolor hex 0xffff0000"}},
+      {0xff00ff00u, 0xffff0000u, {"linecolor hex 0xff00ff00", "fillcolor hex 0xffff0000"}},
+  };
+  for (const Case& c : cases)
+  {
+    CPGOGCircle circle;
+    circle.lineColor = OpenGLColor(c.line);
+    circle.fillColor = OpenGLColor(c.fill);
+    std::vector<std::string> colourLines;
+    for (const std::string& l : linesOf(prefsOf(circle)))
+    {
+      if (l.find("color") != std::string::npos)
+        colourLines.push_back(l);
+    }
+    EXPECT_EQ(colourLines, c.lines) << std::hex << c.line << " " << c.fill;
+  }
+}
+
+TEST(GogWriter, EveryAttributeLineInOrder)
+{
+  CPGOGPoints points(1);
+  points.name = "all";
+  points.setDraw(false);
+  points.pointSize = 3;
+  points.lineWidth = 5;
+  points.lineColor = OpenGLColor(0xff00ff00u);
+  points.fillColor = OpenGLColor(0xffff0000u);
+  points.lineStyle = 2;
+  points.filled = true;
+  points.outline = false;
+  points.followFlags = 5;
+  points.offsetCourse = 1.5;
+  points.offsetPitch = -2;
+  points.offsetRoll = 3;
+  points.offsetAlt = 4.25;
+  points.depthBuffer = false;
+  points.relativeToGround = true;
+  points.tessellate = true;
+  points.greatCircle = true;
+  points.billboard = true;
+  EXPECT_EQ(prefsOf(points),
+            "rangeUnits meters\naltitudeUnits meters\n3d name all\noff\npointsize 3\n"
+            "linecolor hex 0xff00ff00\nfillcolor hex 0xffff0000\nlinewidth 5\nlinestyle dotted\nfilled true\n"
+            "3d follow cr\n3d offsetCourse 1.5\n3d offsetPitch -2\n3d offsetRoll 3\n3d offsetAlt 4.25\n"
+            "depthBuffer false\naltitudeMode relativetoground\ntessellate true\nlineprojection greatcircle\n"
+            "3d billboard true\n");
+  CPGOGCircle dashed;
+  dashed.lineStyle = 1;
+  EXPECT_TRUE(hasLine(prefsOf(dashed), "linestyle dashed"));
+}
+
+TEST(GogWriter, CircleSizes)
+{
+  struct Case
+  {
+    double a, b;
+    std::string text;
+  };
+  const std::string tail = "rangeUnits meters\naltitudeUnits meters\n3d name circles\ndepthBuffer true\nend\n";
+  const Case cases[] = {
+      {100, 99.95, "start\ncircle\ncenterll 22.1194392 -159.9194988 0\nradius 100\n" + tail},
+      {100, 99.8, "start\nellipse\ncenterll 22.1194392 -159.9194988 0\nsemimajoraxis 100\nsemiminoraxis 99.8\n" + tail},
+      {0, 0, ""},
+      {-5, 10, ""},
+      {10, -5, ""},
+  };
+  for (const Case& c : cases)
+  {
+    CPGOGCircle circle;
+    circle.addEllipseAbsolute(c.a, c.b, 22.1194392, -159.9194988, 0);
+    EXPECT_EQ(textOf(circle), c.text) << c.a << " " << c.b;
+  }
+  CPGOGCircle relative;
+  relative.addEllipseRelative(0, 5, 1, 2, 3, 0);
+  relative.relative = true;
+  EXPECT_EQ(linesOf(textOf(relative))[1], "ellipse");
+  EXPECT_EQ(linesOf(textOf(relative))[2], "centerxy 1 2 3");
+  EXPECT_EQ(linesOf(textOf(relative))[3], "semimajoraxis 0");
+}
+
+TEST(GogWriter, CylindersConesAndArcs)
+{
+  CPGOGCylinder cylinder;
+  cylinder.addCylinderAbsolute(CPGOGCylData{1, 2, 3, 10 * kDegToRad, 100 * kDegToRad, 50, 50, 0, 20});
+  const std::vector<std::string> lines = linesOf(textOf(cylinder));
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "cylinder");
+  EXPECT_EQ(lines[2], "centerll 1 2 3");
+  EXPECT_EQ(lines[3], "angleStart 10.00");
+  EXPECT_EQ(lines[4], "angleDeg 90.00");
+  EXPECT_EQ(lines[5], "radius 50");
+  EXPECT_EQ(lines[6], "height 40");
+
+  CPGOGCone cone;
+  cone.addCylinderAbsolute(CPGOGCylData{1, 2, 3, 0, 0, 50, 50, 0, 20});
+  cone.setAngleUnitsPrecision(1);
+  const std::vector<std::string> coneLines = linesOf(textOf(cone));
+  EXPECT_EQ(coneLines[1], "cone");
+  EXPECT_EQ(coneLines[3], "angleStart 0.0");
+  EXPECT_EQ(coneLines[4], "angleDeg 0.0");
+
+  CPGOGArc arc;
+  arc.addArcRelative(-0.001, 0.5 / kDegToRad, 10, 10, 0, 0, 0, 0);
+  arc.relative = true;
+  const std::string text = textOf(arc);
+  EXPECT_FALSE(text.find("innerRadius") != std::string::npos);
+  EXPECT_TRUE(hasLine(text, "angleStart 0.00")) << text;  // never "-0.00"
+  EXPECT_TRUE(hasLine(text, "angleEnd 28.65")) << text;
+  CPGOGArc inner;
+  inner.addArcRelative(0, 90, 10, 10, 0, 0, 0, 4);
+  EXPECT_TRUE(hasLine(textOf(inner), "innerRadius 4"));
+}
+
+TEST(GogWriter, Ellipsoids)
+{
+  CPGOGEllipsoid bodies;
+  bodies.addEllipsoidRelative(true, true, 5, 5, 7, 0, 0, 0);
+  bodies.addEllipsoidRelative(false, true, 5, 6, 7, 0, 0, 0);
+  bodies.addEllipsoidRelative(false, false, 5, 6, 7, 0, 0, 0);
+  const std::vector<std::string> lines = linesOf(textOf(bodies));
+  std::vector<std::string> shapes;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+  {
+    if (lines[i - 1] == "start")
+      shapes.push_back(lines[i]);
+  }
+  EXPECT_EQ(shapes, (std::vector<std::string>{"sphere", "ellipsoid", "hemisphere"}));
+  const std::string text = textOf(bodies);
+  EXPECT_TRUE(hasLine(text, "radius 7"));
+  EXPECT_TRUE(hasLine(text, "majoraxis 10"));
+  EXPECT_TRUE(hasLine(text, "minoraxis 12"));
+  EXPECT_TRUE(hasLine(text, "height 14"));
+}
+
+TEST(GogWriter, TextFonts)
+{
+  struct Case
+  {
+    const char* description;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"arialbd.ttf 8", {"fontname arialbd.ttf", "fontsize 8"}},
+      {"", {}},
+      {"arial.ttf", {"fontname arial.ttf"}},
+      {" \tcourier.ttf\r\n12 extra", {"fontname courier.ttf", "fontsize 12"}},
+  };
+  for (const Case& c : cases)
+  {
+    CPGOGText text("Hello", nullptr);
+    text.fontName = c.description;
+    std::vector<std::string> fontLines;
+    for (const std::string& l : linesOf(textOf(text)))
+    {
+      if (l.compare(0, 4, "font") == 0)
+        fontLines.push_back(l);
+    }
+    EXPECT_EQ(fontLines, c.lines) << c.description;
+  }
+  CPGOGText text("Hello world", nullptr);
+  text.setPosition(22.1194392, -159.9194988, 0.00001);
+  text.priority = "high";
+  EXPECT_EQ(textOf(text),
+            "start\nannotation Hello world\nll 22.1194392 -159.9194988 1e-05\nfontname arialbd.ttf\nfontsize 8\n"
+            "priority high\nrangeUnits meters\naltitudeUnits meters\n3d name Hello world\ndepthBuffer true\nend\n");
+}
+
+TEST(GogWriter, PointsAndComments)
+{
+  CPGOGPoints line(2);
+  line.comments = {"# first", "// second"};
+  line.addPoint(1, 2, 3, true);
+  line.addPoint(4, 5, 6, true);
+  line.finishProcessing(true, 0, 0, 0);
+  EXPECT_EQ(textOf(line),
+            "start\n# first\n// second\nline\nxy 1 2 3\nxy 4 5 6\nrangeUnits meters\naltitudeUnits meters\n"
+            "3d name lines\ndepthBuffer true\nend\n");
+}
+
+TEST(GogWriter, BoxDigitsFollowTheStream)
+{
+  LatLonAltBox box(false);
+  box.name = "b";
+  box.addBox(LatLonAltBox::Values(22.1194392, 21.5, -159.9194988, -160.25, 0, 100));
+  box.finishProcessing(false, 0, 0, 0);
+  std::ostringstream fresh;
+  box.writeTo(fresh);
+  EXPECT_TRUE(hasLine(fresh.str(), "latLonAltBox 22.1194 21.5 -160.25 -159.919 0 100")) << fresh.str();
+
+  std::ostringstream after;
+  CPGOGCircle circle;
+  circle.writeTo(after);  // no record, but it sets the precision
+  box.writeTo(after);
+  EXPECT_TRUE(hasLine(after.str(), "latLonAltBox 22.1194392 21.5 -160.25 -159.9194988 0 100")) << after.str();
+
+  // Without processed boxes nothing is written.
+  LatLonAltBox empty(false);
+  EXPECT_EQ(textOf(empty), "");
+}
+
+// ---------------------------------------------------------------------------
+// Round trip
+
+struct Read
+{
+  std::unique_ptr<CPGOGFile> file;
+  std::string errors;
+};
+
+Read readText(const std::string& text, bool relative)
+{
+  Read r;
+  r.file.reset(new CPGOGFile("arialbd.ttf 8"));
+  std::istringstream in(text);
+  testing::internal::CaptureStderr();
+  if (relative)
+    r.file->loadRelativeGOGFile(in, "corpus.gog");
+  else
+    r.file->loadAbsoluteGOGFile(in, "corpus.gog");
+  r.errors = testing::internal::GetCapturedStderr();
+  return r;
+}
+
+std::string written(const CPGOGFile& file)
+{
+  std::ostringstream out;
+  file.writeTo(out);
+  return out.str();
+}
+
+// Records of the same kind, field by field.
+void expectSameRecords(const CPGOGObject& a, const CPGOGObject& b)
+{
+  auto same = [](const std::vector<double>& x, const std::vector<double>& y) { EXPECT_EQ(x, y); };
+  if (auto* c = dynamic_cast<const CPGOGCircle*>(&a))
+  {
+    auto* d = dynamic_cast<const CPGOGCircle*>(&b);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(c->records.size(), d->records.size());
+    for (std::size_t i = 0; i < c->records.size(); ++i)
+    {
+      const CPGOGCircleData& x = c->records[i];
+      const CPGOGCircleData& y = d->records[i];
+      same({x.first, x.second, x.third, x.semiMajor, x.semiMinor, x.innerRadius},
+           {y.first, y.second, y.third, y.semiMajor, y.semiMinor, y.innerRadius});
+    }
+  }
+  else if (auto* c = dynamic_cast<const CPGOGArc*>(&a))
+  {
+    auto* d = dynamic_cast<const CPGOGArc*>(&b);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(c->records.size(), d->records.size());
+    for (std::size_t i = 0; i < c->records.size(); ++i)
+    {
+      const CPGOGArcData& x = c->records[i];
+      const CPGOGArcData& y = d->records[i];
+      same({x.first, x.second, x.third, x.startAngle, x.endAngle, x.semiMajor, x.semiMinor, x.innerRadius},
+           {y.first, y.second, y.third, y.startAngle, y.endAngle, y.semiMajor, y.semiMinor, y.innerRadius});
+    }
+  }
+  else if (auto* c = dynamic_cast<const CPGOGEllipsoid*>(&a))
+  {
+    auto* d = dynamic_cast<const CPGOGEllipsoid*>(&b);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(c->records.size(), d->records.size());
+    for (std::size_t i = 0; i < c->records.size(); ++i)
+    {
+      const CPGOG3DData& x = c->records[i];
+      const CPGOG3DData& y = d->records[i];
+      same({x.first, x.second, x.third, x.axis1, x.axis2, x.axis3, double(x.sphere), double(x.wholeBody)},
+           {y.first, y.second, y.third, y.axis1, y.axis2, y.axis3, double(y.sphere), double(y.wholeBody)});
+    }
+  }
+  else if (auto* c = dynamic_cast<const CPGOGCylinder*>(&a))
+  {
+    auto* d = dynamic_cast<const CPGOGCylinder*>(&b);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(c->records.size(), d->records.size());
+    for (std::size_t i = 0; i < c->records.size(); ++i)
+    {
+      const CPGOGCylData& x = c->records[i];
+      const CPGOGCylData& y = d->records[i];
+      same({x.first, x.second, x.third, x.startAngle, x.endAngle, x.semiMajor, x.semiMinor, x.halfHeight},
+           {y.first, y.second, y.third, y.startAngle, y.endAngle, y.semiMajor, y.semiMinor, y.halfHeight});
+    }
+  }
+  else if (auto* c = dynamic_cast<const CPGOGPoints*>(&a))
+  {
+    auto* d = dynamic_cast<const CPGOGPoints*>(&b);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(c->points, d->points);
+  }
+  else if (auto* c = dynamic_cast<const CPGOGText*>(&a))
+  {
+    auto* d = dynamic_cast<const CPGOGText*>(&b);
+    ASSERT_NE(d, nullptr);
+    same({c->position[0], c->position[1], c->position[2]}, {d->position[0], d->position[1], d->position[2]});
+    EXPECT_EQ(c->fontName, d->fontName);
+    EXPECT_EQ(c->priority, d->priority);
+  }
+  else if (auto* c = dynamic_cast<const LatLonAltBox*>(&a))
+  {
+    auto* d = dynamic_cast<const LatLonAltBox*>(&b);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(c->boxes.size(), d->boxes.size());
+    for (std::size_t i = 0; i < c->boxes.size(); ++i)
+    {
+      const LatLonAltBox::Values& x = c->boxes[i];
+      const LatLonAltBox::Values& y = d->boxes[i];
+      same({x.north, x.south, x.east, x.west, x.lower, x.upper}, {y.north, y.south, y.east, y.west, y.lower, y.upper});
+    }
+  }
+  EXPECT_EQ(a.comments, b.comments);
+  EXPECT_EQ(a.drawFlag, b.drawFlag);
+  EXPECT_EQ(a.offsetCourse, b.offsetCourse);
+  EXPECT_EQ(a.offsetPitch, b.offsetPitch);
+  EXPECT_EQ(a.offsetRoll, b.offsetRoll);
+  EXPECT_EQ(a.offsetAlt, b.offsetAlt);
+}
+
+std::vector<std::string> corpusFiles()
+{
+  std::vector<std::string> names;
+  const std::string dir = gogTest::testDataDir() + "/roundtrip";
+  if (DIR* d = opendir(dir.c_str()))
+  {
+    while (dirent* entry = readdir(d))
+    {
+      const std::string name = entry->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gog") == 0)
+        names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(GogWriter, CorpusRoundTrip)
+{
+  gogTest::FontDir fonts;
+  const std::vector<std::string> names = corpusFiles();
+  ASSERT_GE(names.size(), 8u);
+  for (const std::string& name : names)
+  {
+    SCOPED_TRACE(name);
+    const bool relative = name.compare(0, 8, "relative") == 0;
+    const std::string source = utilsTest::readFile(gogTest::testDataDir() + "/roundtrip/" + name);
+    const Read first = readText(source, relative);
+    EXPECT_EQ(first.errors, "");
+    ASSERT_FALSE(first.file->objects.empty());
+    EXPECT_EQ(first.file->faultyBlocks, 0);
+
+    const std::string text = written(*first.file);
+    const Read second = readText(text, relative);
+    EXPECT_EQ(second.errors, "") << text;
+    EXPECT_TRUE(*first.file == *second.file) << text;
+    ASSERT_EQ(first.file->objects.size(), second.file->objects.size());
+    for (std::size_t i = 0; i < first.file->objects.size(); ++i)
+    {
+      SCOPED_TRACE(i);
+      expectSameRecords(*first.file->objects[i], *second.file->objects[i]);
+      EXPECT_EQ(first.file->objects[i]->relative, relative);
+    }
+    EXPECT_EQ(first.file->comments, second.file->comments);
+    EXPECT_EQ(written(*second.file), text);
+  }
+}
+}

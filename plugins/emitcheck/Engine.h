@@ -1,0 +1,133 @@
+#ifndef KORV_PLUGINS_EMITCHECK_ENGINE_H
+#define KORV_PLUGINS_EMITCHECK_ENGINE_H
+
+// The validation engine: it holds the reports, builds the emitters from debrief and
+// band reports, binds reports to the host platforms of the same names and validates
+// every racket entry against the platforms' tracks and the emitters' on/off periods.
+// It also draws in the host's view: emitter beams, on/off and assessment labels,
+// bearing lines, the camera on a report line.
+//
+// Units: times are scenario seconds (from the start of the reference year); the
+// maximum time difference arrives in seconds, the maximum bearing difference in
+// degrees; bearings are true degrees in the -180..180 form (-999: none); bearing
+// times -1 when none; beam lengths in nautical miles (1852 m); host positions are
+// latitude and longitude in radians and altitude in metres (LLA frame).
+//
+// Every operation runs on the host's main thread. Messages are appended to the
+// caller's list, never cleared.
+
+#include <string>
+#include <vector>
+
+#include "framework/data/PIDataRecords.h"
+#include "plugins/emitcheck/Band.h"
+#include "plugins/emitcheck/Debrief.h"
+#include "plugins/emitcheck/Emitter.h"
+#include "plugins/emitcheck/Racket.h"
+#include "plugins/emitcheck/Validation.h"
+#include "pluginutils/EntityStringsManager.h"
+
+class Engine
+{
+public:
+  Engine();
+  // Removes the bearing lines; emitter beams stay (ClearEmitterBeams removes them).
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // ---- platforms and reports ----------------------------------------------
+  // Rebuilds `platforms` from the host; false (with a message) when there is none.
+  // A platform whose header the host does not fill is left out.
+  bool GetPlatforms(std::vector<std::string>* messages);
+  // The id of the platform with that name (letter case ignored), 0 when none.
+  unsigned long FindPlatform(const std::string& name);
+  // The named platform's LLA point at `time`, when it has data then.
+  bool GetPlatformPoint(double time, const std::string& name, PIData::PIPlatformPoint* point);
+  // The calendar year of the scenario's data, as text; "2008" when no platform has data.
+  std::string getYearOfData();
+  // Bind the reports to their platforms; false when none is usable.
+  bool ValidateRackets(std::vector<std::string>* messages);
+  bool ValidateEmitters(std::vector<std::string>* messages);
+
+  // ---- emitters -------------------------------------------------------------
+  // The first band report of that type in `bands`, null when none.
+  Band* FindBand(PLUGIN_UTILS::BANDTYPE type);
+  bool FindRadarName(const DebriefEntry* entry, const Band* band, BandEntry** found);
+  bool FindEmitterToUpdate(const Debrief* debrief, const DebriefEntry* entry, Emitter** found);
+  // Rebuilds `emitters` from the debriefs mapped to band reports; false (nothing
+  // changed) without debrief reports. The beams of the emitters it discards are
+  // removed from the host and the rows (which point at them) are emptied.
+  bool GetEmittersFromDebriefAndBand();
+
+  // ---- matching -------------------------------------------------------------
+  // The true bearing from platform `from` to platform `to` at `time`, in the
+  // -180..180 form, not rounded; false when the host has no point of either.
+  bool TrackBearing(double time, unsigned long from, unsigned long to, double* bearing);
+  // The track bearing sampled once a second over [start, end] that best matches
+  // `reported` (or `reported` itself where the track crosses it), truncated to a
+  // tenth of a degree; `bearingTime` gets its time. -999 with time -1 when the
+  // window is empty (end before start) or the first sample has no points.
+  double CalculateBestBearing(double start, double end, unsigned long from, double reported, unsigned long to,
+                              double* bearingTime);
+  // The emitter period matching a racket entry, null when none.
+  EmitterEntry* FindBestEmitter(const Racket* racket, const RacketEntry* entry, double maxTimeDiff,
+                                double maxBearingDiff, double* bearing, double* bearingTime, Emitter** emitter);
+  // The period of the emitter the user named on the row, null when none.
+  EmitterEntry* FindNamedEmitter(ValidationEntry* row, double maxTimeDiff, double* bearing, Emitter** emitter);
+  // Rebuilds the rows from the valid rackets.
+  void CalculateReport(double maxTimeDiff, double maxBearingDiff);
+  // Recomputes one row after the user changed it.
+  void ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, double maxBearingDiff);
+  // The whole run: platforms, emitters (labels and beams), rackets, rows, metrics,
+  // assessment labels; stops (false) at the first step that fails.
+  bool GenerateReport(double maxTimeDiff, double maxBearingDiff, double beamLengthNm,
+                      std::vector<std::string>* messages);
+  // The distinct emitter names (with ", " and the unit when `withUnit`), letter case ignored.
+  void GetCrossReference(std::vector<std::string>* names, bool withUnit);
+  // The first row with these texts (letter case ignored), null when none.
+  ValidationEntry* FindValidationEntry(const std::string& unit, const std::string& timeText,
+                                       const std::string& assessedEmitter);
+
+  // ---- drawing ----------------------------------------------------------------
+  void DrawAllEmitterBeams(double beamLengthNm);
+  void DrawOneEmitterBeam(const std::string& unit, const std::string& radarName, unsigned int colour,
+                          double beamLengthNm);
+  void ClearEmitterBeams();
+  void UpdateEmitterLabels();
+  void UpdateRacketLabels();
+  // Replaces the bearing lines by the line of each racket's entry nearest to `now`
+  // within `window` seconds.
+  void DrawAllBearings(double now, double window, double beamLengthNm);
+  void DrawOneBearing(const std::string& unit, double entryTime, double bearing, const std::string& emitterUnit,
+                      double now, double window);
+  // A bearing line of `length` metres from `start` along `bearing` degrees.
+  void DrawBearing(const PIData::PIPlatformPoint& start, double time, double length, double bearing);
+  // Animated segments of at most 10 km along the earth; a distance or azimuth
+  // (radians) of 0 is computed from the two points.
+  void DrawEarthCurvedLine(const PIData::PIPlatformPoint& start, const PIData::PIPlatformPoint& end, double time,
+                           double distance, double azimuth);
+  // The centre of two points (the larger altitude; across +-180 degrees when the
+  // longitudes are more than half a turn apart); answers their distance in metres.
+  double getBoundingBox(const PIData::PIPlatformPoint& first, const PIData::PIPlatformPoint& second,
+                        double centre[3]);
+  void SetView(const std::string& unit, double time, const std::string& emitterUnit,
+               std::vector<std::string>* messages);
+  void ClearDrawing();
+
+  RacketList rackets;
+  DebriefList debriefs;
+  BandList bands;
+  EmitterList emitters;
+  Validation validation;
+  PlatformList platforms;
+  std::vector<int> animatedLines;
+  PUEntityStrings::EntityStringsManager entityStrings;
+
+private:
+  // Fills a row from the answer of FindBestEmitter or FindNamedEmitter.
+  void fillFromMatch_(ValidationEntry* row, EmitterEntry* match, Emitter* emitter, double bearing,
+                      double maxBearingDiff);
+};
+
+#endif

@@ -1,0 +1,754 @@
+// The validation window: construction, settings, the table, metrics, sorting,
+// editing, bookmarks, starting afresh, the host's scenario events, help, about and
+// preferences. The report commands are in MainWindowCommands.cpp.
+#include "plugins/emitcheck/MainWindow.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <fox-1.6/fx.h>
+
+#include "core/TimeFormatter.h"
+#include "framework/common/PIHostWindows.h"
+#include "framework/common/PIViewports.h"
+#include "framework/data/PIDataClock.h"
+#include "framework/data/PIDataScenario.h"
+#include "plugins/emitcheck/Engine.h"
+#include "plugins/emitcheck/GUIIcons.h"
+#include "plugins/emitcheck/MainWindowDialogs.h"
+#include "plugins/emitcheck/TableItems.h"
+#include "utils/FUHTMLLaunch.h"
+#include "utils/TimeStringFunctions.h"
+
+using namespace FX;
+using PLUGIN_UTILS::Bearing180to360;
+
+namespace
+{
+const char* const kSection = "RACKET_SETTINGS";
+
+// A bearing as the table shows it: 0..360, six significant digits; -999 stays.
+FXString bearingText(double bearing) { return FXStringVal(Bearing180to360(bearing), 6, MAYBE); }
+
+std::string text(const FXString& s) { return std::string(s.text(), static_cast<std::size_t>(s.length())); }
+
+// An integer setting within [low, high]; the default for anything else.
+int readBoundedInt(FXRegistry& registry, const char* key, int fallback, int low, int high)
+{
+  const int value = registry.readIntEntry(kSection, key, fallback);
+  return value < low || value > high ? fallback : value;
+}
+
+int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int compareFlags(bool a, bool b) { return static_cast<int>(a) - static_cast<int>(b); }
+}
+
+const char* const MainWindow::HeadingLabels[COLUMN_COUNT] = {
+    "Unit",     "Time",           "Assessed\nEmitter", "Assessed\nBearing", "Racket\nPoints", "Emitter",
+    "OPFOR\nCall Sign", "Calculated\nBearing", "Emitter\nPoints", "Valid\nEmitter", "Valid\nBearing", "Valid",
+    "Comments"};
+int MainWindow::HeadingWidths[COLUMN_COUNT] = {100, 100, 100, 65, 65, 100, 100, 65, 65, 65, 65, 65, 300};
+
+FXDEFMAP(MainWindow) MainWindowMap[] = {
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_OPEN_SESSION, MainWindow::onCmdOpenSession),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_SAVE_SESSION, MainWindow::onCmdSave),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_NEW_SESSION, MainWindow::onCmdNew),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_OPEN_FILE, MainWindow::onCmdOpen),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_MAPPING, MainWindow::onCmdMapping),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_BOOKMARKS, MainWindow::onCmdBookmark),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_PREFERENCE, MainWindow::onCmdPreference),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_HELP, MainWindow::onCmdHelp),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_ABOUT, MainWindow::onCmdAboutBox),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_TIME_DIFFERENCE, MainWindow::onCmdTimeDifference),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_BEARING_DIFFERENCE, MainWindow::onCmdBearingDifference),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_VALIDATE, MainWindow::onCmdValidate),
+    FXMAPFUNC(SEL_CLICKED, MainWindow::ID_TABLE, MainWindow::onClick),
+    FXMAPFUNC(SEL_DOUBLECLICKED, MainWindow::ID_TABLE, MainWindow::onDblClick),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, MainWindow::ID_TABLE, MainWindow::onTableRightMouseClick),
+    FXMAPFUNC(SEL_REPLACED, MainWindow::ID_TABLE, MainWindow::onChange),
+    FXMAPFUNC(SEL_UPDATE, MainWindow::ID_HEADER, MainWindow::onUpdListHeader),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_HEADER, MainWindow::onCmdListHeader),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, MainWindow::ID_MESSAGES, MainWindow::onMessageRightMouseClick),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_CLEAR_MESSAGES, MainWindow::onClearMessages),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_SELECTED_AUTO, MainWindow::onSelectedAuto),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_SELECTED_EMITTER1, MainWindow::ID_SELECTED_EMITTER10,
+               MainWindow::onSelectedEmitter),
+};
+
+FXIMPLEMENT(MainWindow, FUDialogBox, MainWindowMap, ARRAYNUMBER(MainWindowMap))
+
+MainWindow::MainWindow(FXWindow* owner)
+  : FUDialogBox(owner, "Racket Validation Tool", DECOR_ALL, 0, 0, 1280, 612, 10, 10, 10, 10, 4, 4)
+{
+  bigIcon_ = new FXGIFIcon(getApp(), GUIICONS::g_Racket3232, 0, IMAGE_KEEP | IMAGE_OWNED | IMAGE_ALPHAGUESS);
+  miniIcon_ = new FXGIFIcon(getApp(), GUIICONS::g_Racket1616, 0, IMAGE_KEEP | IMAGE_OWNED | IMAGE_ALPHAGUESS);
+  engine = std::make_unique<Engine>();
+
+  // Settings.
+  FXRegistry& registry = getApp()->reg();
+  for (int i = 0; i < COLUMN_COUNT; ++i)
+    HeadingWidths[i] = readBoundedInt(registry, ("ColumnWidth" + RemoveCR(HeadingLabels[i])).c_str(),
+                                      HeadingWidths[i], 0, 10000);
+  maxTimeDifference = readBoundedInt(registry, "TimeDifference", 5, 0, 20);
+  maxBearingDifference = readBoundedInt(registry, "BearingDifference", 10, 1, 20);
+  beamLength = readBoundedInt(registry, "BeamLengthNM", 50, 1, 2000);
+  classification = registry.readStringEntry(kSection, "Classification", "UNCLASSIFIED");
+  classificationColor = static_cast<unsigned int>(registry.readUnsignedEntry(kSection, "ClassificationColor", 16711808));
+  sendClassification_();
+
+  // Menu bar and File menu.
+  auto* menuBar = new FXMenuBar(this, LAYOUT_FILL_X);
+  fileMenu = new FXMenuPane(this);
+  new FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
+  new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  new FXMenuCommand(fileMenu, "&Open Session...\tCtl-O", nullptr, this, ID_OPEN_SESSION);
+  new FXMenuCommand(fileMenu, "&Save Session...\tCtl-S", nullptr, this, ID_SAVE_SESSION);
+  new FXMenuCommand(fileMenu, "&New Session...\tCtl-N", nullptr, this, ID_NEW_SESSION);
+  new FXMenuSeparator(fileMenu);
+  new FXMenuCommand(fileMenu, "Open &File...\tCtl-F", nullptr, this, ID_OPEN_FILE);
+  new FXMenuCommand(fileMenu, "&Mapping...\tCtl-M", nullptr, this, ID_MAPPING);
+  new FXMenuSeparator(fileMenu);
+  new FXMenuCommand(fileMenu, "&Bookmarks...\tCtl-B\tDisplay Bookmark Dialog", nullptr, this, ID_BOOKMARKS);
+  new FXMenuCommand(fileMenu, "&Preference...\tCtl-P\tDisplay Preference Dialog", nullptr, this, ID_PREFERENCE);
+  // No accelerator: Ctrl+P belongs to Preference.
+  new FXMenuCommand(fileMenu, "&Help...\t\tDisplay Help Dialog", nullptr, this, ID_HELP);
+  new FXMenuCommand(fileMenu, "&About...\tCtl-A\tDisplay About Dialog", nullptr, this, ID_ABOUT);
+  new FXMenuSeparator(fileMenu);
+  new FXMenuCommand(fileMenu, "&Close\tCtl-C", nullptr, this, FXDialogBox::ID_CANCEL);
+
+  auto* body = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto* boxes = new FXMatrix(body, 3, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
+
+  auto* input = new FXGroupBox(boxes, "Input Parameters", GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X, 0, 0,
+                               0, 0, 30, 4, 5, 10);
+  auto* inputs = new FXMatrix(input, 2, MATRIX_BY_COLUMNS);
+  new FXLabel(inputs, "Max Time Diff (min): \tMaximum time difference between the reported time and the actual time.");
+  timeDifferenceSpinner = new FXSpinner(inputs, 3, this, ID_TIME_DIFFERENCE, SPIN_NORMAL | FRAME_SUNKEN);
+  timeDifferenceSpinner->setRange(0, 20);
+  timeDifferenceSpinner->setValue(maxTimeDifference);
+  new FXLabel(inputs,
+              "Max Bearing Diff (deg): \tMaximum bearing difference between the reported bearing and the actual "
+              "bearing.");
+  bearingDifferenceSpinner = new FXSpinner(inputs, 3, this, ID_BEARING_DIFFERENCE, SPIN_NORMAL | FRAME_SUNKEN);
+  bearingDifferenceSpinner->setRange(1, 20);
+  bearingDifferenceSpinner->setValue(maxBearingDifference);
+  validateButton = new FXButton(input, "Validate", nullptr, this, ID_VALIDATE, BUTTON_NORMAL | LAYOUT_FILL_X);
+  validateButton->disable();
+
+  auto* metrics = new FXGroupBox(boxes, "Metrics", GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 4,
+                                 4, 4, 4);
+  auto* values = new FXMatrix(metrics, 4, MATRIX_BY_COLUMNS);
+  auto value = [values](const char* caption, int width) {
+    new FXLabel(values, caption);
+    return new FXLabel(values, " ", nullptr, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FIX_WIDTH, 0, 0, width, 0);
+  };
+  racketsValue = value("Rackets:", 40);
+  overallValidValue = value("  Overall Valid:", 120);
+  withTrackDataValue = value("  With Track Data:", 40);
+  validEmitterValue = value("    Valid Emitter:", 120);
+  withEmitterDataValue = value("  With Emitter Data:", 40);
+  validBearingValue = value("    Valid Bearing:", 120);
+  withBothValue = value("  With Both:", 40);
+
+  auto* messagesBox = new FXGroupBox(boxes, "Messages",
+                                     GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_Y |
+                                         LAYOUT_FILL_COLUMN | LAYOUT_FILL_ROW,
+                                     0, 0, 0, 0, 4, 4, 4, 4);
+  auto* messagesFrame = new FXVerticalFrame(messagesBox, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0,
+                                            0, 0, 0);
+  messageList = new FXList(messagesFrame, this, ID_MESSAGES, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+
+  new FXHorizontalSeparator(body, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  auto* tableFrame = new FXVerticalFrame(body, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  table = new FXEditSelectableTable(tableFrame, this, ID_TABLE,
+                                    TABLE_COL_SIZABLE | TABLE_NO_ROWSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  table->setColumnHeaderHeight(40);
+  table->setTableSize(0, COLUMN_COUNT);
+  table->setBackColor(FXRGB(255, 255, 255));
+  table->setCellColor(0, 0, FXRGB(255, 255, 255));
+  table->setCellColor(0, 1, FXRGB(255, 240, 240));
+  table->setCellColor(1, 0, FXRGB(240, 255, 240));
+  table->setCellColor(1, 1, FXRGB(240, 240, 255));
+  table->setRowHeaderWidth(0);
+  table->getCornerButton()->setWidth(0);
+  for (int i = 0; i < COLUMN_COUNT; ++i)
+  {
+    table->setColumnText(i, HeadingLabels[i]);
+    table->setColumnWidth(i, HeadingWidths[i]);
+    if (i < COL_COMMENTS)
+      table->getColumnHeader()->setItemJustify(i, FXHeaderItem::CENTER_X | FXHeaderItem::CENTER_Y);
+  }
+  table->getColumnHeader()->setTarget(this);
+  table->getColumnHeader()->setSelector(ID_HEADER);
+
+  messagePopup = new FXMenuPane(this);
+  new FXMenuCommand(messagePopup, "Clear Messages\t\tSomething", nullptr, this, ID_CLEAR_MESSAGES);
+
+  BookmarkHeaderList headers;
+  const struct
+  {
+    const char* name;
+    ColumnEffects::ColumnType type;
+  } bookmarkColumns[] = {{"Type", ColumnEffects::COLUMN_TEXT},
+                         {"Call Sign", ColumnEffects::COLUMN_NAME},
+                         {"Emitter", ColumnEffects::COLUMN_TEXT},
+                         {"Time", ColumnEffects::COLUMN_TIME}};
+  for (const auto& c : bookmarkColumns)
+  {
+    auto header = std::make_unique<BookmarkHeader>();
+    header->name = c.name;
+    header->width = 100;
+    header->type = c.type;
+    header->justification = ColumnEffects::LEFT;
+    headers.push_back(std::move(header));
+  }
+  bookmarkDialog = new BookmarkDialog(this, &headers);
+
+  setIcon(bigIcon_);
+  setMiniIcon(miniIcon_);
+}
+
+MainWindow::~MainWindow()
+{
+  saveSettings_();
+  engine.reset();
+  delete fileMenu;
+  delete messagePopup;
+  delete tablePopup;
+  delete bookmarkDialog;
+  delete bigIcon_;
+  delete miniIcon_;
+  delete aboutDialog;
+}
+
+void MainWindow::create()
+{
+  FUDialogBox::create();
+  messagePopup->create();
+  if (PIData::isScenarioInitialized() && engine)
+    yearOfData = engine->getYearOfData();
+}
+
+void MainWindow::saveSettings_()
+{
+  FXRegistry& registry = getApp()->reg();
+  if (table != nullptr)
+  {
+    for (int i = 0; i < table->getNumColumns() && i < COLUMN_COUNT; ++i)
+      registry.writeIntEntry(kSection, ("ColumnWidth" + RemoveCR(HeadingLabels[i])).c_str(), table->getColumnWidth(i));
+  }
+  registry.writeIntEntry(kSection, "TimeDifference", maxTimeDifference);
+  registry.writeIntEntry(kSection, "BearingDifference", maxBearingDifference);
+  registry.writeIntEntry(kSection, "BeamLengthNM", static_cast<FXint>(beamLength));
+  registry.writeStringEntry(kSection, "Classification", classification.c_str());
+  registry.writeUnsignedEntry(kSection, "ClassificationColor", classificationColor);
+  registry.write();
+}
+
+void MainWindow::sendClassification_()
+{
+  PIData::setClassification(classification);
+  PIData::setClassificationColor(classificationColor);
+}
+
+void MainWindow::appendMessages_(const std::vector<std::string>& messages)
+{
+  for (const std::string& m : messages)
+    messageList->appendItem(m.c_str());
+}
+
+std::string MainWindow::RemoveCR(std::string text)
+{
+  std::string out;
+  for (char c : text)
+    if (c != '\n')
+      out.push_back(c);
+  return out;
+}
+
+// ---- table --------------------------------------------------------------------------
+
+void MainWindow::AddItemText(FXTable* t, int row, int column, const FXString& value, bool enabled, bool left)
+{
+  t->setItemText(row, column, value, FALSE);
+  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
+                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+  if (enabled)
+    t->enableItem(row, column);
+  else
+    t->disableItem(row, column);
+}
+
+void MainWindow::AddTimeText(FXTable* t, int row, int column, const FXString& value, double time, bool enabled,
+                             bool left)
+{
+  t->setItem(row, column, new FXTimeTableItem(value, time, nullptr), FALSE);
+  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
+                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+  if (enabled)
+    t->enableItem(row, column);
+  else
+    t->disableItem(row, column);
+}
+
+void MainWindow::AddItem(FXTable* t, int row, int column, bool checked, bool enabled, bool left)
+{
+  t->setItem(row, column, new FXCheckTableItem(checked, "[x]", "[ ]", this, ID_TABLE, nullptr), FALSE);
+  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
+                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+  if (enabled)
+    t->enableItem(row, column);
+  else
+    t->disableItem(row, column);
+}
+
+void MainWindow::AddItemBool(FXTable* t, int row, int column, bool checked, bool enabled, bool left)
+{
+  t->setItem(row, column, new FXCheckTableItem(checked, "Yes", "No", this, ID_TABLE, nullptr), FALSE);
+  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
+                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+  if (enabled)
+    t->enableItem(row, column);
+  else
+    t->disableItem(row, column);
+}
+
+void MainWindow::AddRow(FXTable* t, ValidationEntry* e)
+{
+  const int row = t->getNumRows();
+  t->insertRows(row, 1, FALSE);
+  t->setRowText(row, FXStringVal(row + 1));
+  AddItemText(t, row, COL_UNIT, e->unit, false, true);
+  AddTimeText(t, row, COL_TIME, e->timeText, e->time, false, false);
+  AddItemText(t, row, COL_ASSESSED_EMITTER, e->assessedEmitter, false, true);
+  AddItemText(t, row, COL_ASSESSED_BEARING, bearingText(e->assessedBearing), false, false);
+  AddItemBool(t, row, COL_RACKET_POINTS, e->racketTrackPoint, true, false);
+  AddItemText(t, row, COL_EMITTER, e->emitterName, true, true);
+  AddItemText(t, row, COL_CALL_SIGN, e->opforCallSign, true, true);
+  AddItemText(t, row, COL_CALCULATED_BEARING, bearingText(e->calculatedBearing), false, false);
+  AddItemBool(t, row, COL_EMITTER_POINTS, e->emitterTrackPoint, true, false);
+  AddItem(t, row, COL_VALID_EMITTER, e->validRadar, true, false);
+  AddItem(t, row, COL_VALID_BEARING, e->validBearing, true, false);
+  AddItem(t, row, COL_VALID, e->validOverall, true, false);
+  AddItemText(t, row, COL_COMMENTS, e->comment, true, true);
+}
+
+void MainWindow::fillTable()
+{
+  if (table->getNumRows() > 0)
+    table->removeRows(0, table->getNumRows(), FALSE);
+  if (engine)
+    for (const auto& entry : engine->validation.entries)
+      AddRow(table, entry.get());
+  fillHeader();
+}
+
+void MainWindow::fillHeader()
+{
+  if (!engine || table == nullptr)
+    return;
+  Validation& v = engine->validation;
+  int radar = 0;
+  int bearing = 0;
+  int overall = 0;
+  auto checked = [this](int row, int column) {
+    const auto* cell = dynamic_cast<const FXCheckTableItem*>(table->getItem(row, column));
+    return cell != nullptr && cell->getValue();
+  };
+  const int rows = std::min(table->getNumRows(), static_cast<int>(v.entries.size()));
+  for (int r = 0; r < rows; ++r)
+  {
+    ValidationEntry& e = *v.entries[static_cast<std::size_t>(r)];
+    e.validRadar = checked(r, COL_VALID_EMITTER);
+    e.validBearing = checked(r, COL_VALID_BEARING);
+    e.validOverall = checked(r, COL_VALID);
+    radar += e.validRadar;
+    bearing += e.validBearing;
+    overall += e.validOverall;
+  }
+  v.validEmitterCount = radar;
+  v.validBearingCount = bearing;
+  v.overallValidCount = overall;
+  racketsValue->setText(FXStringVal(v.racketCount));
+  withTrackDataValue->setText(FXStringVal(v.withTrackDataCount));
+  withEmitterDataValue->setText(FXStringVal(v.withEmitterDataCount));
+  withBothValue->setText(FXStringVal(v.withBothCount));
+  overallValidValue->setText(PercentageFormat(v.overallValidCount, v.withBothCount).c_str());
+  validEmitterValue->setText(PercentageFormat(v.validEmitterCount, v.withBothCount).c_str());
+  validBearingValue->setText(PercentageFormat(v.validBearingCount, v.withBothCount).c_str());
+}
+
+int MainWindow::compareRows(const ValidationEntry* a, const ValidationEntry* b, int column, bool reverse) const
+{
+  int c = 0;
+  switch (column)
+  {
+  case COL_UNIT:
+    c = FX::compare(a->unit, b->unit);
+    break;
+  case COL_TIME:
+    c = compareNumbers(a->time, b->time);
+    break;
+  case COL_ASSESSED_EMITTER:
+    c = FX::compare(a->assessedEmitter, b->assessedEmitter);
+    break;
+  case COL_ASSESSED_BEARING:
+    c = compareNumbers(Bearing180to360(a->assessedBearing), Bearing180to360(b->assessedBearing));
+    break;
+  case COL_RACKET_POINTS:
+    c = compareFlags(a->racketTrackPoint, b->racketTrackPoint);
+    break;
+  case COL_EMITTER:
+    c = FX::compare(a->emitterName, b->emitterName);
+    break;
+  case COL_CALL_SIGN:
+    c = FX::compare(a->opforCallSign, b->opforCallSign);
+    break;
+  case COL_CALCULATED_BEARING:
+    c = compareNumbers(Bearing180to360(a->calculatedBearing), Bearing180to360(b->calculatedBearing));
+    break;
+  case COL_EMITTER_POINTS:
+    c = compareFlags(a->emitterTrackPoint, b->emitterTrackPoint);
+    break;
+  case COL_VALID_EMITTER:
+    c = compareFlags(a->validRadar, b->validRadar);
+    break;
+  case COL_VALID_BEARING:
+    c = compareFlags(a->validBearing, b->validBearing);
+    break;
+  case COL_VALID:
+    c = compareFlags(a->validOverall, b->validOverall);
+    break;
+  case COL_COMMENTS:
+    c = FX::compare(a->comment, b->comment);
+    break;
+  default:
+    c = 0;
+  }
+  return reverse ? -c : c;
+}
+
+void MainWindow::sortTableByColumn()
+{
+  if (!engine || engine->validation.entries.size() < 2)
+  {
+    if (engine)
+      fillTable();
+    return;
+  }
+  ValidationEntryList& rows = engine->validation.entries;
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+  {
+    for (std::size_t j = i + 1; j < rows.size(); ++j)
+    {
+      int c = compareRows(rows[i].get(), rows[j].get(), sortColumn, sortReverse);
+      if (c == 0 && sortColumn != COL_TIME)
+        c = compareRows(rows[i].get(), rows[j].get(), COL_TIME, sortReverse);
+      if (c > 0)
+        std::swap(rows[i], rows[j]);
+    }
+  }
+  fillTable();
+}
+
+void MainWindow::updateOneTableEntry(ValidationEntry* e, int row)
+{
+  if (row < 0 || row >= table->getNumRows())
+    return;
+  if (auto* cell = dynamic_cast<FXTimeTableItem*>(table->getItem(row, COL_TIME)))
+  {
+    cell->setText(e->timeText);
+    cell->setValue(e->time);
+  }
+  auto setCheck = [this, row](int column, bool value) {
+    if (auto* cell = dynamic_cast<FXCheckTableItem*>(table->getItem(row, column)))
+      cell->setValue(value);
+  };
+  setCheck(COL_RACKET_POINTS, e->racketTrackPoint);
+  setCheck(COL_EMITTER_POINTS, e->emitterTrackPoint);
+  setCheck(COL_VALID_EMITTER, e->validRadar);
+  setCheck(COL_VALID_BEARING, e->validBearing);
+  setCheck(COL_VALID, e->validOverall);
+  table->setItemText(row, COL_ASSESSED_EMITTER, e->assessedEmitter, FALSE);
+  table->setItemText(row, COL_ASSESSED_BEARING, bearingText(e->assessedBearing), FALSE);
+  table->setItemText(row, COL_EMITTER, e->emitterName, FALSE);
+  table->setItemText(row, COL_CALL_SIGN, e->opforCallSign, FALSE);
+  table->setItemText(row, COL_CALCULATED_BEARING, bearingText(e->calculatedBearing), FALSE);
+  table->setItemText(row, COL_COMMENTS, e->comment, FALSE);
+  table->recalc();
+  table->update();
+  fillHeader();
+  lastBearingTime = -1.0;
+}
+
+long MainWindow::onCmdListHeader(FXObject*, FXSelector, void* data)
+{
+  getApp()->beginWaitCursor();
+  const int index = static_cast<int>(reinterpret_cast<FXival>(data));
+  if (index >= 0 && index < table->getNumColumns())
+  {
+    sortReverse = index == sortColumn ? !sortReverse : false;
+    sortColumn = index;
+  }
+  else
+  {
+    sortReverse = false;
+    sortColumn = 0;
+  }
+  sortTableByColumn();
+  getApp()->endWaitCursor();
+  return 1;
+}
+
+long MainWindow::onUpdListHeader(FXObject*, FXSelector, void*)
+{
+  FXHeader* header = table->getColumnHeader();
+  for (int i = 0; i < header->getNumItems(); ++i)
+    header->setArrowDir(i, i == sortColumn ? (sortReverse ? TRUE : FALSE) : MAYBE);
+  return 1;
+}
+
+long MainWindow::onClick(FXObject*, FXSelector, void* data)
+{
+  const auto* position = static_cast<const FXTablePos*>(data);
+  if (position == nullptr || position->col != COL_UNIT || position->row < 0 || position->row >= table->getNumRows())
+    return 1;
+  if (auto* cell = dynamic_cast<FXTimeTableItem*>(table->getItem(position->row, COL_TIME)))
+    PIData::clockSetTime(cell->getValue(), 0.0);
+  return 1;
+}
+
+long MainWindow::onChange(FXObject*, FXSelector, void*)
+{
+  if (!engine || editRow < 0 || editRow >= static_cast<int>(engine->validation.entries.size()) ||
+      editRow >= table->getNumRows())
+    return 1;
+  ValidationEntry& e = *engine->validation.entries[static_cast<std::size_t>(editRow)];
+  auto checked = [this](int column) {
+    const auto* cell = dynamic_cast<const FXCheckTableItem*>(table->getItem(editRow, column));
+    return cell != nullptr && cell->getValue();
+  };
+  switch (editColumn)
+  {
+  case COL_RACKET_POINTS:
+    e.racketTrackPoint = checked(COL_RACKET_POINTS);
+    entriesEdited = true;
+    break;
+  case COL_EMITTER:
+  case COL_CALL_SIGN:
+    (editColumn == COL_EMITTER ? e.emitterName : e.opforCallSign) = table->getItemText(editRow, editColumn);
+    e.automatic = false;
+    entriesEdited = true;
+    engine->ReCalculateOneEntry(&e, 60.0 * maxTimeDifference, maxBearingDifference);
+    updateOneTableEntry(&e, editRow);
+    break;
+  case COL_EMITTER_POINTS:
+    e.emitterTrackPoint = checked(COL_EMITTER_POINTS);
+    entriesEdited = true;
+    break;
+  case COL_VALID_EMITTER:
+  case COL_VALID_BEARING:
+  case COL_VALID:
+    (editColumn == COL_VALID_EMITTER ? e.validRadar : editColumn == COL_VALID_BEARING ? e.validBearing
+                                                                                      : e.validOverall) =
+        checked(editColumn);
+    entriesEdited = true;
+    fillHeader();
+    break;
+  case COL_COMMENTS:
+    e.comment = table->getItemText(editRow, COL_COMMENTS);
+    entriesEdited = true;
+    table->recalc();
+    break;
+  default:
+    break;
+  }
+  return 1;
+}
+
+long MainWindow::onDblClick(FXObject*, FXSelector, void* data)
+{
+  const auto* position = static_cast<const FXTablePos*>(data);
+  if (position == nullptr || position->row < 0 || position->row >= table->getNumRows())
+    return 1;
+  switch (position->col)
+  {
+  case COL_RACKET_POINTS:
+  case COL_EMITTER:
+  case COL_CALL_SIGN:
+  case COL_EMITTER_POINTS:
+  case COL_VALID_EMITTER:
+  case COL_VALID_BEARING:
+  case COL_VALID:
+  case COL_COMMENTS:
+    editRow = position->row;
+    editColumn = position->col;
+    return 0;  // the table goes on to edit the cell
+  case COL_UNIT:
+  {
+    const auto* points = dynamic_cast<const FXCheckTableItem*>(table->getItem(position->row, COL_RACKET_POINTS));
+    if (points == nullptr || !points->getValue())
+    {
+      messageList->appendItem("Error: View not changed since racket platform lacks track points.");
+      return 1;
+    }
+    lastBearingTime = -1.0;
+    viewUnit = text(table->getItemText(position->row, COL_UNIT));
+    const auto* time = dynamic_cast<const FXTimeTableItem*>(table->getItem(position->row, COL_TIME));
+    viewTime = time != nullptr ? time->getValue() : 0.0;
+    viewBearing = FXDoubleVal(table->getItemText(position->row, COL_ASSESSED_BEARING));
+    viewEmitter = text(table->getItemText(position->row, COL_EMITTER));
+    viewCallSign = text(table->getItemText(position->row, COL_CALL_SIGN));
+    std::vector<std::string> messages;
+    if (engine)
+      engine->SetView(viewUnit, viewTime, viewCallSign, &messages);
+    appendMessages_(messages);
+    return 1;
+  }
+  default:
+    return 1;
+  }
+}
+
+void MainWindow::UpdateBookmarkDialog()
+{
+  if (bookmarkDialog == nullptr)
+    return;
+  const int year = std::atoi(yearOfData.c_str());
+  bookmarkDialog->clearAllEntries();
+  auto add = [this, year](const char* type, const std::string& unit, const std::string& name, double time) {
+    const int row = bookmarkDialog->addRow();
+    bookmarkDialog->insertItemText(row, 0, type, ColumnEffects::LEFT);
+    bookmarkDialog->insertItemText(row, 1, unit, ColumnEffects::LEFT);
+    bookmarkDialog->insertItemText(row, 2, name, ColumnEffects::LEFT);
+    bookmarkDialog->insertTimeText(
+        row, 3, UTILS::getTimeString(year, time, korvCore::FMT_ORDINAL, 5, true, false, UTILS::NUMERIC_DECIMAL), time,
+        ColumnEffects::CENTER);
+  };
+  if (engine)
+  {
+    for (const auto& racket : engine->rackets)
+      for (const auto& entry : racket->entries)
+        add("Racket", racket->unit, entry->assessedEmitter, entry->time);
+    for (const auto& emitter : engine->emitters)
+      for (const auto& period : emitter->entries)
+        add("Emitter", emitter->unit, period->name, period->onTime);
+  }
+  bookmarkDialog->setAllEntries();
+}
+
+// ---- starting afresh and the host's scenario ----------------------------------------
+
+long MainWindow::onCmdNew(FXObject*, FXSelector, void*)
+{
+  if (!engine)
+    return 1;
+  if (FXMessageBox::question(this, MBOX_YES_NO, "Confirmation", "Discard all data?") != MBOX_CLICKED_YES)
+    return 1;
+  engine->ClearEmitterBeams();
+  engine = std::make_unique<Engine>();
+  fillTable();
+  messageList->clearItems();
+  UpdateBookmarkDialog();
+  return 1;
+}
+
+void MainWindow::clearEverything()
+{
+  if (loadingSession)
+    return;
+  if (engine)
+  {
+    if (!engine->validation.entries.empty() &&
+        FXMessageBox::question(this, MBOX_YES_NO, "Save Data", "Save Racket Report before discarding?") ==
+            MBOX_CLICKED_YES)
+      onCmdSave(this, 0, nullptr);
+    engine->ClearEmitterBeams();
+    engine = std::make_unique<Engine>();
+    fillTable();
+  }
+  messageList->clearItems();
+  UpdateBookmarkDialog();
+}
+
+void MainWindow::newScenario()
+{
+  if (loadingSession || !engine)
+    return;
+  yearOfData = engine->getYearOfData();
+  sendClassification_();
+}
+
+// ---- help, about, bookmarks, preferences, messages ----------------------------------
+
+long MainWindow::onCmdHelp(FXObject*, FXSelector, void*)
+{
+  const char* dir = std::getenv("KORVID_DIR");
+  if (dir == nullptr)
+    return 1;
+  const std::string url = std::string("file://") + dir + "/doc/KORVID/Racket_Validation_Plugin_User_Manual.pdf";
+  const std::string error = UTILS::LaunchHtmlFile(url);
+  if (!error.empty())
+    messageList->appendItem(("Error Loading Help Documentation " + url + ": " + error).c_str());
+  return 1;
+}
+
+long MainWindow::onCmdAboutBox(FXObject*, FXSelector, void*)
+{
+  if (aboutDialog == nullptr)
+    aboutDialog = new AboutDialog(this);
+  aboutDialog->show();
+  return 1;
+}
+
+long MainWindow::onCmdBookmark(FXObject*, FXSelector, void*)
+{
+  if (engine && bookmarkDialog != nullptr)
+    bookmarkDialog->show();
+  return 1;
+}
+
+long MainWindow::onCmdPreference(FXObject*, FXSelector, void*)
+{
+  preferenceDialog = new PreferenceDialog(this, &beamLength, &classification, &classificationColor);
+  preferenceDialog->execute(PLACEMENT_CURSOR);
+  delete preferenceDialog;
+  preferenceDialog = nullptr;
+  sendClassification_();
+  if (engine)
+  {
+    engine->DrawAllEmitterBeams(beamLength);
+    const double t = PIData::clockGetTime();
+    PIData::clockSetTime(t - 0.001, 0.0);
+    PIData::clockSetTime(t, 0.0);
+    lastBearingTime = -1.0;
+    PICommon::forceOpenGLRedraw();
+  }
+  return 1;
+}
+
+long MainWindow::onMessageRightMouseClick(FXObject*, FXSelector, void* data)
+{
+  const auto* event = static_cast<const FXEvent*>(data);
+  if (event == nullptr || messagePopup == nullptr)
+    return 1;
+  messagePopup->popup(nullptr, event->root_x, event->root_y);
+  getApp()->runPopup(messagePopup);
+  return 1;
+}
+
+long MainWindow::onClearMessages(FXObject*, FXSelector, void*)
+{
+  messageList->clearItems();
+  return 1;
+}
+
+void MainWindow::updateBearing()
+{
+  if (!engine)
+    return;
+  const double now = PIData::clockGetTime();
+  if (now != lastBearingTime || std::isnan(now) || std::isnan(lastBearingTime))
+    engine->DrawAllBearings(now, 60.0 * maxTimeDifference, beamLength);
+  lastBearingTime = now;
+}

@@ -1,0 +1,88 @@
+#ifndef KORV_PLUGINS_EMITCHECK_VALIDATION_H
+#define KORV_PLUGINS_EMITCHECK_VALIDATION_H
+
+// The validation rows: one row per racket entry with the emitter the engine matched
+// to it, the bearing it calculated, the three validity flags and what the user set
+// by hand; the seven counters over the rows; the engine's table of host platforms.
+//
+// Times are seconds since the start of the scenario's reference year; bearings are
+// degrees in the -180..180 form, -999 when no bearing is known. Row texts are FOX
+// strings (the table shows them as they are).
+
+#include <cstdarg>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fox-1.6/fxver.h>
+#include <fox-1.6/fxdefs.h>
+#include <fox-1.6/FXString.h>
+
+#include "plugins/emitcheck/PluginUtils.h"
+
+class Racket;
+struct RacketEntry;
+class Emitter;
+struct EmitterEntry;
+
+struct ValidationEntry
+{
+  Racket* racket = nullptr;              // the report the row comes from; not owned
+  RacketEntry* racketEntry = nullptr;    // its line; not owned
+  Emitter* emitter = nullptr;            // the matched emitter; null when none
+  EmitterEntry* emitterEntry = nullptr;  // its matched on/off period; null when none
+  FX::FXString unit;
+  FX::FXString timeText;
+  double time = 0.0;
+  bool assessedEmitterEdited = false;
+  FX::FXString assessedEmitter;
+  double assessedBearing = 0.0;
+  bool racketTrackPoint = false;   // the racket's platform has data at `time`
+  bool automatic = true;           // the emitter comes from the engine's match (false: named by hand)
+  FX::FXString emitterName;
+  FX::FXString opforCallSign;
+  double calculatedBearing = 0.0;  // -999: none
+  double calculatedBearingTime = -1.0;
+  bool emitterTrackPoint = false;  // the emitter's platform has data over the matched period
+  bool validRadar = false;
+  bool validBearing = false;
+  bool validOverall = false;
+  FX::FXString comment;
+  FX::FXString originalComment;    // the comment as the engine made it
+};
+
+// The rows, owned, in the engine's order until the window sorts them.
+typedef std::vector<std::unique_ptr<ValidationEntry>> ValidationEntryList;
+
+class Validation
+{
+public:
+  // Recounts the seven counters from the rows. The three valid counters count
+  // every row, though they are shown as shares of withBothCount.
+  void CalculateMetrics();
+
+  int racketCount = 0;
+  int withTrackDataCount = 0;
+  int withEmitterDataCount = 0;
+  int withBothCount = 0;
+  int overallValidCount = 0;
+  int validEmitterCount = 0;
+  int validBearingCount = 0;
+  ValidationEntryList entries;
+};
+
+// "%5.1f%% (%d of %d)" of 100 * count / total (both taken through single
+// precision first); "00.0% (0 of 0)" when total is 0.
+std::string PercentageFormat(int count, int total);
+
+// One host platform known to the engine.
+struct Platform
+{
+  unsigned long id = 0;
+  std::string name;   // the header's name up to its first ':'
+  bool used = false;  // a report named it
+};
+
+typedef std::vector<std::unique_ptr<Platform>> PlatformList;
+
+#endif

@@ -1,0 +1,580 @@
+// The validation window on the stand-in host's FOX application: layout, settings,
+// the table with the engine's run, metrics, sorting, editing, bookmarks, dialogs,
+// starting afresh and the host's scenario events.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <fox-1.6/fx.h>
+
+#include "core/TimeFormatter.h"
+#include "foxwidgets/FUColorWell.h"
+#include "framework/binding/Kelbrin.h"
+#include "framework/data/PIDataClock.h"
+#include "plugins/emitcheck/Engine.h"
+#include "plugins/emitcheck/GUIIcons.h"
+#include "plugins/emitcheck/MainWindow.h"
+#include "plugins/emitcheck/MainWindowDialogs.h"
+#include "plugins/emitcheck/TableItems.h"
+#include "plugins/emitcheck/tests/fox/WindowTestSupport.h"
+#include "utils/TimeStringFunctions.h"
+
+using namespace FX;
+using namespace emitcheckTest;
+
+namespace
+{
+class MainWindowTest : public WindowTest
+{
+protected:
+  void SetUp() override
+  {
+    WindowTest::SetUp();
+    app()->reg().deleteSection("RACKET_SETTINGS");
+    app()->reg().deleteSection("BookmarkDialog");
+  }
+  void TearDown() override
+  {
+    delete window;
+    window = nullptr;
+    WindowTest::TearDown();
+  }
+
+  MainWindow* make()
+  {
+    window = new MainWindow(hostMainWindow());
+    window->create();
+    return window;
+  }
+  // The run of the engine tests, shown in the window.
+  void loadRun()
+  {
+    run.build(host(), dir);
+    ASSERT_TRUE(generate(*window->engine, run, &messages)) << (messages.empty() ? "" : messages.back());
+    window->newScenario();
+    window->fillTable();
+  }
+  std::string cell(int row, int column) { return text(window->table->getItemText(row, column)); }
+  std::vector<std::string> column(int c)
+  {
+    std::vector<std::string> out;
+    for (int r = 0; r < window->table->getNumRows(); ++r)
+      out.push_back(cell(r, c));
+    return out;
+  }
+  FXCheckTableItem* check(int row, int column)
+  {
+    return dynamic_cast<FXCheckTableItem*>(window->table->getItem(row, column));
+  }
+  // A double click on a cell, then what FOX does when the window lets it edit.
+  void editCell(int row, int column)
+  {
+    FXTablePos position;
+    position.row = row;
+    position.col = column;
+    if (window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position) == 0)
+    {
+      window->table->setCurrentItem(row, column);
+      window->table->handle(window->table, FXSEL(SEL_COMMAND, FXTable::ID_START_INPUT), nullptr);
+    }
+  }
+  // Double click, type into the editor, Enter.
+  void type(int row, int column, const char* value)
+  {
+    editCell(row, column);
+    FXTextField* editor = nullptr;
+    for (FXWindow* w = window->table->getFirst(); w != nullptr; w = w->getNext())
+      if (w->isMemberOf(FXMETACLASS(FXTextField)))
+        editor = static_cast<FXTextField*>(w);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(value);
+    window->table->acceptInput(TRUE);
+  }
+  void clickCell(int row, int column)
+  {
+    FXTablePos position;
+    position.row = row;
+    position.col = column;
+    window->handle(window->table, FXSEL(SEL_CLICKED, MainWindow::ID_TABLE), &position);
+  }
+  void clickHeader(int column)
+  {
+    window->handle(window->table->getColumnHeader(), FXSEL(SEL_COMMAND, MainWindow::ID_HEADER),
+                   reinterpret_cast<void*>(static_cast<FXival>(column)));
+  }
+  std::string metric(FXLabel* label) { return text(label->getText()); }
+
+  MainWindow* window = nullptr;
+  ValidationRun run;
+  std::vector<std::string> messages;
+};
+
+const char* const kHeaders[] = {"Unit",     "Time",           "Assessed\nEmitter", "Assessed\nBearing",
+                                "Racket\nPoints", "Emitter",  "OPFOR\nCall Sign", "Calculated\nBearing",
+                                "Emitter\nPoints", "Valid\nEmitter", "Valid\nBearing", "Valid", "Comments"};
+const int kWidths[] = {100, 100, 100, 65, 65, 100, 100, 65, 65, 65, 65, 65, 300};
+}
+
+TEST_F(MainWindowTest, LayoutAndDefaults)
+{
+  make();
+  EXPECT_EQ(text(window->getTitle()), "Racket Validation Tool");
+  ASSERT_EQ(window->table->getNumColumns(), 13);
+  for (int i = 0; i < 13; ++i)
+  {
+    EXPECT_EQ(text(window->table->getColumnText(i)), kHeaders[i]) << i;
+    EXPECT_EQ(window->table->getColumnWidth(i), kWidths[i]) << i;
+  }
+  EXPECT_EQ(window->table->getNumRows(), 0);
+  EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 5);
+  EXPECT_EQ(window->bearingDifferenceSpinner->getValue(), 10);
+  EXPECT_FALSE(window->validateButton->isEnabled());
+  EXPECT_EQ(window->beamLength, 50.0);
+  EXPECT_EQ(metric(window->racketsValue), " ");
+  EXPECT_EQ(scenarioOf(host()).classification(), "UNCLASSIFIED");
+  EXPECT_EQ(scenarioOf(host()).classificationColor(), 0x00FF0080u);
+
+  window->fillHeader();
+  EXPECT_EQ(metric(window->racketsValue), "0");
+  EXPECT_EQ(metric(window->withBothValue), "0");
+  EXPECT_EQ(metric(window->overallValidValue), "00.0% (0 of 0)");
+  EXPECT_EQ(metric(window->validBearingValue), "00.0% (0 of 0)");
+
+  delete window;
+  window = nullptr;
+  FXRegistry& reg = app()->reg();
+  EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "TimeDifference", -1), 5);
+  EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "BearingDifference", -1), 10);
+  EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "BeamLengthNM", -1), 50);
+  EXPECT_EQ(std::string(reg.readStringEntry("RACKET_SETTINGS", "Classification", "")), "UNCLASSIFIED");
+  EXPECT_EQ(reg.readUnsignedEntry("RACKET_SETTINGS", "ClassificationColor", 0), 16711808u);
+  EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "ColumnWidthOPFORCall Sign", -1), 100);
+  EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "ColumnWidthComments", -1), 300);
+}
+
+TEST_F(MainWindowTest, SettingsAreReadAndWrittenBack)
+{
+  FXRegistry& reg = app()->reg();
+  reg.writeIntEntry("RACKET_SETTINGS", "ColumnWidthOPFORCall Sign", 123);
+  reg.writeIntEntry("RACKET_SETTINGS", "TimeDifference", 7);
+  reg.writeIntEntry("RACKET_SETTINGS", "BearingDifference", 12);
+  reg.writeIntEntry("RACKET_SETTINGS", "BeamLengthNM", 75);
+  reg.writeStringEntry("RACKET_SETTINGS", "Classification", "SECRET");
+  reg.writeUnsignedEntry("RACKET_SETTINGS", "ClassificationColor", 0x11223344);
+  make();
+  EXPECT_EQ(window->table->getColumnWidth(MainWindow::COL_CALL_SIGN), 123);
+  EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 7);
+  EXPECT_EQ(window->bearingDifferenceSpinner->getValue(), 12);
+  EXPECT_EQ(window->beamLength, 75.0);
+  EXPECT_EQ(scenarioOf(host()).classification(), "SECRET");
+  EXPECT_EQ(scenarioOf(host()).classificationColor(), 0x11223344u);
+
+  window->beamLength = 75.9;
+  window->table->setColumnWidth(MainWindow::COL_COMMENTS, 250);
+  delete window;
+  window = nullptr;
+  EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "BeamLengthNM", -1), 75);
+  EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "ColumnWidthComments", -1), 250);
+
+  // Values a user's registry file may hold that the window cannot take: the defaults.
+  reg.writeIntEntry("RACKET_SETTINGS", "TimeDifference", 99);
+  reg.writeIntEntry("RACKET_SETTINGS", "BearingDifference", 0);
+  reg.writeIntEntry("RACKET_SETTINGS", "BeamLengthNM", -4);
+  make();
+  EXPECT_EQ(window->maxTimeDifference, 5);
+  EXPECT_EQ(window->maxBearingDifference, 10);
+  EXPECT_EQ(window->beamLength, 50.0);
+}
+
+TEST_F(MainWindowTest, TheRunInTheTable)
+{
+  make();
+  loadRun();
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  EXPECT_EQ(column(MainWindow::COL_UNIT), (std::vector<std::string>{"SHIP1", "SHIP1", "SHIP1"}));
+  EXPECT_EQ(column(MainWindow::COL_ASSESSED_BEARING), (std::vector<std::string>{"90", "0", "180"}));
+  EXPECT_EQ(column(MainWindow::COL_CALCULATED_BEARING), (std::vector<std::string>{"90", "0", "94.7"}));
+  EXPECT_EQ(column(MainWindow::COL_VALID), (std::vector<std::string>{"[x]", "[x]", "[ ]"}));
+  EXPECT_EQ(column(MainWindow::COL_RACKET_POINTS), (std::vector<std::string>{"Yes", "Yes", "Yes"}));
+  EXPECT_EQ(column(MainWindow::COL_CALL_SIGN), (std::vector<std::string>{"BANDIT1", "BANDIT2", "BANDIT1"}));
+  EXPECT_EQ(text(window->table->getRowText(2)), "3");
+  EXPECT_FALSE(window->table->isItemEnabled(0, MainWindow::COL_UNIT));
+  EXPECT_FALSE(window->table->isItemEnabled(0, MainWindow::COL_CALCULATED_BEARING));
+  EXPECT_TRUE(window->table->isItemEnabled(0, MainWindow::COL_EMITTER));
+  EXPECT_TRUE(window->table->isItemEnabled(0, MainWindow::COL_COMMENTS));
+  EXPECT_EQ(metric(window->racketsValue), "3");
+  EXPECT_EQ(metric(window->withBothValue), "3");
+  EXPECT_EQ(metric(window->overallValidValue), " 66.7% (2 of 3)");
+  EXPECT_EQ(metric(window->validEmitterValue), "100.0% (3 of 3)");
+  EXPECT_EQ(metric(window->validBearingValue), " 66.7% (2 of 3)");
+}
+
+TEST_F(MainWindowTest, EditingCells)
+{
+  make();
+  loadRun();
+  // A Valid cell: the entry, the count and the share change at once.
+  editCell(0, MainWindow::COL_VALID);
+  EXPECT_EQ(cell(0, MainWindow::COL_VALID), "[ ]");
+  EXPECT_FALSE(window->engine->validation.entries[0]->validOverall);
+  EXPECT_EQ(metric(window->overallValidValue), " 33.3% (1 of 3)");
+  EXPECT_EQ(window->engine->validation.overallValidCount, 1);
+  EXPECT_TRUE(window->entriesEdited);
+
+  // Racket Points: only the entry's flag; the counts shown stay; still a hand edit.
+  window->entriesEdited = false;
+  editCell(1, MainWindow::COL_RACKET_POINTS);
+  EXPECT_EQ(cell(1, MainWindow::COL_RACKET_POINTS), "No");
+  EXPECT_FALSE(window->engine->validation.entries[1]->racketTrackPoint);
+  EXPECT_EQ(metric(window->withBothValue), "3");
+  EXPECT_TRUE(window->entriesEdited);
+
+  // A computed cell opens nothing and changes nothing.
+  editCell(1, MainWindow::COL_CALCULATED_BEARING);
+  EXPECT_EQ(cell(1, MainWindow::COL_CALCULATED_BEARING), "0");
+
+  // Typing an emitter makes the row manual and recalculates it alone.
+  window->entriesEdited = false;
+  type(2, MainWindow::COL_EMITTER, "RDR-B");
+  const ValidationEntry& row = *window->engine->validation.entries[2];
+  EXPECT_FALSE(row.automatic);
+  EXPECT_EQ(text(row.emitterName), "RDR-B");
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "-999");  // RDR-B of BANDIT1: none
+  type(2, MainWindow::COL_CALL_SIGN, "BANDIT2");
+  EXPECT_EQ(text(row.opforCallSign), "BANDIT2");
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "0");
+  EXPECT_EQ(cell(2, MainWindow::COL_VALID_EMITTER), "[ ]");
+  EXPECT_EQ(cell(0, MainWindow::COL_CALCULATED_BEARING), "90");  // the other rows stay
+  EXPECT_TRUE(window->entriesEdited);
+
+  // A comment typed by hand.
+  window->editRow = 0;
+  window->editColumn = MainWindow::COL_COMMENTS;
+  window->table->setItemText(0, MainWindow::COL_COMMENTS, "checked by hand");
+  window->entriesEdited = false;
+  window->handle(window->table, FXSEL(SEL_REPLACED, MainWindow::ID_TABLE), nullptr);
+  EXPECT_EQ(text(window->engine->validation.entries[0]->comment), "checked by hand");
+  EXPECT_TRUE(window->entriesEdited);
+
+  // An edit reported for a row that is no longer there is ignored.
+  window->editRow = 7;
+  window->handle(window->table, FXSEL(SEL_REPLACED, MainWindow::ID_TABLE), nullptr);
+}
+
+TEST_F(MainWindowTest, SortingByHeaderClicks)
+{
+  make();
+  loadRun();
+  clickHeader(MainWindow::COL_ASSESSED_EMITTER);
+  EXPECT_EQ(window->sortColumn, MainWindow::COL_ASSESSED_EMITTER);
+  EXPECT_FALSE(window->sortReverse);
+  EXPECT_EQ(column(MainWindow::COL_ASSESSED_EMITTER), (std::vector<std::string>{"RDR-A", "RDR-A", "RDR-B"}));
+  EXPECT_EQ(column(MainWindow::COL_TIME), (std::vector<std::string>{"001 01:00:00", "001 01:05:00", "001 01:00:00"}));
+  window->handle(window->table->getColumnHeader(), FXSEL(SEL_UPDATE, MainWindow::ID_HEADER), nullptr);
+  EXPECT_EQ(window->table->getColumnHeader()->getArrowDir(MainWindow::COL_ASSESSED_EMITTER), FALSE);
+  EXPECT_EQ(window->table->getColumnHeader()->getArrowDir(MainWindow::COL_UNIT), MAYBE);
+
+  clickHeader(MainWindow::COL_ASSESSED_EMITTER);
+  EXPECT_TRUE(window->sortReverse);
+  EXPECT_EQ(column(MainWindow::COL_ASSESSED_EMITTER), (std::vector<std::string>{"RDR-B", "RDR-A", "RDR-A"}));
+  EXPECT_EQ(column(MainWindow::COL_TIME), (std::vector<std::string>{"001 01:00:00", "001 01:05:00", "001 01:00:00"}));
+  window->handle(window->table->getColumnHeader(), FXSEL(SEL_UPDATE, MainWindow::ID_HEADER), nullptr);
+  EXPECT_EQ(window->table->getColumnHeader()->getArrowDir(MainWindow::COL_ASSESSED_EMITTER), TRUE);
+  // The list itself is reordered.
+  EXPECT_EQ(text(window->engine->validation.entries[0]->assessedEmitter), "RDR-B");
+
+  // Rows without a bearing sort first.
+  window->engine->validation.entries[1]->calculatedBearing = PLUGIN_UTILS::NO_BEARING;
+  clickHeader(MainWindow::COL_CALCULATED_BEARING);
+  EXPECT_EQ(column(MainWindow::COL_CALCULATED_BEARING), (std::vector<std::string>{"-999", "0", "90"}));
+  // A column index past the last: column 0 ascending.
+  clickHeader(40);
+  EXPECT_EQ(window->sortColumn, 0);
+  EXPECT_FALSE(window->sortReverse);
+  EXPECT_EQ(column(MainWindow::COL_TIME), (std::vector<std::string>{"001 01:00:00", "001 01:00:00", "001 01:05:00"}));
+}
+
+TEST_F(MainWindowTest, AClickInAUnitCellMovesTheClock)
+{
+  make();
+  loadRun();
+  PIData::clockSetTime(10.0, 0.0);
+  clickCell(2, MainWindow::COL_TIME);
+  clickCell(2, MainWindow::COL_VALID);
+  EXPECT_EQ(PIData::clockGetTime(), 10.0);
+  clickCell(2, MainWindow::COL_UNIT);
+  EXPECT_EQ(PIData::clockGetTime(), 3900.0);
+  clickCell(-1, MainWindow::COL_UNIT);
+  EXPECT_EQ(PIData::clockGetTime(), 3900.0);
+}
+
+TEST_F(MainWindowTest, Bookmarks)
+{
+  make();
+  loadRun();
+  window->UpdateBookmarkDialog();
+  BookmarkDialog& bookmarks = *window->bookmarkDialog;
+  FXTable* t = bookmarks.getTable();
+  ASSERT_EQ(t->getNumRows(), 5);
+  auto ordinal = [](double time) {
+    return UTILS::printTimeString(time, 2020, korvCore::FMT_ORDINAL, 5, true, false, UTILS::NUMERIC_DECIMAL);
+  };
+  auto row = [t](int r) {
+    std::vector<std::string> out;
+    for (int c = 0; c < 4; ++c)
+      out.push_back(text(t->getItemText(r, c)));
+    return out;
+  };
+  // By call sign, equal call signs by time.
+  EXPECT_EQ(row(0), (std::vector<std::string>{"Emitter", "BANDIT1", "RDR-A", ordinal(3000)}));
+  EXPECT_EQ(row(1), (std::vector<std::string>{"Emitter", "BANDIT2", "RDR-B", ordinal(0)}));
+  EXPECT_EQ(row(2), (std::vector<std::string>{"Racket", "SHIP1", "RDR-A", ordinal(3600)}));
+  EXPECT_EQ(row(3), (std::vector<std::string>{"Racket", "SHIP1", "RDR-B", ordinal(3600)}));
+  EXPECT_EQ(row(4), (std::vector<std::string>{"Racket", "SHIP1", "RDR-A", ordinal(3900)}));
+  EXPECT_EQ(ordinal(3900), "001 2020 01:05:00");
+  EXPECT_FALSE(t->isItemEnabled(0, 0));
+
+  // A header click sorts by that column; a second click reverses, ties by time.
+  bookmarks.handle(t->getColumnHeader(), FXSEL(SEL_COMMAND, BookmarkDialog::ID_HEADER),
+                   reinterpret_cast<void*>(static_cast<FXival>(0)));
+  EXPECT_EQ(row(0)[0], "Emitter");
+  bookmarks.handle(t->getColumnHeader(), FXSEL(SEL_COMMAND, BookmarkDialog::ID_HEADER),
+                   reinterpret_cast<void*>(static_cast<FXival>(0)));
+  EXPECT_EQ(row(0), (std::vector<std::string>{"Racket", "SHIP1", "RDR-A", ordinal(3900)}));
+  EXPECT_EQ(row(4), (std::vector<std::string>{"Emitter", "BANDIT2", "RDR-B", ordinal(0)}));
+
+  // A click on any cell of a row moves the clock to its time.
+  FXTablePos position;
+  position.row = 0;
+  position.col = 1;
+  bookmarks.handle(t, FXSEL(SEL_CLICKED, BookmarkDialog::ID_TABLE), &position);
+  EXPECT_EQ(PIData::clockGetTime(), 3900.0);
+  position.row = 4;
+  position.col = 2;
+  bookmarks.handle(t, FXSEL(SEL_DOUBLECLICKED, BookmarkDialog::ID_TABLE), &position);
+  EXPECT_EQ(PIData::clockGetTime(), 3900.0);
+  bookmarks.handle(t, FXSEL(SEL_CLICKED, BookmarkDialog::ID_TABLE), &position);
+  EXPECT_EQ(PIData::clockGetTime(), 0.0);
+
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_BOOKMARKS), nullptr);
+  foxtest::pump();
+  EXPECT_TRUE(bookmarks.shown());
+}
+
+TEST_F(MainWindowTest, PreferenceDialog)
+{
+  make();
+  foxtest::Responder responder;
+  // Accepted without changes: green with alpha 128 comes back unchanged.
+  window->beamLength = 75.9;
+  FXColor shown = 0;
+  int spinner = 0;
+  responder.then([&](FXWindow* modal) {
+    auto* dialog = dynamic_cast<PreferenceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->colorWell->getRGBA();
+    spinner = dialog->beamLengthSpinner->getValue();
+    dialog->handle(dialog, FXSEL(SEL_COMMAND, PreferenceDialog::ID_ACCEPT), nullptr);
+  });
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_PREFERENCE), nullptr);
+  EXPECT_EQ(shown, FXRGBA(0, 255, 0, 128));
+  EXPECT_EQ(spinner, 75);
+  EXPECT_EQ(window->classificationColor, 0x00FF0080u);
+  EXPECT_EQ(window->classification, "UNCLASSIFIED");
+  EXPECT_EQ(window->beamLength, 75.0);
+  EXPECT_EQ(window->preferenceDialog, nullptr);
+
+  // Changes, then Cancel: none of the three values changes.
+  responder.then([&](FXWindow* modal) {
+    auto* dialog = dynamic_cast<PreferenceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->beamLengthSpinner->setValue(300, TRUE);
+    dialog->classificationField->setText("SECRET");
+    dialog->colorWell->setRGBA(FXRGBA(255, 0, 0, 255));
+    dialog->handle(dialog, FXSEL(SEL_COMMAND, PreferenceDialog::ID_CANCEL_PREFERENCES), nullptr);
+  });
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_PREFERENCE), nullptr);
+  EXPECT_EQ(window->beamLength, 75.0);
+  EXPECT_EQ(window->classification, "UNCLASSIFIED");
+  EXPECT_EQ(window->classificationColor, 0x00FF0080u);
+
+  // Changes, then OK: the host shows the new classification.
+  responder.then([&](FXWindow* modal) {
+    auto* dialog = dynamic_cast<PreferenceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->beamLengthSpinner->setValue(3000, TRUE);  // kept within 1 .. 2000
+    dialog->classificationField->setText("SECRET");
+    dialog->colorWell->setRGBA(FXRGBA(255, 0, 0, 255));
+    dialog->handle(dialog, FXSEL(SEL_COMMAND, PreferenceDialog::ID_ACCEPT), nullptr);
+  });
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_PREFERENCE), nullptr);
+  EXPECT_EQ(window->beamLength, 2000.0);
+  EXPECT_EQ(window->classification, "SECRET");
+  EXPECT_EQ(window->classificationColor, 0xFF0000FFu);
+  EXPECT_EQ(scenarioOf(host()).classification(), "SECRET");
+  EXPECT_EQ(scenarioOf(host()).classificationColor(), 0xFF0000FFu);
+  EXPECT_EQ(responder.unexpected(), 0);
+}
+
+TEST_F(MainWindowTest, AboutAndDetails)
+{
+  make();
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_ABOUT), nullptr);
+  foxtest::pump();
+  ASSERT_NE(window->aboutDialog, nullptr);
+  EXPECT_TRUE(window->aboutDialog->shown());
+  EXPECT_EQ(foxtest::labelText(window->aboutDialog),
+            std::string("Korvid Plugin for Racket Report Validation.\n") + Kelbrin::compileSWVersionDateTime());
+  AboutDialog* first = window->aboutDialog;
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_ABOUT), nullptr);
+  EXPECT_EQ(window->aboutDialog, first);
+
+  loadRun();
+  foxtest::Responder responder;
+  std::vector<std::string> lines;
+  auto readList = [&](FXWindow* modal) {
+    auto* list = dynamic_cast<FXList*>(foxtest::findChild(modal, FXMETACLASS(FXList)));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->getNumItems(); ++i)
+      lines.push_back(text(list->getItemText(i)));
+    modal->handle(modal, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+  };
+  responder.then(readList);
+  DetailsDialog details(window, window->engine->validation.entries[0].get());
+  details.execute();
+  EXPECT_EQ(lines, (std::vector<std::string>{run.racket + " Line: 6", run.debrief1 + " Line: 4",
+                                             run.band + " Line: 3"}));
+  lines.clear();
+  ValidationEntry bare;
+  responder.then(readList);
+  DetailsDialog none(window, &bare);
+  none.execute();
+  EXPECT_EQ(lines, (std::vector<std::string>{"Racket Entry not specified.", "Debrief entry not specified.",
+                                             "Band entry not specified."}));
+}
+
+TEST_F(MainWindowTest, NewSessionAnsweredYesDiscardsEverything)
+{
+  make();
+  loadRun();
+  window->UpdateBookmarkDialog();
+  window->messageList->appendItem("a message");
+  ASSERT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Beam), 2u);
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_NEW_SESSION), nullptr);
+  EXPECT_EQ(window->table->getNumRows(), 3);
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_NEW_SESSION), nullptr);
+  ASSERT_EQ(responder.seen().size(), 2u);
+  EXPECT_EQ(responder.seen()[1].title, "Confirmation");
+  EXPECT_EQ(responder.seen()[1].text, "Discard all data?");
+  EXPECT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Beam), 0u);
+  EXPECT_EQ(window->table->getNumRows(), 0);
+  EXPECT_EQ(window->messageList->getNumItems(), 0);
+  EXPECT_EQ(window->bookmarkDialog->getTable()->getNumRows(), 0);
+  EXPECT_TRUE(window->engine->rackets.empty());
+  EXPECT_EQ(window->classification, "UNCLASSIFIED");
+}
+
+TEST_F(MainWindowTest, TheHostDeletesItsScenario)
+{
+  make();
+  // Without rows nothing is asked.
+  window->messageList->appendItem("a message");
+  window->clearEverything();
+  EXPECT_EQ(window->messageList->getNumItems(), 0);
+
+  loadRun();
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  window->clearEverything();
+  ASSERT_EQ(responder.seen().size(), 1u);
+  EXPECT_EQ(responder.seen()[0].title, "Save Data");
+  EXPECT_EQ(responder.seen()[0].text, "Save Racket Report before discarding?");
+  EXPECT_EQ(window->table->getNumRows(), 0);
+  EXPECT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Beam), 0u);
+
+  // While a session is read, the host's events change nothing.
+  loadRun();
+  window->loadingSession = true;
+  window->clearEverything();
+  window->yearOfData = "1999";
+  window->newScenario();
+  EXPECT_EQ(window->table->getNumRows(), 3);
+  EXPECT_EQ(window->yearOfData, "1999");
+  window->loadingSession = false;
+  window->newScenario();
+  EXPECT_EQ(window->yearOfData, "2020");
+}
+
+TEST_F(MainWindowTest, TheIconsAreGifImages)
+{
+  FXGIFIcon big(app(), GUIICONS::g_Racket3232);
+  FXGIFIcon small(app(), GUIICONS::g_Racket1616);
+  EXPECT_EQ(big.getWidth(), 32);
+  EXPECT_EQ(big.getHeight(), 32);
+  EXPECT_EQ(small.getWidth(), 16);
+  EXPECT_EQ(small.getHeight(), 16);
+  const FXColor centre = big.getPixel(16, 16);
+  EXPECT_EQ(FXREDVAL(centre), 16);
+  EXPECT_EQ(FXGREENVAL(centre), 32);
+  EXPECT_EQ(FXBLUEVAL(centre), 80);
+  make();
+  EXPECT_EQ(window->getIcon()->getWidth(), 32);
+  EXPECT_EQ(window->getMiniIcon()->getWidth(), 16);
+}
+
+TEST_F(MainWindowTest, HelpOpensTheManualAsOneArgument)
+{
+  make();
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const char* oldDir = std::getenv("KORVID_DIR");
+  const std::string savedDir = oldDir ? oldDir : "";
+  ::unsetenv("KORVID_DIR");
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_HELP), nullptr);
+  EXPECT_EQ(window->messageList->getNumItems(), 0);
+
+  // A viewer that writes down its arguments.
+  const std::string bin = dir.file("bin");
+  std::filesystem::create_directory(bin);
+  const std::string seen = dir.file("seen.txt");
+  {
+    std::ofstream viewer(bin + "/xdg-open");
+    viewer << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << seen << ".tmp' && mv '" << seen << ".tmp' '" << seen
+           << "'\n";
+  }
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  ::setenv("KORVID_DIR", "/opt/korvid dir;$(x) & y", 1);
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_HELP), nullptr);
+  const bool written = foxtest::pumpUntil([&] { return std::filesystem::exists(seen); }, 5000);
+  EXPECT_TRUE(written);
+  std::ifstream in(seen);
+  std::string count, url;
+  std::getline(in, count);
+  std::getline(in, url);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(url, "file:///opt/korvid dir;$(x) & y/doc/KORVID/Racket_Validation_Plugin_User_Manual.pdf");
+  EXPECT_EQ(window->messageList->getNumItems(), 0);
+
+  // No viewer at all: the message.
+  ::setenv("PATH", dir.file("nothing").c_str(), 1);
+  ::setenv("KORVID_DIR", "/k", 1);
+  window->handle(window, FXSEL(SEL_COMMAND, MainWindow::ID_HELP), nullptr);
+  ASSERT_EQ(window->messageList->getNumItems(), 1);
+  EXPECT_EQ(text(window->messageList->getItemText(0))
+                .rfind("Error Loading Help Documentation file:///k/doc/KORVID/Racket_Validation_Plugin_User_Manual.pdf: ",
+                       0),
+            0u);
+
+  ::setenv("PATH", oldPath.c_str(), 1);
+  if (oldDir)
+    ::setenv("KORVID_DIR", savedDir.c_str(), 1);
+  else
+    ::unsetenv("KORVID_DIR");
+}

@@ -1,0 +1,114 @@
+#ifndef KORV_KESTRIX_ENTITYSTATEENGINE_H
+#define KORV_KESTRIX_ENTITYSTATEENGINE_H
+
+// Entity State records become host platforms: the first record of a DIS entity
+// creates the platform (name, model, first point, history length, category and
+// generic data), every later one adds a point and sends what changed, and renames or
+// re-models the platform when its marking or entity type changed. An entity that
+// reports dead reckoning 1 (static) adds one point when it turns static and none
+// while it stays so. Entities the reception side no longer hears are removed.
+//
+// The engine keeps the map from DIS unique ids to host platform ids and answers it to
+// the emission and engagement engines (EntityServices). All points of one call go to
+// the host in one request.
+//
+// Main thread only; no locks. The records reach it through the swap container.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/data/PIDataRecords.h"
+#include "plugins/kestrix/DISRecords.h"
+
+namespace PUEntityStrings
+{
+class EntityStringsManager;
+}
+
+namespace DISPlugin
+{
+class DISPrefs;
+class ScenarioServices;
+
+// What the other engines may ask about a DIS entity (by its unique id).
+class EntityServices
+{
+public:
+  virtual ~EntityServices() = default;
+  // The entity's marking as last received; "" when unknown.
+  virtual std::string getCallsign(unsigned long uniqueId) const = 0;
+  // The host platform id; 0 when unknown or when the host refused the platform.
+  virtual unsigned long getPluginID(unsigned long uniqueId) const = 0;
+  // The DIS force id of the record that created the platform; 0 when unknown.
+  virtual unsigned char getForceID(unsigned long uniqueId) const = 0;
+};
+
+// A history length in points from the double preference, truncated toward zero; 0
+// (keep every point) for a value beyond an int or not a number.
+int historyLength(double points);
+
+struct EntityInfo
+{
+  std::uint64_t pluginId = 0;  // 0: the host refused the platform
+  std::string callsign;
+  std::uint8_t forceId = 0;
+};
+
+class EntityStateEngine : public EntityServices
+{
+public:
+  EntityStateEngine(ScenarioServices& services, const DISPrefs& prefs);
+  ~EntityStateEngine() override;
+  EntityStateEngine(const EntityStateEngine&) = delete;
+  EntityStateEngine& operator=(const EntityStateEngine&) = delete;
+
+  // A connection starts: the counts start from 0.
+  void connect();
+  // A connection ends: every entity is forgotten (its platform stays in the host).
+  void disconnect();
+  // Handles the records in order and takes them over: deletes every one and empties
+  // the vector. Answers how many failed; any failure keeps the batch's points back.
+  int process(std::vector<IncomingESPDU*>& records);
+  // Removes the listed entities (unique ids) and their platforms; empties the list.
+  void removeZombies(std::vector<unsigned long>& zombieIds);
+  // The host flushed a platform's data (0: every platform's): its category and
+  // generic data are sent again, and a static entity adds its point again.
+  void processFlush(unsigned long pluginId);
+
+  std::string getCallsign(unsigned long uniqueId) const override;
+  unsigned long getPluginID(unsigned long uniqueId) const override;
+  unsigned char getForceID(unsigned long uniqueId) const override;
+
+  std::uint64_t discoveredPlatforms() const { return entities_.size(); }
+  std::uint64_t peakPlatforms() const { return peakPlatforms_; }
+  std::uint64_t totalPlatforms() const { return totalPlatforms_; }
+  std::uint64_t zombiePlatforms() const { return zombiePlatforms_; }
+
+private:
+  typedef std::vector<std::pair<unsigned long, PIData::PIPlatformPoint>> Points;
+
+  int processIncomingESPDU_(const IncomingESPDU& record, Points& points);
+  void processPlatformHeaderData_(const IncomingESPDU& record, double time);
+  void processPlatformData_(unsigned long pluginId, const IncomingESPDU& record, double time);
+  bool sendCategoryData_(unsigned long pluginId, const IncomingESPDU& record, double time);
+  void sendGenericData_(unsigned long pluginId, const IncomingESPDU& record, double time);
+  std::string getIconName_(const IncomingESPDU& record) const;
+
+  ScenarioServices& scenarioServices_;
+  std::uint64_t peakPlatforms_ = 0;
+  std::uint64_t totalPlatforms_ = 0;
+  std::uint64_t zombiePlatforms_ = 0;
+  std::map<std::uint64_t, EntityInfo> entities_;
+  std::set<std::uint64_t> staticEntities_;
+  std::unique_ptr<PUEntityStrings::EntityStringsManager> entityStrings_;
+  const DISPrefs& prefs_;
+  Points points_;  // the batch's points; kept for its capacity
+};
+}
+
+#endif

@@ -1,0 +1,298 @@
+// The time-late monitor end to end: the stand-in host loads liblagwatch.so into a
+// process with the host's Qt application and main window (or, for one test,
+// without them), starts it with or without "configfile", and a user opens the dock
+// through the action or the menu item while the host's events and Qt's event loop
+// run.
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QFont>
+#include <QLabel>
+#include <QListView>
+#include <QMainWindow>
+#include <QObject>
+#include <QSortFilterProxyModel>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "framework/data/PIDataRecords.h"
+#include "plugins/lagwatch/tests/LagwatchTestSupport.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/Families.h"
+#include "standin/host/Host.h"
+#include "standin/host/HostClock.h"
+#include "standin/host/PluginLoader.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetDriver.h"
+
+namespace
+{
+using Rows = std::vector<std::string>;
+
+const char* const kAction = "Show Time Late Dialog";
+const char* const kTitle = "Time Late Plug-in";
+const double kNow = 100000.0;
+
+std::string lightBoxFile(const std::string& title, const std::string& entity)
+{
+  return "<TimeLateGui><Column><LightBox><Title>" + title + "</Title><EntityList><Entity>" + entity +
+         "</Entity></EntityList></LightBox></Column></TimeLateGui>\n";
+}
+
+class LagwatchPluginTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    lagwatchTesting::ensureApplication();
+    host_ = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
+    host_->setReportGaps(false);
+    korvStandin::installServiceFamilies(*host_);
+    scenario().initialize(korvStandin::ScenarioSource{});
+    scenario().clock().setTime(kNow);
+    driver_ = std::make_unique<korvStandin::WidgetDriver>(host_->family<korvStandin::GuiFamily>()->widgets());
+  }
+  void TearDown() override
+  {
+    stop();
+    driver_.reset();
+    host_.reset();
+    lagwatchTesting::takeQtWarnings();
+  }
+
+  void start(const std::map<std::string, std::string>& options = {})
+  {
+    const char* dir = std::getenv("KORV_PLUGIN_DIR");
+    ASSERT_NE(dir, nullptr);
+    std::string error;
+    plugin_ = korvStandin::LoadedPlugin::open(std::string(dir) + "/liblagwatch.so", error);
+    ASSERT_NE(plugin_, nullptr) << error;
+    plugin_->initialize(*host_);
+    korvStandin::CommandLineRegistry registry;
+    plugin_->configureCommandLine(registry);
+    korvStandin::ParsedArguments arguments(options);
+    ASSERT_EQ(plugin_->startUp(arguments), 0);
+  }
+  void stop()
+  {
+    if (plugin_ == nullptr)
+      return;
+    plugin_->close();
+    lagwatchTesting::pump(0);
+    plugin_->cleanUp();
+    host_->forgetPlugin(plugin_->pluginHandle());
+    plugin_.reset();
+  }
+  void event(int kind, std::uint64_t id)
+  {
+    PIFunctionParams_t params;
+    params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(kind);
+    params.pointers[PI_PARAM_EVENT_DATA] = &id;
+    plugin_->dispatch(PI_CLIENT_LISTEN_TO_EVENTS, &params);
+  }
+
+  korvStandin::Scenario& scenario() { return host_->family<korvStandin::DataFamily>()->scenario(); }
+  std::vector<std::string> notices()
+  {
+    auto& log = host_->family<korvStandin::CommonCoreFamily>()->notifications();
+    std::vector<std::string> out;
+    for (const auto& n : log.notifications())
+      out.push_back(std::to_string(n.severity) + " " + n.text);
+    log.clear();
+    return out;
+  }
+  std::string file(const std::string& name, const std::string& text)
+  {
+    const std::string path = lagwatchTesting::homeDir() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::uint64_t platformLate(const std::string& name, double late)
+  {
+    PIData::PIPlatformHeader header;
+    header.name = name;
+    const std::uint64_t id = scenario().create(0, korvStandin::PlatformData{header, {}});
+    PIData::PIPlatformPoint p;
+    p.position = {6378137.0, 0.0, 0.0};
+    p.time = kNow - late;
+    EXPECT_EQ(scenario().addPlatformPoint(id, p), korvStandin::PointResult::Taken);
+    return id;
+  }
+
+  // The time-late docks (there should be one at most).
+  std::vector<QDockWidget*> docks()
+  {
+    std::vector<QDockWidget*> out;
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* dock = qobject_cast<QDockWidget*>(w))
+        if (dock->objectName() == kTitle)
+          out.push_back(dock);
+    return out;
+  }
+  QListView* list()
+  {
+    const auto all = docks();
+    return all.size() == 1 ? all[0]->findChild<QListView*>() : nullptr;
+  }
+  // The title and rows of the dock's (single) light box.
+  Rows shown()
+  {
+    QListView* view = list();
+    if (view == nullptr || view->model() == nullptr)
+      return {"(no light box)"};
+    Rows out = {view->parentWidget()->findChild<QLabel*>()->text().toStdString()};
+    for (const QString& r : lagwatchTesting::rows(*view->model()))
+      out.push_back(r.toStdString());
+    return out;
+  }
+  bool chooseMenuItem()
+  {
+    void* item = driver_->find(nullptr, korvStandin::WidgetKind::MenuItem, "Time Late...");
+    return item != nullptr && driver_->click(item);
+  }
+  int runAction() { return host_->family<korvStandin::CommonViewFamily>()->actions().execute(kAction); }
+
+  std::unique_ptr<korvStandin::Host> host_;
+  std::unique_ptr<korvStandin::LoadedPlugin> plugin_;
+  std::unique_ptr<korvStandin::WidgetDriver> driver_;
+};
+
+TEST_F(LagwatchPluginTest, WithoutTheOptionTheDefaultFileIsReadWhenTheDockFirstOpens)
+{
+  platformLate("Ship 1", 187);
+  start();
+  EXPECT_EQ(host_->family<korvStandin::CommonViewFamily>()->actions().find(kAction)->group, "Time Late Plug-in");
+  EXPECT_TRUE(docks().empty());
+  // Written after start-up: the file is read when the dock is made.
+  file("TimeLatePluginConfig.tlml", lightBoxFile("Default", "Ship 1"));
+  ASSERT_EQ(runAction(), 0);
+  ASSERT_EQ(docks().size(), 1u);
+  EXPECT_EQ(docks()[0]->parent(), lagwatchTesting::hostWindow());
+  EXPECT_TRUE(docks()[0]->isVisible());
+  EXPECT_EQ(shown(), (Rows{"Default", "Ship 1\t0:00:00    "}));
+  // The models' timers run with Qt's event loop.
+  lagwatchTesting::pump(700);
+  EXPECT_EQ(shown(), (Rows{"Default", "Ship 1\t0:03:07    "}));
+  EXPECT_EQ(notices(), std::vector<std::string>{});
+}
+
+TEST_F(LagwatchPluginTest, TheOptionIsExpandedWhenTheDockIsMade)
+{
+  platformLate("Mine", 5);
+  file("mine.tlml", lightBoxFile("Mine", "Mine"));
+  file("TimeLatePluginConfig.tlml", lightBoxFile("Default", "Mine"));
+  start({{"configfile", "$(HOME)/mine.tlml"}});
+  ASSERT_TRUE(chooseMenuItem());
+  EXPECT_EQ(shown(), (Rows{"Mine", "Mine\t0:00:00    "}));
+}
+
+TEST_F(LagwatchPluginTest, TheActionAndTheMenuItemShowOneDock)
+{
+  file("TimeLatePluginConfig.tlml", "<TimeLateGui><Column><LightBox><Title>Once</Title></LightBox></Column>"
+                                    "</TimeLateGui>");
+  start();
+  ASSERT_EQ(runAction(), 0);
+  docks().at(0)->hide();
+  ASSERT_TRUE(chooseMenuItem());
+  ASSERT_EQ(runAction(), 0);
+  ASSERT_TRUE(chooseMenuItem());
+  ASSERT_EQ(docks().size(), 1u);
+  EXPECT_TRUE(docks()[0]->isVisible());
+  // The file was read once.
+  EXPECT_EQ(notices(), std::vector<std::string>{"3 Light box \"Once\" has no entity list.\n"});
+}
+
+TEST_F(LagwatchPluginTest, HostEventsBindAndReleaseTracks)
+{
+  file("TimeLatePluginConfig.tlml", lightBoxFile("Fleet", "Ship 1"));
+  start();
+  // Before the dock exists there are no models: events change nothing.
+  event(5, 12345);
+  event(4, 12345);
+  ASSERT_EQ(runAction(), 0);
+  EXPECT_EQ(shown(), (Rows{"Fleet", "Ship 1\tNo Data    "}));
+
+  const std::uint64_t ship = platformLate("Ship 1", 30);
+  event(5, ship);
+  lagwatchTesting::pump(700);
+  EXPECT_EQ(shown(), (Rows{"Fleet", "Ship 1\t0:00:30    "}));
+  QAbstractItemModel* model = list()->model();
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::FontRole).value<QFont>().weight(), 87);
+
+  event(4, ship);
+  scenario().clock().setTime(kNow + 100);
+  lagwatchTesting::pump(700);
+  EXPECT_EQ(shown(), (Rows{"Fleet", "Ship 1\t0:00:30    "}));
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+}
+
+TEST_F(LagwatchPluginTest, ItLoadsInKorvidButNotInTavlix)
+{
+  const char* dir = std::getenv("KORV_PLUGIN_DIR");
+  ASSERT_NE(dir, nullptr);
+  std::string error;
+  plugin_ = korvStandin::LoadedPlugin::open(std::string(dir) + "/liblagwatch.so", error);
+  ASSERT_NE(plugin_, nullptr) << error;
+  plugin_->initialize(*host_);
+  EXPECT_FALSE(plugin_->loadsIn(korvStandin::Application::Tavlix));
+  EXPECT_FALSE(plugin_->loadsIn(korvStandin::Application::Tavlix10));
+  EXPECT_TRUE(plugin_->loadsIn(korvStandin::Application::Korvid));
+  EXPECT_TRUE(plugin_->loadsIn(korvStandin::Application::Korvid10));
+}
+
+TEST_F(LagwatchPluginTest, CloseDeletesTheModelsThenTheDockThenItsOwnApplication)
+{
+  // A host without Qt: the plug-in makes the application and deletes it last.
+  lagwatchTesting::dropApplication();
+  ASSERT_EQ(QCoreApplication::instance(), nullptr);
+  platformLate("A", 1);
+  platformLate("B", 2);
+  file("TimeLatePluginConfig.tlml",
+       "<TimeLateGui><Column><LightBox><EntityList><Entity>A</Entity></EntityList></LightBox>"
+       "<LightBox><EntityList><Entity>B</Entity></EntityList></LightBox></Column></TimeLateGui>");
+  start();
+  ASSERT_NE(QCoreApplication::instance(), nullptr);
+  EXPECT_EQ(QCoreApplication::applicationName(), "korvid9");
+  ASSERT_EQ(runAction(), 0);
+  ASSERT_EQ(docks().size(), 1u);
+  EXPECT_EQ(docks()[0]->parent(), nullptr);
+
+  std::vector<std::string> deleted;
+  auto watch = [&deleted](QObject* object, const std::string& name) {
+    QObject::connect(object, &QObject::destroyed, [&deleted, name] { deleted.push_back(name); });
+  };
+  int n = 0;
+  for (QListView* view : docks()[0]->findChildren<QListView*>())
+  {
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(view->model());
+    ASSERT_NE(proxy, nullptr);
+    watch(proxy->sourceModel(), "model");
+    watch(proxy, "proxy");
+    ++n;
+  }
+  ASSERT_EQ(n, 2);
+  watch(docks()[0], "dock");
+  watch(QCoreApplication::instance(), "application");
+  plugin_->close();
+  EXPECT_EQ(deleted, (std::vector<std::string>{"model", "proxy", "model", "proxy", "dock", "application"}));
+  EXPECT_EQ(QCoreApplication::instance(), nullptr);
+  plugin_->cleanUp();
+  host_->forgetPlugin(plugin_->pluginHandle());
+  plugin_.reset();
+}
+}

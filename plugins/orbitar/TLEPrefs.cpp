@@ -1,0 +1,444 @@
+#include "plugins/orbitar/TLEPrefs.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+#include <fxver.h>
+#include <fxdefs.h>
+#include <FXString.h>
+#include <FXStat.h>
+
+#include "core/Constants.h"
+#include "core/String.h"
+#include "framework/common/PICommonCore.h"
+#include "framework/gui/PIRegistry.h"
+#include "pluginutils/PURegistry.h"
+#include "utils/StringConvert.h"
+
+TLEPrefs* TLEPrefGlobals::g_Prefs = nullptr;
+
+namespace
+{
+  const char SEPARATOR[] = "#################################################";
+
+  /// One section of the configuration file: its key and the comment lines above the setting
+  struct Section
+  {
+    const char* key;
+    std::vector<const char*> comments;
+    bool boolean;  ///< booleans close their comment with "# "
+  };
+
+  /// The words of a line, split at blanks, tabs, carriage returns and line feeds
+  std::vector<std::string> splitWords(const std::string& line)
+  {
+    std::vector<std::string> words;
+    const std::string& blanks = korvCore::STR_WHITE_SPACE_CHARS;
+    std::string::size_type start = line.find_first_not_of(blanks);
+    while (start != std::string::npos)
+    {
+      const std::string::size_type end = line.find_first_of(blanks, start);
+      words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      start = end == std::string::npos ? end : line.find_first_not_of(blanks, end);
+    }
+    return words;
+  }
+
+  /// A whole number of the file: strtol, brought into [low, high]
+  int clampedInt(const std::string& text, int low, int high)
+  {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return value > high ? high : (value < low ? low : static_cast<int>(value));
+  }
+
+  /// A colour of the file: strtoul base 16 ("0x" optional); beyond 32 bits gives 0xffffffff
+  unsigned int hexColor(const std::string& text)
+  {
+    const unsigned long value = std::strtoul(text.c_str(), nullptr, 16);
+    return value > std::numeric_limits<unsigned int>::max() ? std::numeric_limits<unsigned int>::max()
+                                                            : static_cast<unsigned int>(value);
+  }
+
+  bool isTrueText(const std::string& text)
+  {
+    return korvCore::caseCompare(text, "TRUE") == 0;
+  }
+
+  std::string hexText(unsigned int value)
+  {
+    std::ostringstream text;
+    text << std::hex << std::setw(8) << std::setfill('0') << value;
+    return text.str();
+  }
+}
+
+TLEPrefs::TLEPrefs()
+  : platformDataLimit(0.0), threadTimer(0), classificationColor(0), debugOutput(false), centerSatellite(false),
+    append(false), addFootprint(false), radarFreq(0.0), antHgt(0.0), antLen(0.0), antAzim(0.0), antElev(0.0),
+    engine(nullptr)
+{
+  resetPrefs();
+}
+
+TLEPrefs::~TLEPrefs()
+{
+  engine = nullptr;
+}
+
+void TLEPrefs::resetPrefs()
+{
+  platformDataLimit = 3600.0;
+  threadTimer = 2;
+  classification = CLASSIFICATION;
+  classificationColor = 0x00FF0032;
+  debugOutput = false;
+  centerSatellite = true;
+  tleFile.clear();
+  configFile.clear();
+  ruleFile.clear();
+  append = false;
+  defaultModel = DEFAULT_3D_MODEL;
+  addFootprint = false;
+  setRadarFreq(5500.0);
+  setAntHgt(150.0);
+  setAntLen(550.0);
+  setAntAzim(90.0);
+  setAntElev(-40.0);
+}
+
+void TLEPrefs::setRadarFreq(double value)
+{
+  if (!std::isnan(value))
+    radarFreq = value < 1.0 ? 1.0 : value;
+}
+
+void TLEPrefs::setAntHgt(double value)
+{
+  if (!std::isnan(value))
+    antHgt = value < 1.0 ? 1.0 : value;
+}
+
+void TLEPrefs::setAntLen(double value)
+{
+  if (!std::isnan(value))
+    antLen = value < 1.0 ? 1.0 : value;
+}
+
+void TLEPrefs::setAntAzim(double value)
+{
+  if (!std::isnan(value))
+    antAzim = value < 0.0 ? 0.0 : (value > 359.0 ? 359.0 : value);
+}
+
+void TLEPrefs::setAntElev(double value)
+{
+  if (!std::isnan(value))
+    antElev = value < -90.0 ? -90.0 : (value > 0.0 ? 0.0 : value);
+}
+
+int TLEPrefs::timerPeriodMs() const
+{
+  const int rate = threadTimer < MIN_THREAD_TIMER ? MIN_THREAD_TIMER
+                                                  : (threadTimer > MAX_THREAD_TIMER ? MAX_THREAD_TIMER : threadTimer);
+  return 1000 / rate;
+}
+
+void TLEPrefs::saveToRegistry()
+{
+  PURegistry::saveReg(DP_PLATFORM_DATA_LIMIT, platformDataLimit);
+  PURegistry::saveReg(DP_DEBUG_OUTPUT, debugOutput);
+  PURegistry::saveReg(DP_APPEND, append);
+  PURegistry::saveReg(DP_CENTER_SATELLITE, centerSatellite);
+  PURegistry::saveReg(DP_CLASSIFICATION_COLOR, classificationColor, true);
+  PURegistry::saveReg(DP_CLASSIFICATION, classification);
+  PURegistry::saveReg(DP_THREAD_TIMER, static_cast<unsigned int>(threadTimer), false);
+  PURegistry::saveReg(DP_DEFAULT_MODEL, defaultModel);
+  PURegistry::saveReg(DP_RULE_FILE, ruleFile);
+  PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+  PURegistry::saveReg(DP_TLE_FILE, tleFile);
+  PURegistry::saveReg(DP_ADD_FOOTPRINT, addFootprint);
+  PURegistry::saveReg(DP_FOOTPRINT_FILE, footprintFile);
+  PURegistry::saveReg(DP_RADAR_FREQ, radarFreq);
+  PURegistry::saveReg(DP_ANT_HGT, antHgt);
+  PURegistry::saveReg(DP_ANT_LEN, antLen);
+  PURegistry::saveReg(DP_ANT_AZIM, antAzim);
+  PURegistry::saveReg(DP_ANT_ELEV, antElev);
+  if (!configFile.empty())
+    PICommon::notify("Saved TLE config file to registry: " + configFile + "\n", PICommon::NOTIFY_DEBUG_INFO, "");
+}
+
+void TLEPrefs::loadFromRegistry()
+{
+  platformDataLimit = PURegistry::loadReg(platformDataLimit, DP_PLATFORM_DATA_LIMIT);
+  debugOutput = PURegistry::loadReg(debugOutput, DP_DEBUG_OUTPUT);
+  append = PURegistry::loadReg(append, DP_APPEND);
+  centerSatellite = PURegistry::loadReg(centerSatellite, DP_CENTER_SATELLITE);
+  classificationColor = PURegistry::loadReg(classificationColor, DP_CLASSIFICATION_COLOR, true);
+  classification = PURegistry::loadReg(classification, DP_CLASSIFICATION);
+  defaultModel = PURegistry::loadReg(defaultModel, DP_DEFAULT_MODEL);
+  // The timer's rate divides a second: kept in the range the file and the dialog allow
+  threadTimer = PURegistry::loadReg(threadTimer, DP_THREAD_TIMER, MIN_THREAD_TIMER, MAX_THREAD_TIMER);
+  ruleFile = PURegistry::loadReg(ruleFile, DP_RULE_FILE);
+  tleFile = PURegistry::loadReg(tleFile, DP_TLE_FILE);
+  addFootprint = PURegistry::loadReg(addFootprint, DP_ADD_FOOTPRINT);
+  footprintFile = PURegistry::loadReg(footprintFile, DP_FOOTPRINT_FILE);
+  setRadarFreq(PURegistry::loadReg(radarFreq, DP_RADAR_FREQ));
+  setAntHgt(PURegistry::loadReg(antHgt, DP_ANT_HGT));
+  setAntLen(PURegistry::loadReg(antLen, DP_ANT_LEN));
+  setAntAzim(PURegistry::loadReg(antAzim, DP_ANT_AZIM));
+  setAntElev(PURegistry::loadReg(antElev, DP_ANT_ELEV));
+
+  // The file's settings override the registry's
+  const std::string stored = PIGUI::PIRegistry::getValue(DP_CONFIGURATION_FILE);
+  if (!stored.empty())
+    loadConfigFile(stored);
+}
+
+int TLEPrefs::saveConfigFile(const std::string& fileName)
+{
+  if (fileName.empty())
+    return 1;
+  std::ofstream out(fileName.c_str(), std::ios::out | std::ios::trunc);
+  if (!out.is_open())
+  {
+    std::cout << "Error opening configuration file: " << fileName << std::endl;
+    return 1;
+  }
+  configFile = fileName;
+
+  static const Section SECTIONS[] = {
+    { DP_RULE_FILE, { "# Korvid preference rule file", "# units: string" }, false },
+    { DP_TLE_FILE, { "# NORAD TLE file", "# units: string" }, false },
+    { DP_CLASSIFICATION, { "# Data classification", "# units: string" }, false },
+    { DP_CLASSIFICATION_COLOR,
+      { "# Classification color", "# Plug-in colors are stored as 32 bits: 0xRRGGBBAA", "#",
+        "# RR : red component,   00 - FF (0-255) in hex", "# GG : green component, 00 - FF (0-255) in hex",
+        "# BB : blue component,  00 - FF (0-255) in hex", "# AA : alpha component, 00 - FF (0-255) in hex", "#",
+        "# WHITE = 0xFFFFFFFF", "# GREEN = 0X00FF00FF", "# BLUE  = 0x0000FFFF", "# RED   = 0xFF0000FF",
+        "# BLACK = 0x000000FF", "# GRAY  = 0x80808050  (semi-transparent)" },
+      false },
+    { DP_DEBUG_OUTPUT,
+      { "# Verbose Output", "# Controls level of diagnostic output to console", "# Boolean:  TRUE or FALSE" }, true },
+    { DP_APPEND,
+      { "# Append to Scenario",
+        "# Controls if a connect should start a new scenario or append to an existing scenario",
+        "# Boolean:  TRUE or FALSE" },
+      true },
+    { DP_CENTER_SATELLITE,
+      { "# Center Satellite", "# Centers view on first satellite found in TLE file", "# Boolean:  TRUE or FALSE" },
+      true },
+    { DP_DEFAULT_MODEL, { "# Default Model", "# Default Korvid model to use if one is not specified" }, false },
+    { DP_PLATFORM_DATA_LIMIT,
+      { "# Platform data limit for display, used for live mode", "# Controls how much history is stored in RAM",
+        "# units:  # points (0 indicates no limit)" },
+      false },
+    { DP_THREAD_TIMER,
+      { "# Thread poll rate", "# Controls the rate at which the TLE data is polled", "# units:  Hz (1-30)" },
+      false },
+    { DP_ADD_FOOTPRINT,
+      { "# Add Footprint", "# Controls whether or not a footprint is added to each satellite",
+        "# Boolean:  TRUE or FALSE" },
+      true },
+    { DP_FOOTPRINT_FILE, { "# Filename of the footprint graphic file", "# units: string" }, false },
+    { DP_RADAR_FREQ, { "# Frequency of radar", "# units:  MHz" }, false },
+    { DP_ANT_HGT, { "# Physical height dimension of the radar antenna (cm)", "# units:  cm" }, false },
+    { DP_ANT_LEN, { "# Physical length dimension of the radar antenna (cm)", "# units:  cm" }, false },
+    { DP_ANT_AZIM,
+      { "# Antenna azimuth offset angle, relative to satellite track [0, 359]", "# units:  deg" }, false },
+    { DP_ANT_ELEV, { "# Antenna elevation depression angle [-90, 0]", "# units:  deg" }, false },
+  };
+  // Doubles in fixed notation: asked for 16 decimals, the conversion writes its default six
+  const auto number = [](double value) { return UTILS::stringConvertToString(value, 16, false); };
+  const std::string values[] = {
+    ruleFile, tleFile, classification, UTILS::stringConvertHexToString(classificationColor, 8),
+    boolStr(debugOutput), boolStr(append), boolStr(centerSatellite), defaultModel, number(platformDataLimit),
+    UTILS::stringConvertToString(threadTimer), boolStr(addFootprint), footprintFile, number(radarFreq),
+    number(antHgt), number(antLen), number(antAzim), number(antElev),
+  };
+  static_assert(sizeof(values) / sizeof(values[0]) == sizeof(SECTIONS) / sizeof(SECTIONS[0]),
+    "one value per section");
+
+  out << "# -*- Mode: sh -*-\n" << SEPARATOR << "\n#\n# Korvid TLE Plug-in Configuration File\n#\n"
+      << "#  Lines with # are treated as comments\n#  and are ignored by the file parser\n#\n\n";
+  for (size_t i = 0; i < sizeof(SECTIONS) / sizeof(SECTIONS[0]); ++i)
+  {
+    out << SEPARATOR << "\n#\n";
+    for (const char* comment : SECTIONS[i].comments)
+      out << comment << '\n';
+    out << (SECTIONS[i].boolean ? "# " : "#") << '\n' << SECTIONS[i].key << ' ' << values[i] << "\n\n";
+  }
+  out.close();
+  std::cout << "Finished writing configuration file : " << fileName << std::endl;
+  return 0;
+}
+
+int TLEPrefs::loadConfigFile(const std::string& fileName)
+{
+  if (fileName.empty())
+  {
+    configFile.clear();
+    PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+    return 1;
+  }
+
+  const FX::FXString name(fileName.c_str());
+  if (!FX::FXStat::exists(name))
+  {
+    PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+    if (fileName != " ")
+      std::cerr << "Error: Cannot find file: \"" << fileName << "\"" << std::endl;
+    return 1;
+  }
+  std::ifstream in;
+  if (FX::FXStat::isFile(name))
+    in.open(fileName.c_str());
+  if (!in.is_open())
+  {
+    PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+    std::cerr << "Error: Cannot read file: \"" << fileName << "\"" << std::endl;
+    return 1;
+  }
+
+  std::cout << "Loading configuration file: \"" << fileName << "\"" << std::endl;
+  configFile = fileName;
+  PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+
+  std::string line;
+  while (korvCore::getStrippedLine(in, line))
+  {
+    const std::vector<std::string> words = splitWords(line);
+    if (words.empty() || words[0].find('#') != std::string::npos)
+      continue;
+    if (words.size() == 1 || !applyConfigLine_(words))
+      std::cout << std::endl << "Did not understand: " << line << std::endl;
+  }
+  return 0;
+}
+
+bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words)
+{
+  const std::string& key = words[0];
+
+  // Texts take the rest of the line, blanks included
+  std::string* const texts[] = { &classification, &defaultModel, &ruleFile, &tleFile, &footprintFile };
+  const char* const textKeys[] = { DP_CLASSIFICATION, DP_DEFAULT_MODEL, DP_RULE_FILE, DP_TLE_FILE,
+    DP_FOOTPRINT_FILE };
+  for (size_t i = 0; i < sizeof(textKeys) / sizeof(textKeys[0]); ++i)
+  {
+    if (key != textKeys[i])
+      continue;
+    *texts[i] = korvCore::expandEnv(handleEmbeddedSpaces(words));
+    if (texts[i] == &classification)
+      std::cout << " Classification: " << classification << std::endl;
+    else if (texts[i] == &defaultModel)
+      std::cout << " Default Model: " << defaultModel << std::endl;
+    return true;
+  }
+
+  // Every other key takes exactly one value
+  if (words.size() != 2)
+    return false;
+  const std::string& value = words[1];
+  const double number = std::strtod(value.c_str(), nullptr);
+  const bool realKey = key == DP_PLATFORM_DATA_LIMIT || key == DP_RADAR_FREQ || key == DP_ANT_HGT ||
+    key == DP_ANT_LEN || key == DP_ANT_AZIM || key == DP_ANT_ELEV;
+  if (realKey && !std::isfinite(number))
+    return false;  // "nan", "inf", 1e999: no setting takes them
+  if (key == DP_CLASSIFICATION_COLOR)
+  {
+    classificationColor = hexColor(value);
+    std::cout << " Classification Color: " << " = 0x" << hexText(classificationColor) << std::endl;
+  }
+  else if (key == DP_PLATFORM_DATA_LIMIT)
+  {
+    platformDataLimit = number;
+    std::cout << " Platform Data Limit: " << platformDataLimit << std::endl;
+  }
+  else if (key == DP_THREAD_TIMER)
+  {
+    threadTimer = clampedInt(value, MIN_THREAD_TIMER, MAX_THREAD_TIMER);
+    std::cout << " Thread Timer: " << threadTimer << std::endl;
+  }
+  else if (key == DP_DEBUG_OUTPUT)
+  {
+    debugOutput = isTrueText(value);
+    std::cout << " Debug Output: " << debugOutput << std::endl;
+  }
+  else if (key == DP_APPEND)
+  {
+    append = isTrueText(value);
+    std::cout << " Append: " << append << std::endl;
+  }
+  else if (key == DP_CENTER_SATELLITE)
+  {
+    centerSatellite = isTrueText(value);
+    std::cout << " Center Satellite: " << centerSatellite << std::endl;
+  }
+  else if (key == DP_ADD_FOOTPRINT)
+  {
+    addFootprint = isTrueText(value);
+    std::cout << " Show Footprint: " << addFootprint << std::endl;
+  }
+  else if (key == DP_RADAR_FREQ)
+  {
+    setRadarFreq(number);
+    std::cout << " Radar Freq: " << radarFreq << std::endl;
+  }
+  else if (key == DP_ANT_HGT)
+  {
+    setAntHgt(number);
+    std::cout << " Antenna Hgt: " << antHgt << std::endl;
+  }
+  else if (key == DP_ANT_LEN)
+  {
+    setAntLen(number);
+    std::cout << " Antenna Len: " << antLen << std::endl;
+  }
+  else if (key == DP_ANT_AZIM)
+  {
+    setAntAzim(number);
+    std::cout << " Antenna Azim: " << antAzim << std::endl;
+  }
+  else if (key == DP_ANT_ELEV)
+  {
+    setAntElev(number);
+    std::cout << " Antenna Elev: " << antElev << std::endl;
+  }
+  else
+    return false;
+  return true;
+}
+
+int truncatedToInt(double value)
+{
+  if (std::isnan(value))
+    return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+std::string boolStr(bool value)
+{
+  return value ? "TRUE" : "FALSE";
+}
+
+std::string handleEmbeddedSpaces(const std::vector<std::string>& words)
+{
+  std::string value;
+  for (size_t i = 1; i < words.size(); ++i)
+  {
+    if (i > 1)
+      value += ' ';
+    value += words[i];
+  }
+  return value;
+}

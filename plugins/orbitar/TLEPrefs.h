@@ -1,0 +1,126 @@
+#ifndef KORV_PLUGINS_ORBITAR_TLEPREFS_H
+#define KORV_PLUGINS_ORBITAR_TLEPREFS_H
+
+#include <string>
+#include <vector>
+
+class TLEPluginEngine;
+
+/// Registry keys of the settings; the configuration file uses the same words (all but
+/// DP_CONFIGURATION_FILE)
+constexpr char DP_PLATFORM_DATA_LIMIT[] = "TLE_PlatformDataLimit";
+constexpr char DP_CONFIGURATION_FILE[] = "TLE_ConfigurationFile";
+constexpr char DP_TLE_FILE[] = "TLE_TLEFile";
+constexpr char DP_RULE_FILE[] = "TLE_RuleFile";
+constexpr char DP_DEBUG_OUTPUT[] = "TLE_DebugOutput";
+constexpr char DP_APPEND[] = "TLE_Append";
+constexpr char DP_CENTER_SATELLITE[] = "TLE_CenterSatellite";
+constexpr char DP_CLASSIFICATION[] = "TLE_Classification";
+constexpr char DP_CLASSIFICATION_COLOR[] = "TLE_ClassificationColor";
+constexpr char DP_DEFAULT_MODEL[] = "TLE_DefaultModel";
+constexpr char DP_THREAD_TIMER[] = "TLE_ThreadTimer";
+constexpr char DP_ADD_FOOTPRINT[] = "TLE_AddFootprint";
+constexpr char DP_FOOTPRINT_FILE[] = "TLE_FootprintFile";
+constexpr char DP_RADAR_FREQ[] = "TLE_RadarFreq";
+constexpr char DP_ANT_HGT[] = "TLE_AntHgt";
+constexpr char DP_ANT_LEN[] = "TLE_AntLen";
+constexpr char DP_ANT_AZIM[] = "TLE_AntAzim";
+constexpr char DP_ANT_ELEV[] = "TLE_AntElev";
+
+/// Default classification text and host model
+constexpr char CLASSIFICATION[] = "UNCLASSIFIED";
+constexpr char DEFAULT_3D_MODEL[] = "gps_satellite";
+
+/**
+ * The settings of the satellite plug-in: defaults and ranges, the host registry (18 keys)
+ * and the KEY VALUE configuration file (17 keys). One object, reached through
+ * TLEPrefGlobals::g_Prefs; used on the host's main thread only.
+ */
+class TLEPrefs
+{
+public:
+  /// Lowest and highest poll rate (Hz) of the plug-in's timer
+  static constexpr int MIN_THREAD_TIMER = 1;
+  static constexpr int MAX_THREAD_TIMER = 30;
+
+  TLEPrefs();
+  /// Forgets the engine without deleting it
+  ~TLEPrefs();
+  TLEPrefs(const TLEPrefs&) = delete;
+  TLEPrefs& operator=(const TLEPrefs&) = delete;
+
+  /// Every setting but footprintFile (and the engine) back to its default
+  void resetPrefs();
+
+  /// MHz, cm: below 1 stores 1
+  void setRadarFreq(double value);
+  void setAntHgt(double value);
+  void setAntLen(double value);
+  /// Degrees, kept in [0, 359]
+  void setAntAzim(double value);
+  /// Degrees, kept in [-90, 0]
+  void setAntElev(double value);
+
+  /// Writes all 18 settings to the host registry
+  void saveToRegistry();
+  /**
+   * Reads 17 settings from the host registry (a missing or empty key keeps the member; the
+   * timer is brought into [1, 30]), then loads the configuration file the registry names
+   */
+  void loadFromRegistry();
+
+  /// 0 when the file was written, 1 when not (empty name, file not created)
+  int saveConfigFile(const std::string& fileName);
+  /**
+   * 0 when the file was found and read; 1 for an empty name (which empties configFile and its
+   * key), a missing file or one that cannot be read (nothing changes). Lines that do not read
+   * are reported on standard output and skipped.
+   */
+  int loadConfigFile(const std::string& fileName);
+
+  /// The poll period of the plug-in's timer in milliseconds: 1000 / threadTimer, the rate
+  /// brought into [1, 30] first
+  int timerPeriodMs() const;
+
+  double platformDataLimit;    ///< history points per satellite platform; 0 = no limit
+  int threadTimer;             ///< poll rate (Hz)
+  std::string classification;
+  unsigned int classificationColor;  ///< 0xRRGGBBAA
+  bool debugOutput;
+  bool centerSatellite;
+  std::string tleFile;
+  std::string configFile;      ///< the configuration file last loaded or written
+  std::string ruleFile;
+  bool append;
+  std::string defaultModel;
+  bool addFootprint;
+  std::string footprintFile;
+  double radarFreq;            ///< MHz, at least 1
+  double antHgt;               ///< cm, at least 1
+  double antLen;               ///< cm, at least 1
+  double antAzim;              ///< degrees relative to the track, [0, 359]
+  double antElev;              ///< degrees, [-90, 0]
+  TLEPluginEngine* engine;     ///< the running engine (not owned); null when not connected
+
+private:
+  /// Applies one line of a configuration file; false when it does not read
+  bool applyConfigLine_(const std::vector<std::string>& words);
+};
+
+namespace TLEPrefGlobals
+{
+  /// The one settings object, created at start-up and deleted at close
+  extern TLEPrefs* g_Prefs;
+}
+
+/// A count setting as an int: truncated toward zero, kept inside the int range, NaN as 0
+int truncatedToInt(double value);
+
+/// "TRUE" or "FALSE"
+std::string boolStr(bool value);
+
+/// The value of a configuration line: empty for fewer than two words, else the second and all
+/// further words joined by single blanks
+std::string handleEmbeddedSpaces(const std::vector<std::string>& words);
+
+#endif

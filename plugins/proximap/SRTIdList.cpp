@@ -1,0 +1,133 @@
+#include "plugins/proximap/SRTIdList.h"
+
+#include <algorithm>
+
+#include "core/Constants.h"
+#include "core/ValidNumber.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+
+int srtLoadFilterText(PUCategoryFilter::CategoryAndNameFilter& filter, const std::string& text)
+{
+  if (!filter.loadFromString(text))
+    return 0;
+  const std::size_t first = text.find(';');
+  if (first == std::string::npos ||
+      text.substr(0, first).find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS) != std::string::npos)
+    return 1;
+  // The failed read left no checks; the expression runs to the last ";", the case
+  // flag follows it.
+  const std::string rest = text.substr(first + 1);
+  const std::size_t last = rest.rfind(';');
+  if (last == std::string::npos)
+  {
+    filter.setRegex(rest);
+    return 0;
+  }
+  filter.setRegex(rest.substr(0, last));
+  filter.setCaseSensitive(rest.substr(last + 1) == "True");
+  return 0;
+}
+
+SRTAbstractIdList::Listener::~Listener() = default;
+
+SRTAbstractIdList::~SRTAbstractIdList() = default;
+
+void SRTAbstractIdList::addListener(std::shared_ptr<Listener> listener)
+{
+  if (listener)
+    listeners_.push_back(std::move(listener));
+}
+
+void SRTAbstractIdList::removeListener(const std::shared_ptr<Listener>& listener)
+{
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void SRTAbstractIdList::fireIdListChanged_() const
+{
+  // A copy: a listener that adds or removes listeners does not upset this walk, and
+  // every listener told stays alive while it is told.
+  const std::vector<std::shared_ptr<Listener>> listeners = listeners_;
+  for (const auto& listener : listeners)
+    listener->idListChanged(*this);
+}
+
+void SRTIdList::insert(std::uint64_t id)
+{
+  if (ids_.insert(id).second)
+    fireIdListChanged_();
+}
+
+void SRTIdList::erase(std::uint64_t id)
+{
+  if (ids_.erase(id) != 0)
+    fireIdListChanged_();
+}
+
+FilteredIdList::FilteredIdList(CategoryManager& manager)
+    : filter_(std::make_shared<PUCategoryFilter::CategoryAndNameFilter>(manager))
+{
+}
+
+FilteredIdList::~FilteredIdList() = default;
+
+void FilteredIdList::pollScenario(const std::vector<std::uint64_t>& ids)
+{
+  std::set<std::uint64_t> passed;
+  for (const std::uint64_t id : ids)
+  {
+    if (id != ignoredId_ && passed.count(id) == 0 && filter_->doesPlatformMatch(id))
+      passed.insert(id);
+  }
+  if (passed == ids_)
+    return;
+  ids_.swap(passed);
+  fireIdListChanged_();
+}
+
+void CompositeIdList::CompositeListener::idListChanged(const SRTAbstractIdList& list)
+{
+  if (&list == &owner_.active_())
+    owner_.fireIdListChanged_();
+}
+
+CompositeIdList::CompositeIdList(CategoryManager& manager)
+    : filtered_(manager),
+      handPickedListener_(std::make_shared<CompositeListener>(*this)),
+      filteredListener_(std::make_shared<CompositeListener>(*this))
+{
+  handPicked_.addListener(handPickedListener_);
+  filtered_.addListener(filteredListener_);
+}
+
+CompositeIdList::~CompositeIdList()
+{
+  handPicked_.removeListener(handPickedListener_);
+  filtered_.removeListener(filteredListener_);
+}
+
+void CompositeIdList::setFiltering(bool filtering)
+{
+  if (filtering == filtering_)
+    return;
+  filtering_ = filtering;
+  fireIdListChanged_();
+}
+
+std::string CompositeIdList::saveToString() const
+{
+  return (filtering_ ? "1" : "0") + filtered_.filter()->saveToString();
+}
+
+int CompositeIdList::loadFromString(const std::string& text)
+{
+  if (text.empty())
+    return 0;
+  int mode = 0;
+  if (!korvCore::isValidNumber(text.substr(0, 1), mode, false) || (mode != 0 && mode != 1))
+    return 1;
+  filtering_ = mode == 1;
+  const int result = srtLoadFilterText(*filtered_.filter(), text.substr(1));
+  fireIdListChanged_();
+  return result;
+}

@@ -1,0 +1,117 @@
+#include "plugins/proximap/SmartRangeTool.h"
+
+#include <cstdlib>
+
+#include <fox-1.6/fx.h>
+
+#include "framework/common/PIHostWindows.h"
+#include "framework/data/PIDataScenario.h"
+#include "framework/display/PIKorvidPreferences.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/Manager.h"
+#include "plugins/proximap/SRTCalcEngine.h"
+#include "plugins/proximap/SRTGraphics.h"
+#include "plugins/proximap/SRTSettings.h"
+
+namespace
+{
+// Recalculates the fence when the reference or the preset list changes.
+class RecalculateFence : public SRTSettings::Listener, public SRTAbstractIdList::Listener
+{
+public:
+  explicit RecalculateFence(SmartRangeTool* tool) : tool_(tool) {}
+  void referenceChanged() override { tool_->calculateFence(); }
+  void foxWindowStyleChanged() override {}
+  void idListChanged(const SRTAbstractIdList&) override { tool_->calculateFence(); }
+
+private:
+  SmartRangeTool* tool_;
+};
+}
+
+std::string SmartRangeTool::defaultSettingsFile()
+{
+  const char* home = std::getenv("KORVID_HOME");
+  if (home == nullptr || *home == '\0')
+    return std::string();
+  return std::string(home) + "/SmartRangeTool.prefs";
+}
+
+SmartRangeTool::SmartRangeTool()
+{
+  cache_ = new SRTCache;
+  engine_ = new SRTCalcEngine;
+  categoryFilterManager_ = new PUCategoryFilter::Manager;
+  settings_ = new SRTSettings(PICommon::getApplication(), *categoryFilterManager_->categoryManager());
+  const std::string file = getPrefsFilename_();
+  if (!file.empty())
+    settings_->loadFromFile(file);
+  graphics_ = new SRTGraphics(*settings_, *cache_);
+  settings_->addListener(std::make_shared<RecalculateFence>(this));
+  settings_->presetList.addListener(std::make_shared<RecalculateFence>(this));
+}
+
+SmartRangeTool::~SmartRangeTool()
+{
+  const std::string file = getPrefsFilename_();
+  if (!file.empty())
+    settings_->saveToFile(file);
+  delete settings_;
+  delete engine_;
+  delete cache_;
+  delete graphics_;
+  delete categoryFilterManager_;
+  delete smallIcon_;
+  delete largeIcon_;
+  fencedTracks_.clear();
+}
+
+void SmartRangeTool::setIcons(FX::FXIcon* small, FX::FXIcon* large)
+{
+  if (small != smallIcon_)
+    delete smallIcon_;
+  if (large != largeIcon_)
+    delete largeIcon_;
+  smallIcon_ = small;
+  largeIcon_ = large;
+}
+
+void SmartRangeTool::synchronizeCategoryManager() { categoryFilterManager_->syncListsToScenario(false); }
+
+void SmartRangeTool::calculateFence()
+{
+  const SRTCache::CacheEntry* reference = cache_->get(settings_->reference());
+  std::set<std::uint64_t> fenced;
+  if (reference != nullptr)
+  {
+    for (const std::uint64_t id :
+         engine_->geofence(reference->point.position.x, reference->point.position.y, settings_->range))
+    {
+      if (settings_->autoPopulateFilter->doesPlatformMatch(id))
+        fenced.insert(id);
+    }
+  }
+  fencedTracks_.swap(fenced);
+  update();
+}
+
+void SmartRangeTool::update()
+{
+  std::set<std::uint64_t> watched = fencedTracks_;
+  const std::uint64_t reference = settings_->reference();
+  if (reference != 0)
+    watched.insert(reference);
+  watched.insert(settings_->presetList.begin(), settings_->presetList.end());
+  if (SRTCache::inKorvid() && PIData::isScenarioInitialized())
+  {
+    for (auto it = watched.begin(); it != watched.end();)
+    {
+      if (!PIKorvid::getPrefDrawFlag(*it))
+        it = watched.erase(it);
+      else
+        ++it;
+    }
+  }
+  cache_->update(reference, watched, settings_->useMslAlt);
+  graphics_->update(watched);
+}

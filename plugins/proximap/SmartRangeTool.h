@@ -1,0 +1,85 @@
+#ifndef KORV_PLUGINS_PROXIMAP_SMARTRANGETOOL_H
+#define KORV_PLUGINS_PROXIMAP_SMARTRANGETOOL_H
+
+// The heart of the smart range associations. It owns the settings, the
+// calculation cache and engine, the association graphics and the category filter
+// manager, and keeps the fenced tracks: the platforms within the set ground range
+// of the reference platform that pass the auto-populate filter.
+//
+// calculateFence (once per scenario second, and at once when the reference or the
+// preset list changes) scans the scenario; update (before every redraw) joins the
+// fenced tracks with the reference and the presets, drops platforms the host does
+// not draw, refreshes the cache and hands the set to the graphics.
+//
+// Default settings file: $KORVID_HOME + "/SmartRangeTool.prefs", read when the tool
+// is built and written when it is deleted. Without KORVID_HOME (or with it empty)
+// no default file is read or written.
+//
+// Host main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "plugins/proximap/SRTCache.h"
+
+namespace FX
+{
+class FXIcon;
+}
+
+namespace PUCategoryFilter
+{
+class Manager;
+}
+
+class SRTCalcEngine;
+class SRTGraphics;
+class SRTSettings;
+
+class SmartRangeTool
+{
+public:
+  SmartRangeTool();
+  SmartRangeTool(const SmartRangeTool&) = delete;
+  SmartRangeTool& operator=(const SmartRangeTool&) = delete;
+  ~SmartRangeTool();
+
+  // Recomputes the watched set, refreshes the cache and the graphics.
+  void update();
+  // Recomputes the fenced tracks, then update().
+  void calculateFence();
+  const std::set<std::uint64_t>& fencedTracks() const { return fencedTracks_; }
+  // The cache entry of a platform; null when there is none.
+  const SRTCache::CacheEntry* getPlatform(std::uint64_t id) const { return cache_->get(id); }
+  double toMagnetic(double trueAngle) const { return cache_->toMagnetic(trueAngle); }
+  // Fills the category manager from the scenario without clearing it first.
+  void synchronizeCategoryManager();
+
+  SRTSettings* settings() const { return settings_; }
+  SRTCache* cache() const { return cache_; }
+  SRTGraphics* graphics() const { return graphics_; }
+  PUCategoryFilter::Manager* categoryFilterManager() const { return categoryFilterManager_; }
+  // 16x16 and 32x32 icons of the dialogs; the tool owns what it is given.
+  FX::FXIcon* smallIcon() const { return smallIcon_; }
+  FX::FXIcon* largeIcon() const { return largeIcon_; }
+  void setIcons(FX::FXIcon* small, FX::FXIcon* large);
+
+  // The default settings file; empty without KORVID_HOME.
+  static std::string defaultSettingsFile();
+
+private:
+  std::string getPrefsFilename_() const { return defaultSettingsFile(); }
+
+  SRTSettings* settings_ = nullptr;
+  FX::FXIcon* smallIcon_ = nullptr;
+  FX::FXIcon* largeIcon_ = nullptr;
+  SRTCache* cache_ = nullptr;
+  SRTCalcEngine* engine_ = nullptr;
+  SRTGraphics* graphics_ = nullptr;
+  PUCategoryFilter::Manager* categoryFilterManager_ = nullptr;
+  std::set<std::uint64_t> fencedTracks_;
+};
+
+#endif

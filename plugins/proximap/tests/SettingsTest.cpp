@@ -1,0 +1,377 @@
+// The settings model: the reference and its listeners, the style setters, and the
+// settings file read and written through FOX's own FXSettings.
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fox-1.6/fx.h>
+
+#include "framework/common/PIActions.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/CategoryData.h"
+#include "plugins/proximap/SRTSettings.h"
+#include "plugins/proximap/tests/ProximapTestSupport.h"
+
+namespace
+{
+using proximapTest::ProximapTest;
+
+class Recording : public SRTSettings::Listener
+{
+public:
+  void referenceChanged() override { ++references; }
+  void foxWindowStyleChanged() override { ++styles; }
+  int references = 0;
+  int styles = 0;
+};
+
+class PollCounter : public SRTAbstractIdList::Listener
+{
+public:
+  void idListChanged(const SRTAbstractIdList&) override { ++count; }
+  int count = 0;
+};
+
+std::string slurp(const std::string& path)
+{
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SettingsTest : public ProximapTest
+{
+protected:
+  void SetUp() override
+  {
+    ProximapTest::SetUp();
+    settings = std::make_unique<SRTSettings>(foxtest::app(), manager);
+    settings->addListener(recording);
+  }
+  void TearDown() override
+  {
+    settings.reset();
+    ProximapTest::TearDown();
+  }
+  std::string file(const std::string& name) { return dir.file(name); }
+
+  CategoryManager manager;
+  std::unique_ptr<SRTSettings> settings;
+  std::shared_ptr<Recording> recording = std::make_shared<Recording>();
+  foxtest::TempDir dir;
+};
+
+// Every stored field of one settings object, as text, in key order.
+std::vector<std::string> storedFields(const SRTSettings& s)
+{
+  std::vector<std::string> f = {std::to_string(s.range),
+                                std::to_string(s.drawLines),
+                                std::to_string(s.autoEnableGraphics),
+                                std::to_string(s.includeAltitude),
+                                std::to_string(s.includeVerticalDatum),
+                                std::to_string(s.stipple1Color),
+                                std::to_string(s.stipple2Color),
+                                std::to_string(s.textColor),
+                                s.font,
+                                std::to_string(s.distanceUnits),
+                                std::to_string(s.altitudeUnits),
+                                std::to_string(s.precision),
+                                std::to_string(s.useToRefHeading),
+                                std::to_string(s.useMagVar),
+                                std::to_string(s.useMslAlt),
+                                std::to_string(s.windowOnTop())};
+  for (int w : s.presetColumnWidths)
+    f.push_back(std::to_string(w));
+  for (int w : s.autoColumnWidths)
+    f.push_back(std::to_string(w));
+  for (int v : {s.listSplit, s.referenceTrackFilter, s.presetTrackFilter})
+    f.push_back(std::to_string(v));
+  f.push_back(s.dialogFont());
+  f.push_back(std::to_string(s.dialogTextColor()));
+  f.push_back(std::to_string(s.dialogBackgroundColor()));
+  f.push_back(s.referenceList.saveToString());
+  f.push_back(s.presetList.saveToString());
+  f.push_back(s.autoPopulateFilter->saveToString());
+  f.push_back(s.hotKey);
+  return f;
+}
+
+TEST_F(SettingsTest, DefaultsAreTheDocumentedOnes)
+{
+  EXPECT_EQ(4000.0, settings->range);
+  EXPECT_TRUE(settings->drawLines && settings->autoEnableGraphics && settings->includeAltitude &&
+              settings->includeVerticalDatum && settings->windowOnTop());
+  EXPECT_EQ(0xFF0000FFu, settings->stipple1Color);
+  EXPECT_EQ(0xFFFF00FFu, settings->stipple2Color);
+  EXPECT_EQ(0x00FFFFFFu, settings->textColor);
+  EXPECT_EQ("arialbd.ttf 10", settings->font);
+  EXPECT_EQ(29, settings->distanceUnits);
+  EXPECT_EQ(24, settings->altitudeUnits);
+  EXPECT_EQ(3, settings->precision);
+  EXPECT_EQ((SRTSettings::ColumnWidths{{90, 40, 45, 40, 60, 80, 50}}), settings->presetColumnWidths);
+  EXPECT_EQ(settings->presetColumnWidths, settings->autoColumnWidths);
+  EXPECT_EQ(50, settings->listSplit);
+  EXPECT_EQ(std::string(foxtest::app()->getNormalFont()->getFont().text()), settings->dialogFont());
+  EXPECT_EQ(0xFFFFFFFFu, settings->dialogTextColor());
+  EXPECT_EQ(0x000000FFu, settings->dialogBackgroundColor());
+  EXPECT_EQ(0u, settings->reference());
+  EXPECT_EQ("0 ;;False", settings->presetList.saveToString());
+}
+
+TEST_F(SettingsTest, ColoursTurnIntoFoxColoursByReversingTheirBytes)
+{
+  EXPECT_EQ(0x44332211u, SRTSettings::toFoxColor(0x11223344u));
+  EXPECT_EQ(FXRGBA(0xFF, 0x00, 0x00, 0xFF), SRTSettings::toFoxColor(0xFF0000FFu));
+  EXPECT_EQ(0xFFFF00FFu, SRTSettings::fromFoxColor(FXRGBA(0xFF, 0xFF, 0x00, 0xFF)));
+}
+
+TEST_F(SettingsTest, ANewReferenceTellsTheListenersBecomesTheIgnoredPresetAndPollsThePresets)
+{
+  const auto a = platform("Alpha", 0, 0);
+  const auto b = platform("Bravo", 0, 0);
+  settings->presetList.setFiltering(true);
+  auto polls = std::make_shared<PollCounter>();
+  settings->presetList.addListener(polls);
+
+  settings->setReference(a);
+  EXPECT_EQ(1, recording->references);
+  EXPECT_EQ(a, settings->reference());
+  EXPECT_EQ((std::vector<std::uint64_t>{b}), std::vector<std::uint64_t>(settings->presetList.begin(),
+                                                                         settings->presetList.end()));
+  EXPECT_EQ(1, polls->count);
+
+  settings->setReference(a);
+  EXPECT_EQ(1, recording->references);
+
+  settings->setReference(0);  // no poll: the set keeps b, and a may come back only at the next poll
+  EXPECT_EQ(2, recording->references);
+  EXPECT_EQ(1, polls->count);
+  settings->presetList.pollScenario({a, b});
+  EXPECT_TRUE(settings->presetList.contains(a));
+}
+
+TEST_F(SettingsTest, AReferenceListThatEmptiesClearsTheReference)
+{
+  const auto a = platform("Alpha", 0, 0);
+  const auto b = platform("Bravo", 0, 0);
+  settings->referenceList.insert(a);
+  settings->referenceList.insert(b);
+  settings->setReference(a);
+  settings->referenceList.erase(a);  // others stay: so does the reference
+  EXPECT_EQ(a, settings->reference());
+  EXPECT_EQ(1, recording->references);
+  settings->referenceList.erase(b);
+  EXPECT_EQ(0u, settings->reference());
+  EXPECT_EQ(2, recording->references);
+}
+
+TEST_F(SettingsTest, StyleSettersTellTheListenersOfRealChangesOnly)
+{
+  settings->setWindowOnTop(true);
+  settings->setDialogFont(settings->dialogFont());
+  settings->setDialogTextColor(0xFFFFFFFF);
+  settings->setDialogBackgroundColor(0x000000FF);
+  EXPECT_EQ(0, recording->styles);
+  settings->setWindowOnTop(false);
+  settings->setDialogFont("helvetica,120");
+  settings->setDialogTextColor(0x11223344);
+  settings->setDialogBackgroundColor(0x55667788);
+  EXPECT_EQ(4, recording->styles);
+  EXPECT_EQ(0, recording->references);
+}
+
+TEST_F(SettingsTest, SavingAndLoadingRestoresEveryKeyButNotTheReferenceOrTheHandPickedIds)
+{
+  ASSERT_EQ(0, PICommon::createAction("TAVEN", SRTSettings::ACTION_NAME, nullptr));
+  ASSERT_EQ(0, PICommon::setHotKey(SRTSettings::ACTION_NAME, PICommon::parseAccelerator("Ctrl-F7"), 0));
+
+  SRTSettings& s = *settings;
+  s.range = 1234.5678;
+  s.drawLines = false;
+  s.autoEnableGraphics = false;
+  s.includeAltitude = false;
+  s.includeVerticalDatum = false;
+  s.stipple1Color = 0x11223344;
+  s.stipple2Color = 0xA0B0C0FF;
+  s.textColor = 0x01020304;
+  s.font = "times.ttf 12";
+  s.distanceUnits = 26;
+  s.altitudeUnits = 20;
+  s.precision = 8;
+  s.useToRefHeading = true;
+  s.useMagVar = true;
+  s.useMslAlt = true;
+  s.setWindowOnTop(false);
+  s.presetColumnWidths = {{1, 2, 3, 4, 5, 6, 7}};
+  s.autoColumnWidths = {{11, 12, 13, 14, 15, 16, 0}};
+  s.listSplit = 321;
+  s.referenceTrackFilter = 1;
+  s.presetTrackFilter = 2;
+  s.setDialogFont("courier,100,bold");
+  s.setDialogTextColor(0x80808080);
+  s.setDialogBackgroundColor(0x10203040);
+  s.referenceList.filter()->setRegex("^Ref");
+  s.referenceList.setFiltering(true);
+  s.presetList.filter()->setRegex("a;b");  // the expression may hold the separator
+  s.presetList.filter()->setCaseSensitive(true);
+  s.autoPopulateFilter->setRegex("[0-9]+");
+  s.referenceList.insert(77);
+  s.hotKey = "ignored: the host's key is saved";
+  const auto a = platform("Alpha", 0, 0);
+  s.setReference(a);
+
+  ASSERT_EQ(0, s.saveToFile(file("all.srt")));
+  // One section of forty keys.
+  FX::FXSettings parsed;
+  ASSERT_TRUE(parsed.parseFile(file("all.srt").c_str(), true));
+  ASSERT_NE(nullptr, parsed.find("SETTINGS"));
+  EXPECT_EQ(40, parsed.find("SETTINGS")->no());
+  EXPECT_EQ(1, parsed.no());
+
+  CategoryManager otherManager;
+  SRTSettings loaded(foxtest::app(), otherManager);
+  loaded.referenceList.insert(5);
+  ASSERT_EQ(0, loaded.loadFromFile(file("all.srt")));
+  std::vector<std::string> expected = storedFields(s);
+  expected.back() = "Ctrl-F7";
+  EXPECT_EQ(expected, storedFields(loaded));
+  EXPECT_EQ(0u, loaded.reference());
+  EXPECT_TRUE(loaded.referenceList.idList()->contains(5));
+  EXPECT_FALSE(loaded.referenceList.idList()->contains(77));
+}
+
+TEST_F(SettingsTest, TheSavedHotKeyIsTheOneTheHostHasBoundAndEmptyWithoutOne)
+{
+  settings->hotKey = "Ctrl-Q";
+  ASSERT_EQ(0, settings->saveToFile(file("none.srt")));
+  EXPECT_NE(std::string::npos, slurp(file("none.srt")).find("\nHotKey=\n")) << slurp(file("none.srt"));
+
+  ASSERT_EQ(0, PICommon::createAction("TAVEN", SRTSettings::ACTION_NAME, nullptr));
+  ASSERT_EQ(0, PICommon::setHotKey(SRTSettings::ACTION_NAME, PICommon::parseAccelerator("Alt-S"), 0));
+  ASSERT_EQ(0, settings->saveToFile(file("bound.srt")));
+  SRTSettings loaded(foxtest::app(), manager);
+  ASSERT_EQ(0, loaded.loadFromFile(file("bound.srt")));
+  EXPECT_EQ(PICommon::unparseAccelerator(PICommon::parseAccelerator("Alt-S")), loaded.hotKey);
+  EXPECT_FALSE(loaded.hotKey.empty());
+}
+
+TEST_F(SettingsTest, AFileWithOnlyTheRangeChangesTheRangeEmptiesTheHotKeyAndPollsBothLists)
+{
+  const auto a = platform("Alpha", 0, 0);
+  settings->referenceList.setFiltering(true);
+  settings->presetList.setFiltering(true);
+  settings->hotKey = "Ctrl-A";
+  settings->autoPopulateFilter->setRegex("kept");
+  const std::vector<std::string> before = storedFields(*settings);
+  ASSERT_TRUE(settings->referenceList.empty());
+  const std::string path = dir.write("range.srt", "[SETTINGS]\nRange=250.5\n");
+
+  ASSERT_EQ(0, settings->loadFromFile(path));
+  EXPECT_EQ(250.5, settings->range);
+  EXPECT_EQ("", settings->hotKey);
+  EXPECT_TRUE(settings->referenceList.isFiltering());
+  EXPECT_TRUE(settings->referenceList.contains(a));
+  EXPECT_TRUE(settings->presetList.contains(a));
+  std::vector<std::string> after = storedFields(*settings);
+  std::vector<std::string> expected = before;
+  expected[0] = std::to_string(250.5);
+  expected.back() = "";
+  EXPECT_EQ(expected, after);
+  EXPECT_EQ(0, recording->styles);
+}
+
+TEST_F(SettingsTest, ExactlyTheStoredBooleansComeBack)
+{
+  ASSERT_EQ(0, settings->loadFromFile(
+                   dir.write("b.srt", "[SETTINGS]\nIncludeAltitude=false\nIncludeVerticalDatum=true\n")));
+  EXPECT_FALSE(settings->includeAltitude);
+  EXPECT_TRUE(settings->includeVerticalDatum);
+}
+
+TEST_F(SettingsTest, LoadingTheSameWindowStyleTellsNobodyAndAnotherTellsOnce)
+{
+  ASSERT_EQ(0, settings->loadFromFile(dir.write("same.srt", "[SETTINGS]\nWindowOntop=true\n")));
+  EXPECT_EQ(0, recording->styles);
+  ASSERT_EQ(0, settings->loadFromFile(dir.write("other.srt", "[SETTINGS]\nWindowOntop=false\n")));
+  EXPECT_EQ(1, recording->styles);
+  EXPECT_FALSE(settings->windowOnTop());
+}
+
+TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneAndChangeNothing)
+{
+  const std::vector<std::string> before = storedFields(*settings);
+  const std::string unreadable = dir.write("unreadable.srt", "[SETTINGS]\nRange=1\n");
+  ::chmod(unreadable.c_str(), 0);
+  std::vector<std::string> paths = {"", dir.file("missing.srt"), dir.path()};
+  if (!foxtest::runningAsRoot())
+    paths.push_back(unreadable);
+  for (const std::string& path : paths)
+  {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(1, settings->loadFromFile(path));
+    EXPECT_EQ(before, storedFields(*settings));
+  }
+  EXPECT_EQ(0, recording->styles + recording->references);
+  EXPECT_EQ(1, settings->saveToFile(dir.file("no/such/folder.srt")));
+}
+
+TEST_F(SettingsTest, ValuesTheDialogsCouldNeverSetKeepTheCurrentValue)
+{
+  struct Row
+  {
+    const char* line;
+  };
+  const Row rows[] = {
+      {"Precision=9"},       {"Precision=-1"},     {"DistanceUnits=11"},   {"DistanceUnits=0"},
+      {"DistanceUnits=33"},  {"AltitudeUnits=42"}, {"AltitudeUnits=19"},   {"Range=-5"},
+      {"Range=nan"},         {"Range=inf"},        {"Range=-inf"},         {"ColWidthPreTrack=-1"},
+      {"ColWidthAutoRng=-20"}, {"ListSplit=-3"},   {"Range=abc"},          {"Precision=x"},
+  };
+  const std::vector<std::string> before = storedFields(*settings);
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.line);
+    ASSERT_EQ(0, settings->loadFromFile(dir.write("bad.srt", std::string("[SETTINGS]\n") + row.line + "\n")));
+    EXPECT_EQ(before, storedFields(*settings));
+  }
+  // The bounds themselves are accepted.
+  ASSERT_EQ(0, settings->loadFromFile(dir.write(
+                   "edges.srt", "[SETTINGS]\nPrecision=0\nDistanceUnits=20\nAltitudeUnits=32\nRange=0\nListSplit=0\n")));
+  EXPECT_EQ(0, settings->precision);
+  EXPECT_EQ(20, settings->distanceUnits);
+  EXPECT_EQ(32, settings->altitudeUnits);
+  EXPECT_EQ(0.0, settings->range);
+  EXPECT_EQ(0, settings->listSplit);
+}
+
+TEST_F(SettingsTest, MalformedFilesChangeNothingTheyDoNotName)
+{
+  struct Row
+  {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"empty", ""},
+      {"no section", "Range=5\n"},
+      {"other section", "[OTHER]\nRange=5\n"},
+      {"binary", std::string("\x01\x02[\xff\x00]=\n=\n[", 11)},
+      {"unterminated section", "[SETTINGS\nRange=5\n"},
+      {"long line", "[SETTINGS]\nFont=" + std::string(100000, 'x') + "\n"},
+      {"no value", "[SETTINGS]\nRange\nPrecision=\n"},
+      {"bad id-list texts", "[SETTINGS]\nReferenceFilter=9;;\nPresetFilter=-\n"},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    SRTSettings fresh(foxtest::app(), manager);
+    std::vector<std::string> before = storedFields(fresh);
+    fresh.loadFromFile(dir.write("m.srt", row.text));
+    std::vector<std::string> after = storedFields(fresh);
+    // The font of the long line is the one value that may change; it must not crash.
+    after[8] = before[8];
+    EXPECT_EQ(before, after);
+  }
+}
+}

@@ -1,0 +1,228 @@
+// The tool core: the fence and the watched set, the draw-flag filter, the listeners
+// that recalculate at once, and the default settings file.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/Calculations.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/CategoryData.h"
+#include "pluginutils/Manager.h"
+#include "plugins/proximap/SRTGraphics.h"
+#include "plugins/proximap/SRTSettings.h"
+#include "plugins/proximap/SmartRangeTool.h"
+#include "plugins/proximap/tests/ProximapTestSupport.h"
+
+namespace
+{
+using proximapTest::DEG;
+using proximapTest::ProximapTest;
+using proximapTest::ScopedEnv;
+
+class ToolTest : public ProximapTest
+{
+protected:
+  void SetUp() override
+  {
+    ProximapTest::SetUp();
+    home = std::make_unique<ScopedEnv>("KORVID_HOME", nullptr);
+  }
+  void TearDown() override
+  {
+    tool.reset();
+    home.reset();
+    ProximapTest::TearDown();
+  }
+
+  // A platform `distance` metres from (45 N, 7 E) along the geodesic of `azimuthDeg`.
+  std::uint64_t at(const std::string& name, double azimuthDeg, double distance)
+  {
+    double lat = 45.0 * DEG;
+    double lon = 7.0 * DEG;
+    if (distance > 0.0)
+      korvCore::sodanoDirect(45.0 * DEG, 7.0 * DEG, 0.0, distance, azimuthDeg * DEG, &lat, &lon);
+    return platform(name, lat / DEG, lon / DEG);
+  }
+
+  SRTSettings& settings() { return *tool->settings(); }
+  std::set<std::uint64_t> cached(std::initializer_list<std::uint64_t> ids)
+  {
+    std::set<std::uint64_t> found;
+    for (auto id : ids)
+    {
+      if (tool->getPlatform(id) != nullptr)
+        found.insert(id);
+    }
+    return found;
+  }
+
+  std::unique_ptr<ScopedEnv> home;
+  std::unique_ptr<SmartRangeTool> tool;
+  foxtest::TempDir dir;
+};
+
+TEST_F(ToolTest, AReferenceAlreadyWatchedFencesAtOnceAndANewOneAtTheNextCalculation)
+{
+  const auto ref = at("Ref", 0, 0);
+  const auto inside = at("Inside", 90, 3999.0);
+  const auto outside = at("Outside", 90, 4002.0);
+  tool = std::make_unique<SmartRangeTool>();
+  settings().setReference(ref);  // not watched before: its state comes with this update
+  EXPECT_TRUE(tool->fencedTracks().empty());
+  EXPECT_EQ((std::set<std::uint64_t>{ref}), cached({ref, inside, outside}));
+  tool->calculateFence();
+  EXPECT_EQ((std::set<std::uint64_t>{ref, inside}), tool->fencedTracks());
+
+  const auto other = at("Other", 0, 30000.0);
+  const auto nearOther = at("NearOther", 0, 31000.0);
+  settings().presetList.insert(other);  // watched as a preset
+  settings().setReference(other);
+  EXPECT_EQ((std::set<std::uint64_t>{other, nearOther}), tool->fencedTracks());
+}
+
+TEST_F(ToolTest, TheWatchedSetJoinsFenceReferenceAndPresetsOnce)
+{
+  const auto ref = at("Ref", 0, 0);
+  const auto inside = at("Inside", 10, 1000.0);
+  const auto far = at("Far", 10, 50000.0);
+  tool = std::make_unique<SmartRangeTool>();
+  settings().setReference(ref);
+  tool->calculateFence();
+  settings().presetList.insert(far);
+  settings().presetList.insert(inside);
+  EXPECT_EQ((std::set<std::uint64_t>{ref, inside, far}), cached({ref, inside, far}));
+  EXPECT_EQ((std::set<std::uint64_t>{ref, inside}), tool->fencedTracks());
+  settings().presetList.erase(far);  // hand-picked mode: recalculated at once
+  EXPECT_EQ((std::set<std::uint64_t>{ref, inside}), cached({ref, inside, far}));
+}
+
+TEST_F(ToolTest, TheAutoPopulateFilterKeepsPlatformsOutOfTheFenceButNotOutOfThePresets)
+{
+  const auto ref = at("Ref", 0, 0);
+  const auto fighter = at("Fighter", 10, 1000.0);
+  const auto tanker = at("Tanker", 20, 1000.0);
+  tool = std::make_unique<SmartRangeTool>();
+  settings().autoPopulateFilter->setRegex("^(Ref|Fighter)$");
+  settings().setReference(ref);
+  tool->calculateFence();
+  EXPECT_EQ((std::set<std::uint64_t>{ref, fighter}), tool->fencedTracks());
+  EXPECT_EQ(nullptr, tool->getPlatform(tanker));
+  settings().presetList.insert(tanker);
+  EXPECT_NE(nullptr, tool->getPlatform(tanker));
+  EXPECT_EQ(0u, tool->fencedTracks().count(tanker));
+}
+
+TEST_F(ToolTest, APlatformTheHostDoesNotDrawIsNeverWatchedEvenAsPresetOrReference)
+{
+  const auto ref = at("Ref", 0, 0);
+  const auto hidden = at("Hidden", 10, 1000.0);
+  const auto preset = at("Preset", 10, 90000.0);
+  tool = std::make_unique<SmartRangeTool>();
+  settings().setReference(ref);
+  tool->calculateFence();
+  settings().presetList.insert(preset);
+  tool->cache()->setDrawAssociationFlag(hidden, true);
+  tool->cache()->setDrawAssociationFlag(preset, true);
+  tool->update();
+  EXPECT_EQ(2u, display().scene().lines().size());
+
+  setDrawFlag(hidden, false);
+  setDrawFlag(preset, false);
+  tool->update();
+  EXPECT_EQ((std::set<std::uint64_t>{ref}), cached({ref, hidden, preset}));
+  EXPECT_TRUE(display().scene().lines().empty());
+  EXPECT_EQ(1u, tool->fencedTracks().count(hidden));  // still in range: only not watched
+
+  setDrawFlag(ref, false);
+  tool->update();
+  EXPECT_EQ(nullptr, tool->getPlatform(ref));
+  tool->calculateFence();  // no cached reference: no fence
+  EXPECT_TRUE(tool->fencedTracks().empty());
+}
+
+TEST_F(ToolTest, WithoutAReferenceOnlyPresetsAreWatchedAndNothingIsDrawnOrCached)
+{
+  const auto preset = at("Preset", 0, 0);
+  tool = std::make_unique<SmartRangeTool>();
+  settings().presetList.insert(preset);
+  tool->calculateFence();
+  EXPECT_TRUE(tool->fencedTracks().empty());
+  EXPECT_EQ(nullptr, tool->getPlatform(preset));  // source 0 empties the cache
+  EXPECT_TRUE(display().scene().lines().empty());
+}
+
+TEST_F(ToolTest, FilteredPresetChangesOfTheHandPickedIdsAreSilent)
+{
+  const auto ref = at("Ref", 0, 0);
+  const auto far = at("Far", 0, 90000.0);
+  tool = std::make_unique<SmartRangeTool>();
+  settings().presetList.filter()->setRegex("^nothing$");
+  settings().setReference(ref);  // polls the filtered presets: none
+  settings().presetList.setFiltering(true);
+  settings().presetList.insert(far);
+  EXPECT_EQ(nullptr, tool->getPlatform(far));
+  settings().presetList.setFiltering(false);  // the mode change tells, and the fence follows
+  EXPECT_NE(nullptr, tool->getPlatform(far));
+}
+
+TEST_F(ToolTest, TheDefaultSettingsFileIsReadWhenBuiltAndWrittenWhenDeleted)
+{
+  ScopedEnv korvidHome("KORVID_HOME", dir.path().c_str());
+  const std::string file = dir.file("SmartRangeTool.prefs");
+  EXPECT_EQ(file, SmartRangeTool::defaultSettingsFile());
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=1234.5\nPrecision=5\n");
+  tool = std::make_unique<SmartRangeTool>();
+  EXPECT_EQ(1234.5, settings().range);
+  EXPECT_EQ(5, settings().precision);
+  settings().range = 777.0;
+  tool.reset();
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, text.find("Range=777\n")) << text;
+}
+
+TEST_F(ToolTest, WithoutKorvidHomeNoDefaultFileIsReadOrWritten)
+{
+  EXPECT_EQ("", SmartRangeTool::defaultSettingsFile());
+  ScopedEnv empty("KORVID_HOME", "");
+  EXPECT_EQ("", SmartRangeTool::defaultSettingsFile());
+  ScopedEnv cwdHome("HOME", dir.path().c_str());
+  tool = std::make_unique<SmartRangeTool>();
+  EXPECT_EQ(4000.0, settings().range);
+  tool.reset();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(ToolTest, DeletingTheToolRemovesItsLinesAndLabels)
+{
+  const auto ref = at("Ref", 0, 0);
+  const auto a = at("A", 10, 1000.0);
+  tool = std::make_unique<SmartRangeTool>();
+  settings().setReference(ref);
+  tool->calculateFence();
+  tool->cache()->setDrawAssociationFlag(a, true);
+  tool->update();
+  ASSERT_EQ(1u, display().scene().landmarks().size());
+  tool.reset();
+  EXPECT_TRUE(display().scene().landmarks().empty());
+  EXPECT_TRUE(display().scene().lines().empty());
+}
+
+TEST_F(ToolTest, SynchronisingFillsTheCategoryManagerFromTheScenario)
+{
+  const auto a = at("A", 0, 0);
+  category(a, "Force", "Blue");
+  tool = std::make_unique<SmartRangeTool>();
+  int name = -1;
+  int value = -1;
+  EXPECT_FALSE(tool->categoryFilterManager()->categoryManager()->getCategoryNameAndValue("Force", "Blue", &name,
+                                                                                          &value));
+  tool->synchronizeCategoryManager();
+  EXPECT_TRUE(tool->categoryFilterManager()->categoryManager()->getCategoryNameAndValue("Force", "Blue", &name,
+                                                                                         &value));
+}
+}

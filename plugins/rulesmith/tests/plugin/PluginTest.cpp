@@ -1,0 +1,382 @@
+// The rulesmith plug-in end to end: the stand-in host loads librulesmith.so,
+// starts it with a command line and a registry, and a user drives its menu item,
+// actions, dialog, mouse and right-click menus.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "framework/data/PIDataRecords.h"
+#include "framework/gui/PIFunctor.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/Families.h"
+#include "standin/host/Host.h"
+#include "standin/host/HostClock.h"
+#include "standin/host/PluginLoader.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/Accelerators.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/host/display/DisplayFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetDriver.h"
+
+namespace
+{
+using korvStandin::WidgetKind;
+
+const std::string kPrefix = "Platform_Configuration_Plugin_";
+const char* const kShowAction = "Show Platform Configuration Plug-in";
+const char* const kToggleAction = "Toggle Hover Kill Platform";
+const char* const kEnableHooks =
+    "Enable Hook Tracks\tIf checked then clicking a track will hook it, unchecking unhooks all tracks";
+
+class PluginTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char pattern[] = "/tmp/korv-rulesmith-plugin-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    host_ = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
+    host_->setReportGaps(false);
+    korvStandin::installServiceFamilies(*host_);
+    host_->family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
+    driver_ = std::make_unique<korvStandin::WidgetDriver>(gui().widgets());
+  }
+  void TearDown() override
+  {
+    stop();
+    host_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Loads and starts the plug-in with these options.
+  void start(const std::map<std::string, std::string>& options = {})
+  {
+    const char* dir = std::getenv("KORV_PLUGIN_DIR");
+    ASSERT_NE(dir, nullptr);
+    std::string error;
+    plugin_ = korvStandin::LoadedPlugin::open(std::string(dir) + "/librulesmith.so", error);
+    ASSERT_NE(plugin_, nullptr) << error;
+    plugin_->initialize(*host_);
+    korvStandin::CommandLineRegistry registry;
+    plugin_->configureCommandLine(registry);
+    korvStandin::ParsedArguments arguments(options);
+    ASSERT_EQ(plugin_->startUp(arguments), 0);
+  }
+  // Closes and unloads it, as the host does.
+  void stop()
+  {
+    if (plugin_ == nullptr)
+      return;
+    plugin_->close();
+    plugin_->cleanUp();
+    host_->forgetPlugin(plugin_->pluginHandle());
+    plugin_.reset();
+  }
+  void event(int kind, void* data = nullptr)
+  {
+    PIFunctionParams_t params;
+    params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(kind);
+    params.pointers[PI_PARAM_EVENT_DATA] = data;
+    plugin_->dispatch(PI_CLIENT_LISTEN_TO_EVENTS, &params);
+  }
+  int mouse(int kind)
+  {
+    static long eventBytes = 0;
+    PIFunctionParams_t params;
+    params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(kind);
+    params.pointers[PI_PARAM_EVENT_DATA] = &eventBytes;
+    plugin_->dispatch(PI_CLIENT_HANDLE_MOUSE_EVENT, &params);
+    return static_cast<int>(params.numbers[PI_PARAM_RESULT]);
+  }
+
+  korvStandin::GuiFamily& gui() { return *host_->family<korvStandin::GuiFamily>(); }
+  korvStandin::DisplayFamily& display() { return *host_->family<korvStandin::DisplayFamily>(); }
+  korvStandin::CommonViewFamily& view() { return *host_->family<korvStandin::CommonViewFamily>(); }
+  korvStandin::NotificationLog& log() { return host_->family<korvStandin::CommonCoreFamily>()->notifications(); }
+  korvStandin::Scenario& scenario() { return host_->family<korvStandin::DataFamily>()->scenario(); }
+  korvStandin::HostRegistry& registry() { return gui().registry(); }
+
+  std::vector<std::string> debugLines()
+  {
+    std::vector<std::string> out;
+    for (const auto& line : log().debugLines())
+      out.push_back(line.text);
+    return out;
+  }
+  unsigned long platform(const std::string& name, const std::string& icon = "f16.png")
+  {
+    PIData::PIPlatformHeader header;
+    header.name = name;
+    header.iconName = icon;
+    return scenario().create(0, korvStandin::PlatformData{header, {}});
+  }
+  std::string iconOf(unsigned long id)
+  {
+    const auto* e = scenario().entity(id);
+    return e == nullptr ? "" : std::get<korvStandin::PlatformData>(e->data()).header.iconName;
+  }
+  std::string file(const std::string& name, const std::string& text)
+  {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  // The settings dialog (null until it exists).
+  void* settingsDialog() { return driver_->find(nullptr, WidgetKind::DialogBox, "Platform Configuration"); }
+  std::vector<std::string> pages()
+  {
+    std::vector<std::string> titles;
+    void* tabs = driver_->findAll(settingsDialog(), WidgetKind::TabWidget).at(0);
+    for (void* page : driver_->widget(tabs)->children)
+      titles.push_back(driver_->widget(page)->text);
+    return titles;
+  }
+  void showPage(int index)
+  {
+    void* tabs = driver_->findAll(settingsDialog(), WidgetKind::TabWidget).at(0);
+    ASSERT_TRUE(driver_->selectTab(tabs, index));
+  }
+  bool click(const std::string& text)
+  {
+    void* button = driver_->find(settingsDialog(), WidgetKind::PushButton, text);
+    return button != nullptr && driver_->click(button);
+  }
+  void showSettings() { ASSERT_EQ(view().actions().execute(kShowAction), 0); }
+  std::vector<std::string> menu(unsigned long id)
+  {
+    std::vector<std::string> out;
+    for (const korvStandin::MenuEntry* entry : display().openEntityMenu(id).shown())
+      out.push_back(entry->text + "@" + std::to_string(entry->order));
+    return out;
+  }
+
+  std::string dir_;
+  std::unique_ptr<korvStandin::Host> host_;
+  std::unique_ptr<korvStandin::LoadedPlugin> plugin_;
+  std::unique_ptr<korvStandin::WidgetDriver> driver_;
+};
+
+TEST_F(PluginTest, StartsFromTheRegistryAndTheCommandLine)
+{
+  const std::string a = file("a.cfg", "TAB_NAME \"From A\" LABEL_TAB\n");
+  const std::string b = file("b.cfg", "TAB_NAME \"From B\" LABEL_TAB\n");
+  registry().setValue(kPrefix + "configFile", a);
+  start({{"configFile", b}});
+  EXPECT_TRUE(debugLines().empty());
+  showSettings();
+  EXPECT_EQ(pages(), (std::vector<std::string>{"From B", "Search Tracks", "Configure Hook Tracks"}));
+  stop();
+  EXPECT_EQ(registry().value(kPrefix + "configFile"), b);
+}
+
+TEST_F(PluginTest, AMissingFileIsReportedOnceAndTheBuiltInConfigurationUsed)
+{
+  const std::string missing = dir_ + "/missing.cfg";
+  start({{"configFile", missing}});
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"ERROR: could not open file " + missing + "\n"});
+  showSettings();
+  EXPECT_EQ(pages(), (std::vector<std::string>{"Hook Items", "Search Tracks", "Configure Hook Tracks"}));
+  EXPECT_EQ(debugLines().size(), 1u);
+  stop();
+  EXPECT_FALSE(registry().contains(kPrefix + "configFile"));
+}
+
+TEST_F(PluginTest, HookColoursFromTheRegistry)
+{
+  struct Case
+  {
+    const char* stored;
+    const char* written;
+  };
+  const Case cases[] = {{"+255", "255"}, {"-1", "33619967"}, {"12ab", "33619967"}, {" 255", "33619967"},
+                        {"4294967296", "33619967"}, {"", "33619967"}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.stored);
+    registry().setValue(kPrefix + "primaryColor", c.stored);
+    start();
+    stop();
+    EXPECT_EQ(registry().value(kPrefix + "primaryColor"), c.written);
+  }
+}
+
+TEST_F(PluginTest, CloseWritesTheSettingsAndASecondStartReadsThemBack)
+{
+  start();
+  stop();
+  EXPECT_EQ(registry().values(),
+            (std::map<std::string, std::string>{{kPrefix + "killIcon", "jolly_roger"},
+                                                {kPrefix + "primaryColor", "33619967"},
+                                                {kPrefix + "secondaryColor", "4294902015"}}));
+
+  registry().setValue(kPrefix + "killIcon", "skull.png");
+  registry().setValue(kPrefix + "secondaryColor", "7");
+  start();
+  const unsigned long id = platform("A");
+  display().user().entityUnderCursor = id;
+  ASSERT_EQ(view().actions().execute(kToggleAction), 0);
+  EXPECT_EQ(iconOf(id), "skull.png");
+  // The second colour circles what the host has hooked.
+  display().hookEntity(id, true);
+  EXPECT_EQ(display().entities().find(id)->circleHighlightColor, 7u);
+  stop();
+  EXPECT_EQ(registry().value(kPrefix + "secondaryColor"), "7");
+  EXPECT_EQ(registry().value(kPrefix + "killIcon"), "skull.png");
+}
+
+TEST_F(PluginTest, TheMenuItemAndTheActionOpenOneDialog)
+{
+  start();
+  EXPECT_EQ(settingsDialog(), nullptr);
+  void* item = driver_->find(nullptr, WidgetKind::MenuItem, "Platform Configuration...");
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(driver_->click(item));
+  void* dialog = settingsDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(driver_->widget(dialog)->hidden);
+  ASSERT_TRUE(driver_->closeDialog(dialog));
+  showSettings();
+  EXPECT_EQ(driver_->findAll(nullptr, WidgetKind::DialogBox, "Platform Configuration").size(), 1u);
+  EXPECT_FALSE(driver_->widget(dialog)->hidden);
+
+  const korvStandin::Actions::Action* toggle = view().actions().find(kToggleAction);
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->group, "Platform_Configuration_Plugin");
+  EXPECT_EQ(view().actions().find(kShowAction)->group, "Platform_Configuration_Plugin");
+  EXPECT_EQ(view().actions().hotKey(kToggleAction, 0), korvStandin::parseAcceleratorText("k"));
+  EXPECT_NE(view().actions().hotKey(kToggleAction, 0), 0u);
+}
+
+TEST_F(PluginTest, ClicksHookTracksUntilHookingIsSwitchedOff)
+{
+  start();
+  const unsigned long a = platform("A");
+  const unsigned long b = platform("B");
+  EXPECT_EQ(gui().widgets().mouseGrabs(), 1);
+  display().user().entityUnderCursor = a;
+  EXPECT_EQ(mouse(1), 0);
+  display().user().entityUnderCursor = b;
+  EXPECT_EQ(mouse(1), 0);
+  EXPECT_EQ(display().ui().hooked(), std::vector<unsigned long>{b});
+  EXPECT_FALSE(display().entities().find(a)->circleHighlight);
+  EXPECT_EQ(display().entities().find(b)->circleHighlightColor, 33619967u);
+
+  showSettings();
+  showPage(2);
+  void* enable = driver_->find(settingsDialog(), WidgetKind::CheckButton, kEnableHooks);
+  ASSERT_TRUE(driver_->toggle(enable));
+  EXPECT_TRUE(display().ui().hooked().empty());
+  EXPECT_EQ(gui().widgets().mouseGrabs(), 0);
+  display().user().entityUnderCursor = a;
+  mouse(1);
+  EXPECT_TRUE(display().ui().hooked().empty());
+  stop();
+  EXPECT_EQ(gui().widgets().mouseGrabs(), 0);
+}
+
+TEST_F(PluginTest, TheDialogsButtonsAndEvents)
+{
+  const std::string tabs = file("tabs.cfg",
+                                "TAB_NAME Labels LABEL_TAB\n"
+                                "DISPLAY_FIELD_OPTIONS o \"X, Speed\"\n"
+                                "TAB_NAME Names PLATFORM_NAME_TAB\n");
+  start({{"configFile", tabs}});
+  showSettings();
+  EXPECT_EQ(pages(), (std::vector<std::string>{"Labels", "Names", "Search Tracks", "Configure Hook Tracks"}));
+
+  // Apply and Reset do nothing on the fixed pages; Help shows theirs.
+  const std::size_t rulesBefore = display().rules().rules().size();
+  for (int index : {2, 3})
+  {
+    showPage(index);
+    EXPECT_TRUE(click("Apply\tApply the selected tab's function"));
+    EXPECT_TRUE(click("Reset\tReset the selected tab's function"));
+    EXPECT_TRUE(click("Help\tShow help information for the current tab"));
+  }
+  EXPECT_EQ(display().rules().rules().size(), rulesBefore);
+  ASSERT_EQ(view().feedback().messageBoxes().size(), 2u);
+  EXPECT_EQ(view().feedback().messageBoxes()[0].title, "Search Help");
+  EXPECT_EQ(view().feedback().messageBoxes()[1].title, "Hook Configuration Help");
+
+  // Apply on the label tab leaves its rules; event 3 removes every remembered rule.
+  showPage(0);
+  ASSERT_TRUE(driver_->toggle(driver_->find(settingsDialog(), WidgetKind::CheckButton, "X")));
+  EXPECT_TRUE(click("Apply\tApply the selected tab's function"));
+  EXPECT_EQ(display().rules().rules().size(), 1u);
+  event(3);
+  EXPECT_EQ(display().rules().rules().size(), 0u);
+
+  // Event 2 refreshes every page: the names stored by the platform-name tab.
+  const unsigned long a = platform("Original");
+  event(2);
+  std::get<korvStandin::PlatformData>(scenario().entity(a)->data()).header.name = "Renamed";
+  showPage(1);
+  EXPECT_TRUE(click("Reset\tReset the selected tab's function"));
+  EXPECT_EQ(scenario().entity(a)->name(), "Original");
+}
+
+TEST_F(PluginTest, KillAndRebirthThroughTheRightClickMenu)
+{
+  start();
+  const unsigned long a = platform("A", "f16.png");
+  const unsigned long b = platform("B", "mig29.png");
+  PIData::PIBeamHeader beamHeader;
+  const unsigned long beam = scenario().create(a, korvStandin::BeamData{beamHeader, {}});
+  ASSERT_NE(beam, 0u);
+
+  EXPECT_EQ(menu(a), std::vector<std::string>{"Kill@150"});
+  ASSERT_TRUE(display().chooseMenuItem("Kill"));
+  EXPECT_EQ(iconOf(a), "jolly_roger");
+  EXPECT_TRUE(menu(beam).empty());
+  EXPECT_TRUE(menu(0).empty());
+
+  // A new kill icon from the dialog: the next kill uses it, a cancelled choice keeps it.
+  showSettings();
+  view().fileDialogs().scriptAnswer("/icons/skull.png");
+  view().fileDialogs().scriptCancel();
+  EXPECT_TRUE(click("...\tSelect the kill icon file"));
+  EXPECT_TRUE(click("...\tSelect the kill icon file"));
+  void* field = driver_->findAll(settingsDialog(), WidgetKind::TextField).back();  // below the pages
+  EXPECT_EQ(driver_->widget(field)->valueText, "/icons/skull.png");
+  EXPECT_EQ(menu(b), std::vector<std::string>{"Kill@150"});
+  ASSERT_TRUE(display().chooseMenuItem("Kill"));
+  EXPECT_EQ(iconOf(b), "/icons/skull.png");
+
+  // Rebirth gives back the icon each had.
+  EXPECT_EQ(menu(a), std::vector<std::string>{"Rebirth@150"});
+  FunctorTwoParams__* rebirth = display().openEntityMenu(a).shown().at(0)->callback;
+  ASSERT_TRUE(display().chooseMenuItem("Rebirth"));
+  EXPECT_EQ(iconOf(a), "f16.png");
+  display().user().entityUnderCursor = b;
+  ASSERT_EQ(view().actions().execute(kToggleAction), 0);
+  EXPECT_EQ(iconOf(b), "mig29.png");
+
+  // The toggle over nothing: one warning.
+  display().user().entityUnderCursor = 0;
+  ASSERT_EQ(view().actions().execute(kToggleAction), 0);
+  ASSERT_EQ(log().notifications().size(), 1u);
+  EXPECT_EQ(log().notifications()[0].text, "Toggle Hover Kill Platform failed to select a platform\n");
+  EXPECT_EQ(log().notifications()[0].severity, 3);
+  EXPECT_EQ(log().notifications()[0].channel, "");
+
+  // Rebirth of a platform that was never killed.
+  menu(b);  // selects b
+  ASSERT_NE(rebirth, nullptr);
+  rebirth->Call(nullptr, nullptr);
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"ERROR: trying to rebirth platform that wasn't killed\n"});
+  EXPECT_EQ(iconOf(b), "mig29.png");
+}
+}

@@ -1,0 +1,169 @@
+#include "standin/host/geofilter/GeoFilterFamily.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "standin/host/common_core/CommonCoreFamily.h"
+
+namespace korvStandin
+{
+namespace
+{
+constexpr int kRefused = 1;
+
+const char* typeName(UTILS::GeoFilter::GeoFilterType_t type)
+{
+  switch (type)
+  {
+    case UTILS::GeoFilter::GEO_FILTER_CIRCLE:
+      return "circle";
+    case UTILS::GeoFilter::GEO_FILTER_2D_POLYGON:
+      return "polygon";
+    case UTILS::GeoFilter::GEO_FILTER_3D_VOLUME:
+      return "volume";
+  }
+  return "unknown";
+}
+
+nlohmann::json vertexJson(const std::vector<korvCore::Vec3>& vertices)
+{
+  nlohmann::json out = nlohmann::json::array();
+  for (const korvCore::Vec3& v : vertices)
+    out.push_back({v.x(), v.y(), v.z()});
+  return out;
+}
+}
+
+const char* const GeoFilterFamily::SERVICE_NAME = "voskkorvid/PluginClient/GeoFilterService/1.4";
+
+// Passes the zone store's events on to the service's listeners.
+class GeoFilterService::Relay : public UTILS::GeoFilterManagerListener
+{
+public:
+  explicit Relay(GeoFilterService& service) : service_(service) {}
+  void filterAdded(const UTILS::GeoFilter* zone) override
+  {
+    tell([zone](UTILS::GeoFilterServerListener* l) { l->filterAdded(zone); });
+  }
+  void filterRemoved(const UTILS::GeoFilter* zone) override
+  {
+    tell([zone](UTILS::GeoFilterServerListener* l) { l->filterRemoved(zone); });
+  }
+  void clearedAll() override
+  {
+    tell([](UTILS::GeoFilterServerListener* l) { l->clearedAll(); });
+  }
+  void filterPointerChange(const UTILS::GeoFilter* old, const UTILS::GeoFilter* replacement) override
+  {
+    tell([old, replacement](UTILS::GeoFilterServerListener* l) { l->filterPointerChange(old, replacement); });
+  }
+  void filterUpdated(const UTILS::GeoFilter* zone) override
+  {
+    tell([zone](UTILS::GeoFilterServerListener* l) { l->filterUpdated(zone); });
+  }
+
+private:
+  template <class Call>
+  void tell(Call call) const
+  {
+    // A listener may remove itself while it is told.
+    const std::vector<UTILS::GeoFilterServerListener*> listeners = service_.listeners_;
+    for (UTILS::GeoFilterServerListener* listener : listeners)
+      call(listener);
+  }
+
+  GeoFilterService& service_;
+};
+
+GeoFilterService::GeoFilterService() : relay_(new Relay(*this)) { zones_.addListener(relay_); }
+
+GeoFilterService::~GeoFilterService()
+{
+  zones_.removeListener(relay_);
+  delete relay_;
+}
+
+UTILS::GeoFilter* GeoFilterService::createFilter(UTILS::GeoFilter::GeoFilterType_t type)
+{
+  return UTILS::GeoFilterFactory::createFilter(type);
+}
+
+void GeoFilterService::addListener(UTILS::GeoFilterServerListener* listener)
+{
+  if (listener != nullptr)
+    listeners_.push_back(listener);
+}
+
+void GeoFilterService::removeListener(UTILS::GeoFilterServerListener* listener)
+{
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+// What the broker sees: the name and the interface object.
+class GeoFilterFamily::Provider : public PICommon::Service
+{
+public:
+  explicit Provider(GeoFilterService& service) : service_(service) {}
+  PICommon::BindableInterface* getInterface() override { return &service_; }
+  std::string getName() const override { return SERVICE_NAME; }
+
+private:
+  GeoFilterService& service_;
+};
+
+GeoFilterFamily::GeoFilterFamily() : provider_(new Provider(service_)) {}
+
+// The broker belongs to the common-core family, which may already be gone: the
+// family does not withdraw here.
+GeoFilterFamily::~GeoFilterFamily() { delete provider_; }
+
+void GeoFilterFamily::install(Host& host)
+{
+  auto* core = host.family<CommonCoreFamily>();
+  if (core == nullptr)
+  {
+    host.say("the geo-filter service needs the common-core family's broker; not offered");
+    return;
+  }
+  broker_ = &core->services();
+  offer();
+}
+
+int GeoFilterFamily::withdraw() { return broker_ != nullptr ? broker_->unregisterService(provider_) : kRefused; }
+
+int GeoFilterFamily::offer() { return broker_ != nullptr ? broker_->registerService(provider_, nullptr) : kRefused; }
+
+bool GeoFilterFamily::offered() const { return broker_ != nullptr && broker_->isRegistered(SERVICE_NAME); }
+
+std::string GeoFilterFamily::reportJson() const
+{
+  using nlohmann::json;
+  json zones = json::array();
+  for (const UTILS::GeoFilter* zone : service_.getGeoFilters())
+  {
+    json z = {{"name", zone->getName()},
+              {"type", typeName(zone->getType())},
+              {"visible", zone->isVisible()},
+              {"color", zone->getColor()},
+              {"width", zone->getWidth()},
+              {"insideRegion", zone->getInsideRegion()}};
+    if (const auto* circle = dynamic_cast<const UTILS::GeoFilterCircle*>(zone))
+    {
+      z["centreRad"] = {circle->getRefLat(), circle->getRefLon()};
+      z["radiusMeters"] = circle->getRadius();
+    }
+    else if (const auto* polygon = dynamic_cast<const UTILS::GeoFilter2DPolygon*>(zone))
+    {
+      z["verticesRadRadMeters"] = vertexJson(polygon->getVertices());
+    }
+    else if (const auto* volume = dynamic_cast<const UTILS::GeoFilter3DVolume*>(zone))
+    {
+      z["verticesRadRadMeters"] = vertexJson(volume->getVertices());
+    }
+    zones.push_back(z);
+  }
+  json report = {{"service", SERVICE_NAME}, {"offered", offered()}, {"zones", zones}};
+  return report.dump();
+}
+}
