@@ -155,7 +155,9 @@ TEST_F(SerializerTest, LoadResults)
     EXPECT_EQ(facade_->loadSettings(path), c.result);
     const std::string said = errors.text();
     if (c.result == 2)
+    {
       EXPECT_NE(said.find("at line 5"), std::string::npos) << said;
+    }
     if (c.cleared)
     {
       EXPECT_TRUE(whitelists().empty());
