@@ -1,8 +1,11 @@
 #include "RemoteApiLibrary/MessageProcessor.h"
 
+#include <google/protobuf/arena.h>
+
 #include <climits>
 #include <exception>
 
+#include "RemoteApiLibrary/CommandReplyStream.h"
 #include "RemoteApiLibrary/ConfigurationProcessor.h"
 #include "RemoteApiLibrary/PICommonProcessor.h"
 #include "RemoteApiLibrary/PIDataProcessor.h"
@@ -18,6 +21,15 @@ const char* const MESSAGE_INVALID = "The message is invalid, most likely missing
 const char* const MESSAGE_NOT_IMPLEMENTED = "The requested message format has not been implemented.";
 const char* const MESSAGE_NOT_ONE_PART = "The message must be one part.";
 const char* const MESSAGE_TOO_LARGE = "The message is too large.";
+
+static_assert(MAX_COMMAND_BYTES == UTILS::MAX_PAYLOAD_BYTES, "the processor takes what the transport takes");
+
+namespace {
+// The first block of each message's arena: small commands and their replies fit.
+constexpr std::size_t ARENA_FIRST_BLOCK = 4096;
+// Later blocks grow to this size: a large batch costs a few allocations.
+constexpr std::size_t ARENA_MAX_BLOCK = 64u * 1024u;
+}  // namespace
 
 PackageProcessors::PackageProcessors() = default;
 PackageProcessors::PackageProcessors(PackageProcessors&&) noexcept = default;
@@ -37,7 +49,9 @@ PackageProcessors PackageProcessors::standard()
 MessageProcessor::MessageProcessor() : MessageProcessor(PackageProcessors::standard()) {}
 
 MessageProcessor::MessageProcessor(PackageProcessors packages)
-    : okResponse_(std::make_unique<RemoteApi::Response>()), observer_(std::make_shared<NullCommandObserver>())
+    : okResponse_(std::make_unique<RemoteApi::Response>()),
+      observer_(std::make_shared<NullCommandObserver>()),
+      arenaBlock_(ARENA_FIRST_BLOCK)
 {
   for (auto* package : {&packages.data, &packages.common, &packages.korvid, &packages.tavlix})
     if (*package)
@@ -72,37 +86,58 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
                                unsigned int clientId, double time)
 {
   out.clear();
-  RemoteApi::Response response;
-  RemoteApi::Command command;
+  // The command and its reply live on one arena, released at once when the reply
+  // is serialized: a batch of points costs a few blocks, not an allocation each.
+  google::protobuf::ArenaOptions options;
+  options.initial_block = arenaBlock_.data();
+  options.initial_block_size = arenaBlock_.size();
+  options.max_block_size = ARENA_MAX_BLOCK;
+  google::protobuf::Arena arena(options);
+  RemoteApi::Response& response = *google::protobuf::Arena::CreateMessage<RemoteApi::Response>(&arena);
+  RemoteApi::Command& command = *google::protobuf::Arena::CreateMessage<RemoteApi::Command>(&arena);
+  bool handled = false;
   if (in.empty()) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_EMPTY);
-  } else if (in.size() > static_cast<size_t>(INT_MAX) || !checkedParse(command, in.data(), static_cast<int>(in.size()))) {
+  } else if (in.size() > MAX_COMMAND_BYTES) {  // before parsing: nothing of it is read
+    MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_TOO_LARGE);
+  } else if (!checkedParse(command, in.data(), static_cast<int>(in.size()))) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_INVALID);
   } else if (execute(command, response, clientId, time) != 0) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_NOT_IMPLEMENTED);
-  } else if (response.ByteSizeLong() == 0) {
-    response.CopyFrom(*okResponse_);
+  } else {
+    handled = true;
   }
-  serialize_(response, out);
+  // One pass over the reply for its size, which also leaves the size of every
+  // part cached for the serialization.
+  std::size_t size = response.ByteSizeLong();
+  if (handled && size == 0) {
+    response.CopyFrom(*okResponse_);
+    size = response.ByteSizeLong();
+  }
+  serialize_(response, size, out);
 }
 
 void MessageProcessor::refuse(const std::string& description, std::vector<unsigned char>& out) const
 {
   RemoteApi::Response response;
   MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, description);
-  serialize_(response, out);
+  serialize_(response, response.ByteSizeLong(), out);
 }
 
-void MessageProcessor::serialize_(const RemoteApi::Response& response, std::vector<unsigned char>& out) const
+void MessageProcessor::serialize_(const RemoteApi::Response& response, std::size_t size,
+                                  std::vector<unsigned char>& out) const
 {
   out.clear();
-  const size_t size = response.ByteSizeLong();
   if (size == 0)
     return;
   try {
-    out.resize(size);
-    if (size > static_cast<size_t>(INT_MAX) || !response.SerializeToArray(out.data(), static_cast<int>(size)))
+    // What SerializeToArray checks, without computing the size again.
+    if (size > static_cast<size_t>(INT_MAX) || !response.IsInitialized()) {
       internalError_(std::string(), out);
+      return;
+    }
+    out.resize(size);
+    response.SerializeWithCachedSizesToArray(out.data());
   } catch (const std::exception& error) {
     internalError_(error.what(), out);
   }

@@ -8,6 +8,7 @@
 // command observer about every parsed command and serializes the reply. One
 // exists per client session and one per replayed command file.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,6 +73,11 @@ extern const char* const MESSAGE_NOT_IMPLEMENTED;
 extern const char* const MESSAGE_NOT_ONE_PART;
 extern const char* const MESSAGE_TOO_LARGE;
 
+// The largest command the byte form of execute parses (the protocol-buffer
+// library's own default limit, and the transport's): a larger one is refused
+// with MESSAGE_TOO_LARGE before any of it is read.
+constexpr std::size_t MAX_COMMAND_BYTES = 64u * 1024u * 1024u;
+
 class MessageProcessor {
 public:
   // The standard tree.
@@ -101,7 +107,8 @@ public:
   void setObserver(std::shared_ptr<AbstractCommandObserver> observer);
 
 private:
-  void serialize_(const RemoteApi::Response& response, std::vector<unsigned char>& out) const;
+  // `size`: the response's ByteSizeLong, computed just before (its parts' sizes cached).
+  void serialize_(const RemoteApi::Response& response, std::size_t size, std::vector<unsigned char>& out) const;
   void internalError_(const std::string& message, std::vector<unsigned char>& out) const;
 
   bool returnResponses_ = true;
@@ -111,6 +118,7 @@ private:
   std::unique_ptr<RemoteApi::Response> okResponse_;
   IdMaps idMaps_;
   std::shared_ptr<AbstractCommandObserver> observer_;
+  std::vector<char> arenaBlock_;  // the first block of each message's arena
 };
 
 }  // namespace RemoteApiLibrary

@@ -1,10 +1,17 @@
 #include "RemoteApiLibrary/PIDataProcessor.h"
 
+#include "RemoteApiLibrary/CommandTable.h"
+#include "RemoteApiLibrary/data/DataCommands.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 
 namespace RemoteApiLibrary {
 
-PIDataProcessor::PIDataProcessor() = default;
+PIDataProcessor::PIDataProcessor()
+{
+  for (const CommandTable* table : dataStoreTables())
+    addChild_(std::make_unique<CommandTableProcessor>(*table));
+}
+
 PIDataProcessor::~PIDataProcessor() = default;
 
 int PIDataProcessor::execute(const RemoteApi::Command& command, RemoteApi::Response& response, IdMaps& idMaps)

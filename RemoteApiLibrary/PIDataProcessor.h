@@ -7,8 +7,8 @@ namespace RemoteApiLibrary {
 
 // The data-store package processor (scenario, platforms, beams, gates, lines of
 // bearing, lasers, projectors, data tables and custom renderings): takes only
-// commands whose `piData` part is set and offers them to its command classes in
-// order; the classes are added by the constructor as they are built.
+// commands whose `piData` part is set and offers them to its sub-processors in
+// order (data/DataCommands.h), each the processor of one command table.
 class PIDataProcessor : public CompositeProcessor {
 public:
   PIDataProcessor();

@@ -91,7 +91,8 @@ void RawReceive(benchmark::State& state)
 
 void DispatchCommand(benchmark::State& state)
 {
-  RemoteApiLibrary::MessageProcessor processor;
+  // No package processors: the command is routed and refused, as ParseAndReply answers.
+  RemoteApiLibrary::MessageProcessor processor{RemoteApiLibrary::PackageProcessors()};
   const std::vector<unsigned char> command = platformCommand();
   std::vector<unsigned char> reply;
   for (auto _ : state) {

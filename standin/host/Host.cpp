@@ -150,8 +150,55 @@ void Host::journalUnserved_(void* pluginHandle, int serviceId, void* record)
   journal_.add(std::move(entry));
 }
 
+void Host::setTestAnswer(int serviceId, int subOperation, ServiceHandler handler)
+{
+  testAnswers_[{serviceId, subOperation}] = std::move(handler);
+}
+
+bool Host::testAnswer_(void* pluginHandle, int serviceId, void* record, void*& result)
+{
+  // The record's kind: the one its service takes, else (a shared id) a catch-all.
+  auto served = services_.find(serviceId);
+  const RecordKind kind = served != services_.end() ? served->second.kind : RecordKind::CatchAll;
+  int subOperation = -1;
+  if (kind == RecordKind::CatchAll && recordMatches(RecordKind::CatchAll, record))
+  {
+    const auto& ints = static_cast<const PI_DATA_CATCHALL*>(record)->ints;
+    subOperation = ints.empty() ? -1 : ints[0];
+  }
+  auto answer = testAnswers_.find({serviceId, subOperation});
+  if (answer == testAnswers_.end())
+    answer = testAnswers_.find({serviceId, -1});
+  if (answer == testAnswers_.end())
+    return false;
+  if (journal_.enabled())
+  {
+    JournalEntry entry;
+    entry.plugin = pluginHandle;
+    entry.serviceId = serviceId;
+    entry.record = record;
+    entry.served = true;
+    entry.sent = snapshotRecord(kind, record);
+    journal_.add(std::move(entry));
+  }
+  result = nullptr;
+  if (answer->second)
+  {
+    ServiceRequest request{*this, pluginHandle, serviceId, record};
+    ServiceHandler handler = answer->second;
+    result = handler(request);
+  }
+  return true;
+}
+
 void* Host::callService(void* pluginHandle, int serviceId, void* record)
 {
+  if (!testAnswers_.empty())
+  {
+    void* result = nullptr;
+    if (testAnswer_(pluginHandle, serviceId, record, result))
+      return result;
+  }
   auto it = services_.find(serviceId);
   if (it != services_.end())
     return dispatch_(it->second, pluginHandle, serviceId, record);

@@ -140,6 +140,18 @@ public:
   // The host's build number, compared with a plug-in's minimum version.
   int buildNumber() const { return 12800; }
 
+  // Test hook, off until a test sets it: the service id (with `subOperation` -1
+  // every request of it; else only the requests whose catch-all record carries
+  // that sub-operation in ints[0]) is answered by `handler` instead of the
+  // family that serves it, so that a test can make a request fail. The handler
+  // writes the answer it wants where the wrapper reads it and returns the call's
+  // result; a null handler answers nothing (the record stays untouched and the
+  // result is null, what a plug-in sees when no host answers). The request is
+  // journalled as served. A later setting for the same id and sub-operation
+  // replaces the earlier one; clearTestAnswers() ends them all.
+  void setTestAnswer(int serviceId, int subOperation, ServiceHandler handler);
+  void clearTestAnswers() { testAnswers_.clear(); }
+
   // Ids asked for that nothing serves, with how often.
   const std::map<int, std::size_t>& unservedCalls() const { return unserved_; }
   // (id, sub-operation) asked for of shared ids that nothing serves, with how often.
@@ -165,6 +177,8 @@ private:
 
   void* dispatch_(const Service& service, void* pluginHandle, int serviceId, void* record);
   void journalUnserved_(void* pluginHandle, int serviceId, void* record);
+  // True when a test answer took the call (its result in `result`).
+  bool testAnswer_(void* pluginHandle, int serviceId, void* record, void*& result);
 
   std::unique_ptr<HostClock> clock_;
   std::map<int, Service> services_;
@@ -173,6 +187,7 @@ private:
   RequestJournal journal_;
   HostObjects objects_;
   Application application_ = Application::Korvid;
+  std::map<std::pair<int, int>, ServiceHandler> testAnswers_;  // (id, sub-operation or -1)
   std::map<int, std::size_t> unserved_;
   std::map<std::pair<int, int>, std::size_t> unservedOperations_;
   std::size_t refused_ = 0;
