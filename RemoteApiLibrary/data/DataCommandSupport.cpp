@@ -26,7 +26,7 @@ namespace RemoteApiLibrary {
 const std::vector<const CommandTable*>& dataStoreTables()
 {
   static const std::vector<const CommandTable*> tables = {
-      &platformCommands(), &beamCommands(), &gateCommands(), &lobCommands(), &laserCommands(),
+      &platformCommands(), &beamCommands(), &gateCommands(), &lobCommands(), &laserCommands(), &scenarioCommands(),
       &customRenderingCommands(),
   };
   return tables;

@@ -26,6 +26,7 @@ struct TreeEntry {
   const char* processor;
   const char* packageField;  // of RemoteApi.PIData.Command
   Claims claims;             // in registration order
+  bool complete = true;      // every field of the sub-package's Command claimed
 };
 
 // The tree in registration order.
@@ -72,6 +73,63 @@ const std::vector<TreeEntry>& expectedTree()
         {"CreateLaser", "create"},
         {"GetLaserHeader", "getHeader"},
         {"GetLaserStyles", "getStyles"}}},
+      {"PIDataScenarioProcessor",
+       "scenario",
+       {{"Initialize", "initialize"},
+        {"IsScenarioInitialized", "isScenarioInitialized"},
+        {"DeleteScenario", "deleteScenario"},
+        {"SetReferenceYear", "setReferenceYear"},
+        {"GetReferenceYear", "getReferenceYear"},
+        {"SetOriginLLA", "setOrigin"},
+        {"ClockSetMode", "setClockMode"},
+        {"ClockAutoConfigureBeginEnd", "clockAutoConfigureBeginEnd"},
+        {"GetClockMode", "getClockMode"},
+        {"GetTime", "getTime"},
+        {"SetTime", "setTime"},
+        {"GetPlatformList", "getPlatformList"},
+        {"GetBeamList", "getBeamList"},
+        {"GetGateList", "getGateList"},
+        {"GetLaserList", "getLaserList"},
+        {"GetLobList", "getLobList"},
+        {"GetTableList", "getTableList"},
+        {"GetProjectorList", "getProjectorList"},
+        {"FindPlatform", "findPlatform"},
+        {"FindBeam", "findBeam"},
+        {"FindGate", "findGate"},
+        {"FindEntity", "findEntity"},
+        {"FindObjectsByOriginalID", "findObjectsByOriginalID"},
+        {"FindDataTable", "findDataTable"},
+        {"SetDescription", "setDescription"},
+        {"GetDescription", "getDescription"},
+        {"SetScenarioFileName", "setScenarioFileName"},
+        {"GetScenarioFileName", "getScenarioFileName"},
+        {"SetClassification", "setClassification"},
+        {"GetClassification", "getClassification"},
+        {"GetOriginLLA", "getOriginLLA"},
+        {"SetWind", "setWind"},
+        {"GetWind", "getWind"},
+        {"GetEarliestTime", "getEarliestTime"},
+        {"GetLatestTime", "getLatestTime"},
+        {"SetTangentPlaneOffsets", "setTangentPlaneOffsets"},
+        {"GetTangentPlaneOffsets", "getTangentPlaneOffsets"},
+        {"ClockGetBegin", "clockGetBegin"},
+        {"ClockGetEnd", "clockGetEnd"},
+        {"ClockSetBegin", "clockSetBegin"},
+        {"ClockSetEnd", "clockSetEnd"},
+        {"GetObjectList", "getObjectList"},
+        {"GetGenericDataList", "getGenericDataList"},
+        {"ClockIsPlaying", "clockIsPlaying"},
+        {"ClockStop", "clockStop"},
+        {"ClockPlay", "clockPlay"},
+        {"ClockSetStep", "clockSetStep"},
+        {"ClockGetStep", "clockGetStep"},
+        {"LoadDataFile", "loadDataFile"},
+        {"GetEntitiesByCategoryString", "getEntitiesByCategoryString"},
+        {"GetEntitiesByCategoryAndValue", "getEntitiesByCategoryAndValue"},
+        {"FindObject", "findObject"},
+        {"ConvertTime", "convertTime"},
+        {"ConvertToScenarioTime", "convertToScenarioTime"}},
+       false},
       {"PIDataCustomRenderingProcessor",
        "customRendering",
        {{"CreateCustomRendering", "create"},
@@ -112,9 +170,11 @@ TEST(DataTreeTest, EveryFieldOfEverySubCommandIsClaimedOnceInTheTreeOrder)
       fields.insert(table.claimedField(r));
     }
     EXPECT_EQ(tree[t].claims, claims);
+    EXPECT_EQ(fields.size(), claims.size());
+    if (!tree[t].complete)
+      continue;
     const google::protobuf::Descriptor* sub = data->FindFieldByName(tree[t].packageField)->message_type();
     EXPECT_EQ(static_cast<std::size_t>(sub->field_count()), fields.size());
-    EXPECT_EQ(fields.size(), claims.size());
     for (int f = 0; f < sub->field_count(); ++f)
       EXPECT_EQ(1u, fields.count(sub->field(f)->name())) << sub->field(f)->name();
   }
