@@ -26,8 +26,8 @@ namespace RemoteApiLibrary {
 const std::vector<const CommandTable*>& dataStoreTables()
 {
   static const std::vector<const CommandTable*> tables = {
-      &platformCommands(), &beamCommands(), &gateCommands(), &lobCommands(), &laserCommands(), &scenarioCommands(),
-      &customRenderingCommands(),
+      &platformCommands(), &beamCommands(), &gateCommands(), &lobCommands(), &laserCommands(),
+      &tableCommands(), &projectorCommands(), &scenarioCommands(), &customRenderingCommands(),
   };
   return tables;
 }

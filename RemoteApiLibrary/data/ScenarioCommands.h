@@ -61,6 +61,33 @@ void getEntitiesByCategoryString(Call& call);
 void getEntitiesByCategoryAndValue(Call& call);
 void findObject(Call& call);
 
+// Generic, category, colour and status data.
+void addGenericData(Call& call);
+void addCategoryData(Call& call);
+void addColor(Call& call);
+void addStatus(Call& call);
+void getGenericData(Call& call);
+void getCategoryData(Call& call);
+void getColor(Call& call);
+void getStatus(Call& call);
+void deleteGenericData(Call& call);
+void retrieveCurrentCategoryData(Call& call);
+void getCurrentGenericData(Call& call);
+
+// Object properties and removal.
+void removeEntity(Call& call);
+void setObjectAlias(Call& call);
+void setObjectOffsets(Call& call);
+void getObjectOffsets(Call& call);
+void removeDataTable(Call& call);
+void getObjectType(Call& call);
+void getObjectHost(Call& call);
+void flushEntityData(Call& call);
+void setHistoryLengths(Call& call);
+void getHistoryLengths(Call& call);
+void setTargets(Call& call);
+void getTargets(Call& call);
+
 }  // namespace scenario
 }  // namespace RemoteApiLibrary
 

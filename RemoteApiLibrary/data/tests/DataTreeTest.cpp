@@ -26,7 +26,6 @@ struct TreeEntry {
   const char* processor;
   const char* packageField;  // of RemoteApi.PIData.Command
   Claims claims;             // in registration order
-  bool complete = true;      // every field of the sub-package's Command claimed
 };
 
 // The tree in registration order.
@@ -73,9 +72,38 @@ const std::vector<TreeEntry>& expectedTree()
         {"CreateLaser", "create"},
         {"GetLaserHeader", "getHeader"},
         {"GetLaserStyles", "getStyles"}}},
+      {"PIDataTableProcessor",
+       "table",
+       {{"AddRow", "addRows"},
+        {"GetRow", "getRows"},
+        {"AddColumn", "addColumns"},
+        {"CreateTable", "create"},
+        {"GetTableHeader", "getColumns"},
+        {"GetTableInfo", "getTableInfo"}}},
+      {"PIDataProjectorProcessor",
+       "projector",
+       {{"AddProjector", "add"},
+        {"CreateProjector", "create"},
+        {"RemoveProjector", "remove"},
+        {"AddProjectorFov", "addFov"},
+        {"AddProjectorOnOff", "addOnOff"},
+        {"SetProjectorRasterId", "setProjectorRasterId"},
+        {"GetProjectorData", "getData"},
+        {"GetProjectorHeader", "getHeader"},
+        {"SetRasterFilename", "setRasterFilename"},
+        {"GetRasterFilename", "getRasterFilename"}}},
       {"PIDataScenarioProcessor",
        "scenario",
-       {{"Initialize", "initialize"},
+       {{"AddGenericData", "addGeneric"},
+        {"AddCategoryData", "addCategory"},
+        {"AddColor", "addColor"},
+        {"AddStatus", "addStatus"},
+        {"GetGenericData", "getGenericData"},
+        {"GetCategoryData", "getCategoryData"},
+        {"GetColor", "getColor"},
+        {"GetStatus", "getStatus"},
+        {"RemoveEntity", "removeEntity"},
+        {"Initialize", "initialize"},
         {"IsScenarioInitialized", "isScenarioInitialized"},
         {"DeleteScenario", "deleteScenario"},
         {"SetReferenceYear", "setReferenceYear"},
@@ -99,6 +127,8 @@ const std::vector<TreeEntry>& expectedTree()
         {"FindEntity", "findEntity"},
         {"FindObjectsByOriginalID", "findObjectsByOriginalID"},
         {"FindDataTable", "findDataTable"},
+        {"SetObjectAlias", "setObjectAlias"},
+        {"GetObjectAlias", "getObjectAlias"},
         {"SetDescription", "setDescription"},
         {"GetDescription", "getDescription"},
         {"SetScenarioFileName", "setScenarioFileName"},
@@ -108,6 +138,7 @@ const std::vector<TreeEntry>& expectedTree()
         {"GetOriginLLA", "getOriginLLA"},
         {"SetWind", "setWind"},
         {"GetWind", "getWind"},
+        {"GetOriginalId", "getOriginalId"},
         {"GetEarliestTime", "getEarliestTime"},
         {"GetLatestTime", "getLatestTime"},
         {"SetTangentPlaneOffsets", "setTangentPlaneOffsets"},
@@ -116,8 +147,18 @@ const std::vector<TreeEntry>& expectedTree()
         {"ClockGetEnd", "clockGetEnd"},
         {"ClockSetBegin", "clockSetBegin"},
         {"ClockSetEnd", "clockSetEnd"},
+        {"SetObjectOffsets", "setObjectOffsets"},
+        {"GetObjectPositionOffset", "getObjectOffsets"},
+        {"RemoveDataTable", "removeDataTable"},
+        {"GetObjectType", "getObjectType"},
+        {"GetObjectHost", "getObjectHost"},
         {"GetObjectList", "getObjectList"},
+        {"FlushEntityData", "flushEntityData"},
+        {"SetHistoryLengths", "setHistoryLengths"},
+        {"GetHistoryLengths", "getHistoryLengths"},
         {"GetGenericDataList", "getGenericDataList"},
+        {"DeleteGenericData", "deleteGenericData"},
+        {"RetrieveCurrentCategoryData", "retrieveCurrentCategoryData"},
         {"ClockIsPlaying", "clockIsPlaying"},
         {"ClockStop", "clockStop"},
         {"ClockPlay", "clockPlay"},
@@ -126,10 +167,12 @@ const std::vector<TreeEntry>& expectedTree()
         {"LoadDataFile", "loadDataFile"},
         {"GetEntitiesByCategoryString", "getEntitiesByCategoryString"},
         {"GetEntitiesByCategoryAndValue", "getEntitiesByCategoryAndValue"},
+        {"GetCurrentGenericData", "getCurrentGenericData"},
         {"FindObject", "findObject"},
+        {"SetTargets", "setTargets"},
+        {"GetTargets", "getTargets"},
         {"ConvertTime", "convertTime"},
-        {"ConvertToScenarioTime", "convertToScenarioTime"}},
-       false},
+        {"ConvertToScenarioTime", "convertToScenarioTime"}}},
       {"PIDataCustomRenderingProcessor",
        "customRendering",
        {{"CreateCustomRendering", "create"},
@@ -170,11 +213,9 @@ TEST(DataTreeTest, EveryFieldOfEverySubCommandIsClaimedOnceInTheTreeOrder)
       fields.insert(table.claimedField(r));
     }
     EXPECT_EQ(tree[t].claims, claims);
-    EXPECT_EQ(fields.size(), claims.size());
-    if (!tree[t].complete)
-      continue;
     const google::protobuf::Descriptor* sub = data->FindFieldByName(tree[t].packageField)->message_type();
     EXPECT_EQ(static_cast<std::size_t>(sub->field_count()), fields.size());
+    EXPECT_EQ(fields.size(), claims.size());
     for (int f = 0; f < sub->field_count(); ++f)
       EXPECT_EQ(1u, fields.count(sub->field(f)->name())) << sub->field(f)->name();
   }
