@@ -87,7 +87,10 @@ BENCHMARK(ClockGetStepCommand)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
   benchmark::AddCustomContext("target ReferenceYearCommand", "ReferenceYearDirect 0.3");
-  benchmark::AddCustomContext("target ClockGetStepCommand", "ClockGetStepDirect 0.3; ReferenceYearCommand time x 1.2 at most");
+  benchmark::AddCustomContext("target ClockGetStepCommand", "ClockGetStepDirect 0.3");
+  // The place in the table: ClockGetStepCommand's time per command at most 1.2 x
+  // ReferenceYearCommand's (the two Command lines of the report).
+  benchmark::AddCustomContext("goal ClockGetStepCommand", "time per command <= 1.2 x ReferenceYearCommand");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
