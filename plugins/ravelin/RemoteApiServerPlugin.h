@@ -5,13 +5,27 @@
 
 #include "framework/binding/PIApplication.h"
 
-namespace RemoteApiPlugin
-{
+class FunctorTwoParams__;
+
+namespace PIGUI {
+class PIIcon;
+}
+
+namespace RemoteApiPlugin {
+
+class MainWindow;
+class ServerManager;
+class StatusGui;
+
 // Entry class of the Remote API server: outside applications control Korvid
-// through it. Carries its own version texts.
-class RemoteApiServerPlugin : public PIApp::PIApplication_v1_24
-{
+// through it. Owns the server manager and the two windows, and drives the server
+// from a chain of 10 ms host timeouts that the periodic callback starts. Main
+// thread only.
+class RemoteApiServerPlugin : public PIApp::PIApplication_v1_24 {
 public:
+  // Between two polling passes of a running server.
+  static constexpr int POLL_INTERVAL_MS = 10;
+
   RemoteApiServerPlugin();
   ~RemoteApiServerPlugin() override;
 
@@ -32,7 +46,30 @@ public:
   int ConfigureCommandLine(PIApp::CommandLineRegistration& registration) const override;
   using PIApp::PIApplication_v1_20::StartUp;
   int StartUp(PIApp::CommandLineArguments const& arguments) override;
+
+  int onTimeout(PIObject* sender, void* data);
+  int onCmdShowDialog(PIObject* sender, void* data);
+  int onCmdShowStatusGui(PIObject* sender, void* data);
+
+  // For tests and benchmarks: the server manager, null before start-up.
+  ServerManager* serverManager() const { return serverManager_; }
+
+private:
+  void startUp_(PIApp::CommandLineArguments const& arguments);
+
+  PIGUI::PIIcon* icon_ = nullptr;
+  ServerManager* serverManager_ = nullptr;
+  MainWindow* mainWindow_ = nullptr;
+  StatusGui* statusGui_ = nullptr;
+  void* pendingTimer_ = nullptr;
+  FunctorTwoParams__* timerFunctor_ = nullptr;
+  bool enabled_ = true;
 };
-}
+
+// The discovery port a "port" option gives: a whole number from 0 to 65535 (a
+// leading plus allowed); false for anything else.
+bool parsePortOption(const std::string& text, unsigned short& port);
+
+}  // namespace RemoteApiPlugin
 
 #endif

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -471,11 +473,29 @@ void DataFamily::serveEntities_(Host& host)
       r.status = kindCode(e->kind());
   });
 
-  // 253: ints {force}, pointers {&id}. The force flag changes nothing here.
+  // 253: ints {force}, pointers {&id}. The force flag changes nothing here. The
+  // plug-ins hear of each entity removed (event 4 with a pointer to its id), what hung
+  // on it first.
   serveCatchAll(host, PI_SERVICE_REMOVE_OBJECT, [this, &s](CatchAllArgs& a) {
     const EntityId id = idAt(a, 0);
+    std::vector<EntityId> removed;
+    std::function<void(EntityId)> collect = [&](EntityId entity) {
+      for (EntityId child : s.list(std::nullopt, entity))
+        collect(child);
+      removed.push_back(entity);
+    };
+    if (s.entity(id) != nullptr)
+      collect(id);
     if (s.remove(id) == 0)
+    {
       refuse_("removePlatformBeamOrGate", "unknown entity " + std::to_string(id));
+      return;
+    }
+    for (EntityId entity : removed)
+    {
+      std::uint64_t value = entity;
+      host_->sendEvent(4, &value);
+    }
   });
 
   serveCatchAll(host, PI_SERVICE_FIND_OBJECTS, [this, &s](CatchAllArgs& a) {

@@ -1,9 +1,10 @@
 // Scenario files of the stand-in host: its own JSON dump loaded through the data
-// services (417), the host events of a loaded and of a deleted scenario (2 and 3),
-// and the files it refuses.
+// services (417), the host events of a loaded and of a deleted scenario (2 and 3) and
+// of removed entities (4), and the files it refuses.
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,8 +33,10 @@ protected:
     std::string pattern = (std::filesystem::temp_directory_path() / "korv-scenario-load-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
-    host().addEventListener([this](int event, void*) {
+    host().addEventListener([this](int event, void* data) {
       events.push_back(event);
+      if (event == 4 && data != nullptr)
+        removedIds.push_back(*static_cast<const std::uint64_t*>(data));
       platformsWhenHeard.push_back(scenario().count(EntityKind::Platform));
     });
   }
@@ -93,6 +96,7 @@ protected:
   std::string dir;
   std::vector<int> events;
   std::vector<std::size_t> platformsWhenHeard;
+  std::vector<std::uint64_t> removedIds;
 };
 }
 
@@ -180,4 +184,24 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
     EXPECT_TRUE(PIData::isScenarioInitialized());
     EXPECT_TRUE(events.empty());
   }
+}
+
+TEST_F(ScenarioFiles, RemovingAnEntityTellsThePlugInsOfEveryEntityRemoved)
+{
+  EXPECT_EQ(PIData::loadDataFile(write("scenario.json", dumpOfAScenario())), 0);
+  events.clear();
+  std::vector<unsigned long> platforms;
+  PIData::getPlatformList(&platforms);
+  ASSERT_EQ(platforms.size(), 2u);
+  const unsigned long beam = PIData::findBeam("BANDIT1_RDR-A-12");
+  ASSERT_NE(beam, 0u);
+  // The beam first, then its platform; an unknown id tells nobody.
+  PIData::removePlatformBeamOrGate(platforms[1], false);
+  EXPECT_EQ(events, (std::vector<int>{4, 4}));
+  EXPECT_EQ(removedIds, (std::vector<std::uint64_t>{beam, platforms[1]}));
+  PIData::removePlatformBeamOrGate(platforms[1], false);
+  EXPECT_EQ(events.size(), 2u);
+  PIData::removePlatformBeamOrGate(platforms[0], true);
+  EXPECT_EQ(removedIds.back(), platforms[0]);
+  EXPECT_EQ(scenario().count(), 0u);
 }
