@@ -1,0 +1,19 @@
+#ifndef KORV_REMOTEAPILIBRARY_DISPLAY_DISPLAYCOMMANDS_H
+#define KORV_REMOTEAPILIBRARY_DISPLAY_DISPLAYCOMMANDS_H
+
+// The command tables of the display-host tree (PIKorvidProcessor). A table serves
+// the rows of one sub-processor (or of one part of the miscellaneous commands);
+// the tree, its order and its host checks are in PIKorvidProcessor.cpp.
+
+namespace RemoteApiLibrary {
+
+class CommandTable;
+
+const CommandTable& fileCommands();           // PIKorvidFile: the `file` part
+const CommandTable& hostQuestionCommands();   // RunningInKorvid, RunningInKorvid10
+const CommandTable& miscellaneousCommands();  // Miscellaneous: fields of the display Command itself
+const CommandTable& hudWindowCommands();      // Miscellaneous: the `hudWindow` part
+
+}  // namespace RemoteApiLibrary
+
+#endif
