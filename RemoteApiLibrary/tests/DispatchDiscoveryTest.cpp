@@ -58,7 +58,7 @@ protected:
     return RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, port_);
   }
   // Sends the parts and polls the server until the reply comes.
-  bool exchange(zmq::socket_t& req, const std::vector<Bytes>& parts, Bytes& reply, int timeoutMs = 5000)
+  bool exchange(zmq::socket_t& req, const std::vector<Bytes>& parts, Bytes& reply, int timeoutMs = RemoteApiTest::PATIENCE_MS)
   {
     for (size_t i = 0; i < parts.size(); ++i)
       RemoteApiTest::sendRaw(req, parts[i], i + 1 < parts.size() ? zmq::send_flags::sndmore : zmq::send_flags::none);

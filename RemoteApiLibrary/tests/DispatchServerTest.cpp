@@ -57,7 +57,7 @@ protected:
   {
     pull_ = RemoteApiTest::connectLoopback(context_, zmq::socket_type::pull, server_->responsePort());
   }
-  // Polls until `done` holds (or five seconds pass).
+  // Polls until `done` holds (or the patience runs out).
   bool pumpUntil(const std::function<bool()>& done)
   {
     return RemoteApiTest::waitFor([&] {

@@ -91,8 +91,13 @@ inline void sendRaw(zmq::socket_t& socket, const Bytes& bytes, zmq::send_flags f
   ASSERT_TRUE(socket.send(zmq::buffer(bytes), flags).has_value());
 }
 
+// How long the helpers below wait for something that should come. Waits end as soon as
+// it comes: the limit only matters when it never does, and a loaded machine running the
+// sanitizers can take seconds to move the 64 MB frames.
+constexpr int PATIENCE_MS = 60000;
+
 // One message from the socket, waiting up to the time-out; false when none came.
-inline bool receiveRaw(zmq::socket_t& socket, Bytes& bytes, int timeoutMs = 5000)
+inline bool receiveRaw(zmq::socket_t& socket, Bytes& bytes, int timeoutMs = PATIENCE_MS)
 {
   zmq::pollitem_t item{socket.handle(), 0, ZMQ_POLLIN, 0};
   if (zmq::poll(&item, 1, std::chrono::milliseconds(timeoutMs)) == 0)
@@ -106,7 +111,7 @@ inline bool receiveRaw(zmq::socket_t& socket, Bytes& bytes, int timeoutMs = 5000
 }
 
 // Calls `step` every millisecond until it answers true or the time-out passes.
-inline bool waitFor(const std::function<bool()>& step, int timeoutMs = 5000)
+inline bool waitFor(const std::function<bool()>& step, int timeoutMs = PATIENCE_MS)
 {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < deadline) {

@@ -223,7 +223,9 @@ TEST(SystemTime, SwappingSourcesWhileOtherThreadsRead) {
 TEST(SystemTime, DefaultSourceIsTheOperatingSystemClock) {
   const double before = static_cast<double>(std::time(nullptr));
   const double now = korvCore::getSystemTime();
-  const double after = static_cast<double>(std::time(nullptr)) + 1.0;
+  // time() reads the kernel's coarse clock, which can trail the precise one by a tick:
+  // just after a second turns, it may still name the second before.
+  const double after = static_cast<double>(std::time(nullptr)) + 2.0;
   EXPECT_GE(now, before);
   EXPECT_LT(now, after);
 

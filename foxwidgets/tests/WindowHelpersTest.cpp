@@ -143,7 +143,9 @@ TEST(HtmlText, DecodingUndoesEncodingForRandomTexts)
   }
 }
 
-// A second connection to the display watches what reaches the root window.
+// A second connection to the display watches what reaches the root window. It listens
+// for substructure notifications only: redirecting would hold back the windows that
+// other programs on the same display map meanwhile.
 class RootWatcher
 {
 public:
@@ -151,7 +153,7 @@ public:
   {
     if (display_ != nullptr)
     {
-      XSelectInput(display_, DefaultRootWindow(display_), SubstructureRedirectMask);
+      XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
       XSync(display_, False);
     }
   }
@@ -161,8 +163,9 @@ public:
       XCloseDisplay(display_);
   }
   bool ok() const { return display_ != nullptr; }
-  // The client messages that arrived within `ms` milliseconds.
-  std::vector<XClientMessageEvent> messages(int ms = 300)
+  // The client messages about `window` that arrived within `ms` milliseconds (other
+  // programs sharing the display send theirs too).
+  std::vector<XClientMessageEvent> messages(Window window, int ms = 300)
   {
     std::vector<XClientMessageEvent> out;
     foxtest::pumpUntil([] { return false; }, ms);
@@ -171,7 +174,7 @@ public:
     {
       XEvent event;
       XNextEvent(display_, &event);
-      if (event.type == ClientMessage)
+      if (event.type == ClientMessage && event.xclient.window == window)
         out.push_back(event.xclient);
     }
     return out;
@@ -198,14 +201,17 @@ TEST(AlwaysOnTop, SendsTheTwoWindowStateRequestsToTheRoot)
   UTILS::setAlwaysOnTop(stage.window(), true);
   UTILS::setAlwaysOnTop(nullptr, true);
   foxtest::app()->flush(true);
-  EXPECT_TRUE(watcher.messages().empty());
+  EXPECT_TRUE(watcher.messages(static_cast<Window>(stage.window()->id())).empty());
 
   stage.show();
+  const auto window = static_cast<Window>(stage.window()->id());
+  EXPECT_TRUE(watcher.messages(window).empty()) << "showing sends no state request";
+
   for (bool onTop : {true, false})
   {
     UTILS::setAlwaysOnTop(stage.window(), onTop);
     foxtest::app()->flush(true);
-    const auto got = watcher.messages();
+    const auto got = watcher.messages(window);
     ASSERT_EQ(got.size(), 2u);
     const char* states[] = {"_NET_WM_STATE_STAYS_ON_TOP", "_NET_WM_STATE_ABOVE"};
     for (int i = 0; i < 2; ++i)

@@ -1,26 +1,55 @@
 #include "plugins/proximap/SRTApp.h"
 
+#include <iostream>
+#include <vector>
+
+#include <fox-1.6/fx.h>
+#include <fox-1.6/FXPNGIcon.h>
+
 #include "framework/binding/Kelbrin.h"
+#include "framework/common/PIActions.h"
+#include "framework/common/PICommonCore.h"
+#include "framework/common/PIHostWindows.h"
+#include "framework/data/PIDataClock.h"
+#include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataRecords.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PIFunctor.h"
+#include "framework/gui/PIIcon.h"
+#include "plugins/proximap/SRTIcons.h"
+#include "plugins/proximap/SRTService.h"
+#include "plugins/proximap/SRTSettings.h"
+#include "plugins/proximap/SmartRangeDialog.h"
+#include "plugins/proximap/SmartRangeTool.h"
 
-SRTApp::SRTApp() = default;
+namespace
+{
+// Host application events that change the scenario's platforms.
+constexpr int EVENT_SCENARIO_LOADED = 2;
+constexpr int EVENT_ENTITY_REMOVED = 4;
+constexpr int EVENT_PLATFORM_ADDED = 5;
+// Scenario seconds between fences and between polls.
+constexpr double FENCE_PERIOD = 1.0;
+constexpr double POLL_PERIOD = 5.0;
+// FOX's defaults for icons made from image files.
+constexpr FXColor ICON_CLEAR_COLOR = 0xffc0c0c0;
+}
 
+const char* const SRTApp::ACTION_GROUP = "TAVEN";
+const char* const SRTApp::ACTION_NAME = "Show Smart Range Tool";
+
+SRTApp::SRTApp() : fenceTime_(PIData::PI_INVALID_DOUBLE), pollTime_(PIData::PI_INVALID_DOUBLE) {}
+
+// Close released everything.
 SRTApp::~SRTApp() = default;
 
 std::string SRTApp::Name() { return "SmartRangeTool"; }
-
-// No tool, dialog or service exists yet: nothing to update, release or forward.
-int SRTApp::Callback() { return 0; }
-
-int SRTApp::Close() { return 0; }
-
-void SRTApp::listenToEvents(PIApplicationEvents_t, void*) {}
 
 bool SRTApp::LoadInKorvid() { return true; }
 bool SRTApp::LoadInTavlix() { return false; }
 bool SRTApp::LoadInFerlin() { return false; }
 bool SRTApp::LoadInQuembra() { return false; }
-
-void SRTApp::preDrawOnRefresh(int, int) {}
+bool SRTApp::LoadInKorvid10() { return true; }
 
 std::string SRTApp::Description() const
 {
@@ -34,12 +63,157 @@ std::string SRTApp::Version() const { return Kelbrin::compileSWVersionDateTime()
 std::string SRTApp::URL() const { return Kelbrin::companyInfo(); }
 std::string SRTApp::ContactInfo() const { return Kelbrin::companyContact(); }
 
-bool SRTApp::LoadInKorvid10() { return true; }
-
 int SRTApp::ConfigureCommandLine(PIApp::CommandLineRegistration& registration) const
 {
   registration.registerOption("prefs", "Loads SRT prefs");
   return 0;
 }
 
-int SRTApp::StartUp(PIApp::CommandLineArguments const&) { return 0; }
+int SRTApp::StartUp(PIApp::CommandLineArguments const& arguments)
+{
+  if (PICommon::registerFoxVersion(1, 6) != 0)
+    return 1;
+  tool_ = new SmartRangeTool;
+  scenarioChanged_ = false;
+
+  FunctorTwoParams__* functor = makeCallbackFunctor(this, &SRTApp::onCmdShowDialog);
+  auto* item = new PIGUI::PIMenuItem(nullptr, "Smart Range Tool...", functor);
+  auto* icon = new PIGUI::PIIcon(nullptr);
+  icon->loadPNGByArray(VirtualLNK_16x16::Brain_Search_Search_png, false);
+  item->setIcon(icon);
+  PICommon::createAction(ACTION_GROUP, ACTION_NAME, functor);
+
+  const std::string prefs = arguments.optionValue("prefs");
+  if (!prefs.empty())
+  {
+    std::cout << "Loading SRT Prefs: " << prefs << std::endl;
+    tool_->settings()->loadFromFile(prefs);
+  }
+
+  serviceBinder_ = new SRTServiceBinder(new SRTPluginService(this, tool_->settings()));
+  serviceBinder_->registerSelf();
+
+  const std::string& hotKey = tool_->settings()->hotKey;
+  if (!hotKey.empty())
+    PICommon::setHotKey(ACTION_NAME, PICommon::parseAccelerator(hotKey), 0);
+
+  if (FX::FXApp* app = PICommon::getApplication())
+  {
+    tool_->setIcons(new FX::FXPNGIcon(app, VirtualLNK_16x16::Brain_Search_Search_png, ICON_CLEAR_COLOR, 0, 1, 1),
+                    new FX::FXPNGIcon(app, VirtualLNK_32x32::Brain_Search_Search_png, ICON_CLEAR_COLOR, 0, 1, 1));
+  }
+  return 0;
+}
+
+int SRTApp::Callback()
+{
+  if (tool_ == nullptr)
+    return 0;
+  if (dialog_ != nullptr && !dialog_->shown())
+  {
+    delete dialog_;
+    dialog_ = nullptr;
+  }
+  const double now = PIData::clockGetTime();
+  double pollThreshold = pollTime_ + POLL_PERIOD;
+  if (lastTime_ > now)
+  {
+    // The scenario time went back: both jobs at once.
+    fenceTime_ = PIData::PI_INVALID_DOUBLE;
+    pollTime_ = PIData::PI_INVALID_DOUBLE;
+    pollThreshold = PIData::PI_INVALID_DOUBLE + POLL_PERIOD;
+  }
+  lastTime_ = now;
+  if (now >= pollThreshold)
+  {
+    if (scenarioChanged_)
+    {
+      std::vector<unsigned long> platforms;
+      PIData::getPlatformList(&platforms);
+      tool_->settings()->referenceList.pollScenario(platforms);
+      tool_->settings()->presetList.pollScenario(platforms);
+      scenarioChanged_ = false;
+    }
+    tool_->synchronizeCategoryManager();
+    pollTime_ = now;
+  }
+  if (now >= fenceTime_ + FENCE_PERIOD)
+  {
+    tool_->calculateFence();
+    fenceTime_ = now;
+  }
+  return 0;
+}
+
+void SRTApp::listenToEvents(PIApplicationEvents_t event, void* data)
+{
+  if (dialog_ != nullptr)
+    dialog_->listenToPIAppEvents(event, data);
+  const int number = static_cast<int>(event);
+  if (number == EVENT_SCENARIO_LOADED || number == EVENT_ENTITY_REMOVED || number == EVENT_PLATFORM_ADDED)
+    scenarioChanged_ = true;
+}
+
+void SRTApp::preDrawOnRefresh(int, int)
+{
+  if (tool_ != nullptr)
+    tool_->update();
+}
+
+void SRTApp::showDialog()
+{
+  if (tool_ == nullptr || PICommon::getApplication() == nullptr)
+    return;
+  createRangeDialog_();
+  dialog_->show();
+  dialog_->setFocus();
+  tool_->synchronizeCategoryManager();
+}
+
+int SRTApp::onCmdShowDialog(PIObject*, void*)
+{
+  showDialog();
+  return 1;
+}
+
+void SRTApp::createRangeDialog_()
+{
+  bool wasShown = false;
+  bool hadFocus = false;
+  if (dialog_ != nullptr)
+  {
+    if (!dialog_->isOwned())
+      return;
+    wasShown = dialog_->shown() != FALSE;
+    hadFocus = dialog_->hasFocus() != FALSE;
+    delete dialog_;
+    dialog_ = nullptr;
+  }
+  FX::FXWindow* owner = tool_->settings()->windowOnTop() ? PICommon::getMainWindow() : nullptr;
+  if (owner != nullptr)
+    dialog_ = new SmartRangeDialog(owner, tool_);
+  else
+    dialog_ = new SmartRangeDialog(PICommon::getApplication(), tool_);
+  dialog_->create();
+  if (wasShown)
+  {
+    dialog_->show();
+    if (hadFocus)
+      dialog_->setFocus();
+  }
+}
+
+int SRTApp::Close()
+{
+  if (serviceBinder_ != nullptr)
+  {
+    serviceBinder_->unregisterSelf();
+    delete serviceBinder_;
+    serviceBinder_ = nullptr;
+  }
+  delete dialog_;
+  dialog_ = nullptr;
+  delete tool_;
+  tool_ = nullptr;
+  return 0;
+}

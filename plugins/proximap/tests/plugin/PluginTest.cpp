@@ -1,0 +1,404 @@
+// The plug-in as the host loads it: libproximap.so in the stand-in host with the
+// test main's FOX application as the host's toolkit, driven by client messages, and
+// a second test plug-in that uses its named service.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <fox-1.6/fx.h>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "framework/binding/PIRecords.h"
+#include "framework/common/PIActions.h"
+#include "framework/data/PIDataEntities.h"
+#include "framework/gui/PIRegistry.h"
+#include "plugins/proximap/tests/ProximapTestSupport.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/PluginLoader.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetDriver.h"
+
+using namespace FX;
+using korvStandin::LoadedPlugin;
+using proximapTest::ScopedEnv;
+
+namespace
+{
+const char* const SERVICE = "voskkorvid/PluginClient/SmartRangeToolService/1.0";
+const char* const ACTION = "Show Smart Range Tool";
+
+std::string slurp(const std::string& path)
+{
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class PluginTest : public proximapTest::ProximapTest
+{
+protected:
+  void SetUp() override
+  {
+    ProximapTest::SetUp();
+    home = std::make_unique<ScopedEnv>("KORVID_HOME", dir.path().c_str());
+    plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+  }
+  void TearDown() override
+  {
+    for (auto* p : {&client, &plugin})
+    {
+      if (*p)
+      {
+        (*p)->close();
+        (*p)->cleanUp();
+        p->reset();
+      }
+    }
+    foxtest::pump();
+    home.reset();
+    ProximapTest::TearDown();
+  }
+
+  std::unique_ptr<LoadedPlugin> load(const std::string& path)
+  {
+    std::string error;
+    auto loaded = LoadedPlugin::open(path, error);
+    EXPECT_TRUE(loaded) << error;
+    if (loaded)
+      loaded->initialize(host());
+    return loaded;
+  }
+
+  int startUp(std::map<std::string, std::string> options = {})
+  {
+    korvStandin::ParsedArguments arguments(std::move(options));
+    return plugin->startUp(arguments);
+  }
+
+  void event(int kind)
+  {
+    PIFunctionParams_t params;
+    params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(kind);
+    params.pointers[PI_PARAM_EVENT_DATA] = nullptr;
+    plugin->dispatch(PI_CLIENT_LISTEN_TO_EVENTS, &params);
+  }
+
+  // The plug-in's calls of one service since the journal was last cleared; with a
+  // sub-operation, only the catch-all calls of it.
+  std::size_t calls(int service, int subOperation = -1)
+  {
+    std::size_t n = 0;
+    for (const auto& entry : journal().withId(service))
+    {
+      if (entry.plugin != plugin->pluginHandle())
+        continue;
+      if (subOperation < 0 || (!entry.sent.ints.empty() && entry.sent.ints[0] == subOperation))
+        ++n;
+    }
+    return n;
+  }
+
+  // The number of the plug-in's fences (each runs the tool's update once, which asks
+  // which application it runs in), category synchronisations and list polls.
+  struct Work
+  {
+    std::size_t fences;
+    std::size_t syncs;
+    std::size_t polls;
+  };
+  Work callbackAt(double time)
+  {
+    scenario().clock().setTime(time);
+    journal().clear();
+    plugin->callback();
+    return Work{calls(301), calls(247, 3), calls(220)};
+  }
+
+  korvStandin::WidgetModel& widgets() { return host().family<korvStandin::GuiFamily>()->widgets(); }
+  korvStandin::Actions& actions() { return view().actions(); }
+  korvStandin::ServiceBroker& services() { return host().family<korvStandin::CommonCoreFamily>()->services(); }
+
+  // Shown top windows of the FOX application with that title.
+  int shownWindows(const char* title)
+  {
+    int n = 0;
+    for (FXWindow* w = foxtest::app()->getRootWindow()->getFirst(); w != nullptr; w = w->getNext())
+      if (w->isMemberOf(FXMETACLASS(FXTopWindow)) && static_cast<FXTopWindow*>(w)->getTitle() == title && w->shown())
+        ++n;
+    return n;
+  }
+  // The first window below `w` (depth first) of the FOX class of that name: the
+  // plug-in's classes are its own, so they are found by name.
+  static FXWindow* findByClass(FXWindow* w, const char* name)
+  {
+    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
+    {
+      if (std::string(child->getClassName()) == name)
+        return child;
+      if (FXWindow* found = findByClass(child, name))
+        return found;
+    }
+    return nullptr;
+  }
+  // The first FOX label or button below `w` whose text (before a tab) is `text`.
+  static FXWindow* findLabelled(FXWindow* w, const char* text)
+  {
+    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
+    {
+      if (child->isMemberOf(FXMETACLASS(FXLabel)) && static_cast<FXLabel*>(child)->getText().section('\t', 0) == text)
+        return child;
+      if (FXWindow* found = findLabelled(child, text))
+        return found;
+    }
+    return nullptr;
+  }
+  FXTopWindow* window(const char* title)
+  {
+    for (FXWindow* w = foxtest::app()->getRootWindow()->getFirst(); w != nullptr; w = w->getNext())
+      if (w->isMemberOf(FXMETACLASS(FXTopWindow)) && static_cast<FXTopWindow*>(w)->getTitle() == title)
+        return static_cast<FXTopWindow*>(w);
+    return nullptr;
+  }
+
+  foxtest::TempDir dir;
+  std::unique_ptr<ScopedEnv> home;
+  std::unique_ptr<LoadedPlugin> plugin;
+  std::unique_ptr<LoadedPlugin> client;
+};
+
+TEST_F(PluginTest, StartUpRegistersTheMenuItemTheActionTheServiceAndNoDialog)
+{
+  ASSERT_EQ(0, startUp());
+  const auto items =
+      korvStandin::WidgetDriver(widgets()).findAll(nullptr, korvStandin::WidgetKind::MenuItem, "Smart Range Tool...");
+  ASSERT_EQ(1u, items.size());
+  const korvStandin::Widget* item = widgets().find(items[0]);
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ(nullptr, item->parent);
+  ASSERT_NE(nullptr, item->icon);
+  const korvStandin::Icon* icon = widgets().icon(item->icon);
+  ASSERT_NE(nullptr, icon);
+  EXPECT_EQ("png", icon->format);
+  EXPECT_EQ(16, icon->width);
+  EXPECT_EQ(16, icon->height);
+  const auto* action = actions().find(ACTION);
+  ASSERT_NE(nullptr, action);
+  EXPECT_EQ("TAVEN", action->group);
+  EXPECT_TRUE(services().isRegistered(SERVICE));
+  EXPECT_EQ(0, shownWindows("Smart Range Tool"));
+  EXPECT_EQ(0u, actions().hotKey(ACTION, 0));
+}
+
+TEST_F(PluginTest, ThePrefsOptionIsAnnouncedAndLoadedOnTopOfTheDefaultFile)
+{
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=1000\nPrecision=6\n");
+  const std::string prefs = dir.write("mine.srt", "[SETTINGS]\nRange=2500\n");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(0, startUp({{"prefs", prefs}}));
+  EXPECT_EQ("Loading SRT Prefs: " + prefs + "\n", ::testing::internal::GetCapturedStdout());
+  plugin->close();
+  const std::string saved = slurp(dir.file("SmartRangeTool.prefs"));
+  EXPECT_NE(std::string::npos, saved.find("Range=2500\n")) << saved;
+  EXPECT_NE(std::string::npos, saved.find("Precision=6\n")) << saved;
+}
+
+TEST_F(PluginTest, AnEmptyPrefsOptionPrintsAndLoadsNothing)
+{
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(0, startUp({{"prefs", ""}}));
+  EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+}
+
+TEST_F(PluginTest, ASavedHotKeyIsBoundAsTheActionsFirstHotKey)
+{
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nHotKey=Ctrl-F9\n");
+  ASSERT_EQ(0, startUp());
+  EXPECT_EQ(PICommon::parseAccelerator("Ctrl-F9"), actions().hotKey(ACTION, 0));
+  EXPECT_NE(0u, actions().hotKey(ACTION, 0));
+  // The key runs the action, which opens the dialog.
+  EXPECT_EQ(0, actions().pressKey(actions().hotKey(ACTION, 0)));
+  foxtest::pump();
+  EXPECT_EQ(1, shownWindows("Smart Range Tool"));
+}
+
+TEST_F(PluginTest, ARefusedFoxVersionBuildsNothingAndCloseTouchesNoService)
+{
+  host().serve(15, korvStandin::RecordKind::CatchAll,
+               [](korvStandin::ServiceRequest& request) -> void* {
+                 auto& record = request.as<PI_DATA_CATCHALL>();
+                 if (record.ints.size() >= 4)
+                   record.ints[3] = 1;
+                 return nullptr;
+               },
+               "test");
+  EXPECT_EQ(1, startUp());
+  EXPECT_EQ(nullptr, actions().find(ACTION));
+  EXPECT_FALSE(services().isRegistered(SERVICE));
+  journal().clear();
+  plugin->callback();
+  event(2);
+  EXPECT_EQ(0, plugin->close());
+  // Only the binding layer's own bookkeeping (services up to 16, 142, 168) remains.
+  for (const auto& entry : journal().entries())
+  {
+    if (entry.plugin == plugin->pluginHandle())
+    {
+      EXPECT_TRUE(entry.serviceId <= 16 || entry.serviceId == 142 || entry.serviceId == 168) << entry.serviceId;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("SmartRangeTool.prefs")));
+}
+
+TEST_F(PluginTest, CloseUnregistersTheServiceAndWritesTheDefaultSettingsFile)
+{
+  ASSERT_EQ(0, startUp());
+  ASSERT_TRUE(services().isRegistered(SERVICE));
+  EXPECT_EQ(0, plugin->close());
+  EXPECT_FALSE(services().isRegistered(SERVICE));
+  EXPECT_NE(std::string::npos, slurp(dir.file("SmartRangeTool.prefs")).find("[SETTINGS]"));
+}
+
+TEST_F(PluginTest, TheCallbackPacesTheFenceAndThePollInScenarioTime)
+{
+  platform("A", 10.0, 10.0);
+  ASSERT_EQ(0, startUp());
+  Work first = callbackAt(100.0);
+  EXPECT_EQ(1u, first.fences);
+  EXPECT_EQ(1u, first.syncs);
+  EXPECT_EQ(0u, first.polls);  // no scenario event yet
+
+  Work same = callbackAt(100.0);
+  EXPECT_EQ(0u, same.fences + same.syncs + same.polls);
+  Work half = callbackAt(100.5);
+  EXPECT_EQ(0u, half.fences + half.syncs);
+  Work second = callbackAt(101.0);
+  EXPECT_EQ(1u, second.fences);
+  EXPECT_EQ(0u, second.syncs);
+  Work fifth = callbackAt(105.0);
+  EXPECT_EQ(1u, fifth.fences);
+  EXPECT_EQ(1u, fifth.syncs);
+
+  Work back = callbackAt(50.0);  // the time went back: both at once
+  EXPECT_EQ(1u, back.fences);
+  EXPECT_EQ(1u, back.syncs);
+  Work after = callbackAt(50.0);
+  EXPECT_EQ(0u, after.fences + after.syncs);
+}
+
+TEST_F(PluginTest, ScenarioEventsTwoFourAndFiveMakeTheNextPollReadBothLists)
+{
+  // Both lists filtered, so that a poll finds new platforms.
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"1 ;;False\"\n");
+  ASSERT_EQ(0, startUp());
+  double t = 0.0;
+  callbackAt(t);
+  event(3);
+  t += 5.0;
+  EXPECT_EQ(0u, callbackAt(t).polls);
+  for (int kind : {2, 4, 5})
+  {
+    SCOPED_TRACE(kind);
+    event(kind);
+    EXPECT_EQ(0u, callbackAt(t + 1.0).polls);  // not time yet
+    t += 5.0;
+    EXPECT_EQ(1u, callbackAt(t).polls);  // one platform list for both lists
+    t += 5.0;
+    EXPECT_EQ(0u, callbackAt(t).polls);  // the mark is cleared
+  }
+
+  // A platform that came after the last poll shows in both lists after the next one.
+  platform("Late", 1.0, 1.0);
+  event(5);
+  callbackAt(t + 5.0);
+  ASSERT_EQ(0, actions().execute(ACTION));
+  foxtest::pump();
+  FXTopWindow* dialog = window("Smart Range Tool");
+  ASSERT_NE(nullptr, dialog);
+  foxtest::app()->forceRefresh();
+  FXWindow* chooser = findByClass(dialog, "FUListBox");
+  ASSERT_NE(nullptr, chooser);
+  ASSERT_EQ(2, static_cast<FXListBox*>(chooser)->getNumItems());
+  EXPECT_EQ(FXString("Late"), static_cast<FXListBox*>(chooser)->getItemText(1));
+  FXWindow* presets = findByClass(dialog, "FUCheckIconList");
+  ASSERT_NE(nullptr, presets);
+  ASSERT_EQ(1, static_cast<FXIconList*>(presets)->getNumItems());
+}
+
+TEST_F(PluginTest, TheActionShowsTheDialogWithThePreferencesOnTheReferencePage)
+{
+  ASSERT_EQ(0, startUp());
+  EXPECT_EQ(0, actions().execute(ACTION));
+  foxtest::pump();
+  EXPECT_EQ(1, shownWindows("Smart Range Tool"));
+  EXPECT_EQ(1, shownWindows("Smart Range Tool Preferences"));
+
+  // Closed by the user, the dialog goes at the next callback and comes back anew.
+  FXTopWindow* first = window("Smart Range Tool");
+  ASSERT_NE(nullptr, first);
+  first->handle(first, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+  EXPECT_EQ(0, shownWindows("Smart Range Tool Preferences"));
+  plugin->callback();
+  EXPECT_EQ(nullptr, window("Smart Range Tool"));
+  EXPECT_EQ(0, actions().execute(ACTION));
+  EXPECT_EQ(1, shownWindows("Smart Range Tool"));
+}
+
+TEST_F(PluginTest, AlwaysOnTopTakesEffectWhenTheDialogIsNextBuilt)
+{
+  ASSERT_EQ(0, startUp());
+  ASSERT_EQ(0, actions().execute(ACTION));
+  FXTopWindow* first = window("Smart Range Tool");
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(foxtest::mainWindow(), first->getOwner());
+  FXTopWindow* prefs = window("Smart Range Tool Preferences");
+  ASSERT_NE(nullptr, prefs);
+  auto* top = static_cast<FXCheckButton*>(findLabelled(prefs, "Always On Top"));
+  ASSERT_NE(nullptr, top);
+  top->setCheck(FALSE);
+  top->getTarget()->handle(top, FXSEL(SEL_COMMAND, top->getSelector()), nullptr);
+  EXPECT_EQ(first, window("Smart Range Tool"));  // still the one built with an owner
+
+  // Shown again, a dialog built with an owner is rebuilt: now free-standing, and kept.
+  ASSERT_EQ(0, actions().execute(ACTION));
+  FXTopWindow* second = window("Smart Range Tool");
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(nullptr, second->getOwner());
+  EXPECT_TRUE(second->shown());
+  ASSERT_EQ(0, actions().execute(ACTION));
+  EXPECT_EQ(second, window("Smart Range Tool"));
+}
+
+TEST_F(PluginTest, AnotherPlugInLoadsAndSavesTheSettingsAndOpensTheWindowThroughTheService)
+{
+  ASSERT_EQ(0, startUp());
+  client = load(std::string(std::getenv("KORV_TEST_LIBRARY_DIR")) + "/libkorv_test_srt_client.so");
+  ASSERT_TRUE(client);
+  korvStandin::ParsedArguments none(std::map<std::string, std::string>{});
+  ASSERT_EQ(0, client->startUp(none));
+  auto run = [this](const std::string& command) {
+    PIGUI::PIRegistry::setValue("SRTClient/Command", command);
+    client->callback();
+    return PIGUI::PIRegistry::getValue("SRTClient/Result");
+  };
+  const std::string good = dir.write("good.srt", "[SETTINGS]\nRange=4321\n");
+  EXPECT_EQ("0", run("load " + good));
+  EXPECT_EQ("1", run("load " + dir.file("missing.srt")));
+  EXPECT_EQ("0", run("save " + dir.file("saved.srt")));
+  EXPECT_NE(std::string::npos, slurp(dir.file("saved.srt")).find("Range=4321\n"));
+  EXPECT_EQ("1", run("save " + dir.file("no/such/folder.srt")));
+  EXPECT_EQ("done", run("show"));
+  foxtest::pump();
+  EXPECT_EQ(1, shownWindows("Smart Range Tool"));
+
+  // Once the tool has closed, the client is told the service went.
+  plugin->close();
+  EXPECT_EQ("no service", run("show"));
+}
+}
