@@ -60,7 +60,7 @@ PIKorvidProcessor::PIKorvidProcessor()
                      std::initializer_list<const CommandTable*> tables) {
     addChild_(std::make_unique<KorvidPartProcessor>(field, serves, tables));
   };
-  part(&PK::Command::has_prefrules, inKorvid, {});
+  part(&PK::Command::has_prefrules, inKorvid, {&prefRuleCommands()});
   part(&PK::Command::has_texture, inKorvid, {});
   part(&PK::Command::has_draw, inKorvid, {});
   part(&PK::Command::has_file, inKorvid, {&fileCommands()});
@@ -69,13 +69,13 @@ PIKorvidProcessor::PIKorvidProcessor()
   // Outside the version-10 line this answers every command that reaches it, so
   // the parts after it are only ever offered commands there.
   part(nullptr, inKorvid10, {&miscellaneousCommands(), &hudWindowCommands()});
-  part(&PK::Command::has_rfprop, inKorvid, {});
+  part(&PK::Command::has_rfprop, inKorvid, {&rfPropCommands()});
   part(&PK::Command::has_rangecalculations, inKorvid10, {});
   part(&PK::Command::has_terrain, inKorvid, {});
-  part(&PK::Command::has_antenna, inKorvid, {});
+  part(&PK::Command::has_antenna, inKorvid, {&antennaCommands()});
   part(&PK::Command::has_view, inKorvid, {});
-  part(&PK::Command::has_bookmark, inKorvid, {});
-  part(&PK::Command::has_landmark, inKorvid10, {});
+  part(&PK::Command::has_bookmark, inKorvid, {&bookmarkCommands()});
+  part(&PK::Command::has_landmark, inKorvid10, {&landmarkCommands()});
 }
 
 PIKorvidProcessor::~PIKorvidProcessor() = default;

@@ -9,10 +9,15 @@ namespace RemoteApiLibrary {
 
 class CommandTable;
 
+const CommandTable& prefRuleCommands();       // PIKorvidPrefRules: the `prefRules` part
 const CommandTable& fileCommands();           // PIKorvidFile: the `file` part
 const CommandTable& hostQuestionCommands();   // RunningInKorvid, RunningInKorvid10
 const CommandTable& miscellaneousCommands();  // Miscellaneous: fields of the display Command itself
 const CommandTable& hudWindowCommands();      // Miscellaneous: the `hudWindow` part
+const CommandTable& rfPropCommands();         // PIKorvidRfProp: the `rfprop` part
+const CommandTable& antennaCommands();        // PIKorvidAntenna: the `antenna` part
+const CommandTable& bookmarkCommands();       // PIKorvidBookmark: the `bookmark` part
+const CommandTable& landmarkCommands();       // PIKorvidLandmark: the `landmark` part
 
 }  // namespace RemoteApiLibrary
 

@@ -34,11 +34,12 @@ struct GateRow {
 
 // One command per part of the tree, in the tree's order. The parts whose
 // commands are not built yet take nothing on 5 (the tree answers 100 there) and
-// fall to the miscellaneous commands' 202 on 1.
+// fall to the miscellaneous commands' 202 on 1. A command that answers an error
+// of its own (an unknown beam, say) counts as served.
 const std::vector<GateRow>& gateRows()
 {
   static const std::vector<GateRow> rows = {
-      {"prefRules { forceApplyAllPrefRules: true }", H, U, H, H, H},
+      {"prefRules { forceApplyAllPrefRules: true }", S, S, H, H, H},
       {"texture { removeTexture { } }", H, U, H, H, H},
       {"draw { unloadGogFile: 1 }", H, U, H, H, H},
       {"file { getFileMetadata: FILE_FORMAT_VIEW }", S, S, H, H, H},
@@ -46,13 +47,13 @@ const std::vector<GateRow>& gateRows()
       {"runningInKorvid10: true", S, S, S, S, S},
       {"doesSettingExist: \"x\"", H, S, H, H, H},
       {"hudWindow { getAllHudWindows: true }", H, S, H, H, H},
-      {"rfprop { valid: 1 }", H, U, H, H, H},
+      {"rfprop { valid: 1 }", H, S, H, H, H},
       {"rangeCalculations { getConfiguration: true }", H, U, H, H, H},
       {"terrain { getTerrainLayers: true }", H, U, H, H, H},
-      {"antenna { getAntennaName: 1 }", H, U, H, H, H},
+      {"antenna { getAntennaName: 1 }", H, S, H, H, H},
       {"view { getCurrentViewport: true }", H, U, H, H, H},
-      {"bookmark { getAllBookmarkEvents: true }", H, U, H, H, H},
-      {"landmark { getKorv3dLandmark: 1 }", H, U, H, H, H},
+      {"bookmark { getAllBookmarkEvents: true }", H, S, H, H, H},
+      {"landmark { getKorv3dLandmark: 1 }", H, S, H, H, H},
       // An empty display part, and a part with no command field in it.
       {"", H, U, H, H, H},
       {"draw { }", H, U, H, H, H},
@@ -143,8 +144,8 @@ TEST_F(DisplayTreeTest, FirstClaimedFieldWins)
             Application::Korvid10}});
 }
 
-// The miscellaneous commands and the file part: every field of their Command
-// claimed once, in the registration order.
+// The tables of the display tree: every field of their Command claimed once, in
+// the registration order.
 TEST(DisplayTreeTables, EveryFieldIsClaimedOnceInOrder)
 {
   using Claims = std::vector<std::pair<std::string, std::string>>;
@@ -153,6 +154,46 @@ TEST(DisplayTreeTables, EveryFieldIsClaimedOnceInOrder)
     Claims claims;
   };
   const Expected expected[] = {
+      {RemoteApiLibrary::prefRuleCommands(),
+       {{"LoadPrefRuleFile", "loadPrefRuleFile"},
+        {"AddPrefRules", "addPrefRules"},
+        {"RemovePrefRules", "removePrefRules"},
+        {"ForceApplyAllPrefRules", "forceApplyAllPrefRules"},
+        {"RemoveAllPrefRules", "removeAllPrefRules"}}},
+      {RemoteApiLibrary::rfPropCommands(),
+       {{"SetModelType", "setModelType"},       {"GetPOD", "getPOD"},
+        {"GetLoss", "getLoss"},                 {"GetPPF", "getPPF"},
+        {"GetSNR", "getSNR"},                   {"GetCNR", "getCNR"},
+        {"GetOneWayPower", "getOneWayPower"},   {"GetReceivedPower", "getReceivedPower"},
+        {"SetRadarParms", "setRadarParams"},    {"SetSlotData", "setSlotData"},
+        {"GetSlotData", "getSlotData"},         {"SetPODLossThreshold", "setPODLossThreshold"},
+        {"SetColorMap", "setColorMap"},         {"SetInputFiles", "setInputFiles"},
+        {"GetInputFiles", "getInputFiles"},     {"ClearCache", "clearCache"},
+        {"SlotExists", "slotExists"},           {"Valid", "valid"},
+        {"SetRF", "setRF"}}},
+      {RemoteApiLibrary::antennaCommands(),
+       {{"SetAntennaInfo", "setAntennaInfo"},           {"ClearAntennaInfo", "clearAntennaInfo"},
+        {"SetAntennaGain", "setAntennaGain"},           {"SetAntennaPower", "setAntennaPower"},
+        {"SetAntennaFrequency", "setAntennaFrequency"}, {"SetAntennaPolarity", "setAntennaPolarity"},
+        {"GetAntennaName", "getAntennaName"},           {"GetAntennaAlgorithm", "getAntennaAlgorithm"},
+        {"GetAntennaFilename", "getAntennaFilename"},   {"GetAntennaGain", "getAntennaGain"},
+        {"GetAntennaPatternGain", "getAntennaPatternGain"}, {"GetAntennaPower", "getAntennaPower"},
+        {"GetAntennaFrequency", "getAntennaFrequency"}, {"GetAntennaPolarity", "getAntennaPolarity"}}},
+      {RemoteApiLibrary::bookmarkCommands(),
+       {{"AddBookmarkEvent", "addBookmarkEvent"},
+        {"RemoveBookmarkEvent", "removeBookmarkEvent"},
+        {"GetAllBookmarkEvents", "getAllBookmarkEvents"},
+        {"GetBookmarkEventData", "getBookmarkEventData"},
+        {"GetBookmarkEvent", "getBookmarkEvent"}}},
+      {RemoteApiLibrary::landmarkCommands(),
+       {{"CreateKorv3dLandmark", "createKorv3dLandmark"},
+        {"RemoveKorv3dLandmark", "removeKorv3dLandmark"},
+        {"UpdateKorv3dLandmark", "updateKorv3dLandmark"},
+        {"GetKorv3dLandmark", "getKorv3dLandmark"},
+        {"SetKorv3dLandmarkColor", "setKorv3dLandmarkColor"},
+        {"GetKorv3dLandmarkOverrideColor", "getKorv3dLandmarkOverrideColor"},
+        {"SetLandmarkPreference", "setLandmarkPreference"},
+        {"GetLandmarkPreference", "getLandmarkPreference"}}},
       {RemoteApiLibrary::fileCommands(),
        {{"SerializeToStream", "serializeToStream"},
         {"DeserializeStream", "deserializeStream"},
@@ -201,6 +242,20 @@ TEST(DisplayTreeTables, EveryFieldIsClaimedOnceInOrder)
     for (std::size_t r = 0; r < e.table.size(); ++r)
       claims.emplace_back(e.table.row(r).className, e.table.claimedField(r));
     EXPECT_EQ(e.claims, claims);
+    // A part's table claims every field of its Command.
+    if (&e.table != &RemoteApiLibrary::hostQuestionCommands() && &e.table != &RemoteApiLibrary::miscellaneousCommands()) {
+      std::size_t fields = 0;
+      for (int f = 0; f < RemoteApi::PIKorvid::Command::descriptor()->field_count(); ++f) {
+        RemoteApi::Command one;
+        const auto* field = RemoteApi::PIKorvid::Command::descriptor()->field(f);
+        if (field->message_type() == nullptr)
+          continue;
+        one.mutable_pikorvid()->GetReflection()->MutableMessage(one.mutable_pikorvid(), field);
+        if (e.table.commandOf(one) != nullptr)
+          fields = static_cast<std::size_t>(field->message_type()->field_count());
+      }
+      EXPECT_EQ(fields, claims.size());
+    }
     if (&e.table == &RemoteApiLibrary::hostQuestionCommands() || &e.table == &RemoteApiLibrary::miscellaneousCommands())
       for (const auto& claim : claims)
         EXPECT_TRUE(displayFields.insert(claim.second).second) << claim.second;
