@@ -20,6 +20,9 @@ StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream
   host_->setApplication(options_.application);
   host_->setConsole(&out_);
   installServiceFamilies(*host_);
+  // The host's own action that shows the "Overlay Messages" table.
+  if (auto* view = host_->family<CommonViewFamily>())
+    view->actions().createHostAction("Overlay", "Load Overlay Messages");
   host_->journal().setEnabled(!options_.journal.empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "framework/binding/PIBase.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/common/PICommonNotify.h"
 #include "framework/common/tests/core_services_table.h"
@@ -107,5 +108,21 @@ TEST_F(CoreServicesTest, GetNotifyLevelKeepsThePresetWhenTheHostLeavesTheSlot)
   host().serve(325, korvStandin::RecordKind::CatchAll, [](korvStandin::ServiceRequest&) -> void* { return nullptr; },
                "test");
   EXPECT_EQ(PICommon::getNotifyLevel(), PICommon::NOTIFY_INFO);
+}
+}
+
+namespace
+{
+// Service 307 has no wrapper: the record is a plain C string.
+TEST_F(CoreServicesTest, StatusTextsAreKeptInOrderAndShownOnTheConsole)
+{
+  std::ostringstream console;
+  host().setConsole(&console);
+  handle(static_cast<PIServerFunctions_t>(307), const_cast<char*>("Connecting to DIS Feed..."));
+  handle(static_cast<PIServerFunctions_t>(307), nullptr);
+  handle(static_cast<PIServerFunctions_t>(307), const_cast<char*>(""));
+  EXPECT_EQ(core().statusLine().history(), (std::vector<std::string>{"Connecting to DIS Feed...", ""}))
+      << "a null record is ignored; the last text is current";
+  EXPECT_NE(console.str().find("status: Connecting to DIS Feed..."), std::string::npos) << console.str();
 }
 }

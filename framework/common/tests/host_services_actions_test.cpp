@@ -151,6 +151,20 @@ TEST_F(ActionsTest, ExecutingAnActionRunsItsCallbackAndAHotKeyDoesTheSame)
   EXPECT_EQ(g_counter.runs, 2);
 }
 
+TEST_F(ActionsTest, AHostActionCountsItsRunsAndKeepsItsName)
+{
+  ASSERT_EQ(view().actions().createHostAction("Overlay", "Load Overlay Messages"), 0);
+  EXPECT_TRUE(PICommon::doesActionExist("Load Overlay Messages"));
+  EXPECT_NE(PICommon::createAction("Tools", "Load Overlay Messages", g_callback), 0) << "the name is the host's";
+  EXPECT_EQ(PICommon::executeAction("Load Overlay Messages"), 0);
+  EXPECT_EQ(PICommon::executeAction("Load Overlay Messages"), 0);
+  EXPECT_EQ(view().actions().hostActionRuns("Load Overlay Messages"), 2);
+  EXPECT_EQ(view().actions().hostActionRuns("Show DIS"), 0);
+  EXPECT_EQ(g_counter.runs, 0);
+  view().forgetPlugin(nullptr);
+  EXPECT_EQ(PICommon::executeAction("Load Overlay Messages"), 0) << "no plug-in's, so it stays";
+}
+
 TEST_F(ActionsTest, ARefusedActionLeavesTheCallbackWithThePlugin)
 {
   Counter other;

@@ -5,6 +5,7 @@
 // committed test data, standard output captured, a fixed system clock, and the
 // stand-in host's notifications, registry and scenario.
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,21 +84,23 @@ private:
   std::streambuf* previous_;
 };
 
-// The system clock fixed at a time the test moves by hand (seconds since 1970).
+// The system clock fixed at a time the test moves by hand (seconds since 1970). The
+// reception thread may read it while the test moves it.
 class FixedClock
 {
 public:
-  explicit FixedClock(double now) : now_(std::make_shared<double>(now)), source_([n = now_] {
-    return korvCore::SystemClockReading::fromSeconds(*n);
-  })
+  explicit FixedClock(double now)
+      : now_(std::make_shared<std::atomic<double>>(now)), source_([n = now_] {
+          return korvCore::SystemClockReading::fromSeconds(n->load());
+        })
   {
   }
-  void set(double now) { *now_ = now; }
-  void advance(double seconds) { *now_ += seconds; }
-  double now() const { return *now_; }
+  void set(double now) { now_->store(now); }
+  void advance(double seconds) { now_->store(now_->load() + seconds); }
+  double now() const { return now_->load(); }
 
 private:
-  std::shared_ptr<double> now_;
+  std::shared_ptr<std::atomic<double>> now_;
   korvCore::ScopedSystemTimeSource source_;
 };
 

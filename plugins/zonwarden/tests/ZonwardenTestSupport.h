@@ -15,10 +15,15 @@
 
 #include "framework/data/PIDataRecords.h"
 #include "geofilter/GeoFilterClasses.h"
+#include "geofilter/GeoFilterClient.h"
+#include "geofilter/GeoFilterEnableState.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/DataCollector.h"
 #include "plugins/zonwarden/Effect.h"
+#include "plugins/zonwarden/EffectRegistry.h"
+#include "plugins/zonwarden/Monitor.h"
 #include "plugins/zonwarden/Platform.h"
+#include "plugins/zonwarden/WhitelistGroup.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
@@ -157,6 +162,83 @@ private:
   unsigned long id_;
   std::string name_;
   PIData::PIPlatformPoint point_;
+};
+
+// The alert engine as the plug-in wires it: built in the same order, the scenario's
+// platforms taken in, torn down in the same order.
+struct Engine
+{
+  Engine()
+      : zones(new PluginUtils::GeoFilterManagerService()), enableState(new GeoFilterEnableState()),
+        whitelist(new GeoAlerts::WhitelistGroup(*zones, *enableState)), effects(new GeoAlerts::EffectRegistry()),
+        alerts(new GeoAlerts::AlertManager(*zones, *enableState)), factory(new GeoAlerts::PIPlatformFactory()),
+        collector(new GeoAlerts::LiveModeDataCollector(*factory)), monitor(new GeoAlerts::Monitor())
+  {
+    collector->addScenarioPlatforms();
+    whitelist->setDataCollector(collector.get());
+    monitor->setAlertManager(alerts.get());
+    monitor->setDataCollector(collector.get());
+    monitor->setWhitelist(whitelist.get());
+    monitor->setGeoFilterEnableState(enableState.get());
+  }
+  ~Engine()
+  {
+    monitor.reset();
+    effects.reset();
+    alerts.reset();
+    whitelist.reset();
+    collector.reset();
+    zones.reset();
+    factory.reset();
+    enableState.reset();
+  }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The platform of that name, null when the collector does not know it.
+  GeoAlerts::Platform* platform(const std::string& name) const
+  {
+    for (GeoAlerts::Platform* p : collector->platforms())
+    {
+      if (p->name() == name)
+        return p;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<PluginUtils::GeoFilterManagerService> zones;
+  std::unique_ptr<GeoFilterEnableState> enableState;
+  std::unique_ptr<GeoAlerts::WhitelistGroup> whitelist;
+  std::unique_ptr<GeoAlerts::EffectRegistry> effects;
+  std::unique_ptr<GeoAlerts::AlertManager> alerts;
+  std::unique_ptr<GeoAlerts::PIPlatformFactory> factory;
+  std::unique_ptr<GeoAlerts::LiveModeDataCollector> collector;
+  std::unique_ptr<GeoAlerts::Monitor> monitor;
+};
+
+// What the monitor's alert observers hear: "started Alpha Harbor Platform Moved",
+// "ended ...", "zone Alpha Harbor->Harbor".
+class ViolationLog : public GeoAlerts::Monitor::AlertObserver
+{
+public:
+  explicit ViolationLog(std::vector<std::string>* lines) : lines_(lines) {}
+  void alertStarted(const GeoAlerts::Platform& p, const UTILS::GeoFilter& z,
+                    GeoAlerts::Monitor::ChangeIndicator why) override
+  {
+    lines_->push_back("started " + p.name() + " " + z.getName() + " " + GeoAlerts::Monitor::indicatorToText(why));
+  }
+  void alertEnded(const GeoAlerts::Platform& p, const UTILS::GeoFilter& z,
+                  GeoAlerts::Monitor::ChangeIndicator why) override
+  {
+    lines_->push_back("ended " + p.name() + " " + z.getName() + " " + GeoAlerts::Monitor::indicatorToText(why));
+  }
+  void alertZoneChanged(const GeoAlerts::Platform& p, const UTILS::GeoFilter& o, const UTILS::GeoFilter& n) override
+  {
+    lines_->push_back("zone " + p.name() + " " + o.getName() + "->" + n.getName());
+  }
+
+private:
+  std::vector<std::string>* lines_;
 };
 
 // The stand-in host with an initialised scenario and its zone service.

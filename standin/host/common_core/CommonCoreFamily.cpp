@@ -141,7 +141,10 @@ void* CommonCoreFamily::serveDebugPrint(ServiceRequest& request)
 void* CommonCoreFamily::serveStatusText(ServiceRequest& request)
 {
   if (const char* text = static_cast<const char*>(request.record))
+  {
     statusLine_.show(text);
+    request.host.say("status: " + statusLine_.text());
+  }
   return nullptr;
 }
 

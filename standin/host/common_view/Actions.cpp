@@ -30,6 +30,33 @@ bool parsePosition(const std::string& text, int& position)
 }
 }
 
+// A host action's callback: counts the runs.
+class Actions::HostAction : public FunctorTwoParams__
+{
+public:
+  int operator()(PIObject*, void*) override { return ++runs; }
+  int Call(PIObject*, void*) override { return ++runs; }
+  int runs = 0;
+};
+
+Actions::Actions() = default;
+Actions::~Actions() = default;
+
+int Actions::createHostAction(const std::string& group, const std::string& name)
+{
+  auto action = std::make_unique<HostAction>();
+  if (create(group, name, action.get(), nullptr) != 0)
+    return 1;
+  hostActions_[name] = std::move(action);
+  return 0;
+}
+
+int Actions::hostActionRuns(const std::string& name) const
+{
+  auto it = hostActions_.find(name);
+  return it == hostActions_.end() ? 0 : it->second->runs;
+}
+
 int Actions::create(const std::string& group, const std::string& name, FunctorTwoParams__* callback, void* plugin)
 {
   if (name.empty() || exists(name))
@@ -218,6 +245,6 @@ bool Actions::loadHotKeys(const std::string& path, std::string& error)
 void Actions::forgetPlugin(void* plugin)
 {
   for (auto it = actions_.begin(); it != actions_.end();)
-    it = it->second.plugin == plugin ? actions_.erase(it) : std::next(it);
+    it = it->second.plugin == plugin && hostActions_.count(it->first) == 0 ? actions_.erase(it) : std::next(it);
 }
 }

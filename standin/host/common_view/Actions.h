@@ -2,6 +2,7 @@
 #define KORV_STANDIN_HOST_COMMON_VIEW_ACTIONS_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ class Actions
 {
 public:
   static const char* const kFileHeader;
+
+  Actions();
+  ~Actions();
+  Actions(const Actions&) = delete;
+  Actions& operator=(const Actions&) = delete;
 
   struct Action
   {
@@ -81,8 +87,18 @@ public:
   // it); their key bindings stay for the next time.
   void forgetPlugin(void* plugin);
 
+  // An action of the host itself (no plug-in's), which only counts its runs (the
+  // program has "Load Overlay Messages"). 0 created; 1 refused, as create.
+  int createHostAction(const std::string& group, const std::string& name);
+  // How often a host action ran; 0 for any other name.
+  int hostActionRuns(const std::string& name) const;
+
 private:
+  class HostAction;
+
   void unbindKey(unsigned int key);
+
+  std::map<std::string, std::unique_ptr<HostAction>> hostActions_;
 
   std::map<std::string, Action> actions_;
   std::map<std::string, std::map<int, unsigned int>> hotKeys_;  // action -> position -> key

@@ -1,0 +1,130 @@
+#ifndef KORV_KESTRIX_DISPLUGINENGINE_H
+#define KORV_KESTRIX_DISPLUGINENGINE_H
+
+// One DIS connection: the parser with its socket, the reception thread that runs the
+// parser's receive step, the hand-over container, DIS time and the three conversion
+// engines. On every host tick (idle) the records the reception thread decoded are
+// swapped over; the first Entity State record sets the host scenario up (a new live
+// scenario, or the live one joined when appending); then emissions, fires and
+// detonations follow, the publisher's silence shows in the host's server status, and
+// silent objects are removed: detonations, emissions, beams of silent platforms, then
+// the platforms.
+//
+// Threads: everything runs on the host's main thread except PluginThread::run, which
+// only loops the parser's receive step while the parser is active. The two meet in
+// the parser's swap, under its mutex. Records held back until the scenario is set up
+// are capped (kMaxHeldRecords per list), the oldest dropped first.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <OpenThreads/Thread>
+
+#include "framework/binding/PIApplication.h"
+#include "plugins/kestrix/DISParser.h"
+#include "plugins/kestrix/DISRecords.h"
+#include "plugins/kestrix/ScenarioServices.h"
+
+namespace DISPlugin
+{
+class DISPrefs;
+class DataTimeManager;
+class ElectronicEmissionEngine;
+class EngagementMessageEngine;
+class EntityStateEngine;
+
+// The host's flush event: an entity's data (or every entity's) was dropped.
+constexpr int kFlushEvent = 13;
+// Records (and zombie ids) held per list while the scenario is not yet set up.
+constexpr std::size_t kMaxHeldRecords = 10000;
+
+// Runs the parser's receive step while the parser is active.
+class PluginThread : public OpenThreads::Thread
+{
+public:
+  explicit PluginThread(DISParser* parser) : parser_(parser) {}
+  ~PluginThread() override = default;
+  void run() override;
+
+private:
+  DISParser* parser_;
+};
+
+class DISPluginEngine : public ScenarioServices
+{
+public:
+  // The preferences outlive the engine.
+  explicit DISPluginEngine(const DISPrefs& prefs);
+  // Disconnects and deletes every record left.
+  ~DISPluginEngine() override;
+  DISPluginEngine(const DISPluginEngine&) = delete;
+  DISPluginEngine& operator=(const DISPluginEngine&) = delete;
+
+  // Opens the socket for the preferences' address and starts the reception thread.
+  // 0; 1 for a refused address or port (errorText says which) or an exception; the
+  // parser's result when it refused (its notice says why).
+  int connectToDIS();
+  // Stops the reception thread and closes the socket. Always 0.
+  int disconnect();
+  // One host tick: the number of records the engines failed on (errorText names
+  // them), -1 after an exception (errorText holds it).
+  int idle();
+
+  double getPduTime(double secondsPastHour, unsigned long disId, bool absolute) override;
+  void removeRollover(unsigned long disId) override;
+  void processScenarioData(double time) override;
+
+  // The host's flush event (kFlushEvent) reaches the three engines; data, when not
+  // null, points to the host id of the flushed entity.
+  void listenToEvents(PIApplicationEvents_t event, void* data);
+
+  int setDebugFlag(bool on);
+  int setExerciseIdFilter(int exerciseId);
+  int setPlatformTimeout(double seconds);
+  int setEmissionTimeout(double seconds);
+
+  std::uint64_t discoveredPlatforms() const;
+  std::uint64_t peakPlatforms() const;
+  std::uint64_t totalPlatforms() const;
+  std::uint64_t zombiePlatforms() const;
+  std::uint64_t totalEmissions() const;
+  std::uint64_t zombieEmissions() const;
+  std::uint64_t totalMessages() const;
+
+  // The last error text of the reception side or of this engine.
+  const std::string& errorText() const { return swapContainer_.errorText; }
+  // Records and zombie ids dropped because too many were held before the scenario
+  // was set up.
+  std::uint64_t droppedHeldRecords() const { return droppedHeld_; }
+  bool scenarioReady() const { return scenarioReady_; }
+  DISParser& parser() { return parser_; }
+  const DataSwapContainer& container() const { return swapContainer_; }
+
+private:
+  // The held lists trimmed to kMaxHeldRecords, the oldest first.
+  void capHeldRecords_();
+  // Seconds since 1970 of the start of the preferences' reference year.
+  double referenceYearStart_();
+
+  DISParser parser_;
+  std::unique_ptr<ElectronicEmissionEngine> emissionEngine_;
+  std::unique_ptr<EngagementMessageEngine> engagementEngine_;
+  std::unique_ptr<EntityStateEngine> entityStateEngine_;
+  std::unique_ptr<DataTimeManager> dataTimeManager_;
+  double systemTime_ = 0.0;     // s since 1970, taken at the start of the tick
+  double lastDataTime_ = 0.0;   // s since 1970: the latest tick that handed records over
+  double latestPduTime_ = 0.0;  // scenario s
+  double previousPduTime_ = 0.0;
+  double lastTimeWarning_ = 0.0;  // s since the start of the reference year
+  bool scenarioReady_ = false;
+  std::unique_ptr<PluginThread> thread_;
+  DataSwapContainer swapContainer_;
+  const DISPrefs& prefs_;
+  std::uint64_t droppedHeld_ = 0;
+  int yearStartFor_ = 0;
+  double yearStart_ = 0.0;
+};
+}
+
+#endif

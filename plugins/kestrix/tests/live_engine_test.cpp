@@ -1,0 +1,448 @@
+// The plug-in engine over a real loop-back connection, with its reception thread,
+// against the stand-in host and with the system clock replaced: connecting, the
+// scenario set up by the first Entity State, records held until then, the
+// publisher's status, appending, rule files, silent objects, flushes and failed
+// ticks. Run under ThreadSanitizer too.
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/data/PIDataClock.h"
+#include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataScenario.h"
+#include "plugins/kestrix/DISPluginEngine.h"
+#include "plugins/kestrix/DISPrefs.h"
+#include "plugins/kestrix/tests/EngineTest.h"
+#include "plugins/kestrix/tests/LiveTest.h"
+#include "plugins/kestrix/tests/ReceptionTest.h"
+#include "standin/host/display/DisplayFamily.h"
+
+namespace
+{
+using DISPlugin::DISPluginEngine;
+
+// 10:00:02 UTC on 5 April 2024; the anchor hour starts 2 s earlier.
+constexpr double kClock = 1712311202.0;
+constexpr double kHour = 1712311200.0;
+// The start of 2024, seconds since 1970.
+constexpr double kYear2024 = 1704067200.0;
+
+class LiveEngine : public korvStandin::HostFixture
+{
+protected:
+  void SetUp() override
+  {
+    HostFixture::SetUp();
+    prefs_.port = receptionTest::freePort();
+    prefs_.referenceYear = 2024;
+    engine_ = std::make_unique<DISPluginEngine>(prefs_);
+  }
+  void TearDown() override
+  {
+    engine_.reset();
+    HostFixture::TearDown();
+  }
+  // Sends the datagrams and waits until the reception side has decoded them all.
+  void send(const std::vector<disTest::Bytes>& datagrams)
+  {
+    const std::uint64_t before = engine_->parser().counts().records;
+    for (const disTest::Bytes& d : datagrams)
+      ASSERT_TRUE(sender_.send(d, prefs_.port));
+    ASSERT_TRUE(liveTest::waitFor([&] { return engine_->parser().counts().records >= before + datagrams.size(); }))
+        << "sent " << datagrams.size() << ", decoded " << engine_->parser().counts().records - before;
+  }
+  kestrixTest::HostView view() { return kestrixTest::HostView(host()); }
+  korvStandin::CommonCoreFamily& core() { return *host().family<korvStandin::CommonCoreFamily>(); }
+  unsigned long platformNamed(const std::string& name)
+  {
+    return view().scenario().findByName(korvStandin::EntityKind::Platform, name);
+  }
+  std::size_t statusCalls(int operation)
+  {
+    std::size_t n = 0;
+    for (const auto& e : host().journal().withId(309))
+      n += !e.sent.ints.empty() && e.sent.ints[0] == operation ? 1 : 0;
+    return n;
+  }
+
+  kestrixTest::FixedClock clock_{kClock};
+  DISPlugin::DISPrefs prefs_;
+  std::unique_ptr<DISPluginEngine> engine_;
+  receptionTest::Sender sender_;
+};
+
+TEST_F(LiveEngine, APortUpTo1024IsRefused)
+{
+  prefs_.port = 1024;
+  EXPECT_EQ(1, engine_->connectToDIS());
+  EXPECT_EQ("Invalid DIS port was specified", engine_->errorText());
+  EXPECT_FALSE(engine_->parser().isActive());
+  EXPECT_TRUE(core().statusLine().history().empty()) << "refused before anything else happens";
+  prefs_.port = 1025;
+  DISPluginEngine other(prefs_);
+  other.connectToDIS();
+  EXPECT_NE("Invalid DIS port was specified", other.errorText()) << "1025 passes the check";
+}
+
+TEST_F(LiveEngine, ABadAddressIsRefusedWithoutTouchingTheRunningConnection)
+{
+  ASSERT_EQ(0, engine_->connectToDIS());
+  for (const char* address : {"", "10.1.1.300", "0.0.0.0", "feed.example"})
+  {
+    prefs_.ipAddress = address;
+    EXPECT_EQ(1, engine_->connectToDIS()) << address;
+    EXPECT_EQ("Invalid DIS IP address was specified", engine_->errorText());
+    EXPECT_TRUE(engine_->parser().isActive()) << "still receiving";
+  }
+}
+
+TEST_F(LiveEngine, ConnectingShowsItsStatusTextsAndStartsTheThread)
+{
+  prefs_.debugOutput = true;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  EXPECT_EQ((std::vector<std::string>{"Connecting to DIS Feed...", ""}), core().statusLine().history());
+  EXPECT_TRUE(engine_->parser().isActive());
+  const std::vector<std::string> notices = kestrixTest::notices(host(), 4);
+  ASSERT_EQ(2u, notices.size());
+  EXPECT_EQ("Starting the DIS thread\n", notices[0]);
+  EXPECT_EQ("Started the DIS thread on 127.0.0.1:" + std::to_string(prefs_.port) + "\n", notices[1]);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(0, engine_->disconnect());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200)) << "the thread joins at once";
+  EXPECT_EQ("Stopped the DIS thread\n", kestrixTest::notices(host(), 4).back());
+  EXPECT_EQ(0, engine_->idle()) << "nothing happens while not connected";
+}
+
+TEST_F(LiveEngine, TheFirstEntityStateSetsUpANewLiveScenario)
+{
+  prefs_.classification = "SECRET";
+  prefs_.classificationColor = 0xFF000080u;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_TRUE(engine_->scenarioReady());
+  const korvStandin::Scenario& s = view().scenario();
+  EXPECT_TRUE(s.initialized());
+  EXPECT_TRUE(s.source().live);
+  EXPECT_EQ("127.0.0.1", s.source().filenameOrServer);
+  EXPECT_EQ(prefs_.port, s.source().port);
+  EXPECT_EQ(0, s.source().protocol);
+  EXPECT_EQ("DIS plug-in data", s.description());
+  EXPECT_EQ("SECRET", s.classification());
+  EXPECT_EQ(0xFF000080u, s.classificationColor());
+  EXPECT_NEAR(33.026669 * 3.14159265358979323846 / 180.0, s.origin().latitude, 1e-12);
+  EXPECT_NEAR(-118.578636 * 3.14159265358979323846 / 180.0, s.origin().longitude, 1e-12);
+  EXPECT_EQ(2024, s.referenceYear());
+  EXPECT_EQ(korvStandin::ClockMode::FreeWheel, s.clock().mode());
+  EXPECT_EQ(2, core().server().status());
+  // The scenario time: the anchor hour plus the stamp, from the start of 2024.
+  const unsigned long viper = platformNamed("VIPER11");
+  ASSERT_NE(0u, viper);
+  const auto& points = view().entity(viper)->as<korvStandin::PlatformData>()->points.points();
+  ASSERT_EQ(1u, points.size());
+  EXPECT_NEAR(kHour + 100.0 - kYear2024, points[0].time, 1e-5);
+  EXPECT_EQ("f-22a_raptor", view().platformHeader(viper).iconName);
+  // Later records join it; the scenario is set up once.
+  send({liveTest::viper(101.0), liveTest::viper(102.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(3u, view().pointCount(viper));
+  EXPECT_EQ(1u, host().journal().withId(251).size()) << "deleted once";
+}
+
+TEST_F(LiveEngine, EmissionsAndEngagementsWaitForTheFirstEntityState)
+{
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
+  host().journal().clear();
+  ASSERT_EQ(0, engine_->idle());
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_FALSE(engine_->scenarioReady());
+  EXPECT_EQ(0u, engine_->totalEmissions());
+  EXPECT_EQ(0u, engine_->totalMessages());
+  EXPECT_EQ(0u, host().journal().withId(309).size()) << "the server status is not touched";
+  EXPECT_TRUE(view().platforms().empty());
+  send({liveTest::viper(100.0), liveTest::bandit(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_TRUE(engine_->scenarioReady());
+  EXPECT_EQ(1u, engine_->totalEmissions()) << "the waiting emission is handled at once";
+  EXPECT_EQ(2u, engine_->totalMessages());
+  EXPECT_EQ(1u, view().beams().size());
+  EXPECT_EQ(3u, view().platforms().size()) << "two entities and a detonation";
+}
+
+TEST_F(LiveEngine, RecordsHeldBeforeTheScenarioAreCapped)
+{
+  prefs_.debugOutput = true;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  const std::size_t extra = 40;
+  const std::size_t total = DISPlugin::kMaxHeldRecords + extra;
+  std::vector<disTest::Bytes> batch;
+  for (std::size_t n = 1; n <= total; ++n)
+  {
+    batch.push_back(liveTest::radar(100.0, static_cast<std::uint16_t>(n)));
+    batch.push_back(liveTest::shot(100.0, static_cast<std::uint16_t>(n)));
+    if (batch.size() == 100 || n == total)
+    {
+      send(batch);
+      batch.clear();
+    }
+  }
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(DISPlugin::kMaxHeldRecords, engine_->container().emissions.size());
+  EXPECT_EQ(DISPlugin::kMaxHeldRecords, engine_->container().engagements.size());
+  EXPECT_EQ(2 * extra, engine_->droppedHeldRecords());
+  // The oldest went first.
+  EXPECT_EQ(extra + 1, engine_->container().emissions.front()->eventNumber);
+  EXPECT_EQ(total, engine_->container().emissions.back()->eventNumber);
+  EXPECT_EQ(DISPlugin::uniqueID(1, 5, extra + 1, 1), engine_->container().engagements.front()->eventId);
+  EXPECT_EQ(std::vector<std::string>{"Dropped 80 DIS records held while waiting for entity states\n"},
+            kestrixTest::notices(host(), 3));
+  // A tick at the cap drops nothing more.
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(2 * extra, engine_->droppedHeldRecords());
+}
+
+TEST_F(LiveEngine, ASilentPublisherShowsInTheServerStatus)
+{
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  ASSERT_EQ(2, core().server().status());
+  host().journal().clear();
+  clock_.advance(59.0);
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(2, core().server().status());
+  clock_.advance(2.0);
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(0, core().server().status()) << "61 s without data";
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(1u, statusCalls(0)) << "set once";
+  send({liveTest::viper(161.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(2, core().server().status());
+  EXPECT_EQ(2u, statusCalls(0));
+}
+
+TEST_F(LiveEngine, AppendingJoinsTheLiveScenarioAndSetsOnlyTheLiveWindow)
+{
+  PIData::initializeScenario("recorded.asi", 0, PIData::PI_MULTICAST, true);
+  PIData::setDescription("the host's own");
+  PIData::setReferenceYear(2024);
+  PIData::clockSetMode(PIData::PI_CLOCKMODE_SIMULATION, 5.0);
+  PIData::PIPlatformHeader header;
+  header.name = "RESIDENT";
+  PIData::createPlatform(&header, nullptr);
+  prefs_.appendScenario = true;
+  prefs_.debugOutput = true;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ("the host's own", view().scenario().description());
+  EXPECT_EQ(korvStandin::ClockMode::Simulation, view().scenario().clock().mode());
+  EXPECT_NE(0u, platformNamed("RESIDENT"));
+  EXPECT_NE(0u, platformNamed("VIPER11"));
+  EXPECT_EQ(0u, host().journal().withId(251).size());
+  const auto& options = host().family<korvStandin::DisplayFamily>()->settings().options();
+  EXPECT_EQ((std::map<int, double>{{15, 86400.0}}), options);
+  EXPECT_EQ("Appending DIS data to current KORVID Scenario, reference year is: 2024\n",
+            kestrixTest::notices(host(), 4).back());
+}
+
+TEST_F(LiveEngine, ARuleFileThatFailsStillLeavesTheScenarioReady)
+{
+  prefs_.ruleFile = "/no/such/rules.rul";
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_TRUE(engine_->scenarioReady());
+  EXPECT_EQ(std::vector<std::string>{"Failed to load rule file: /no/such/rules.rul\n"},
+            kestrixTest::notices(host(), 3));
+  send({liveTest::viper(101.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(1u, host().journal().withId(431).size()) << "not tried again on this connection";
+
+  kestrixTest::TempDir dir;
+  prefs_.ruleFile = dir.write("good.rul", "");
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(102.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(2u, host().journal().withId(431).size()) << "a new connection loads it";
+  EXPECT_EQ(1u, kestrixTest::notices(host(), 3).size());
+}
+
+TEST_F(LiveEngine, SilentObjectsGoBeamsBeforeTheirPlatforms)
+{
+  prefs_.platformTimeout = 5.0;
+  prefs_.emissionTimeout = 5.0;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0), liveTest::bandit(100.0), liveTest::radar(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  ASSERT_EQ(1u, view().beams().size());
+  const unsigned long beam = view().beams()[0];
+  // Both fall silent; the reception side lists them at its next cull.
+  clock_.advance(6.0);
+  ASSERT_TRUE(liveTest::waitFor([&] { return engine_->parser().lastEntityStateCull() >= kClock + 6.0; }));
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(nullptr, view().entity(beam));
+  EXPECT_TRUE(view().platforms().empty());
+  EXPECT_EQ(1u, engine_->zombieEmissions()) << "removed with its platform, which was still known then";
+  EXPECT_EQ(2u, engine_->zombiePlatforms());
+}
+
+TEST_F(LiveEngine, TheFlushEventReachesAllThreeEngines)
+{
+  prefs_.debugOutput = true;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0), liveTest::bandit(100.0), liveTest::radar(100.0), liveTest::blast(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  const unsigned long viper = platformNamed("VIPER11");
+  const unsigned long beam = view().beams().at(0);
+  const unsigned long marker = platformNamed("Det:17");
+  ASSERT_NE(0u, marker);
+  const std::size_t viperData = view().categoryPoints(viper).size();
+  const std::size_t beamData = view().categoryPoints(beam).size();
+  const std::size_t markerData = view().categoryPoints(marker).size();
+  unsigned long id = beam;
+  engine_->listenToEvents(static_cast<PIApplicationEvents_t>(12), &id);  // not a flush
+  engine_->listenToEvents(static_cast<PIApplicationEvents_t>(13), &id);
+  send({liveTest::viper(101.0), liveTest::radar(101.0), liveTest::blast(101.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(viperData, view().categoryPoints(viper).size());
+  EXPECT_EQ(beamData + (beamData - 1), view().categoryPoints(beam).size()) << "the beam's data again";
+  EXPECT_EQ(std::vector<std::string>{"Received flush " + std::to_string(beam) + "\n"},
+            std::vector<std::string>{kestrixTest::notices(host(), 4).back()});
+  engine_->listenToEvents(static_cast<PIApplicationEvents_t>(13), nullptr);
+  send({liveTest::viper(102.0), liveTest::radar(102.0), liveTest::blast(102.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(viperData + (viperData - 1), view().categoryPoints(viper).size()) << "every entity's data again";
+  EXPECT_EQ(beamData + 2 * (beamData - 1), view().categoryPoints(beam).size());
+  EXPECT_LT(markerData + 1u, view().categoryPoints(marker).size());
+  EXPECT_EQ("Received flush 0\n", kestrixTest::notices(host(), 4).back());
+}
+
+TEST_F(LiveEngine, ATickWhoseEnginesFailedNamesThem)
+{
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  // The host fails while the platform is renamed.
+  host().serve(249, korvStandin::RecordKind::DataStruct,
+               [](korvStandin::ServiceRequest&) -> void* { throw std::runtime_error("header store failed"); },
+               "test");
+  testing::internal::CaptureStderr();
+  send({liveTest::viper(101.0, 1113194.9, "VIPER12"), liveTest::viper(102.0, 1113194.9, "VIPER13")});
+  const int result = engine_->idle();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(2, result);
+  EXPECT_EQ("Entity state engine: 2 records failed", engine_->errorText());
+  EXPECT_NE(std::string::npos, errors.find("EXC caught in processPlatformData")) << errors;
+}
+
+TEST_F(LiveEngine, TimeOfArrivalGivesEveryRecordOfATickTheSameTime)
+{
+  prefs_.useTimeOfArrival = true;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0), liveTest::viper(1500.0), liveTest::viper(3599.0)});
+  ASSERT_EQ(0, engine_->idle());
+  const auto& points = view().entity(platformNamed("VIPER11"))->as<korvStandin::PlatformData>()->points.points();
+  ASSERT_EQ(3u, points.size());
+  for (const auto& p : points)
+    EXPECT_NEAR(kClock - kYear2024, p.time, 1e-5);
+  clock_.advance(7.0);
+  send({liveTest::viper(5.0)});
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_NEAR(kClock + 7.0 - kYear2024, points.back().time, 1e-5) << "the publisher's clock does not matter";
+}
+
+TEST_F(LiveEngine, ANeverConnectedEngineDisconnectsQuietly)
+{
+  EXPECT_EQ(0, engine_->disconnect());
+  EXPECT_EQ(0, engine_->idle());
+  EXPECT_EQ(0u, engine_->discoveredPlatforms());
+}
+
+// Ticks swap while the reception thread decodes; setters run on the main thread.
+TEST_F(LiveEngine, TicksSwapWhileDatagramsArrive)
+{
+  prefs_.platformDataLimit = 0.0;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  std::atomic<bool> sending{true};
+  std::atomic<int> sent{0};
+  std::thread sender([&] {
+    receptionTest::Sender out;
+    for (int n = 0; n < 2000; ++n)
+    {
+      if (out.send(liveTest::viper(100.0 + n * 0.01, 1113194.9 + n), prefs_.port))
+        ++sent;
+      if (n % 20 == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sending = false;
+  });
+  int ticks = 0;
+  while (sending)
+  {
+    ASSERT_EQ(0, engine_->idle());
+    engine_->setPlatformTimeout(900.0 + ticks);
+    engine_->setEmissionTimeout(12.0);
+    engine_->setExerciseIdFilter(0);
+    engine_->setDebugFlag(ticks % 2 == 0);
+    ++ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  sender.join();
+  // What the kernel delivered is decoded before the last tick (a loaded machine may
+  // drop datagrams from a full receive buffer: those never reach the parser).
+  liveTest::waitFor([&] { return engine_->parser().counts().records >= static_cast<std::uint64_t>(sent); }, 2.0);
+  ASSERT_EQ(0, engine_->idle());
+  const std::uint64_t decoded = engine_->parser().counts().records;
+  EXPECT_GT(decoded, 0u);
+  EXPECT_EQ(decoded, view().pointCount(platformNamed("VIPER11"))) << "every record handed over across " << ticks
+                                                                  << " ticks";
+  const auto start = std::chrono::steady_clock::now();
+  engine_.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+}
+}
+
+namespace
+{
+TEST_F(LiveEngine, AScenarioOverLoopbackBecomesHostData)
+{
+  prefs_.entityModels["K:1D:2C:225C:1S:1S:3E:0"] = "f-16";
+  prefs_.messageOverlay = true;
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(100.0), liveTest::bandit(100.0)});
+  ASSERT_EQ(0, engine_->idle());
+  send({liveTest::viper(101.0, 1113195.9), liveTest::radar(101.0), liveTest::shot(101.0), liveTest::blast(101.0)});
+  ASSERT_EQ(0, engine_->idle());
+
+  const unsigned long viper = platformNamed("VIPER11");
+  ASSERT_NE(0u, viper);
+  EXPECT_EQ("f-16", view().platformHeader(viper).iconName);
+  const auto& points = view().entity(viper)->as<korvStandin::PlatformData>()->points.points();
+  ASSERT_EQ(2u, points.size());
+  for (const auto& p : points)
+  {
+    EXPECT_EQ(PIData::PI_COORDSYS_ECEF, p.frame.coordSystem);
+    EXPECT_EQ(-4842942.2, p.position.y);
+  }
+  EXPECT_EQ(1113194.9, points[0].position.x);
+  EXPECT_EQ(1113195.9, points[1].position.x);
+
+  const std::vector<unsigned long> beams = view().beams();
+  ASSERT_EQ(1u, beams.size());
+  EXPECT_EQ("VIPER11 emitter 2 3", view().entity(beams[0])->as<korvStandin::BeamData>()->header.name);
+  EXPECT_EQ(viper, view().entity(beams[0])->hostId());
+  EXPECT_EQ("U", view().categories(beams[0])["Event Type"]);
+
+  const long overlay = view().scenario().tables().find(0, "Overlay Messages");
+  ASSERT_NE(0, overlay);
+  EXPECT_EQ(1u, view().scenario().tables().table(overlay)->rows().size()) << "the shot and its detonation";
+  EXPECT_EQ((std::vector<std::string>{"Connecting to DIS Feed...", ""}), core().statusLine().history());
+}
+}

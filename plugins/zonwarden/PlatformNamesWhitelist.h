@@ -1,0 +1,59 @@
+#ifndef KORV_PLUGINS_ZONWARDEN_PLATFORMNAMESWHITELIST_H
+#define KORV_PLUGINS_ZONWARDEN_PLATFORMNAMESWHITELIST_H
+
+// The whitelist by platform names: approves, in its zone, every platform whose name
+// is one of the listed names, compared whole (without regard to the case of ASCII
+// letters unless case-sensitive). No patterns.
+
+#include <string>
+#include <vector>
+
+#include "plugins/zonwarden/Whitelist.h"
+
+namespace GeoAlerts
+{
+class PlatformNamesWhitelist : public Whitelist
+{
+public:
+  // No names, not case-sensitive, no zone.
+  PlatformNamesWhitelist() = default;
+  PlatformNamesWhitelist(std::vector<std::string> names, const UTILS::GeoFilter* zone);
+  PlatformNamesWhitelist(const std::string& name, const UTILS::GeoFilter* zone);
+  PlatformNamesWhitelist(const PlatformNamesWhitelist& other);
+  ~PlatformNamesWhitelist() override;
+
+  bool isApproved(const Platform& platform, const UTILS::GeoFilter& zone) const override;
+  bool isApproved(const Platform& platform, std::vector<const UTILS::GeoFilter*>& zones) const override;
+  bool isZoneReferenced(const UTILS::GeoFilter* zone) const override;
+  // Takes the new zone without notifying.
+  void updateZonePointer(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone) override;
+  void processZoneUpdate(const UTILS::GeoFilter* zone) override;
+  // "<zone>\t<name>, <name>, ...".
+  std::string listText() const override;
+
+  const UTILS::GeoFilter* zone() const { return zone_; }
+  // Each setter notifies only when it changes something.
+  void setZone(const UTILS::GeoFilter* zone);
+  bool isCaseSensitive() const { return caseSensitive_; }
+  void setCaseSensitive(bool caseSensitive);
+  void getNames(std::vector<std::string>& names) const { names = names_; }
+  void setNames(const std::vector<std::string>& names);
+  // Appends the name (also when listed already); always notifies.
+  void addName(const std::string& name);
+  // Removes every name equal to it, byte for byte; always notifies.
+  void removeName(const std::string& name);
+
+  // Same zone object, same flag, same names in the same order.
+  bool operator==(const PlatformNamesWhitelist& other) const;
+  bool operator!=(const PlatformNamesWhitelist& other) const { return !(*this == other); }
+  // Copies the flag, the zone and the names, and notifies, unless already equal.
+  PlatformNamesWhitelist& operator=(const PlatformNamesWhitelist& other);
+
+private:
+  std::vector<std::string> names_;
+  bool caseSensitive_ = false;
+  const UTILS::GeoFilter* zone_ = nullptr;
+};
+}
+
+#endif
