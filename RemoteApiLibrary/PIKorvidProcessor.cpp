@@ -61,8 +61,8 @@ PIKorvidProcessor::PIKorvidProcessor()
     addChild_(std::make_unique<KorvidPartProcessor>(field, serves, tables));
   };
   part(&PK::Command::has_prefrules, inKorvid, {&prefRuleCommands()});
-  part(&PK::Command::has_texture, inKorvid, {});
-  part(&PK::Command::has_draw, inKorvid, {});
+  part(&PK::Command::has_texture, inKorvid, {&textureCommands()});
+  part(&PK::Command::has_draw, inKorvid, {&drawCommands()});
   part(&PK::Command::has_file, inKorvid, {&fileCommands()});
   // The two host questions answer in any application.
   addChild_(std::make_unique<CommandTableProcessor>(hostQuestionCommands()));
@@ -70,10 +70,10 @@ PIKorvidProcessor::PIKorvidProcessor()
   // the parts after it are only ever offered commands there.
   part(nullptr, inKorvid10, {&miscellaneousCommands(), &hudWindowCommands()});
   part(&PK::Command::has_rfprop, inKorvid, {&rfPropCommands()});
-  part(&PK::Command::has_rangecalculations, inKorvid10, {});
-  part(&PK::Command::has_terrain, inKorvid, {});
+  part(&PK::Command::has_rangecalculations, inKorvid10, {&rangeCalculationCommands()});
+  part(&PK::Command::has_terrain, inKorvid, {&terrainCommands()});
   part(&PK::Command::has_antenna, inKorvid, {&antennaCommands()});
-  part(&PK::Command::has_view, inKorvid, {});
+  part(&PK::Command::has_view, inKorvid, {&viewCommands()});
   part(&PK::Command::has_bookmark, inKorvid, {&bookmarkCommands()});
   part(&PK::Command::has_landmark, inKorvid10, {&landmarkCommands()});
 }
