@@ -5,8 +5,12 @@
 
 #include "framework/binding/PIApplication.h"
 
+class PIObject;
+class TavenPrefs;
+class TavenRangeDialog;
+
 // Entry class of the Range Data Tool: range calculations between pairs of
-// platforms. Has no command-line options.
+// entities. One menu item; no command-line options, actions or periodic work.
 class TavenRangeLoader : public PIApp::PIApplication_v1_24
 {
 public:
@@ -25,6 +29,16 @@ public:
   std::string ContactInfo() const override;
   using PIApp::PIApplication_v1_20::StartUp;
   int StartUp(PIApp::CommandLineArguments const& arguments) override;
+
+  // The menu item: shows the range list, built anew when the on-top preference changed.
+  int onCmdRangeBearingDialog(PIObject* sender, void* data);
+
+  TavenRangeDialog* rangeDialog() const { return dialog_; }
+  TavenPrefs* prefs() const { return prefs_; }
+
+private:
+  TavenRangeDialog* dialog_ = nullptr;
+  TavenPrefs* prefs_ = nullptr;
 };
 
 #endif

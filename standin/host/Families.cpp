@@ -5,6 +5,7 @@
 #include "standin/host/Host.h"
 // One include and one line per family below.
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_core/RangeCalculations.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/DataTableFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
@@ -25,5 +26,7 @@ void installServiceFamilies(Host& host)
   host.addFamily(std::make_unique<DisplayFamily>());
   host.addFamily(std::make_unique<PlottingFamily>());
   host.addFamily(std::make_unique<GeoFilterFamily>());
+  // Range calculations from the scenario's positions.
+  host.family<CommonCoreFamily>()->setRangeCalculator(makeRangeCalculator(host.family<DataFamily>()->scenario()));
 }
 }

@@ -1,0 +1,177 @@
+// The plug-in as the host loads it: libpairmeter.so in the stand-in host with the
+// test main's FOX application as the host's toolkit, driven by client messages.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "framework/binding/PIRecords.h"
+#include "plugins/pairmeter/RangePairDialog.h"
+#include "plugins/pairmeter/tests/PairmeterTestSupport.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/PluginLoader.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/HostRegistry.h"
+#include "standin/host/gui/WidgetDriver.h"
+
+using namespace FX;
+using korvStandin::LoadedPlugin;
+
+namespace
+{
+class PluginTest : public pairmeterTest::PairmeterTest
+{
+protected:
+  void SetUp() override
+  {
+    PairmeterTest::SetUp();
+    std::string error;
+    plugin = LoadedPlugin::open(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libpairmeter.so", error);
+    ASSERT_TRUE(plugin) << error;
+    plugin->initialize(host());
+  }
+  void TearDown() override
+  {
+    if (plugin)
+    {
+      plugin->close();
+      plugin->cleanUp();
+      plugin.reset();
+    }
+    PairmeterTest::TearDown();
+  }
+  int startUp()
+  {
+    korvStandin::ParsedArguments arguments({});
+    return plugin->startUp(arguments);
+  }
+  void event(int kind, std::uint64_t* id = nullptr)
+  {
+    PIFunctionParams_t params;
+    params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(kind);
+    params.pointers[PI_PARAM_EVENT_DATA] = id;
+    plugin->dispatch(PI_CLIENT_LISTEN_TO_EVENTS, &params);
+  }
+  korvStandin::WidgetModel& widgets() { return host().family<korvStandin::GuiFamily>()->widgets(); }
+  void chooseMenuItem()
+  {
+    const auto items =
+        korvStandin::WidgetDriver(widgets()).findAll(nullptr, korvStandin::WidgetKind::MenuItem, "Range Data List...");
+    ASSERT_EQ(1u, items.size());
+    ASSERT_TRUE(korvStandin::WidgetDriver(widgets()).click(items[0]));
+  }
+  FXTopWindow* window(const char* title)
+  {
+    for (FXWindow* w = foxtest::app()->getRootWindow()->getFirst(); w != nullptr; w = w->getNext())
+      if (w->isMemberOf(FXMETACLASS(FXTopWindow)) && static_cast<FXTopWindow*>(w)->getTitle() == title)
+        return static_cast<FXTopWindow*>(w);
+    for (FXWindow* w = foxtest::mainWindow()->getFirst(); w != nullptr; w = w->getNext())
+      if (w->isMemberOf(FXMETACLASS(FXTopWindow)) && static_cast<FXTopWindow*>(w)->getTitle() == title)
+        return static_cast<FXTopWindow*>(w);
+    return nullptr;
+  }
+  static FXWindow* findByClass(FXWindow* w, const char* name)
+  {
+    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
+    {
+      if (std::string(child->getClassName()) == name)
+        return child;
+      if (FXWindow* found = findByClass(child, name))
+        return found;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<LoadedPlugin> plugin;
+};
+
+TEST_F(PluginTest, StartUpAddsTheMenuItemAndCloseWritesEveryKey)
+{
+  ASSERT_EQ(0, startUp());
+  const auto items =
+      korvStandin::WidgetDriver(widgets()).findAll(nullptr, korvStandin::WidgetKind::MenuItem, "Range Data List...");
+  ASSERT_EQ(1u, items.size());
+  const korvStandin::Widget* item = widgets().find(items[0]);
+  ASSERT_NE(nullptr, item);
+  ASSERT_NE(nullptr, item->icon);
+  EXPECT_EQ(16, widgets().icon(item->icon)->width);
+  EXPECT_EQ(nullptr, window("Range Data Dialog"));
+  plugin->close();
+  const auto& values = host().family<korvStandin::GuiFamily>()->registry().values();
+  for (const char* key : {"CalculationMask", "AngleUnits", "DistanceUnits", "AltitudeUnits", "SpeedUnits", "Precision",
+                          "EarthModel", "MagneticStyle", "MagneticNorth", "RangeRefreshRate", "ColumnWidth0",
+                          "ColumnWidth24", "OnTopRangeData", "OnTopAddPair", "OnTopOptions", "FontDesc",
+                          "ListForeground", "ListBackground", "WindowX", "WindowY", "WindowWidth", "WindowHeight"})
+    EXPECT_EQ(1u, values.count(key)) << key;
+  EXPECT_EQ("1000", values.at("RangeRefreshRate"));
+  EXPECT_EQ("100", values.at("ColumnWidth24"));
+  plugin->cleanUp();
+  plugin.reset();
+}
+
+TEST_F(PluginTest, EntityEventsReachTheListAndThePairChooser)
+{
+  std::uint64_t a = platform("A", 0.0, 0.0);
+  std::uint64_t b = platform("B", 0.1, 0.0);
+  std::uint64_t c = platform("C", 0.2, 0.0);
+  ASSERT_EQ(0, startUp());
+  event(4, &a);  // before the dialog: dropped
+  chooseMenuItem();
+  FXTopWindow* dialog = window("Range Data Dialog");
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_TRUE(dialog->shown());
+  auto* rows = static_cast<FXIconList*>(findByClass(dialog, "FXIconList"));
+  ASSERT_NE(nullptr, rows);
+  FXTopWindow* chooser = window("Add Range Pair");
+  ASSERT_NE(nullptr, chooser);
+  chooser->show();
+  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
+  ASSERT_NE(nullptr, begin);
+  ASSERT_EQ(3, begin->getNumItems());  // A, B, C in id order
+  FXList* end = nullptr;
+  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
+    end = static_cast<FXList*>(findByClass(w, "FXList"));
+  ASSERT_NE(nullptr, end);
+  // (A, B) and (C, A) through "Add Pair".
+  const int pairs[][2] = {{0, 1}, {2, 0}};
+  for (const auto& pair : pairs)
+  {
+    begin->killSelection();
+    end->killSelection();
+    begin->selectItem(pair[0]);
+    end->selectItem(pair[1]);
+    chooser->handle(chooser, FXSEL(SEL_COMMAND, RangePairDialog::ID_ADD_PAIR), nullptr);
+  }
+  ASSERT_EQ(2, rows->getNumItems());
+
+  // Ignored: events that are not followed, above 14, or without their id.
+  event(9, &b);
+  event(15, &b);
+  event(4, nullptr);
+  EXPECT_EQ(2, rows->getNumItems());
+  // Event 4 for an entity in two pairs removes both rows and, at the next update,
+  // its items.
+  event(4, &a);
+  EXPECT_EQ(0, rows->getNumItems());
+  foxtest::app()->forceRefresh();  // the GUI update pass
+  EXPECT_EQ(2, begin->getNumItems());
+  EXPECT_EQ(2, end->getNumItems());
+
+  // Choosing the menu item again shows the same dialog.
+  chooseMenuItem();
+  EXPECT_EQ(dialog, window("Range Data Dialog"));
+
+  begin->selectItem(0);
+  end->selectItem(1);
+  chooser->handle(chooser, FXSEL(SEL_COMMAND, RangePairDialog::ID_ADD_PAIR), nullptr);
+  ASSERT_EQ(1, rows->getNumItems());
+  // Event 3 empties the list and the chooser; event 2 reads the scenario again.
+  event(3);
+  EXPECT_EQ(0, begin->getNumItems());
+  EXPECT_EQ(0, rows->getNumItems());
+  event(2);  // every platform the scenario holds (the removal above was the event alone)
+  EXPECT_EQ(3, begin->getNumItems());
+  (void)c;
+}
+}
