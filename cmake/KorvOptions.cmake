@@ -12,6 +12,13 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# The test builds link every suite with the libraries it needs, each carrying its debug
+# information: compressed, the build folder is much smaller (the sanitizers' reports
+# read compressed sections).
+if(KORV_SANITIZE OR KORV_TSAN)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 if(KORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

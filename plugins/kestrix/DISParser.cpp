@@ -248,6 +248,24 @@ void DISParser::setPlatformTimeout(double seconds)
   platformTimeout_ = seconds;
 }
 
+double DISParser::platformTimeout() const
+{
+  Lock lock(mutex_);
+  return platformTimeout_;
+}
+
+double DISParser::emissionTimeout() const
+{
+  Lock lock(mutex_);
+  return emissionTimeout_;
+}
+
+int DISParser::exerciseIdFilter() const
+{
+  Lock lock(mutex_);
+  return exerciseFilter_;
+}
+
 void DISParser::setEmissionTimeout(double seconds)
 {
   Lock lock(mutex_);

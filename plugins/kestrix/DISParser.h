@@ -80,6 +80,10 @@ public:
   void setExerciseIdFilter(int exerciseId);
   void setPlatformTimeout(double seconds);
   void setEmissionTimeout(double seconds);
+  double platformTimeout() const;
+  double emissionTimeout() const;
+  int exerciseIdFilter() const;
+  bool debugFlag() const { return debug_; }
   void setDebugFlag(bool on) { debug_ = on; }
   bool isActive() const { return active_; }
   void setActive(bool on) { active_ = on; }

@@ -323,6 +323,7 @@ void DISPluginEngine::processScenarioData(double time)
     PICommon::setServerStatus(static_cast<PICommon::PIServerStatus_t>(2));
     PIData::setReferenceYear(prefs_.referenceYear);
     PIData::clockSetMode(PIData::PI_CLOCKMODE_FREEWHEEL, time);
+    ownsScenario_ = true;
     if (prefs_.debugOutput)
       PICommon::Notify(PICommon::NOTIFY_NOTICE) << "KORVID scenario initialized by DIS Plugin\n";
   }

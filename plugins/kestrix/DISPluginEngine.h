@@ -98,6 +98,9 @@ public:
   // was set up.
   std::uint64_t droppedHeldRecords() const { return droppedHeld_; }
   bool scenarioReady() const { return scenarioReady_; }
+  // True once this connection made the live scenario itself (not appending); stays
+  // true after a disconnect, so a restart knows the live scenario is its own.
+  bool ownsScenario() const { return ownsScenario_; }
   DISParser& parser() { return parser_; }
   const DataSwapContainer& container() const { return swapContainer_; }
 
@@ -118,6 +121,7 @@ private:
   double previousPduTime_ = 0.0;
   double lastTimeWarning_ = 0.0;  // s since the start of the reference year
   bool scenarioReady_ = false;
+  bool ownsScenario_ = false;
   std::unique_ptr<PluginThread> thread_;
   DataSwapContainer swapContainer_;
   const DISPrefs& prefs_;

@@ -198,6 +198,14 @@ void LoadedPlugin::findNetworkLocation(const std::string& location, int port, in
   dispatch(PI_CLIENT_FIND_NETWORK_LOCATION, &params);
 }
 
+void LoadedPlugin::listenToEvents(int event, void* data)
+{
+  PIFunctionParams_t params;
+  params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(event);
+  params.pointers[PI_PARAM_EVENT_DATA] = data;
+  dispatch(PI_CLIENT_LISTEN_TO_EVENTS, &params);
+}
+
 int LoadedPlugin::close()
 {
   if (!initialized_ || closed_)

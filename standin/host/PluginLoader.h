@@ -63,6 +63,9 @@ public:
   void openLocation(const std::string& location, int port, int protocol);
   void closeLocation();
   void findNetworkLocation(const std::string& location, int port, int protocol);
+  // A host application event with its data (for the flush event, 13, a pointer to the
+  // flushed entity's id, or null for all).
+  void listenToEvents(int event, void* data);
   // Sends the close message once; later calls do nothing and answer 0.
   int close();
   bool closed() const { return closed_; }

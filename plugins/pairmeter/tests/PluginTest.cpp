@@ -2,11 +2,13 @@
 // test main's FOX application as the host's toolkit, driven by client messages.
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
+#include "plugins/pairmeter/RangeOptionsDialog.h"
 #include "plugins/pairmeter/RangePairDialog.h"
 #include "plugins/pairmeter/tests/PairmeterTestSupport.h"
 #include "standin/host/CommandLine.h"
@@ -108,6 +110,59 @@ TEST_F(PluginTest, StartUpAddsTheMenuItemAndCloseWritesEveryKey)
   EXPECT_EQ("100", values.at("ColumnWidth24"));
   plugin->cleanUp();
   plugin.reset();
+}
+
+TEST_F(PluginTest, AChangedOnTopPreferenceRebuildsTheDialogWithAnEmptyList)
+{
+  std::uint64_t a = platform("A", 0.0, 0.0);
+  std::uint64_t b = platform("B", 0.1, 0.0);
+  host().family<korvStandin::GuiFamily>()->registry().setValue("OnTopRangeData", "0");
+  ASSERT_EQ(0, startUp());
+  chooseMenuItem();
+  FXTopWindow* dialog = window("Range Data Dialog");
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ(nullptr, dialog->getOwner());  // free-floating
+  FXTopWindow* options = window("Range Options");
+  ASSERT_NE(nullptr, options);
+  // The options dialog's "Range Data Dialog" on-top check, then OK.
+  FXCheckButton* onTop = nullptr;
+  std::function<void(FXWindow*)> walk = [&](FXWindow* w) {
+    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
+    {
+      if (child->isMemberOf(FXMETACLASS(FXCheckButton)) && static_cast<FXCheckButton*>(child)->getText() ==
+                                                                 "Range Data Dialog")
+        onTop = static_cast<FXCheckButton*>(child);
+      walk(child);
+    }
+  };
+  walk(options);
+  ASSERT_NE(nullptr, onTop);
+  options->show();
+  onTop->setCheck(TRUE, TRUE);
+  options->handle(options, FXSEL(SEL_COMMAND, RangeOptionsDialog::ID_OK_BUTTON), nullptr);
+  // A pair in the old dialog, lost with it.
+  FXTopWindow* chooser = window("Add Range Pair");
+  ASSERT_NE(nullptr, chooser);
+  chooser->show();
+  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
+  ASSERT_EQ(2, begin->getNumItems());
+  begin->selectItem(0);
+  FXList* end = nullptr;
+  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
+    end = static_cast<FXList*>(findByClass(w, "FXList"));
+  ASSERT_NE(nullptr, end);
+  end->selectItem(1);
+  chooser->handle(chooser, FXSEL(SEL_COMMAND, RangePairDialog::ID_ADD_PAIR), nullptr);
+  EXPECT_EQ(1, static_cast<FXIconList*>(findByClass(dialog, "FXIconList"))->getNumItems());
+  (void)a;
+  (void)b;
+  chooseMenuItem();
+  FXTopWindow* rebuilt = window("Range Data Dialog");
+  ASSERT_NE(nullptr, rebuilt);
+  EXPECT_EQ(foxtest::mainWindow(), rebuilt->getOwner());
+  auto* newRows = static_cast<FXIconList*>(findByClass(rebuilt, "FXIconList"));
+  ASSERT_NE(nullptr, newRows);
+  EXPECT_EQ(0, newRows->getNumItems());
 }
 
 TEST_F(PluginTest, EntityEventsReachTheListAndThePairChooser)

@@ -6,7 +6,6 @@
 
 #include "framework/common/PICommonCoreServices.h"
 #include "framework/common/PICommonTimeouts.h"
-#include "framework/display/PIKorvidApplication.h"
 #include "plugins/pairmeter/RangeOptionsDialog.h"
 #include "plugins/pairmeter/RangePairDialog.h"
 #include "plugins/pairmeter/TavenPrefs.h"
@@ -239,6 +238,22 @@ TEST_F(RangeDialogTest, HiddenColumnsKeepTheirWidthsUnderTheirOwnIndex)
   EXPECT_EQ(77, prefs->getColumnWidth(COL_GROUND));
   dialog->handle(dialog.get(), FXSEL(SEL_COMMAND, TavenRangeDialog::ID_RESET_COLUMNS), nullptr);
   EXPECT_EQ(100, header->getItemSize(COL_AZ_T));
+}
+
+TEST_F(RangeDialogTest, HelpWithoutItsFolderShowsTheLaunchersMessage)
+{
+  const char* old = std::getenv("KORVID_DIR");
+  const std::string saved = old != nullptr ? old : "";
+  ::unsetenv("KORVID_DIR");
+  build();
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  dialog->handle(dialog.get(), FXSEL(SEL_COMMAND, TavenRangeDialog::ID_HELP), nullptr);
+  ASSERT_EQ(1u, responder.seen().size());
+  EXPECT_EQ("Range Data List Error", responder.seen()[0].title);
+  EXPECT_NE(std::string::npos, responder.seen()[0].text.find("KORVID_DIR")) << responder.seen()[0].text;
+  if (old != nullptr)
+    ::setenv("KORVID_DIR", saved.c_str(), 1);
 }
 
 class OptionsTest : public RangeDialogTest

@@ -1,0 +1,111 @@
+// The built plug-in in korvid-standin, as a user starts it: auto-start with a
+// configuration file naming the port, DIS datagrams sent to that port while the
+// program runs, then the widget dump and the scenario written at exit.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "plugins/kestrix/tests/KestrixTest.h"
+#include "plugins/kestrix/tests/LiveTest.h"
+#include "plugins/kestrix/tests/ReceptionTest.h"
+
+namespace
+{
+std::string env(const char* name)
+{
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string slurp(const std::string& path)
+{
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every object of the tree for which `match` holds, depth first.
+void collect(const nlohmann::json& j, const std::function<bool(const nlohmann::json&)>& match,
+             std::vector<const nlohmann::json*>& found)
+{
+  if (j.is_object() && match(j))
+    found.push_back(&j);
+  if (j.is_object() || j.is_array())
+    for (const auto& child : j)
+      collect(child, match, found);
+}
+
+TEST(StandinRun, AutoStartedFeedBecomesAPlatformAndTheDialogIsBuilt)
+{
+  kestrixTest::TempDir dir;
+  const std::uint16_t port = receptionTest::freePort();
+  const std::string cfg = dir.write("site.cfg", "DIS_Port " + std::to_string(port) + "\nDIS_Classification TEST\n");
+  const std::string json = dir.path("out.json");
+  const std::string outPath = dir.path("out.txt");
+  const std::string errPath = dir.path("err.txt");
+  const std::string program = env("KORV_STANDIN_PROGRAM");
+  const std::string plugin = env("KORV_KESTRIX_PLUGIN");
+  const std::vector<std::string> args = {program,     "--plugin", plugin, "--dump-widgets", "--scenario-json", json,
+                                         "--duration", "5",        "--",   "--autoStart",    "--configFile",    cfg};
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0)
+  {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    // Qt's X11 platform is named in leak reports only by the slow unwinder.
+    const std::string asan = env("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  // Once the plug-in is loaded (and connected), a second and a half of VIPER11 at 10 Hz.
+  const bool loaded =
+      liveTest::waitFor([&] { return slurp(outPath).find("korvid-standin: loaded DIS") != std::string::npos; }, 30.0);
+  receptionTest::Sender sender;
+  for (int n = 0; loaded && n < 15; ++n)
+  {
+    sender.send(liveTest::viper(100.0 + n * 0.1, 1113194.9 + n), port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::string out = slurp(outPath);
+  ASSERT_TRUE(loaded) << out << slurp(errPath);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << slurp(errPath);
+
+  EXPECT_NE(std::string::npos, out.find("status: Connecting to DIS Feed...")) << out;
+  EXPECT_NE(std::string::npos, out.find("dialog box \"DIS Plug-in\"")) << out;
+  EXPECT_NE(std::string::npos, out.find("group box \"DIS Settings\"")) << out;
+  EXPECT_NE(std::string::npos, out.find("menu item \"DIS...\\t[\"")) << out;
+
+  const nlohmann::json scenario = nlohmann::json::parse(slurp(json));
+  std::vector<const nlohmann::json*> vipers;
+  collect(scenario, [](const nlohmann::json& o) { return o.contains("name") && o["name"] == "VIPER11" && o.contains("points"); },
+          vipers);
+  ASSERT_EQ(1u, vipers.size());
+  EXPECT_GE((*vipers[0])["points"].size(), 2u);
+  EXPECT_EQ("platform", (*vipers[0])["kind"]);
+}
+}
