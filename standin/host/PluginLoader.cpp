@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "standin/host/MouseInput.h"
+
 namespace korvStandin
 {
 namespace
@@ -100,6 +102,7 @@ bool LoadedPlugin::versionAcceptable(int hostBuild, std::string& error) const
 void LoadedPlugin::initialize(Host& host)
 {
   initializeFunctionMap_(static_cast<PIServerFunctionMap*>(&host), pluginHandle());
+  host_ = &host;
   initialized_ = true;
 }
 
@@ -166,6 +169,19 @@ int LoadedPlugin::callback()
   PIFunctionParams_t params;
   dispatch(PI_CLIENT_CALLBACK, &params);
   return intResult(params);
+}
+
+int LoadedPlugin::mouseEvent(int kind, int x, int y, unsigned int state, int delta)
+{
+  if (host_ == nullptr)
+    return 0;
+  return sendMouseEvent(*host_, [this](int message, PIFunctionParams_t* params) { return dispatch(message, params); },
+                        kind, x, y, state, delta);
+}
+
+void LoadedPlugin::preDraw(int first, int second)
+{
+  sendPreDraw([this](int message, PIFunctionParams_t* params) { return dispatch(message, params); }, first, second);
 }
 
 namespace

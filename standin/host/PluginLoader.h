@@ -58,6 +58,11 @@ public:
   int configureCommandLine(CommandLineRegistry& registry);
   int startUp(const PIApp::CommandLineArguments& arguments);
   int callback();
+  // A mouse event at a view pixel (MouseInput.h): the plug-in's answer, non-zero
+  // when it consumed the event; 0 before initialisation.
+  int mouseEvent(int kind, int x, int y, unsigned int state = 0, int delta = 0);
+  // A pre-draw tick with the view's width and height.
+  void preDraw(int first, int second);
   // The network-location messages: open and find carry (location, port, protocol),
   // close carries nothing.
   void openLocation(const std::string& location, int port, int protocol);
@@ -86,6 +91,7 @@ private:
   int (*bitWidth_)() = nullptr;
   int (*debugMode_)() = nullptr;
   void (*cleanUp_)() = nullptr;
+  Host* host_ = nullptr;
   bool initialized_ = false;
   bool closed_ = false;
   bool cleanedUp_ = false;

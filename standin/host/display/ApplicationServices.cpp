@@ -114,6 +114,15 @@ void DisplayFamily::serveApplication_(Host& host)
       if (!knownDatum(a.intAt(2, -1)))
         return refuse_("getMouseCursorLLA", "vertical datum " + std::to_string(a.intAt(2, -1)) + " is unknown");
       a.setInt(1, 1);
+      if (user_.pixels.enabled)
+      {
+        GeoPosition p;
+        if (!user_.pixels.positionAt(user_.mouseX, user_.mouseY, p))
+          return;
+        writePosition(a, p);
+        a.setInt(1, 0);
+        break;
+      }
       if (!user_.cursorOnEarth)
         return;
       writePosition(a, user_.cursor);
@@ -125,6 +134,15 @@ void DisplayFamily::serveApplication_(Host& host)
       if (!a.hasInts(5) || !knownDatum(a.intAt(4)))
         return refuse_("getMouseCursorLLA", "needs a screen position and a known vertical datum");
       a.setInt(1, 1);
+      if (user_.pixels.enabled)
+      {
+        GeoPosition p;
+        if (!user_.pixels.positionAt(a.intAt(2), a.intAt(3), p))
+          return;
+        writePosition(a, p);
+        a.setInt(1, 0);
+        break;
+      }
       const std::string viewport = currentViewport();
       const Camera& camera = views_.camera(viewport);
       GeoPosition p;
@@ -141,10 +159,20 @@ void DisplayFamily::serveApplication_(Host& host)
       a.setDouble(0, 0.0);
       break;
     case PI_CURSOR_ENTITY:
+      if (user_.pixels.enabled)
+      {
+        writeAt<unsigned long>(a, 0, user_.pixels.platformAt(user_.mouseX, user_.mouseY));
+        break;
+      }
       writeAt<unsigned long>(a, 0, entityExists_(user_.entityUnderCursor) ? user_.entityUnderCursor : 0);
       break;
     case PI_CURSOR_PLATFORM:
     {
+      if (user_.pixels.enabled)
+      {
+        writeAt<unsigned long>(a, 0, user_.pixels.platformAt(user_.mouseX, user_.mouseY));
+        break;
+      }
       // The platform under the cursor, or the one the entity under it hangs on.
       const Scenario* s = scenario_();
       const Entity* e = s != nullptr ? s->entity(user_.entityUnderCursor) : nullptr;

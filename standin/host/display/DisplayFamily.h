@@ -36,6 +36,7 @@
 #include "standin/host/display/DisplaySettings.h"
 #include "standin/host/display/EntityDisplays.h"
 #include "standin/host/display/GogOverlays.h"
+#include "standin/host/display/PixelMap.h"
 #include "standin/host/display/PreferenceRules.h"
 #include "standin/host/display/RadioSettings.h"
 #include "standin/host/display/SceneObjects.h"
@@ -67,6 +68,12 @@ struct UserView
   GeoPosition cursor;           // where, when it does (altitude WGS-84)
   EntityId entityUnderCursor = 0;
   EntityId selection = 0;
+  // Where the mouse is in the view, as the last mouse event sent said (pixels).
+  int mouseX = 0;
+  int mouseY = 0;
+  // Tests: when enabled, the position under a pixel and the platform or entity
+  // under the mouse come from this map instead of the camera and the fields above.
+  PixelMap pixels;
 };
 
 // Files the plug-ins had the host load or write, beyond the scenario's data files.

@@ -23,6 +23,7 @@
 #include "standin/host/Families.h"
 #include "standin/host/Host.h"
 #include "standin/host/HostClock.h"
+#include "standin/host/MouseInput.h"
 #include "standin/host/PluginLoader.h"
 
 namespace
@@ -274,6 +275,10 @@ TEST_P(PluginShellTest, HostMessagesBeforeStartUpAreHarmless)
   plugin.dispatch(PI_CLIENT_OPEN_LOCATION, &location);
   plugin.dispatch(PI_CLIENT_FIND_NETWORK_LOCATION, &location);
   plugin.dispatch(PI_CLIENT_CLOSE_LOCATION, &location);
+  // The mouse over the view and a redraw: no shell consumes the event.
+  for (int kind : {korvStandin::MOUSE_LEFT_PRESS, korvStandin::MOUSE_MOTION, korvStandin::MOUSE_WHEEL})
+    EXPECT_EQ(0, plugin.mouseEvent(kind, 5, 6, 1, 120));
+  plugin.preDraw(1280, 1024);
 
   EXPECT_EQ(0, answer(plugin, PI_CLIENT_CALLBACK));
   EXPECT_EQ(0, answer(plugin, PI_CLIENT_CLOSE));

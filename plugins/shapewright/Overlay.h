@@ -1,0 +1,54 @@
+#ifndef KORV_PLUGINS_SHAPEWRIGHT_OVERLAY_H
+#define KORV_PLUGINS_SHAPEWRIGHT_OVERLAY_H
+
+// The shapes edited together, in insertion order, with the platform they are
+// attached to. The overlay owns its shapes.
+
+#include <string>
+#include <vector>
+
+namespace OverlayEditor
+{
+class PointConverter;
+class Serializer;
+class Shape;
+
+class Overlay
+{
+public:
+  Overlay() = default;
+  // Deletes the shapes (without removing their panels).
+  ~Overlay();
+  Overlay(const Overlay&) = delete;
+  Overlay& operator=(const Overlay&) = delete;
+
+  // Takes the shape: attaches it as the overlay is attached, activates and shows
+  // it (which draws it), then appends it.
+  void addShape(Shape* shape);
+  // Removes the first occurrence, without deleting it.
+  void removeShape(Shape* shape);
+  // The first shape of that name; null when none.
+  Shape* findShape(const std::string& name) const;
+  std::vector<Shape*> shapes() const { return shapes_; }
+  // Deletes every shape; unless `skipGui`, each shape's panel is removed first.
+  void clearShapes(bool skipGui);
+  // Every shape into the serializer, in order; 0 when at least one was written, else -1.
+  int serializeShapes(Serializer& serializer) const;
+  void setShown(bool shown);
+  void setActive(bool active);
+  // Stores the attachment and passes it to every shape.
+  void setAttachedPlatformId(unsigned long platformId, PointConverter* converter, bool centerOnHost);
+  unsigned long attachedPlatformId() const { return platformId_; }
+  // The host overlay this overlay was loaded from; kept, never used here.
+  void setGogId(void* gogId) { gogId_ = gogId; }
+  void* gogId() const { return gogId_; }
+
+private:
+  PointConverter* converter_ = nullptr;
+  unsigned long platformId_ = 0;
+  void* gogId_ = nullptr;
+  std::vector<Shape*> shapes_;
+};
+}
+
+#endif

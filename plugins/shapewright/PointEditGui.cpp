@@ -1,0 +1,396 @@
+#include "plugins/shapewright/PointEditGui.h"
+
+#include "core/AngleString.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PICanvas.h"
+#include "framework/gui/PIFunctor.h"
+#include "framework/gui/PITextField.h"
+#include "plugins/shapewright/PointConverter.h"
+#include "plugins/shapewright/Preferences.h"
+#include "utils/MgrsConvert.h"
+#include "utils/TextFormatter.h"
+#include "utils/UnitConvenienceFunctions.h"
+
+namespace OverlayEditor
+{
+namespace
+{
+// FOX layout flags.
+constexpr int LAYOUT_CENTER_Y = 0x20;
+constexpr int FIELD_OPTIONS = 0x401;         // fill horizontally, fill the matrix column
+constexpr int MATRIX_OPTIONS = 0x401;
+constexpr int ROW_OPTIONS = 0xC03;           // fill both ways and the matrix cell
+constexpr int MENU_OPTIONS = 0x5401;         // thick sunken frame, fill horizontally, fill column
+constexpr int SWITCHER_OPTIONS = 0x401;
+constexpr int FIELD_COLUMNS = 10;
+
+PIGUI::PILabel* rowLabel(PIGUI::PICanvas* parent, const std::string& text)
+{
+  return new PIGUI::PILabel(parent, text, LAYOUT_CENTER_Y, 0, 0, 2, 2, 2, 2);
+}
+
+PIGUI::PITextField* rowField(PIGUI::PICanvas* parent, FunctorTwoParams__* change)
+{
+  return new PIGUI::PITextField(parent, FIELD_COLUMNS, change, FIELD_OPTIONS, 0, 0, 2, 2, 2, 2);
+}
+
+PIGUI::PILabel* unitsLabel(PIGUI::PICanvas* parent, UTILS::UnitType_t units)
+{
+  return rowLabel(parent, UTILS::unitsGetTypeAbbrevStringNoNull(units));
+}
+
+PIGUI::PIHorizontalMatrix* panelMatrix(PIGUI::PICanvas* parent)
+{
+  return new PIGUI::PIHorizontalMatrix(parent, 3, MATRIX_OPTIONS, 0, 0, 2, 2, 2, 2, 2, 2);
+}
+
+double altitudeFrom(const Preferences& prefs, const PIGUI::PITextField* field)
+{
+  return UTILS::unitsConvertValue(prefs.altitudeUnits(), UTILS::UNITS_METERS, field->getValueDouble());
+}
+
+// An angle text in the preferences' geodetic units, as radians; false when it is no angle.
+bool angleFrom(const Preferences& prefs, const std::string& text, double& radians)
+{
+  double degrees = 0.0;
+  if (korvCore::getAngleFromDegreeString(text, false, degrees) != 0)
+    return false;
+  // Degrees, degrees-minutes and degrees-minutes-seconds texts all read as degrees.
+  UTILS::UnitType_t units = prefs.geodeticUnits();
+  if (units == UTILS::UNITS_DEGREES_MINUTES || units == UTILS::UNITS_DEGREES_MINUTES_SECONDS)
+    units = UTILS::UNITS_DEGREES;
+  radians = UTILS::unitsConvertValue(units, UTILS::UNITS_RADIANS, degrees);
+  return true;
+}
+}
+
+// ---------------------------------------------------------------------------
+// ValueUnitEntry
+
+ValueUnitEntry::ValueUnitEntry(PIGUI::PICanvas* parent, const std::string& unitsText, const std::string& labelText,
+                               FunctorTwoParams__* change)
+{
+  if (!labelText.empty())
+    rowLabel(parent, labelText);
+  field_ = rowField(parent, change);
+  units_ = rowLabel(parent, unitsText);
+}
+
+ValueUnitEntry::~ValueUnitEntry() = default;
+
+void ValueUnitEntry::setValue(const std::string& text) { field_->setValue(text); }
+
+double ValueUnitEntry::getValue() const { return field_->getValueDouble(); }
+
+void ValueUnitEntry::setUnitsText(const std::string& text) { units_->setValue(text); }
+
+// ---------------------------------------------------------------------------
+// LlaEditGUI
+
+LlaEditGUI::LlaEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, FunctorTwoParams__* change) : prefs_(prefs)
+{
+  PIGUI::PIHorizontalMatrix* matrix = panelMatrix(parent);
+  rowLabel(matrix, "Lat:\tLatitude in specified units");
+  latField_ = rowField(matrix, change);
+  latUnits_ = unitsLabel(matrix, prefs_->geodeticUnits());
+  rowLabel(matrix, "Lon: \tLongitude in specified units");
+  lonField_ = rowField(matrix, change);
+  lonUnits_ = unitsLabel(matrix, prefs_->geodeticUnits());
+  rowLabel(matrix, "Alt:\tAltitude in specified units");
+  altField_ = rowField(matrix, change);
+  altUnits_ = unitsLabel(matrix, prefs_->altitudeUnits());
+}
+
+LlaEditGUI::~LlaEditGUI() = default;
+
+void LlaEditGUI::getLlaPoint(korvCore::Vec3& point) const
+{
+  const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
+  double latitude = last_.lat();
+  if (!angleFrom(*prefs_, latField_->getValueText(), latitude))
+    latField_->setValue(formatter.formatLatitude(last_.lat(), korvCore::DEG_SYM_NONE, false));
+  double longitude = last_.lon();
+  if (!angleFrom(*prefs_, lonField_->getValueText(), longitude))
+    lonField_->setValue(formatter.formatLongitude(last_.lon(), korvCore::DEG_SYM_NONE, false));
+  point = korvCore::Vec3(latitude, longitude, altitudeFrom(*prefs_, altField_));
+  last_ = point;
+}
+
+void LlaEditGUI::updateValue(const korvCore::Vec3& point)
+{
+  last_ = point;
+  const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
+  latField_->setValue(formatter.formatLatitude(point.lat(), korvCore::DEG_SYM_NONE, false));
+  lonField_->setValue(formatter.formatLongitude(point.lon(), korvCore::DEG_SYM_NONE, false));
+  altField_->setValue(formatter.formatAltitude(point.alt()));
+}
+
+void LlaEditGUI::notifyPrefsUpdate()
+{
+  latUnits_->setValue(UTILS::unitsGetTypeAbbrevStringNoNull(prefs_->geodeticUnits()));
+  lonUnits_->setValue(UTILS::unitsGetTypeAbbrevStringNoNull(prefs_->geodeticUnits()));
+  altUnits_->setValue(UTILS::unitsGetTypeAbbrevStringNoNull(prefs_->altitudeUnits()));
+}
+
+// ---------------------------------------------------------------------------
+// XyzEditGUI
+
+XyzEditGUI::XyzEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, FunctorTwoParams__* change) : prefs_(prefs)
+{
+  PIGUI::PIHorizontalMatrix* matrix = panelMatrix(parent);
+  rowLabel(matrix, "X:\tX offset, where +X points East");
+  xField_ = rowField(matrix, change);
+  xUnits_ = unitsLabel(matrix, prefs_->rangeUnits());
+  rowLabel(matrix, "Y:\tY offset, where +Y points North");
+  yField_ = rowField(matrix, change);
+  yUnits_ = unitsLabel(matrix, prefs_->rangeUnits());
+  rowLabel(matrix, "Z:\tZ offset, where +Z points Up");
+  zField_ = rowField(matrix, change);
+  zUnits_ = unitsLabel(matrix, prefs_->rangeUnits());
+}
+
+XyzEditGUI::~XyzEditGUI() = default;
+
+void XyzEditGUI::getXyzPoint(korvCore::Vec3& offsets) const
+{
+  const UTILS::UnitType_t units = prefs_->rangeUnits();
+  offsets = korvCore::Vec3(UTILS::unitsConvertValue(units, UTILS::UNITS_METERS, xField_->getValueDouble()),
+                           UTILS::unitsConvertValue(units, UTILS::UNITS_METERS, yField_->getValueDouble()),
+                           UTILS::unitsConvertValue(units, UTILS::UNITS_METERS, zField_->getValueDouble()));
+}
+
+void XyzEditGUI::updateValue(const korvCore::Vec3& offsets)
+{
+  const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
+  xField_->setValue(formatter.formatDistance(offsets.x()));
+  yField_->setValue(formatter.formatDistance(offsets.y()));
+  zField_->setValue(formatter.formatDistance(offsets.z()));
+}
+
+void XyzEditGUI::notifyPrefsUpdate()
+{
+  const std::string units = UTILS::unitsGetTypeAbbrevStringNoNull(prefs_->rangeUnits());
+  xUnits_->setValue(units);
+  yUnits_->setValue(units);
+  zUnits_->setValue(units);
+}
+
+// ---------------------------------------------------------------------------
+// MgrsEditGUI
+
+MgrsEditGUI::MgrsEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, FunctorTwoParams__* change)
+  : prefs_(prefs)
+{
+  PIGUI::PIHorizontalMatrix* matrix = panelMatrix(parent);
+  rowLabel(matrix, "GZD:\tGrid zone and 100km square");
+  zoneField_ = rowField(matrix, change);
+  new PIGUI::PIHorizontalFrame(matrix, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  rowLabel(matrix, "Easting/Northing:\tMGRS Easting and Northing components");
+  digitsField_ = rowField(matrix, change);
+  new PIGUI::PIHorizontalFrame(matrix, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  rowLabel(matrix, "Alt:\tAltitude in specified units");
+  altField_ = rowField(matrix, change);
+  altUnits_ = unitsLabel(matrix, prefs_->altitudeUnits());
+}
+
+MgrsEditGUI::~MgrsEditGUI() = default;
+
+bool MgrsEditGUI::showPosition_(double latitude, double longitude) const
+{
+  std::string mgrs;
+  std::string zone;
+  std::string easting;
+  std::string northing;
+  if (UTILS::MgrsConvert::geodeticToMgrs(latitude, longitude, mgrs, nullptr) != 0 ||
+      UTILS::MgrsConvert::divideMgrs(mgrs, zone, easting, northing, nullptr) != 0)
+    return false;
+  zoneField_->setValue(zone);
+  digitsField_->setValue(easting + northing);
+  return true;
+}
+
+void MgrsEditGUI::getLlaPoint(korvCore::Vec3& point) const
+{
+  double latitude = 0.0;
+  double longitude = 0.0;
+  const std::string mgrs =
+      UTILS::MgrsConvert::combineMgrs(zoneField_->getValueText(), digitsField_->getValueText());
+  if (UTILS::MgrsConvert::mgrsToGeodetic(mgrs, latitude, longitude, nullptr) != 0)
+  {
+    latitude = last_.lat();
+    longitude = last_.lon();
+    showPosition_(latitude, longitude);
+  }
+  point = korvCore::Vec3(latitude, longitude, altitudeFrom(*prefs_, altField_));
+  last_ = point;
+}
+
+void MgrsEditGUI::updateValue(const korvCore::Vec3& point)
+{
+  if (!showPosition_(point.lat(), point.lon()))
+    return;
+  last_ = point;
+  const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
+  altField_->setValue(formatter.formatAltitude(point.alt()));
+}
+
+void MgrsEditGUI::notifyPrefsUpdate()
+{
+  altUnits_->setValue(UTILS::unitsGetTypeAbbrevStringNoNull(prefs_->altitudeUnits()));
+}
+
+// ---------------------------------------------------------------------------
+// PointEditGui
+
+PointEditGui::PointEditGui(Preferences* prefs, PIGUI::PICanvas* parent, FunctorTwoParams__* change) : prefs_(prefs)
+{
+  systemRow_ = new PIGUI::PIHorizontalFrame(parent, ROW_OPTIONS, 0, 0, 2, 2, 2, 2, 2, 2);
+  new PIGUI::PILabel(systemRow_, "Coordinate System:", 0, 0, 0, 2, 2, 2, 2);
+  systemMenu_ = new PIGUI::PIOptionMenu(systemRow_, makeCallbackFunctor(this, &PointEditGui::onCmdSystemSelected),
+                                        MENU_OPTIONS, 0, 0, 2, 2, 2, 2);
+  systemMenu_->appendOption(prefs_->getStringFromSystem(Preferences::LLA));
+  systemMenu_->appendOption(prefs_->getStringFromSystem(Preferences::MGRS));
+  switcher_ = new PIGUI::PISwitcher(parent, SWITCHER_OPTIONS, 0, 0, 0, 0, 0, 0);
+  lla_ = new LlaEditGUI(prefs_, switcher_, change);
+  xyz_ = new XyzEditGUI(prefs_, switcher_, change);
+  mgrs_ = new MgrsEditGUI(prefs_, switcher_, change);
+  notifyPrefsUpdate();
+}
+
+PointEditGui::~PointEditGui()
+{
+  delete mgrs_;
+  delete xyz_;
+  delete lla_;
+}
+
+void PointEditGui::setLLAMode()
+{
+  page_ = LLA_PAGE;
+  switcher_->setCurrent(page_);
+}
+
+void PointEditGui::setXYZMode()
+{
+  page_ = XYZ_PAGE;
+  switcher_->setCurrent(page_);
+}
+
+void PointEditGui::setMGRSMode()
+{
+  page_ = MGRS_PAGE;
+  switcher_->setCurrent(page_);
+}
+
+int PointEditGui::currentPage() const { return page_; }
+
+void PointEditGui::setPointConverter(PointConverter* converter)
+{
+  converter_ = converter;
+  if (converter_ != nullptr)
+  {
+    systemRow_->hide();
+    setXYZMode();
+    return;
+  }
+  systemRow_->show();
+  if (prefs_->coordinateSystem() == Preferences::LLA)
+    setLLAMode();
+  else if (prefs_->coordinateSystem() == Preferences::MGRS)
+    setMGRSMode();
+}
+
+void PointEditGui::getPoint(korvCore::Vec3& point) const
+{
+  switch (page_)
+  {
+  case LLA_PAGE: lla_->getLlaPoint(point); break;
+  case XYZ_PAGE:
+  {
+    korvCore::Vec3 offsets;
+    xyz_->getXyzPoint(offsets);
+    if (converter_ != nullptr)
+      converter_->convertXyzToLla(offsets, point);
+    else
+      point = offsets;
+    break;
+  }
+  case MGRS_PAGE: mgrs_->getLlaPoint(point); break;
+  default: break;
+  }
+}
+
+void PointEditGui::setPoint(const korvCore::Vec3& point)
+{
+  switch (page_)
+  {
+  case XYZ_PAGE:
+  {
+    korvCore::Vec3 offsets = point;
+    if (converter_ != nullptr)
+      converter_->convertLlaToXyz(point, offsets);
+    xyz_->updateValue(offsets);
+    break;
+  }
+  case MGRS_PAGE: mgrs_->updateValue(point); break;
+  default: lla_->updateValue(point); break;
+  }
+}
+
+void PointEditGui::refresh()
+{
+  korvCore::Vec3 point;
+  switch (page_)
+  {
+  case LLA_PAGE:
+    lla_->getLlaPoint(point);
+    lla_->updateValue(point);
+    break;
+  case XYZ_PAGE:
+    xyz_->getXyzPoint(point);
+    xyz_->updateValue(point);
+    break;
+  case MGRS_PAGE:
+    mgrs_->getLlaPoint(point);
+    mgrs_->updateValue(point);
+    break;
+  default: break;
+  }
+}
+
+void PointEditGui::notifyPrefsUpdate()
+{
+  if (systemMenu_->getValueInt() != static_cast<int>(prefs_->coordinateSystem()))
+    systemMenu_->setValue(static_cast<int>(prefs_->coordinateSystem()));
+  lla_->notifyPrefsUpdate();
+  xyz_->notifyPrefsUpdate();
+  mgrs_->notifyPrefsUpdate();
+}
+
+int PointEditGui::onCmdSystemSelected(PIObject* sender, void*)
+{
+  if (prefs_ == nullptr || sender == nullptr)
+    return 1;
+  auto* menu = dynamic_cast<PIGUI::PIOptionMenu*>(sender);
+  if (menu == nullptr)
+    return 1;
+  const Preferences::CoordinateSystem system = prefs_->getSystemFromString(menu->getValueText());
+  if (system == prefs_->coordinateSystem())
+    return 1;
+  korvCore::Vec3 point;
+  if (system == Preferences::LLA)
+  {
+    mgrs_->getLlaPoint(point);
+    lla_->updateValue(point);
+    setLLAMode();
+  }
+  else
+  {
+    lla_->getLlaPoint(point);
+    mgrs_->updateValue(point);
+    setMGRSMode();
+  }
+  prefs_->setCoordinateSystem(system);
+  return 1;
+}
+}

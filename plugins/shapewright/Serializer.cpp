@@ -1,0 +1,8 @@
+#include "plugins/shapewright/Serializer.h"
+
+namespace OverlayEditor
+{
+Serializer::~Serializer() = default;
+
+void Serializer::setPointConverter(PointConverter* converter) { pointConverter_ = converter; }
+}

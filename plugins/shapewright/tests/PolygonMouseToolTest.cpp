@@ -1,0 +1,262 @@
+// The line and polygon mouse tool, driven by the stand-in host's mouse events and
+// pre-draw ticks: placing points, the rubber band, handles, the cursor labels
+// checked against GeographicLib's GeodSolve, the wheel, and handles replaced while
+// the mouse rests on one.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/gui/PIFunctor.h"
+#include "plugins/shapewright/PolygonMouseTool.h"
+#include "plugins/shapewright/PolygonShape.h"
+#include "plugins/shapewright/Preferences.h"
+#include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "pluginutils/PUDrawPoint.h"
+#include "pluginutils/PUDrawPoints.h"
+
+namespace
+{
+using OverlayEditor::BaseMouseTool;
+using OverlayEditor::PolygonShape;
+
+struct DoneCounter
+{
+  int count = 0;
+  int onDone(PIObject*, void*)
+  {
+    ++count;
+    return 1;
+  }
+};
+
+class PolygonMouseToolTest : public swTest::EditorTest
+{
+protected:
+  void SetUp() override
+  {
+    EditorTest::SetUp();
+    prefs_.reset(new OverlayEditor::Preferences);
+    prefs_->setGeodeticUnits(UTILS::UNITS_DEGREES);
+  }
+  void TearDown() override
+  {
+    manager().clearMouseTool();
+    shape_.reset();
+    prefs_.reset();
+    EditorTest::TearDown();
+  }
+
+  PolygonShape& start(PolygonShape::Subtype subtype)
+  {
+    shape_.reset(new PolygonShape(*prefs_, subtype));
+    shape_->setActive(true);
+    manager().setCurrentMouseTool(&tool(), true);
+    return *shape_;
+  }
+  OverlayEditor::PolygonMouseTool& tool() { return shape_->polygonTool(); }
+  int handles() { return tool().handles() != nullptr ? tool().handles()->getNumPoints() : 0; }
+  // The text after a marker in a label, as a number.
+  static double numberAfter(const std::string& text, const std::string& marker)
+  {
+    const std::size_t at = text.find(marker);
+    EXPECT_NE(std::string::npos, at) << text;
+    return at == std::string::npos ? std::nan("") : std::stod(text.substr(at + marker.size()));
+  }
+
+  std::unique_ptr<OverlayEditor::Preferences> prefs_;
+  std::unique_ptr<PolygonShape> shape_;
+};
+
+TEST_F(PolygonMouseToolTest, DraggingOutTheFirstSegmentGivesALineOfTwoPoints)
+{
+  PolygonShape& line = start(PolygonShape::LINE);
+  EXPECT_TRUE(line.shown());
+  EXPECT_EQ(BaseMouseTool::DRAWING, tool().state());
+  // A 1 km drag east.
+  drag(100, 500, 1184, 500);
+  ASSERT_EQ(2u, line.getNumPoints());
+  EXPECT_EQ(at(100, 500), line.pointAtIndex(0));
+  EXPECT_EQ(at(1184, 500), line.pointAtIndex(1));
+  EXPECT_EQ(2, handles());
+  EXPECT_EQ(BaseMouseTool::DRAWING, tool().state());
+  const auto text = swTest::lines(overlayText(line.hostOverlay()));
+  ASSERT_GE(text.size(), 6u);
+  EXPECT_EQ("line", text[2]);
+  EXPECT_EQ("ll 34.095 -117.199 0", text[3]);
+  EXPECT_EQ("ll 34.095 -117.18816 0", text[4]);
+  EXPECT_EQ("rangeUnits meters", text[5]);
+  // Only the shape remains in the scene: the rubber band went with the release.
+  EXPECT_EQ(1u, display().gogs().order().size());
+}
+
+TEST_F(PolygonMouseToolTest, AClickWithoutADragLeavesNoPoint)
+{
+  PolygonShape& line = start(PolygonShape::LINE);
+  move(100, 500);
+  EXPECT_EQ(1, press(100, 500));
+  EXPECT_EQ(1u, line.getNumPoints());
+  EXPECT_EQ(1, handles());
+  EXPECT_EQ(1, release(100, 500));
+  EXPECT_EQ(0u, line.getNumPoints());
+  EXPECT_EQ(0, handles());
+  EXPECT_EQ(nullptr, line.hostOverlay());
+  // A release over the sky (no position) takes the first point back too.
+  press(100, 500);
+  move(100, 5);
+  release(100, 5);
+  EXPECT_EQ(0u, line.getNumPoints());
+  // And a real drag afterwards still works.
+  drag(100, 500, 600, 500);
+  EXPECT_EQ(2u, line.getNumPoints());
+}
+
+TEST_F(PolygonMouseToolTest, APolygonOfTwoPointsDrawsAThreePointRubberBand)
+{
+  PolygonShape& polygon = start(PolygonShape::POLYGON);
+  drag(100, 500, 600, 500);
+  ASSERT_EQ(2u, polygon.getNumPoints());
+  EXPECT_EQ(nullptr, polygon.hostOverlay());  // two points: no polygon yet
+
+  move(400, 900);
+  press(400, 900);
+  move(450, 950);
+  preDraw();
+  PolygonShape* band = tool().rubberBand();
+  ASSERT_NE(nullptr, band);
+  ASSERT_EQ(3u, band->getNumPoints());
+  EXPECT_EQ(at(600, 500), band->pointAtIndex(0));
+  EXPECT_EQ(at(450, 950), band->pointAtIndex(1));
+  EXPECT_EQ(at(100, 500), band->pointAtIndex(2));
+  const std::string bandText = overlayText(band->hostOverlay());
+  EXPECT_EQ("polygon", swTest::lines(bandText).at(2));
+  EXPECT_EQ("hex 0xff0073ff", swTest::valueOf(bandText, "linecolor"));  // orange
+
+  release(450, 950);
+  EXPECT_EQ(3u, polygon.getNumPoints());
+  EXPECT_EQ(nullptr, band->hostOverlay());
+  EXPECT_EQ("polygon", swTest::lines(overlayText(polygon.hostOverlay())).at(2));
+}
+
+TEST_F(PolygonMouseToolTest, AReleaseOnAnExistingHandleAddsNothing)
+{
+  PolygonShape& line = start(PolygonShape::LINE);
+  drag(100, 500, 1184, 500);
+  drag(600, 900, 1186, 502);  // ends on the second point's handle
+  EXPECT_EQ(2u, line.getNumPoints());
+  drag(600, 900, 700, 900);
+  EXPECT_EQ(3u, line.getNumPoints());
+}
+
+TEST_F(PolygonMouseToolTest, ARightPressEndsDrawingAndReportsItOnce)
+{
+  DoneCounter done;
+  manager().setDrawDoneCallback(makeCallbackFunctor(&done, &DoneCounter::onDone));
+  PolygonShape& line = start(PolygonShape::LINE);
+  drag(100, 500, 600, 500);
+  EXPECT_EQ(0, rightPress(600, 500));
+  EXPECT_EQ(1, done.count);
+  EXPECT_FALSE(tool().isActive());
+  EXPECT_EQ(nullptr, tool().handles());
+  EXPECT_EQ(nullptr, tool().rubberBand());
+  EXPECT_TRUE(line.shown());
+  EXPECT_NE(nullptr, line.hostOverlay());
+  rightPress(600, 500);
+  tool().deactivate();
+  EXPECT_EQ(1, done.count);
+  manager().setDrawDoneCallback(nullptr);
+}
+
+TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
+{
+  // Rows: name x1 y1 x2 y2 azimuth distance.
+  const auto rows = swTest::fixtureRows("geodesics.txt");
+  ASSERT_EQ(2u, rows.size());
+  const auto& segment = rows[0];
+  const auto& toCursor = rows[1];
+  prefs_->setPrecision(9);
+  PolygonShape& line = start(PolygonShape::LINE);
+  drag(std::stoi(segment[1]), std::stoi(segment[2]), std::stoi(segment[3]), std::stoi(segment[4]));
+  ASSERT_EQ(2u, line.getNumPoints());
+
+  // Over the second handle: the bearing of the segment.
+  move(std::stoi(segment[3]), std::stoi(segment[4]));
+  ASSERT_EQ(BaseMouseTool::HOVERING, tool().state());
+  EXPECT_NEAR(std::stod(segment[5]), numberAfter(tool().hoverPoint()->getDescription(), " T: "), 2e-6);
+
+  // Handles shown: the coordinates, then " T: " and the bearing from the last point.
+  move(std::stoi(toCursor[3]), std::stoi(toCursor[4]));
+  preDraw();
+  const std::string label = tool().cursorPoint()->getDescription();
+  EXPECT_EQ(0u, label.find("LLA: ")) << label;
+  const double bearing = numberAfter(label, " T: ");
+  EXPECT_NEAR(std::fmod(std::stod(toCursor[5]) + 360.0, 360.0), bearing, 2e-6) << label;
+
+  // Handles hidden: the distance from the last point in the range units.
+  line.setShowPoints(false);
+  move(std::stoi(toCursor[3]), std::stoi(toCursor[4]));
+  preDraw();
+  const std::string dist = tool().cursorPoint()->getDescription();
+  EXPECT_EQ(0u, dist.find("Dist: ")) << dist;
+  EXPECT_NEAR(std::stod(toCursor[6]), numberAfter(dist, "Dist: "), 1e-3) << dist;
+  EXPECT_EQ(" m", dist.substr(dist.size() - 2));
+  prefs_->setRangeUnits(UTILS::UNITS_KILOMETERS);
+  preDraw();
+  EXPECT_NEAR(std::stod(toCursor[6]) / 1000.0, numberAfter(tool().cursorPoint()->getDescription(), "Dist: "), 1e-6);
+  EXPECT_EQ(" km", tool().cursorPoint()->getDescription().substr(tool().cursorPoint()->getDescription().size() - 3));
+}
+
+TEST_F(PolygonMouseToolTest, TheWheelRaisesTheHoveredPoint)
+{
+  shape_.reset(new PolygonShape(*prefs_, PolygonShape::LINE));
+  korvCore::Vec3 a = at(100, 500), b = at(600, 500);
+  a.setAlt(100.0);
+  b.setAlt(100.0);
+  shape_->insertPointAtIndex(0, a);
+  shape_->insertPointAtIndex(1, b);
+  shape_->setActive(true);
+  manager().setCurrentMouseTool(&tool(), true);
+  ASSERT_EQ(2, handles());
+
+  move(602, 501);
+  ASSERT_EQ(BaseMouseTool::HOVERING, tool().state());
+  EXPECT_EQ(1, wheel(120));
+  EXPECT_DOUBLE_EQ(125.0, shape_->pointAtIndex(1).alt());
+  EXPECT_DOUBLE_EQ(100.0, shape_->pointAtIndex(0).alt());
+  EXPECT_DOUBLE_EQ(125.0, tool().handles()->getPoint(1)->getAltitude());
+  EXPECT_EQ("ll 34.095 -117.194 125", swTest::lines(overlayText(shape_->hostOverlay())).at(4));
+}
+
+TEST_F(PolygonMouseToolTest, HandlesReplacedWhileTheMouseRestsOnOneAreNotTouched)
+{
+  PolygonShape& line = start(PolygonShape::LINE);
+  drag(100, 500, 600, 500);
+  drag(600, 900, 900, 900);
+  ASSERT_EQ(3u, line.getNumPoints());
+
+  // Hovering the second point, then the panel moves the first.
+  move(601, 501);
+  ASSERT_EQ(BaseMouseTool::HOVERING, tool().state());
+  line.setPointAtIndex(0, at(120, 520));
+  EXPECT_EQ(BaseMouseTool::DRAWING, tool().state());
+  EXPECT_EQ(nullptr, tool().hoverPoint());
+  move(300, 300);
+  wheel(120);
+  move(601, 501);
+  EXPECT_EQ(BaseMouseTool::HOVERING, tool().state());
+
+  // Grabbing it, then the panel deletes a point: the grab ends cleanly.
+  EXPECT_EQ(1, press(601, 501));
+  ASSERT_EQ(BaseMouseTool::MOVING, tool().state());
+  line.deletePointAtIndex(2);
+  EXPECT_EQ(BaseMouseTool::DRAWING, tool().state());
+  move(650, 520);
+  release(650, 520);
+  wheel(-120);
+  preDraw();
+  EXPECT_EQ(2u, line.getNumPoints());
+  EXPECT_EQ(at(600, 500).lon(), line.pointAtIndex(1).lon());
+  EXPECT_EQ(2, handles());
+}
+}
