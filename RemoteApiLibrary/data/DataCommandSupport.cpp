@@ -27,7 +27,7 @@ const std::vector<const CommandTable*>& dataStoreTables()
 {
   static const std::vector<const CommandTable*> tables = {
       &platformCommands(), &beamCommands(), &gateCommands(), &lobCommands(), &laserCommands(),
-      &customRenderingCommands(),
+      &tableCommands(), &projectorCommands(), &scenarioCommands(), &customRenderingCommands(),
   };
   return tables;
 }

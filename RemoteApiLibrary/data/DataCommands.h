@@ -16,6 +16,9 @@ const CommandTable& beamCommands();             // PIDataBeamProcessor
 const CommandTable& gateCommands();             // PIDataGateProcessor
 const CommandTable& lobCommands();              // PIDataLobProcessor
 const CommandTable& laserCommands();            // PIDataLaserProcessor
+const CommandTable& tableCommands();            // PIDataTableProcessor
+const CommandTable& projectorCommands();        // PIDataProjectorProcessor
+const CommandTable& scenarioCommands();         // PIDataScenarioProcessor
 const CommandTable& customRenderingCommands();  // PIDataCustomRenderingProcessor
 
 // Every table of the tree, in the order PIDataProcessor offers a command to them.
