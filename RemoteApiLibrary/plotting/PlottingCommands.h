@@ -31,6 +31,17 @@ const CommandTable& tavlixOnlyCommands();
 // application, either line) is fixed here, when the client's tree is built.
 std::unique_ptr<MessageProcessorInterface> makeTavlixOnlyProcessor();
 
+// Plot commands. `plotOf` translates a client plot id (refused 200 "Invalid Plot
+// ID." when unknown, false then).
+bool plotOf(Call& call, std::uint64_t clientId, int& hostId);
+void setColumnWidth(Call& call);
+void getColumnWidth(Call& call);
+void findPlot(Call& call);
+void createPlot(Call& call);
+void getPlot(Call& call);
+void deletePlot(Call& call);
+void retrievePlotList(Call& call);
+
 // Tab and script-file commands.
 void loadVQMLScript(Call& call);
 void loadVQMLScriptStream(Call& call);

@@ -41,6 +41,13 @@ constexpr CommandRow QUERY_ROWS[] = {
 // The commands of the plotting application alone, in registration order; the
 // families not listed yet are not served (the command falls through).
 constexpr CommandRow TAVLIX_ONLY_ROWS[] = {
+    {"SetColumnWidth", claim<&PT::has_setcolumnwidth>, {}, setColumnWidth},
+    {"GetColumnWidth", claim<&PT::has_getcolumnwidth>, {}, getColumnWidth},
+    {"FindPlot", claim<&PT::has_findplot>, {}, findPlot},
+    {"CreatePlot", claim<&PT::has_createplot>, {}, createPlot},
+    {"GetPlot", claim<&PT::has_getplot>, {}, getPlot},
+    {"DeletePlot", claim<&PT::has_deleteplot>, {}, deletePlot},
+    {"RetrievePlotList", claim<&PT::has_retrieveplotlist>, {}, retrievePlotList},
     {"LoadVQMLScript", claim<&PT::has_loadvqmlscript>, {}, loadVQMLScript},
     {"LoadVQMLScriptStream", claim<&PT::has_loadvqmlscriptstream>, {}, loadVQMLScriptStream},
     {"SaveVQMLScript", claim<&PT::has_savevqmlscript>, {}, saveVQMLScript},

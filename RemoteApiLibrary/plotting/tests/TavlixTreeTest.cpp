@@ -77,6 +77,10 @@ TEST_F(TavlixTreeTest, TheTablesClaimTheirFieldsInRegistrationOrder)
   EXPECT_EQ("runningInTavlix10", queries.claimedField(1));
   const RemoteApiLibrary::CommandTable& only = RemoteApiLibrary::tavlixOnlyCommands();
   const std::vector<std::pair<std::string, std::string>> expected = {
+      {"SetColumnWidth", "setColumnWidth"}, {"GetColumnWidth", "getColumnWidth"},
+      {"FindPlot", "findPlot"},             {"CreatePlot", "createPlot"},
+      {"GetPlot", "getPlot"},               {"DeletePlot", "deletePlot"},
+      {"RetrievePlotList", "retrievePlotList"},
       {"LoadVQMLScript", "loadVQMLScript"}, {"LoadVQMLScriptStream", "loadVQMLScriptStream"},
       {"SaveVQMLScript", "saveVQMLScript"}, {"GetTabNames", "getTabNames"},
       {"SetCurrentTab", "setCurrentTab"},   {"GetCurrentTab", "getCurrentTab"},
