@@ -54,6 +54,7 @@ public:
   void setUnitsText(const std::string& text);
 
   PIGUI::PITextField* field() const { return field_; }
+  PIGUI::PILabel* unitsLabel() const { return units_; }
 
 private:
   PIGUI::PITextField* field_;

@@ -5,8 +5,12 @@
 
 #include "framework/binding/PIApplication.h"
 
+class PIObject;
+
 namespace GeoAlerts
 {
+class AlertsFacade;
+
 // Entry class of the geographic alerts: raises alerts when platforms enter or
 // leave geographic areas.
 class GeoAlertsPlugin : public PIApp::PIApplication_v1_24
@@ -32,6 +36,16 @@ public:
   bool LoadInKorvid10() override;
   using PIApp::PIApplication_v1_20::StartUp;
   int StartUp(PIApp::CommandLineArguments const& arguments) override;
+
+  // The menu item and the action; answers 1.
+  int onCmdShowSettings(PIObject* sender, void* data);
+
+  // Null before start-up and after close.
+  AlertsFacade* facade() const { return facade_; }
+
+private:
+  AlertsFacade* facade_ = nullptr;
+  double lastSync_ = 0.0;  // wall-clock seconds since 1970 of the last category sync
 };
 }
 

@@ -5,8 +5,13 @@
 // settings, timeouts and shared zone service) bound to the framework of the test;
 // observers that write what they hear as text; zone and platform makers.
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +46,76 @@ inline std::string testData(const std::string& name)
   const char* dir = std::getenv("KORV_ZONWARDEN_TESTDATA");
   return std::string(dir != nullptr ? dir : ".") + "/" + name;
 }
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string readFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class TempDir
+{
+public:
+  TempDir()
+  {
+    char pattern[] = "/tmp/zonwarden_test_XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    path_ = made != nullptr ? made : "";
+  }
+  ~TempDir()
+  {
+    if (!path_.empty())
+      std::system(("chmod -R u+rwx '" + path_ + "' && rm -rf '" + path_ + "'").c_str());
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+// Sets (or, with null, unsets) an environment variable while it lives.
+class ScopedEnv
+{
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name)
+  {
+    const char* old = std::getenv(name);
+    hadOld_ = old != nullptr;
+    if (hadOld_)
+      old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv()
+  {
+    if (hadOld_)
+      ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  std::string name_;
+  std::string old_;
+  bool hadOld_ = false;
+};
 
 inline std::string nameOf(const UTILS::GeoFilter* zone) { return zone != nullptr ? zone->getName() : "(null)"; }
 

@@ -1,0 +1,107 @@
+#ifndef KORV_PLUGINS_ZONWARDEN_ALERTSFACADE_H
+#define KORV_PLUGINS_ZONWARDEN_ALERTSFACADE_H
+
+// Creates, wires and owns the whole alert engine: zones, enable states, whitelists,
+// effects, alerts, platforms, the violation monitor, category data, the
+// configuration file and the disk log. Every pointer it hands out stays valid until
+// it is destroyed. It loads the auto-save file ($KORVID_HOME/geoalertsplugin.prefs)
+// once the zone service is connected, and writes it back only when that load
+// succeeded or found no file. Host main thread only.
+
+#include <memory>
+#include <string>
+
+#include "framework/binding/PIApplication.h"
+
+class GeoFilterEnableState;
+
+namespace PUCategoryFilter
+{
+class Manager;
+}
+
+namespace PluginUtils
+{
+class GeoFilterManagerService;
+}
+
+namespace UTILS
+{
+class GeoFilterManager;
+}
+
+namespace GeoAlerts
+{
+class AlertManager;
+class DataCollector;
+class DiskLog;
+class EffectRegistry;
+class LiveModeDataCollector;
+class Monitor;
+class PIPlatformFactory;
+class Serializer;
+class WhitelistGroup;
+
+class AlertsFacade
+{
+public:
+  AlertsFacade();
+  virtual ~AlertsFacade();
+  AlertsFacade(const AlertsFacade&) = delete;
+  AlertsFacade& operator=(const AlertsFacade&) = delete;
+
+  // Code 15 always reaches the data collector, others only in live mode.
+  void listenToEvents(PIApplicationEvents_t event, void* data);
+  // At each redraw tick: sets up new platforms; loads the auto-save file when the
+  // zone service has connected since.
+  void processPendingPlatforms();
+  // Re-reads the scenario's category data.
+  void synchronizeCategoryData();
+  bool hasZones() const;
+
+  // Either format; the window is redrawn whatever the outcome.
+  int loadSettings(const std::string& fileName) const;
+  int saveXmlSettings(const std::string& fileName) const;
+  int saveTavenSettings(const std::string& fileName) const;
+  // Writes the auto-save file through a "~" file moved into place: 0 written; 1
+  // without KORVID_HOME, when writing failed, or when the file must be kept (its
+  // load has not run, or did not succeed).
+  int autoSave() const;
+
+  UTILS::GeoFilterManager* filterManager() const;
+  GeoFilterEnableState* geoFilterEnableState() const { return enableState_.get(); }
+  WhitelistGroup* whitelist() const { return whitelist_.get(); }
+  EffectRegistry* effectRegistry() const { return effects_.get(); }
+  AlertManager* alertManager() const { return alerts_.get(); }
+  DataCollector* dataCollector() const;
+  Monitor* monitor() const { return monitor_.get(); }
+  PUCategoryFilter::Manager* categoryManager() const { return categories_.get(); }
+
+private:
+  enum class AutoSave
+  {
+    PENDING,  // the zone service is not connected yet
+    KEEP,     // the file did not load: it is never replaced
+    WRITE     // loaded, or there was none
+  };
+
+  int getAutoSaveFilename_(std::string& fileName) const;
+  int loadAutoSave_() const;
+  void loadAutoSaveWhenConnected_();
+
+  std::unique_ptr<PluginUtils::GeoFilterManagerService> zones_;
+  std::unique_ptr<GeoFilterEnableState> enableState_;
+  std::unique_ptr<WhitelistGroup> whitelist_;
+  std::unique_ptr<EffectRegistry> effects_;
+  std::unique_ptr<AlertManager> alerts_;
+  std::unique_ptr<PIPlatformFactory> factory_;
+  std::unique_ptr<LiveModeDataCollector> collector_;
+  std::unique_ptr<Monitor> monitor_;
+  std::unique_ptr<PUCategoryFilter::Manager> categories_;
+  std::unique_ptr<Serializer> serializer_;
+  std::unique_ptr<DiskLog> diskLog_;
+  AutoSave autoSave_ = AutoSave::PENDING;
+};
+}
+
+#endif

@@ -1,0 +1,142 @@
+#include "plugins/zonwarden/DiskLog.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "core/OrdinalTimeFormatter.h"
+#include "core/SystemTime.h"
+#include "core/TimeStamp.h"
+#include "framework/data/PIDataClock.h"
+#include "framework/data/PIDataScenario.h"
+#include "geofilter/GeoFilterClasses.h"
+#include "plugins/zonwarden/DataCollector.h"
+#include "plugins/zonwarden/Platform.h"
+#include "qtutils/PersistentFileLogger.h"
+#include "qtutils/RemovableFiles.h"
+
+namespace GeoAlerts
+{
+namespace
+{
+const int MAX_LOG_AGE_SECONDS = 1209600;  // 14 days
+const char* const HEADER = "#System Time,Fault,Platform,Zone,Type,Reason,Data Time\n";
+}
+
+class LoggableEventMonitor::ViolationObserver : public Monitor::AlertObserver
+{
+public:
+  explicit ViolationObserver(LoggableEventMonitor& log) : log_(log) {}
+  void alertStarted(const Platform& p, const UTILS::GeoFilter& z, Monitor::ChangeIndicator why) override
+  {
+    log_.violation_(p, z, why, true);
+  }
+  void alertEnded(const Platform& p, const UTILS::GeoFilter& z, Monitor::ChangeIndicator why) override
+  {
+    log_.violation_(p, z, why, false);
+  }
+  void alertZoneChanged(const Platform&, const UTILS::GeoFilter&, const UTILS::GeoFilter&) override {}
+
+private:
+  LoggableEventMonitor& log_;
+};
+
+class LoggableEventMonitor::ScenarioObserver : public DataCollector::DataPointObserver
+{
+public:
+  explicit ScenarioObserver(LoggableEventMonitor& log) : log_(log) {}
+  void platformAdded(const Platform&) override {}
+  void platformRemoved(const Platform&) override {}
+  void platformFlushed(const Platform&) override {}
+  void positionUpdated(const Platform&) override {}
+  void scenarioPredelete() override { log_.preDelete_(); }
+  void scenarioDeleted() override { log_.postDelete_(); }
+
+private:
+  LoggableEventMonitor& log_;
+};
+
+LoggableEventMonitor::LoggableEventMonitor(Monitor& monitor, DataCollector& collector)
+    : monitor_(monitor), violationObserver_(std::make_shared<ViolationObserver>(*this)), collector_(collector),
+      scenarioObserver_(std::make_shared<ScenarioObserver>(*this))
+{
+  monitor_.addAlertObserver(violationObserver_);
+  collector_.addDataPointObserver(scenarioObserver_);
+}
+
+LoggableEventMonitor::~LoggableEventMonitor()
+{
+  monitor_.removeAlertObserver(violationObserver_);
+  collector_.removeDataPointObserver(scenarioObserver_);
+}
+
+void LoggableEventMonitor::violation_(const Platform& platform, const UTILS::GeoFilter& zone,
+                                      Monitor::ChangeIndicator why, bool started)
+{
+  if (deleting_)
+    return;
+  double seconds = PIData::clockGetTime();
+  if (why == Monitor::PLATFORM_MOVED)
+  {
+    const double pointTime = platform.lastPoint().time;
+    if (pointTime != -1.0)
+      seconds = pointTime;
+  }
+  const korvCore::TimeStamp dataTime(PIData::getReferenceYear(), korvCore::Seconds(seconds));
+  logViolationText_(zone, platform.name(), dataTime, Monitor::indicatorToText(why), started ? "Fault" : "OK");
+}
+
+void LoggableEventMonitor::logViolationText_(const UTILS::GeoFilter& zone, const std::string& platform,
+                                             const korvCore::TimeStamp& dataTime, const std::string& reason,
+                                             const std::string& fault)
+{
+  if (deleting_)
+    return;
+  const korvCore::TimeStamp systemTime(1970, korvCore::Seconds(korvCore::getSystemTime()));
+  logMessage_(systemTime, fault, platform, zone.getName(), zone.getInsideRegion(), reason, dataTime);
+}
+
+// ---------------------------------------------------------------------------
+DiskLog::DiskLog(Monitor& monitor, DataCollector& collector) : LoggableEventMonitor(monitor, collector) {}
+
+DiskLog::~DiskLog() { logger_.reset(); }
+
+std::string DiskLog::csvField(const std::string& text)
+{
+  if (text.find_first_of(",\"\r\n") == std::string::npos)
+    return text;
+  std::string quoted = "\"";
+  for (char c : text)
+  {
+    if (c == '"')
+      quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string DiskLog::fileName() const { return logger_ != nullptr ? logger_->filename().toStdString() : std::string(); }
+
+void DiskLog::logMessage_(const korvCore::TimeStamp& systemTime, const std::string& fault,
+                          const std::string& platform, const std::string& zone, bool keepIn,
+                          const std::string& reason, const korvCore::TimeStamp& dataTime)
+{
+  if (logger_ == nullptr)
+  {
+    if (QCoreApplication::organizationName().isEmpty())
+      QCoreApplication::setOrganizationName("Brenhold");
+    logger_ = std::make_shared<korvQt::PersistentFileLogger>("geoalerts");
+    logger_->open();
+    logger_->clean(korvQt::RemovableFiles(true, MAX_LOG_AGE_SECONDS, false, 1048576, false, 10));
+    logger_->addText(QString::fromUtf8(HEADER));
+  }
+  const korvCore::OrdinalTimeFormatter ordinal;
+  // Names come from outside: a field with a comma, a quote or a line break is
+  // quoted, so that it cannot forge columns or lines.
+  const std::string line = ordinal.toString(systemTime, systemTime.referenceYear(), 1) + "," + csvField(fault) +
+                           "," + csvField(platform) + "," + csvField(zone) + "," +
+                           (keepIn ? "Keep In" : "Keep Out") + "," + csvField(reason) + "," +
+                           ordinal.toString(dataTime, dataTime.referenceYear(), 1) + "\n";
+  logger_->addText(QString::fromUtf8(line.c_str(), static_cast<int>(line.size())));
+}
+}

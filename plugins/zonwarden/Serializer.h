@@ -1,0 +1,92 @@
+#ifndef KORV_PLUGINS_ZONWARDEN_SERIALIZER_H
+#define KORV_PLUGINS_ZONWARDEN_SERIALIZER_H
+
+// The alerts configuration on disk: one UTF-8 XML document (root
+// "GeoAlertPluginConfiguration", version 1.0) holding the switched-off zones, the
+// whitelists and the alerts, which refers to zones by name; the reader also takes
+// zone definitions. Beside it, the zones' keyword text (the Taven preference
+// format). One load tells the two formats apart by the file's first word.
+//
+// Load results: 0 read and applied; 1 the file cannot be opened (keyword text:
+// also a zone invalid or refused); 2 the XML is not well-formed; 3 no root, or
+// another root; 4 no "Version", or not the number 1.0. A load answering 2, 3 or 4
+// changes nothing. Save results: 0 written, 1 the file cannot be opened.
+// Diagnostics go to standard error, one line each with the element's line.
+
+#include <iosfwd>
+#include <string>
+
+class GeoFilterEnableState;
+
+namespace PUCategoryFilter
+{
+class Manager;
+}
+
+namespace UTILS
+{
+class GeoFilterManager;
+}
+
+namespace XML
+{
+class XmlTree;
+class XmlWriter;
+}
+
+namespace GeoAlerts
+{
+class AlertManager;
+class EffectRegistry;
+class WhitelistGroup;
+
+class Serializer
+{
+public:
+  // None is owned; all must outlive the serializer.
+  Serializer(UTILS::GeoFilterManager& zones, AlertManager& alerts, WhitelistGroup& whitelist,
+             PUCategoryFilter::Manager& categories, const EffectRegistry& effects);
+  virtual ~Serializer();
+  Serializer(const Serializer&) = delete;
+  Serializer& operator=(const Serializer&) = delete;
+
+  // XML when the first word begins with "<?xml" (or the file cannot be opened),
+  // else keyword text.
+  int loadSettings(const std::string& fileName, GeoFilterEnableState& state);
+  int loadXmlSettings(const std::string& fileName, GeoFilterEnableState& state);
+  // Replaces every alert and whitelist with those of the document; adds the zones
+  // it defines; switches the zones it lists.
+  int loadXmlSettings(std::istream& in, GeoFilterEnableState& state);
+  int saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state) const;
+  int saveXmlSettings(std::ostream& out, const GeoFilterEnableState& state) const;
+  // The zones with their enable state as keyword text.
+  int saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state) const;
+  // Adds the zones of the keyword text and switches off those it lists as disabled.
+  int loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state);
+
+private:
+  bool isXmlFile_(const std::string& fileName) const;
+  void loadZones_(const XML::XmlTree& block);
+  void loadCircle_(const XML::XmlTree& entry);
+  void loadPolygon_(const XML::XmlTree& entry);
+  void loadVolume_(const XML::XmlTree& entry);
+  int loadHeader_(const XML::XmlTree* root) const;
+  void loadFilterList_(const XML::XmlTree& block, GeoFilterEnableState& state);
+  void loadFilter_(const XML::XmlTree& filter, GeoFilterEnableState& state);
+  void loadWhitelists_(const XML::XmlTree& block);
+  void loadPlatformList_(const XML::XmlTree& entry);
+  void loadCategoryList_(const XML::XmlTree& entry);
+  void loadAlerts_(const XML::XmlTree& block);
+  void saveFilterList_(XML::XmlWriter& out, const GeoFilterEnableState& state) const;
+  void saveWhitelists_(XML::XmlWriter& out) const;
+  void saveAlerts_(XML::XmlWriter& out) const;
+
+  UTILS::GeoFilterManager& zones_;
+  AlertManager& alerts_;
+  WhitelistGroup& whitelist_;
+  PUCategoryFilter::Manager& categories_;
+  const EffectRegistry& effects_;
+};
+}
+
+#endif

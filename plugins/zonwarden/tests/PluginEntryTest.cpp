@@ -1,0 +1,267 @@
+// The plug-in's entry with its facade, in process on the stand-in host: start-up,
+// the auto-save file, violations logged and their effects, whitelists, the category
+// synchronisation pace and the close.
+
+#include <sys/stat.h>
+
+#include "core/SystemTimeSource.h"
+#include "framework/common/PICommonCoreServices.h"
+#include "framework/common/PIOverlayText.h"
+#include "framework/data/PIDataServices.h"
+#include "framework/display/PIDisplayServices.h"
+#include "plugins/zonwarden/AlertsFacade.h"
+#include "plugins/zonwarden/GeoAlertsPlugin.h"
+#include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/common_view/Actions.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetDriver.h"
+
+namespace
+{
+using Lines = std::vector<std::string>;
+using PICommon::SERVICE_TIMEOUTS;
+using PICommon::SERVICE_TOOLKIT_VERSION;
+using PIData::PI_SERVICE_CATEGORY_DATA;
+using PIKorvid::PI_SERVICE_CIRCLE_HIGHLIGHT;
+const int OVERLAY_TEXT = PI_SERVICE_OVERLAY_TEXT;
+
+const char* const AUTO_SAVE = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<GeoAlertPluginConfiguration>
+ <Version>1.0</Version>
+ <Whitelists />
+ <Alerts>
+  <AlertEntry>
+   <ZoneName>Harbor</ZoneName>
+   <EffectsList>Alarm Sound,Screen Text,Blinking Platform,History Log,Flashing Zone</EffectsList>
+  </AlertEntry>
+ </Alerts>
+</GeoAlertPluginConfiguration>
+)";
+
+std::vector<std::string> split(const std::string& text)
+{
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    out.push_back(line);
+  return out;
+}
+
+class PluginEntryTest : public zwTest::EngineTest
+{
+protected:
+  void SetUp() override
+  {
+    EngineTest::SetUp();
+    journal().setEnabled(true);
+    home_ = std::make_unique<zwTest::ScopedEnv>("HOME", dir_.path().c_str());
+    korvidHome_ = std::make_unique<zwTest::ScopedEnv>("KORVID_HOME", dir_.path().c_str());
+    korvidDir_ = std::make_unique<zwTest::ScopedEnv>("KORVID_DIR", nullptr);
+    zwTest::writeFile(autoSave(), AUTO_SAVE);
+    alphaId_ = platform("Alpha");
+    mode(korvStandin::ClockMode::FreeWheel);
+    harbor_ = addZone(zwTest::circle("Harbor", 10, 20, 500));
+  }
+  void TearDown() override
+  {
+    plugin_->Close();
+    korvidDir_.reset();
+    korvidHome_.reset();
+    home_.reset();
+    EngineTest::TearDown();
+  }
+
+  void start()
+  {
+    korvStandin::ParsedArguments arguments(std::map<std::string, std::string>{});
+    ASSERT_EQ(plugin_->StartUp(arguments), 0);
+    ASSERT_NE(plugin_->facade(), nullptr);
+  }
+  std::string autoSave() const { return dir_.file("geoalertsplugin.prefs"); }
+  GeoAlerts::AlertsFacade& facade() { return *plugin_->facade(); }
+  void move(bool inside) { point(alphaId_, zwTest::llaPoint(inside ? 10 : 10.1, 20, 0, ++time_)); }
+  // The disk log's lines without their two time columns.
+  Lines logged()
+  {
+    Lines out;
+    const std::string folder = dir_.path() + "/.config/Brenhold/logs";
+    const std::string listing = folder + "/list";
+    std::system(("ls '" + folder + "' 2>/dev/null | grep '^geoalerts_' > '" + dir_.file("list") + "'").c_str());
+    const Lines files = split(zwTest::readFile(dir_.file("list")));
+    if (files.size() != 1)
+      return out;
+    for (const std::string& line : split(zwTest::readFile(folder + "/" + files[0])))
+    {
+      const std::size_t first = line.find(',');
+      const std::size_t last = line.rfind(',');
+      out.push_back(line.substr(first + 1, last - first - 1));
+    }
+    return out;
+  }
+  std::vector<int> journalIds(std::initializer_list<int> wanted)
+  {
+    std::vector<int> out;
+    for (int id : journal().ids())
+    {
+      if (std::find(wanted.begin(), wanted.end(), id) != wanted.end())
+        out.push_back(id);
+    }
+    return out;
+  }
+  korvStandin::Actions& actions() { return host().family<korvStandin::CommonViewFamily>()->actions(); }
+
+  zwTest::TempDir dir_;
+  std::unique_ptr<zwTest::ScopedEnv> home_;
+  std::unique_ptr<zwTest::ScopedEnv> korvidHome_;
+  std::unique_ptr<zwTest::ScopedEnv> korvidDir_;
+  unsigned long alphaId_ = 0;
+  double time_ = 0;
+  UTILS::GeoFilter* harbor_ = nullptr;
+  // The framework's clean-up deletes the entry, as it does a loaded plug-in's.
+  GeoAlerts::GeoAlertsPlugin* plugin_ = new GeoAlerts::GeoAlertsPlugin();
+};
+
+TEST_F(PluginEntryTest, StartUpRegistersTheToolkitTheMenuItemAndTheAction)
+{
+  start();
+  const auto versions = journal().withId(SERVICE_TOOLKIT_VERSION);
+  ASSERT_FALSE(versions.empty());
+  korvStandin::WidgetDriver driver(host().family<korvStandin::GuiFamily>()->widgets());
+  EXPECT_NE(driver.find(nullptr, korvStandin::WidgetKind::MenuItem, "Geo Alerts..."), nullptr);
+  const korvStandin::Actions::Action* action = actions().find("Show Geo Alerts Plug-in");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->group, "GeoAlerts_Plugin");
+  EXPECT_EQ(actions().execute("Show Geo Alerts Plug-in"), 0);
+  EXPECT_EQ(plugin_->Name(), "GeoAlerts_Plugin");
+  EXPECT_TRUE(plugin_->LoadInKorvid());
+  EXPECT_FALSE(plugin_->LoadInTavlix());
+}
+
+TEST_F(PluginEntryTest, AViolationIsLoggedThenItsEffectsStartInTheFilesOrder)
+{
+  start();
+  std::vector<std::shared_ptr<GeoAlerts::Effect>> effects;
+  facade().alertManager()->effectsForZone(*harbor_, effects);
+  ASSERT_EQ(effects.size(), 5u);
+
+  journal().clear();
+  move(true);
+  EXPECT_EQ(logged(), (Lines{"Fault,Platform,Zone,Type,Reason", "Fault,Alpha,Harbor,Keep Out,Platform Moved"}));
+  EXPECT_EQ(journalIds({OVERLAY_TEXT, PI_SERVICE_CIRCLE_HIGHLIGHT, SERVICE_TIMEOUTS}),
+            (std::vector<int>{OVERLAY_TEXT, PI_SERVICE_CIRCLE_HIGHLIGHT, SERVICE_TIMEOUTS}));
+  EXPECT_EQ(overlayTexts().all().size(), 1u);
+
+  // Whitelisted, then not.
+  auto entry = std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Alpha", harbor_);
+  facade().whitelist()->addEntry(entry);
+  EXPECT_EQ(overlayTexts().all().size(), 0u);
+  facade().whitelist()->removeEntry(entry);
+  EXPECT_EQ(overlayTexts().all().size(), 1u);
+
+  move(false);
+  EXPECT_EQ(logged(), (Lines{"Fault,Platform,Zone,Type,Reason", "Fault,Alpha,Harbor,Keep Out,Platform Moved",
+                             "OK,Alpha,Harbor,Keep Out,Whitelisted", "Fault,Alpha,Harbor,Keep Out,Whitelist Removed",
+                             "OK,Alpha,Harbor,Keep Out,Platform Moved"}));
+  EXPECT_EQ(overlayTexts().all().size(), 0u);
+  EXPECT_EQ(timeouts().pendingCount(), 0u);
+}
+
+TEST_F(PluginEntryTest, CategoriesAreSynchronisedAtMostEveryTwoSecondsOfWallClock)
+{
+  start();
+  double now = 1000.0;
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now); });
+  const auto syncs = [this] { return journal().withId(PI_SERVICE_CATEGORY_DATA).size(); };
+  const std::size_t before = syncs();
+  plugin_->Callback();
+  const std::size_t once = syncs();
+  EXPECT_GT(once, before);
+  now += 1.9;
+  plugin_->Callback();
+  EXPECT_EQ(syncs(), once);
+  now += 0.1;
+  plugin_->Callback();
+  EXPECT_GT(syncs(), once);
+}
+
+TEST_F(PluginEntryTest, CloseRewritesTheAutoSave)
+{
+  start();
+  facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
+  move(true);
+  ASSERT_GT(timeouts().pendingCount(), 0u);
+  EXPECT_EQ(plugin_->Close(), 0);
+  const std::string saved = zwTest::readFile(autoSave());
+  EXPECT_NE(saved.find("<PlatformName>Bravo</PlatformName>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<EffectsList>Alarm Sound,Screen Text,Blinking Platform,History Log,Flashing Zone</EffectsList>"),
+            std::string::npos);
+  struct stat info;
+  EXPECT_NE(::stat((autoSave() + "~").c_str(), &info), 0);
+  EXPECT_EQ(timeouts().pendingCount(), 0u);
+  EXPECT_EQ(overlayTexts().all().size(), 0u);
+  EXPECT_EQ(plugin_->facade(), nullptr);
+}
+
+TEST_F(PluginEntryTest, AZoneServiceConnectedAfterStartUpKeepsTheAlerts)
+{
+  ASSERT_EQ(zoneFamily().withdraw(), 0);
+  start();
+  EXPECT_TRUE(facade().alertManager()->hotZones().empty());
+  ASSERT_EQ(zoneFamily().offer(), 0);
+  plugin_->drawOnRefresh(0, 0);
+  const UTILS::GeoFilter* harbor = facade().filterManager()->geoFilter("Harbor");
+  ASSERT_NE(harbor, nullptr);
+  EXPECT_TRUE(facade().alertManager()->zoneHasAlert(*harbor));
+  plugin_->Close();
+  EXPECT_NE(zwTest::readFile(autoSave()).find("<ZoneName>Harbor</ZoneName>"), std::string::npos);
+}
+
+TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
+{
+  const struct
+  {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"not well-formed", "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n"},
+      {"another root", "<?xml version=\"1.0\"?>\n<Other />\n"},
+      {"another version", "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration><Version>2</Version>"
+                          "</GeoAlertPluginConfiguration>\n"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zwTest::writeFile(autoSave(), c.text);
+    start();
+    plugin_->Close();
+    EXPECT_EQ(zwTest::readFile(autoSave()), c.text);
+  }
+  // Never connected: nothing was loaded, nothing is written.
+  zwTest::writeFile(autoSave(), AUTO_SAVE);
+  ASSERT_EQ(zoneFamily().withdraw(), 0);
+  start();
+  plugin_->drawOnRefresh(0, 0);
+  plugin_->Close();
+  EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
+  // No file: one is written.
+  ASSERT_EQ(zoneFamily().offer(), 0);
+  ::unlink(autoSave().c_str());
+  start();
+  plugin_->Close();
+  EXPECT_NE(zwTest::readFile(autoSave()).find("<GeoAlertPluginConfiguration>"), std::string::npos);
+}
+
+TEST_F(PluginEntryTest, OnlyScenarioUnloadingReachesTheCollectorOutsideLiveMode)
+{
+  start();
+  ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  mode(korvStandin::ClockMode::Step);
+  unsigned long id = alphaId_;
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(4), &id);
+  EXPECT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(15), nullptr);
+  EXPECT_TRUE(facade().dataCollector()->platforms().empty());
+}
+}

@@ -1,0 +1,213 @@
+// The alerts configuration file: the exact text written, round trips, the load
+// results, malformed entries, and the zones' keyword text.
+
+#include "plugins/zonwarden/AlertsFacade.h"
+#include "plugins/zonwarden/CategoryFilterWhitelist.h"
+#include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "plugins/zonwarden/Serializer.h"
+#include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/Manager.h"
+
+namespace
+{
+using GeoAlerts::CategoryFilterWhitelist;
+using GeoAlerts::PlatformNamesWhitelist;
+
+class SerializerTest : public zwTest::EngineTest
+{
+protected:
+  void SetUp() override
+  {
+    EngineTest::SetUp();
+    facade_ = std::make_unique<GeoAlerts::AlertsFacade>();
+  }
+  void TearDown() override
+  {
+    facade_.reset();
+    EngineTest::TearDown();
+  }
+
+  // Harbor and Reef; Reef switched off; whitelists of both; three alerts of Harbor
+  // (hot zones are listed in address order: one hot zone keeps the text fixed).
+  void configure()
+  {
+    harbor_ = addZone(zwTest::circle("Harbor", 10, 20, 500));
+    reef_ = addZone(zwTest::circle("Reef", 11, 20, 500, true));
+    facade_->geoFilterEnableState()->setEnableState(reef_, false);
+    auto names = std::make_shared<PlatformNamesWhitelist>(
+        std::vector<std::string>{"Alpha", "B<&>\tx", "Line1\nLine2"}, harbor_);
+    names->setCaseSensitive(true);
+    facade_->whitelist()->addEntry(names);
+    CategoryManager& categories = *facade_->categoryManager()->categoryManager();
+    auto category = std::make_shared<CategoryFilterWhitelist>(categories, reef_);
+    PUCategoryFilter::CategoryAndNameFilter filter(categories);
+    filter.setRegex("^Z.*");
+    category->setFilter(filter);
+    facade_->whitelist()->addEntry(category);
+    facade_->whitelist()->addEntry(std::make_shared<PlatformNamesWhitelist>("Orphan", nullptr));
+    facade_->alertManager()->addAlert(*harbor_, effect("Alarm Sound"));
+    facade_->alertManager()->addAlert(*harbor_, effect("History Log"));
+    facade_->alertManager()->addAlert(*harbor_, effect("Flashing Zone"));
+  }
+  std::shared_ptr<GeoAlerts::Effect> effect(const std::string& name)
+  {
+    return facade_->effectRegistry()->effect(name);
+  }
+  std::string saved()
+  {
+    const std::string path = dir_.file("saved.alert");
+    EXPECT_EQ(facade_->saveXmlSettings(path), 0);
+    return zwTest::readFile(path);
+  }
+  // "Zone: effect, effect" per hot zone, in name order.
+  std::vector<std::string> alerts()
+  {
+    std::vector<std::string> out;
+    for (UTILS::GeoFilter* zone : facade_->filterManager()->getGeoFilters())
+    {
+      std::vector<std::shared_ptr<GeoAlerts::Effect>> effects;
+      facade_->alertManager()->effectsForZone(*zone, effects);
+      std::string line = zone->getName() + ":";
+      for (const auto& e : effects)
+        line += " " + e->description();
+      out.push_back(line);
+    }
+    return out;
+  }
+  std::vector<std::string> whitelists()
+  {
+    std::vector<std::shared_ptr<GeoAlerts::Whitelist>> entries;
+    facade_->whitelist()->entries(entries);
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+      out.push_back(e->listText());
+    return out;
+  }
+
+  zwTest::TempDir dir_;
+  std::unique_ptr<GeoAlerts::AlertsFacade> facade_;
+  UTILS::GeoFilter* harbor_ = nullptr;
+  UTILS::GeoFilter* reef_ = nullptr;
+};
+
+TEST_F(SerializerTest, TheConfigurationIsWrittenExactly)
+{
+  configure();
+  // The fixture is accepted by xmllint --noout (see data/check_fixtures.sh).
+  EXPECT_EQ(saved(), zwTest::readFile(zwTest::testData("configuration.alert")));
+}
+
+TEST_F(SerializerTest, SaveLoadSaveGivesTheSameBytes)
+{
+  configure();
+  const std::string first = saved();
+  facade_->alertManager()->clearAll();
+  facade_->whitelist()->clearAll();
+  facade_->geoFilterEnableState()->setEnableState(reef_, true);
+
+  ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+  // A line break comes back as the carriage return its reference stands for.
+  EXPECT_EQ(whitelists(), (std::vector<std::string>{"Harbor\tAlpha, B<&>\tx, Line1\rLine2", "Reef\t ;^Z.*;False"}));
+  std::vector<std::shared_ptr<GeoAlerts::Whitelist>> entries;
+  facade_->whitelist()->entries(entries);
+  EXPECT_TRUE(std::dynamic_pointer_cast<PlatformNamesWhitelist>(entries.at(0))->isCaseSensitive());
+  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbor: Alarm Sound History Log Flashing Zone", "Reef:"}));
+  EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(reef_));
+  const std::string second = saved();
+  EXPECT_EQ(second, first);
+}
+
+TEST_F(SerializerTest, LoadResults)
+{
+  configure();
+  const std::string good = saved();
+  const std::string body = "<Whitelists />\n<Alerts />\n</GeoAlertPluginConfiguration>\n";
+  const std::string head = "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n";
+  const struct
+  {
+    const char* name;
+    std::string text;  // none: the file is missing
+    bool missing;
+    int result;
+    bool cleared;  // alerts and whitelists replaced by the file's (none)
+  } cases[] = {
+      {"missing file", "", true, 1, false},
+      {"not well-formed", head + "<Version>1.0</Version>\n<Alerts>\n</GeoAlertPluginConfiguration>\n", false, 2,
+       false},
+      {"wrong root", "<?xml version=\"1.0\"?>\n<Other><Version>1.0</Version></Other>\n", false, 3, false},
+      {"version 1.1", head + "<Version>1.1</Version>\n" + body, false, 4, false},
+      {"version with a blank", head + "<Version> 1</Version>\n" + body, false, 4, false},
+      {"no version", head + body, false, 4, false},
+      {"version not a number", head + "<Version>one</Version>\n" + body, false, 4, false},
+      {"version +1.0", head + "<Version>+1.0</Version>\n" + body, false, 0, true},
+      {"version 1", head + "<Version>1</Version>\n" + body, false, 0, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+    const std::string path = dir_.file("case.alert");
+    ::unlink(path.c_str());
+    if (!c.missing)
+      zwTest::writeFile(path, c.text);
+    korvStandin::StderrCapture errors;
+    EXPECT_EQ(facade_->loadSettings(path), c.result);
+    const std::string said = errors.text();
+    if (c.result == 2)
+    {
+      EXPECT_NE(said.find("at line 5"), std::string::npos) << said;
+    }
+    if (c.cleared)
+    {
+      EXPECT_TRUE(whitelists().empty());
+      EXPECT_FALSE(facade_->alertManager()->zoneHasAlert(*harbor_));
+    }
+    else
+    {
+      EXPECT_EQ(whitelists().size(), 2u);
+      EXPECT_TRUE(facade_->alertManager()->zoneHasAlert(*harbor_));
+    }
+  }
+}
+
+TEST_F(SerializerTest, AFileNotLedByTheXmlDeclarationIsKeywordText)
+{
+  configure();
+  ASSERT_EQ(facade_->saveTavenSettings(dir_.file("zones.prefs")), 0);
+  const std::string zones = zwTest::readFile(dir_.file("zones.prefs"));
+  ASSERT_NE(zones.find("Harbor"), std::string::npos);
+  zoneService().clearFilters();
+
+  // A byte-order mark in front of the declaration: read as keyword text (nothing
+  // of it is a zone), alerts and whitelists untouched.
+  const std::string withMark = dir_.file("bom.alert");
+  zwTest::writeFile(withMark, "\xEF\xBB\xBF" + zwTest::readFile(zwTest::testData("configuration.alert")));
+  EXPECT_EQ(facade_->loadSettings(withMark), 0);
+  zwTest::writeFile(dir_.file("empty"), "");
+  EXPECT_EQ(facade_->loadSettings(dir_.file("empty")), 0);
+  EXPECT_FALSE(facade_->hasZones());
+
+  // The exported zones come back, Reef switched off again.
+  ASSERT_EQ(facade_->loadSettings(dir_.file("zones.prefs")), 0);
+  const UTILS::GeoFilter* reef = facade_->filterManager()->geoFilter("Reef");
+  ASSERT_NE(reef, nullptr);
+  EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(reef));
+  EXPECT_TRUE(facade_->geoFilterEnableState()->enableState(facade_->filterManager()->geoFilter("Harbor")));
+}
+
+TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
+{
+  addZone(zwTest::circle("Harbor", 10, 20, 500));
+  korvStandin::StderrCapture errors;
+  EXPECT_EQ(facade_->loadSettings(zwTest::testData("malformed.alert")), 0);
+  EXPECT_EQ(errors.text(), zwTest::readFile(zwTest::testData("malformed.expected")));
+  EXPECT_EQ(whitelists(), (std::vector<std::string>{"Harbor\tAlpha", "Bay\tBravo"}));
+  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbor: Alarm Sound", "Bay: Alarm Sound History Log",
+                                                "Cove: Blinking Platform"}));
+  const auto* bay = dynamic_cast<const UTILS::GeoFilterCircle*>(facade_->filterManager()->geoFilter("Bay"));
+  ASSERT_NE(bay, nullptr);
+  EXPECT_FALSE(bay->getInsideRegion());
+  EXPECT_EQ(bay->getColor(), 0x00FF00FFu);
+}
+}
