@@ -3,6 +3,7 @@
 #include "framework/gui/PIRegistry.h"
 #include "framework/display/PIKorvidGraphics.h"
 #include "framework/gui/PIMouseEvent.h"
+#include "plugins/shapewright/FreeDrawGui.h"
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/Serializer.h"
 
@@ -119,6 +120,8 @@ FreeDrawShape::FreeDrawShape(const FreeDrawShape& other)
 
 FreeDrawShape::~FreeDrawShape()
 {
+  delete gui_;
+  gui_ = nullptr;
   delete mouseTool_;
   mouseTool_ = nullptr;
   delete change_;
@@ -129,9 +132,32 @@ Shape* FreeDrawShape::clone() const { return new FreeDrawShape(*this); }
 
 Shape* FreeDrawShape::cloneAndMove(const korvCore::Vec3&) { return clone(); }
 
-BaseShapeGui* FreeDrawShape::createGui(Preferences*, PIGUI::PICanvas*) { return nullptr; }
+BaseShapeGui* FreeDrawShape::createGui(Preferences* prefs, PIGUI::PICanvas* canvas)
+{
+  if (gui_ == nullptr)
+    gui_ = new FreeDrawGui(prefs, canvas, *change_);
+  return gui_;
+}
 
-void FreeDrawShape::notifyPrefsUpdate() { mouseTool_->preDrawOnRefresh(0, 0); }
+void FreeDrawShape::notifyPrefsUpdate()
+{
+  if (gui_ != nullptr)
+    gui_->notifyPrefsUpdate();
+  mouseTool_->preDrawOnRefresh(0, 0);
+}
+
+void FreeDrawShape::fillGui()
+{
+  if (gui_ == nullptr)
+    return;
+  gui_->setPointConverter(nullptr);
+  gui_->setShape(this);
+  gui_->setDrawCheck(shown());
+  gui_->setLineStyle(lineWidth(), lineColor());
+  gui_->setPixelPrecision(pixelPrecision());
+}
+
+void FreeDrawShape::deleteGui() { FreeDrawGui::destroy(&gui_); }
 
 unsigned long FreeDrawShape::getNumPoints() const
 {
@@ -285,6 +311,13 @@ void FreeDrawShape::setAttachedPlatformId(unsigned long platformId, PointConvert
 
 void FreeDrawShape::GuiChange::operator()()
 {
-  // There is no free-draw panel yet, so there is nothing to read back.
+  // Any change first ends drawing: a new precision applies to the next line.
+  shape_.setShown(false);
+  FreeDrawGui* gui = shape_.gui();
+  if (gui == nullptr)
+    return;
+  shape_.setLineFromGui(*gui->lineStyle());
+  shape_.setPixelPrecision(gui->pixelPrecision());
+  shape_.setShown(gui->drawCheck());
 }
 }

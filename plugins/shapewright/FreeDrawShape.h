@@ -16,6 +16,7 @@
 
 namespace OverlayEditor
 {
+class FreeDrawGui;
 class FreeDrawShape;
 
 // Records a point whenever the held mouse has moved the shape's pixel precision
@@ -82,11 +83,10 @@ public:
   Shape* cloneAndMove(const korvCore::Vec3& position) override;
   // One GOG line per line of two points or more; 1 when none was written.
   int serialize(Serializer& serializer) override;
-  // No panel is built for free drawing yet: null.
   BaseShapeGui* createGui(Preferences* prefs, PIGUI::PICanvas* canvas) override;
   void notifyPrefsUpdate() override;
-  void fillGui() override {}
-  void deleteGui() override {}
+  void fillGui() override;
+  void deleteGui() override;
   bool canAttach() const override { return false; }
   void setAttachedPlatformId(unsigned long platformId, PointConverter* converter, bool centerOnHost) override;
   Bounds boundingBox() const override;
@@ -116,6 +116,8 @@ public:
 
   const std::vector<std::vector<korvCore::Vec3>>& lines() const { return lines_; }
   const std::vector<int>& animatedLines() const { return animatedLines_; }
+  FreeDrawGui* gui() const { return gui_; }
+  GuiChange& changeCallback() const { return *change_; }
   FreeDrawMouseTool& freeDrawTool() const { return *static_cast<FreeDrawMouseTool*>(mouseTool_); }
 
 protected:
@@ -133,6 +135,7 @@ private:
   std::vector<std::vector<korvCore::Vec3>> lines_;
   std::vector<int> animatedLines_;
   const Preferences* prefs_;
+  FreeDrawGui* gui_ = nullptr;
   GuiChange* change_;
 };
 }

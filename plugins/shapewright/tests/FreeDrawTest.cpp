@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PIDialogBox.h"
 #include "framework/gui/PIFunctor.h"
+#include "framework/gui/PITextField.h"
+#include "plugins/shapewright/FreeDrawGui.h"
+#include "plugins/shapewright/StyleGui.h"
 #include "plugins/shapewright/FreeDrawShape.h"
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/Preferences.h"
@@ -44,6 +49,7 @@ protected:
     manager().setDrawDoneCallback(nullptr);
     manager().clearMouseTool();
     shapes_.clear();
+    dialog_.reset();
     prefs_.reset();
     EditorTest::TearDown();
   }
@@ -86,7 +92,18 @@ protected:
     }
   }
 
+  void* handle(PIGUI::PIWindow* widget) { return widget->hostObject; }
+  OverlayEditor::FreeDrawGui& gui(FreeDrawShape& s)
+  {
+    dialog_.reset(new PIGUI::PIDialogBox("Shape", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    dialog_->show();
+    s.createGui(prefs_.get(), dialog_.get());
+    s.fillGui();
+    return *s.gui();
+  }
+
   std::unique_ptr<OverlayEditor::Preferences> prefs_;
+  std::unique_ptr<PIGUI::PIDialogBox> dialog_;
   std::vector<std::unique_ptr<FreeDrawShape>> shapes_;
 };
 
@@ -297,5 +314,42 @@ TEST_F(FreeDrawTest, PointsAreCountedThroughTheLines)
   FreeDrawShape& empty = shape();
   EXPECT_EQ(1, empty.addPoint(p(0.1, 0.1)));
   EXPECT_EQ(0u, empty.getNumPoints());
+}
+}
+
+namespace
+{
+TEST_F(FreeDrawTest, ThePanelSetsStyleDrawAndPrecision)
+{
+  FreeDrawShape& s = shape();
+  fill(s, {3});
+  OverlayEditor::FreeDrawGui& panel = gui(s);
+  EXPECT_TRUE(panel.drawCheck());
+  EXPECT_EQ(5, panel.pixelPrecision());
+  const korvStandin::Widget* spinner = driver().widget(handle(panel.precisionSpinner()));
+  EXPECT_EQ(1, spinner->minimum);
+  EXPECT_EQ(20, spinner->maximum);
+  EXPECT_NE(nullptr, driver().find(handle(panel.frame()), korvStandin::WidgetKind::Label,
+                                   "Pixel Precision:\tNumber of pixels mouse moves before defining a new point in "
+                                   "the line. Only takes effect when starting new line."));
+
+  // A change ends drawing and redraws in the new style.
+  OverlayEditor::FreeDrawMouseTool& t = tool(s);
+  press(100, 500);
+  ASSERT_TRUE(driver().setNumber(handle(panel.precisionSpinner()), 12));
+  EXPECT_EQ(12, s.pixelPrecision());
+  EXPECT_EQ(BaseMouseTool::IDLE, t.state());
+  ASSERT_TRUE(driver().setNumber(handle(panel.lineStyle()->widthSpinner), 4));
+  EXPECT_EQ(4, s.lineWidth());
+  ASSERT_EQ(2u, sceneLines().size());
+  for (const auto& entry : sceneLines())
+    EXPECT_EQ(4.0, entry.second.lineWidth);
+  ASSERT_TRUE(driver().toggle(handle(panel.drawButton())));
+  EXPECT_FALSE(s.shown());
+  EXPECT_TRUE(sceneLines().empty());
+  ASSERT_TRUE(driver().toggle(handle(panel.drawButton())));
+  EXPECT_EQ(2u, sceneLines().size());
+  s.deleteGui();
+  EXPECT_EQ(nullptr, s.gui());
 }
 }
