@@ -7,12 +7,14 @@
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
+#include "framework/common/PIHostWindows.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIFunctor.h"
 #include "framework/gui/PIIcon.h"
 #include "geofilter/GeoFilterEnableState.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/GeoAlertsIcon.h"
+#include "plugins/zonwarden/MainWindow.h"
 
 namespace GeoAlerts
 {
@@ -23,7 +25,13 @@ const double SYNC_INTERVAL_SECONDS = 2.0;
 
 GeoAlertsPlugin::GeoAlertsPlugin() = default;
 
-GeoAlertsPlugin::~GeoAlertsPlugin() { delete facade_; }
+GeoAlertsPlugin::~GeoAlertsPlugin()
+{
+  if (facade_ != nullptr)
+    facade_->geoFilterEnableState()->setGeoFilterFrame(nullptr);
+  delete window_;
+  delete facade_;
+}
 
 std::string GeoAlertsPlugin::Name() { return "GeoAlerts_Plugin"; }
 
@@ -42,7 +50,22 @@ int GeoAlertsPlugin::StartUp(PIApp::CommandLineArguments const&)
   return 0;
 }
 
-int GeoAlertsPlugin::onCmdShowSettings(PIObject*, void*) { return 1; }
+int GeoAlertsPlugin::onCmdShowSettings(PIObject*, void*)
+{
+  if (facade_ == nullptr)
+    return 1;
+  if (window_ == nullptr)
+  {
+    // A host without a main window (no toolkit) has nothing to own the window.
+    FX::FXWindow* owner = PICommon::getMainWindow();
+    if (owner == nullptr)
+      return 1;
+    window_ = new MainWindow(*facade_, owner, "Geo Alerts");
+    window_->create();
+  }
+  window_->show();
+  return 1;
+}
 
 int GeoAlertsPlugin::Callback()
 {
@@ -61,8 +84,11 @@ int GeoAlertsPlugin::Close()
 {
   if (facade_ == nullptr)
     return 0;
+  // The zone frame goes with the window: the enable state lets go of it first.
   facade_->geoFilterEnableState()->setGeoFilterFrame(nullptr);
   facade_->autoSave();
+  delete window_;
+  window_ = nullptr;
   delete facade_;
   facade_ = nullptr;
   return 0;
@@ -72,10 +98,14 @@ void GeoAlertsPlugin::listenToEvents(PIApplicationEvents_t event, void* data)
 {
   if (facade_ != nullptr)
     facade_->listenToEvents(event, data);
+  if (window_ != nullptr)
+    window_->listenToEvents(event, data);
 }
 
-void GeoAlertsPlugin::drawOnRefresh(int, int)
+void GeoAlertsPlugin::drawOnRefresh(int first, int second)
 {
+  if (window_ != nullptr)
+    window_->drawOnRefresh(first, second);
   if (facade_ != nullptr)
     facade_->processPendingPlatforms();
 }
@@ -84,7 +114,10 @@ bool GeoAlertsPlugin::LoadInKorvid() { return true; }
 bool GeoAlertsPlugin::LoadInTavlix() { return false; }
 bool GeoAlertsPlugin::LoadInFerlin() { return false; }
 
-int GeoAlertsPlugin::handleMouseEvent(PIGUI::PIMouseEventType_t, PIGUI::PIMouseEvent const&) { return 0; }
+int GeoAlertsPlugin::handleMouseEvent(PIGUI::PIMouseEventType_t kind, PIGUI::PIMouseEvent const& event)
+{
+  return window_ != nullptr ? window_->handleMouseEvent(kind, event) : 0;
+}
 
 std::string GeoAlertsPlugin::Description() const { return "Geo Alerts Plug-in"; }
 std::string GeoAlertsPlugin::Author() const { return Kelbrin::companyName(); }

@@ -10,6 +10,7 @@ class PIObject;
 namespace GeoAlerts
 {
 class AlertsFacade;
+class MainWindow;
 
 // Entry class of the geographic alerts: raises alerts when platforms enter or
 // leave geographic areas.
@@ -42,8 +43,11 @@ public:
 
   // Null before start-up and after close.
   AlertsFacade* facade() const { return facade_; }
+  // Null until first shown and after close.
+  MainWindow* window() const { return window_; }
 
 private:
+  MainWindow* window_ = nullptr;
   AlertsFacade* facade_ = nullptr;
   double lastSync_ = 0.0;  // wall-clock seconds since 1970 of the last category sync
 };

@@ -1,0 +1,71 @@
+#include "plugins/zonwarden/HistoryFrame.h"
+
+#include "core/OrdinalTimeFormatter.h"
+#include "core/TimeStamp.h"
+
+using namespace FX;
+
+namespace GeoAlerts
+{
+FXDEFMAP(HistoryFrame) HistoryFrameMap[] = {
+    FXMAPFUNC(SEL_COMMAND, HistoryFrame::ID_CLEAR_HISTORY, HistoryFrame::onCmdClearHistory),
+};
+
+FXIMPLEMENT(HistoryFrame, FXVerticalFrame, HistoryFrameMap, ARRAYNUMBER(HistoryFrameMap))
+
+HistoryFrame::GuiHistoryLog::GuiHistoryLog(Monitor& monitor, DataCollector& collector, HistoryFrame* frame)
+    : LoggableEventMonitor(monitor, collector), frame_(frame)
+{
+}
+
+HistoryFrame::GuiHistoryLog::~GuiHistoryLog() = default;
+
+void HistoryFrame::GuiHistoryLog::logMessage_(const korvCore::TimeStamp& systemTime, const std::string& fault,
+                                              const std::string& platform, const std::string& zone, bool keepIn,
+                                              const std::string& reason, const korvCore::TimeStamp& dataTime)
+{
+  const korvCore::OrdinalTimeFormatter ordinal;
+  const std::string row = ordinal.toString(systemTime, systemTime.referenceYear(), 1) + "\t" + fault + "\t" +
+                          platform + "\t" + zone + "\t" + (keepIn ? "Keep In" : "Keep Out") + "\t" + reason + "\t" +
+                          ordinal.toString(dataTime, dataTime.referenceYear(), 1);
+  frame_->insertAndLimitText_(row);
+}
+
+HistoryFrame::HistoryFrame(Monitor& monitor, DataCollector& collector, FXComposite* parent, FXuint options)
+    : FXVerticalFrame(parent, options, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4)
+{
+  auto* holder =
+      new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
+  list_ = new FXIconList(holder, nullptr, 0,
+                         FRAME_SUNKEN | FRAME_THICK | ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X |
+                             LAYOUT_FILL_Y);
+  list_->appendHeader("System Time", nullptr, 120);
+  list_->appendHeader("Fault", nullptr, 50);
+  list_->appendHeader("Platform", nullptr, 100);
+  list_->appendHeader("Zone", nullptr, 100);
+  list_->appendHeader("Type", nullptr, 60);
+  list_->appendHeader("Reason", nullptr, 110);
+  list_->appendHeader("Data Time", nullptr, 120);
+  new FXButton(this, "Clear\tClears the history", nullptr, this, ID_CLEAR_HISTORY,
+               BUTTON_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+  log_.reset(new GuiHistoryLog(monitor, collector, this));
+}
+
+HistoryFrame::~HistoryFrame() { log_.reset(); }
+
+long HistoryFrame::onCmdClearHistory(FXObject*, FXSelector, void*)
+{
+  if (list_ != nullptr)
+    list_->clearItems(FALSE);
+  return 1;
+}
+
+void HistoryFrame::insertAndLimitText_(const std::string& row)
+{
+  if (list_ == nullptr)
+    return;
+  list_->insertItem(0, row.c_str());
+  while (list_->getNumItems() > MAX_ROWS)
+    list_->removeItem(list_->getNumItems() - 1);
+}
+}

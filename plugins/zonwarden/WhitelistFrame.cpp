@@ -1,0 +1,545 @@
+#include "plugins/zonwarden/WhitelistFrame.h"
+
+#include <algorithm>
+
+#include <fox-1.6/FXPNGIcon.h>
+#include <vector>
+
+#include "foxwidgets/FUFoxUtils.h"
+#include "foxwidgets/FUListBox.h"
+#include "framework/data/PIDataPoints.h"
+#include "framework/data/PIDataScenario.h"
+#include "framework/display/PIKorvidApplication.h"
+#include "framework/gui/PIRegistry.h"
+#include "geofilter/GeoFilterClasses.h"
+#include "plugins/zonwarden/CategoryFilterWhitelist.h"
+#include "plugins/zonwarden/GeoAlertsIcons.h"
+#include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "plugins/zonwarden/WhitelistGroup.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/FilterFrame.h"
+#include "pluginutils/Manager.h"
+
+using namespace FX;
+
+namespace GeoAlerts
+{
+namespace
+{
+const FXColor TRANSPARENT = FXRGB(0xc0, 0xc0, 0xc0);
+const int MOUSE_PRESS = 0;
+
+bool inDisplayHost() { return PIKorvid::runningInKORVID() || PIKorvid::runningInKORVID10(); }
+
+// The entry a row holds (the row owns a heap-held shared pointer to it).
+std::shared_ptr<Whitelist>* holderOf(FXIconList* list, FXint row)
+{
+  return static_cast<std::shared_ptr<Whitelist>*>(list->getItemData(row));
+}
+}
+
+class WhitelistFrame::ZonesUpdater : public UTILS::GeoFilterManagerListener
+{
+public:
+  explicit ZonesUpdater(WhitelistFrame* page) : page_(page) {}
+  void filterAdded(const UTILS::GeoFilter* z) override { page_->addZone_(z); }
+  void filterRemoved(const UTILS::GeoFilter* z) override { page_->removeZone_(z); }
+  void clearedAll() override {}
+  void filterPointerChange(const UTILS::GeoFilter* o, const UTILS::GeoFilter* n) override { page_->replaceZone_(o, n); }
+  void filterUpdated(const UTILS::GeoFilter* z) override { page_->updateZone_(z); }
+
+private:
+  WhitelistFrame* page_;
+};
+
+class WhitelistFrame::EntryUpdater : public WhitelistGroup::GroupObserver
+{
+public:
+  explicit EntryUpdater(WhitelistFrame* page) : page_(page) {}
+  void entryAdded(std::shared_ptr<Whitelist> e) override { page_->addEntry_(e); }
+  void entryRemoved(std::shared_ptr<Whitelist> e) override { page_->removeEntry_(e); }
+  void entryChanged(std::shared_ptr<Whitelist> e) override { page_->updateEntry_(e); }
+
+private:
+  WhitelistFrame* page_;
+};
+
+FXDEFMAP(WhitelistFrame) WhitelistFrameMap[] = {
+    FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_ADD, WhitelistFrame::onUpdAdd),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_ADD, WhitelistFrame::onCmdAdd),
+    FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_REMOVE, WhitelistFrame::onUpdRemove),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_REMOVE, WhitelistFrame::onCmdRemove),
+    FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_UPDATE, WhitelistFrame::onUpdUpdate),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_UPDATE, WhitelistFrame::onCmdUpdate),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_TYPE, WhitelistFrame::onCmdType),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_ADD_PLATFORM, WhitelistFrame::onCmdAddPlatform),
+    FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_ADD_PLATFORM, WhitelistFrame::onUpdAddPlatform),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_REMOVE_PLATFORM, WhitelistFrame::onCmdRemovePlatform),
+    FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_REMOVE_PLATFORM, WhitelistFrame::onUpdRemovePlatform),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_PICK_PLATFORM, WhitelistFrame::onCmdPickPlatform),
+    FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_PICK_PLATFORM, WhitelistFrame::onUpdPickPlatform),
+    FXMAPFUNC(SEL_DOUBLECLICKED, WhitelistFrame::ID_WHITELIST, WhitelistFrame::onCmdDblClickItem),
+    FXMAPFUNC(SEL_SELECTED, WhitelistFrame::ID_WHITELIST, WhitelistFrame::onSelWhiteList),
+    FXMAPFUNC(SEL_DESELECTED, WhitelistFrame::ID_WHITELIST, WhitelistFrame::onSelWhiteList),
+    FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_WHITELIST_HEADER, WhitelistFrame::onUpdWhitelistHeader),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_WHITELIST_HEADER, WhitelistFrame::onCmdWhitelistHeader),
+};
+
+FXIMPLEMENT(WhitelistFrame, FXVerticalFrame, WhitelistFrameMap, ARRAYNUMBER(WhitelistFrameMap))
+
+int WhitelistFrame::sortColumn_ = 0;
+bool WhitelistFrame::sortDescending_ = false;
+
+WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& group,
+                               PUCategoryFilter::Manager& categories, FXComposite* parent, FXuint options)
+    : FXVerticalFrame(parent, options, 0, 0, 0, 0, 2, 2, 4, 4, 4, 4), zones_(&zones), group_(&group),
+      categories_(&categories)
+{
+  addIcon_ = new FXPNGIcon(getApp(), Icons::add, TRANSPARENT);
+  removeIcon_ = new FXPNGIcon(getApp(), Icons::remove, TRANSPARENT);
+  pickIcon_ = new FXPNGIcon(getApp(), Icons::globe_edit, TRANSPARENT);
+
+  auto* splitter = new FXSplitter(this, SPLITTER_VERTICAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  auto* upper = new FXVerticalFrame(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_FIX_HEIGHT, 0, 0, 0, 300);
+  auto* choice = new FXVerticalFrame(upper, LAYOUT_FILL_X);
+  auto* typeRow = new FXHorizontalFrame(choice, LAYOUT_FILL_X);
+  new FXLabel(typeRow, "Type:\tSelect type of whitelist to add");
+  typeBox_ = new FUListBox(typeRow, this, ID_TYPE, FRAME_SUNKEN | FRAME_THICK | LISTBOX_NORMAL);
+  typeBox_->setTipText("Select type of whitelist to add");
+  typeBox_->appendItem("Platforms");
+  typeBox_->appendItem("Category Data");
+  typeBox_->setNumVisible(2);
+  new FXLabel(choice, "Zone:\tSelect a zone to add a whitelist to");
+  auto* zoneHolder = new FXVerticalFrame(choice, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  zoneList_ = new FXList(zoneHolder, nullptr, 0, LIST_MULTIPLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+
+  switcher_ = new FXSwitcher(upper, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 4, 4);
+  auto* namesPage = new FXVerticalFrame(switcher_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  new FXLabel(namesPage, "Platforms:\tList of platform names in the whitelist");
+  auto* namesHolder =
+      new FXVerticalFrame(namesPage, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  nameList_ = new FXList(namesHolder, nullptr, 0, LIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  auto* nameRow = new FXHorizontalFrame(namesPage, LAYOUT_FILL_X);
+  nameField_ = new FXTextField(nameRow, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
+  auto* buttons = new FXHorizontalFrame(nameRow, PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXButton(buttons, "\tAdds the typed in platform name to the list", addIcon_, this, ID_ADD_PLATFORM);
+  new FXButton(buttons, "\tRemoves the selected platform name from the list", removeIcon_, this, ID_REMOVE_PLATFORM);
+  new FXButton(buttons, "\tAllows users to left-click on a platform in KORVID to add it to the whitelist", pickIcon_,
+               this, ID_PICK_PLATFORM, BUTTON_NORMAL | BUTTON_TOOLBAR);
+  auto* categoryPage = new FXVerticalFrame(switcher_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  filterFrame_ = new PUCategoryFilter::FilterFrame(&categories, categoryPage, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y,
+                                                   0, 0, 0, 0, 2, 2, 2, 2, 2, 2);
+  new FXHorizontalSeparator(upper, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+
+  auto* lower = new FXVerticalFrame(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2);
+  auto* matrix = new FXMatrix(lower, 3, MATRIX_BY_COLUMNS | PACK_UNIFORM_WIDTH | LAYOUT_FILL_X);
+  new FXButton(matrix, "Add\tAdds a new whitelist entry", nullptr, this, ID_ADD, BUTTON_NORMAL | LAYOUT_FILL_X);
+  new FXButton(matrix, "Update\tUpdates the selected whitelist entry", nullptr, this, ID_UPDATE,
+               BUTTON_NORMAL | LAYOUT_FILL_X);
+  new FXButton(matrix, "Remove\tRemoves the selected whitelist entries", nullptr, this, ID_REMOVE,
+               BUTTON_NORMAL | LAYOUT_FILL_X);
+  auto* entryHolder =
+      new FXVerticalFrame(lower, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  entryList_ = new FXIconList(entryHolder, this, ID_WHITELIST,
+                              ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  entryList_->appendHeader("Zone", nullptr, 100);
+  entryList_->appendHeader("List", nullptr, 300);
+  entryList_->getHeader()->setTarget(this);
+  entryList_->getHeader()->setSelector(ID_WHITELIST_HEADER);
+  entryList_->setSortFunc(whitelistSort_);
+
+  addZones_();
+  addEntries_();
+  zonesUpdater_ = new ZonesUpdater(this);
+  zones_->addListener(zonesUpdater_);
+  entryUpdater_ = std::make_shared<EntryUpdater>(this);
+  group_->addGroupObserver(entryUpdater_);
+}
+
+WhitelistFrame::~WhitelistFrame()
+{
+  if (zonesUpdater_ != nullptr)
+    zones_->removeListener(zonesUpdater_);
+  if (entryUpdater_ != nullptr)
+    group_->removeGroupObserver(entryUpdater_);
+  releaseMouse();
+  clearEntryRows_();
+  delete zonesUpdater_;
+  delete addIcon_;
+  delete removeIcon_;
+  delete pickIcon_;
+  entryUpdater_.reset();
+  current_.reset();
+}
+
+FXint WhitelistFrame::whitelistSort_(const FXIconItem* a, const FXIconItem* b)
+{
+  return UTILS::listCompareFunction(a, b, sortColumn_, sortDescending_);
+}
+
+// ---------------------------------------------------------------------------
+void WhitelistFrame::addZones_()
+{
+  for (const UTILS::GeoFilter* zone : zones_->getGeoFilters())
+    addZone_(zone);
+}
+
+void WhitelistFrame::addEntries_()
+{
+  std::vector<std::shared_ptr<Whitelist>> entries;
+  group_->entries(entries);
+  for (const auto& entry : entries)
+    addEntry_(entry);
+}
+
+void WhitelistFrame::addZone_(const UTILS::GeoFilter* zone)
+{
+  if (zone == nullptr)
+    return;
+  zoneList_->appendItem(zone->getName().c_str(), nullptr, const_cast<UTILS::GeoFilter*>(zone));
+  fitZoneList_();
+}
+
+void WhitelistFrame::removeZone_(const UTILS::GeoFilter* zone)
+{
+  for (FXint i = zoneList_->getNumItems() - 1; i >= 0; --i)
+  {
+    if (zoneList_->getItemData(i) == zone)
+      zoneList_->removeItem(i);
+  }
+  fitZoneList_();
+}
+
+void WhitelistFrame::replaceZone_(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone)
+{
+  for (FXint i = 0; i < zoneList_->getNumItems(); ++i)
+  {
+    if (zoneList_->getItemData(i) == oldZone)
+    {
+      zoneList_->setItemData(i, const_cast<UTILS::GeoFilter*>(newZone));
+      if (newZone != nullptr)
+        zoneList_->setItemText(i, newZone->getName().c_str());
+    }
+  }
+}
+
+void WhitelistFrame::updateZone_(const UTILS::GeoFilter* zone)
+{
+  for (FXint i = 0; i < zoneList_->getNumItems(); ++i)
+  {
+    if (zoneList_->getItemData(i) == zone && zone != nullptr)
+      zoneList_->setItemText(i, zone->getName().c_str());
+  }
+}
+
+void WhitelistFrame::fitZoneList_() { zoneList_->setNumVisible(std::min(zoneList_->getNumItems(), MAX_ZONE_ROWS)); }
+
+void WhitelistFrame::addEntry_(const std::shared_ptr<Whitelist>& entry)
+{
+  if (entry != nullptr)
+    entryList_->appendItem(entry->listText().c_str(), nullptr, nullptr, new std::shared_ptr<Whitelist>(entry));
+}
+
+FXint WhitelistFrame::entryRow_(const Whitelist* entry) const
+{
+  for (FXint i = 0; i < entryList_->getNumItems(); ++i)
+  {
+    const std::shared_ptr<Whitelist>* holder = holderOf(entryList_, i);
+    if (holder != nullptr && holder->get() == entry)
+      return i;
+  }
+  return -1;
+}
+
+void WhitelistFrame::removeEntry_(const std::shared_ptr<Whitelist>& entry)
+{
+  for (FXint row = entryRow_(entry.get()); row >= 0; row = entryRow_(entry.get()))
+  {
+    delete holderOf(entryList_, row);
+    entryList_->removeItem(row);
+  }
+  if (current_ == entry)
+    current_.reset();
+}
+
+void WhitelistFrame::updateEntry_(const std::shared_ptr<Whitelist>& entry)
+{
+  for (FXint i = 0; i < entryList_->getNumItems(); ++i)
+  {
+    const std::shared_ptr<Whitelist>* holder = holderOf(entryList_, i);
+    if (holder != nullptr && *holder == entry)
+      entryList_->setItemText(i, entry->listText().c_str());
+  }
+}
+
+void WhitelistFrame::clearEntryRows_()
+{
+  for (FXint i = 0; i < entryList_->getNumItems(); ++i)
+    delete holderOf(entryList_, i);
+  entryList_->clearItems(FALSE);
+}
+
+// ---------------------------------------------------------------------------
+void WhitelistFrame::addName_(const FXString& name)
+{
+  for (FXint i = 0; i < nameList_->getNumItems(); ++i)
+  {
+    if (nameList_->getItemText(i) == name)
+      return;
+  }
+  nameList_->appendItem(name);
+}
+
+long WhitelistFrame::onCmdAddPlatform(FXObject*, FXSelector, void*)
+{
+  const FXString text = nameField_->getText();
+  if (!text.empty())
+    addName_(text);
+  nameField_->setText("");
+  return 1;
+}
+
+long WhitelistFrame::onUpdAddPlatform(FXObject* sender, FXSelector, void*)
+{
+  const FXString text = nameField_->getText();
+  bool listed = false;
+  for (FXint i = 0; i < nameList_->getNumItems() && !listed; ++i)
+    listed = nameList_->getItemText(i) == text;
+  sender->handle(this, FXSEL(SEL_COMMAND, (!text.empty() && !listed) ? ID_ENABLE : ID_DISABLE), nullptr);
+  return 1;
+}
+
+long WhitelistFrame::onCmdRemovePlatform(FXObject*, FXSelector, void*)
+{
+  for (FXint i = nameList_->getNumItems() - 1; i >= 0; --i)
+  {
+    if (nameList_->isItemSelected(i))
+      nameList_->removeItem(i);
+  }
+  return 1;
+}
+
+long WhitelistFrame::onUpdRemovePlatform(FXObject* sender, FXSelector, void*)
+{
+  bool any = false;
+  for (FXint i = 0; i < nameList_->getNumItems() && !any; ++i)
+    any = nameList_->isItemSelected(i) != FALSE;
+  sender->handle(this, FXSEL(SEL_COMMAND, any ? ID_ENABLE : ID_DISABLE), nullptr);
+  return 1;
+}
+
+long WhitelistFrame::onCmdPickPlatform(FXObject* sender, FXSelector, void*)
+{
+  if (picking_)
+    PIGUI::ungrabMouse();
+  else
+    PIGUI::grabMouse();
+  picking_ = !picking_;
+  if (sender != nullptr)
+    sender->handle(this, FXSEL(SEL_COMMAND, picking_ ? ID_CHECK : ID_UNCHECK), nullptr);
+  return 1;
+}
+
+long WhitelistFrame::onUpdPickPlatform(FXObject* sender, FXSelector, void*)
+{
+  const bool usable = PIData::isScenarioInitialized() && inDisplayHost();
+  sender->handle(this, FXSEL(SEL_COMMAND, usable ? ID_ENABLE : ID_DISABLE), nullptr);
+  if (auto* button = dynamic_cast<FXButton*>(sender))
+    button->setState(picking_ ? STATE_DOWN : STATE_UP);
+  return 1;
+}
+
+int WhitelistFrame::handleMouseEvent(PIGUI::PIMouseEventType_t type, const PIGUI::PIMouseEvent&)
+{
+  if (!picking_ || static_cast<int>(type) != MOUSE_PRESS)
+    return 0;
+  if (inDisplayHost())
+  {
+    const unsigned long id = PIKorvid::getMouseCursorPlatform();
+    PIData::PIPlatformHeader header;
+    if (id != 0 && !PIData::getHeader(id, &header))
+      addName_(header.name.c_str());
+  }
+  return 1;
+}
+
+void WhitelistFrame::releaseMouse()
+{
+  if (!picking_)
+    return;
+  PIGUI::ungrabMouse();
+  picking_ = false;
+}
+
+// ---------------------------------------------------------------------------
+long WhitelistFrame::onCmdType(FXObject*, FXSelector, void*)
+{
+  switcher_->setCurrent(typeBox_->getCurrentItem() == KIND_CATEGORIES ? KIND_CATEGORIES : KIND_PLATFORMS);
+  return 1;
+}
+
+std::shared_ptr<Whitelist> WhitelistFrame::createEntryFromGui_(FXint zoneRow) const
+{
+  if (zoneRow < 0 || zoneRow >= zoneList_->getNumItems())
+    return nullptr;
+  const auto* zone = static_cast<const UTILS::GeoFilter*>(zoneList_->getItemData(zoneRow));
+  if (switcher_->getCurrent() == KIND_CATEGORIES)
+  {
+    auto entry = std::make_shared<CategoryFilterWhitelist>(*categories_->categoryManager(), zone);
+    if (std::shared_ptr<PUCategoryFilter::CategoryAndNameFilter> filter = filterFrame_->filter())
+      entry->setFilter(*filter);
+    return entry;
+  }
+  if (nameList_->getNumItems() == 0)
+    return nullptr;
+  std::vector<std::string> names;
+  for (FXint i = 0; i < nameList_->getNumItems(); ++i)
+    names.push_back(nameList_->getItemText(i).text());
+  return std::make_shared<PlatformNamesWhitelist>(names, zone);
+}
+
+long WhitelistFrame::onUpdAdd(FXObject* sender, FXSelector, void*)
+{
+  bool zoneSelected = false;
+  for (FXint i = 0; i < zoneList_->getNumItems() && !zoneSelected; ++i)
+    zoneSelected = zoneList_->isItemSelected(i) != FALSE;
+  const bool editorReady = switcher_->getCurrent() == KIND_CATEGORIES || nameList_->getNumItems() > 0;
+  sender->handle(this, FXSEL(SEL_COMMAND, zoneSelected && editorReady ? ID_ENABLE : ID_DISABLE), nullptr);
+  return 1;
+}
+
+long WhitelistFrame::onCmdAdd(FXObject*, FXSelector, void*)
+{
+  for (FXint i = 0; i < zoneList_->getNumItems(); ++i)
+  {
+    if (!zoneList_->isItemSelected(i))
+      continue;
+    if (std::shared_ptr<Whitelist> entry = createEntryFromGui_(i))
+      group_->addEntry(entry);
+  }
+  return 1;
+}
+
+long WhitelistFrame::onSelWhiteList(FXObject*, FXSelector, void*)
+{
+  selectedCount_ = 0;
+  for (FXint i = 0; i < entryList_->getNumItems(); ++i)
+  {
+    if (entryList_->isItemSelected(i))
+      ++selectedCount_;
+  }
+  const FXint current = entryList_->getCurrentItem();
+  if (current >= 0 && current < entryList_->getNumItems() && entryList_->isItemSelected(current))
+  {
+    if (std::shared_ptr<Whitelist>* holder = holderOf(entryList_, current))
+    {
+      current_ = *holder;
+      currentKind_ = dynamic_cast<PlatformNamesWhitelist*>(current_.get()) != nullptr ? KIND_PLATFORMS : KIND_CATEGORIES;
+    }
+  }
+  return 1;
+}
+
+long WhitelistFrame::onCmdDblClickItem(FXObject*, FXSelector, void* data)
+{
+  const FXint row = static_cast<FXint>(reinterpret_cast<FXival>(data));
+  if (row < 0 || row >= entryList_->getNumItems())
+    return 1;
+  if (std::shared_ptr<Whitelist>* holder = holderOf(entryList_, row))
+    updateGuiWithEntry_(*holder);
+  return 1;
+}
+
+void WhitelistFrame::updateGuiWithEntry_(const std::shared_ptr<Whitelist>& entry)
+{
+  if (const auto* names = dynamic_cast<const PlatformNamesWhitelist*>(entry.get()))
+  {
+    switcher_->setCurrent(KIND_PLATFORMS);
+    typeBox_->setCurrentItem(KIND_PLATFORMS, FALSE);
+    if (names->zone() != nullptr)
+    {
+      for (FXint i = 0; i < zoneList_->getNumItems(); ++i)
+      {
+        if (zoneList_->getItemText(i) == FXString(names->zone()->getName().c_str()))
+        {
+          zoneList_->setCurrentItem(i, FALSE);
+          break;
+        }
+      }
+    }
+    std::vector<std::string> list;
+    names->getNames(list);
+    nameList_->clearItems(FALSE);
+    for (const std::string& name : list)
+      nameList_->appendItem(name.c_str());
+  }
+  else if (const auto* categories = dynamic_cast<const CategoryFilterWhitelist*>(entry.get()))
+  {
+    switcher_->setCurrent(KIND_CATEGORIES);
+    typeBox_->setCurrentItem(KIND_CATEGORIES, FALSE);
+    filterFrame_->setFilter(std::make_shared<PUCategoryFilter::CategoryAndNameFilter>(categories->filter()));
+  }
+}
+
+long WhitelistFrame::onUpdUpdate(FXObject* sender, FXSelector, void*)
+{
+  const bool ready = selectedCount_ == 1 && current_ != nullptr && switcher_->getCurrent() == currentKind_;
+  sender->handle(this, FXSEL(SEL_COMMAND, ready ? ID_ENABLE : ID_DISABLE), nullptr);
+  return 1;
+}
+
+// Update keeps the entry's own zone: only its names or its filter change.
+long WhitelistFrame::onCmdUpdate(FXObject*, FXSelector, void*)
+{
+  if (current_ == nullptr || switcher_->getCurrent() != currentKind_)
+    return 1;
+  if (auto* names = dynamic_cast<PlatformNamesWhitelist*>(current_.get()))
+  {
+    if (nameList_->getNumItems() == 0)
+      return 1;
+    std::vector<std::string> list;
+    for (FXint i = 0; i < nameList_->getNumItems(); ++i)
+      list.push_back(nameList_->getItemText(i).text());
+    *names = PlatformNamesWhitelist(list, names->zone());
+  }
+  else if (auto* categories = dynamic_cast<CategoryFilterWhitelist*>(current_.get()))
+  {
+    CategoryFilterWhitelist replacement(*categories_->categoryManager(), categories->zone());
+    if (std::shared_ptr<PUCategoryFilter::CategoryAndNameFilter> filter = filterFrame_->filter())
+      replacement.setFilter(*filter);
+    *categories = replacement;
+  }
+  return 1;
+}
+
+long WhitelistFrame::onUpdRemove(FXObject* sender, FXSelector, void*)
+{
+  sender->handle(this, FXSEL(SEL_COMMAND, selectedCount_ > 0 ? ID_ENABLE : ID_DISABLE), nullptr);
+  return 1;
+}
+
+long WhitelistFrame::onCmdRemove(FXObject*, FXSelector, void*)
+{
+  std::vector<std::shared_ptr<Whitelist>> chosen;
+  for (FXint i = 0; i < entryList_->getNumItems(); ++i)
+  {
+    if (entryList_->isItemSelected(i))
+      chosen.push_back(*holderOf(entryList_, i));
+  }
+  for (const auto& entry : chosen)
+    group_->removeEntry(entry);
+  selectedCount_ = 0;
+  current_.reset();
+  return 1;
+}
+
+long WhitelistFrame::onUpdWhitelistHeader(FXObject*, FXSelector, void*)
+{
+  return UTILS::onUpdListHeader(entryList_, sortColumn_, sortDescending_);
+}
+
+long WhitelistFrame::onCmdWhitelistHeader(FXObject*, FXSelector, void* data)
+{
+  return UTILS::onCmdListHeader(entryList_, data, &sortColumn_, &sortDescending_);
+}
+}

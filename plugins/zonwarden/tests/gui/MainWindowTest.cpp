@@ -1,0 +1,167 @@
+// The alerts window: its pages, the page remembered in the FOX registry, the file
+// mode banners, help and About, and the routing of mouse events.
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "plugins/zonwarden/AlertManager.h"
+#include "plugins/zonwarden/EffectRegistry.h"
+#include "plugins/zonwarden/MainWindow.h"
+#include "plugins/zonwarden/WhitelistFrame.h"
+#include "plugins/zonwarden/ZonesFrame.h"
+#include "plugins/zonwarden/tests/gui/ZonwardenGuiSupport.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/notify/korvNotify.h"
+
+namespace
+{
+using GeoAlerts::MainWindow;
+
+class MainWindowTest : public zwGui::GuiTest
+{
+protected:
+  void TearDown() override
+  {
+    delete window_;
+    window_ = nullptr;
+    MainWindow::setLauncher(nullptr);
+    GuiTest::TearDown();
+  }
+  void open()
+  {
+    window_ = new MainWindow(facade(), foxtest::mainWindow(), "Geo Alerts");
+    window_->create();
+  }
+  int storedTab() { return foxtest::app()->reg().readIntEntry("GeoAlerts", "Tab", -1); }
+  void page(FX::FXuint id) { window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, id), nullptr); }
+
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(MainWindowTest, AStoredTabSelectsItsPageUnlessThereAreNoZones)
+{
+  start();
+  foxtest::app()->reg().writeIntEntry("GeoAlerts", "Tab", 2);
+  open();
+  window_->show();
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ(window_->switcher()->getCurrent(), 0) << "no zones: back to the zones page";
+  delete window_;
+
+  zone("Harbor", 10, 20);
+  for (int tab : {3, 2})
+  {
+    foxtest::app()->reg().writeIntEntry("GeoAlerts", "Tab", tab);
+    open();
+    foxtest::app()->forceRefresh();
+    EXPECT_EQ(window_->switcher()->getCurrent(), tab);
+    delete window_;
+  }
+  open();
+  page(MainWindow::ID_PAGE_ALERTS);
+  EXPECT_EQ(window_->switcher()->getCurrent(), MainWindow::PAGE_ALERTS);
+  EXPECT_EQ(storedTab(), MainWindow::PAGE_ALERTS);
+}
+
+TEST_F(MainWindowTest, BannersShowOutsideLiveMode)
+{
+  start();
+  host().family<korvStandin::DataFamily>()->scenario().clock().setMode(korvStandin::ClockMode::RealTime,
+                                                                        korvStandin::ScenarioClock::kNoStartTime);
+  open();
+  EXPECT_TRUE(window_->topBanner()->shown());
+  EXPECT_TRUE(window_->bottomBanner()->shown());
+  host().family<korvStandin::DataFamily>()->scenario().clock().setMode(korvStandin::ClockMode::FreeWheel,
+                                                                        korvStandin::ScenarioClock::kNoStartTime);
+  window_->listenToEvents(static_cast<PIApplicationEvents_t>(2), nullptr);
+  EXPECT_FALSE(window_->topBanner()->shown());
+  window_->listenToEvents(static_cast<PIApplicationEvents_t>(15), nullptr);
+  EXPECT_TRUE(window_->topBanner()->shown());
+}
+
+TEST_F(MainWindowTest, HelpNeedsKorvidDirAndAboutIsBuiltOnce)
+{
+  start();
+  open();
+  std::vector<std::string> launched;
+  MainWindow::setLauncher([&launched](const std::string& url) {
+    launched.push_back(url);
+    return std::string();
+  });
+  {
+    const char* old = std::getenv("KORVID_DIR");
+    const std::string saved = old != nullptr ? old : "";
+    ::unsetenv("KORVID_DIR");
+    korvNotify::CaptureSink messages;
+    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_HELP), nullptr);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "Could not find Geo Alerts documentation.");
+    EXPECT_EQ(messages.messages()[0].severity, korvNotify::NOTIFY_ERROR);
+    ::setenv("KORVID_DIR", "/opt/korvid", 1);
+    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_HELP), nullptr);
+    if (old != nullptr)
+      ::setenv("KORVID_DIR", saved.c_str(), 1);
+    else
+      ::unsetenv("KORVID_DIR");
+  }
+  EXPECT_EQ(launched, (std::vector<std::string>{"file:///opt/korvid/doc/KORVID/Geo_Alerts_Plugin.pdf"}));
+
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_ABOUT), nullptr);
+  FX::FXDialogBox* about = window_->aboutBox();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(std::string(about->getTitle().text()), "About Geo Alerts Plug-in");
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_ABOUT), nullptr);
+  EXPECT_EQ(window_->aboutBox(), about);
+}
+
+TEST_F(MainWindowTest, FileCommandsSaveAndLoadThroughTheirDialogs)
+{
+  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+  start();
+  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
+  open();
+  foxtest::TempDir dir;
+  const std::string alert = dir.file("mine.alert");
+  const std::string prefs = dir.file("zones.prefs");
+  foxtest::Responder responder;
+  responder.then(foxtest::chooseFile(alert));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_SAVE_AS), nullptr);
+  responder.then(foxtest::chooseFile(prefs));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_SAVE_TAVEN), nullptr);
+  EXPECT_EQ(responder.pending(), 0u);
+  std::ifstream saved(alert);
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<EffectsList>Alarm Sound</EffectsList>"), std::string::npos);
+  std::ifstream zones(prefs);
+  std::string keywords((std::istreambuf_iterator<char>(zones)), std::istreambuf_iterator<char>());
+  EXPECT_NE(keywords.find("Harbor"), std::string::npos);
+  EXPECT_EQ(std::string(foxtest::app()->reg().readStringEntry("SETTINGS", "LastGeoAlertsPrefsDir", "")), dir.path());
+
+  facade().alertManager()->clearAll();
+  responder.then(foxtest::chooseFile(alert));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_OPEN), nullptr);
+  EXPECT_TRUE(facade().alertManager()->zoneHasAlert(*harbor));
+}
+
+TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)
+{
+  zone("Harbor", 10, 20);
+  start();
+  open();
+  window_->show();
+  alignas(8) unsigned char eventBytes[64] = {};
+  const auto& event = *reinterpret_cast<const PIGUI::PIMouseEvent*>(eventBytes);
+  const auto press = static_cast<PIGUI::PIMouseEventType_t>(0);
+  page(MainWindow::ID_PAGE_WHITELIST);
+  window_->whitelistPage()->handle(nullptr, FXSEL(FX::SEL_COMMAND, GeoAlerts::WhitelistFrame::ID_PICK_PLATFORM),
+                                   nullptr);
+  EXPECT_EQ(window_->handleMouseEvent(press, event), 1);
+  page(MainWindow::ID_PAGE_HISTORY);
+  EXPECT_FALSE(window_->whitelistPage()->picking()) << "switching pages releases the grab";
+  EXPECT_EQ(window_->handleMouseEvent(press, event), 0);
+  EXPECT_FALSE(window_->zonesPage()->active());
+  page(MainWindow::ID_PAGE_ZONES);
+  EXPECT_TRUE(window_->zonesPage()->active());
+}
+}

@@ -1,0 +1,183 @@
+// The Whitelist page: entries built for the selected zones from platform names or a
+// category filter, updated and removed; the platform pick through the host's mouse.
+
+#include "foxwidgets/FUListBox.h"
+#include "geofilter/GeoFilterClasses.h"
+#include "plugins/zonwarden/CategoryFilterWhitelist.h"
+#include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "plugins/zonwarden/WhitelistFrame.h"
+#include "plugins/zonwarden/WhitelistGroup.h"
+#include "plugins/zonwarden/tests/gui/ZonwardenGuiSupport.h"
+#include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/FilterFrame.h"
+#include "pluginutils/Manager.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/host/display/DisplayFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+
+namespace
+{
+using GeoAlerts::WhitelistFrame;
+using Rows = std::vector<std::string>;
+
+class WhitelistFrameTest : public zwGui::GuiTest
+{
+protected:
+  void SetUp() override
+  {
+    GuiTest::SetUp();
+    seven_ = platform("Seven", 10, 20);
+    harbor_ = zone("Harbor", 10, 20);
+    reef_ = zone("Reef", 11, 20);
+    bay_ = zone("Bay", 12, 20);
+    start();
+    page_ = new WhitelistFrame(*facade().filterManager(), *facade().whitelist(), *facade().categoryManager(), parent(),
+                               FX::LAYOUT_FILL);
+    show();
+  }
+  void typeName(const char* name)
+  {
+    page_->nameField()->setText(name);
+    page_->handle(nullptr, FXSEL(FX::SEL_COMMAND, WhitelistFrame::ID_ADD_PLATFORM), nullptr);
+  }
+  // Is the page's button with that id enabled after FOX's update pass?
+  bool enabled(FX::FXuint id)
+  {
+    foxtest::app()->forceRefresh();
+    FX::FXButton* button = zwGui::child<FX::FXButton>(page_, id);
+    EXPECT_NE(button, nullptr) << id;
+    return button != nullptr && button->isEnabled();
+  }
+  void command(FX::FXuint id) { page_->handle(zwGui::child<FX::FXButton>(page_, id), FXSEL(FX::SEL_COMMAND, id), nullptr); }
+  void selectEntries(std::vector<FX::FXint> rows)
+  {
+    FX::FXIconList* list = page_->entryList();
+    list->killSelection(FALSE);
+    for (FX::FXint r : rows)
+      list->selectItem(r, FALSE);
+    list->setCurrentItem(rows.empty() ? -1 : rows.front(), FALSE);
+    page_->handle(list, FXSEL(FX::SEL_SELECTED, WhitelistFrame::ID_WHITELIST), nullptr);
+  }
+  korvStandin::WidgetModel& widgets() { return host().family<korvStandin::GuiFamily>()->widgets(); }
+
+  unsigned long seven_ = 0;
+  UTILS::GeoFilter* harbor_ = nullptr;
+  UTILS::GeoFilter* reef_ = nullptr;
+  UTILS::GeoFilter* bay_ = nullptr;
+  WhitelistFrame* page_ = nullptr;
+};
+
+TEST_F(WhitelistFrameTest, AddMakesOneEntryPerSelectedZone)
+{
+  EXPECT_FALSE(enabled(WhitelistFrame::ID_ADD)) << "no zone selected";
+  for (FX::FXint i = 0; i < 3; ++i)
+    page_->zoneList()->selectItem(i, FALSE);
+  EXPECT_FALSE(enabled(WhitelistFrame::ID_ADD)) << "no names";
+  typeName("Alpha");
+  typeName("Bravo");
+  typeName("Alpha");  // listed already
+  EXPECT_EQ(page_->nameList()->getNumItems(), 2);
+  page_->nameField()->setText("Bravo");
+  EXPECT_FALSE(enabled(WhitelistFrame::ID_ADD_PLATFORM));
+  page_->nameField()->setText("");
+  EXPECT_TRUE(enabled(WhitelistFrame::ID_ADD));
+  command(WhitelistFrame::ID_ADD);
+  EXPECT_EQ(whitelists(), (Rows{"Harbor\tAlpha, Bravo", "Reef\tAlpha, Bravo", "Bay\tAlpha, Bravo"}));
+  EXPECT_EQ(page_->entryList()->getNumItems(), 3);
+}
+
+TEST_F(WhitelistFrameTest, UpdateNeedsOneRowOfTheShownKindAndKeepsTheZone)
+{
+  page_->zoneList()->selectItem(1, FALSE);
+  typeName("Alpha");
+  command(WhitelistFrame::ID_ADD);
+  page_->typeBox()->setCurrentItem(WhitelistFrame::KIND_CATEGORIES);
+  page_->handle(page_->typeBox(), FXSEL(FX::SEL_COMMAND, WhitelistFrame::ID_TYPE), nullptr);
+  command(WhitelistFrame::ID_ADD);
+  ASSERT_EQ(page_->entryList()->getNumItems(), 2);
+
+  selectEntries({0, 1});
+  EXPECT_FALSE(enabled(WhitelistFrame::ID_UPDATE)) << "two rows";
+  EXPECT_TRUE(enabled(WhitelistFrame::ID_REMOVE));
+  selectEntries({0});
+  EXPECT_FALSE(enabled(WhitelistFrame::ID_UPDATE)) << "names entry, category page";
+
+  // Double click: the names entry fills the platform page.
+  page_->handle(page_->entryList(), FXSEL(FX::SEL_DOUBLECLICKED, WhitelistFrame::ID_WHITELIST),
+                reinterpret_cast<void*>(0));
+  EXPECT_EQ(page_->editors()->getCurrent(), WhitelistFrame::KIND_PLATFORMS);
+  EXPECT_EQ(page_->typeBox()->getCurrentItem(), WhitelistFrame::KIND_PLATFORMS);
+  EXPECT_EQ(page_->nameList()->getNumItems(), 1);
+  EXPECT_EQ(page_->zoneList()->getCurrentItem(), 1);
+  EXPECT_TRUE(enabled(WhitelistFrame::ID_UPDATE));
+
+  // Update with another zone current keeps the entry's own zone.
+  page_->zoneList()->setCurrentItem(2, FALSE);
+  typeName("Charlie");
+  command(WhitelistFrame::ID_UPDATE);
+  EXPECT_EQ(whitelists()[0], "Reef\tAlpha, Charlie");
+
+  // Double click on the category entry shows its filter.
+  page_->handle(page_->entryList(), FXSEL(FX::SEL_DOUBLECLICKED, WhitelistFrame::ID_WHITELIST),
+                reinterpret_cast<void*>(1));
+  EXPECT_EQ(page_->editors()->getCurrent(), WhitelistFrame::KIND_CATEGORIES);
+  ASSERT_NE(page_->filterFrame()->filter(), nullptr);
+
+  selectEntries({0, 1});
+  command(WhitelistFrame::ID_REMOVE);
+  EXPECT_TRUE(whitelists().empty());
+  EXPECT_EQ(page_->entryList()->getNumItems(), 0);
+}
+
+TEST_F(WhitelistFrameTest, APickAddsThePlatformUnderTheCursor)
+{
+  alignas(8) unsigned char eventBytes[64] = {};
+  const auto& event = *reinterpret_cast<const PIGUI::PIMouseEvent*>(eventBytes);
+  const auto press = static_cast<PIGUI::PIMouseEventType_t>(0);
+  EXPECT_EQ(page_->handleMouseEvent(press, event), 0) << "no pick armed";
+  EXPECT_TRUE(enabled(WhitelistFrame::ID_PICK_PLATFORM));
+  command(WhitelistFrame::ID_PICK_PLATFORM);
+  EXPECT_TRUE(page_->picking());
+  EXPECT_EQ(widgets().mouseGrabs(), 1);
+
+  auto& user = host().family<korvStandin::DisplayFamily>()->user();
+  user.entityUnderCursor = seven_;
+  EXPECT_EQ(page_->handleMouseEvent(press, event), 1);
+  EXPECT_EQ(page_->nameList()->getNumItems(), 1);
+  EXPECT_EQ(std::string(page_->nameList()->getItemText(0).text()), "Seven");
+  user.entityUnderCursor = 0;
+  EXPECT_EQ(page_->handleMouseEvent(press, event), 1) << "empty ground: consumed, nothing added";
+  EXPECT_EQ(page_->nameList()->getNumItems(), 1);
+
+  command(WhitelistFrame::ID_PICK_PLATFORM);
+  EXPECT_FALSE(page_->picking());
+  EXPECT_EQ(widgets().mouseGrabs(), 0);
+  command(WhitelistFrame::ID_PICK_PLATFORM);
+  page_->releaseMouse();
+  EXPECT_FALSE(page_->picking());
+  EXPECT_EQ(widgets().mouseGrabs(), 0);
+}
+
+TEST_F(WhitelistFrameTest, ThePickNeedsAScenario)
+{
+  host().family<korvStandin::DataFamily>()->scenario().clear();
+  EXPECT_FALSE(enabled(WhitelistFrame::ID_PICK_PLATFORM));
+}
+
+TEST_F(WhitelistFrameTest, TheListsFollowTheZonesAndTheGroup)
+{
+  facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Alpha", reef_));
+  auto* renamed = new UTILS::GeoFilterCircleImpl("Atoll");
+  renamed->setOrigin(11 * zwGui::DEG, 20 * zwGui::DEG, 0);
+  renamed->setRadius(500);
+  ASSERT_EQ(facade().filterManager()->replaceFilter(reef_, renamed), 0);
+  EXPECT_EQ(std::string(page_->zoneList()->getItemText(1).text()), "Atoll");
+  EXPECT_EQ(std::string(page_->entryList()->getItemText(0).text()), "Atoll\tAlpha");
+  facade().filterManager()->removeFilter(renamed);
+  EXPECT_EQ(page_->zoneList()->getNumItems(), 2);
+  EXPECT_EQ(page_->entryList()->getNumItems(), 0);
+  for (int i = 0; i < 12; ++i)
+    zone("Z" + std::to_string(i), 20 + i, 20);
+  EXPECT_EQ(page_->zoneList()->getNumVisible(), WhitelistFrame::MAX_ZONE_ROWS);
+}
+}
