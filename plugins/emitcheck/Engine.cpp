@@ -240,6 +240,7 @@ bool Engine::GetEmittersFromDebriefAndBand()
   // The rows point into the emitters about to go, and their beams would be left
   // in the view with nothing to remove them.
   validation.entries.clear();
+  releaseRetired_();
   for (const auto& emitter : emitters)
     if (emitter->beamId != 0)
       PIData::removePlatformBeamOrGate(emitter->beamId, true);
@@ -491,6 +492,7 @@ void Engine::CalculateReport(double maxTimeDiff, double maxBearingDiff)
       validation.entries.push_back(std::move(row));
     }
   }
+  releaseRetired_();  // no row points at an earlier report any more
 }
 
 void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, double maxBearingDiff)

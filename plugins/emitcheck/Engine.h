@@ -89,6 +89,22 @@ public:
   ValidationEntry* FindValidationEntry(const std::string& unit, const std::string& timeText,
                                        const std::string& assessedEmitter);
 
+  // ---- session file -------------------------------------------------------------
+  // Appends the file list part of a session file (scenario, racket, debrief and band
+  // file names, the classification); false (nothing written) when the file cannot be
+  // opened for appending or a write fails.
+  bool SaveConfiguration(const std::string& path, const std::string& classification,
+                         unsigned int classificationColour);
+  // Reads a session file: limits, scenario (loaded in the host), report files (from
+  // the session's own directory), classification; then generates the report and puts
+  // back what the user had set by hand. The out-values take the session's values.
+  // False when the file cannot be opened (nothing changes) or the scenario cannot be
+  // found (the host's scenario stays) or loaded; problems with single files or rows
+  // go to `messages`.
+  bool OpenConfiguration(const std::string& path, std::string* yearOfData, int* maxTimeDiffMinutes,
+                         int* maxBearingDiffDegrees, std::string* classification, unsigned int* classificationColour,
+                         double beamLengthNm, std::vector<std::string>* messages);
+
   // ---- drawing ----------------------------------------------------------------
   void DrawAllEmitterBeams(double beamLengthNm);
   void DrawOneEmitterBeam(const std::string& unit, const std::string& radarName, unsigned int colour,
@@ -123,8 +139,18 @@ public:
   PlatformList platforms;
   std::vector<int> animatedLines;
   PUEntityStrings::EntityStringsManager entityStrings;
+  // Band reports chosen by hand in the mapping dialog; FindBand does not search them.
+  BandList mappedBands;
 
 private:
+  // Moves the report lists aside while the rows still point at them; they are
+  // released once the rows are rebuilt (or the engine goes).
+  void retireReports_();
+  void releaseRetired_();
+  RacketList retiredRackets_;
+  DebriefList retiredDebriefs_;
+  BandList retiredBands_;
+
   // Fills a row from the answer of FindBestEmitter or FindNamedEmitter.
   void fillFromMatch_(ValidationEntry* row, EmitterEntry* match, Emitter* emitter, double bearing,
                       double maxBearingDiff);

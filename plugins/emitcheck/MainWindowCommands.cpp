@@ -1,34 +1,428 @@
 // The validation window's commands on reports: opening files, validating, the
-// popups of the table, sessions and the debrief-to-band mapping.
+// popups of the table and the row updates, sessions and the debrief-to-band mapping.
+#include <cmath>
+#include <cstdlib>
+
 #include <fox-1.6/fx.h>
 
+#include "core/String.h"
+#include "foxwidgets/FUFileSelect.h"
+#include "framework/common/PIHostWindows.h"
+#include "framework/data/PIDataClock.h"
+#include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/MainWindow.h"
+#include "plugins/emitcheck/MainWindowDialogs.h"
+#include "plugins/emitcheck/MappingDialog.h"
+#include "plugins/emitcheck/TableItems.h"
 
 using namespace FX;
+using namespace PLUGIN_UTILS;
 
-long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*) { return 1; }
-long MainWindow::onCmdSave(FXObject*, FXSelector, void*) { return 1; }
-long MainWindow::onCmdOpen(FXObject*, FXSelector, void*) { return 1; }
-long MainWindow::onCmdMapping(FXObject*, FXSelector, void*) { return 1; }
+namespace
+{
+
+std::string fileError(const std::string& name, FileIOCodes code)
+{
+  return "Error with file " + name + ": " + FileIOErrorMessages().strerror(code);
+}
+
+const std::string kNotRecognized = ": File format not recognized; verify first line of the file.";
+}
+
+// ---- opening report files -------------------------------------------------------------
+
+bool MainWindow::RepeatFile(const std::string& fileName)
+{
+  if (!engine)
+    return false;
+  for (const auto& d : engine->debriefs)
+    if (d->fileName == fileName)
+      return true;
+  for (const auto& b : engine->bands)
+    if (b->fileName == fileName)
+      return true;
+  for (const auto& r : engine->rackets)
+    if (r->fileName == fileName)
+      return true;
+  return false;
+}
+
+long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
+{
+  if (!PIData::isScenarioInitialized())
+  {
+    FXApp* app = PICommon::getApplication();
+    FXMessageBox::question(app != nullptr ? app : getApp(), MBOX_OK, "Setup Error",
+                           "Must load scenario before loading files.");
+    return 1;
+  }
+  yearOfData = engine->getYearOfData();
+  std::vector<std::string> names;
+  if (!UTILS::FURegFileOpenMult(&names, this, "FileOpen", "CSV (*.csv)", "Select Racket and Debrief Files", nullptr,
+                                "SETTINGS", nullptr))
+    return 1;
+  viewUnit.clear();
+  lastBearingTime = -1.0;
+  bool loaded = false;
+  std::vector<std::string> warnings;
+  for (const std::string& name : names)
+  {
+    if (RepeatFile(name))
+    {
+      messageList->appendItem(("File " + name + " already loaded. Skipping.").c_str());
+      continue;
+    }
+    auto debrief = std::make_unique<Debrief>();
+    double end = PIData::clockGetEnd();
+    double begin = PIData::clockGetBegin();
+    FileIOCodes code = debrief->Open(name, begin, end, yearOfData, &warnings);
+    if (code == FIO_NO_ERROR)
+    {
+      engine->debriefs.push_back(std::move(debrief));
+      loaded = true;
+      continue;
+    }
+    if (code == FIO_NOT_DEBRIEF)
+    {
+      auto band = std::make_unique<Band>();
+      end = PIData::clockGetEnd();
+      begin = PIData::clockGetBegin();
+      code = band->Open(name, begin, end, &warnings);
+      if (code == FIO_NO_ERROR)
+      {
+        engine->bands.push_back(std::move(band));
+        loaded = true;
+        continue;
+      }
+      if (code == FIO_NOT_BAND)
+      {
+        auto racket = std::make_unique<Racket>();
+        end = PIData::clockGetEnd();
+        begin = PIData::clockGetBegin();
+        code = racket->Open(name, begin, end, &warnings);
+        if (code == FIO_NO_ERROR)
+        {
+          engine->rackets.push_back(std::move(racket));
+          loaded = true;
+          continue;
+        }
+        if (code == FIO_NOT_RACKET)
+        {
+          messageList->appendItem(("Error with file " + name + kNotRecognized).c_str());
+          continue;
+        }
+      }
+    }
+    messageList->appendItem(fileError(name, code).c_str());
+  }
+  appendMessages_(warnings);
+  warnings.clear();
+  if (loaded)
+  {
+    CrossReferenceDebriefAndBand();
+    getApp()->beginWaitCursor();
+    engine->GetEmittersFromDebriefAndBand();
+    engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &warnings);
+    appendMessages_(warnings);
+    fillTable();
+    sortTableByColumn();
+    UpdateBookmarkDialog();
+    getApp()->endWaitCursor();
+  }
+  return 1;
+}
+
+// ---- validation run and row updates ---------------------------------------------------
+
 long MainWindow::onCmdTimeDifference(FXObject*, FXSelector, void* data)
 {
+  if (engine && !engine->validation.entries.empty())
+  {
+    validateButton->enable();
+    timeDifferenceChanged = true;
+  }
   maxTimeDifference = static_cast<int>(reinterpret_cast<FXival>(data));
   return 1;
 }
+
 long MainWindow::onCmdBearingDifference(FXObject*, FXSelector, void* data)
 {
+  if (engine && table != nullptr)
+  {
+    validateButton->enable();
+    bearingDifferenceChanged = true;
+  }
   maxBearingDifference = static_cast<int>(reinterpret_cast<FXival>(data));
   return 1;
 }
-long MainWindow::onCmdValidate(FXObject*, FXSelector, void*) { return 1; }
-long MainWindow::onTableRightMouseClick(FXObject*, FXSelector, void*) { return 1; }
+
+long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
+{
+  if (entriesEdited &&
+      FXMessageBox::question(this, MBOX_YES_NO, "Confirmation", "Over-write user input?") != MBOX_CLICKED_YES)
+  {
+    bearingDifferenceSpinner->setValue(maxBearingDifference);
+    return 1;
+  }
+  if (timeDifferenceChanged)
+  {
+    getApp()->beginWaitCursor();
+    std::vector<std::string> messages;
+    if (engine)
+      engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
+    appendMessages_(messages);
+    fillTable();
+    sortTableByColumn();
+    getApp()->endWaitCursor();
+  }
+  else if (bearingDifferenceChanged)
+  {
+    // The bearings in the table alone, with the engine's test: a difference smaller
+    // than the limit.
+    for (int row = 0; row < table->getNumRows(); ++row)
+    {
+      auto* validEmitter = dynamic_cast<FXCheckTableItem*>(table->getItem(row, COL_VALID_EMITTER));
+      auto* validBearing = dynamic_cast<FXCheckTableItem*>(table->getItem(row, COL_VALID_BEARING));
+      auto* valid = dynamic_cast<FXCheckTableItem*>(table->getItem(row, COL_VALID));
+      if (validEmitter == nullptr || validBearing == nullptr || valid == nullptr)
+        continue;
+      const double calculated = FXDoubleVal(table->getItemText(row, COL_CALCULATED_BEARING));
+      const double assessed = FXDoubleVal(table->getItemText(row, COL_ASSESSED_BEARING));
+      const bool good = std::fabs(BearingDelta(calculated, assessed)) < maxBearingDifference;
+      validBearing->setValue(good);
+      valid->setValue(good && validEmitter->getValue());
+    }
+    table->recalc();
+    table->update();
+    fillHeader();
+  }
+  entriesEdited = timeDifferenceChanged = bearingDifferenceChanged = false;
+  validateButton->disable();
+  return 1;
+}
+
+long MainWindow::onTableRightMouseClick(FXObject*, FXSelector, void* data)
+{
+  const auto* event = static_cast<const FXEvent*>(data);
+  if (event == nullptr)
+    return 1;
+  editRow = table->rowAtY(event->win_y);
+  editColumn = table->colAtX(event->win_x);
+  if (editRow < 0 || editRow >= table->getNumRows() || !engine ||
+      (editColumn != COL_UNIT && editColumn != COL_EMITTER && editColumn != COL_CALL_SIGN))
+    return 1;
+  delete tablePopup;
+  tablePopup = nullptr;
+  if (editColumn == COL_UNIT)
+  {
+    tablePopup = new FXMenuPane(this);
+    new FXMenuCommand(tablePopup, "Reset to Original Entry", nullptr, this, ID_SELECTED_AUTO);
+    new FXMenuSeparator(tablePopup);
+    new FXMenuCommand(tablePopup, "Start of Assessed Time", nullptr, this, ID_SELECTED_EMITTER1);
+    new FXMenuCommand(tablePopup, "At Assessed Time", nullptr, this, ID_SELECTED_EMITTER1 + 1);
+    new FXMenuCommand(tablePopup, "At Calculated Bearing Time", nullptr, this, ID_SELECTED_EMITTER1 + 2);
+    new FXMenuCommand(tablePopup, "End of Assessed Time", nullptr, this, ID_SELECTED_EMITTER1 + 3);
+    new FXMenuSeparator(tablePopup);
+    new FXMenuCommand(tablePopup, "Details", nullptr, this, ID_SELECTED_EMITTER1 + 4);
+  }
+  else
+  {
+    engine->GetCrossReference(&crossReference, true);
+    if (!crossReference.empty())
+    {
+      tablePopup = new FXMenuPane(this);
+      new FXMenuCommand(tablePopup, "[Auto]", nullptr, this, ID_SELECTED_AUTO);
+      for (std::size_t i = 0; i < crossReference.size() && i < 10; ++i)
+        new FXMenuCommand(tablePopup, crossReference[i].c_str(), nullptr, this,
+                          ID_SELECTED_EMITTER1 + static_cast<FXSelector>(i));
+    }
+  }
+  if (tablePopup != nullptr)
+  {
+    tablePopup->create();
+    tablePopup->popup(nullptr, event->root_x, event->root_y);
+    getApp()->runPopup(tablePopup);
+  }
+  return 1;
+}
+
 long MainWindow::onSelectedAuto(FXObject*, FXSelector, void*) { return SelectedEmitter(-1); }
+
 long MainWindow::onSelectedEmitter(FXObject*, FXSelector selector, void*)
 {
-  return SelectedEmitter(FXSELID(selector) - ID_SELECTED_EMITTER1 + 1);
+  return SelectedEmitter(static_cast<int>(FXSELID(selector)) - ID_SELECTED_EMITTER1 + 1);
 }
-long MainWindow::SelectedEmitter(int) { return 1; }
-bool MainWindow::RepeatFile(const std::string&) { return false; }
-bool MainWindow::CrossReferenceDebriefAndBand() { return false; }
-Band* MainWindow::GetNewBandFile(const std::string&) { return nullptr; }
+
+long MainWindow::SelectedEmitter(int choice)
+{
+  if (!engine || editRow < 0 || editRow >= static_cast<int>(engine->validation.entries.size()))
+    return 1;
+  ValidationEntry& e = *engine->validation.entries[static_cast<std::size_t>(editRow)];
+  const double window = 60.0 * maxTimeDifference;
+  if (editColumn == COL_UNIT)
+  {
+    switch (choice)
+    {
+    case 1:
+      PIData::clockSetTime(std::max(e.racket != nullptr ? e.racket->trackBegin : e.time - window, e.time - window), 0.0);
+      return 1;
+    case 2:
+      PIData::clockSetTime(e.time, 0.0);
+      return 1;
+    case 3:
+      if (e.calculatedBearingTime == -1.0)
+        messageList->appendItem("No calculated time avaiable.");
+      else
+        PIData::clockSetTime(e.calculatedBearingTime, 0.0);
+      return 1;
+    case 4:
+      PIData::clockSetTime(std::min(e.racket != nullptr ? e.racket->trackEnd : e.time + window, e.time + window), 0.0);
+      return 1;
+    case 5:
+    {
+      DetailsDialog details(this, &e);
+      details.execute(PLACEMENT_CURSOR);
+      break;
+    }
+    case -1:
+      entriesEdited = true;
+      if (e.racketEntry != nullptr)
+      {
+        e.timeText = e.racketEntry->timeText.c_str();
+        e.time = e.racketEntry->time;
+        e.assessedEmitter = e.racketEntry->assessedEmitter.c_str();
+        e.assessedBearing = e.racketEntry->assessedBearing;
+      }
+      e.assessedEmitterEdited = false;
+      e.automatic = true;
+      e.emitterName = "";
+      e.opforCallSign = "";
+      e.comment = e.originalComment;
+      break;
+    default:
+      return 1;
+    }
+  }
+  else if (editColumn == COL_EMITTER || editColumn == COL_CALL_SIGN)
+  {
+    if (choice == -1)
+    {
+      entriesEdited = true;
+      e.automatic = true;
+      e.emitterName = "";
+      e.opforCallSign = "";
+    }
+    else if (choice >= 1 && choice <= 10 && static_cast<std::size_t>(choice) <= crossReference.size())
+    {
+      entriesEdited = true;
+      e.automatic = false;
+      std::vector<std::string> fields;
+      tokenizeQuoteAllowEmptyTokens(&fields, crossReference[static_cast<std::size_t>(choice - 1)], ',', true);
+      const std::string name = fields.empty() ? std::string() : trim(fields[0]);
+      const std::string callSign = fields.size() < 2 ? std::string() : trim(fields[1]);
+      e.emitterName = name.c_str();
+      e.opforCallSign = callSign.c_str();
+    }
+    else
+      return 1;
+  }
+  else
+    return 1;
+  engine->ReCalculateOneEntry(&e, window, maxBearingDifference);
+  updateOneTableEntry(&e, editRow);
+  return 1;
+}
+
+// ---- sessions ---------------------------------------------------------------------------
+
+long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
+{
+  if (!engine || engine->validation.entries.empty())
+  {
+    FXMessageBox::question(this, MBOX_OK, "File Save Error", "No validation report to save");
+    return 1;
+  }
+  std::string name;
+  if (!UTILS::FURegGetWritableFile(this, &name, "FileSave", "Comma Separated Value Files (*.csv)", false,
+                                   "File Save", nullptr, "RACKET_SETTINGS", nullptr, true))
+    return 1;
+  if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
+    name += ".csv";
+  const FileIOCodes result =
+      engine->validation.SaveFile(name, maxTimeDifference, maxBearingDifference, classification, classificationColor);
+  if (result != FIO_NO_ERROR)
+    FXMessageBox::question(this, MBOX_OK, "File Save Error", "%s", FileIOErrorMessages().strerror(result).c_str());
+  engine->SaveConfiguration(name, classification, classificationColor);
+  return 1;
+}
+
+long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
+{
+  std::string name;
+  if (!UTILS::FURegFileOpen(&name, this, "FileOpen", "CSV (*.csv)", "Select One Session File", nullptr, "SETTINGS",
+                            nullptr, 0))
+    return 1;
+  loadingSession = true;
+  std::vector<std::string> messages;
+  engine->OpenConfiguration(name, &yearOfData, &maxTimeDifference, &maxBearingDifference, &classification,
+                            &classificationColor, beamLength, &messages);
+  loadingSession = false;
+  timeDifferenceSpinner->setValue(maxTimeDifference);
+  bearingDifferenceSpinner->setValue(maxBearingDifference);
+  fillTable();
+  sortTableByColumn();
+  appendMessages_(messages);
+  PIData::setClassification(classification);
+  PIData::setClassificationColor(classificationColor);
+  UpdateBookmarkDialog();
+  return 1;
+}
+
+// ---- debrief-to-band mapping ------------------------------------------------------------
+
+bool MainWindow::CrossReferenceDebriefAndBand()
+{
+  if (!engine || engine->debriefs.empty())
+    return false;
+  for (const auto& debrief : engine->debriefs)
+    if (debrief->band == nullptr)
+      debrief->band = engine->FindBand(debrief->bandType);
+  std::vector<std::string> messages;
+  {
+    MappingDialog dialog(this, &engine->debriefs, &engine->mappedBands, &messages);
+    dialog.execute(PLACEMENT_CURSOR);
+  }
+  appendMessages_(messages);
+  return true;
+}
+
+Band* MainWindow::GetNewBandFile(const std::string& debriefFileName)
+{
+  if (!engine)
+    return nullptr;
+  std::vector<std::string> messages;
+  Band* band = chooseBandFile(this, debriefFileName, &engine->mappedBands, &messages);
+  appendMessages_(messages);
+  return band;
+}
+
+long MainWindow::onCmdMapping(FXObject*, FXSelector, void*)
+{
+  if (!engine || engine->debriefs.empty())
+  {
+    messageList->appendItem("Error: Must select at least one Debrief Report");
+    return 1;
+  }
+  CrossReferenceDebriefAndBand();
+  getApp()->beginWaitCursor();
+  std::vector<std::string> messages;
+  engine->GetEmittersFromDebriefAndBand();
+  engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
+  appendMessages_(messages);
+  fillTable();
+  sortTableByColumn();
+  UpdateBookmarkDialog();
+  getApp()->endWaitCursor();
+  return 1;
+}

@@ -61,6 +61,13 @@ public:
   // every row, though they are shown as shares of withBothCount.
   void CalculateMetrics();
 
+  // Writes the table part of a session file (created or truncated): classification,
+  // title, limits, counters, event names, the table header and one line per row. 14
+  // without rows (nothing written), 1 when the file cannot be opened, 15 when a write
+  // fails, 16 when closing fails.
+  PLUGIN_UTILS::FileIOCodes SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
+                                     const std::string& classification, unsigned int classificationColour) const;
+
   int racketCount = 0;
   int withTrackDataCount = 0;
   int withEmitterDataCount = 0;

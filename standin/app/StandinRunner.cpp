@@ -24,6 +24,18 @@ StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream
   if (auto* view = host_->family<CommonViewFamily>())
     view->actions().createHostAction("Overlay", "Load Overlay Messages");
   host_->journal().setEnabled(!options_.journal.empty());
+  // The host's events go to every plug-in that started and has not closed.
+  host_->addEventListener([this](int event, void* data) {
+    for (const auto& loaded : loaded_)
+    {
+      if (loaded->plugin->closed())
+        continue;
+      PIFunctionParams_t params;
+      params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(event);
+      params.pointers[PI_PARAM_EVENT_DATA] = data;
+      loaded->plugin->dispatch(PI_CLIENT_LISTEN_TO_EVENTS, &params);
+    }
+  });
 }
 
 StandinRunner::~StandinRunner() { shutDown(); }

@@ -103,6 +103,14 @@ void Host::say(const std::string& text)
     *console_ << "korvid-standin: " << text << std::endl;
 }
 
+void Host::sendEvent(int event, void* data)
+{
+  // A listener may add listeners while it runs: each event goes to those there now.
+  const std::vector<EventListener> listeners = eventListeners_;
+  for (const EventListener& listener : listeners)
+    listener(event, data);
+}
+
 void Host::serve(int serviceId, RecordKind kind, ServiceHandler handler, const char* family)
 {
   operations_.erase(serviceId);

@@ -167,6 +167,14 @@ public:
   // Writes one line "korvid-standin: <text>" to the console, if there is one.
   void say(const std::string& text);
 
+  // Host application events (PIApplicationEvents_t: 2 a new scenario, 3 the scenario
+  // is about to be deleted) for the plug-ins. Whoever dispatches the plug-ins' client
+  // messages (the program, a test) listens and passes each event on as the
+  // listen-to-events message; listeners hear events in the order they were added.
+  typedef std::function<void(int event, void* data)> EventListener;
+  void addEventListener(EventListener listener) { eventListeners_.push_back(std::move(listener)); }
+  void sendEvent(int event, void* data = nullptr);
+
 private:
   struct Service
   {
@@ -193,6 +201,7 @@ private:
   std::size_t refused_ = 0;
   bool reportGaps_ = true;
   std::ostream* console_ = nullptr;
+  std::vector<EventListener> eventListeners_;
 };
 }
 

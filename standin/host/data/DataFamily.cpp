@@ -1,12 +1,16 @@
 #include "standin/host/data/DataFamily.h"
 
+#include <strings.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "framework/data/PIDataRecords.h"
 #include "framework/data/PIDataServices.h"
 #include "standin/host/CatchAllArgs.h"
 #include "standin/host/data/DataFamilyDetail.h"
+#include "standin/host/data/ScenarioLoad.h"
 #include "standin/host/data/YearTime.h"
 
 namespace korvStandin
@@ -156,8 +160,10 @@ void DataFamily::serveScenario_(Host& host)
   serveSet<double>(host, PI_SERVICE_SET_WIND_SPEED, [&s](double v) { s.setWindSpeed(v); });
   serveGet<double>(host, PI_SERVICE_GET_WIND_DIRECTION, [&s] { return s.windDirection(); });
   serveSet<double>(host, PI_SERVICE_SET_WIND_DIRECTION, [&s](double v) { s.setWindDirection(v); });
+  // 251: the plug-ins hear of the deletion (event 3) while the scenario is still there.
   host.serve(PI_SERVICE_DELETE_SCENARIO, RecordKind::Bare,
-             [&s](ServiceRequest&) -> void* {
+             [&s](ServiceRequest& request) -> void* {
+               request.host.sendEvent(3);
                s.clear();
                return nullptr;
              },
@@ -243,8 +249,10 @@ void DataFamily::serveScenario_(Host& host)
     }
   });
 
-  // The stand-in does not read the host's data-file formats: it answers whether the
-  // file can be opened and keeps its name.
+  // The stand-in reads one scenario format, its own JSON dump (".json" files,
+  // ScenarioLoad.h): the scenario is replaced by the file's and the plug-ins hear of it
+  // (event 2). Of other data files it answers whether they can be opened and keeps
+  // their names.
   // 417: sub-operation 0; the others are display services.
   serveCatchAllOperations(host, PI_SERVICE_LOAD_DATA_FILE, {PI_LOAD_DATA_FILE}, [this, &s](CatchAllArgs& a) {
     if (!a.hasInts(2) || !a.hasStrings(1))
@@ -256,8 +264,31 @@ void DataFamily::serveScenario_(Host& host)
       a.setInt(1, 1);
       return refuse_("loadDataFile", "cannot open \"" + name + "\"");
     }
+    const std::string extension = name.size() >= 5 ? name.substr(name.size() - 5) : std::string();
+    if (strcasecmp(extension.c_str(), ".json") != 0)
+    {
+      s.addLoadedDataFile(name);
+      a.setInt(1, 0);
+      return;
+    }
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(name, sizeError);
+    if (sizeError || size > kMaxScenarioFileBytes)
+    {
+      a.setInt(1, 1);
+      return refuse_("loadDataFile", "\"" + name + "\" is no scenario file the host can read");
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    std::string error;
+    if (!file || !loadScenarioJson(s, text, name, error))
+    {
+      a.setInt(1, 1);
+      return refuse_("loadDataFile", "\"" + name + "\": " + (error.empty() ? "cannot be read" : error));
+    }
     s.addLoadedDataFile(name);
     a.setInt(1, 0);
+    host_->sendEvent(2);
   });
 }
 

@@ -1,0 +1,514 @@
+// The window's commands on reports, every dialog answered by the responder: opening
+// files, the debrief-to-band mapping, validating, the table's popups, the camera and
+// the bearing lines, saving and opening sessions.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <fox-1.6/fx.h>
+
+#include "framework/data/PIDataClock.h"
+#include "plugins/emitcheck/Engine.h"
+#include "plugins/emitcheck/MainWindow.h"
+#include "plugins/emitcheck/MainWindowDialogs.h"
+#include "plugins/emitcheck/MappingDialog.h"
+#include "plugins/emitcheck/TableItems.h"
+#include "plugins/emitcheck/tests/fox/WindowTestSupport.h"
+#include "standin/host/data/ScenarioReport.h"
+
+using namespace FX;
+using namespace emitcheckTest;
+
+namespace
+{
+class Commands : public WindowTest
+{
+protected:
+  void SetUp() override
+  {
+    WindowTest::SetUp();
+    app()->reg().deleteSection("RACKET_SETTINGS");
+    app()->reg().deleteSection("SETTINGS");
+    window = new MainWindow(hostMainWindow());
+    window->create();
+    window->show(PLACEMENT_DEFAULT);
+    foxtest::pump();
+  }
+  void TearDown() override
+  {
+    delete window;
+    window = nullptr;
+    WindowTest::TearDown();
+  }
+
+  std::vector<std::string> messages()
+  {
+    std::vector<std::string> out;
+    for (int i = 0; i < window->messageList->getNumItems(); ++i)
+      out.push_back(text(window->messageList->getItemText(i)));
+    return out;
+  }
+  void command(FXSelector id) { window->handle(window, FXSEL(SEL_COMMAND, id), nullptr); }
+  std::string cell(int row, int column) { return text(window->table->getItemText(row, column)); }
+  // The mapping dialog's rows, then OK.
+  foxtest::Responder::Answer readMapping(std::vector<std::string>& rows)
+  {
+    return [&rows](FXWindow* modal) {
+      auto* dialog = dynamic_cast<MappingDialog*>(modal);
+      ASSERT_NE(dialog, nullptr) << modal->getClassName();
+      rows.clear();
+      for (int i = 0; i < dialog->getList()->getNumItems(); ++i)
+        rows.push_back(text(dialog->getList()->getItemText(i)));
+      dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+    };
+  }
+  // Opens the named files of the run's directory and answers the mapping dialog.
+  void openRun(const std::vector<std::string>& names)
+  {
+    responder.then(foxtest::chooseFiles(dir.path(), names));
+    responder.then(readMapping(mapping));
+    command(MainWindow::ID_OPEN_FILE);
+  }
+  // A right click on a cell, then the popup entry with that text (none: the popup is
+  // closed); answers the texts of the popup's entries.
+  std::vector<std::string> popup(int row, int column, const std::string& choose)
+  {
+    std::vector<std::string> entries;
+    responder.then([&](FXWindow* modal) {
+      FXMenuCommand* chosen = nullptr;
+      for (FXWindow* w = modal->getFirst(); w != nullptr; w = w->getNext())
+      {
+        if (!w->isMemberOf(FXMETACLASS(FXMenuCommand)))
+          continue;
+        auto* item = static_cast<FXMenuCommand*>(w);
+        entries.push_back(text(item->getText()));
+        if (text(item->getText()) == choose)
+          chosen = item;
+      }
+      static_cast<FXPopup*>(modal)->popdown();
+      if (chosen != nullptr)
+        chosen->getTarget()->handle(chosen, FXSEL(SEL_COMMAND, chosen->getSelector()), nullptr);
+    });
+    rightClick(row, column);
+    return entries;
+  }
+  // A right click where no popup is expected.
+  void rightClick(int row, int column)
+  {
+    FXEvent event = pointerOver(row, column);
+    window->handle(window->table, FXSEL(SEL_RIGHTBUTTONPRESS, MainWindow::ID_TABLE), &event);
+    foxtest::pump();
+  }
+  // An event with the pointer over the middle of a cell (a row past the last: below it).
+  FXEvent pointerOver(int row, int column)
+  {
+    FXEvent event = foxtest::buttonEvent(SEL_RIGHTBUTTONPRESS, 0, 0, RIGHTBUTTON);
+    FXTable* t = window->table;
+    for (int y = 0; y < t->getHeight(); ++y)
+    {
+      if (t->rowAtY(y) != row)
+        continue;
+      for (int x = 0; x < t->getWidth(); ++x)
+      {
+        if (t->colAtX(x) != column)
+          continue;
+        event.win_x = event.root_x = x + 3;
+        event.win_y = event.root_y = y + 3;
+        return event;
+      }
+    }
+    ADD_FAILURE() << "no pointer position over row " << row << " column " << column;
+    return event;
+  }
+
+  MainWindow* window = nullptr;
+  ValidationRun run;
+  foxtest::Responder responder;
+  std::vector<std::string> mapping;
+};
+
+const std::vector<std::string> kRunFiles = {"band.csv", "bandit1.csv", "bandit2.csv", "racket.csv"};
+}
+
+TEST_F(Commands, OpenFileWithoutAScenario)
+{
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  command(MainWindow::ID_OPEN_FILE);
+  ASSERT_EQ(responder.seen().size(), 1u);
+  EXPECT_EQ(responder.seen()[0].title, "Setup Error");
+  EXPECT_EQ(responder.seen()[0].text, "Must load scenario before loading files.");
+  EXPECT_TRUE(window->engine->rackets.empty());
+}
+
+TEST_F(Commands, OpenFileSortsTheFilesIntoTheirLists)
+{
+  run.build(host(), dir);
+  // A racket of a unit the scenario lacks, with a time outside the clock; a file of no kind.
+  dir.write("nobody.csv", lines({"Racket", "# VERSION: 1", "# EVENT: e",
+                                 "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: NOBODY",
+                                 "001 03:00:00,,RDR-A,,,,10,"}));
+  dir.write("other.csv", "a,b,c\n");
+  dir.write("late.csv", lines({"DEBRIEF, x, y", "SIGNAL, x", "I-1, 0050z, 0110z"}));
+  window->viewUnit = "SHIP1";
+  openRun({"band.csv", "bandit1.csv", "bandit2.csv", "late.csv", "nobody.csv", "other.csv", "racket.csv"});
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(window->engine->bands.size(), 1u);
+  EXPECT_EQ(window->engine->debriefs.size(), 2u);
+  EXPECT_EQ(window->engine->rackets.size(), 2u);
+  EXPECT_TRUE(window->viewUnit.empty());
+  EXPECT_EQ(window->lastBearingTime, -1.0);
+  EXPECT_EQ(window->yearOfData, "2020");
+  // Errors in file order, then the readers' warnings, then the run's messages.
+  const std::vector<std::string> expected = {
+      "Error with file " + dir.file("late.csv") + ": Header lacks Call Sign",
+      "Error with file " + dir.file("other.csv") + ": File format not recognized; verify first line of the file.",
+      "Could not process data in File = " + dir.file("late.csv") + " at Line =  3",
+      "The assessment time of 001 03:00:00 2020 is outside the scenario time.  File = " + dir.file("nobody.csv") +
+          " Line =  6",
+      "Error: The racket platform NOBODY does not exist."};
+  EXPECT_EQ(messages(), expected);
+  EXPECT_EQ(mapping, (std::vector<std::string>{"bandit1.csv   is mapped with   band.csv",
+                                                "bandit2.csv   is mapped with   band.csv"}));
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  EXPECT_EQ(text(window->overallValidValue->getText()), " 66.7% (2 of 3)");
+  EXPECT_EQ(window->bookmarkDialog->getTable()->getNumRows(), 6);
+
+  // A file already held is skipped; with nothing new nothing runs again.
+  window->messageList->clearItems();
+  responder.then(foxtest::chooseFiles(dir.path(), {"racket.csv"}));
+  command(MainWindow::ID_OPEN_FILE);
+  EXPECT_EQ(messages(), std::vector<std::string>{"File " + dir.file("racket.csv") + " already loaded. Skipping."});
+  EXPECT_EQ(responder.unexpected(), 0);
+
+  // Cancelling the file dialog changes nothing but the year of the data.
+  window->viewUnit = "SHIP1";
+  responder.then(foxtest::cancel());
+  command(MainWindow::ID_OPEN_FILE);
+  EXPECT_EQ(window->viewUnit, "SHIP1");
+}
+
+TEST_F(Commands, MappingDebriefsToBands)
+{
+  run.build(host(), dir);
+  dir.write("band2.csv", lines({"x, I band list", "12, OTHER-A, x", "7, OTHER-B, x"}));
+  dir.write("jdebrief.csv", lines({"DEBRIEF (BANDIT1), x, y", "DATE, 01-JAN", "SIGNAL, ON, OFF", "J-3, 0050z, 0110z"}));
+  dir.write("notaband.csv", "a,b\n");
+  responder.then(foxtest::chooseFiles(dir.path(), {"band.csv", "band2.csv", "bandit1.csv", "bandit2.csv",
+                                                   "jdebrief.csv", "racket.csv"}));
+  // In the dialog: the J-band debrief has no band report; bandit2 gets band2.csv by hand.
+  responder.then([&](FXWindow* modal) {
+    auto* dialog = dynamic_cast<MappingDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < dialog->getList()->getNumItems(); ++i)
+      mapping.push_back(text(dialog->getList()->getItemText(i)));
+    {
+      // The band file dialog runs while this answer does: a responder of its own.
+      foxtest::Responder nested;
+      nested.then(foxtest::chooseFile(dir.file("band2.csv"), [](FXFileDialog* d) {
+        EXPECT_EQ(text(d->getTitle()), "Select Band File for bandit2.csv");
+      }));
+      dialog->handle(dialog->getList(), FXSEL(SEL_DOUBLECLICKED, MappingDialog::ID_LIST),
+                     reinterpret_cast<void*>(static_cast<FXival>(1)));
+      EXPECT_EQ(nested.unexpected(), 0);
+    }
+    mapping.push_back(text(dialog->getList()->getItemText(1)));
+    // Below the last row: nothing.
+    dialog->handle(dialog->getList(), FXSEL(SEL_DOUBLECLICKED, MappingDialog::ID_LIST),
+                   reinterpret_cast<void*>(static_cast<FXival>(9)));
+    dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+  });
+  command(MainWindow::ID_OPEN_FILE);
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(mapping, (std::vector<std::string>{"bandit1.csv   is mapped with   band.csv",
+                                                "bandit2.csv   is mapped with   band.csv",
+                                                "jdebrief.csv   is mapped with   Nothing",
+                                                "bandit2.csv   is mapped with   band2.csv"}));
+  Engine& engine = *window->engine;
+  EXPECT_EQ(engine.debriefs[1]->band->fileName, dir.file("band2.csv"));
+  EXPECT_NE(engine.debriefs[1]->band, engine.bands[1].get());  // read again, kept apart
+  EXPECT_EQ(engine.FindBand(PLUGIN_UTILS::I_BAND), engine.bands[0].get());
+  // BANDIT2's signal 7 is OTHER-B in band2.csv: the report's RDR-B matches it by
+  // bearing, not by name.
+  EXPECT_EQ(cell(1, MainWindow::COL_EMITTER), "OTHER-B");
+  EXPECT_EQ(cell(1, MainWindow::COL_VALID_EMITTER), "[ ]");
+
+  // A later open keeps the choice made by hand; a file that is no band unmaps.
+  dir.write("racket2.csv", lines({"Racket", "# VERSION: 1", "# EVENT: e",
+                                  "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: SHIP1",
+                                  "001 01:30:00,,RDR-A,,,,90,"}));
+  mapping.clear();
+  responder.then(foxtest::chooseFiles(dir.path(), {"racket2.csv"}));
+  responder.then([&](FXWindow* modal) {
+    auto* dialog = dynamic_cast<MappingDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    mapping.push_back(text(dialog->getList()->getItemText(1)));
+    foxtest::Responder nested;
+    nested.then(foxtest::chooseFile(dir.file("notaband.csv")));
+    nested.then(foxtest::cancel());
+    dialog->handle(dialog->getList(), FXSEL(SEL_DOUBLECLICKED, MappingDialog::ID_LIST),
+                   reinterpret_cast<void*>(static_cast<FXival>(0)));
+    mapping.push_back(text(dialog->getList()->getItemText(0)));
+    dialog->handle(dialog->getList(), FXSEL(SEL_DOUBLECLICKED, MappingDialog::ID_LIST),
+                   reinterpret_cast<void*>(static_cast<FXival>(2)));
+    mapping.push_back(text(dialog->getList()->getItemText(2)));
+    EXPECT_EQ(nested.unexpected(), 0);
+    dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+  });
+  command(MainWindow::ID_OPEN_FILE);
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(mapping, (std::vector<std::string>{"bandit2.csv   is mapped with   band2.csv",
+                                                "bandit1.csv   is mapped with   Nothing",
+                                                "jdebrief.csv   is mapped with   Nothing"}));
+  EXPECT_EQ(messages().front(),
+            "Error with file " + dir.file("notaband.csv") + ": File format not recognized; verify first line of the file.");
+  EXPECT_EQ(engine.debriefs[0]->band, nullptr);
+
+  // The mapping command without debrief reports.
+  window->engine = std::make_unique<Engine>();
+  window->messageList->clearItems();
+  command(MainWindow::ID_MAPPING);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Error: Must select at least one Debrief Report"});
+}
+
+TEST_F(Commands, Validate)
+{
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  // A bearing change re-checks the cells alone, with the strict test.
+  window->table->setItemText(2, MainWindow::COL_CALCULATED_BEARING, "175");
+  window->handle(window->bearingDifferenceSpinner, FXSEL(SEL_COMMAND, MainWindow::ID_BEARING_DIFFERENCE),
+                 reinterpret_cast<void*>(static_cast<FXival>(5)));
+  EXPECT_TRUE(window->validateButton->isEnabled());
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(cell(2, MainWindow::COL_VALID_BEARING), "[ ]");  // exactly the limit: not valid
+  EXPECT_FALSE(window->validateButton->isEnabled());
+  window->handle(window->bearingDifferenceSpinner, FXSEL(SEL_COMMAND, MainWindow::ID_BEARING_DIFFERENCE),
+                 reinterpret_cast<void*>(static_cast<FXival>(6)));
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(cell(2, MainWindow::COL_VALID_BEARING), "[x]");
+  EXPECT_EQ(cell(2, MainWindow::COL_VALID), "[x]");
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "175");  // the cells only
+  EXPECT_TRUE(window->engine->validation.entries[2]->validOverall);
+  EXPECT_EQ(window->engine->validation.entries[2]->calculatedBearing, 94.7);
+  EXPECT_EQ(text(window->overallValidValue->getText()), "100.0% (3 of 3)");
+
+  // User input and a changed limit: "Over-write user input?" answered No keeps them.
+  FXTablePos position{0, MainWindow::COL_VALID};
+  ASSERT_EQ(window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position), 0);
+  window->table->setCurrentItem(0, MainWindow::COL_VALID);
+  window->table->handle(window->table, FXSEL(SEL_COMMAND, FXTable::ID_START_INPUT), nullptr);
+  EXPECT_TRUE(window->entriesEdited);
+  window->handle(window->timeDifferenceSpinner, FXSEL(SEL_COMMAND, MainWindow::ID_TIME_DIFFERENCE),
+                 reinterpret_cast<void*>(static_cast<FXival>(0)));
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(responder.seen().back().text, "Over-write user input?");
+  EXPECT_EQ(cell(0, MainWindow::COL_VALID), "[ ]");
+  EXPECT_TRUE(window->validateButton->isEnabled());
+  EXPECT_TRUE(window->entriesEdited);
+
+  // Yes: a time change runs the engine again with the new window.
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(cell(0, MainWindow::COL_VALID), "[x]");
+  EXPECT_EQ(window->maxTimeDifference, 0);
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "92.3");  // one sample at 01:05
+  EXPECT_FALSE(window->entriesEdited);
+  EXPECT_FALSE(window->validateButton->isEnabled());
+  EXPECT_EQ(responder.unexpected(), 0);
+
+  // Without rows a time change is kept but does not enable Validate.
+  window->engine = std::make_unique<Engine>();
+  window->handle(window->timeDifferenceSpinner, FXSEL(SEL_COMMAND, MainWindow::ID_TIME_DIFFERENCE),
+                 reinterpret_cast<void*>(static_cast<FXival>(9)));
+  EXPECT_EQ(window->maxTimeDifference, 9);
+  EXPECT_FALSE(window->validateButton->isEnabled());
+}
+
+TEST_F(Commands, PopupsOnARow)
+{
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  Engine& engine = *window->engine;
+  window->sortColumn = MainWindow::COL_TIME;
+
+  // Unit column: clock entries stay within the racket platform's track.
+  engine.rackets[0]->trackBegin = 3000.0;
+  engine.rackets[0]->trackEnd = 4000.0;
+  window->maxTimeDifference = 20;
+  EXPECT_EQ(popup(0, MainWindow::COL_UNIT, "Start of Assessed Time"),
+            (std::vector<std::string>{"Reset to Original Entry", "Start of Assessed Time", "At Assessed Time",
+                                      "At Calculated Bearing Time", "End of Assessed Time", "Details"}));
+  EXPECT_EQ(PIData::clockGetTime(), 3000.0);
+  popup(0, MainWindow::COL_UNIT, "End of Assessed Time");
+  EXPECT_EQ(PIData::clockGetTime(), 4000.0);
+  popup(2, MainWindow::COL_UNIT, "At Assessed Time");
+  EXPECT_EQ(PIData::clockGetTime(), 3900.0);
+  popup(0, MainWindow::COL_UNIT, "At Calculated Bearing Time");
+  EXPECT_EQ(PIData::clockGetTime(), 3600.0);
+  engine.validation.entries[1]->calculatedBearingTime = -1.0;
+  popup(1, MainWindow::COL_UNIT, "At Calculated Bearing Time");
+  EXPECT_EQ(messages().back(), "No calculated time avaiable.");
+  EXPECT_EQ(PIData::clockGetTime(), 3600.0);
+
+  // Emitter column: the engine's emitters; one chosen makes the row manual.
+  window->maxTimeDifference = 5;
+  EXPECT_EQ(popup(2, MainWindow::COL_EMITTER, "RDR-B, BANDIT2"),
+            (std::vector<std::string>{"[Auto]", "RDR-A, BANDIT1", "RDR-B, BANDIT2"}));
+  const ValidationEntry& third = *engine.validation.entries[2];
+  EXPECT_FALSE(third.automatic);
+  EXPECT_EQ(cell(2, MainWindow::COL_EMITTER), "RDR-B");
+  EXPECT_EQ(cell(2, MainWindow::COL_CALL_SIGN), "BANDIT2");
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "0");
+  EXPECT_TRUE(window->entriesEdited);
+  popup(2, MainWindow::COL_CALL_SIGN, "[Auto]");
+  EXPECT_TRUE(third.automatic);
+  EXPECT_EQ(cell(2, MainWindow::COL_EMITTER), "RDR-A");
+
+  // "Reset to Original Entry" puts back the report's values and the engine's choice.
+  window->engine->validation.entries[2]->assessedBearing = 10.0;
+  window->engine->validation.entries[2]->comment = "changed";
+  popup(2, MainWindow::COL_UNIT, "Reset to Original Entry");
+  EXPECT_EQ(cell(2, MainWindow::COL_ASSESSED_BEARING), "180");
+  EXPECT_EQ(cell(2, MainWindow::COL_COMMENTS), "third");
+
+  // At most ten emitters are offered.
+  for (int i = 0; i < 11; ++i)
+  {
+    auto emitter = std::make_unique<Emitter>();
+    emitter->valid = true;
+    emitter->unit = "EXTRA";
+    auto period = std::make_unique<EmitterEntry>();
+    period->name = "E" + std::to_string(i);
+    emitter->entries.push_back(std::move(period));
+    engine.emitters.push_back(std::move(emitter));
+  }
+  EXPECT_EQ(popup(0, MainWindow::COL_EMITTER, "").size(), 11u);
+
+  // Other columns and rows below the last show nothing but move the current cell.
+  rightClick(1, MainWindow::COL_VALID);
+  EXPECT_EQ(window->editRow, 1);
+  EXPECT_EQ(window->editColumn, MainWindow::COL_VALID);
+  rightClick(3, MainWindow::COL_UNIT);
+  EXPECT_EQ(window->editRow, 3);
+  EXPECT_EQ(responder.pending(), 0u);
+  EXPECT_EQ(responder.unexpected(), 0);
+}
+
+TEST_F(Commands, CameraAndBearingLines)
+{
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  // A double click in a Unit cell points the camera at the row.
+  FXTablePos position{1, MainWindow::COL_UNIT};
+  window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position);
+  EXPECT_EQ(window->viewUnit, "SHIP1");
+  EXPECT_EQ(window->viewCallSign, "BANDIT2");
+  EXPECT_EQ(window->viewTime, 3600.0);
+  bool centred = false;
+  for (const auto& [viewport, camera] : displayOf(host()).views().cameras())
+    centred = centred || std::fabs(camera.latitude - 0.5 * kDeg) < 1e-9;
+  EXPECT_TRUE(centred);
+
+  // The pre-draw redraws the bearing lines only when the clock moved.
+  auto& scene = displayOf(host()).scene();
+  PIData::clockSetTime(3600.0, 0.0);
+  window->updateBearing();
+  ASSERT_EQ(scene.lines().size(), 10u);
+  const std::vector<int> drawn = window->engine->animatedLines;
+  for (int id : drawn)
+    scene.removeGraphic(id);
+  window->updateBearing();
+  EXPECT_TRUE(scene.lines().empty());
+  PIData::clockSetTime(3601.0, 0.0);
+  window->updateBearing();
+  EXPECT_EQ(scene.lines().size(), 10u);
+  // A double click in a Unit cell redraws at the next pass even on the same time.
+  window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position);
+  for (int id : window->engine->animatedLines)
+    scene.removeGraphic(id);
+  window->updateBearing();
+  EXPECT_EQ(scene.lines().size(), 10u);
+
+  // A row whose racket platform has no track points.
+  window->engine->validation.entries[0]->racketTrackPoint = false;
+  window->fillTable();
+  position.row = 0;
+  window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position);
+  EXPECT_EQ(messages().back(), "Error: View not changed since racket platform lacks track points.");
+}
+
+TEST_F(Commands, SavingSessions)
+{
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  command(MainWindow::ID_SAVE_SESSION);
+  ASSERT_EQ(responder.seen().size(), 1u);
+  EXPECT_EQ(responder.seen()[0].title, "File Save Error");
+  EXPECT_EQ(responder.seen()[0].text, "No validation report to save");
+
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  const struct
+  {
+    const char* chosen;
+    const char* written;
+  } names[] = {{"x", "x.csv"}, {"x.txt", "x.txt.csv"}, {"y.CSV", "y.CSV"}};
+  for (const auto& n : names)
+  {
+    responder.then(foxtest::chooseFile(dir.file(n.chosen)));
+    command(MainWindow::ID_SAVE_SESSION);
+    EXPECT_TRUE(std::filesystem::exists(dir.file(n.written))) << n.chosen;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
+  // An existing file: the overwrite question; No brings the dialog back.
+  responder.then(foxtest::chooseFile(dir.file("x.csv")));
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  responder.then(foxtest::cancel());
+  command(MainWindow::ID_SAVE_SESSION);
+  EXPECT_EQ(responder.unexpected(), 0);
+}
+
+TEST_F(Commands, OpeningASession)
+{
+  run.build(host(), dir);
+  std::ofstream(dir.file("scenario.json"), std::ios::binary) << korvStandin::dumpScenarioJson(scenarioOf(host()));
+  PIData::setScenarioFileName(dir.file("scenario.json"));
+  openRun(kRunFiles);
+  window->maxTimeDifference = 7;
+  window->maxBearingDifference = 12;
+  responder.then(foxtest::chooseFile(dir.file("session.csv")));
+  command(MainWindow::ID_SAVE_SESSION);
+  ASSERT_TRUE(std::filesystem::exists(dir.file("session.csv")));
+
+  // The host's events reach the window as the plug-in passes them on; while the
+  // session is read they change nothing (no question about saving).
+  host().addEventListener([this](int event, void*) {
+    if (event == 2)
+      window->newScenario();
+    else if (event == 3)
+      window->clearEverything();
+  });
+  window->timeDifferenceSpinner->setValue(3);
+  window->bearingDifferenceSpinner->setValue(4);
+  window->maxTimeDifference = 3;
+  window->maxBearingDifference = 4;
+  window->classification = "OTHER";
+  responder.then(foxtest::chooseFile(dir.file("session.csv")));
+  command(MainWindow::ID_OPEN_SESSION);
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 7);
+  EXPECT_EQ(window->bearingDifferenceSpinner->getValue(), 12);
+  EXPECT_FALSE(window->validateButton->isEnabled());
+  EXPECT_FALSE(window->loadingSession);
+  EXPECT_EQ(window->classification, "UNCLASSIFIED");
+  EXPECT_EQ(scenarioOf(host()).classification(), "UNCLASSIFIED");
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  EXPECT_EQ(text(window->overallValidValue->getText()), " 66.7% (2 of 3)");
+  EXPECT_EQ(window->bookmarkDialog->getTable()->getNumRows(), 5);
+  EXPECT_TRUE(messages().empty()) << messages().front();
+}
