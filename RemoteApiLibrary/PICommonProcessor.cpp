@@ -1,10 +1,12 @@
 #include "RemoteApiLibrary/PICommonProcessor.h"
 
+#include "RemoteApiLibrary/CommandTable.h"
+#include "RemoteApiLibrary/common/CommonCommands.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 
 namespace RemoteApiLibrary {
 
-PICommonProcessor::PICommonProcessor() = default;
+PICommonProcessor::PICommonProcessor() { addChild_(std::make_unique<CommandTableProcessor>(commonCommands())); }
 PICommonProcessor::~PICommonProcessor() = default;
 
 int PICommonProcessor::execute(const RemoteApi::Command& command, RemoteApi::Response& response, IdMaps& idMaps)

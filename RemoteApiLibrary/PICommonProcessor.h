@@ -8,7 +8,7 @@ namespace RemoteApiLibrary {
 // The common-API package processor (host actions, range values, notifications, hot
 // keys, overlay texts, viewports, preference files, toasts and recording): takes
 // only commands whose `piCommon` part is set and offers them to its command classes
-// in order; the classes are added by the constructor as they are built.
+// in order (the rows of common/CommonCommands.h).
 class PICommonProcessor : public CompositeProcessor {
 public:
   PICommonProcessor();

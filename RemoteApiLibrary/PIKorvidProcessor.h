@@ -8,8 +8,10 @@ namespace RemoteApiLibrary {
 // The display-host package processor (views, drawing and GOG overlays, files,
 // terrain, textures, antennas, RF propagation, range calculations and preference
 // rules): takes only commands whose `piKorvid` part is set and offers them to its
-// command classes in order; the classes are added by the constructor as they are
-// built.
+// fourteen children in order: one sub-processor per part (each checking the
+// application before its commands), the two host questions, and the miscellaneous
+// commands, which serve only the version-10 line and answer every other
+// application themselves (display/DisplayCommands.h holds the tables).
 class PIKorvidProcessor : public CompositeProcessor {
 public:
   PIKorvidProcessor();

@@ -184,7 +184,14 @@ TEST(MessageProcessorInterfaceTest, StandardPackageProcessorsTestTheirOwnFieldOn
     case 3: command.mutable_pitavlix(); break;
     case 4: command.mutable_pikorvid(); break;
     }
-    EXPECT_EQ(1, processor.execute(command, response, 0, 0)) << field;  // no command classes yet
+    if (field == 4) {
+      // The display tree answers any display command outside the display
+      // application (here no host at all) itself.
+      EXPECT_EQ(0, processor.execute(command, response, 0, 0));
+      EXPECT_EQ(RemoteApi::RETURN_INVALID_HOST, response.response().returncode());
+      continue;
+    }
+    EXPECT_EQ(1, processor.execute(command, response, 0, 0)) << field;  // nothing to claim in an empty part
     EXPECT_EQ(0u, response.ByteSizeLong());
   }
 }

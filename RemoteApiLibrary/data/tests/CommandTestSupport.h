@@ -13,7 +13,8 @@
 //
 // Requests are written "<service>" for an entity record, "<service> <kind>" when
 // the record names an object kind ("248 platform"), "<service>.<sub-operation>"
-// for a catch-all record ("246.16"); the binding's own queries are left out.
+// for a catch-all record ("246.16"); the binding's own queries, and the
+// application-id question that the display tree asks, are left out.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIRecords.h"
+#include "framework/common/PICommonCoreServices.h"
 #include "framework/data/PIDataRecords.h"
 #include "framework/data/PIDataServices.h"
 #include "standin/host/data/DataFamily.h"
@@ -122,7 +124,7 @@ protected:
   {
     std::vector<std::string> out;
     for (const korvStandin::JournalEntry& entry : const_cast<CommandTest*>(this)->journal().entries()) {
-      if (entry.serviceId == PI_SERVICE_OVERRIDE_THIS)
+      if (entry.serviceId == PI_SERVICE_OVERRIDE_THIS || entry.serviceId == PICommon::SERVICE_APPLICATION_ID)
         continue;
       std::string text = std::to_string(entry.serviceId);
       const korvStandin::RecordSnapshot& sent = entry.sent;

@@ -134,6 +134,13 @@ TEST_F(TableCommandTest, AddingRows)
   EXPECT_EQ("0=0.500000;2=two;3=-7;4=18446744073709551615;5=9.000000;", cellsAt(table, 2));
   EXPECT_EQ("", cellsAt(table, 1));
 
+  // A text that replaces an earlier one of its column goes as given, as a first
+  // text does: its escapes are not removed (two backslashes stay two).
+  runRows({{R"(piData { table { addRows { id: 5 rows { time: 3
+                 cells { index: 2 stringValue: "a\\\\b" } cells { index: 2 stringValue: "c\\\\d" } } } } })",
+            {"261.6"}, R"(response { returnCode: RETURN_OK })"}});
+  EXPECT_EQ("2=c\\\\d;", cellsAt(table, 3));
+
   answerNothing(PIData::PI_SERVICE_DATA_TABLE, PIData::PI_TABLE_ADD_ROW);
   runRows({{R"(piData { table { addRows { id: 5 rows { time: 3 cells { index: 0 doubleValue: 1 } }
                                                  rows { time: 4 cells { index: 0 doubleValue: 1 } } } } })",
