@@ -57,17 +57,32 @@ bool CategoryAndNameFilter::loadFromString(const std::string& text)
   const std::size_t first = text.find(MSG_DELIM);
   if (category_->loadFromString(trimmed(text.substr(0, first))))
     return true;
-  if (first == std::string::npos)
+  if (first != std::string::npos)
+    readExpression(text.substr(first + 1));
+  return false;
+}
+
+bool CategoryAndNameFilter::loadFromStringWithoutChecks(const std::string& text)
+{
+  if (!loadFromString(text))
     return false;
-  const std::string rest = text.substr(first + 1);
+  const std::size_t first = text.find(MSG_DELIM);
+  if (first == std::string::npos || !trimmed(text.substr(0, first)).empty())
+    return true;
+  // The failed read left no checks.
+  readExpression(text.substr(first + 1));
+  return false;
+}
+
+void CategoryAndNameFilter::readExpression(const std::string& rest)
+{
   const std::size_t last = rest.rfind(MSG_DELIM);
   if (last == std::string::npos)
   {
     name_->setRegex(rest);
-    return false;
+    return;
   }
   name_->setRegex(rest.substr(0, last));
   name_->setCaseSensitive(rest.substr(last + 1) == "True");
-  return false;
 }
 }

@@ -50,8 +50,14 @@ public:
   // with one the rest is the expression and the flag stays. True on failure,
   // when the check text does not read; the expression and flag then stay.
   bool loadFromString(const std::string& text);
+  // As loadFromString, and a text whose check text is empty (what a filter without
+  // checks saves) also reads: no check is kept, the expression and flag are read.
+  // True on failure.
+  bool loadFromStringWithoutChecks(const std::string& text);
 
 private:
+  void readExpression(const std::string& rest);
+
   std::unique_ptr<CategoryMatchFilter> category_;
   std::unique_ptr<NameRegexFilter> name_;
 };

@@ -146,9 +146,16 @@ TEST(ListBox, IsAsWideAsItsWidestItemAndKnowsItsFocus)
   EXPECT_GE(box->getDefaultWidth(), want);
 
   EXPECT_FALSE(box->hasFocus());
-  stage.window()->setFocus();
-  field->setFocus();
-  EXPECT_TRUE(foxtest::pumpUntil([&] { return box->hasFocus(); }));
+  // Other programs on the same display may take the input focus meanwhile: ask again
+  // until it is ours.
+  EXPECT_TRUE(foxtest::pumpUntil([&] {
+    if (!box->hasFocus())
+    {
+      stage.window()->setFocus();
+      field->setFocus();
+    }
+    return box->hasFocus();
+  }));
   EXPECT_TRUE(field->FX::FXWindow::hasFocus());
   field->killFocus();
 }

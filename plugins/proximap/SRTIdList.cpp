@@ -8,24 +8,7 @@
 
 int srtLoadFilterText(PUCategoryFilter::CategoryAndNameFilter& filter, const std::string& text)
 {
-  if (!filter.loadFromString(text))
-    return 0;
-  const std::size_t first = text.find(';');
-  if (first == std::string::npos ||
-      text.substr(0, first).find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS) != std::string::npos)
-    return 1;
-  // The failed read left no checks; the expression runs to the last ";", the case
-  // flag follows it.
-  const std::string rest = text.substr(first + 1);
-  const std::size_t last = rest.rfind(';');
-  if (last == std::string::npos)
-  {
-    filter.setRegex(rest);
-    return 0;
-  }
-  filter.setRegex(rest.substr(0, last));
-  filter.setCaseSensitive(rest.substr(last + 1) == "True");
-  return 0;
+  return filter.loadFromStringWithoutChecks(text) ? 1 : 0;
 }
 
 SRTAbstractIdList::Listener::~Listener() = default;

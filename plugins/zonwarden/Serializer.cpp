@@ -363,29 +363,6 @@ void Serializer::loadPlatformList_(const XML::XmlTree& entry)
   whitelist_.addEntry(list);
 }
 
-namespace
-{
-// The filter's own reader refuses a text without category checks (what a filter
-// without checks saves) and would drop its expression: such a text is read here.
-void loadFilter(PUCategoryFilter::CategoryAndNameFilter& filter, const std::string& text)
-{
-  if (!filter.loadFromString(text))
-    return;
-  const std::size_t first = text.find(';');
-  if (first == std::string::npos || text.substr(0, first).find_first_not_of(" \t\r\n") != std::string::npos)
-    return;
-  const std::string rest = text.substr(first + 1);
-  const std::size_t last = rest.rfind(';');
-  if (last == std::string::npos)
-  {
-    filter.setRegex(rest);
-    return;
-  }
-  filter.setRegex(rest.substr(0, last));
-  filter.setCaseSensitive(rest.substr(last + 1) == "True");
-}
-}
-
 void Serializer::loadCategoryList_(const XML::XmlTree& entry)
 {
   const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Category list");
@@ -394,7 +371,8 @@ void Serializer::loadCategoryList_(const XML::XmlTree& entry)
   CategoryManager& categories = *categories_.categoryManager();
   auto list = std::make_shared<CategoryFilterWhitelist>(categories, zone);
   PUCategoryFilter::CategoryAndNameFilter filter(categories);
-  loadFilter(filter, value(entry, XML_CATEGORY_TEXT));
+  // A filter without checks saves an empty check text: it still brings its expression.
+  filter.loadFromStringWithoutChecks(value(entry, XML_CATEGORY_TEXT));
   list->setFilter(filter);
   whitelist_.addEntry(list);
 }

@@ -193,6 +193,39 @@ TEST_F(CategoryFilterTest, TextFormRoundTrips)
   }
 }
 
+TEST_F(CategoryFilterTest, ATextWithoutChecksReadsBackItsExpression)
+{
+  struct Case
+  {
+    const char* what;
+    std::string text;
+    bool failed;
+    std::string regex;
+    bool caseSensitive;
+  };
+  const Case cases[] = {
+      {"what a filter without checks saves", " ;^F-1[0-9];True", false, "^F-1[0-9]", true},
+      {"empty check text, no flag", ";x", false, "x", true},
+      {"with checks, as the plain reader", "Platform Type(1)~Aircraft(1);a;b;False", false, "a;b", false},
+      {"no expression at all fails", "", true, "keep", true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    CategoryAndNameFilter f(manager);
+    f.setRegex("keep");
+    f.setCaseSensitive(true);
+    EXPECT_EQ(c.failed, f.loadFromStringWithoutChecks(c.text));
+    EXPECT_EQ(c.regex, f.regex());
+    EXPECT_EQ(c.caseSensitive, f.isCaseSensitive());
+  }
+  CategoryAndNameFilter saved(manager);
+  saved.setRegex("^Z");
+  CategoryAndNameFilter read(manager);
+  ASSERT_FALSE(read.loadFromStringWithoutChecks(saved.saveToString()));
+  EXPECT_EQ(saved.saveToString(), read.saveToString());
+}
+
 TEST_F(CategoryFilterTest, AssignedFiltersAreIndependent)
 {
   CategoryManager other;

@@ -71,7 +71,7 @@ protected:
     std::uint16_t sequence = 0;
     ASSERT_EQ(0, client->sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence));
     RemoteApi::Response reply;
-    ASSERT_EQ(0, client->getResponse(sequence, reply, 5000));
+    ASSERT_EQ(0, client->getResponse(sequence, reply, RemoteApiTest::PATIENCE_MS));
     std::string error;
     ASSERT_FALSE(client->gracefulClose(500, &error)) << error;
   }

@@ -125,6 +125,7 @@ protected:
     auto client = std::make_unique<RemoteApiLibrary::DiscoveryClient>(context_);
     client->setAddress("127.0.0.1");
     client->setDiscoveryPort(manager_->discoveryPort());
+    client->setTimeout(RemoteApiTest::PATIENCE_MS);  // a loaded machine can be slow to answer
     return client;
   }
 
