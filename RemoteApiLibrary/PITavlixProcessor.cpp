@@ -1,10 +1,18 @@
 #include "RemoteApiLibrary/PITavlixProcessor.h"
 
+#include "RemoteApiLibrary/CommandTable.h"
+#include "RemoteApiLibrary/plotting/PlottingCommands.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 
 namespace RemoteApiLibrary {
 
-PITavlixProcessor::PITavlixProcessor() = default;
+PITavlixProcessor::PITavlixProcessor()
+{
+  // RunningInTavlix and RunningInTavlix10 answer in any host; the others only
+  // in the plotting application.
+  addChild_(std::make_unique<CommandTableProcessor>(tavlixQueryCommands()));
+  addChild_(makeTavlixOnlyProcessor());
+}
 PITavlixProcessor::~PITavlixProcessor() = default;
 
 int PITavlixProcessor::execute(const RemoteApi::Command& command, RemoteApi::Response& response, IdMaps& idMaps)

@@ -181,7 +181,13 @@ TEST(MessageProcessorInterfaceTest, StandardPackageProcessorsTestTheirOwnFieldOn
     switch (field) {
     case 1: command.mutable_picommon(); break;
     case 2: command.mutable_pidata(); break;
-    case 3: command.mutable_pitavlix(); break;
+    case 3:
+      // Outside the plotting application (here no host at all) the plotting
+      // tree answers any plotting command itself.
+      command.mutable_pitavlix();
+      EXPECT_EQ(0, processor.execute(command, response, 0, 0));
+      EXPECT_EQ(RemoteApi::RETURN_INVALID_HOST, response.response().returncode());
+      continue;
     case 4: command.mutable_pikorvid(); break;
     }
     if (field == 4) {

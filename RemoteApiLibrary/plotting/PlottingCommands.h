@@ -1,0 +1,58 @@
+#ifndef KORV_REMOTEAPILIBRARY_PLOTTING_PLOTTINGCOMMANDS_H
+#define KORV_REMOTEAPILIBRARY_PLOTTING_PLOTTINGCOMMANDS_H
+
+// The plotting-host commands: the two host queries every host answers, and the
+// commands the plotting application alone serves, each a row of one table in
+// registration order; the bodies live with their families.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace RemoteApiLibrary {
+
+class Call;
+class CommandTable;
+class MessageProcessorInterface;
+
+// The kind of value a plot or plot-pair setting takes; selects one value field of
+// the option and one typed host call.
+enum class SettingType : int { TEXT = 0, BOOLEAN = 1, COLOR = 2, REAL = 3, INTEGER = 4 };
+
+// Plain decimal digits of an unsigned 64-bit value ("0", "12", twenty digits for
+// 2^64 - 1): the position of a list element in error texts.
+std::string convertToString(std::uint64_t value);
+
+// RunningInTavlix, RunningInTavlix10.
+const CommandTable& tavlixQueryCommands();
+// The commands the plotting application alone serves, in registration order.
+const CommandTable& tavlixOnlyCommands();
+// The sub-processor of those commands; its guard (the server runs in the plotting
+// application, either line) is fixed here, when the client's tree is built.
+std::unique_ptr<MessageProcessorInterface> makeTavlixOnlyProcessor();
+
+// Plot commands. `plotOf` translates a client plot id (refused 200 "Invalid Plot
+// ID." when unknown, false then).
+bool plotOf(Call& call, std::uint64_t clientId, int& hostId);
+void setColumnWidth(Call& call);
+void getColumnWidth(Call& call);
+void findPlot(Call& call);
+void createPlot(Call& call);
+void getPlot(Call& call);
+void deletePlot(Call& call);
+void retrievePlotList(Call& call);
+
+// Tab and script-file commands.
+void loadVQMLScript(Call& call);
+void loadVQMLScriptStream(Call& call);
+void saveVQMLScript(Call& call);
+void getTabNames(Call& call);
+void setCurrentTab(Call& call);
+void getCurrentTab(Call& call);
+void createTab(Call& call);
+void removeTab(Call& call);
+void renameTab(Call& call);
+
+}  // namespace RemoteApiLibrary
+
+#endif

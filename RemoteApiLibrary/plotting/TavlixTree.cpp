@@ -1,0 +1,109 @@
+// The plotting-host tree: the two host queries, then the commands only the
+// plotting application serves, behind a guard fixed when the client's tree is
+// built.
+
+#include <sstream>
+
+#include "RemoteApiLibrary/CommandTable.h"
+#include "RemoteApiLibrary/plotting/PlottingCommands.h"
+#include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "framework/common/PICommonCore.h"
+#include "framework/plotting/PITavlixData.h"
+
+namespace RemoteApiLibrary {
+
+std::string convertToString(std::uint64_t value)
+{
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+namespace {
+
+using PT = RemoteApi::PITavlix::Command;
+using PR = RemoteApi::PITavlix::Response;
+
+const google::protobuf::Message* tavlixCommand(const RemoteApi::Command& command)
+{
+  return command.has_pitavlix() ? &command.pitavlix() : nullptr;
+}
+
+google::protobuf::Message* tavlixReply(RemoteApi::Response& response) { return response.mutable_pitavlix(); }
+
+// The value sent with a query is not read.
+constexpr CommandRow QUERY_ROWS[] = {
+    {"RunningInTavlix", claim<&PT::has_runningintavlix>, {}, answer<&PITavlix::runningInTavlix, &PR::set_state>},
+    {"RunningInTavlix10", claim<&PT::has_runningintavlix10>, {},
+     answer<&PITavlix::runningInTavlix10, &PR::set_state>},
+};
+
+// The commands of the plotting application alone, in registration order; the
+// families not listed yet are not served (the command falls through).
+constexpr CommandRow TAVLIX_ONLY_ROWS[] = {
+    {"SetColumnWidth", claim<&PT::has_setcolumnwidth>, {}, setColumnWidth},
+    {"GetColumnWidth", claim<&PT::has_getcolumnwidth>, {}, getColumnWidth},
+    {"FindPlot", claim<&PT::has_findplot>, {}, findPlot},
+    {"CreatePlot", claim<&PT::has_createplot>, {}, createPlot},
+    {"GetPlot", claim<&PT::has_getplot>, {}, getPlot},
+    {"DeletePlot", claim<&PT::has_deleteplot>, {}, deletePlot},
+    {"RetrievePlotList", claim<&PT::has_retrieveplotlist>, {}, retrievePlotList},
+    {"LoadVQMLScript", claim<&PT::has_loadvqmlscript>, {}, loadVQMLScript},
+    {"LoadVQMLScriptStream", claim<&PT::has_loadvqmlscriptstream>, {}, loadVQMLScriptStream},
+    {"SaveVQMLScript", claim<&PT::has_savevqmlscript>, {}, saveVQMLScript},
+    {"GetTabNames", claim<&PT::has_gettabnames>, {}, getTabNames},
+    {"SetCurrentTab", claim<&PT::has_setcurrenttab>, {}, setCurrentTab},
+    {"GetCurrentTab", claim<&PT::has_getcurrenttab>, {}, getCurrentTab},
+    {"CreateTab", claim<&PT::has_createtab>, {}, createTab},
+    {"RemoveTab", claim<&PT::has_removetab>, {}, removeTab},
+    {"RenameTab", claim<&PT::has_renametab>, {}, renameTab},
+};
+
+constexpr char TEXT_TAVLIX_ONLY[] = "Command only valid with a Tavlix host";
+// Application ids of the plotting application's two lines (2 and 6): with the bit
+// of value 4 cleared, exactly these give 2.
+constexpr int TAVLIX_ID = 2;
+constexpr int LINE_10_BIT = 4;
+
+class TavlixOnlyProcessor : public CompositeProcessor {
+public:
+  TavlixOnlyProcessor() : inTavlix_((PICommon::getApplicationId() & ~LINE_10_BIT) == TAVLIX_ID)
+  {
+    if (inTavlix_)
+      addChild_(std::make_unique<CommandTableProcessor>(tavlixOnlyCommands()));
+  }
+  int execute(const RemoteApi::Command& command, RemoteApi::Response& response, IdMaps& idMaps) override
+  {
+    if (!inTavlix_) {
+      setErrorCode(response, RemoteApi::RETURN_INVALID_HOST, TEXT_TAVLIX_ONLY);
+      return 0;
+    }
+    return CompositeProcessor::execute(command, response, idMaps);
+  }
+
+private:
+  const bool inTavlix_;
+};
+
+}  // namespace
+
+const CommandTable& tavlixQueryCommands()
+{
+  static const CommandTable table("PITavlixProcessor", tavlixCommand, tavlixReply, PT::default_instance(), QUERY_ROWS,
+                                  firstClaimed<QUERY_ROWS>);
+  return table;
+}
+
+const CommandTable& tavlixOnlyCommands()
+{
+  static const CommandTable table("TavlixOnlyProcessor", tavlixCommand, tavlixReply, PT::default_instance(),
+                                  TAVLIX_ONLY_ROWS, firstClaimed<TAVLIX_ONLY_ROWS>);
+  return table;
+}
+
+std::unique_ptr<MessageProcessorInterface> makeTavlixOnlyProcessor()
+{
+  return std::make_unique<TavlixOnlyProcessor>();
+}
+
+}  // namespace RemoteApiLibrary
