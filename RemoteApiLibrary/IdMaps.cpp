@@ -147,6 +147,7 @@ std::uint64_t IdMaps::tsEventCreateId(bool has, std::uint32_t supplied, void* ha
 void* IdMaps::tsEventInterface(std::uint64_t clientId) const { return toHandle(pluginToInterface_(clientId, tsEvent_)); }
 std::uint64_t IdMaps::tsEventPlugin(void* handle) { return interfaceToPlugin_(fromHandle(handle), tsEvent_); }
 int IdMaps::tsEventRemoveByPluginId(std::uint64_t clientId) { return removeByPluginId_(clientId, tsEvent_); }
+int IdMaps::tsEventRemoveByInterfaceId(void* handle) { return removeByInterfaceId_(fromHandle(handle), tsEvent_); }
 void IdMaps::tsEventClear() { clear_(tsEvent_); }
 
 // Plot pairs

@@ -82,6 +82,8 @@ public:
   void* tsEventInterface(std::uint64_t clientId) const;
   std::uint64_t tsEventPlugin(void* handle);
   int tsEventRemoveByPluginId(std::uint64_t clientId);
+  // Forgets the client id of a host event (mints none); 1 when it had none.
+  int tsEventRemoveByInterfaceId(void* handle);
   void tsEventClear();
 
   std::uint64_t plotPairCreateId(bool hasSuppliedId, std::uint32_t suppliedId, void* handle);

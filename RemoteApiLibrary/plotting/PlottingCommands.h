@@ -42,6 +42,14 @@ void getPlot(Call& call);
 void deletePlot(Call& call);
 void retrievePlotList(Call& call);
 
+// Time-series event commands.
+void createTSEvent(Call& call);
+void removeTSEvent(Call& call);
+void setTSEvent(Call& call);
+void getTSEvent(Call& call);
+void retrieveTSEvents(Call& call);
+void clearTSEvents(Call& call);
+
 // Tab and script-file commands.
 void loadVQMLScript(Call& call);
 void loadVQMLScriptStream(Call& call);

@@ -43,6 +43,12 @@ constexpr CommandRow QUERY_ROWS[] = {
 constexpr CommandRow TAVLIX_ONLY_ROWS[] = {
     {"SetColumnWidth", claim<&PT::has_setcolumnwidth>, {}, setColumnWidth},
     {"GetColumnWidth", claim<&PT::has_getcolumnwidth>, {}, getColumnWidth},
+    {"CreateTSEvent", claim<&PT::has_createtsevent>, {}, createTSEvent},
+    {"RemoveTSEvent", claim<&PT::has_removetsevent>, {}, removeTSEvent},
+    {"SetTSEvent", claim<&PT::has_settsevent>, {}, setTSEvent},
+    {"GetTSEvent", claim<&PT::has_gettsevent>, {}, getTSEvent},
+    {"RetrieveTSEvents", claim<&PT::has_retrievetsevents>, {}, retrieveTSEvents},
+    {"ClearTSEvents", claim<&PT::has_cleartsevents>, {}, clearTSEvents},
     {"FindPlot", claim<&PT::has_findplot>, {}, findPlot},
     {"CreatePlot", claim<&PT::has_createplot>, {}, createPlot},
     {"GetPlot", claim<&PT::has_getplot>, {}, getPlot},

@@ -78,6 +78,10 @@ TEST_F(TavlixTreeTest, TheTablesClaimTheirFieldsInRegistrationOrder)
   const RemoteApiLibrary::CommandTable& only = RemoteApiLibrary::tavlixOnlyCommands();
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SetColumnWidth", "setColumnWidth"}, {"GetColumnWidth", "getColumnWidth"},
+      {"CreateTSEvent", "createTSEvent"},   {"RemoveTSEvent", "removeTSEvent"},
+      {"SetTSEvent", "setTSEvent"},         {"GetTSEvent", "getTSEvent"},
+      {"RetrieveTSEvents", "retrieveTSEvents"},
+      {"ClearTSEvents", "clearTSEvents"},
       {"FindPlot", "findPlot"},             {"CreatePlot", "createPlot"},
       {"GetPlot", "getPlot"},               {"DeletePlot", "deletePlot"},
       {"RetrievePlotList", "retrievePlotList"},
