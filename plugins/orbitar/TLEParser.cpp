@@ -723,7 +723,7 @@ std::ostream& correctTLEFormat(std::ostream& out)
     " 2.9   64-68   Revolution number at epoch [revolutions]",
     " 2.10  69      Checksum (modulo 10)",
     "",
-    "Detailed format specification can be found at the following URLs:",
+    "The format is described in detail at the following URLs:",
     "\thttps://celestrak.org/columns/v04n03/",
     "\thttps://www.space-track.org/documentation#tle",
     "",

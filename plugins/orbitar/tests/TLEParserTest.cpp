@@ -315,7 +315,7 @@ TEST(TLEParser, HelpText)
   EXPECT_NE(std::string::npos, text.find("\nExample Format:  (NOTE: More than one satellite is allowed in the file)\n"));
   EXPECT_NE(std::string::npos, text.find("\nCurrent Unclassified TLEs can be downloaded from:\n"));
   EXPECT_NE(std::string::npos, text.find("\nTwo-Line Element Set Format Definition, Line 1\nField  Column  Description\n"));
-  EXPECT_NE(std::string::npos, text.find("\nDetailed format specification can be found at the following URLs:\n"));
+  EXPECT_NE(std::string::npos, text.find("\nThe format is described in detail at the following URLs:\n"));
   EXPECT_NE(std::string::npos, text.find("\nLine 0: AAAAAAAAAAAAAAAAAAAAAAAA\n"));
 
   // The two examples read as good sets
