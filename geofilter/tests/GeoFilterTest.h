@@ -16,6 +16,7 @@
 
 #include "core/GeoConstants.h"
 #include "geofilter/GeoFilterClasses.h"
+#include "standin/host/testing/CsvFixture.h"
 
 namespace geoTest
 {
@@ -30,27 +31,7 @@ inline std::string dataFile(const std::string& name)
 // The rows of a committed CSV table, without comments and the column line.
 inline std::vector<std::vector<std::string>> readCsv(const std::string& name)
 {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(dataFile(name));
-  std::string line;
-  bool columns = true;
-  while (std::getline(in, line))
-  {
-    if (line.empty() || line[0] == '#')
-      continue;
-    if (columns)
-    {
-      columns = false;
-      continue;
-    }
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    std::string field;
-    while (std::getline(split, field, ','))
-      fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
+  return korvTest::readCsvRows(dataFile(name));
 }
 
 // Zones in a list; refuses the names it is told to refuse.

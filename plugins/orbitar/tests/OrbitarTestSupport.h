@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "standin/host/testing/CsvFixture.h"
 
 namespace orbitarTest
 {
@@ -27,29 +28,9 @@ inline std::string dataPath(const std::string& name)
 /// Rows of a CSV fixture as text fields: '#' lines and the header line are skipped
 inline std::vector<std::vector<std::string>> readCsv(const std::string& name)
 {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(dataPath(name));
-  EXPECT_TRUE(in.good()) << "cannot open " << name;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line))
-  {
-    if (line.empty() || line[0] == '#')
-      continue;
-    if (header)
-    {
-      header = false;
-      continue;
-    }
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string field;
-    while (std::getline(s, field, ','))
-      fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-      fields.push_back("");
-    rows.push_back(fields);
-  }
+  bool opened = false;
+  auto rows = korvTest::readCsvRows(dataPath(name), &opened);
+  EXPECT_TRUE(opened) << "cannot open " << name;
   return rows;
 }
 

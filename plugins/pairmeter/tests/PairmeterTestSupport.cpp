@@ -8,6 +8,7 @@
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/testing/CsvFixture.h"
 
 namespace pairmeterTest
 {
@@ -29,28 +30,10 @@ public:
 std::vector<std::vector<std::string>> readCsv(const std::string& name)
 {
   const char* dir = std::getenv("KORV_PAIRMETER_TESTDATA");
-  std::ifstream in(std::string(dir != nullptr ? dir : "") + "/" + name);
-  EXPECT_TRUE(in.good()) << name;
-  std::vector<std::vector<std::string>> out;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line))
-  {
-    if (line.empty() || line[0] == '#')
-      continue;
-    if (header)
-    {
-      header = false;
-      continue;
-    }
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string field;
-    while (std::getline(s, field, ','))
-      fields.push_back(field);
-    out.push_back(fields);
-  }
-  return out;
+  bool opened = false;
+  auto rows = korvTest::readCsvRows(std::string(dir != nullptr ? dir : "") + "/" + name, &opened);
+  EXPECT_TRUE(opened) << name;
+  return rows;
 }
 
 void PairmeterTest::SetUp()

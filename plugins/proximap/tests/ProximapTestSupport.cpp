@@ -9,6 +9,7 @@
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorvidPreferences.h"
 #include "plugins/proximap/SRTPoint.h"
+#include "standin/host/testing/CsvFixture.h"
 
 namespace proximapTest
 {
@@ -35,27 +36,9 @@ std::string dataDir()
 
 std::vector<std::vector<std::string>> readCsv(const std::string& name)
 {
-  std::ifstream in(dataDir() + "/" + name);
-  EXPECT_TRUE(in.good()) << name;
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line))
-  {
-    if (line.empty() || line[0] == '#')
-      continue;
-    if (header)
-    {
-      header = false;
-      continue;
-    }
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string field;
-    while (std::getline(s, field, ','))
-      fields.push_back(field);
-    rows.push_back(fields);
-  }
+  bool opened = false;
+  auto rows = korvTest::readCsvRows(dataDir() + "/" + name, &opened);
+  EXPECT_TRUE(opened) << name;
   return rows;
 }
 
