@@ -178,12 +178,14 @@ void removePlotPair(Call& call)
 
 void getPlotColumnX(Call& call)
 {
-  getPlotColumn(call, call.command<PT>().getplotcolumnx(), PITavlix::getPlotColumnX, KORV_FAILED_TEXT("GetPlotColumnX"));
+  getPlotColumn(call, call.command<PT>().getplotcolumnx(), PITavlix::getPlotColumnX,
+                KORV_FAILED_TEXT("GetPlotColumnX"));
 }
 
 void getPlotColumnY(Call& call)
 {
-  getPlotColumn(call, call.command<PT>().getplotcolumny(), PITavlix::getPlotColumnY, KORV_FAILED_TEXT("GetPlotColumnY"));
+  getPlotColumn(call, call.command<PT>().getplotcolumny(), PITavlix::getPlotColumnY,
+                KORV_FAILED_TEXT("GetPlotColumnY"));
 }
 
 // Pairs the user made get automatic ids, the same on every listing.
