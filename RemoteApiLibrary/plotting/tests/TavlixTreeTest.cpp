@@ -150,8 +150,8 @@ TEST_F(TavlixTreeTest, TheTablesClaimTheirFieldsInRegistrationOrder)
   ASSERT_EQ(68u, all.size());
   // The plot and pair settings and the plot pairs are not served yet.
   const std::set<std::string> notYetServed = {
-      "SetPlotOption", "GetPlotOption",  "CreatePlotPair", "CreatePlotPairString", "RemovePlotPair",
-      "GetPairOption", "SetPairOption",  "GetPlotColumnX", "GetPlotColumnY",       "RetrievePlotPairList"};
+      "SetPlotOption", "GetPlotOption", "CreatePlotPair", "CreatePlotPairString", "RemovePlotPair",
+      "GetPairOption", "SetPairOption", "GetPlotColumnX", "GetPlotColumnY", "RetrievePlotPairList"};
   std::vector<std::pair<std::string, std::string>> expected;
   for (const auto& command : all)
     if (notYetServed.count(command.first) == 0)
