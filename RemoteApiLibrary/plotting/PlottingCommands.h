@@ -5,6 +5,7 @@
 // commands the plotting application alone serves, each a row of one table in
 // registration order; the bodies live with their families.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +48,38 @@ void createPlot(Call& call);
 void getPlot(Call& call);
 void deletePlot(Call& call);
 void retrievePlotList(Call& call);
+
+// Plot and plot-pair settings. A kind table holds one row per setting that has a
+// kind, keyed by the setting's wire number (which the host takes unchanged); a
+// setting without a row is refused as unknown.
+struct SettingKind {
+  int setting;
+  SettingType type;
+};
+struct SettingKinds {
+  const SettingKind* rows;
+  std::size_t size;
+  const short* index;  // row per wire number below `span`, -1 for none
+  std::size_t span;
+  // The row of a setting; null when it has none.
+  const SettingKind* find(int setting) const;
+};
+const SettingKinds& plotSettingKinds();
+const SettingKinds& pairSettingKinds();
+void setPlotOption(Call& call);
+void getPlotOption(Call& call);
+void getPairOption(Call& call);
+void setPairOption(Call& call);
+
+// Plot-pair commands. `pairOf` translates a client pair id (refused 200 "Invalid
+// Plot Pair ID." when unknown, false then).
+bool pairOf(Call& call, std::uint64_t clientId, void*& handle);
+void createPlotPair(Call& call);
+void createPlotPairString(Call& call);
+void removePlotPair(Call& call);
+void getPlotColumnX(Call& call);
+void getPlotColumnY(Call& call);
+void retrievePlotPairList(Call& call);
 
 // Time-series event commands.
 void createTSEvent(Call& call);

@@ -78,7 +78,7 @@ TEST_F(TavlixTreeTest, TheTablesClaimTheirFieldsInRegistrationOrder)
   EXPECT_EQ("runningInTavlix10", queries.claimedField(1));
   const RemoteApiLibrary::CommandTable& only = RemoteApiLibrary::tavlixOnlyCommands();
   // The 68 commands of the plotting application, in registration order.
-  const std::vector<std::pair<std::string, std::string>> all = {
+  const std::vector<std::pair<std::string, std::string>> expected = {
       {"LoadGogFile", "loadGogFile"},
       {"UnloadGogFile", "unloadGogFile"},
       {"ShowGogFile", "showGogFile"},
@@ -147,15 +147,7 @@ TEST_F(TavlixTreeTest, TheTablesClaimTheirFieldsInRegistrationOrder)
       {"Add3dArrayGate", "add3dArrayGate"},
       {"Get3dArrayGate", "get3DArrayGate"},
       {"GetColumnForDataTableCell", "getColumnForDataTableCell"}};
-  ASSERT_EQ(68u, all.size());
-  // The plot and pair settings and the plot pairs are not served yet.
-  const std::set<std::string> notYetServed = {
-      "SetPlotOption", "GetPlotOption", "CreatePlotPair", "CreatePlotPairString", "RemovePlotPair",
-      "GetPairOption", "SetPairOption", "GetPlotColumnX", "GetPlotColumnY", "RetrievePlotPairList"};
-  std::vector<std::pair<std::string, std::string>> expected;
-  for (const auto& command : all)
-    if (notYetServed.count(command.first) == 0)
-      expected.push_back(command);
+  ASSERT_EQ(68u, expected.size());
   ASSERT_EQ(expected.size(), only.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(expected[i].first, only.row(i).className);
@@ -167,7 +159,7 @@ TEST_F(TavlixTreeTest, TheTablesClaimTheirFieldsInRegistrationOrder)
   std::set<std::string> claimed = {queries.claimedField(0), queries.claimedField(1)};
   for (std::size_t i = 0; i < only.size(); ++i)
     EXPECT_TRUE(claimed.insert(only.claimedField(i)).second) << only.claimedField(i);
-  EXPECT_EQ(static_cast<std::size_t>(command->field_count()), claimed.size() + notYetServed.size());
+  EXPECT_EQ(static_cast<std::size_t>(command->field_count()), claimed.size());
 }
 
 TEST(ConvertToString, PlainDecimalDigits)
