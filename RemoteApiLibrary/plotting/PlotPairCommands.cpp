@@ -22,7 +22,6 @@ using PR = RemoteApi::PITavlix::Response;
 using WireColumn = RemoteApi::PITavlix::PlotDataColumn;
 
 constexpr char TEXT_INVALID_PAIR_ID[] = "Invalid Plot Pair ID.";
-constexpr char TEXT_INVALID_DATA_OBJECT_ID[] = "Invalid Data Object ID.";
 // Field number of PlotDataColumn.columnType, for a host value that the schema may
 // not declare.
 constexpr int COLUMN_TYPE_FIELD = 1;

@@ -10,6 +10,12 @@
 #include <memory>
 #include <string>
 
+namespace google {
+namespace protobuf {
+class Message;
+}  // namespace protobuf
+}  // namespace google
+
 namespace RemoteApiLibrary {
 
 class Call;
@@ -93,6 +99,50 @@ void getCurrentTab(Call& call);
 void createTab(Call& call);
 void removeTab(Call& call);
 void renameTab(Call& call);
+
+// Data objects and their columns. A data object's client id is an entity id; an
+// unknown one is refused with this text before any host call.
+inline constexpr char TEXT_INVALID_DATA_OBJECT_ID[] = "Invalid Data Object ID.";
+void createDataObject(Call& call);
+void setDataObject(Call& call);
+void getDataObject(Call& call);
+void getDataObjectList(Call& call);
+void createColumn(Call& call);
+void getColumn(Call& call);
+void addDataToColumn(Call& call);
+// The typed look for unknown fields in the samples of addColumnData.
+bool addDataToColumnIsClean(const google::protobuf::Message& argument);
+void getDataFromColumn(Call& call);
+void getDataRangeFromColumn(Call& call);
+void forceDataCollection(Call& call);
+void getColumnForDataTableCell(Call& call);
+
+// Arrays of data objects.
+void createArray(Call& call);
+void getArray(Call& call);
+void create3dArray(Call& call);
+void get3dArray(Call& call);
+void addArrayData(Call& call);
+void add3dArrayData(Call& call);
+void getArrayData(Call& call);
+void get3dAdditionalInfo(Call& call);
+void addArrayGate(Call& call);
+void add3dArrayGate(Call& call);
+void get3dArrayGate(Call& call);
+
+// GOG overlay files on plots, and graphics drawn by the plotting host.
+void loadGogFile(Call& call);
+void unloadGogFile(Call& call);
+void showGogFile(Call& call);
+void isGogShown(Call& call);
+void getGogFileName(Call& call);
+void retrieveGogList(Call& call);
+void getGOGOverrideColor(Call& call);
+void setGOGOverrideColor(Call& call);
+void createCircle(Call& call);
+void createGeoCircle(Call& call);
+void createAnimatedLine(Call& call);
+void removeGraphic(Call& call);
 
 }  // namespace RemoteApiLibrary
 

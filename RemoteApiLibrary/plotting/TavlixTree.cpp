@@ -38,9 +38,21 @@ constexpr CommandRow QUERY_ROWS[] = {
      answer<&PITavlix::runningInTavlix10, &PR::set_state>},
 };
 
+// The id step of a data object: an entity id, unknown ones refused before any
+// host call.
+constexpr ArgStep DATA_OBJECT(const char* field) { return {Arg::ENTITY, field, TEXT_INVALID_DATA_OBJECT_ID}; }
+
 // The commands of the plotting application alone, in registration order; the
 // families not listed yet are not served (the command falls through).
 constexpr CommandRow TAVLIX_ONLY_ROWS[] = {
+    {"LoadGogFile", claim<&PT::has_loadgogfile>, {}, loadGogFile},
+    {"UnloadGogFile", claim<&PT::has_unloadgogfile>, {}, unloadGogFile},
+    {"ShowGogFile", claim<&PT::has_showgogfile>, {}, showGogFile},
+    {"IsGogShown", claim<&PT::has_isgogshown>, {}, isGogShown},
+    {"GetGogFileName", claim<&PT::has_getgogfilename>, {}, getGogFileName},
+    {"RetrieveGogList", claim<&PT::has_retrievegoglist>, {}, retrieveGogList},
+    {"GetGOGOverrideColor", claim<&PT::has_getgogoverridecolor>, {}, getGOGOverrideColor},
+    {"SetGOGOverrideColor", claim<&PT::has_setgogoverridecolor>, {}, setGOGOverrideColor},
     {"SetColumnWidth", claim<&PT::has_setcolumnwidth>, {}, setColumnWidth},
     {"GetColumnWidth", claim<&PT::has_getcolumnwidth>, {}, getColumnWidth},
     {"CreateTSEvent", claim<&PT::has_createtsevent>, {}, createTSEvent},
@@ -49,6 +61,10 @@ constexpr CommandRow TAVLIX_ONLY_ROWS[] = {
     {"GetTSEvent", claim<&PT::has_gettsevent>, {}, getTSEvent},
     {"RetrieveTSEvents", claim<&PT::has_retrievetsevents>, {}, retrieveTSEvents},
     {"ClearTSEvents", claim<&PT::has_cleartsevents>, {}, clearTSEvents},
+    {"CreateCircle", claim<&PT::has_createcircle>, {}, createCircle},
+    {"CreateGeoCircle", claim<&PT::has_creategeocircle>, {}, createGeoCircle},
+    {"CreateAnimatedLine", claim<&PT::has_createanimatedline>, {}, createAnimatedLine},
+    {"RemoveGraphic", claim<&PT::has_removegraphic>, {}, removeGraphic},
     {"FindPlot", claim<&PT::has_findplot>, {}, findPlot},
     {"CreatePlot", claim<&PT::has_createplot>, {}, createPlot},
     {"GetPlot", claim<&PT::has_getplot>, {}, getPlot},
@@ -73,6 +89,34 @@ constexpr CommandRow TAVLIX_ONLY_ROWS[] = {
     {"CreateTab", claim<&PT::has_createtab>, {}, createTab},
     {"RemoveTab", claim<&PT::has_removetab>, {}, removeTab},
     {"RenameTab", claim<&PT::has_renametab>, {}, renameTab},
+    {"CreateDataObject", claim<&PT::has_createdataobject>, {}, createDataObject},
+    {"SetDataObject", claim<&PT::has_setdataobject>, {DATA_OBJECT("id")}, setDataObject},
+    {"GetDataObject", claim<&PT::has_getdataobject>, {}, getDataObject},
+    {"GetDataObjectList", claim<&PT::has_getdataobjectlist>, {}, getDataObjectList},
+    {"CreateColumn", claim<&PT::has_createcolumn>, {DATA_OBJECT("id")}, createColumn},
+    {"GetColumn", claim<&PT::has_getcolumn>, {DATA_OBJECT("dataObject")}, getColumn},
+    {"AddDataToColumn", claim<&PT::has_addcolumndata>, {DATA_OBJECT("dataObject")}, addDataToColumn,
+     addDataToColumnIsClean},
+    {"GetDataFromColumn", claim<&PT::has_getcolumndata>, {DATA_OBJECT("dataObject")}, getDataFromColumn},
+    {"GetDataRangeFromColumn", claim<&PT::has_getrange>, {DATA_OBJECT("dataObject")}, getDataRangeFromColumn},
+    {"GetNumColumns", claim<&PT::has_getnumcolumns>, {DATA_OBJECT(CLAIMED)},
+     answerOf<&PITavlix::getNumColumns, &PR::set_number>},
+    {"CreateArray", claim<&PT::has_createarray>, {DATA_OBJECT("dataObject")}, createArray},
+    {"GetArray", claim<&PT::has_getarray>, {DATA_OBJECT("dataObject")}, getArray},
+    {"GetNumArrays", claim<&PT::has_getnumarrays>, {DATA_OBJECT(CLAIMED)},
+     answerOf<&PITavlix::getNumArrays, &PR::set_number>},
+    {"Create3dArray", claim<&PT::has_create3darray>, {DATA_OBJECT("dataObject")}, create3dArray},
+    {"Get3dArray", claim<&PT::has_get3darray>, {DATA_OBJECT("dataObject")}, get3dArray},
+    {"ForceDataCollection", claim<&PT::has_force>, {DATA_OBJECT("id")}, forceDataCollection},
+    {"AddArrayData", claim<&PT::has_addarraydata>, {DATA_OBJECT("dataObject")}, addArrayData},
+    {"Add3dArrayData", claim<&PT::has_add3darraydata>, {DATA_OBJECT("dataObject")}, add3dArrayData},
+    {"GetArrayData", claim<&PT::has_getarraydata>, {DATA_OBJECT("dataObject")}, getArrayData},
+    {"Get3dAdditionalInfo", claim<&PT::has_get3dinfo>, {DATA_OBJECT("dataObject")}, get3dAdditionalInfo},
+    {"AddArrayGate", claim<&PT::has_addarraygate>, {DATA_OBJECT("dataObject")}, addArrayGate},
+    {"Add3dArrayGate", claim<&PT::has_add3darraygate>, {DATA_OBJECT("dataObject")}, add3dArrayGate},
+    {"Get3dArrayGate", claim<&PT::has_get3darraygate>, {DATA_OBJECT("dataObject")}, get3dArrayGate},
+    {"GetColumnForDataTableCell", claim<&PT::has_getcolumnfordatatablecell>,
+     {{Arg::TABLE, "dataTableId", TEXT_INVALID_DATA_TABLE_ID}}, getColumnForDataTableCell},
 };
 
 constexpr char TEXT_TAVLIX_ONLY[] = "Command only valid with a Tavlix host";
