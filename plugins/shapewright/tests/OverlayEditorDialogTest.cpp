@@ -1,0 +1,341 @@
+// The overlay editor dialog driven through the stand-in's widgets: the shape list,
+// adding, selecting, renaming and deleting shapes, units, help, centring the view,
+// the mouse-control refresh on the virtual clock, and attaching the overlay.
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PIList.h"
+#include "framework/gui/PITextField.h"
+#include "plugins/shapewright/AnnotationShape.h"
+#include "plugins/shapewright/AttachedGogGui.h"
+#include "plugins/shapewright/CylinderShape.h"
+#include "plugins/shapewright/FreeDrawShape.h"
+#include "plugins/shapewright/Overlay.h"
+#include "plugins/shapewright/OverlayEditorDialog.h"
+#include "plugins/shapewright/PolygonShape.h"
+#include "plugins/shapewright/Preferences.h"
+#include "plugins/shapewright/RectangleShape.h"
+#include "plugins/shapewright/ShapeRegistry.h"
+#include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/notify/korvNotify.h"
+
+namespace
+{
+using OverlayEditor::OverlayEditorDialog;
+using OverlayEditor::PolygonShape;
+using OverlayEditor::Shape;
+using swTest::kDegToRad;
+
+// The shape menu's entries after "Add", in the registry's order.
+enum MenuEntry
+{
+  FREE_DRAW = 1,
+  TEXT,
+  LINE,
+  POLYGON,
+  RECTANGLE,
+  TRIANGLE,
+  CIRCLE,
+};
+
+class OverlayEditorDialogTest : public swTest::EditorTest
+{
+protected:
+  void SetUp() override
+  {
+    EditorTest::SetUp();
+    prefs_.reset(new OverlayEditor::Preferences);
+    overlay_.reset(new OverlayEditor::Overlay);
+    registry_.reset(new OverlayEditor::ShapeRegistry);
+    const OverlayEditor::Preferences& p = *prefs_;
+    registry_->addPrototype(OverlayEditor::FreeDrawShape(p));
+    registry_->addPrototype(OverlayEditor::AnnotationShape(p));
+    registry_->addPrototype(PolygonShape(p, PolygonShape::LINE));
+    registry_->addPrototype(PolygonShape(p, PolygonShape::POLYGON));
+    registry_->addPrototype(OverlayEditor::RectangleShape(p, OverlayEditor::RectangleShape::RECTANGLE));
+    registry_->addPrototype(OverlayEditor::RectangleShape(p, OverlayEditor::RectangleShape::TRIANGLE));
+    for (unsigned int s = OverlayEditor::CylinderShape::CIRCLE; s <= OverlayEditor::CylinderShape::CONE; ++s)
+      registry_->addPrototype(OverlayEditor::CylinderShape(p, static_cast<OverlayEditor::CylinderShape::Subtype>(s)));
+    dialog_ = new OverlayEditorDialog(prefs_.get(), &manager(), overlay_.get(), registry_->getShapes());
+    dialog_->show();
+  }
+  void TearDown() override
+  {
+    delete dialog_;
+    dialog_ = nullptr;
+    overlay_.reset();
+    registry_.reset();
+    prefs_.reset();
+    EditorTest::TearDown();
+  }
+
+  static void* handle(PIGUI::PIWindow* widget) { return widget->hostObject; }
+  const korvStandin::Widget& widget(PIGUI::PIWindow* w) { return *driver().widget(handle(w)); }
+  bool enabled(PIGUI::PIWindow* w) { return widget(w).enabled; }
+  bool checked(PIGUI::PIWindow* w) { return widget(w).checked; }
+  void* button(const std::string& text)
+  {
+    return driver().find(handle(dialog_), korvStandin::WidgetKind::PushButton, text);
+  }
+  // Adds a shape through the shape menu.
+  void add(int entry) { ASSERT_TRUE(driver().choose(handle(dialog_->shapeMenu()), entry)) << driver().lastError(); }
+  std::vector<std::string> rows()
+  {
+    std::vector<std::string> out;
+    for (const auto& row : widget(dialog_->shapeList()).rows)
+      out.push_back(row.text);
+    return out;
+  }
+  std::vector<int> selectedRows()
+  {
+    std::vector<int> out;
+    const auto& list = widget(dialog_->shapeList());
+    for (std::size_t i = 0; i < list.rows.size(); ++i)
+    {
+      if (list.rows[i].selected)
+        out.push_back(static_cast<int>(i));
+    }
+    return out;
+  }
+  korvStandin::TimeoutSchedule& timeouts() { return host().family<korvStandin::CommonCoreFamily>()->timeouts(); }
+  // Moves the virtual clock on and fires what fell due.
+  void wait(double seconds)
+  {
+    clock().advance(seconds);
+    host().family<korvStandin::CommonCoreFamily>()->runDueTimeouts();
+  }
+  korvStandin::Camera& camera() { return display().views().camera(display().currentViewport()); }
+  // A line through two points (degrees), added to the overlay and the list.
+  Shape* line(double lat1, double lon1, double lat2, double lon2)
+  {
+    auto* shape = new PolygonShape(*prefs_, PolygonShape::LINE);
+    shape->setPointAtIndex(0, korvCore::Vec3(lat1 * kDegToRad, lon1 * kDegToRad, 0.0));
+    shape->setPointAtIndex(1, korvCore::Vec3(lat2 * kDegToRad, lon2 * kDegToRad, 0.0));
+    shape->setName("line");
+    overlay_->addShape(shape);
+    dialog_->setCurrentShapes(overlay_->shapes());
+    return shape;
+  }
+
+  std::unique_ptr<OverlayEditor::Preferences> prefs_;
+  std::unique_ptr<OverlayEditor::Overlay> overlay_;
+  std::unique_ptr<OverlayEditor::ShapeRegistry> registry_;
+  OverlayEditorDialog* dialog_ = nullptr;
+};
+
+TEST_F(OverlayEditorDialogTest, AnEmptyOverlayLeavesOnlyAddingAndFilesEnabled)
+{
+  EXPECT_EQ("Overlay Editor", driver().widget(handle(dialog_))->text);
+  EXPECT_TRUE(rows().empty());
+  for (PIGUI::PIWindow* w : std::vector<PIGUI::PIWindow*>{dialog_->centerButton(), dialog_->deleteButton(),
+                                                          dialog_->deleteAllButton(), dialog_->nameField(),
+                                                          dialog_->editButton(), dialog_->stopButton(),
+                                                          dialog_->saveButton()})
+    EXPECT_FALSE(enabled(w)) << widget(w).text;
+  EXPECT_FALSE(checked(dialog_->editButton()));
+  EXPECT_FALSE(checked(dialog_->stopButton()));
+  EXPECT_EQ(nullptr, dialog_->currentShape());
+  // The shape menu: "Add", then the prototypes in order.
+  const auto& menu = widget(dialog_->shapeMenu()).choices;
+  ASSERT_EQ(16u, menu.size());
+  EXPECT_EQ("Add", menu[0]);
+  EXPECT_EQ("Free Draw", menu[1]);
+  EXPECT_EQ("Circle", menu[CIRCLE]);
+  EXPECT_EQ("Cone", menu[15]);
+  // "Add" adds nothing.
+  add(0);
+  EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(OverlayEditorDialogTest, AddedShapesShareOneCounterAndGetTheirToolActive)
+{
+  const int entries[] = {CIRCLE, LINE, CIRCLE};
+  const char* names[] = {"Circle 1", "Line 2", "Circle 3"};
+  for (int i = 0; i < 3; ++i)
+  {
+    add(entries[i]);
+    ASSERT_EQ(static_cast<std::size_t>(i + 1), rows().size());
+    EXPECT_EQ(names[i], rows().back());
+    EXPECT_EQ(std::vector<int>{i}, selectedRows());
+    Shape* shape = dialog_->currentShape();
+    ASSERT_NE(nullptr, shape);
+    EXPECT_EQ(names[i], shape->name());
+    EXPECT_EQ(overlay_->shapes().back(), shape);
+    EXPECT_EQ(shape->mouseTool(), manager().currentMouseTool());
+    EXPECT_TRUE(manager().isActive());
+    EXPECT_EQ(0, widget(dialog_->shapeMenu()).current);  // back at "Add"
+    EXPECT_EQ(names[i], widget(dialog_->nameField()).valueText);
+    EXPECT_TRUE(enabled(dialog_->nameField()));
+    EXPECT_TRUE(checked(dialog_->editButton()));
+    EXPECT_FALSE(checked(dialog_->stopButton()));
+  }
+  EXPECT_TRUE(enabled(dialog_->centerButton()));
+  EXPECT_TRUE(enabled(dialog_->deleteButton()));
+  EXPECT_TRUE(enabled(dialog_->deleteAllButton()));
+
+  // A name the overlay holds is skipped; renaming is not checked for uniqueness.
+  ASSERT_TRUE(driver().typeText(handle(dialog_->nameField()), "Circle 4"));
+  EXPECT_EQ("Circle 4", rows()[2]);
+  add(CIRCLE);
+  EXPECT_EQ("Circle 5", rows().back());
+}
+
+TEST_F(OverlayEditorDialogTest, TwoSelectedRowsLeaveNoCurrentShapeAndDeleteRemovesBoth)
+{
+  add(CIRCLE);
+  add(LINE);
+  add(POLYGON);
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));
+  EXPECT_EQ("Circle 1", dialog_->currentShape()->name());
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 2, true));
+  EXPECT_EQ(nullptr, dialog_->currentShape());
+  EXPECT_EQ("", widget(dialog_->nameField()).valueText);
+  EXPECT_FALSE(enabled(dialog_->nameField()));
+  EXPECT_TRUE(widget(dialog_->shapePanelFrame()).children.empty());
+
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteButton())));
+  EXPECT_EQ(std::vector<std::string>{"Line 2"}, rows());
+  ASSERT_EQ(1u, overlay_->shapes().size());
+  EXPECT_EQ("Line 2", overlay_->shapes()[0]->name());
+  EXPECT_FALSE(enabled(dialog_->deleteButton()));
+  EXPECT_FALSE(enabled(dialog_->centerButton()));
+  EXPECT_TRUE(enabled(dialog_->deleteAllButton()));
+  EXPECT_FALSE(manager().isValid());
+}
+
+TEST_F(OverlayEditorDialogTest, AUnitsChangeRefillsTheCurrentPanelAtOnce)
+{
+  add(CIRCLE);
+  std::vector<void*> fields = driver().findAll(handle(dialog_->shapePanelFrame()), korvStandin::WidgetKind::TextField);
+  ASSERT_FALSE(fields.empty());
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (void* f : fields)
+      out.push_back(driver().widget(f)->valueText);
+    return out;
+  };
+  const std::vector<std::string> before = texts();
+  // The LLA menu: "rad" is its first entry.
+  const std::vector<void*> menus = driver().findAll(handle(dialog_), korvStandin::WidgetKind::OptionMenu);
+  void* lla = nullptr;
+  for (void* m : menus)
+  {
+    if (!driver().widget(m)->choices.empty() && driver().widget(m)->choices[0] == "rad" &&
+        driver().widget(m)->choices.size() == 4)
+      lla = m;
+  }
+  ASSERT_NE(nullptr, lla);
+  ASSERT_TRUE(driver().choose(lla, 0));
+  EXPECT_EQ(UTILS::UNITS_RADIANS, prefs_->geodeticUnits());
+  EXPECT_NE(before, texts());
+}
+
+TEST_F(OverlayEditorDialogTest, HelpWithoutTheInstallationDirectoryOnlySaysSo)
+{
+  unsetenv("KORVID_DIR");
+  korvNotify::CaptureSink sink;
+  ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
+  const auto messages = sink.messages();
+  ASSERT_EQ(1u, messages.size());
+  EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
+  EXPECT_EQ("Could not find Overlay Editor Documentation.", messages[0].text);
+}
+
+TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithinItsLimits)
+{
+  const auto rows = swTest::fixtureRows("center_ranges.txt");
+  ASSERT_GE(rows.size(), 5u);
+  for (const auto& row : rows)
+  {
+    ASSERT_EQ(6u, row.size());
+    const double lat1 = std::stod(row[1]), lon1 = std::stod(row[2]), lat2 = std::stod(row[3]),
+                 lon2 = std::stod(row[4]), distance = std::stod(row[5]);
+    dialog_->onCmdClear(nullptr, nullptr);
+    line(lat1, lon1, lat2, lon2);
+    ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));
+    ASSERT_TRUE(driver().click(handle(dialog_->centerButton())));
+    const double expected = std::min(std::max(distance, 5000.0), 7000000.0);
+    // Sodano's inverse agrees with GeodSolve within 5e-8 of the distance plus 1 mm.
+    EXPECT_NEAR(expected, camera().range, 5e-8 * distance + 1e-3) << row[0];
+    EXPECT_NEAR((lat1 + lat2) / 2 * kDegToRad, camera().latitude, 1e-12) << row[0];
+    EXPECT_NEAR((lon1 + lon2) / 2 * kDegToRad, camera().longitude, 1e-12) << row[0];
+    EXPECT_EQ(0.0, camera().azimuth);
+    EXPECT_DOUBLE_EQ(std::acos(0.0), camera().elevation);
+  }
+  // A point-sized shape.
+  dialog_->onCmdClear(nullptr, nullptr);
+  line(34.1, -117.2, 34.1, -117.2);
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));
+  ASSERT_TRUE(driver().click(handle(dialog_->centerButton())));
+  EXPECT_EQ(5000.0, camera().range);
+}
+
+TEST_F(OverlayEditorDialogTest, TheMouseControlsRefreshAboutOnceASecondWithOneTimeoutPending)
+{
+  EXPECT_EQ(0u, timeouts().pendingCount());  // no tool: no refresh
+  add(CIRCLE);
+  ASSERT_EQ(1u, timeouts().pendingCount());
+  void* first = dialog_->pendingTimeout();
+  ASSERT_NE(nullptr, first);
+  // Handlers refresh too, without a second timeout.
+  add(LINE);
+  ASSERT_TRUE(driver().click(handle(dialog_->stopButton())));
+  ASSERT_TRUE(driver().click(handle(dialog_->editButton())));
+  EXPECT_EQ(1u, timeouts().pendingCount());
+  EXPECT_EQ(first, dialog_->pendingTimeout());
+
+  // The tool finished on its own: the next refresh shows it and re-installs the shape's
+  // tool, inactive.
+  manager().clearMouseTool();
+  wait(0.5);
+  EXPECT_TRUE(checked(dialog_->editButton()));
+  wait(0.5);
+  EXPECT_FALSE(checked(dialog_->editButton()));
+  EXPECT_TRUE(checked(dialog_->stopButton()));
+  EXPECT_EQ(dialog_->currentShape()->mouseTool(), manager().currentMouseTool());
+  EXPECT_FALSE(manager().isActive());
+  EXPECT_EQ(1u, timeouts().pendingCount());
+  EXPECT_NE(first, dialog_->pendingTimeout());
+  for (int i = 0; i < 5; ++i)
+  {
+    wait(1.0);
+    EXPECT_EQ(1u, timeouts().pendingCount());
+  }
+
+  // Close: no refresh reaches a hidden dialog, and none is left for a deleted one.
+  ASSERT_TRUE(driver().click(button("Close\tClose this dialog")));
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  EXPECT_EQ(nullptr, dialog_->pendingTimeout());
+  EXPECT_FALSE(manager().isValid());
+  dialog_->show();
+  EXPECT_EQ(1u, timeouts().pendingCount());
+  delete dialog_;
+  dialog_ = nullptr;
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  wait(2.0);
+}
+
+TEST_F(OverlayEditorDialogTest, TheHostClosingTheDialogLeavesEditingMode)
+{
+  add(CIRCLE);
+  Shape* circle = dialog_->currentShape();
+  ASSERT_TRUE(driver().closeDialog(handle(dialog_)));
+  EXPECT_FALSE(manager().isValid());
+  EXPECT_FALSE(circle->active());
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  // Shown again: the current shape's tool comes back, inactive.
+  dialog_->show();
+  EXPECT_TRUE(circle->active());
+  EXPECT_EQ(circle->mouseTool(), manager().currentMouseTool());
+  EXPECT_FALSE(manager().isActive());
+  EXPECT_EQ(std::vector<std::string>{"Circle 1"}, rows());
+}
+}
