@@ -4,12 +4,17 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/data/PIDataPoints.h"
+#include "framework/data/PIDataServices.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITextField.h"
@@ -18,6 +23,7 @@
 #include "plugins/shapewright/CylinderShape.h"
 #include "plugins/shapewright/FreeDrawShape.h"
 #include "plugins/shapewright/Overlay.h"
+#include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/OverlayEditorDialog.h"
 #include "plugins/shapewright/PolygonShape.h"
 #include "plugins/shapewright/Preferences.h"
@@ -25,6 +31,7 @@
 #include "plugins/shapewright/ShapeRegistry.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/notify/korvNotify.h"
 
 namespace
@@ -124,6 +131,25 @@ protected:
     dialog_->setCurrentShapes(overlay_->shapes());
     return shape;
   }
+
+  // A platform with a point now, in radians and metres; its id.
+  unsigned long platformAt(const std::string& name, const korvCore::Vec3& position, const korvCore::Vec3& orientation)
+  {
+    PIData::PIPlatformHeader header;
+    header.name = name;
+    korvStandin::PlatformData data{header, {}};
+    PIData::PIPlatformPoint point;
+    point.position = PIData::PIPoint{position.lat(), position.lon(), position.alt()};
+    point.orientation = PIData::PIPoint{orientation.x(), orientation.y(), orientation.z()};
+    point.time = 0.0;
+    point.frame.coordSystem = PIData::PI_COORDSYS_LLA;
+    data.points.add(point);
+    return static_cast<unsigned long>(scenario().create(0, data));
+  }
+  // The scenario's reference platforms.
+  std::vector<unsigned long> references() { return scenario().findAllByName(std::nullopt, "GOG Reference Point"); }
+  korvStandin::FileDialogs& fileDialogs() { return host().family<korvStandin::CommonViewFamily>()->fileDialogs(); }
+  const korvStandin::GogOverlay* hostGog(void* handle) { return display().gogs().find(handle); }
 
   std::unique_ptr<OverlayEditor::Preferences> prefs_;
   std::unique_ptr<OverlayEditor::Overlay> overlay_;
@@ -337,5 +363,185 @@ TEST_F(OverlayEditorDialogTest, TheHostClosingTheDialogLeavesEditingMode)
   EXPECT_EQ(circle->mouseTool(), manager().currentMouseTool());
   EXPECT_FALSE(manager().isActive());
   EXPECT_EQ(std::vector<std::string>{"Circle 1"}, rows());
+}
+}
+
+namespace
+{
+// A folder of its own under the system's temporary folder, removed with its content.
+class TempDir
+{
+public:
+  TempDir()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korv-shapewright-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) != nullptr)
+      path_ = pattern;
+  }
+  ~TempDir()
+  {
+    std::error_code ignored;
+    if (!path_.empty())
+      std::filesystem::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+std::string readFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The point the host gives for an entity now, in latitude, longitude and altitude.
+PIData::PIPlatformPoint pointNow(unsigned long id)
+{
+  PIData::PIPlatformPoint point;
+  PIData::PICoordReferenceFrame frame;
+  frame.coordSystem = PIData::PI_COORDSYS_LLA;
+  PIData::getDataPoint(id, 0.0, &point, PIData::PI_RETRIEVE_CURRENT, frame);
+  return point;
+}
+
+TEST_F(OverlayEditorDialogTest, AttachingMakesOneReferencePlatformAtThePlatformsPoint)
+{
+  const korvCore::Vec3 where(0.6, -2.0, 150.0), heading(0.5, 0.1, -0.2);
+  unsigned long seven = platformAt("Seven", where, heading);
+  add(CIRCLE);
+  ASSERT_EQ(0, dialog_->onCmdAttach(nullptr, &seven) - 1);
+  ASSERT_EQ(1u, references().size());
+  const unsigned long reference = references()[0];
+  EXPECT_EQ(reference, dialog_->referencePlatform());
+  EXPECT_EQ("x2", scenario().entity(reference)->as<korvStandin::PlatformData>()->header.iconName);
+  const PIData::PIPlatformPoint point = pointNow(reference);
+  EXPECT_DOUBLE_EQ(where.lat(), point.position.x);
+  EXPECT_DOUBLE_EQ(where.lon(), point.position.y);
+  EXPECT_NEAR(where.alt(), point.position.z, 1e-6);
+  EXPECT_DOUBLE_EQ(heading.x(), point.orientation.x);
+  EXPECT_DOUBLE_EQ(heading.y(), point.orientation.y);
+  EXPECT_DOUBLE_EQ(heading.z(), point.orientation.z);
+  EXPECT_EQ(seven, overlay_->attachedPlatformId());
+  EXPECT_EQ(reference, dialog_->pointConverter()->refPlatformId());
+  EXPECT_EQ(seven, dialog_->currentShape()->attachedPlatformId());
+  EXPECT_EQ(dialog_->currentShape()->mouseTool(), manager().currentMouseTool());
+  EXPECT_TRUE(manager().isActive());
+
+  // Attaching again replaces the reference platform: one at a time.
+  ASSERT_EQ(1, dialog_->onCmdAttach(nullptr, &seven));
+  ASSERT_EQ(1u, references().size());
+  EXPECT_NE(reference, references()[0]);
+  unsigned long none = 0;
+  dialog_->onCmdAttach(nullptr, &none);
+  EXPECT_EQ(1u, references().size());
+
+  // Unchecking the attach box removes it once; a later clean-up does not again.
+  dialog_->attachGui()->setAttachPlatform(seven);
+  journal().clear();
+  ASSERT_TRUE(driver().toggle(dialog_->attachGui()->attachButton()->hostObject)) << driver().lastError();
+  EXPECT_TRUE(references().empty());
+  EXPECT_EQ(0u, dialog_->referencePlatform());
+  EXPECT_EQ(0u, overlay_->attachedPlatformId());
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteAllButton())));
+  EXPECT_EQ(1u, journal().withId(PIData::PI_SERVICE_REMOVE_OBJECT).size());
+}
+
+TEST_F(OverlayEditorDialogTest, APlatformWithoutAPointPutsTheReferenceUnderTheEye)
+{
+  unsigned long bare = platform("Bare");
+  add(CIRCLE);
+  dialog_->onCmdAttach(nullptr, &bare);
+  ASSERT_EQ(1u, references().size());
+  const PIData::PIPlatformPoint point = pointNow(references()[0]);
+  EXPECT_DOUBLE_EQ(camera().latitude, point.position.x);
+  EXPECT_DOUBLE_EQ(camera().longitude, point.position.y);
+  EXPECT_NEAR(0.0, point.position.z, 1e-6);
+  EXPECT_EQ(0.0, point.orientation.x);
+}
+
+TEST_F(OverlayEditorDialogTest, RemovingTheAttachedPlatformDetachesAndKeepsTheReferenceUntilCleanUp)
+{
+  unsigned long seven = platformAt("Seven", korvCore::Vec3(0.6, -2.0, 0.0), korvCore::Vec3(0.0, 0.0, 0.0));
+  unsigned long other = platform("Other");
+  add(CIRCLE);
+  dialog_->onCmdAttach(nullptr, &seven);
+  dialog_->attachGui()->setAttachPlatform(seven);
+  dialog_->scenarioEntityRemoved(other);
+  EXPECT_EQ(seven, overlay_->attachedPlatformId());
+  dialog_->scenarioEntityRemoved(seven);
+  EXPECT_EQ(0u, overlay_->attachedPlatformId());
+  EXPECT_EQ(0u, dialog_->attachGui()->attachedPlatform());
+  EXPECT_EQ("--", driver().widget(dialog_->attachGui()->nameLabel()->hostObject)->text);
+  EXPECT_EQ(1u, references().size());
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteAllButton())));
+  EXPECT_TRUE(references().empty());
+}
+
+TEST_F(OverlayEditorDialogTest, SaveAsWritesTheFileAndTheHostLoadsItHiddenWhileEditing)
+{
+  TempDir dir;
+  line(34.1, -117.2, 34.2, -117.1);
+  fileDialogs().scriptAnswer(dir / "a.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  const std::string written = readFile(dir / "a.gog");
+  EXPECT_NE(std::string::npos, written.find("line")) << written;
+  void* a = display().gogs().findByName(dir / "a.gog");
+  ASSERT_NE(nullptr, a);
+  EXPECT_EQ(a, overlay_->gogId());
+  EXPECT_FALSE(hostGog(a)->shown);
+  EXPECT_TRUE(hostGog(a)->finalized);
+  EXPECT_EQ(0u, hostGog(a)->host);
+  EXPECT_EQ(dir / "a.gog", widget(dialog_->fileField()).valueText);
+  EXPECT_TRUE(enabled(dialog_->saveButton()));
+  const auto& request = fileDialogs().requests().back();
+  EXPECT_EQ("Save Overlay File", request.caption);
+  EXPECT_EQ("LastOverlayEditorSaveFile", request.key);
+  EXPECT_EQ("SETTINGS", request.group);
+
+  // Save replaces the host's overlay of the same name.
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(nullptr, hostGog(a));
+  void* again = display().gogs().findByName(dir / "a.gog");
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(1u, display().gogs().fileNames(false).size());  // the shape itself is drawn from a stream
+  EXPECT_EQ(again, overlay_->gogId());
+  EXPECT_FALSE(hostGog(again)->shown);
+
+  // Saving under a new name shows the overlay saved before again.
+  fileDialogs().scriptAnswer(dir / "b.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  void* b = display().gogs().findByName(dir / "b.gog");
+  ASSERT_NE(nullptr, b);
+  EXPECT_TRUE(hostGog(again)->shown);
+  EXPECT_FALSE(hostGog(b)->shown);
+  EXPECT_EQ(written, readFile(dir / "b.gog"));
+
+  // Leaving editing mode shows it; a cancelled Save As and an unwritable file change nothing.
+  fileDialogs().scriptCancel();
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  fileDialogs().scriptAnswer(dir / "missing/c.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  EXPECT_EQ(b, overlay_->gogId());
+  EXPECT_EQ(dir / "b.gog", widget(dialog_->fileField()).valueText);
+  ASSERT_TRUE(driver().click(button("Close\tClose this dialog")));
+  EXPECT_TRUE(hostGog(b)->shown);
+}
+
+TEST_F(OverlayEditorDialogTest, AnAttachedOverlayIsSavedRelativeAndLoadedOnItsPlatform)
+{
+  TempDir dir;
+  unsigned long seven = platformAt("Seven", korvCore::Vec3(34.15 * kDegToRad, -117.15 * kDegToRad, 0.0),
+                                   korvCore::Vec3(0.0, 0.0, 0.0));
+  line(34.1, -117.2, 34.2, -117.1);
+  dialog_->onCmdAttach(nullptr, &seven);
+  fileDialogs().scriptAnswer(dir / "attached.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  void* saved = display().gogs().findByName(dir / "attached.gog");
+  ASSERT_NE(nullptr, saved);
+  EXPECT_EQ(seven, hostGog(saved)->host);
+  EXPECT_FALSE(hostGog(saved)->shown);
+  EXPECT_NE(std::string::npos, readFile(dir / "attached.gog").find("xy ")) << readFile(dir / "attached.gog");
 }
 }
