@@ -18,7 +18,10 @@
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITextField.h"
+#include "core/Calculations.h"
+#include "core/Constants.h"
 #include "plugins/shapewright/AnnotationShape.h"
+#include "plugins/shapewright/SelectExistingGOGDialog.h"
 #include "plugins/shapewright/AttachedGogGui.h"
 #include "plugins/shapewright/CylinderShape.h"
 #include "plugins/shapewright/FreeDrawShape.h"
@@ -543,5 +546,170 @@ TEST_F(OverlayEditorDialogTest, AnAttachedOverlayIsSavedRelativeAndLoadedOnItsPl
   EXPECT_EQ(seven, hostGog(saved)->host);
   EXPECT_FALSE(hostGog(saved)->shown);
   EXPECT_NE(std::string::npos, readFile(dir / "attached.gog").find("xy ")) << readFile(dir / "attached.gog");
+}
+}
+
+namespace
+{
+const char* const CIRCLE_GOG = "version 2\nstart\ncircle\ncenterll 34.1 -117.2\nradius 100\n3d name Round\nend\n";
+
+// A host overlay of the test's own, under a handle the host gives out.
+void* hostOverlay(korvStandin::DisplayFamily& display, korvStandin::Host& host, const std::string& name,
+                  const std::string& text, unsigned long platform = 0)
+{
+  korvStandin::GogOverlay overlay;
+  overlay.fileName = name;
+  overlay.text = text;
+  overlay.host = platform;
+  void* handle = host.objects().allocate("gog overlay");
+  display.gogs().add(handle, overlay);
+  return handle;
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
+{
+  TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "my.dir"));
+  const struct
+  {
+    const char* file;
+    const char* shown;
+  } cases[] = {{"x.kml", "x.gog"}, {"AREA.GOG", "AREA.GOG"}, {"area", "area.gog"}, {"my.dir/area", "my.dir/area.gog"}};
+  for (const auto& c : cases)
+  {
+    writeFile(dir / c.file, CIRCLE_GOG);
+    fileDialogs().scriptAnswer(dir / c.file);
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    EXPECT_EQ(dir / c.shown, widget(dialog_->fileField()).valueText) << c.file;
+    EXPECT_EQ(std::vector<std::string>{"Round"}, rows()) << c.file;
+    EXPECT_TRUE(enabled(dialog_->saveButton()));
+  }
+  const auto& request = fileDialogs().requests().back();
+  EXPECT_EQ("Load Overlay File", request.caption);
+  EXPECT_EQ("LastOverlayEditorLoadFile", request.key);
+  EXPECT_EQ("SETTINGS", request.group);
+  EXPECT_EQ(korvCore::ALL_GOG_FILE_PATTERNS, request.filter);
+
+  // x.kml is saved as x.gog; the loaded file stays as it was.
+  writeFile(dir / "x.kml", CIRCLE_GOG);
+  fileDialogs().scriptAnswer(dir / "x.kml");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(CIRCLE_GOG, readFile(dir / "x.kml"));
+  EXPECT_NE(std::string::npos, readFile(dir / "x.gog").find("3d name Round"));
+  EXPECT_NE(nullptr, display().gogs().findByName(dir / "x.gog"));
+
+  // A cancelled dialog and a file that does not open change nothing.
+  fileDialogs().scriptCancel();
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  fileDialogs().scriptAnswer(dir / "missing.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(dir / "x.gog", widget(dialog_->fileField()).valueText);
+  EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
+}
+
+TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)
+{
+  TempDir dir;
+  writeFile(dir / "mixed.gog", std::string("version 2\nstart\nlatlonaltbox 34.2 34.1 -117.1 -117.2 0 100\nend\n") +
+                                   (CIRCLE_GOG + 10));
+  fileDialogs().scriptAnswer(dir / "mixed.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Overlay Editor", boxes[0].title);
+  EXPECT_NE(std::string::npos, boxes[0].message.find("1 object was left out (1 lat/lon/alt box)")) << boxes[0].message;
+  EXPECT_NE(std::string::npos, boxes[0].message.find("Save will not write it")) << boxes[0].message;
+  EXPECT_EQ(handle(dialog_), boxes[0].parent);
+
+  // A load that keeps everything says nothing.
+  writeFile(dir / "clean.gog", CIRCLE_GOG);
+  fileDialogs().scriptAnswer(dir / "clean.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(OverlayEditorDialogTest, AnAttachedHostOverlayLoadsAroundAReferencePlatform)
+{
+  const korvCore::Vec3 where(34.1 * kDegToRad, -117.2 * kDegToRad, 50.0), heading(1.0, 0.0, 0.0);
+  const unsigned long seven = platformAt("Seven", where, heading);
+  void* gog = hostOverlay(display(), host(), "seven.gog",
+                          "version 2\nstart\ncircle\ncenterxy 100 200 0\nradius 100\nrangeUnits meters\n3d name Ring\nend\n", seven);
+  ASSERT_TRUE(driver().click(button("Load KORVID...\tLoad a GOG file currently loaded in KORVID")));
+  ASSERT_NE(nullptr, dialog_->existingGogChooser());
+  void* chooser = handle(dialog_->existingGogChooser());
+  ASSERT_TRUE(driver().selectRow(dialog_->existingGogChooser()->list()->hostObject, 0));
+  ASSERT_TRUE(driver().click(driver().find(chooser, korvStandin::WidgetKind::PushButton,
+                                           "OK\tLoad the selected existing GOG")));
+  EXPECT_FALSE(dialog_->existingGogChooser()->isShown());
+
+  EXPECT_EQ(std::vector<std::string>{"Ring"}, rows());
+  ASSERT_EQ(1u, references().size());
+  const PIData::PIPlatformPoint point = pointNow(references()[0]);
+  EXPECT_DOUBLE_EQ(where.lat(), point.position.x);
+  EXPECT_DOUBLE_EQ(where.lon(), point.position.y);
+  EXPECT_DOUBLE_EQ(heading.x(), point.orientation.x);
+  EXPECT_EQ(seven, overlay_->attachedPlatformId());
+  EXPECT_EQ(gog, overlay_->gogId());
+  EXPECT_FALSE(hostGog(gog)->shown);
+  EXPECT_EQ(seven, dialog_->attachGui()->attachedPlatform());
+  EXPECT_TRUE(checked(dialog_->attachGui()->attachButton()));
+  EXPECT_EQ("seven.gog", widget(dialog_->fileField()).valueText);
+  // Saved, the shape keeps its offset from the platform.
+  TempDir dir;
+  fileDialogs().scriptAnswer(dir / "seven.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  const std::string saved = readFile(dir / "seven.gog");
+  EXPECT_NE(std::string::npos, saved.find("centerxy 100")) << saved;
+  EXPECT_NE(std::string::npos, saved.find(" 200")) << saved;
+
+  // Delete All removes the reference platform and shows the host's copy again.
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteAllButton())));
+  EXPECT_TRUE(references().empty());
+  EXPECT_TRUE(hostGog(gog)->shown);
+  EXPECT_EQ(nullptr, overlay_->gogId());
+  EXPECT_FALSE(enabled(dialog_->saveButton()));
+  EXPECT_EQ("", widget(dialog_->fileField()).valueText);
+}
+
+TEST_F(OverlayEditorDialogTest, SendingThreeOverlaysKeepsTheLastAndShowsTheOthersAgain)
+{
+  void* a = hostOverlay(display(), host(), "a.gog", CIRCLE_GOG);
+  void* b = hostOverlay(display(), host(), "b.gog",
+                        "version 2\nstart\ncircle\ncenterll 34 -117\nradius 5\n3d name B\nend\n"
+                        "start\ncircle\ncenterll 34 -117\nradius 9\n3d name B2\nend\n");
+  void* c = hostOverlay(display(), host(), "c.gog", "version 2\nstart\ncircle\ncenterll 34 -117\nradius 5\n3d name C\nend\n");
+  char unknown = 0;
+  dialog_->loadGogs({&unknown, a, b, c});
+  EXPECT_EQ(std::vector<std::string>{"C"}, rows());
+  EXPECT_EQ(c, overlay_->gogId());
+  EXPECT_TRUE(hostGog(a)->shown);
+  EXPECT_TRUE(hostGog(b)->shown);
+  EXPECT_FALSE(hostGog(c)->shown);
+  EXPECT_EQ("c.gog", widget(dialog_->fileField()).valueText);
+
+  // One overlay: its last new shape is selected and current.
+  dialog_->loadGogs({b});
+  EXPECT_EQ((std::vector<std::string>{"B", "B2"}), rows());
+  EXPECT_EQ(std::vector<int>{1}, selectedRows());
+  ASSERT_NE(nullptr, dialog_->currentShape());
+  EXPECT_EQ("B2", dialog_->currentShape()->name());
+  EXPECT_TRUE(hostGog(c)->shown);
+
+  // Saved under a new name, the overlay loaded before is shown again.
+  TempDir dir;
+  fileDialogs().scriptAnswer(dir / "new.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  EXPECT_TRUE(hostGog(b)->shown);
+  void* saved = display().gogs().findByName(dir / "new.gog");
+  ASSERT_NE(nullptr, saved);
+  EXPECT_FALSE(hostGog(saved)->shown);
 }
 }

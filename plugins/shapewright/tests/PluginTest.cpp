@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,5 +252,84 @@ TEST_F(PluginTest, CloseLeavesNoTimeoutAndWritesThePreferences)
   plugin.reset();
   clock().advance(5.0);
   host().family<korvStandin::CommonCoreFamily>()->runDueTimeouts();
+}
+}
+
+namespace
+{
+// A host overlay under a handle the host gives out.
+void* hostOverlay(korvStandin::DisplayFamily& display, korvStandin::Host& host, const std::string& name,
+                  const std::string& text)
+{
+  korvStandin::GogOverlay overlay;
+  overlay.fileName = name;
+  overlay.text = text;
+  void* handle = host.objects().allocate("gog overlay");
+  display.gogs().add(handle, overlay);
+  return handle;
+}
+
+std::string circle(const std::string& name)
+{
+  return "version 2\nstart\ncircle\ncenterll 34.1 -117.2\nradius 100\n3d name " + name + "\nend\n";
+}
+
+TEST_F(PluginTest, SendToOverlayEditorMakesTheDialogAndKeepsTheLastOverlay)
+{
+  ASSERT_EQ(0, startUp());
+  void* a = hostOverlay(display(), host(), "a.gog", circle("A"));
+  void* b = hostOverlay(display(), host(), "b.gog", circle("B"));
+  void* c = hostOverlay(display(), host(), "c.gog", circle("C"));
+  display().openGogListMenu({a});
+  display().openGogListMenu({a, b, c});  // the last click counts
+  ASSERT_TRUE(display().chooseMenuItem(std::size_t{0}));
+  ASSERT_NE(nullptr, dialog());
+  EXPECT_FALSE(driver().widget(dialog())->hidden);
+  EXPECT_EQ(std::vector<std::string>{"C"}, rows());
+  EXPECT_TRUE(display().gogs().find(a)->shown);
+  EXPECT_TRUE(display().gogs().find(b)->shown);
+  EXPECT_FALSE(display().gogs().find(c)->shown);
+  // Two menus over time: two functors, one dialog.
+  display().openGogListMenu({b});
+  ASSERT_TRUE(display().chooseMenuItem("Send to Overlay Editor"));
+  EXPECT_EQ(1u, dialogs().size());
+  EXPECT_EQ(std::vector<std::string>{"B"}, rows());
+  EXPECT_TRUE(display().gogs().find(c)->shown);
+}
+
+// All fifteen kinds of shape, loaded through the dialog and saved under a new name,
+// come back byte for byte; closing writes the preferences.
+TEST_F(PluginTest, EveryShapeKindLoadsAndSavesByteIdentical)
+{
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "korv-shapewright-XXXXXX").string();
+  ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+  const std::string dir = pattern;
+  const std::string source = swTest::dataFile("all_shapes.gog");
+  const std::string copy = dir + "/all_shapes.gog";
+  ASSERT_TRUE(fs::copy_file(source, copy));
+  ASSERT_EQ(0, startUp());
+  openDialog();
+  auto& files = host().family<korvStandin::CommonViewFamily>()->fileDialogs();
+  files.scriptAnswer(copy);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_GE(rows().size(), 15u);
+  files.scriptAnswer(dir + "/again.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string original = read(copy);
+  ASSERT_FALSE(original.empty());
+  EXPECT_EQ(original, read(dir + "/again.gog"));
+  EXPECT_TRUE(host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes().empty());
+
+  ASSERT_EQ(0, plugin->close());
+  const auto& values = host().family<korvStandin::GuiFamily>()->registry().values();
+  EXPECT_EQ(1u, values.count("Precision"));
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 }
