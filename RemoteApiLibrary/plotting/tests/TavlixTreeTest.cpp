@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,25 +77,89 @@ TEST_F(TavlixTreeTest, TheTablesClaimTheirFieldsInRegistrationOrder)
   EXPECT_EQ("runningInTavlix", queries.claimedField(0));
   EXPECT_EQ("runningInTavlix10", queries.claimedField(1));
   const RemoteApiLibrary::CommandTable& only = RemoteApiLibrary::tavlixOnlyCommands();
+  // The 68 commands of the plotting application, in registration order.
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"SetColumnWidth", "setColumnWidth"}, {"GetColumnWidth", "getColumnWidth"},
-      {"CreateTSEvent", "createTSEvent"},   {"RemoveTSEvent", "removeTSEvent"},
-      {"SetTSEvent", "setTSEvent"},         {"GetTSEvent", "getTSEvent"},
+      {"LoadGogFile", "loadGogFile"},
+      {"UnloadGogFile", "unloadGogFile"},
+      {"ShowGogFile", "showGogFile"},
+      {"IsGogShown", "isGogShown"},
+      {"GetGogFileName", "getGogFilename"},
+      {"RetrieveGogList", "retrieveGogList"},
+      {"GetGOGOverrideColor", "getGOGOverrideColor"},
+      {"SetGOGOverrideColor", "setGOGOverrideColor"},
+      {"SetColumnWidth", "setColumnWidth"},
+      {"GetColumnWidth", "getColumnWidth"},
+      {"CreateTSEvent", "createTSEvent"},
+      {"RemoveTSEvent", "removeTSEvent"},
+      {"SetTSEvent", "setTSEvent"},
+      {"GetTSEvent", "getTSEvent"},
       {"RetrieveTSEvents", "retrieveTSEvents"},
       {"ClearTSEvents", "clearTSEvents"},
-      {"FindPlot", "findPlot"},             {"CreatePlot", "createPlot"},
-      {"GetPlot", "getPlot"},               {"DeletePlot", "deletePlot"},
+      {"CreateCircle", "createCircle"},
+      {"CreateGeoCircle", "createGeoCircle"},
+      {"CreateAnimatedLine", "createAnimatedLine"},
+      {"RemoveGraphic", "removeGraphic"},
+      {"FindPlot", "findPlot"},
+      {"CreatePlot", "createPlot"},
+      {"GetPlot", "getPlot"},
+      {"DeletePlot", "deletePlot"},
       {"RetrievePlotList", "retrievePlotList"},
-      {"LoadVQMLScript", "loadVQMLScript"}, {"LoadVQMLScriptStream", "loadVQMLScriptStream"},
-      {"SaveVQMLScript", "saveVQMLScript"}, {"GetTabNames", "getTabNames"},
-      {"SetCurrentTab", "setCurrentTab"},   {"GetCurrentTab", "getCurrentTab"},
-      {"CreateTab", "createTab"},           {"RemoveTab", "removeTab"},
-      {"RenameTab", "renameTab"}};
+      {"SetPlotOption", "setPlotOption"},
+      {"GetPlotOption", "getPlotOption"},
+      {"CreatePlotPair", "createPlotPair"},
+      {"CreatePlotPairString", "createPlotPairString"},
+      {"RemovePlotPair", "removePlotPair"},
+      {"GetPairOption", "getPairOption"},
+      {"SetPairOption", "setPairOption"},
+      {"GetPlotColumnX", "getPlotColumnX"},
+      {"GetPlotColumnY", "getPlotColumnY"},
+      {"RetrievePlotPairList", "retrievePlotPairList"},
+      {"LoadVQMLScript", "loadVQMLScript"},
+      {"LoadVQMLScriptStream", "loadVQMLScriptStream"},
+      {"SaveVQMLScript", "saveVQMLScript"},
+      {"GetTabNames", "getTabNames"},
+      {"SetCurrentTab", "setCurrentTab"},
+      {"GetCurrentTab", "getCurrentTab"},
+      {"CreateTab", "createTab"},
+      {"RemoveTab", "removeTab"},
+      {"RenameTab", "renameTab"},
+      {"CreateDataObject", "createDataObject"},
+      {"SetDataObject", "setDataObject"},
+      {"GetDataObject", "getDataObject"},
+      {"GetDataObjectList", "getDataObjectList"},
+      {"CreateColumn", "createColumn"},
+      {"GetColumn", "getColumn"},
+      {"AddDataToColumn", "addColumnData"},
+      {"GetDataFromColumn", "getColumnData"},
+      {"GetDataRangeFromColumn", "getRange"},
+      {"GetNumColumns", "getNumColumns"},
+      {"CreateArray", "createArray"},
+      {"GetArray", "getArray"},
+      {"GetNumArrays", "getNumArrays"},
+      {"Create3dArray", "create3DArray"},
+      {"Get3dArray", "get3DArray"},
+      {"ForceDataCollection", "force"},
+      {"AddArrayData", "addArrayData"},
+      {"Add3dArrayData", "add3DArrayData"},
+      {"GetArrayData", "getArrayData"},
+      {"Get3dAdditionalInfo", "get3dInfo"},
+      {"AddArrayGate", "addArrayGate"},
+      {"Add3dArrayGate", "add3dArrayGate"},
+      {"Get3dArrayGate", "get3DArrayGate"},
+      {"GetColumnForDataTableCell", "getColumnForDataTableCell"}};
+  ASSERT_EQ(68u, expected.size());
   ASSERT_EQ(expected.size(), only.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(expected[i].first, only.row(i).className);
     EXPECT_EQ(expected[i].second, only.claimedField(i));
   }
+  // Every command field of the plotting API is claimed by exactly one row, the
+  // two queries included.
+  const google::protobuf::Descriptor* command = RemoteApi::PITavlix::Command::descriptor();
+  std::set<std::string> claimed = {queries.claimedField(0), queries.claimedField(1)};
+  for (std::size_t i = 0; i < only.size(); ++i)
+    EXPECT_TRUE(claimed.insert(only.claimedField(i)).second) << only.claimedField(i);
+  EXPECT_EQ(static_cast<std::size_t>(command->field_count()), claimed.size());
 }
 
 TEST(ConvertToString, PlainDecimalDigits)

@@ -156,9 +156,12 @@ void PlottingFamily::serveDataObjects_()
       ++c->collections;
     a.status(c != nullptr);
   });
-  on_(Request::getColumnForDataTableCell, [](PlotArgs& a) {
-    // Data tables are not plotted by the stand-in: no column belongs to a table's column.
-    a.setInt(-1);
+  on_(Request::getColumnForDataTableCell, [&m](PlotArgs& a) {
+    // Only the table columns a test has tied to a column have one.
+    long table = 0, tableColumn = 0;
+    const bool named = a.read(0, table) && a.read(1, tableColumn);
+    const auto found = m.tableColumns().find({table, tableColumn});
+    a.setInt(named && found != m.tableColumns().end() ? found->second : -1);
   });
   on_(Request::getDataRangeFromColumn, [this, column](PlotArgs& a) {
     const PlotColumn* c = column(a);

@@ -53,6 +53,7 @@ void PlotModel::clear()
   scripts_.clear();
   python_.clear();
   cursor_ = PlotCursor();
+  tableColumns_.clear();
 }
 
 DataObject& PlotModel::createDataObject(const std::string& name)

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/plotting/PITavlixTypes.h"
@@ -289,6 +290,11 @@ public:
   PlotCursor& cursor() { return cursor_; }
   const PlotCursor& cursor() const { return cursor_; }
 
+  // Data-table columns shown by a column of a data object: (table id, table
+  // column id) -> that column's index. Tests fill it.
+  std::map<std::pair<long, long>, int>& tableColumns() { return tableColumns_; }
+  const std::map<std::pair<long, long>, int>& tableColumns() const { return tableColumns_; }
+
   // Everything gone; one tab "Tab 1" again.
   void clear();
 
@@ -306,6 +312,7 @@ private:
   std::vector<ScriptRequest> scripts_;
   std::vector<std::string> python_;
   PlotCursor cursor_;
+  std::map<std::pair<long, long>, int> tableColumns_;
 };
 
 // Whether `unit` names a unit (UTILS::UnitType_t; 0 is "no unit").

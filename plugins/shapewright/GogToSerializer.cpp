@@ -1,0 +1,327 @@
+#include "plugins/shapewright/GogToSerializer.h"
+
+#include <istream>
+#include <sstream>
+
+#include "gog/CPGOGFile.h"
+#include "gog/CPGOGObject.h"
+#include "gog/CPGOGPoints.h"
+#include "plugins/shapewright/Serializer.h"
+#include "pluginutils/PUDrawPoint.h"
+
+namespace OverlayEditor
+{
+namespace
+{
+constexpr double kDegToRad = 0.017453292519943295;
+
+// An annotation read by the editor: recognised by its type.
+class GogText : public CPGOGText
+{
+public:
+  GogText(const std::string& text, CPGOGFile* file) : CPGOGText(text, file) {}
+  ~GogText() override;
+};
+
+GogText::~GogText() = default;
+
+// The library's own objects, except that a file starts at the reference point
+// (0, 0, 0) and annotations are GogText.
+class GogFactory : public GOGFactory
+{
+public:
+  ~GogFactory() override;
+  void getRefLLA(double* lla) override
+  {
+    lla[0] = 0.0;
+    lla[1] = 0.0;
+    lla[2] = 0.0;
+  }
+  korvCore::DatumConvert* getDatumConvert() override { return nullptr; }
+  CPGOGPoints* makePoints(GOG::PointType kind, CPGOGFile* file) override { return base_.makePoints(kind, file); }
+  CPGOGText* makeText(const std::string& text, CPGOGFile* file) override { return new GogText(text, file); }
+  CPGOGCircle* makeCircle(CPGOGFile* file) override { return base_.makeCircle(file); }
+  CPGOGArc* makeArc(CPGOGFile* file) override { return base_.makeArc(file); }
+  CPGOGEllipsoid* makeEllipsoid(CPGOGFile* file) override { return base_.makeEllipsoid(file); }
+  CPGOGCylinder* makeCylinder(CPGOGFile* file) override { return base_.makeCylinder(file); }
+  CPGOGCone* makeCone(CPGOGFile* file) override { return base_.makeCone(file); }
+  LatLonAltBox* makeBox(CPGOGFile* file) override { return base_.makeBox(file); }
+
+private:
+  GOGBaseFactory base_;
+};
+
+GogFactory::~GogFactory() = default;
+
+struct FilePoint
+{
+  double x;
+  double y;
+  double z;
+  bool operator==(const FilePoint& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+FilePoint pointOf(const CPGOGPoints& points, std::size_t i)
+{
+  return FilePoint{points.points[3 * i], points.points[3 * i + 1], points.points[3 * i + 2]};
+}
+
+// Four points that a rectangle of the corners P0 and P2 writes back exactly: P1 with
+// P0's latitude (north) and P2's longitude (east), P3 the other way round, both at
+// the mean altitude of P0 and P2. A polygon that merely has axis-parallel sides
+// (collinear points, the other winding, other altitudes) stays a polygon: a
+// rectangle would not give its points back.
+bool isRectangle(const CPGOGPoints& points, bool relative)
+{
+  if (points.points.size() != 12)
+    return false;
+  const FilePoint p0 = pointOf(points, 0);
+  const FilePoint p1 = pointOf(points, 1);
+  const FilePoint p2 = pointOf(points, 2);
+  const FilePoint p3 = pointOf(points, 3);
+  const double altitude = (p0.z + p2.z) / 2.0;
+  // Absolute files hold latitude first, relative files east first.
+  const FilePoint a = relative ? FilePoint{p2.x, p0.y, altitude} : FilePoint{p0.x, p2.y, altitude};
+  const FilePoint b = relative ? FilePoint{p0.x, p2.y, altitude} : FilePoint{p2.x, p0.y, altitude};
+  return p1 == a && p3 == b;
+}
+
+Serializer::ShapeType shapeTypeOf(const CPGOGObject& object, bool relative)
+{
+  switch (object.kind)
+  {
+  case GOG::KIND_POINTS: return Serializer::SHAPE_POINTS;
+  case GOG::KIND_LINE: return Serializer::SHAPE_LINE;
+  case GOG::KIND_LINESEGS: return Serializer::SHAPE_LINE_SEGMENTS;
+  case GOG::KIND_POLYGON:
+  {
+    const auto* points = dynamic_cast<const CPGOGPoints*>(&object);
+    if (points == nullptr)
+      return Serializer::SHAPE_NONE;
+    return isRectangle(*points, relative) ? Serializer::SHAPE_RECTANGLE : Serializer::SHAPE_POLYGON;
+  }
+  case GOG::KIND_ANNOTATION:
+    return dynamic_cast<const CPGOGText*>(&object) != nullptr ? Serializer::SHAPE_ANNOTATION : Serializer::SHAPE_NONE;
+  case GOG::KIND_CIRCLE:
+  {
+    const auto* circle = dynamic_cast<const CPGOGCircle*>(&object);
+    if (circle == nullptr)
+      return Serializer::SHAPE_NONE;
+    if (!circle->records.empty() && circle->records[0].semiMajor == circle->records[0].semiMinor)
+      return Serializer::SHAPE_CIRCLE;
+    return Serializer::SHAPE_ELLIPSE;
+  }
+  case GOG::KIND_ARC: return dynamic_cast<const CPGOGArc*>(&object) != nullptr ? Serializer::SHAPE_ARC : Serializer::SHAPE_NONE;
+  case GOG::KIND_CYLINDER:
+  case GOG::KIND_CONE:
+    if (dynamic_cast<const CPGOGCylinder*>(&object) == nullptr)
+      return Serializer::SHAPE_NONE;
+    return object.kind == GOG::KIND_CONE ? Serializer::SHAPE_CONE : Serializer::SHAPE_CYLINDER;
+  case GOG::KIND_ELLIPSOID:
+  {
+    const auto* ellipsoid = dynamic_cast<const CPGOGEllipsoid*>(&object);
+    if (ellipsoid == nullptr || ellipsoid->records.empty())
+      return Serializer::SHAPE_NONE;
+    const CPGOG3DData& first = ellipsoid->records[0];
+    if (first.sphere)
+      return first.wholeBody ? Serializer::SHAPE_SPHERE : Serializer::SHAPE_HEMISPHERE;
+    // What the reader makes of "ellipsoid" (whole) and "hemisphere" (not whole).
+    return first.wholeBody ? Serializer::SHAPE_ELLIPSOID : Serializer::SHAPE_HEMISPHERE;
+  }
+  default: return Serializer::SHAPE_NONE;
+  }
+}
+
+void reportLeftOut(const CPGOGObject& object, GogToSerializer::LeftOut& leftOut)
+{
+  if (object.kind == GOG::KIND_LATLONALTBOX)
+    leftOut.add("lat/lon/alt box", "lat/lon/alt boxes");
+  else if (object.kind == GOG::KIND_ELLIPSOID && dynamic_cast<const CPGOGEllipsoid*>(&object) != nullptr)
+    leftOut.add("ellipsoid without size", "ellipsoids without size");
+  else
+    leftOut.add("object of unknown kind", "objects of unknown kind");
+}
+
+korvCore::Vec3 scaled(double first, double second, double third, double scale)
+{
+  return korvCore::Vec3(first * scale, second * scale, third);
+}
+}
+
+// ---------------------------------------------------------------------------
+// LeftOut
+
+void GogToSerializer::LeftOut::add(const std::string& kind, const std::string& kinds)
+{
+  for (Entry& entry : counts_)
+  {
+    if (entry.kind == kind)
+    {
+      ++entry.count;
+      return;
+    }
+  }
+  counts_.push_back(Entry{kind, kinds, 1});
+}
+
+int GogToSerializer::LeftOut::total() const
+{
+  int sum = 0;
+  for (const Entry& entry : counts_)
+    sum += entry.count;
+  return sum;
+}
+
+std::vector<std::pair<std::string, int>> GogToSerializer::LeftOut::counts() const
+{
+  std::vector<std::pair<std::string, int>> out;
+  for (const Entry& entry : counts_)
+    out.emplace_back(entry.kind, entry.count);
+  return out;
+}
+
+std::string GogToSerializer::LeftOut::describe() const
+{
+  std::ostringstream text;
+  for (std::size_t i = 0; i < counts_.size(); ++i)
+  {
+    if (i != 0)
+      text << ", ";
+    text << counts_[i].count << " " << (counts_[i].count == 1 ? counts_[i].kind : counts_[i].kinds);
+  }
+  return text.str();
+}
+
+// ---------------------------------------------------------------------------
+// GogToSerializer
+
+constexpr int GogToSerializer::STREAM_ERROR;
+
+GogToSerializer::GogToSerializer() = default;
+
+GogToSerializer::~GogToSerializer() = default;
+
+int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned long platformId,
+                          const std::string& fileName, LeftOut* leftOut) const
+{
+  if (leftOut != nullptr)
+    leftOut->clear();
+  if (!stream)
+    return STREAM_ERROR;
+  CPGOGFile file(PluginUtils::DEFAULT_FONT);
+  GogFactory factory;
+  const int status = file.loadWithFac(stream, platformId != 0, fileName, &factory);
+  if (status != 0)
+    return status;
+  // A read error part of the way would give a part of the file as if it were all.
+  if (stream.bad())
+    return STREAM_ERROR;
+  for (const CPGOGObject* object : file.objects)
+  {
+    if (object == nullptr)
+      continue;
+    if (!serializeOneGog(serializer, *object, platformId) && leftOut != nullptr)
+      reportLeftOut(*object, *leftOut);
+  }
+  return 0;
+}
+
+bool GogToSerializer::serializeOneGog(Serializer& serializer, const CPGOGObject& object, unsigned long platformId) const
+{
+  const Serializer::ShapeType type = shapeTypeOf(object, platformId != 0);
+  if (type == Serializer::SHAPE_NONE)
+    return false;
+
+  serializer.beginShape(type, platformId);
+  serializer.setItemName(object.name);
+  serializer.setLineColor(object.lineColor.red(), object.lineColor.green(), object.lineColor.blue(),
+                          object.lineColor.alpha());
+  serializer.setLineWidth(object.lineWidth);
+
+  const double s = platformId != 0 ? 1.0 : kDegToRad;
+  switch (type)
+  {
+  case Serializer::SHAPE_POINTS:
+  case Serializer::SHAPE_LINE:
+  case Serializer::SHAPE_LINE_SEGMENTS:
+  case Serializer::SHAPE_POLYGON:
+  {
+    const auto& points = static_cast<const CPGOGPoints&>(object);
+    for (std::size_t i = 0; i + 2 < points.points.size(); i += 3)
+      serializer.addPoint(scaled(points.points[i], points.points[i + 1], points.points[i + 2], s));
+    break;
+  }
+  case Serializer::SHAPE_RECTANGLE:
+  {
+    const auto& points = static_cast<const CPGOGPoints&>(object);
+    serializer.addCorner(scaled(points.points[0], points.points[1], points.points[2], s));
+    serializer.addCorner(scaled(points.points[6], points.points[7], points.points[8], s));
+    break;
+  }
+  case Serializer::SHAPE_CIRCLE:
+  case Serializer::SHAPE_ELLIPSE:
+    for (const CPGOGCircleData& r : static_cast<const CPGOGCircle&>(object).records)
+    {
+      serializer.addPoint(scaled(r.first, r.second, r.third, s));
+      serializer.setMajorRadius(r.semiMajor);
+      serializer.setMinorRadius(r.semiMinor);
+    }
+    break;
+  case Serializer::SHAPE_ARC:
+    for (const CPGOGArcData& r : static_cast<const CPGOGArc&>(object).records)
+    {
+      serializer.addPoint(scaled(r.first, r.second, r.third, s));
+      serializer.setMajorRadius(r.semiMajor);
+      serializer.setMinorRadius(r.semiMinor);
+      // The reader wraps a start written below 0 (an arc across north) into [0, 2 pi):
+      // the clockwise sweep from start to end is kept by starting one turn earlier.
+      const double turn = 6.283185307179586;
+      serializer.setStartEndAngles(r.startAngle > r.endAngle ? r.startAngle - turn : r.startAngle, r.endAngle);
+    }
+    break;
+  case Serializer::SHAPE_CYLINDER:
+  case Serializer::SHAPE_CONE:
+    for (const CPGOGCylData& r : static_cast<const CPGOGCylinder&>(object).records)
+    {
+      serializer.addPoint(scaled(r.first, r.second, r.third, s));
+      serializer.setMajorRadius(r.semiMajor);
+      serializer.setMinorRadius(r.semiMinor);
+      serializer.setStartEndAngles(r.startAngle, r.endAngle);
+      serializer.setHeight(2.0 * r.halfHeight);
+    }
+    break;
+  case Serializer::SHAPE_ANNOTATION:
+  {
+    const auto& text = static_cast<const CPGOGText&>(object);
+    serializer.addPoint(scaled(text.position[0], text.position[1], text.position[2], s));
+    serializer.setFontName(text.fontName);
+    break;
+  }
+  case Serializer::SHAPE_SPHERE:
+  case Serializer::SHAPE_HEMISPHERE:
+  case Serializer::SHAPE_ELLIPSOID:
+    for (const CPGOG3DData& r : static_cast<const CPGOGEllipsoid&>(object).records)
+    {
+      serializer.addPoint(scaled(r.first, r.second, r.third, s));
+      serializer.setMajorRadius(r.axis1);
+      serializer.setMinorRadius(r.axis2);
+      // An ellipsoid's third semi-axis is half its height; spheres and hemispheres
+      // take their size from the radii.
+      if (!r.sphere && r.wholeBody)
+        serializer.setHeight(2.0 * r.axis3);
+    }
+    break;
+  default: break;
+  }
+
+  // Point lists pass their fill colour too (a line has no filled flag to give): a
+  // free-draw stroke keeps the fill colour it was written with.
+  if (type != Serializer::SHAPE_POINTS && type != Serializer::SHAPE_LINE && type != Serializer::SHAPE_LINE_SEGMENTS)
+    serializer.setFilled(object.filled);
+  serializer.setFillColor(object.fillColor.red(), object.fillColor.green(), object.fillColor.blue(),
+                          object.fillColor.alpha());
+  serializer.setVisible(object.drawFlag);
+  serializer.endShape();
+  return true;
+}
+}

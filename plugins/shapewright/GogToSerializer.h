@@ -1,0 +1,79 @@
+#ifndef KORV_PLUGINS_SHAPEWRIGHT_GOGTOSERIALIZER_H
+#define KORV_PLUGINS_SHAPEWRIGHT_GOGTOSERIALIZER_H
+
+// Reads GOG text and replays every object the editor can edit as calls of the
+// serializer interface, so that a SerializeToShape builds editor shapes from a GOG
+// file or from an overlay the host shows:
+//
+//   SerializeToShape builder(prefs);
+//   builder.setPointConverter(&converter);   // only when reading for a platform
+//   GogToSerializer::LeftOut leftOut;
+//   if (GogToSerializer().load(builder, in, platformId, fileName, &leftOut) == 0)
+//     for (Shape* shape : builder.shapes()) overlay.addShape(shape->clone());
+//
+// Without a platform id the text is read as an absolute file (latitude and longitude
+// in degrees, passed on in radians); with one as a relative file (east, north, up in
+// metres from the platform, passed on as they are, for the serializer's point
+// converter). Objects the editor has no shape for (latitude/longitude/altitude boxes,
+// kinds it does not know) are left out and counted in the report.
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CPGOGObject;
+
+namespace OverlayEditor
+{
+class Serializer;
+
+class GogToSerializer
+{
+public:
+  // Status of a stream that could not be read (not opened, or a read error part of
+  // the way): no object is replayed. The reader's own statuses are other non-zero values.
+  static constexpr int STREAM_ERROR = 2;
+
+  // The objects a load left out, by kind.
+  class LeftOut
+  {
+  public:
+    // Counted once per object, kinds in the order first met.
+    void add(const std::string& kind, const std::string& kinds);
+    void clear() { counts_.clear(); }
+    bool empty() const { return counts_.empty(); }
+    // Objects left out in all.
+    int total() const;
+    // (kind, count) in the order first met; the kind in the singular ("lat/lon/alt box").
+    std::vector<std::pair<std::string, int>> counts() const;
+    // "1 lat/lon/alt box", "3 lat/lon/alt boxes, 1 object of unknown kind"; empty
+    // when nothing was left out.
+    std::string describe() const;
+
+  private:
+    struct Entry
+    {
+      std::string kind;
+      std::string kinds;
+      int count;
+    };
+    std::vector<Entry> counts_;
+  };
+
+  GogToSerializer();
+  ~GogToSerializer();
+
+  // Reads the stream and replays every object into the serializer, in file order.
+  // 0 on success; otherwise the reader's status or STREAM_ERROR, and the serializer
+  // receives no call. `leftOut` (optional) is cleared, then counts what was left out.
+  int load(Serializer& serializer, std::istream& stream, unsigned long platformId, const std::string& fileName,
+           LeftOut* leftOut = nullptr) const;
+
+private:
+  // False (and no call) for an object the editor cannot edit.
+  bool serializeOneGog(Serializer& serializer, const CPGOGObject& object, unsigned long platformId) const;
+};
+}
+
+#endif
