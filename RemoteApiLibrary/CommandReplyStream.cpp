@@ -45,6 +45,16 @@ void drainParts(zmq::socket_t& socket, const zmq::message_t& first)
   }
 }
 
+// Waits up to one retry interval for the socket to become ready for `events`
+// (ZMQ_POLLIN or ZMQ_POLLOUT): a retry follows as soon as it can succeed, and no
+// later than the interval. A failed wait (a signal) only ends the wait: the retry
+// itself reports what is wrong.
+void waitForRetry(zmq::socket_t& socket, short events)
+{
+  zmq::pollitem_t item{socket.handle(), 0, events, 0};
+  zmq_poll(&item, 1, static_cast<long>(RETRY_INTERVAL.count()));
+}
+
 // "localhost" binds the loopback address only, as the discovery socket does.
 std::string bindAddress(const std::string& address)
 {
@@ -270,7 +280,7 @@ ConnectionState CommandReplyClient::sendMessage(std::uint16_t& sequence, const s
       }
       if (countDown.isDone())
         return CONNECTION_BLOCKED;
-      std::this_thread::sleep_for(RETRY_INTERVAL);
+      waitForRetry(*commandSocket_, ZMQ_POLLOUT);
     }
   } catch (const zmq::error_t&) {
     return fail_();
@@ -322,7 +332,7 @@ ConnectionState CommandReplyClient::getResponse(std::uint16_t sequence, std::vec
       case Frame::NONE:
         if (countDown.isDone())
           return CONNECTION_BLOCKED;
-        std::this_thread::sleep_for(RETRY_INTERVAL);
+        waitForRetry(*responseSocket_, ZMQ_POLLIN);
         break;
       case Frame::HEARTBEAT:
       case Frame::DROPPED:

@@ -12,9 +12,9 @@
 // the sequence number and is malformed.
 //
 // The server end never blocks: every call does what ZeroMQ can do at once. The
-// client end waits up to a time-out, trying again every 10 ms. A ZeroMQ error
-// other than a send or receive that would block makes either end invalid for
-// good.
+// client end waits up to a time-out, trying again as soon as the socket is ready
+// and at least every 10 ms. A ZeroMQ error other than a send or receive that
+// would block makes either end invalid for good.
 
 #include <cstddef>
 #include <cstdint>

@@ -193,16 +193,17 @@ void Server::countMissed_(ServerStatus& status, std::uint16_t sequence)
         << (expected & 0xFFFF) << "." << std::endl;
 }
 
-void Server::processMessages(ServerStatus& status, std::chrono::steady_clock::time_point deadline)
+unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_clock::time_point deadline)
 {
   const double now = korvCore::getSystemTime();
   unsigned int count = 0;
+  unsigned int frames = 0;
 
   if (!response_.empty()) {
     const UTILS::ConnectionState resent = stream_->sendResponse(responseSequence_, response_);
     if (resent != UTILS::CONNECTION_OK) {
       endPending_(status, resent, count);
-      return;
+      return frames;
     }
     response_.clear();
   }
@@ -224,13 +225,14 @@ void Server::processMessages(ServerStatus& status, std::chrono::steady_clock::ti
             << "Remote API Server: refused a message of client " << status.clientId << ": " << text << std::endl;
       refusalReported = true;
       lastReceiveTime_ = now;
+      ++frames;
       if (hasSequence && processor_->returnResponses()) {
         processor_->refuse(text, response_);
         responseSequence_ = sequence;
         const UTILS::ConnectionState sent = stream_->sendResponse(sequence, response_);
         if (sent != UTILS::CONNECTION_OK) {
           endPending_(status, sent, count);
-          return;
+          return frames;
         }
         response_.clear();
       }
@@ -239,6 +241,7 @@ void Server::processMessages(ServerStatus& status, std::chrono::steady_clock::ti
     if (result != UTILS::CONNECTION_OK)
       break;
     lastReceiveTime_ = now;
+    ++frames;
     countMissed_(status, sequence);
     lastSequence_ = sequence;
     status.lastMessageId = sequence;
@@ -249,7 +252,7 @@ void Server::processMessages(ServerStatus& status, std::chrono::steady_clock::ti
       const UTILS::ConnectionState sent = stream_->sendResponse(sequence, response_);
       if (sent != UTILS::CONNECTION_OK) {
         endPending_(status, sent, count);
-        return;
+        return frames;
       }
     }
     response_.clear();
@@ -259,6 +262,7 @@ void Server::processMessages(ServerStatus& status, std::chrono::steady_clock::ti
   status.messageRate = rate_->update(count);
   status.lastReceiveTime = lastReceiveTime_;
   response_.clear();
+  return frames;
 }
 
 }  // namespace RemoteApiLibrary

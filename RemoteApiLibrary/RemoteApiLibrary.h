@@ -102,8 +102,9 @@ public:
   unsigned short responsePort() const;
 
   // One poll. Reading stops before a command once the deadline has passed (the
-  // rest wait for the next poll).
-  void processMessages(ServerStatus& status,
+  // rest wait for the next poll). Answers the number of frames read (commands and
+  // refused frames; heartbeats are not counted).
+  unsigned int processMessages(ServerStatus& status,
                        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
   bool isFireAndForget() const;

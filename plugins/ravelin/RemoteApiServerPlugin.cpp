@@ -148,7 +148,8 @@ int RemoteApiServerPlugin::onTimeout(PIObject*, void*)
     } catch (...) {
       PICommon::debugPrint("Remote API: polling failed: " + reasonOf(std::current_exception()) + "\n");
     }
-    pendingTimer_ = PICommon::createTimeout(POLL_INTERVAL_MS, timerFunctor_);
+    const int interval = serverManager_->isBusy() ? BUSY_POLL_INTERVAL_MS : POLL_INTERVAL_MS;
+    pendingTimer_ = PICommon::createTimeout(interval, timerFunctor_);
   } else {
     PICommon::removeTimeout(pendingTimer_);
     pendingTimer_ = nullptr;

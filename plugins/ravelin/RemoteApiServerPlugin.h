@@ -19,12 +19,17 @@ class StatusGui;
 
 // Entry class of the Remote API server: outside applications control Korvid
 // through it. Owns the server manager and the two windows, and drives the server
-// from a chain of 10 ms host timeouts that the periodic callback starts. Main
-// thread only.
+// from a chain of host timeouts that the periodic callback starts: 10 ms while
+// no client sends; while commands flow, 0 ms, so the next pass runs in the host
+// loop's next turn (each pass keeps to its budget, and the host handles its
+// events between passes). Main thread only.
 class RemoteApiServerPlugin : public PIApp::PIApplication_v1_24 {
 public:
   // Between two polling passes of a running server.
   static constexpr int POLL_INTERVAL_MS = 10;
+  // While the server manager reports commands flowing: the next ones are likely
+  // waiting already.
+  static constexpr int BUSY_POLL_INTERVAL_MS = 0;
 
   RemoteApiServerPlugin();
   ~RemoteApiServerPlugin() override;

@@ -67,10 +67,9 @@ ServerHandle::~ServerHandle()
 RemoteApiLibrary::Server* ServerHandle::server() const { return server_.get(); }
 const RemoteApiLibrary::ServerStatus* ServerHandle::status() const { return &status_; }
 
-int ServerHandle::processMessages(std::chrono::steady_clock::time_point deadline)
+unsigned int ServerHandle::processMessages(std::chrono::steady_clock::time_point deadline)
 {
-  server_->processMessages(status_, deadline);
-  return 0;
+  return server_->processMessages(status_, deadline);
 }
 
 void ServerHandle::setDescription(const std::string& text) { description_ = text; }
@@ -193,6 +192,8 @@ int ServerManager::stop()
     fireDeletingServer_(*handle);
   }
   nextFirstClient_ = 0;
+  passCutShort_ = false;
+  lastFrame_ = {};
   status_->lastReturnCode = 0;
   status_->messageRate = 0.0;
   status_->responsePending = false;
@@ -204,12 +205,18 @@ int ServerManager::stop()
 
 bool ServerManager::isRunning() const { return running_; }
 
+bool ServerManager::isBusy() const
+{
+  return running_ && (passCutShort_ || std::chrono::steady_clock::now() - lastFrame_ < BUSY_HOLD);
+}
+
 int ServerManager::processMessages()
 {
   discovery_->poll(0);  // a session opened here is polled below in the same pass
 
   const auto deadline = std::chrono::steady_clock::now() + PASS_BUDGET;
   const std::size_t count = clients_.size();
+  passCutShort_ = false;
   if (count > 0) {
     const std::size_t first = nextFirstClient_ % count;
     nextFirstClient_ = (first + 1) % count;
@@ -217,9 +224,11 @@ int ServerManager::processMessages()
       const std::size_t index = (first + k) % count;
       if (k > 0 && std::chrono::steady_clock::now() >= deadline) {
         nextFirstClient_ = index;  // the rest wait for the next pass
+        passCutShort_ = true;
         break;
       }
-      clients_[index]->processMessages(deadline);
+      if (clients_[index]->processMessages(deadline) > 0)
+        lastFrame_ = std::chrono::steady_clock::now();
     }
   }
 

@@ -37,8 +37,9 @@ public:
 
   RemoteApiLibrary::Server* server() const;
   const RemoteApiLibrary::ServerStatus* status() const;
-  // One poll of the client server, reading until the deadline.
-  int processMessages(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+  // One poll of the client server, reading until the deadline; the number of
+  // frames it read.
+  unsigned int processMessages(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
   void setDescription(const std::string& text);
   void setHostname(const std::string& text);
@@ -99,6 +100,8 @@ public:
   // A polling pass stops reading commands after this long; the remaining
   // sessions wait for the next pass, which begins with the next session.
   static constexpr std::chrono::milliseconds PASS_BUDGET{8};
+  // How long after the last frame the server still counts as busy.
+  static constexpr std::chrono::milliseconds BUSY_HOLD{10};
   static constexpr double INACTIVITY_CHECK_SECONDS = 2.0;
   static constexpr double CLOSE_PENDING_SECONDS = 10.0;
 
@@ -115,6 +118,11 @@ public:
   // One polling pass: one discovery request, every session's commands, the
   // aggregate status, and every 2 s the inactivity check.
   int processMessages();
+  // Whether commands are flowing: a session sent a frame within the last
+  // BUSY_HOLD, or the last pass reached its budget before every session was
+  // polled. More are then likely waiting, and the next pass is due soon rather
+  // than after the idle interval.
+  bool isBusy() const;
 
   void setIface(const std::string& iface);
   std::string iface() const;
@@ -170,6 +178,8 @@ private:
   unsigned int nextClientId_ = 1;
   double nextInactivityCheck_ = 0.0;
   std::size_t nextFirstClient_ = 0;  // where the next pass begins
+  bool passCutShort_ = false;  // the last pass left sessions unpolled
+  std::chrono::steady_clock::time_point lastFrame_{};  // when a pass last read a frame
   std::shared_ptr<ConnectRequestHandler> handler_;
   std::shared_ptr<MessageLogger> logger_;
   std::vector<std::shared_ptr<Observer>> observers_;

@@ -5,6 +5,7 @@
 // item, actions, hot keys and both windows. Clients of the test connect over loopback
 // from threads of their own while the test pumps the host's main loop (also run under
 // ThreadSanitizer: label "threads").
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -395,6 +396,36 @@ TEST_F(RavelinPlugin, TheTimeoutChain)
   EXPECT_EQ(1u, pendingTimeouts());  // the window's one-second status refresh
   plugin_->Callback();
   EXPECT_EQ(2u, pendingTimeouts());
+}
+
+TEST_F(RavelinPlugin, TheChainHurriesWhileCommandsFlow)
+{
+  using Plugin = RemoteApiPlugin::RemoteApiServerPlugin;
+  ASSERT_NO_FATAL_FAILURE(startServing());
+  const auto creations = [this] {
+    std::vector<int> intervals;
+    for (const auto& entry : host_->journal().withId(PICommon::SERVICE_TIMEOUTS))
+      if (entry.sent.ints.size() >= 2 && entry.sent.ints[0] == 0)
+        intervals.push_back(entry.sent.ints[1]);
+    return intervals;
+  };
+  RemoteApiLibrary::Client* client = connect();
+  ASSERT_NE(nullptr, client);
+  // Opening a session is no command traffic: the chain stays at 10 ms.
+  pass();
+  std::vector<int> intervals = creations();
+  EXPECT_EQ(std::vector<int>(intervals.size(), Plugin::POLL_INTERVAL_MS), intervals);
+  // The pass that answers a command arms the next one at 0 ms.
+  configure(client, [](RemoteApi::Configuration::Command& c) { c.set_timeout(300); });
+  const std::vector<int> later = creations();
+  EXPECT_NE(later.end(), std::find(later.begin() + static_cast<std::ptrdiff_t>(intervals.size()), later.end(),
+                                   Plugin::BUSY_POLL_INTERVAL_MS));
+  EXPECT_EQ(1u, pendingTimeouts());
+  // Quiet for longer than the hold: back to 10 ms.
+  std::this_thread::sleep_for(RemoteApiPlugin::ServerManager::BUSY_HOLD + std::chrono::milliseconds(5));
+  pass();
+  EXPECT_EQ(Plugin::POLL_INTERVAL_MS, creations().back());
+  EXPECT_EQ(1u, pendingTimeouts());
 }
 
 TEST_F(RavelinPlugin, ControlWindowStates)
