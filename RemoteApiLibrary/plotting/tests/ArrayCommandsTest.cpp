@@ -5,39 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
-#include "standin/host/plotting/PlottingFamily.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 
-constexpr char OK[] = "response { returnCode: RETURN_OK }";
-
-std::string hostFailed(const std::string& command)
-{
-  return "response { returnCode: RETURN_COMMAND_FAILED description: \"Failed to execute " + command +
-         "; check console and/or Plug-in console for error messages\" }";
-}
-
-class ArrayCommandsTest : public CommandTest {
+class ArrayCommandsTest : public PlottingCommandTest {
 protected:
   void SetUp() override
   {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
+    PlottingCommandTest::SetUp();
     send("piTavlix { createDataObject { name: \"Spectrum\" suppliedId: 5 } }");
   }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
-  korvStandin::PlotModel& model() { return host().family<korvStandin::PlottingFamily>()->model(); }
 };
 
 TEST_F(ArrayCommandsTest, TwoDimensionalArrays)

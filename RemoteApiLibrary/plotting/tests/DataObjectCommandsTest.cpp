@@ -5,53 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 #include "framework/data/PIDataTable.h"
 #include "framework/plotting/PITavlixData.h"
-#include "standin/host/plotting/PlottingFamily.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 
-constexpr char OK[] = "response { returnCode: RETURN_OK }";
-constexpr char INVALID_OBJECT[] =
-    "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Data Object ID.\" }";
-constexpr std::uint64_t AUTOMATIC = 0x100000000ull;
-
-std::string failed(const std::string& text)
-{
-  return "response { returnCode: RETURN_COMMAND_FAILED description: \"" + text + "\" }";
-}
-
-std::string hostFailed(const std::string& command)
-{
-  return failed("Failed to execute " + command + "; check console and/or Plug-in console for error messages");
-}
-
-class DataObjectCommandsTest : public CommandTest {
-protected:
-  void SetUp() override
-  {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
-  }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
-  std::vector<std::uint64_t> ids(const std::string& command)
-  {
-    const RemoteApi::Response r = send(command);
-    return {r.pitavlix().ids().begin(), r.pitavlix().ids().end()};
-  }
-  korvStandin::PlotModel& model() { return host().family<korvStandin::PlottingFamily>()->model(); }
-};
+class DataObjectCommandsTest : public PlottingCommandTest {};
 
 TEST_F(DataObjectCommandsTest, CreateDescribeAndChangeDataObjects)
 {

@@ -7,35 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
-#include "standin/host/plotting/PlottingFamily.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 
-constexpr char OK[] = "response { returnCode: RETURN_OK }";
-constexpr char INVALID_PLOT[] = "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Plot ID.\" }";
 constexpr char INVALID_GOG[] = "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid GOG ID.\" }";
 constexpr char INVALID_GRAPHIC[] =
     "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Graphic ID.\" }";
-constexpr std::uint64_t AUTOMATIC = 0x100000000ull;
 
-std::string hostFailed(const std::string& command)
-{
-  return "response { returnCode: RETURN_COMMAND_FAILED description: \"Failed to execute " + command +
-         "; check console and/or Plug-in console for error messages\" }";
-}
-
-class GraphicCommandsTest : public CommandTest {
+class GraphicCommandsTest : public PlottingCommandTest {
 protected:
   void SetUp() override
   {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
+    PlottingCommandTest::SetUp();
     send("piTavlix { createPlot { name: \"A\" suppliedId: 1 } }");
     send("piTavlix { createPlot { name: \"B\" suppliedId: 2 } }");
     gog_ = ::testing::TempDir() + "plot_overlay_" +
@@ -45,20 +31,8 @@ protected:
   void TearDown() override
   {
     std::remove(gog_.c_str());
-    CommandTest::TearDown();
+    PlottingCommandTest::TearDown();
   }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
-  std::vector<std::uint64_t> ids(const std::string& command)
-  {
-    const RemoteApi::Response r = send(command);
-    return {r.pitavlix().ids().begin(), r.pitavlix().ids().end()};
-  }
-  korvStandin::PlotModel& model() { return host().family<korvStandin::PlottingFamily>()->model(); }
 
   std::string gog_;
 };

@@ -5,38 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 #include "framework/plotting/PITavlixPlots.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 
-constexpr char OK[] = "response { returnCode: RETURN_OK }";
-constexpr char INVALID_PLOT[] = "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Plot ID.\" }";
-constexpr std::uint64_t AUTOMATIC = 0x100000000ull;
-
-std::string failed(const std::string& text)
-{
-  return "response { returnCode: RETURN_COMMAND_FAILED description: \"" + text + "\" }";
-}
-
-class PlotCommandsTest : public CommandTest {
+class PlotCommandsTest : public PlottingCommandTest {
 protected:
-  void SetUp() override
-  {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
-  }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
   std::uint64_t firstId(const RemoteApi::Response& r) { return r.pitavlix().ids_size() > 0 ? r.pitavlix().ids(0) : 0; }
 };
 

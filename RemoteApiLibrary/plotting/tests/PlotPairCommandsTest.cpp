@@ -7,56 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 #include "framework/plotting/PITavlixData.h"
 #include "framework/plotting/PITavlixPairs.h"
 #include "framework/plotting/PITavlixPlots.h"
-#include "standin/host/plotting/PlottingFamily.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 
-constexpr char OK[] = "response { returnCode: RETURN_OK }";
-constexpr char INVALID_PLOT[] = "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Plot ID.\" }";
-constexpr char INVALID_PAIR[] =
-    "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Plot Pair ID.\" }";
-constexpr char INVALID_OBJECT[] =
-    "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Data Object ID.\" }";
 constexpr char INVALID_ENTITY[] =
     "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Unique ID.\" }";
-constexpr std::uint64_t AUTOMATIC = 0x100000000ull;
 
-std::string failed(const std::string& text)
-{
-  return "response { returnCode: RETURN_COMMAND_FAILED description: \"" + text + "\" }";
-}
-
-std::string failedToExecute(const std::string& command)
-{
-  return failed("Failed to execute " + command + "; check console and/or Plug-in console for error messages");
-}
-
-class PlotPairCommandsTest : public CommandTest {
+class PlotPairCommandsTest : public PlottingCommandTest {
 protected:
   void SetUp() override
   {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
+    PlottingCommandTest::SetUp();
     send("piTavlix { createPlot { name: \"A\" suppliedId: 1 } }");
     send("piTavlix { createPlot { name: \"B\" suppliedId: 2 } }");
     plotA_ = PITavlix::findPlot("A");
   }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
-  const korvStandin::PlotModel& model() { return host().family<korvStandin::PlottingFamily>()->model(); }
   const korvStandin::PlotPair& pairOf(void* handle) { return *model().pairs().find(handle); }
   // The handle of the plot's only pair, or its last.
   void* lastPairOf(int hostPlot)
@@ -64,11 +35,6 @@ protected:
     std::vector<void*> pairs;
     PITavlix::retrievePlotPairList(hostPlot, &pairs);
     return pairs.empty() ? nullptr : pairs.back();
-  }
-  std::vector<std::uint64_t> ids(const std::string& command)
-  {
-    const RemoteApi::Response r = send(command);
-    return {r.pitavlix().ids().begin(), r.pitavlix().ids().end()};
   }
 
   int plotA_ = -1;
@@ -160,7 +126,7 @@ TEST_F(PlotPairCommandsTest, DataObjectColumnsTranslateBothWays)
        {"509.0"}, "piTavlix { ids: 7 }"},
       {"piTavlix { getPlotColumnX: 7 }", {"509.3"},
        "piTavlix { plotDataColumn { columnType: PLOTCOL_COLUMN id: " + r + " columnNum: 0 } }"},
-      {"piTavlix { getPlotColumnY: 7 }", {"509.4"}, failedToExecute("GetPlotColumnY")},
+      {"piTavlix { getPlotColumnY: 7 }", {"509.4"}, hostFailed("GetPlotColumnY")},
       // Unknown data objects never reach the host; a time column names none.
       {"piTavlix { createPlotPair { plotId: 1 xColumn { } yColumn { columnType: PLOTCOL_COLUMN id: 12345 } } }", {},
        INVALID_OBJECT},
@@ -178,7 +144,7 @@ TEST_F(PlotPairCommandsTest, DataObjectColumnsTranslateBothWays)
       // The host refuses a column the data object does not have.
       {"piTavlix { createPlotPair { plotId: 1 xColumn { columnType: PLOTCOL_COLUMN id: " + r +
            " columnNum: 18446744073709551615 } } }",
-       {"509.0"}, failedToExecute("CreatePlotPair")},
+       {"509.0"}, hostFailed("CreatePlotPair")},
   }));
   const korvStandin::PlotPair& made = pairOf(lastPairOf(plotA_));
   EXPECT_EQ(object, made.x.id);
@@ -220,13 +186,13 @@ TEST_F(PlotPairCommandsTest, ByNameRemoveAndList)
   EXPECT_EQ(PITavlix::PLOTCOL_TIME, byName.y.columnType);
   runRows(inTavlix({
       {"piTavlix { createPlotPairString { plotId: 1 xObject: \"radar\" xColumn: \"nothing\" } }", {"509.5"},
-       failedToExecute("CreatePlotPairString")},
+       hostFailed("CreatePlotPairString")},
       {"piTavlix { createPlotPairString { plotId: 9 xObject: \"radar\" xColumn: \"range\" } }", {}, INVALID_PLOT},
       {"piTavlix { createPlotPair { plotId: 2 xColumn { } suppliedId: 4 } }", {"509.0"}, "piTavlix { ids: 4 }"},
       {"piTavlix { retrievePlotPairList: 1 }", {"509.2"}, "piTavlix { ids: 3 }"},
       {"piTavlix { retrievePlotPairList: 9 }", {}, INVALID_PLOT},
       // The pair is on the other plot: the host refuses and the id stays.
-      {"piTavlix { removePlotPair { plotId: 2 plotPair: 3 } }", {"509.1"}, failedToExecute("RemovePlotPair")},
+      {"piTavlix { removePlotPair { plotId: 2 plotPair: 3 } }", {"509.1"}, hostFailed("RemovePlotPair")},
       {"piTavlix { removePlotPair { plotId: 1 plotPair: 8 } }", {}, INVALID_PAIR},
       {"piTavlix { removePlotPair { plotId: 9 plotPair: 3 } }", {}, INVALID_PLOT},
       {"piTavlix { removePlotPair { plotId: 1 plotPair: 3 } }", {"509.1"}, OK},

@@ -11,27 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 #include "RemoteApiLibrary/plotting/PlottingCommands.h"
-#include "standin/host/plotting/PlottingFamily.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 using RemoteApiLibrary::SettingKinds;
 using RemoteApiLibrary::SettingType;
-
-constexpr char OK[] = "response { returnCode: RETURN_OK }";
-constexpr char INVALID_PLOT[] = "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Plot ID.\" }";
-constexpr char INVALID_PAIR[] =
-    "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Plot Pair ID.\" }";
-
-std::string failed(const std::string& text)
-{
-  return "response { returnCode: RETURN_COMMAND_FAILED description: \"" + text + "\" }";
-}
 
 std::string invalidValue(const std::string& field)
 {
@@ -86,26 +73,17 @@ TEST(SettingKindTables, EveryDeclaredSettingButThreeHasOneKind)
   EXPECT_EQ(nullptr, pair.find(200));
 }
 
-class SettingCommandsTest : public CommandTest {
+class SettingCommandsTest : public PlottingCommandTest {
 protected:
   void SetUp() override
   {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
+    PlottingCommandTest::SetUp();
     send("piTavlix { createPlot { name: \"A\" suppliedId: 1 } }");
     send("piTavlix { createPlotPair { plotId: 1 xColumn { } suppliedId: 5 } }");
   }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
   const korvStandin::Plot& plotA()
   {
-    const korvStandin::PlotModel& m = host().family<korvStandin::PlottingFamily>()->model();
-    return *m.plotNamed("A");
+    return *model().plotNamed("A");
   }
   // Sends a command whose argument carries an undeclared value; answers the reply.
   void expectRefused(RemoteApi::Command command, const std::string& reply)

@@ -5,45 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 
-constexpr char OK[] = "response { returnCode: RETURN_OK }";
-constexpr char INVALID_PLOT[] = "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid Plot ID.\" }";
 constexpr char INVALID_EVENT[] =
     "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Invalid TS Event ID.\" }";
-constexpr std::uint64_t AUTOMATIC = 0x100000000ull;
 
-std::string failed(const std::string& text)
-{
-  return "response { returnCode: RETURN_COMMAND_FAILED description: \"" + text + "\" }";
-}
-
-class TSEventCommandsTest : public CommandTest {
+class TSEventCommandsTest : public PlottingCommandTest {
 protected:
   void SetUp() override
   {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
+    PlottingCommandTest::SetUp();
     send("piTavlix { createPlot { name: \"A\" suppliedId: 1 } }");
     send("piTavlix { createPlot { name: \"B\" suppliedId: 2 } }");
-  }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
-  std::vector<std::uint64_t> ids(const std::string& command)
-  {
-    const RemoteApi::Response r = send(command);
-    return {r.pitavlix().ids().begin(), r.pitavlix().ids().end()};
   }
 };
 

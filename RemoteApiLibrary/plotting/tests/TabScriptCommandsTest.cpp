@@ -5,35 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/data/tests/CommandTestSupport.h"
+#include "RemoteApiLibrary/plotting/tests/PlottingTestSupport.h"
 
 namespace {
 
-using commandTest::CommandTest;
-using commandTest::Row;
-using korvStandin::Application;
+using namespace plottingTest;
 
-std::string failed(const char* command)
-{
-  return std::string("response { returnCode: RETURN_COMMAND_FAILED description: \"Failed to execute ") + command +
-         "; check console and/or Plug-in console for error messages\" }";
-}
-
-class TabScriptCommandsTest : public CommandTest {
-protected:
-  void SetUp() override
-  {
-    CommandTest::SetUp();
-    host().setApplication(Application::Tavlix);
-    send("piTavlix { runningInTavlix: true }");  // builds the client's tree in the plotting host
-  }
-  std::vector<Row> inTavlix(std::vector<Row> rows)
-  {
-    for (Row& row : rows)
-      row.app = Application::Tavlix;
-    return rows;
-  }
-};
+class TabScriptCommandsTest : public PlottingCommandTest {};
 
 TEST_F(TabScriptCommandsTest, Tabs)
 {
@@ -45,10 +23,10 @@ TEST_F(TabScriptCommandsTest, Tabs)
       {"piTavlix { getCurrentTab: true }", {"511.2"}, "piTavlix { tabnames: \"Radar\" }"},
       {"piTavlix { renameTab { previous: \"Radar\" newName: \"Sonar\" } }", {"511.5"},
        "response { returnCode: RETURN_OK }"},
-      {"piTavlix { renameTab { previous: \"Nothing\" newName: \"X\" } }", {"511.5"}, failed("RenameTab")},
-      {"piTavlix { setCurrentTab: \"Nothing\" }", {"511.1"}, failed("SetCurrentTab")},
+      {"piTavlix { renameTab { previous: \"Nothing\" newName: \"X\" } }", {"511.5"}, hostFailed("RenameTab")},
+      {"piTavlix { setCurrentTab: \"Nothing\" }", {"511.1"}, hostFailed("SetCurrentTab")},
       {"piTavlix { removeTab: \"Sonar\" }", {"511.4"}, "response { returnCode: RETURN_OK }"},
-      {"piTavlix { removeTab: \"Sonar\" }", {"511.4"}, failed("RemoveTab")},
+      {"piTavlix { removeTab: \"Sonar\" }", {"511.4"}, hostFailed("RemoveTab")},
       {"piTavlix { getTabNames: true }", {"511.0"}, "piTavlix { tabnames: \"Tab 1\" }"},
   }));
 }
@@ -62,7 +40,7 @@ TEST_F(TabScriptCommandsTest, NoTabsStillAnswersThePlottingPart)
 TEST_F(TabScriptCommandsTest, TabCommandsTheHostRefuses)
 {
   answerFailure(511, 3);
-  runRows(inTavlix({{"piTavlix { createTab: \"T\" }", {"511.3"}, failed("CreateTab")}}));
+  runRows(inTavlix({{"piTavlix { createTab: \"T\" }", {"511.3"}, hostFailed("CreateTab")}}));
 }
 
 TEST_F(TabScriptCommandsTest, SavingSendsTheDefaultsOfAbsentFlagsAndCannotFail)
@@ -83,13 +61,13 @@ TEST_F(TabScriptCommandsTest, SavingSendsTheDefaultsOfAbsentFlagsAndCannotFail)
 TEST_F(TabScriptCommandsTest, LoadingScripts)
 {
   runRows(inTavlix({
-      {"piTavlix { loadVQMLScript: \"/nonexistent/none.vqml\" }", {"504.1"}, failed("LoadVQMLScript")},
+      {"piTavlix { loadVQMLScript: \"/nonexistent/none.vqml\" }", {"504.1"}, hostFailed("LoadVQMLScript")},
       // An empty stream still reaches the host.
       {"piTavlix { loadVQMLScriptStream { inputStream: \"\" } }", {"504.2"}, "response { returnCode: RETURN_OK }"},
   }));
   answerInt(504, 2, 1, 0);  // the host could not load it
   runRows(inTavlix({{"piTavlix { loadVQMLScriptStream { inputStream: \"<vqml/>\" filename: \"s\" } }", {"504.2"},
-                     failed("LoadVQMLScriptStream")}}));
+                     hostFailed("LoadVQMLScriptStream")}}));
 }
 
 }  // namespace
