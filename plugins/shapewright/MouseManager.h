@@ -85,6 +85,7 @@ public:
   void clearMouseTool();
   // Stored (not owned) and handed to the current tool.
   void setDrawDoneCallback(FunctorTwoParams__* callback);
+  FunctorTwoParams__* drawDoneCallback() const { return drawDone_; }
   MouseTool* currentMouseTool() const { return current_; }
   // False while the null tool is current.
   bool isValid() const;

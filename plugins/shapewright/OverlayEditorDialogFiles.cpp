@@ -1,0 +1,265 @@
+// The overlay editor dialog's loading, saving and attaching: an overlay comes from a
+// GOG file or from an overlay the host shows, goes back to a GOG file that the host
+// then loads in place of its old copy, and may be attached to a host platform, for
+// which the dialog makes a "GOG Reference Point" platform marking the origin of the
+// overlay's relative coordinates.
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "core/Constants.h"
+#include "core/String.h"
+#include "framework/common/PIFileDialogs.h"
+#include "framework/common/PIHostWindows.h"
+#include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataPoints.h"
+#include "framework/data/PIDataRecords.h"
+#include "framework/data/PIDataScenario.h"
+#include "framework/display/PIKorvidGOG.h"
+#include "framework/display/PIKorvidViews.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PIFunctor.h"
+#include "framework/gui/PIList.h"
+#include "framework/gui/PITextField.h"
+#include "plugins/shapewright/AttachedGogGui.h"
+#include "plugins/shapewright/MouseManager.h"
+#include "plugins/shapewright/Overlay.h"
+#include "plugins/shapewright/OverlayEditorDialog.h"
+#include "plugins/shapewright/PointConverter.h"
+#include "plugins/shapewright/Preferences.h"
+#include "plugins/shapewright/SelectExistingGOGDialog.h"
+#include "plugins/shapewright/SerializeToGog.h"
+#include "plugins/shapewright/Shape.h"
+
+namespace OverlayEditor
+{
+namespace
+{
+// Host overlays are written into the editor at this many significant digits.
+constexpr int HOST_GOG_PRECISION = 12;
+
+}
+
+// ---------------------------------------------------------------------------
+// Attaching
+
+int OverlayEditorDialog::onCmdAttach(PIObject*, void* data)
+{
+  if (data != nullptr)
+  {
+    const unsigned long id = *static_cast<const unsigned long*>(data);
+    if (id == 0)
+      return 1;
+    korvCore::Vec3 position(0.0, 0.0, 0.0);
+    korvCore::Vec3 orientation(0.0, 0.0, 0.0);
+    findDefaultRefLla_(id, position, orientation);
+    createRelativeReferencePlatform_(position, orientation);
+    converter_->setReferenceLla(position, referencePlatform_);
+    overlay_->setAttachedPlatformId(id, converter_, attachGui_->centerOnHost());
+    if (currentShape_ != nullptr)
+    {
+      currentShape_->fillGui();
+      if (currentShape_->mouseTool() != nullptr)
+        mouseManager_->setCurrentMouseTool(currentShape_->mouseTool(), true);
+    }
+    return 1;
+  }
+  if (overlay_->attachedPlatformId() == 0)
+    return 1;
+  if (referencePlatform_ != 0)
+  {
+    PIData::removePlatformBeamOrGate(referencePlatform_, false);
+    referencePlatform_ = 0;
+  }
+  overlay_->setAttachedPlatformId(0, nullptr, false);
+  if (currentShape_ != nullptr)
+    currentShape_->fillGui();
+  return 1;
+}
+
+void OverlayEditorDialog::findDefaultRefLla_(unsigned long platformId, korvCore::Vec3& position,
+                                             korvCore::Vec3& orientation)
+{
+  PIData::PIPlatformPoint point;
+  PIData::PICoordReferenceFrame frame;
+  frame.coordSystem = PIData::PI_COORDSYS_LLA;
+  frame.originLla = PIData::PI_INVALID_POINT;
+  frame.verticalDatum = PIData::PI_VERTDATUM_WGS84;
+  frame.magneticVariance = PI_MAGVAR_TRUE;
+  const bool failed = PIData::getDataPoint(platformId, 0.0, &point, PIData::PI_RETRIEVE_CURRENT, frame);
+  const PIData::PIPoint& p = point.position;
+  if (!failed && p.x != PIData::PI_INVALID_DOUBLE && p.y != PIData::PI_INVALID_DOUBLE &&
+      p.z != PIData::PI_INVALID_DOUBLE)
+  {
+    position = korvCore::Vec3(p.x, p.y, p.z);
+    const PIData::PIPoint& o = point.orientation;
+    if (o.x != PIData::PI_INVALID_DOUBLE && o.y != PIData::PI_INVALID_DOUBLE && o.z != PIData::PI_INVALID_DOUBLE)
+      orientation = korvCore::Vec3(o.x, o.y, o.z);
+    else
+      orientation = korvCore::Vec3(0.0, 0.0, 0.0);
+    return;
+  }
+  double lat = 0.0, lon = 0.0, alt = 0.0;
+  if (PIKorvid::getEyePosition(&lat, &lon, &alt) == 0)
+  {
+    position = korvCore::Vec3(lat, lon, 0.0);
+    orientation = korvCore::Vec3(0.0, 0.0, 0.0);
+  }
+}
+
+void OverlayEditorDialog::createRelativeReferencePlatform_(const korvCore::Vec3& position,
+                                                           const korvCore::Vec3& orientation)
+{
+  if (referencePlatform_ != 0)
+    PIData::removePlatformBeamOrGate(referencePlatform_, false);
+  PIData::PIPlatformHeader header;
+  header.name = "GOG Reference Point";
+  header.iconName = "x2";
+  header.originalId = 0;
+  PIData::PIPlatformPoint point;
+  point.position = PIData::PIPoint{position.lat(), position.lon(), position.alt()};
+  point.orientation = PIData::PIPoint{orientation.x(), orientation.y(), orientation.z()};
+  point.velocity = PIData::PI_INVALID_POINT;
+  point.extraPoint = PIData::PI_INVALID_POINT;
+  point.time = -1.0;
+  PIData::PICoordReferenceFrame frame = PIData::PI_DEFAULT_REFFRAME;
+  PIData::getScenarioCoordReferenceFrame(&frame);
+  frame.coordSystem = PIData::PI_COORDSYS_LLA;
+  point.frame = frame;
+  referencePlatform_ = PIData::createPlatform(&header, &point);
+  PICommon::forceOpenGLRedraw();
+}
+
+void OverlayEditorDialog::scenarioEntityRemoved(unsigned long id)
+{
+  if (id == 0 || id != overlay_->attachedPlatformId())
+    return;
+  overlay_->setAttachedPlatformId(0, nullptr, false);
+  attachGui_->setAttachPlatform(0);
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+int OverlayEditorDialog::onCmdLoadOverlay(PIObject*, void*)
+{
+  const std::string name = PICommon::showFileLoadDialog("Load Overlay File", "LastOverlayEditorLoadFile",
+                                                        korvCore::ALL_GOG_FILE_PATTERNS, "SETTINGS", false, nullptr,
+                                                        std::string());
+  if (name.empty())
+    return 1;
+  std::ifstream file(name);
+  if (!file)
+    return 1;
+  loadOverlay_(file, name, 0);
+  return 1;
+}
+
+int OverlayEditorDialog::onCmdLoadExisting(PIObject*, void*)
+{
+  if (chooser_ == nullptr)
+    chooser_ = new SelectExistingGOGDialog(makeCallbackFunctor(this, &OverlayEditorDialog::onCmdExistingGogSelected));
+  chooser_->show();
+  return 1;
+}
+
+bool OverlayEditorDialog::serializeHostGog_(void* handle, std::ostream& out)
+{
+  out.precision(HOST_GOG_PRECISION);
+  return PIKorvid::serializeGOGToStream(handle, out) == 0;
+}
+
+int OverlayEditorDialog::onCmdExistingGogSelected(PIObject*, void*)
+{
+  if (chooser_ == nullptr)
+    return 1;
+  std::string name;
+  unsigned long hostId = 0;
+  chooser_->getSelection(name, hostId);
+  void* handle = name.empty() ? nullptr : PIKorvid::getGOGObject(name);
+  if (handle == nullptr)
+    return 1;
+  std::stringstream text;
+  if (!serializeHostGog_(handle, text))
+    return 1;
+  loadOverlay_(text, name, hostId);
+  chooser_->hide();
+  return 1;
+}
+
+void OverlayEditorDialog::loadGogs(const std::vector<void*>& gogHandles)
+{
+  bool selected = false;
+  for (void* handle : gogHandles)
+  {
+    const unsigned long host = PIKorvid::getGOGHost(handle);
+    std::string name;
+    if (PIKorvid::getGOGFilename(handle, &name) != 0)
+      continue;
+    std::stringstream text;
+    if (!serializeHostGog_(handle, text))
+      continue;
+    const std::vector<Shape*> shapes = loadOverlay_(text, name, host);
+    if (selected || shapes.empty())
+      continue;
+    selected = true;
+    for (int row = shapeList_->getNumItems() - 1; row >= 0; --row)
+    {
+      auto* shape = static_cast<Shape*>(shapeList_->getItemData(row));
+      if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end())
+        continue;
+      shapeList_->deselectAll();
+      shapeList_->setSelectedItem(row);
+      setCurrentShape_(shape);
+      updateListManipulationButtons_();
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void OverlayEditorDialog::saveGog_(const std::string& fileName)
+{
+  std::ofstream file(fileName, std::ios::out | std::ios::trunc);
+  if (!file)
+    return;
+  SerializeToGog writer;
+  overlay_->serializeShapes(writer);
+  writer.writeTo(file, static_cast<unsigned int>(preferences_->precision()));
+  file.close();
+
+  void* existing = PIKorvid::getGOGObject(fileName);
+  if (existing != nullptr)
+    PIKorvid::unloadGOGFile(existing);
+  if (overlay_->gogId() != nullptr && overlay_->gogId() != existing)
+    PIKorvid::showGOGFile(overlay_->gogId(), true);
+  void* loaded = PIKorvid::loadGOGFile(fileName, overlay_->attachedPlatformId(), true);
+  overlay_->setGogId(loaded);
+  if (loaded != nullptr)
+    PIKorvid::showGOGFile(loaded, false);
+  fileField_->setValue(fileName);
+}
+
+int OverlayEditorDialog::onCmdSave(PIObject*, void*)
+{
+  const std::string name = fileField_->getValueText();
+  if (!name.empty())
+    saveGog_(name);
+  return 1;
+}
+
+int OverlayEditorDialog::onCmdSaveAs(PIObject*, void*)
+{
+  const std::string name = PICommon::showFileSaveDialog("Save Overlay File", "LastOverlayEditorSaveFile",
+                                                        korvCore::GOG_FILE_SAVE_PATTERNS, true, "SETTINGS", nullptr,
+                                                        std::string());
+  if (name.empty())
+    return 1;
+  saveGog_(name);
+  saveButton_->enable();
+  return 1;
+}
+}

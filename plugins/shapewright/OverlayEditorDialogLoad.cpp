@@ -1,0 +1,94 @@
+// Reading an overlay into the editor dialog: GOG text becomes editable shapes, and
+// what the editor cannot hold is named to the user before Save would drop it.
+
+#include <istream>
+#include <sstream>
+
+#include "core/String.h"
+#include "framework/common/PIHostWindows.h"
+#include "framework/display/PIKorvidGOG.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PITextField.h"
+#include "plugins/shapewright/AttachedGogGui.h"
+#include "plugins/shapewright/GogToSerializer.h"
+#include "plugins/shapewright/MouseManager.h"
+#include "plugins/shapewright/Overlay.h"
+#include "plugins/shapewright/OverlayEditorDialog.h"
+#include "plugins/shapewright/PointConverter.h"
+#include "plugins/shapewright/SerializeToShape.h"
+#include "plugins/shapewright/Shape.h"
+
+namespace OverlayEditor
+{
+namespace
+{
+// The name a loaded overlay is saved under: the extension of the file's own name
+// (not a dot of a directory) replaced by ".gog", unless it already is ".gog".
+std::string gogFileName(const std::string& fileName)
+{
+  const std::string extension = korvCore::getExtension(fileName);
+  const std::size_t slash = fileName.find_last_of("/\\");
+  const std::size_t dot = fileName.rfind('.');
+  const bool ownExtension = !extension.empty() && dot != std::string::npos &&
+                            (slash == std::string::npos || dot > slash);
+  if (ownExtension && extension == GOG_FILE_EXTENSION)
+    return fileName;
+  const std::string stem = ownExtension ? fileName.substr(0, dot) : fileName;
+  return stem + GOG_FILE_EXTENSION;
+}
+}
+
+std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const std::string& fileName,
+                                                      unsigned long hostId)
+{
+  cleanupPriorGOG_();
+  SerializeToShape builder(*preferences_);
+  GogToSerializer reader;
+  if (hostId != 0)
+  {
+    korvCore::Vec3 position(0.0, 0.0, 0.0);
+    korvCore::Vec3 orientation(0.0, 0.0, 0.0);
+    findDefaultRefLla_(hostId, position, orientation);
+    createRelativeReferencePlatform_(position, orientation);
+    converter_->setReferenceLla(position, referencePlatform_);
+    builder.setPointConverter(converter_);
+  }
+  GogToSerializer::LeftOut leftOut;
+  reader.load(builder, input, hostId, fileName, &leftOut);
+  const std::vector<Shape*> built = builder.shapes();
+
+  mouseManager_->clearMouseTool();
+  updateMouseControls_();
+  overlay_->clearShapes(false);
+  setCurrentShape_(nullptr);
+
+  overlay_->setGogId(PIKorvid::getGOGObject(fileName));
+  overlay_->setAttachedPlatformId(hostId, converter_, false);
+  std::vector<Shape*> added;
+  for (Shape* shape : built)
+  {
+    Shape* copy = shape->clone();
+    overlay_->addShape(copy);
+    added.push_back(copy);
+  }
+  setCurrentShapes(overlay_->shapes());
+  if (overlay_->gogId() != nullptr)
+    PIKorvid::showGOGFile(overlay_->gogId(), false);
+  attachGui_->setAttachPlatform(overlay_->attachedPlatformId());
+  fileField_->setValue(gogFileName(fileName));
+  saveButton_->enable();
+
+  // What the editor cannot hold is not lost without a word: Save would drop it.
+  if (!leftOut.empty())
+  {
+    std::ostringstream message;
+    const int total = leftOut.total();
+    message << fileName << ": " << total << (total == 1 ? " object was" : " objects were")
+            << " left out (" << leftOut.describe() << "). The editor cannot hold "
+            << (total == 1 ? "it" : "them") << ", and Save will not write "
+            << (total == 1 ? "it." : "them.");
+    PICommon::debugMsgBox("Overlay Editor", message.str(), this);
+  }
+  return added;
+}
+}

@@ -1,0 +1,715 @@
+// The overlay editor dialog driven through the stand-in's widgets: the shape list,
+// adding, selecting, renaming and deleting shapes, units, help, centring the view,
+// the mouse-control refresh on the virtual clock, and attaching the overlay.
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/data/PIDataPoints.h"
+#include "framework/data/PIDataServices.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PIList.h"
+#include "framework/gui/PITextField.h"
+#include "core/Calculations.h"
+#include "core/Constants.h"
+#include "plugins/shapewright/AnnotationShape.h"
+#include "plugins/shapewright/SelectExistingGOGDialog.h"
+#include "plugins/shapewright/AttachedGogGui.h"
+#include "plugins/shapewright/CylinderShape.h"
+#include "plugins/shapewright/FreeDrawShape.h"
+#include "plugins/shapewright/Overlay.h"
+#include "plugins/shapewright/PointConverter.h"
+#include "plugins/shapewright/OverlayEditorDialog.h"
+#include "plugins/shapewright/PolygonShape.h"
+#include "plugins/shapewright/Preferences.h"
+#include "plugins/shapewright/RectangleShape.h"
+#include "plugins/shapewright/ShapeRegistry.h"
+#include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/notify/korvNotify.h"
+
+namespace
+{
+using OverlayEditor::OverlayEditorDialog;
+using OverlayEditor::PolygonShape;
+using OverlayEditor::Shape;
+using swTest::kDegToRad;
+
+// The shape menu's entries after "Add", in the registry's order.
+enum MenuEntry
+{
+  FREE_DRAW = 1,
+  TEXT,
+  LINE,
+  POLYGON,
+  RECTANGLE,
+  TRIANGLE,
+  CIRCLE,
+};
+
+class OverlayEditorDialogTest : public swTest::EditorTest
+{
+protected:
+  void SetUp() override
+  {
+    EditorTest::SetUp();
+    prefs_.reset(new OverlayEditor::Preferences);
+    overlay_.reset(new OverlayEditor::Overlay);
+    registry_.reset(new OverlayEditor::ShapeRegistry);
+    const OverlayEditor::Preferences& p = *prefs_;
+    registry_->addPrototype(OverlayEditor::FreeDrawShape(p));
+    registry_->addPrototype(OverlayEditor::AnnotationShape(p));
+    registry_->addPrototype(PolygonShape(p, PolygonShape::LINE));
+    registry_->addPrototype(PolygonShape(p, PolygonShape::POLYGON));
+    registry_->addPrototype(OverlayEditor::RectangleShape(p, OverlayEditor::RectangleShape::RECTANGLE));
+    registry_->addPrototype(OverlayEditor::RectangleShape(p, OverlayEditor::RectangleShape::TRIANGLE));
+    for (unsigned int s = OverlayEditor::CylinderShape::CIRCLE; s <= OverlayEditor::CylinderShape::CONE; ++s)
+      registry_->addPrototype(OverlayEditor::CylinderShape(p, static_cast<OverlayEditor::CylinderShape::Subtype>(s)));
+    dialog_ = new OverlayEditorDialog(prefs_.get(), &manager(), overlay_.get(), registry_->getShapes());
+    dialog_->show();
+  }
+  void TearDown() override
+  {
+    delete dialog_;
+    dialog_ = nullptr;
+    overlay_.reset();
+    registry_.reset();
+    prefs_.reset();
+    EditorTest::TearDown();
+  }
+
+  static void* handle(PIGUI::PIWindow* widget) { return widget->hostObject; }
+  const korvStandin::Widget& widget(PIGUI::PIWindow* w) { return *driver().widget(handle(w)); }
+  bool enabled(PIGUI::PIWindow* w) { return widget(w).enabled; }
+  bool checked(PIGUI::PIWindow* w) { return widget(w).checked; }
+  void* button(const std::string& text)
+  {
+    return driver().find(handle(dialog_), korvStandin::WidgetKind::PushButton, text);
+  }
+  // Adds a shape through the shape menu.
+  void add(int entry) { ASSERT_TRUE(driver().choose(handle(dialog_->shapeMenu()), entry)) << driver().lastError(); }
+  std::vector<std::string> rows()
+  {
+    std::vector<std::string> out;
+    for (const auto& row : widget(dialog_->shapeList()).rows)
+      out.push_back(row.text);
+    return out;
+  }
+  std::vector<int> selectedRows()
+  {
+    std::vector<int> out;
+    const auto& list = widget(dialog_->shapeList());
+    for (std::size_t i = 0; i < list.rows.size(); ++i)
+    {
+      if (list.rows[i].selected)
+        out.push_back(static_cast<int>(i));
+    }
+    return out;
+  }
+  korvStandin::TimeoutSchedule& timeouts() { return host().family<korvStandin::CommonCoreFamily>()->timeouts(); }
+  // Moves the virtual clock on and fires what fell due.
+  void wait(double seconds)
+  {
+    clock().advance(seconds);
+    host().family<korvStandin::CommonCoreFamily>()->runDueTimeouts();
+  }
+  korvStandin::Camera& camera() { return display().views().camera(display().currentViewport()); }
+  // A line through two points (degrees), added to the overlay and the list.
+  Shape* line(double lat1, double lon1, double lat2, double lon2)
+  {
+    auto* shape = new PolygonShape(*prefs_, PolygonShape::LINE);
+    shape->setPointAtIndex(0, korvCore::Vec3(lat1 * kDegToRad, lon1 * kDegToRad, 0.0));
+    shape->setPointAtIndex(1, korvCore::Vec3(lat2 * kDegToRad, lon2 * kDegToRad, 0.0));
+    shape->setName("line");
+    overlay_->addShape(shape);
+    dialog_->setCurrentShapes(overlay_->shapes());
+    return shape;
+  }
+
+  // A platform with a point now, in radians and metres; its id.
+  unsigned long platformAt(const std::string& name, const korvCore::Vec3& position, const korvCore::Vec3& orientation)
+  {
+    PIData::PIPlatformHeader header;
+    header.name = name;
+    korvStandin::PlatformData data{header, {}};
+    PIData::PIPlatformPoint point;
+    point.position = PIData::PIPoint{position.lat(), position.lon(), position.alt()};
+    point.orientation = PIData::PIPoint{orientation.x(), orientation.y(), orientation.z()};
+    point.time = 0.0;
+    point.frame.coordSystem = PIData::PI_COORDSYS_LLA;
+    data.points.add(point);
+    return static_cast<unsigned long>(scenario().create(0, data));
+  }
+  // The scenario's reference platforms.
+  std::vector<unsigned long> references() { return scenario().findAllByName(std::nullopt, "GOG Reference Point"); }
+  korvStandin::FileDialogs& fileDialogs() { return host().family<korvStandin::CommonViewFamily>()->fileDialogs(); }
+  const korvStandin::GogOverlay* hostGog(void* handle) { return display().gogs().find(handle); }
+
+  std::unique_ptr<OverlayEditor::Preferences> prefs_;
+  std::unique_ptr<OverlayEditor::Overlay> overlay_;
+  std::unique_ptr<OverlayEditor::ShapeRegistry> registry_;
+  OverlayEditorDialog* dialog_ = nullptr;
+};
+
+TEST_F(OverlayEditorDialogTest, AnEmptyOverlayLeavesOnlyAddingAndFilesEnabled)
+{
+  EXPECT_EQ("Overlay Editor", driver().widget(handle(dialog_))->text);
+  EXPECT_TRUE(rows().empty());
+  for (PIGUI::PIWindow* w : std::vector<PIGUI::PIWindow*>{dialog_->centerButton(), dialog_->deleteButton(),
+                                                          dialog_->deleteAllButton(), dialog_->nameField(),
+                                                          dialog_->editButton(), dialog_->stopButton(),
+                                                          dialog_->saveButton()})
+    EXPECT_FALSE(enabled(w)) << widget(w).text;
+  EXPECT_FALSE(checked(dialog_->editButton()));
+  EXPECT_FALSE(checked(dialog_->stopButton()));
+  EXPECT_EQ(nullptr, dialog_->currentShape());
+  // The shape menu: "Add", then the prototypes in order.
+  const auto& menu = widget(dialog_->shapeMenu()).choices;
+  ASSERT_EQ(16u, menu.size());
+  EXPECT_EQ("Add", menu[0]);
+  EXPECT_EQ("Free Draw", menu[1]);
+  EXPECT_EQ("Circle", menu[CIRCLE]);
+  EXPECT_EQ("Cone", menu[15]);
+  // "Add" adds nothing.
+  add(0);
+  EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(OverlayEditorDialogTest, AddedShapesShareOneCounterAndGetTheirToolActive)
+{
+  const int entries[] = {CIRCLE, LINE, CIRCLE};
+  const char* names[] = {"Circle 1", "Line 2", "Circle 3"};
+  for (int i = 0; i < 3; ++i)
+  {
+    add(entries[i]);
+    ASSERT_EQ(static_cast<std::size_t>(i + 1), rows().size());
+    EXPECT_EQ(names[i], rows().back());
+    EXPECT_EQ(std::vector<int>{i}, selectedRows());
+    Shape* shape = dialog_->currentShape();
+    ASSERT_NE(nullptr, shape);
+    EXPECT_EQ(names[i], shape->name());
+    EXPECT_EQ(overlay_->shapes().back(), shape);
+    EXPECT_EQ(shape->mouseTool(), manager().currentMouseTool());
+    EXPECT_TRUE(manager().isActive());
+    EXPECT_EQ(0, widget(dialog_->shapeMenu()).current);  // back at "Add"
+    EXPECT_EQ(names[i], widget(dialog_->nameField()).valueText);
+    EXPECT_TRUE(enabled(dialog_->nameField()));
+    EXPECT_TRUE(checked(dialog_->editButton()));
+    EXPECT_FALSE(checked(dialog_->stopButton()));
+  }
+  EXPECT_TRUE(enabled(dialog_->centerButton()));
+  EXPECT_TRUE(enabled(dialog_->deleteButton()));
+  EXPECT_TRUE(enabled(dialog_->deleteAllButton()));
+
+  // A name the overlay holds is skipped; renaming is not checked for uniqueness.
+  ASSERT_TRUE(driver().typeText(handle(dialog_->nameField()), "Circle 4"));
+  EXPECT_EQ("Circle 4", rows()[2]);
+  add(CIRCLE);
+  EXPECT_EQ("Circle 5", rows().back());
+}
+
+TEST_F(OverlayEditorDialogTest, TwoSelectedRowsLeaveNoCurrentShapeAndDeleteRemovesBoth)
+{
+  add(CIRCLE);
+  add(LINE);
+  add(POLYGON);
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));
+  EXPECT_EQ("Circle 1", dialog_->currentShape()->name());
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 2, true));
+  EXPECT_EQ(nullptr, dialog_->currentShape());
+  EXPECT_EQ("", widget(dialog_->nameField()).valueText);
+  EXPECT_FALSE(enabled(dialog_->nameField()));
+  EXPECT_TRUE(widget(dialog_->shapePanelFrame()).children.empty());
+
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteButton())));
+  EXPECT_EQ(std::vector<std::string>{"Line 2"}, rows());
+  ASSERT_EQ(1u, overlay_->shapes().size());
+  EXPECT_EQ("Line 2", overlay_->shapes()[0]->name());
+  EXPECT_FALSE(enabled(dialog_->deleteButton()));
+  EXPECT_FALSE(enabled(dialog_->centerButton()));
+  EXPECT_TRUE(enabled(dialog_->deleteAllButton()));
+  EXPECT_FALSE(manager().isValid());
+}
+
+TEST_F(OverlayEditorDialogTest, AUnitsChangeRefillsTheCurrentPanelAtOnce)
+{
+  add(CIRCLE);
+  std::vector<void*> fields = driver().findAll(handle(dialog_->shapePanelFrame()), korvStandin::WidgetKind::TextField);
+  ASSERT_FALSE(fields.empty());
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (void* f : fields)
+      out.push_back(driver().widget(f)->valueText);
+    return out;
+  };
+  const std::vector<std::string> before = texts();
+  // The LLA menu: "rad" is its first entry.
+  const std::vector<void*> menus = driver().findAll(handle(dialog_), korvStandin::WidgetKind::OptionMenu);
+  void* lla = nullptr;
+  for (void* m : menus)
+  {
+    if (!driver().widget(m)->choices.empty() && driver().widget(m)->choices[0] == "rad" &&
+        driver().widget(m)->choices.size() == 4)
+      lla = m;
+  }
+  ASSERT_NE(nullptr, lla);
+  ASSERT_TRUE(driver().choose(lla, 0));
+  EXPECT_EQ(UTILS::UNITS_RADIANS, prefs_->geodeticUnits());
+  EXPECT_NE(before, texts());
+}
+
+TEST_F(OverlayEditorDialogTest, HelpWithoutTheInstallationDirectoryOnlySaysSo)
+{
+  unsetenv("KORVID_DIR");
+  korvNotify::CaptureSink sink;
+  ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
+  const auto messages = sink.messages();
+  ASSERT_EQ(1u, messages.size());
+  EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
+  EXPECT_EQ("Could not find Overlay Editor Documentation.", messages[0].text);
+}
+
+TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithinItsLimits)
+{
+  const auto rows = swTest::fixtureRows("center_ranges.txt");
+  ASSERT_GE(rows.size(), 5u);
+  for (const auto& row : rows)
+  {
+    ASSERT_EQ(6u, row.size());
+    const double lat1 = std::stod(row[1]), lon1 = std::stod(row[2]), lat2 = std::stod(row[3]),
+                 lon2 = std::stod(row[4]), distance = std::stod(row[5]);
+    dialog_->onCmdClear(nullptr, nullptr);
+    line(lat1, lon1, lat2, lon2);
+    ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));
+    ASSERT_TRUE(driver().click(handle(dialog_->centerButton())));
+    const double expected = std::min(std::max(distance, 5000.0), 7000000.0);
+    // Sodano's inverse agrees with GeodSolve within 5e-8 of the distance plus 1 mm.
+    EXPECT_NEAR(expected, camera().range, 5e-8 * distance + 1e-3) << row[0];
+    EXPECT_NEAR((lat1 + lat2) / 2 * kDegToRad, camera().latitude, 1e-12) << row[0];
+    EXPECT_NEAR((lon1 + lon2) / 2 * kDegToRad, camera().longitude, 1e-12) << row[0];
+    EXPECT_EQ(0.0, camera().azimuth);
+    EXPECT_DOUBLE_EQ(std::acos(0.0), camera().elevation);
+  }
+  // A point-sized shape.
+  dialog_->onCmdClear(nullptr, nullptr);
+  line(34.1, -117.2, 34.1, -117.2);
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));
+  ASSERT_TRUE(driver().click(handle(dialog_->centerButton())));
+  EXPECT_EQ(5000.0, camera().range);
+}
+
+TEST_F(OverlayEditorDialogTest, TheMouseControlsRefreshAboutOnceASecondWithOneTimeoutPending)
+{
+  EXPECT_EQ(0u, timeouts().pendingCount());  // no tool: no refresh
+  add(CIRCLE);
+  ASSERT_EQ(1u, timeouts().pendingCount());
+  void* first = dialog_->pendingTimeout();
+  ASSERT_NE(nullptr, first);
+  // Handlers refresh too, without a second timeout.
+  add(LINE);
+  ASSERT_TRUE(driver().click(handle(dialog_->stopButton())));
+  ASSERT_TRUE(driver().click(handle(dialog_->editButton())));
+  EXPECT_EQ(1u, timeouts().pendingCount());
+  EXPECT_EQ(first, dialog_->pendingTimeout());
+
+  // The tool finished on its own: the next refresh shows it and re-installs the shape's
+  // tool, inactive.
+  manager().clearMouseTool();
+  wait(0.5);
+  EXPECT_TRUE(checked(dialog_->editButton()));
+  wait(0.5);
+  EXPECT_FALSE(checked(dialog_->editButton()));
+  EXPECT_TRUE(checked(dialog_->stopButton()));
+  EXPECT_EQ(dialog_->currentShape()->mouseTool(), manager().currentMouseTool());
+  EXPECT_FALSE(manager().isActive());
+  EXPECT_EQ(1u, timeouts().pendingCount());
+  EXPECT_NE(first, dialog_->pendingTimeout());
+  for (int i = 0; i < 5; ++i)
+  {
+    wait(1.0);
+    EXPECT_EQ(1u, timeouts().pendingCount());
+  }
+
+  // Close: no refresh reaches a hidden dialog, and none is left for a deleted one.
+  ASSERT_TRUE(driver().click(button("Close\tClose this dialog")));
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  EXPECT_EQ(nullptr, dialog_->pendingTimeout());
+  EXPECT_FALSE(manager().isValid());
+  dialog_->show();
+  EXPECT_EQ(1u, timeouts().pendingCount());
+  delete dialog_;
+  dialog_ = nullptr;
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  wait(2.0);
+}
+
+TEST_F(OverlayEditorDialogTest, TheHostClosingTheDialogLeavesEditingMode)
+{
+  add(CIRCLE);
+  Shape* circle = dialog_->currentShape();
+  ASSERT_TRUE(driver().closeDialog(handle(dialog_)));
+  EXPECT_FALSE(manager().isValid());
+  EXPECT_FALSE(circle->active());
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  // Shown again: the current shape's tool comes back, inactive.
+  dialog_->show();
+  EXPECT_TRUE(circle->active());
+  EXPECT_EQ(circle->mouseTool(), manager().currentMouseTool());
+  EXPECT_FALSE(manager().isActive());
+  EXPECT_EQ(std::vector<std::string>{"Circle 1"}, rows());
+}
+}
+
+namespace
+{
+// A folder of its own under the system's temporary folder, removed with its content.
+class TempDir
+{
+public:
+  TempDir()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korv-shapewright-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) != nullptr)
+      path_ = pattern;
+  }
+  ~TempDir()
+  {
+    std::error_code ignored;
+    if (!path_.empty())
+      std::filesystem::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+std::string readFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The point the host gives for an entity now, in latitude, longitude and altitude.
+PIData::PIPlatformPoint pointNow(unsigned long id)
+{
+  PIData::PIPlatformPoint point;
+  PIData::PICoordReferenceFrame frame;
+  frame.coordSystem = PIData::PI_COORDSYS_LLA;
+  PIData::getDataPoint(id, 0.0, &point, PIData::PI_RETRIEVE_CURRENT, frame);
+  return point;
+}
+
+TEST_F(OverlayEditorDialogTest, AttachingMakesOneReferencePlatformAtThePlatformsPoint)
+{
+  const korvCore::Vec3 where(0.6, -2.0, 150.0), heading(0.5, 0.1, -0.2);
+  unsigned long seven = platformAt("Seven", where, heading);
+  add(CIRCLE);
+  ASSERT_EQ(0, dialog_->onCmdAttach(nullptr, &seven) - 1);
+  ASSERT_EQ(1u, references().size());
+  const unsigned long reference = references()[0];
+  EXPECT_EQ(reference, dialog_->referencePlatform());
+  EXPECT_EQ("x2", scenario().entity(reference)->as<korvStandin::PlatformData>()->header.iconName);
+  const PIData::PIPlatformPoint point = pointNow(reference);
+  EXPECT_DOUBLE_EQ(where.lat(), point.position.x);
+  EXPECT_DOUBLE_EQ(where.lon(), point.position.y);
+  EXPECT_NEAR(where.alt(), point.position.z, 1e-6);
+  EXPECT_DOUBLE_EQ(heading.x(), point.orientation.x);
+  EXPECT_DOUBLE_EQ(heading.y(), point.orientation.y);
+  EXPECT_DOUBLE_EQ(heading.z(), point.orientation.z);
+  EXPECT_EQ(seven, overlay_->attachedPlatformId());
+  EXPECT_EQ(reference, dialog_->pointConverter()->refPlatformId());
+  EXPECT_EQ(seven, dialog_->currentShape()->attachedPlatformId());
+  EXPECT_EQ(dialog_->currentShape()->mouseTool(), manager().currentMouseTool());
+  EXPECT_TRUE(manager().isActive());
+
+  // Attaching again replaces the reference platform: one at a time.
+  ASSERT_EQ(1, dialog_->onCmdAttach(nullptr, &seven));
+  ASSERT_EQ(1u, references().size());
+  EXPECT_NE(reference, references()[0]);
+  unsigned long none = 0;
+  dialog_->onCmdAttach(nullptr, &none);
+  EXPECT_EQ(1u, references().size());
+
+  // Unchecking the attach box removes it once; a later clean-up does not again.
+  dialog_->attachGui()->setAttachPlatform(seven);
+  journal().clear();
+  ASSERT_TRUE(driver().toggle(dialog_->attachGui()->attachButton()->hostObject)) << driver().lastError();
+  EXPECT_TRUE(references().empty());
+  EXPECT_EQ(0u, dialog_->referencePlatform());
+  EXPECT_EQ(0u, overlay_->attachedPlatformId());
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteAllButton())));
+  EXPECT_EQ(1u, journal().withId(PIData::PI_SERVICE_REMOVE_OBJECT).size());
+}
+
+TEST_F(OverlayEditorDialogTest, APlatformWithoutAPointPutsTheReferenceUnderTheEye)
+{
+  unsigned long bare = platform("Bare");
+  add(CIRCLE);
+  dialog_->onCmdAttach(nullptr, &bare);
+  ASSERT_EQ(1u, references().size());
+  const PIData::PIPlatformPoint point = pointNow(references()[0]);
+  EXPECT_DOUBLE_EQ(camera().latitude, point.position.x);
+  EXPECT_DOUBLE_EQ(camera().longitude, point.position.y);
+  EXPECT_NEAR(0.0, point.position.z, 1e-6);
+  EXPECT_EQ(0.0, point.orientation.x);
+}
+
+TEST_F(OverlayEditorDialogTest, RemovingTheAttachedPlatformDetachesAndKeepsTheReferenceUntilCleanUp)
+{
+  unsigned long seven = platformAt("Seven", korvCore::Vec3(0.6, -2.0, 0.0), korvCore::Vec3(0.0, 0.0, 0.0));
+  unsigned long other = platform("Other");
+  add(CIRCLE);
+  dialog_->onCmdAttach(nullptr, &seven);
+  dialog_->attachGui()->setAttachPlatform(seven);
+  dialog_->scenarioEntityRemoved(other);
+  EXPECT_EQ(seven, overlay_->attachedPlatformId());
+  dialog_->scenarioEntityRemoved(seven);
+  EXPECT_EQ(0u, overlay_->attachedPlatformId());
+  EXPECT_EQ(0u, dialog_->attachGui()->attachedPlatform());
+  EXPECT_EQ("--", driver().widget(dialog_->attachGui()->nameLabel()->hostObject)->text);
+  EXPECT_EQ(1u, references().size());
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteAllButton())));
+  EXPECT_TRUE(references().empty());
+}
+
+TEST_F(OverlayEditorDialogTest, SaveAsWritesTheFileAndTheHostLoadsItHiddenWhileEditing)
+{
+  TempDir dir;
+  line(34.1, -117.2, 34.2, -117.1);
+  fileDialogs().scriptAnswer(dir / "a.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  const std::string written = readFile(dir / "a.gog");
+  EXPECT_NE(std::string::npos, written.find("line")) << written;
+  void* a = display().gogs().findByName(dir / "a.gog");
+  ASSERT_NE(nullptr, a);
+  EXPECT_EQ(a, overlay_->gogId());
+  EXPECT_FALSE(hostGog(a)->shown);
+  EXPECT_TRUE(hostGog(a)->finalized);
+  EXPECT_EQ(0u, hostGog(a)->host);
+  EXPECT_EQ(dir / "a.gog", widget(dialog_->fileField()).valueText);
+  EXPECT_TRUE(enabled(dialog_->saveButton()));
+  const auto& request = fileDialogs().requests().back();
+  EXPECT_EQ("Save Overlay File", request.caption);
+  EXPECT_EQ("LastOverlayEditorSaveFile", request.key);
+  EXPECT_EQ("SETTINGS", request.group);
+
+  // Save replaces the host's overlay of the same name.
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(nullptr, hostGog(a));
+  void* again = display().gogs().findByName(dir / "a.gog");
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(1u, display().gogs().fileNames(false).size());  // the shape itself is drawn from a stream
+  EXPECT_EQ(again, overlay_->gogId());
+  EXPECT_FALSE(hostGog(again)->shown);
+
+  // Saving under a new name shows the overlay saved before again.
+  fileDialogs().scriptAnswer(dir / "b.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  void* b = display().gogs().findByName(dir / "b.gog");
+  ASSERT_NE(nullptr, b);
+  EXPECT_TRUE(hostGog(again)->shown);
+  EXPECT_FALSE(hostGog(b)->shown);
+  EXPECT_EQ(written, readFile(dir / "b.gog"));
+
+  // Leaving editing mode shows it; a cancelled Save As and an unwritable file change nothing.
+  fileDialogs().scriptCancel();
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  fileDialogs().scriptAnswer(dir / "missing/c.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  EXPECT_EQ(b, overlay_->gogId());
+  EXPECT_EQ(dir / "b.gog", widget(dialog_->fileField()).valueText);
+  ASSERT_TRUE(driver().click(button("Close\tClose this dialog")));
+  EXPECT_TRUE(hostGog(b)->shown);
+}
+
+TEST_F(OverlayEditorDialogTest, AnAttachedOverlayIsSavedRelativeAndLoadedOnItsPlatform)
+{
+  TempDir dir;
+  unsigned long seven = platformAt("Seven", korvCore::Vec3(34.15 * kDegToRad, -117.15 * kDegToRad, 0.0),
+                                   korvCore::Vec3(0.0, 0.0, 0.0));
+  line(34.1, -117.2, 34.2, -117.1);
+  dialog_->onCmdAttach(nullptr, &seven);
+  fileDialogs().scriptAnswer(dir / "attached.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  void* saved = display().gogs().findByName(dir / "attached.gog");
+  ASSERT_NE(nullptr, saved);
+  EXPECT_EQ(seven, hostGog(saved)->host);
+  EXPECT_FALSE(hostGog(saved)->shown);
+  EXPECT_NE(std::string::npos, readFile(dir / "attached.gog").find("xy ")) << readFile(dir / "attached.gog");
+}
+}
+
+namespace
+{
+const char* const CIRCLE_GOG = "version 2\nstart\ncircle\ncenterll 34.1 -117.2\nradius 100\n3d name Round\nend\n";
+
+// A host overlay of the test's own, under a handle the host gives out.
+void* hostOverlay(korvStandin::DisplayFamily& display, korvStandin::Host& host, const std::string& name,
+                  const std::string& text, unsigned long platform = 0)
+{
+  korvStandin::GogOverlay overlay;
+  overlay.fileName = name;
+  overlay.text = text;
+  overlay.host = platform;
+  void* handle = host.objects().allocate("gog overlay");
+  display.gogs().add(handle, overlay);
+  return handle;
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
+{
+  TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "my.dir"));
+  const struct
+  {
+    const char* file;
+    const char* shown;
+  } cases[] = {{"x.kml", "x.gog"}, {"AREA.GOG", "AREA.GOG"}, {"area", "area.gog"}, {"my.dir/area", "my.dir/area.gog"}};
+  for (const auto& c : cases)
+  {
+    writeFile(dir / c.file, CIRCLE_GOG);
+    fileDialogs().scriptAnswer(dir / c.file);
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    EXPECT_EQ(dir / c.shown, widget(dialog_->fileField()).valueText) << c.file;
+    EXPECT_EQ(std::vector<std::string>{"Round"}, rows()) << c.file;
+    EXPECT_TRUE(enabled(dialog_->saveButton()));
+  }
+  const auto& request = fileDialogs().requests().back();
+  EXPECT_EQ("Load Overlay File", request.caption);
+  EXPECT_EQ("LastOverlayEditorLoadFile", request.key);
+  EXPECT_EQ("SETTINGS", request.group);
+  EXPECT_EQ(korvCore::ALL_GOG_FILE_PATTERNS, request.filter);
+
+  // x.kml is saved as x.gog; the loaded file stays as it was.
+  writeFile(dir / "x.kml", CIRCLE_GOG);
+  fileDialogs().scriptAnswer(dir / "x.kml");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(CIRCLE_GOG, readFile(dir / "x.kml"));
+  EXPECT_NE(std::string::npos, readFile(dir / "x.gog").find("3d name Round"));
+  EXPECT_NE(nullptr, display().gogs().findByName(dir / "x.gog"));
+
+  // A cancelled dialog and a file that does not open change nothing.
+  fileDialogs().scriptCancel();
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  fileDialogs().scriptAnswer(dir / "missing.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(dir / "x.gog", widget(dialog_->fileField()).valueText);
+  EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
+}
+
+TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)
+{
+  TempDir dir;
+  writeFile(dir / "mixed.gog", std::string("version 2\nstart\nlatlonaltbox 34.2 34.1 -117.1 -117.2 0 100\nend\n") +
+                                   (CIRCLE_GOG + 10));
+  fileDialogs().scriptAnswer(dir / "mixed.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Overlay Editor", boxes[0].title);
+  EXPECT_NE(std::string::npos, boxes[0].message.find("1 object was left out (1 lat/lon/alt box)")) << boxes[0].message;
+  EXPECT_NE(std::string::npos, boxes[0].message.find("Save will not write it")) << boxes[0].message;
+  EXPECT_EQ(handle(dialog_), boxes[0].parent);
+
+  // A load that keeps everything says nothing.
+  writeFile(dir / "clean.gog", CIRCLE_GOG);
+  fileDialogs().scriptAnswer(dir / "clean.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(OverlayEditorDialogTest, AnAttachedHostOverlayLoadsAroundAReferencePlatform)
+{
+  const korvCore::Vec3 where(34.1 * kDegToRad, -117.2 * kDegToRad, 50.0), heading(1.0, 0.0, 0.0);
+  const unsigned long seven = platformAt("Seven", where, heading);
+  void* gog = hostOverlay(display(), host(), "seven.gog",
+                          "version 2\nstart\ncircle\ncenterxy 100 200 0\nradius 100\nrangeUnits meters\n3d name Ring\nend\n", seven);
+  ASSERT_TRUE(driver().click(button("Load KORVID...\tLoad a GOG file currently loaded in KORVID")));
+  ASSERT_NE(nullptr, dialog_->existingGogChooser());
+  void* chooser = handle(dialog_->existingGogChooser());
+  ASSERT_TRUE(driver().selectRow(dialog_->existingGogChooser()->list()->hostObject, 0));
+  ASSERT_TRUE(driver().click(driver().find(chooser, korvStandin::WidgetKind::PushButton,
+                                           "OK\tLoad the selected existing GOG")));
+  EXPECT_FALSE(dialog_->existingGogChooser()->isShown());
+
+  EXPECT_EQ(std::vector<std::string>{"Ring"}, rows());
+  ASSERT_EQ(1u, references().size());
+  const PIData::PIPlatformPoint point = pointNow(references()[0]);
+  EXPECT_DOUBLE_EQ(where.lat(), point.position.x);
+  EXPECT_DOUBLE_EQ(where.lon(), point.position.y);
+  EXPECT_DOUBLE_EQ(heading.x(), point.orientation.x);
+  EXPECT_EQ(seven, overlay_->attachedPlatformId());
+  EXPECT_EQ(gog, overlay_->gogId());
+  EXPECT_FALSE(hostGog(gog)->shown);
+  EXPECT_EQ(seven, dialog_->attachGui()->attachedPlatform());
+  EXPECT_TRUE(checked(dialog_->attachGui()->attachButton()));
+  EXPECT_EQ("seven.gog", widget(dialog_->fileField()).valueText);
+  // Saved, the shape keeps its offset from the platform.
+  TempDir dir;
+  fileDialogs().scriptAnswer(dir / "seven.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  const std::string saved = readFile(dir / "seven.gog");
+  EXPECT_NE(std::string::npos, saved.find("centerxy 100")) << saved;
+  EXPECT_NE(std::string::npos, saved.find(" 200")) << saved;
+
+  // Delete All removes the reference platform and shows the host's copy again.
+  ASSERT_TRUE(driver().click(handle(dialog_->deleteAllButton())));
+  EXPECT_TRUE(references().empty());
+  EXPECT_TRUE(hostGog(gog)->shown);
+  EXPECT_EQ(nullptr, overlay_->gogId());
+  EXPECT_FALSE(enabled(dialog_->saveButton()));
+  EXPECT_EQ("", widget(dialog_->fileField()).valueText);
+}
+
+TEST_F(OverlayEditorDialogTest, SendingThreeOverlaysKeepsTheLastAndShowsTheOthersAgain)
+{
+  void* a = hostOverlay(display(), host(), "a.gog", CIRCLE_GOG);
+  void* b = hostOverlay(display(), host(), "b.gog",
+                        "version 2\nstart\ncircle\ncenterll 34 -117\nradius 5\n3d name B\nend\n"
+                        "start\ncircle\ncenterll 34 -117\nradius 9\n3d name B2\nend\n");
+  void* c = hostOverlay(display(), host(), "c.gog", "version 2\nstart\ncircle\ncenterll 34 -117\nradius 5\n3d name C\nend\n");
+  char unknown = 0;
+  dialog_->loadGogs({&unknown, a, b, c});
+  EXPECT_EQ(std::vector<std::string>{"C"}, rows());
+  EXPECT_EQ(c, overlay_->gogId());
+  EXPECT_TRUE(hostGog(a)->shown);
+  EXPECT_TRUE(hostGog(b)->shown);
+  EXPECT_FALSE(hostGog(c)->shown);
+  EXPECT_EQ("c.gog", widget(dialog_->fileField()).valueText);
+
+  // One overlay: its last new shape is selected and current.
+  dialog_->loadGogs({b});
+  EXPECT_EQ((std::vector<std::string>{"B", "B2"}), rows());
+  EXPECT_EQ(std::vector<int>{1}, selectedRows());
+  ASSERT_NE(nullptr, dialog_->currentShape());
+  EXPECT_EQ("B2", dialog_->currentShape()->name());
+  EXPECT_TRUE(hostGog(c)->shown);
+
+  // Saved under a new name, the overlay loaded before is shown again.
+  TempDir dir;
+  fileDialogs().scriptAnswer(dir / "new.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  EXPECT_TRUE(hostGog(b)->shown);
+  void* saved = display().gogs().findByName(dir / "new.gog");
+  ASSERT_NE(nullptr, saved);
+  EXPECT_FALSE(hostGog(saved)->shown);
+}
+}

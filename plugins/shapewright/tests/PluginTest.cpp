@@ -1,0 +1,335 @@
+// The plug-in as the host loads it: libshapewright.so in the stand-in host, driven by
+// client messages, its menu item and action, the GOG list's right-click menu and the
+// dialog's widgets.
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "framework/display/PIKorvidContextMenus.h"
+#include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/PluginLoader.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/gui/HostRegistry.h"
+
+namespace
+{
+using korvStandin::LoadedPlugin;
+using korvStandin::WidgetKind;
+
+// The dialog show request of the GUI services.
+constexpr int SHOW_DIALOG_SERVICE = 115;
+
+class PluginTest : public swTest::EditorTest
+{
+protected:
+  void SetUp() override
+  {
+    EditorTest::SetUp();
+    std::string error;
+    const char* dir = std::getenv("KORV_PLUGIN_DIR");
+    plugin = LoadedPlugin::open(std::string(dir != nullptr ? dir : ".") + "/libshapewright.so", error);
+    ASSERT_TRUE(plugin) << error;
+    plugin->initialize(host());
+  }
+  void TearDown() override
+  {
+    if (plugin)
+    {
+      plugin->close();
+      plugin->cleanUp();
+      plugin.reset();
+    }
+    EditorTest::TearDown();
+  }
+  int startUp()
+  {
+    korvStandin::ParsedArguments arguments({});
+    return plugin->startUp(arguments);
+  }
+  void event(int kind, std::uint64_t* id = nullptr) { plugin->listenToEvents(kind, id); }
+
+  void* menuItem() { return driver().find(nullptr, WidgetKind::MenuItem, "Overlay Editor..."); }
+  std::vector<void*> dialogs() { return driver().findAll(nullptr, WidgetKind::DialogBox, "Overlay Editor"); }
+  void* dialog()
+  {
+    const std::vector<void*> all = dialogs();
+    return all.size() == 1 ? all[0] : nullptr;
+  }
+  void openDialog() { ASSERT_TRUE(driver().click(menuItem())) << driver().lastError(); }
+  void* shapeMenu()
+  {
+    for (void* menu : driver().findAll(dialog(), WidgetKind::OptionMenu))
+    {
+      const auto& choices = driver().widget(menu)->choices;
+      if (!choices.empty() && choices[0] == "Add")
+        return menu;
+    }
+    return nullptr;
+  }
+  // The one list of a dialog.
+  void* listOf(void* root)
+  {
+    const std::vector<void*> lists = driver().findAll(root, WidgetKind::List);
+    return lists.size() == 1 ? lists[0] : nullptr;
+  }
+  void* shapeList() { return listOf(dialog()); }
+  std::vector<std::string> rows()
+  {
+    std::vector<std::string> out;
+    void* list = shapeList();
+    if (list != nullptr)
+    {
+      for (const auto& row : driver().widget(list)->rows)
+        out.push_back(row.text);
+    }
+    return out;
+  }
+  void add(const std::string& kind)
+  {
+    void* menu = shapeMenu();
+    ASSERT_NE(nullptr, menu);
+    const auto& choices = driver().widget(menu)->choices;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+    {
+      if (choices[i] == kind)
+      {
+        ASSERT_TRUE(driver().choose(menu, static_cast<int>(i))) << driver().lastError();
+        return;
+      }
+    }
+    FAIL() << "no " << kind;
+  }
+  void* button(const std::string& text) { return driver().find(dialog(), WidgetKind::PushButton, text); }
+  korvStandin::TimeoutSchedule& timeouts() { return host().family<korvStandin::CommonCoreFamily>()->timeouts(); }
+  korvStandin::Actions& actions() { return host().family<korvStandin::CommonViewFamily>()->actions(); }
+
+  std::unique_ptr<LoadedPlugin> plugin;
+};
+
+TEST_F(PluginTest, StartUpAddsTheMenuItemTheActionAndOneMenuObserver)
+{
+  EXPECT_EQ("OverlayEditor", plugin->name());
+  EXPECT_TRUE(plugin->loadsIn(korvStandin::Application::Korvid));
+  ASSERT_EQ(0, startUp());
+  void* item = menuItem();
+  ASSERT_NE(nullptr, item);
+  const korvStandin::Widget* widget = driver().widget(item);
+  ASSERT_NE(nullptr, widget->icon);
+  EXPECT_EQ("png", widgets().icon(widget->icon)->format);
+  EXPECT_EQ(16, widgets().icon(widget->icon)->width);
+  EXPECT_EQ(16, widgets().icon(widget->icon)->height);
+  const korvStandin::Actions::Action* action = actions().find("Overlay Editor Dialog");
+  ASSERT_NE(nullptr, action);
+  EXPECT_EQ("OverlayEditor", action->group);
+  EXPECT_EQ(1u, display().ui().menuCallbacks().size());
+  EXPECT_TRUE(dialogs().empty());  // made on first demand
+
+  // The prototypes, in order, as the dialog's shape menu offers them.
+  ASSERT_EQ(0, actions().execute("Overlay Editor Dialog"));
+  ASSERT_NE(nullptr, shapeMenu());
+  const std::vector<std::string> expected{"Add",      "Free Draw", "Text",      "Line",      "Polygon", "Rectangle",
+                                          "Triangle", "Circle",    "Ellipse",   "Arc",       "Cylinder", "Wedge",
+                                          "Sphere",   "Hemisphere", "Ellipsoid", "Cone"};
+  EXPECT_EQ(expected, driver().widget(shapeMenu())->choices);
+  EXPECT_EQ(widget->icon, driver().widget(dialog())->icon);
+}
+
+TEST_F(PluginTest, TheGogListMenuOffersSendToOverlayEditorOnlyForOverlays)
+{
+  ASSERT_EQ(0, startUp());
+  char overlay = 0;
+  const korvStandin::Menu& menu = display().openGogListMenu({&overlay});
+  ASSERT_EQ(1u, menu.entries.size());
+  EXPECT_EQ("Send to Overlay Editor", menu.entries[0].text);
+  EXPECT_EQ(400, menu.entries[0].order);
+  EXPECT_TRUE(menu.entries[0].enabled);
+  EXPECT_EQ(nullptr, menu.entries[0].icon);
+
+  PIKorvid::GogContextMenuData data;
+  data.gogs = {&overlay};
+  EXPECT_TRUE(display().openListMenu(PIKorvid::CLICKED_GUI_BOOKMARK_LIST_NAME, &data).entries.empty());
+  EXPECT_TRUE(display().openListMenu(PIKorvid::CLICKED_GUI_GOG_LIST_NAME, nullptr).entries.empty());
+  PIKorvid::ContextMenuData other;
+  EXPECT_TRUE(display().openListMenu(PIKorvid::CLICKED_GUI_GOG_LIST_NAME, &other).entries.empty());
+  EXPECT_TRUE(display().openGogListMenu({}).entries.empty());
+  EXPECT_TRUE(display().openEntityMenu(1).entries.empty());
+}
+
+TEST_F(PluginTest, TheMenuItemTwiceMakesOneDialogAndShowsItTwice)
+{
+  ASSERT_EQ(0, startUp());
+  journal().clear();
+  openDialog();
+  ASSERT_EQ(1u, dialogs().size());
+  ASSERT_TRUE(driver().click(button("Close\tClose this dialog")));
+  EXPECT_TRUE(driver().widget(dialog())->hidden);
+  openDialog();
+  EXPECT_EQ(1u, dialogs().size());
+  EXPECT_FALSE(driver().widget(dialog())->hidden);
+  EXPECT_EQ(2u, journal().withId(SHOW_DIALOG_SERVICE).size());
+}
+
+TEST_F(PluginTest, ScenarioResetsClearTheDialogOnlyOnceItExists)
+{
+  ASSERT_EQ(0, startUp());
+  for (int kind : {2, 3, 16})
+    event(kind);
+  EXPECT_TRUE(dialogs().empty());
+  openDialog();
+  for (int kind : {2, 3, 16})
+  {
+    add("Circle");
+    add("Line");
+    ASSERT_EQ(2u, rows().size()) << kind;
+    event(kind);
+    EXPECT_TRUE(rows().empty()) << kind;
+  }
+  // Other events change nothing.
+  add("Circle");
+  event(13);
+  EXPECT_EQ(1u, rows().size());
+}
+
+TEST_F(PluginTest, EntityRemovalPassesTheIdAndDetachesTheOverlay)
+{
+  const unsigned long alpha = platform("Alpha");
+  ASSERT_EQ(0, startUp());
+  openDialog();
+  add("Circle");
+  void* attach = nullptr;
+  for (void* check : driver().findAll(dialog(), WidgetKind::CheckButton))
+  {
+    if (driver().widget(check)->text.rfind("\tAttach the current GOG", 0) == 0)
+      attach = check;
+  }
+  ASSERT_NE(nullptr, attach);
+  ASSERT_TRUE(driver().toggle(attach));
+  void* chooser = driver().find(nullptr, WidgetKind::DialogBox, "Select Platform");
+  ASSERT_NE(nullptr, chooser);
+  ASSERT_TRUE(driver().selectRow(listOf(chooser), 0));
+  ASSERT_TRUE(driver().click(
+    driver().find(chooser, WidgetKind::PushButton, "OK\tAttach the current GOG to the selected platform")));
+  ASSERT_EQ(1u, scenario().findAllByName(std::nullopt, "GOG Reference Point").size());
+  void* name = driver().findAll(dialog(), WidgetKind::Label, "Alpha").empty()
+                 ? nullptr
+                 : driver().findAll(dialog(), WidgetKind::Label, "Alpha")[0];
+  ASSERT_NE(nullptr, name);
+
+  std::uint64_t other = alpha + 1000;
+  event(4, &other);
+  EXPECT_EQ("Alpha", driver().widget(name)->text);
+  std::uint64_t id = alpha;
+  event(4, &id);
+  EXPECT_EQ("--", driver().widget(name)->text);
+  event(4, nullptr);
+}
+
+TEST_F(PluginTest, CloseLeavesNoTimeoutAndWritesThePreferences)
+{
+  ASSERT_EQ(0, startUp());
+  openDialog();
+  add("Circle");
+  EXPECT_EQ(1u, timeouts().pendingCount());
+  ASSERT_EQ(0, plugin->close());
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  EXPECT_TRUE(display().ui().menuCallbacks().empty());
+  const auto& values = host().family<korvStandin::GuiFamily>()->registry().values();
+  for (const char* key : {"RangeUnits", "AltitudeUnits", "AngleUnits", "GeodeticUnits", "Precision",
+                          "OverlayEditorCoordinateSystem", "AutoDeleteGogFilesOnExit"})
+    EXPECT_EQ(1u, values.count(key)) << key;
+  plugin->cleanUp();
+  plugin.reset();
+  clock().advance(5.0);
+  host().family<korvStandin::CommonCoreFamily>()->runDueTimeouts();
+}
+}
+
+namespace
+{
+// A host overlay under a handle the host gives out.
+void* hostOverlay(korvStandin::DisplayFamily& display, korvStandin::Host& host, const std::string& name,
+                  const std::string& text)
+{
+  korvStandin::GogOverlay overlay;
+  overlay.fileName = name;
+  overlay.text = text;
+  void* handle = host.objects().allocate("gog overlay");
+  display.gogs().add(handle, overlay);
+  return handle;
+}
+
+std::string circle(const std::string& name)
+{
+  return "version 2\nstart\ncircle\ncenterll 34.1 -117.2\nradius 100\n3d name " + name + "\nend\n";
+}
+
+TEST_F(PluginTest, SendToOverlayEditorMakesTheDialogAndKeepsTheLastOverlay)
+{
+  ASSERT_EQ(0, startUp());
+  void* a = hostOverlay(display(), host(), "a.gog", circle("A"));
+  void* b = hostOverlay(display(), host(), "b.gog", circle("B"));
+  void* c = hostOverlay(display(), host(), "c.gog", circle("C"));
+  display().openGogListMenu({a});
+  display().openGogListMenu({a, b, c});  // the last click counts
+  ASSERT_TRUE(display().chooseMenuItem(std::size_t{0}));
+  ASSERT_NE(nullptr, dialog());
+  EXPECT_FALSE(driver().widget(dialog())->hidden);
+  EXPECT_EQ(std::vector<std::string>{"C"}, rows());
+  EXPECT_TRUE(display().gogs().find(a)->shown);
+  EXPECT_TRUE(display().gogs().find(b)->shown);
+  EXPECT_FALSE(display().gogs().find(c)->shown);
+  // Two menus over time: two functors, one dialog.
+  display().openGogListMenu({b});
+  ASSERT_TRUE(display().chooseMenuItem("Send to Overlay Editor"));
+  EXPECT_EQ(1u, dialogs().size());
+  EXPECT_EQ(std::vector<std::string>{"B"}, rows());
+  EXPECT_TRUE(display().gogs().find(c)->shown);
+}
+
+// All fifteen kinds of shape, loaded through the dialog and saved under a new name,
+// come back byte for byte; closing writes the preferences.
+TEST_F(PluginTest, EveryShapeKindLoadsAndSavesByteIdentical)
+{
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "korv-shapewright-XXXXXX").string();
+  ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+  const std::string dir = pattern;
+  const std::string source = swTest::dataFile("all_shapes.gog");
+  const std::string copy = dir + "/all_shapes.gog";
+  ASSERT_TRUE(fs::copy_file(source, copy));
+  ASSERT_EQ(0, startUp());
+  openDialog();
+  auto& files = host().family<korvStandin::CommonViewFamily>()->fileDialogs();
+  files.scriptAnswer(copy);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_GE(rows().size(), 15u);
+  files.scriptAnswer(dir + "/again.gog");
+  ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")));
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string original = read(copy);
+  ASSERT_FALSE(original.empty());
+  EXPECT_EQ(original, read(dir + "/again.gog"));
+  EXPECT_TRUE(host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes().empty());
+
+  ASSERT_EQ(0, plugin->close());
+  const auto& values = host().family<korvStandin::GuiFamily>()->registry().values();
+  EXPECT_EQ(1u, values.count("Precision"));
+  EXPECT_EQ(0u, timeouts().pendingCount());
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+}
