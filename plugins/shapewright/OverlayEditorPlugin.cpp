@@ -15,6 +15,7 @@
 #include "plugins/shapewright/OverlayEditorDialog.h"
 #include "plugins/shapewright/OverlayEditorIcon.h"
 #include "plugins/shapewright/PolygonShape.h"
+#include "plugins/shapewright/QuickDrawManager.h"
 #include "plugins/shapewright/Preferences.h"
 #include "plugins/shapewright/RectangleShape.h"
 #include "plugins/shapewright/ShapeRegistry.h"
@@ -66,6 +67,7 @@ int OverlayEditorPlugin::StartUp(PIApp::CommandLineArguments const&)
   mouseManager_ = new MouseManager;
   registry_ = new ShapeRegistry;
   overlay_ = new Overlay;
+  quickDraw_ = new QuickDrawManager(Name(), *preferences_, *mouseManager_, *registry_);
 
   // Prototypes, in the order of the dialog's shape menu.
   const Preferences& prefs = *preferences_;
@@ -91,6 +93,8 @@ int OverlayEditorPlugin::Close()
   rightClick_ = nullptr;
   delete dialog_;
   dialog_ = nullptr;
+  delete quickDraw_;
+  quickDraw_ = nullptr;
   delete preferences_;
   preferences_ = nullptr;
   delete mouseManager_;
@@ -139,6 +143,8 @@ void OverlayEditorPlugin::listenToEvents(PIApplicationEvents_t event, void* data
   case 3:
   case 16:
     dialog_->onCmdClear(nullptr, nullptr);
+    if (quickDraw_ != nullptr)
+      quickDraw_->removeAllShapes();
     break;
   case 4:
     if (data != nullptr)

@@ -132,8 +132,19 @@ TEST_F(PluginTest, StartUpAddsTheMenuItemTheActionAndOneMenuObserver)
   const korvStandin::Actions::Action* action = actions().find("Overlay Editor Dialog");
   ASSERT_NE(nullptr, action);
   EXPECT_EQ("OverlayEditor", action->group);
+  // The quick-draw actions in the same group.
+  std::size_t grouped = 0;
+  for (const std::string& name : actions().names())
+    grouped += actions().find(name)->group == "OverlayEditor" ? 1 : 0;
+  EXPECT_EQ(20u, grouped);
+  for (const char* name : {"Quick Free Draw", "Quick Circle Draw", "Remove All Quick Shapes", "Pick Attach Platform",
+                           "Black Shape Color"})
+    EXPECT_NE(nullptr, actions().find(name)) << name;
   EXPECT_EQ(1u, display().ui().menuCallbacks().size());
   EXPECT_TRUE(dialogs().empty());  // made on first demand
+  // With no tool the mouse is left to the host.
+  EXPECT_EQ(0, plugin->mouseEvent(korvStandin::MOUSE_LEFT_PRESS, 100, 500));
+  plugin->preDraw(swTest::kViewWidth, swTest::kViewHeight);
 
   // The prototypes, in order, as the dialog's shape menu offers them.
   ASSERT_EQ(0, actions().execute("Overlay Editor Dialog"));
@@ -199,6 +210,44 @@ TEST_F(PluginTest, ScenarioResetsClearTheDialogOnlyOnceItExists)
   add("Circle");
   event(13);
   EXPECT_EQ(1u, rows().size());
+}
+
+TEST_F(PluginTest, ScenarioResetsRemoveTheQuickShapesOnlyOnceTheDialogExists)
+{
+  namespace fs = std::filesystem;
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home != nullptr ? home : "";
+  std::string pattern = (fs::temp_directory_path() / "korv-shapewright-XXXXXX").string();
+  ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+  ::setenv("HOME", pattern.c_str(), 1);
+  display().views().camera(display().currentViewport()).range = 1000.0;
+  ASSERT_EQ(0, startUp());
+  auto sketchCircle = [this] {
+    ASSERT_EQ(0, actions().execute("Quick Circle Draw"));
+    plugin->mouseEvent(korvStandin::MOUSE_MOTION, 100, 500);
+    plugin->mouseEvent(korvStandin::MOUSE_LEFT_PRESS, 100, 500);
+    plugin->mouseEvent(korvStandin::MOUSE_MOTION, 300, 600);
+    plugin->preDraw(swTest::kViewWidth, swTest::kViewHeight);
+    plugin->mouseEvent(korvStandin::MOUSE_LEFT_RELEASE, 300, 600);
+    plugin->mouseEvent(korvStandin::MOUSE_RIGHT_PRESS, 5, 5);  // drawing done
+  };
+  sketchCircle();
+  EXPECT_EQ(1u, display().gogs().fileNames(false).size());
+  event(2);
+  EXPECT_EQ(1u, display().gogs().fileNames(false).size());
+  openDialog();
+  event(3);
+  EXPECT_TRUE(display().gogs().fileNames(false).empty());
+  sketchCircle();
+  EXPECT_EQ(1u, display().gogs().fileNames(false).size());
+  event(16);
+  EXPECT_TRUE(display().gogs().fileNames(false).empty());
+  if (home != nullptr)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
 }
 
 TEST_F(PluginTest, EntityRemovalPassesTheIdAndDetachesTheOverlay)
