@@ -22,14 +22,16 @@ std::uint16_t readSequence(const zmq::message_t& frame)
   return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
-std::vector<unsigned char> buildFrame(std::uint16_t sequence, const std::vector<unsigned char>& payload)
+// The frame of a payload, built in place in a ZeroMQ message (which the socket
+// then takes over without a further copy).
+void buildFrame(std::uint16_t sequence, const std::vector<unsigned char>& payload, zmq::message_t& frame)
 {
-  std::vector<unsigned char> frame(payload.size() + FRAME_HEADER_BYTES);
-  frame[0] = static_cast<unsigned char>(sequence >> 8);
-  frame[1] = static_cast<unsigned char>(sequence & 0xFF);
+  frame.rebuild(payload.size() + FRAME_HEADER_BYTES);
+  auto* bytes = static_cast<unsigned char*>(frame.data());
+  bytes[0] = static_cast<unsigned char>(sequence >> 8);
+  bytes[1] = static_cast<unsigned char>(sequence & 0xFF);
   if (!payload.empty())
-    std::memcpy(frame.data() + FRAME_HEADER_BYTES, payload.data(), payload.size());
-  return frame;
+    std::memcpy(bytes + FRAME_HEADER_BYTES, payload.data(), payload.size());
 }
 
 // Reads and drops the remaining parts of a multi-part message whose first part
@@ -270,11 +272,13 @@ ConnectionState CommandReplyClient::sendMessage(std::uint16_t& sequence, const s
   if (!isValid())
     return CONNECTION_INVALID;
   sequence = nextSequence_;
-  const std::vector<unsigned char> frame = buildFrame(sequence, payload);
   const korvCore::CountDown countDown(timeoutMs);
   try {
+    zmq::message_t frame;
+    buildFrame(sequence, payload, frame);
     for (;;) {
-      if (commandSocket_->send(zmq::buffer(frame), zmq::send_flags::dontwait)) {
+      // A send that would block leaves the message as it was, for the retry.
+      if (commandSocket_->send(frame, zmq::send_flags::dontwait)) {
         ++nextSequence_;  // wraps from 65535 to 0
         return CONNECTION_OK;
       }
@@ -324,36 +328,40 @@ ConnectionState CommandReplyClient::getResponse(std::uint16_t sequence, std::vec
     heldPayload_.clear();
   }
   const korvCore::CountDown countDown(timeoutMs);
+  // Frames are read into `payload` (its buffer reused); it is emptied again on
+  // every way out but the answer.
   try {
     std::uint16_t received = 0;
-    std::vector<unsigned char> bytes;
     for (;;) {
-      switch (receive_(received, bytes)) {
+      switch (receive_(received, payload)) {
       case Frame::NONE:
-        if (countDown.isDone())
+        if (countDown.isDone()) {
+          payload.clear();
           return CONNECTION_BLOCKED;
+        }
         waitForRetry(*responseSocket_, ZMQ_POLLIN);
         break;
       case Frame::HEARTBEAT:
       case Frame::DROPPED:
         break;
       case Frame::SHORT:
+        payload.clear();
         return CONNECTION_MISSING_MESSAGE_HEADER;
       case Frame::FRAME:
         if (isSequenceNumberGreater(received, sequence)) {
           holding_ = true;
           heldSequence_ = received;
-          heldPayload_.swap(bytes);
+          heldPayload_.swap(payload);
+          payload.clear();
           return CONNECTION_RESPONSE_ALREADY_PASSED;
         }
-        if (received == sequence) {
-          payload.swap(bytes);
+        if (received == sequence)
           return CONNECTION_OK;
-        }
         break;  // an older response: dropped
       }
     }
   } catch (const zmq::error_t&) {
+    payload.clear();
     return fail_();
   }
 }

@@ -169,6 +169,9 @@ bool isIdStep(Arg kind)
 // What the constructor learns of the rows from the schema.
 struct CommandTableInfo {
   const gp::Descriptor* type = nullptr;
+  // The reflection of the (sub-)package Command type, fetched once: asking a
+  // message for it checks the descriptors' one-time set-up on every call.
+  const gp::Reflection* reflection = nullptr;
   std::vector<const gp::FieldDescriptor*> claimed;  // per row
   std::vector<std::string> claimedNames;            // per row
   std::vector<const ValuePlan*> plans;              // per row: of a message argument, else null
@@ -191,6 +194,7 @@ CommandTable::CommandTable(const char* processorName, CommandOf command, ReplyOf
   const std::string where = std::string(processorName) + ": ";
   CommandTableInfo& info = *info_;
   info.type = prototype.GetDescriptor();
+  info.reflection = prototype.GetReflection();
   info.claimed.assign(size, nullptr);
   info.claimedNames.assign(size, std::string());
   info.plans.assign(size, nullptr);
@@ -281,7 +285,7 @@ int CommandTable::execute(const RemoteApi::Command& command, RemoteApi::Response
   int row = firstClaimed_(*sub);
   const CommandTableInfo& info = *info_;
   const gp::FieldDescriptor* invalid = nullptr;
-  const gp::UnknownFieldSet& unknown = sub->GetReflection()->GetUnknownFields(*sub);
+  const gp::UnknownFieldSet& unknown = info.reflection->GetUnknownFields(*sub);
   if (!unknown.empty()) {
     // A claimed field that also (or only) came with a value the schema does not
     // declare: the row that claims it refuses the command. Without a present
@@ -312,7 +316,7 @@ int CommandTable::execute(const RemoteApi::Command& command, RemoteApi::Response
 
   const gp::FieldDescriptor* claimed = info.claimed[row];
   if (info.plans[row] != nullptr) {
-    const gp::Message& argument = sub->GetReflection()->GetMessage(*sub, claimed);
+    const gp::Message& argument = info.reflection->GetMessage(*sub, claimed);
     call.argument_ = &argument;
     if (entry.clean == nullptr || !entry.clean(argument))
       if (const gp::FieldDescriptor* field = findInvalidValue(argument, *info.plans[row])) {

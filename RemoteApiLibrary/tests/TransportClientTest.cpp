@@ -150,6 +150,11 @@ TEST_F(RawServerTest, StaleRepliesAfterTheWrapAreDiscarded)
   EXPECT_EQ(UTILS::CONNECTION_OK, client->getResponse(5, payload, 5000));
   EXPECT_EQ((Bytes{0x05}), payload);
   EXPECT_EQ(UTILS::CONNECTION_BLOCKED, client->getResponse(7, payload, 0));
+  // A stale reply read on the way is not handed out with the time-out.
+  RemoteApiTest::sendRaw(responses_, RemoteApiTest::frame(4, {0x44}));
+  payload = {0x01};
+  EXPECT_EQ(UTILS::CONNECTION_BLOCKED, client->getResponse(7, payload, 300));
+  EXPECT_TRUE(payload.empty());
 }
 
 TEST_F(RawServerTest, MalformedAndMultipartResponses)
