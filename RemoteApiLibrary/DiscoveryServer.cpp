@@ -53,7 +53,7 @@ int DiscoveryServer::start(unsigned short port, const std::string& iface)
     socket_->set(zmq::sockopt::maxmsgsize, static_cast<int64_t>(MAX_REQUEST_BYTES));
   } catch (const zmq::error_t&) {
   }
-  const auto retryUntil = (endpoint == endpoint_) ? closed_ + REBIND_GRACE : std::chrono::steady_clock::time_point();
+  const auto retryUntil = (port == port_) ? closed_ + REBIND_GRACE : std::chrono::steady_clock::time_point();
   for (;;) {
     try {
       socket_->bind(endpoint);
@@ -68,7 +68,7 @@ int DiscoveryServer::start(unsigned short port, const std::string& iface)
       return 1;
     }
   }
-  endpoint_ = endpoint;
+  port_ = port;
   report(korvNotify::NOTIFY_INFO, "Successfully bound Remote API Connection Server to " + endpoint);
   return 0;
 }

@@ -57,8 +57,9 @@ public:
 
   // Stops a running socket, then binds tcp://interface:port ("localhost" binds
   // 127.0.0.1 only). 0 bound, 1 failed (the server is stopped). ZeroMQ closes a
-  // socket in the background, so binding the endpoint this server closed less
-  // than REBIND_GRACE ago is tried again until then.
+  // socket in the background, so binding the port this server closed less than
+  // REBIND_GRACE ago (on any interface: the closing listener still holds it) is
+  // tried again until then.
   int start(unsigned short port, const std::string& iface);
   // Tells the handler and closes the socket; 0, or 1 after a ZeroMQ error.
   int stop();
@@ -74,7 +75,7 @@ private:
   zmq::context_t& context_;
   std::unique_ptr<zmq::socket_t> socket_;
   std::shared_ptr<Handler> handler_;
-  std::string endpoint_;        // of the running socket, or of the one closed last
+  unsigned short port_ = 0;     // of the running socket, or of the one closed last
   std::chrono::steady_clock::time_point closed_;
 };
 

@@ -138,6 +138,13 @@ TEST_F(DiscoveryServerTest, StartsStopsAndBusyPorts)
   EXPECT_EQ(2, handler_->stops);
   EXPECT_EQ(0, server_->stop());  // stopped: the handler is not told again
   EXPECT_EQ(2, handler_->stops);
+
+  // Restarting on the same port at once, also on another interface, waits for the
+  // listener ZeroMQ is still closing instead of failing as busy.
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(0, server_->start(port_, i % 2 == 0 ? "*" : "127.0.0.1")) << "restart " << i;
+    ASSERT_EQ(0, server_->stop());
+  }
 }
 
 TEST_F(DiscoveryServerTest, AnOversizedRequestIsDroppedWhileOthersAreServed)
