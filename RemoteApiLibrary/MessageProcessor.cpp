@@ -1,6 +1,7 @@
 #include "RemoteApiLibrary/MessageProcessor.h"
 
 #include <google/protobuf/arena.h>
+#include <google/protobuf/io/coded_stream.h>
 
 #include <climits>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "RemoteApiLibrary/PIDataProcessor.h"
 #include "RemoteApiLibrary/PIKorvidProcessor.h"
 #include "RemoteApiLibrary/PITavlixProcessor.h"
+#include "RemoteApiLibrary/RawReply.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "RemoteApiLibrary/schema/SchemaFiles.h"
 
@@ -86,6 +88,7 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
                                unsigned int clientId, double time)
 {
   out.clear();
+  RawReply raw(out);  // a body may write its reply straight into `out`
   // The command and its reply live on one arena, released at once when the reply
   // is serialized: a batch of points costs a few blocks, not an allocation each.
   google::protobuf::ArenaOptions options;
@@ -110,7 +113,19 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
   // One pass over the reply for its size, which also leaves the size of every
   // part cached for the serialization.
   std::size_t size = response.ByteSizeLong();
-  if (handled && size == 0) {
+  if (handled && raw.written()) {
+    if (size == 0)
+      return;  // the body wrote the whole reply
+    // A reply partly written by the body: its bytes join the message (a
+    // field repeated on the wire merges into the one before), whose
+    // serialization then answers.
+    google::protobuf::io::CodedInputStream bytes(out.data(), static_cast<int>(out.size()));
+    if (!response.MergePartialFromCodedStream(&bytes)) {
+      internalError_(std::string(), out);
+      return;
+    }
+    size = response.ByteSizeLong();
+  } else if (handled && size == 0) {
     response.CopyFrom(*okResponse_);
     size = response.ByteSizeLong();
   }

@@ -1,13 +1,13 @@
 // The platform commands: create platforms, feed them points, read points and
 // headers back, edit headers, set and read the radar cross-section pattern file.
 
-#include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "RemoteApiLibrary/IdMaps.h"
+#include "RemoteApiLibrary/RawReply.h"
 #include "RemoteApiLibrary/data/DataCommandSupport.h"
 #include "RemoteApiLibrary/data/DataCommands.h"
+#include "RemoteApiLibrary/data/PointsReply.h"
 #include "framework/data/PIDataAttributes.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
@@ -117,24 +117,11 @@ void getPlatformPoints(Call& call)
     call.failed("Failed to get platform data; check console and/or Plug-in console for error messages");
     return;
   }
-  auto& out = *call.reply<PR>().mutable_points();
-  out.Reserve(static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX)));
-  for (const ::PIData::PIPlatformPoint& point : points) {
-    Platform::Point& to = *out.Add();
-    to.set_time(point.time);
-    Platform::Position& position = *to.mutable_position();
-    position.set_x(point.position.x);
-    position.set_y(point.position.y);
-    position.set_z(point.position.z);
-    Platform::Orientation& orientation = *to.mutable_orientation();
-    orientation.set_psi_yaw(static_cast<float>(point.orientation.x));
-    orientation.set_theta_pitch(static_cast<float>(point.orientation.y));
-    orientation.set_phi_roll(static_cast<float>(point.orientation.z));
-    Platform::Velocity& velocity = *to.mutable_velocity();
-    velocity.set_vx(static_cast<float>(point.velocity.x));
-    velocity.set_vy(static_cast<float>(point.velocity.y));
-    velocity.set_vz(static_cast<float>(point.velocity.z));
-  }
+  // Written straight in its wire form when the caller takes bytes (a
+  // message per point costs more than the host's read).
+  RawReply* raw = RawReply::open();
+  if (raw == nullptr || !writePlatformPointsReply(points, *raw))
+    platformPointsReply(points, call.reply<PR>());
 }
 
 void getPlatformHeader(Call& call)
