@@ -1,4 +1,5 @@
 #include "foxwidgets/FXCheckTreeList.h"
+#include "foxwidgets/FXStreamObjects.h"
 
 #include <algorithm>
 
@@ -265,14 +266,14 @@ void FXCheckTreeItem::save(FX::FXStream& store) const
 void FXCheckTreeItem::load(FX::FXStream& store)
 {
   FX::FXObject::load(store);
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(prev));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(next));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(parent));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(first));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(last));
+  loadObjectInto(store, prev);
+  loadObjectInto(store, next);
+  loadObjectInto(store, parent);
+  loadObjectInto(store, first);
+  loadObjectInto(store, last);
   store >> label;
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(openIcon));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(closedIcon));
+  loadObjectInto(store, openIcon);
+  loadObjectInto(store, closedIcon);
   store >> state;
 }
 }

@@ -1,4 +1,5 @@
 #include "foxwidgets/FXCheckTreeList.h"
+#include "foxwidgets/FXStreamObjects.h"
 
 #include <algorithm>
 
@@ -1236,12 +1237,12 @@ void FXCheckTreeList::save(FX::FXStream& store) const
 void FXCheckTreeList::load(FX::FXStream& store)
 {
   FX::FXScrollArea::load(store);
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(firstitem));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(lastitem));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(anchoritem));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(currentitem));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(extentitem));
-  store.loadObject(reinterpret_cast<FX::FXObject*&>(font));
+  loadObjectInto(store, firstitem);
+  loadObjectInto(store, lastitem);
+  loadObjectInto(store, anchoritem);
+  loadObjectInto(store, currentitem);
+  loadObjectInto(store, extentitem);
+  loadObjectInto(store, font);
   store >> textColor >> selbackColor >> seltextColor >> lineColor;
   store >> treeWidth >> treeHeight >> visible >> indent;
   store >> help;
