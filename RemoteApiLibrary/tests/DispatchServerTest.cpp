@@ -5,6 +5,7 @@
 
 #include <zmq.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <thread>
@@ -184,8 +185,11 @@ TEST_F(ServerTest, MalformedFramesAreRefusedAndReportedOncePerPass)
   RemoteApiTest::sendRaw(push_, {0x07});  // one byte: ends the poll
   RemoteApiTest::sendRaw(push_, RemoteApiTest::frame(8));
   Bytes reply;
+  // Under load the frames may reach the server over more than one pass; each pass
+  // that reads frames reports at most once.
+  int readingPasses = 0;
   ASSERT_TRUE(RemoteApiTest::waitFor([&] {
-    server_->processMessages(status_);
+    readingPasses += server_->processMessages(status_) > 0;
     return status_.lastReturnCode == RemoteApi::RETURN_MISSING_MESSAGE_HEADER;
   }));
   for (std::uint16_t n : {4, 5}) {
@@ -199,7 +203,10 @@ TEST_F(ServerTest, MalformedFramesAreRefusedAndReportedOncePerPass)
   int warnings = 0;
   for (const korvNotify::Message& message : sink.messages())
     warnings += message.severity == korvNotify::NOTIFY_WARN;
-  EXPECT_EQ(1, warnings);
+  if (readingPasses == 1)
+    EXPECT_EQ(1, warnings);
+  else
+    EXPECT_TRUE(warnings >= 1 && warnings <= std::min(readingPasses, 2)) << warnings << " in " << readingPasses;
   ASSERT_TRUE(pumpUntil([&] { return status_.lastMessageId == 8; }));
 }
 
