@@ -28,7 +28,7 @@ enum Handle : int
 constexpr double kEast = 1.5707963267948966;
 }
 
-ArcMouseTool::ArcMouseTool(const Preferences& prefs, CylinderShape& shape) : BaseMouseTool(prefs), shape_(shape) {}
+ArcMouseTool::ArcMouseTool(const Preferences& prefs, CylinderShape& shape) : RoundMouseTool(prefs, shape) {}
 
 ArcMouseTool::~ArcMouseTool()
 {
@@ -198,15 +198,6 @@ void ArcMouseTool::handleMovePoint_(const korvCore::Vec3& position)
   }
   default: return;
   }
-  shape_.fillGui();
-}
-
-void ArcMouseTool::handleAltitudeChange_()
-{
-  const PluginUtils::PUDrawPoint* centre = shape_.centerPt();
-  if (hoverPt_ == nullptr || centre == nullptr)
-    return;
-  shape_.setCenter(korvCore::Vec3(centre->getLatitude(), centre->getLongitude(), getCurrentAltitude_()));
   shape_.fillGui();
 }
 

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "plugins/shapewright/BaseMouseTool.h"
+#include "plugins/shapewright/RoundMouseTool.h"
 
 namespace OverlayEditor
 {
 class CylinderShape;
 
-class ArcMouseTool : public BaseMouseTool
+class ArcMouseTool : public RoundMouseTool
 {
 public:
   ArcMouseTool(const Preferences& prefs, CylinderShape& shape);
@@ -23,10 +23,6 @@ public:
   void activate() override;
   void deactivate() override;
 
-  // The handle found last (0 none, 1 centre, then the tool's own numbering).
-  int handle() const { return handle_; }
-  CylinderShape* preview() const { return preview_; }
-
 protected:
   void drawTempGraphics_(const korvCore::Vec3& position) override;
   void finishEditing_() override;
@@ -34,16 +30,12 @@ protected:
   void handleStartDrag_(const korvCore::Vec3& position) override;
   void handleFinishDrag_(const korvCore::Vec3& position) override;
   void handleAbortDrag_() override;
-  void handleAltitudeChange_() override;
   void handleMovePoint_(const korvCore::Vec3& position) override;
   PluginUtils::PUDrawPoint* pointNearMouse_(const korvCore::Vec3& position) override;
   void redrawPointsForViewChange_() override;
   void removeTempGraphics_() override;
 
 private:
-  CylinderShape& shape_;
-  int handle_ = 0;
-  CylinderShape* preview_ = nullptr;
   bool centerPlaced_ = false;
 };
 }

@@ -22,7 +22,7 @@ enum Handle : int
 constexpr double kSmallestRadius = 1e-6;
 }
 
-CircleMouseTool::CircleMouseTool(const Preferences& prefs, CylinderShape& shape) : BaseMouseTool(prefs), shape_(shape)
+CircleMouseTool::CircleMouseTool(const Preferences& prefs, CylinderShape& shape) : RoundMouseTool(prefs, shape)
 {
 }
 

@@ -9,13 +9,13 @@
 
 #include <string>
 
-#include "plugins/shapewright/BaseMouseTool.h"
+#include "plugins/shapewright/RoundMouseTool.h"
 
 namespace OverlayEditor
 {
 class CylinderShape;
 
-class CircleMouseTool : public BaseMouseTool
+class CircleMouseTool : public RoundMouseTool
 {
 public:
   CircleMouseTool(const Preferences& prefs, CylinderShape& shape);
@@ -23,10 +23,6 @@ public:
 
   void activate() override;
   void deactivate() override;
-
-  // The handle found last (0 none, 1 centre, then the tool's own numbering).
-  int handle() const { return handle_; }
-  CylinderShape* preview() const { return preview_; }
 
 protected:
   void drawTempGraphics_(const korvCore::Vec3& position) override;
@@ -40,11 +36,6 @@ protected:
   PluginUtils::PUDrawPoint* pointNearMouse_(const korvCore::Vec3& position) override;
   void redrawPointsForViewChange_() override;
   void removeTempGraphics_() override;
-
-private:
-  CylinderShape& shape_;
-  int handle_ = 0;
-  CylinderShape* preview_ = nullptr;
 };
 }
 

@@ -28,7 +28,7 @@ bool hasHeight(const CylinderShape& shape)
 }
 }
 
-ThreePointMouse::ThreePointMouse(const Preferences& prefs, CylinderShape& shape) : BaseMouseTool(prefs), shape_(shape)
+ThreePointMouse::ThreePointMouse(const Preferences& prefs, CylinderShape& shape) : RoundMouseTool(prefs, shape)
 {
 }
 
@@ -172,15 +172,6 @@ void ThreePointMouse::handleMovePoint_(const korvCore::Vec3& position)
   case MINOR: shape_.setMinorRadius(position); break;
   default: return;
   }
-  shape_.fillGui();
-}
-
-void ThreePointMouse::handleAltitudeChange_()
-{
-  const PluginUtils::PUDrawPoint* centre = shape_.centerPt();
-  if (hoverPt_ == nullptr || centre == nullptr)
-    return;
-  shape_.setCenter(korvCore::Vec3(centre->getLatitude(), centre->getLongitude(), getCurrentAltitude_()));
   shape_.fillGui();
 }
 
