@@ -20,44 +20,18 @@
 #include <vector>
 
 #include "RemoteApiLibrary/MessageProcessor.h"
+#include "RemoteApiLibrary/bench/StandinBench.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "framework/binding/PIBase.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
-#include "standin/host/Families.h"
-#include "standin/host/Host.h"
 
 namespace {
 
+using remoteApiBench::BoundHost;
+using remoteApiBench::bytesOf;
+
 constexpr int POINTS = 100000;
-
-// A stand-in host with every family, bound to the framework for its lifetime.
-class BoundHost {
-public:
-  BoundHost() : host_(std::make_unique<korvStandin::VirtualClock>(0.0))
-  {
-    korvStandin::installServiceFamilies(host_);
-    host_.setReportGaps(false);
-    g_FunctionMap = &host_;
-    g_This = this;
-  }
-  ~BoundHost()
-  {
-    g_FunctionMap = nullptr;
-    g_This = nullptr;
-  }
-  BoundHost(const BoundHost&) = delete;
-  BoundHost& operator=(const BoundHost&) = delete;
-
-private:
-  korvStandin::Host host_;
-};
-
-std::vector<unsigned char> bytesOf(const google::protobuf::Message& message)
-{
-  const std::string bytes = message.SerializeAsString();
-  return std::vector<unsigned char>(bytes.begin(), bytes.end());
-}
 
 // A live feed's points 0.01 s apart, geodetic, without orientation or velocity.
 RemoteApi::Command addDataCommand(std::uint64_t id)
