@@ -212,18 +212,8 @@ void AnnotationShape::notifyPrefsUpdate()
 
 void AnnotationShape::setAttachedPlatformId(unsigned long platformId, PointConverter* converter, bool centerOnHost)
 {
-  pointConverter_ = converter;
-  if (platformId == attachedPlatformId_)
+  if (!attach_(platformId, converter))
     return;
-  if (platformId == 0)
-  {
-    attachedPlatformId_ = 0;
-    dirty_();
-    return;
-  }
-  if (attachedPlatformId_ != 0)
-    return;
-  attachedPlatformId_ = platformId;
   if (!hasPoint_)
     return;
   korvCore::Vec3 position = position_;

@@ -437,18 +437,8 @@ void CylinderShape::deleteGui() { CylinderGui::destroy(&gui_); }
 
 void CylinderShape::setAttachedPlatformId(unsigned long platformId, PointConverter* converter, bool moveToPlatform)
 {
-  pointConverter_ = converter;
-  if (platformId == attachedPlatformId_)
+  if (!attach_(platformId, converter))
     return;
-  if (platformId == 0)
-  {
-    attachedPlatformId_ = 0;
-    dirty_();
-    return;
-  }
-  if (attachedPlatformId_ != 0)
-    return;
-  attachedPlatformId_ = platformId;
   if (moveToPlatform && converter != nullptr)
   {
     korvCore::Vec3 reference;

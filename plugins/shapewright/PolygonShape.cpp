@@ -138,18 +138,8 @@ void PolygonShape::deleteGui() { PolygonGui::destroy(&gui_); }
 
 void PolygonShape::setAttachedPlatformId(unsigned long platformId, PointConverter* converter, bool centerOnHost)
 {
-  pointConverter_ = converter;
-  if (platformId == attachedPlatformId_)
+  if (!attach_(platformId, converter))
     return;
-  if (platformId == 0)
-  {
-    attachedPlatformId_ = 0;
-    dirty_();
-    return;
-  }
-  if (attachedPlatformId_ != 0)
-    return;
-  attachedPlatformId_ = platformId;
   if (points_.empty() || converter == nullptr)
     return;
   convertAbsolutePoints_(*converter, centerOnHost);

@@ -253,18 +253,8 @@ void RectangleShape::fillGui()
 
 void RectangleShape::setAttachedPlatformId(unsigned long platformId, PointConverter* converter, bool moveToPlatform)
 {
-  pointConverter_ = converter;
-  if (platformId == attachedPlatformId_)
+  if (!attach_(platformId, converter))
     return;
-  if (platformId == 0)
-  {
-    attachedPlatformId_ = 0;
-    dirty_();
-    return;
-  }
-  if (attachedPlatformId_ != 0)
-    return;
-  attachedPlatformId_ = platformId;
   if (!hasLastCorner())
     return;
   double width = 0.0;

@@ -221,4 +221,21 @@ int BaseFilledShape::serialize(Serializer& serializer)
   serializer.setFilled(filled_);
   return 0;
 }
+
+bool Shape::attach_(unsigned long platformId, PointConverter* converter)
+{
+  pointConverter_ = converter;
+  if (platformId == attachedPlatformId_)
+    return false;
+  if (platformId == 0)
+  {
+    attachedPlatformId_ = 0;
+    dirty_();
+    return false;
+  }
+  if (attachedPlatformId_ != 0)
+    return false;
+  attachedPlatformId_ = platformId;
+  return true;
+}
 }

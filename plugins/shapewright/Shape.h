@@ -89,6 +89,12 @@ protected:
   // Unloads the host overlay.
   virtual void hide_();
 
+  // The start every shape's attaching shares: keeps the converter; detaching
+  // (id 0) is done here and redraws; the same platform again, or another while
+  // attached, changes nothing. True when the shape was just attached to a new
+  // platform, so the caller places its points.
+  bool attach_(unsigned long platformId, PointConverter* converter);
+
   // (largest double, lowest double) on every axis.
   void initBounds_(Bounds& bounds) const;
   // Widens the bounds to hold the point, axis by axis.

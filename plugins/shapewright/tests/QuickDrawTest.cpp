@@ -209,7 +209,9 @@ TEST_F(QuickDrawTest, AColourChecksItselfAndRecoloursTheSketch)
   for (const std::string& name : kActionNames)
   {
     if (name.find("Shape Color") != std::string::npos)
+    {
       EXPECT_EQ(name == "Orange Shape Color", checked(name)) << name;
+    }
   }
   EXPECT_EQ(0xFFAA00FFu, sketch->lineColor());
   EXPECT_NE(std::string::npos, overlayText(sketch->hostOverlay()).find("linecolor hex 0xff00aaff"));
