@@ -25,6 +25,9 @@ void initialiseXThreads()
 
 void chooseQtPlatform(bool headless, const std::string& display)
 {
+  // The host's Qt windows draw without OpenGL; Mesa's GLX driver, loaded otherwise,
+  // keeps one-time state that no one frees.
+  setenv("QT_XCB_GL_INTEGRATION", "none", 0);
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
   if (chosen != nullptr && *chosen != '\0')
     return;

@@ -1,7 +1,10 @@
 #include "standin/app/StandinRunner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <thread>
@@ -9,14 +12,56 @@
 #include "standin/app/QtEventLoop.h"
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/ScenarioReport.h"
 
 namespace korvStandin
 {
+namespace
+{
+constexpr double kLongestDelay = 31536000.0;  // a year, as --duration
+
+// The whole text as a finite number.
+bool readNumber(const std::string& text, double& value)
+{
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
+}
+}
+
+bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::string& error)
+{
+  ScheduledAction action;
+  action.name = text;
+  const std::size_t at = text.rfind('@');
+  double seconds = 0.0;
+  if (at != std::string::npos && readNumber(text.substr(at + 1), seconds))
+  {
+    if (seconds < 0.0 || seconds > kLongestDelay)
+    {
+      error = "\"" + text + "\": the time after \"@\" must be a number of seconds from 0 to " +
+              std::to_string(static_cast<long>(kLongestDelay));
+      return false;
+    }
+    action.name = text.substr(0, at);
+    action.seconds = seconds;
+  }
+  if (action.name.empty())
+  {
+    error = "\"" + text + "\": an action name is needed";
+    return false;
+  }
+  out = action;
+  return true;
+}
 StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err), host_(std::make_unique<Host>())
 {
+  std::stable_sort(options_.actions.begin(), options_.actions.end(),
+                   [](const ScheduledAction& a, const ScheduledAction& b) { return a.seconds < b.seconds; });
   host_->setApplication(options_.application);
   host_->setConsole(&out_);
   installServiceFamilies(*host_);
@@ -117,16 +162,62 @@ void StandinRunner::reportUnknownOptions_(const std::vector<std::vector<std::str
   }
 }
 
+void StandinRunner::listActions(std::ostream& out)
+{
+  auto* view = host_->family<CommonViewFamily>();
+  if (view == nullptr)
+    return;
+  const Actions& actions = view->actions();
+  out << "action\tgroup\thot keys" << std::endl;
+  const std::vector<Actions::Binding> bindings = actions.bindings();
+  for (const std::string& name : actions.names())
+  {
+    std::string keys;
+    for (const Actions::Binding& b : bindings)
+    {
+      const std::string text = unparseAcceleratorCode(b.key);
+      if (b.action != name || text.empty())
+        continue;
+      keys += (keys.empty() ? "" : " ") + text;
+    }
+    out << name << '\t' << actions.find(name)->group << '\t' << keys << std::endl;
+  }
+}
+
+void StandinRunner::runAction_(const ScheduledAction& scheduled)
+{
+  auto* view = host_->family<CommonViewFamily>();
+  const Actions::Action* action = view != nullptr ? view->actions().find(scheduled.name) : nullptr;
+  if (action == nullptr)
+  {
+    err_ << "korvid-standin: --action: no action \"" << scheduled.name
+         << "\" (--list-actions names them); ignored" << std::endl;
+    return;
+  }
+  if (!action->enabled)
+  {
+    err_ << "korvid-standin: --action: the action \"" << scheduled.name << "\" is disabled; not run" << std::endl;
+    return;
+  }
+  host_->say("action \"" + scheduled.name + "\"");
+  view->actions().execute(scheduled.name);
+}
+
 void StandinRunner::run(const std::atomic<bool>& stop)
 {
   using clock = std::chrono::steady_clock;
   const auto start = clock::now();
   auto nextCallback = start;
+  std::size_t nextAction = 0;
   while (!stop.load())
   {
     const auto now = clock::now();
-    if (options_.duration >= 0.0 &&
-        std::chrono::duration<double>(now - start).count() >= options_.duration)
+    const double elapsed = std::chrono::duration<double>(now - start).count();
+    // Actions that are due run before the end is checked: "--duration 0" still runs
+    // those asked for at the start.
+    while (nextAction < options_.actions.size() && options_.actions[nextAction].seconds <= elapsed && !stop.load())
+      runAction_(options_.actions[nextAction++]);
+    if (options_.duration >= 0.0 && elapsed >= options_.duration)
       break;
     if (now >= nextCallback)
     {

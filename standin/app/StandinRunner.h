@@ -12,6 +12,19 @@
 
 namespace korvStandin
 {
+// An action the command line asks for (--action NAME or NAME@SECONDS): run once the
+// run is that many seconds old.
+struct ScheduledAction
+{
+  std::string name;
+  double seconds = 0.0;
+};
+
+// Reads "NAME" or "NAME@SECONDS". A trailing "@" followed by a number is the time;
+// any other "@" is part of the name. False, with the reason in `error`, for an empty
+// name or a time that is not from 0 to a year.
+bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::string& error);
+
 struct RunOptions
 {
   Application application = Application::Korvid;
@@ -21,6 +34,7 @@ struct RunOptions
   double callbackInterval = 0.1;           // seconds between periodic callbacks
   std::string journal;       // where to write every service request at exit; empty: not kept
   std::string scenarioJson;  // where to write the scenario as JSON at exit; empty: nowhere
+  std::vector<ScheduledAction> actions;  // run in time order, those at the same time in order given
 };
 
 // Runs the host's life cycle over a set of plug-ins: load, ask, configure, start,
@@ -36,8 +50,13 @@ public:
   // on the error stream. Then each plug-in option (after "--") that no loaded
   // plug-in registered is named once. Answers false when no plug-in loaded.
   bool load();
-  // The main loop: periodic callbacks until the duration ends or `stop` is set.
+  // The main loop: periodic callbacks until the duration ends or `stop` is set. The
+  // scheduled actions run when their time comes (one that does not exist or is
+  // disabled then is named on the error stream).
   void run(const std::atomic<bool>& stop);
+  // Writes every registered action, one line each: name, group and hot keys,
+  // separated by tabs, in name order.
+  void listActions(std::ostream& out);
   // Writes the scenario and the journal when asked to, closes, cleans up and unloads
   // every plug-in, then prints what was loaded. False when a file it was asked to
   // write could not be written (said on the error stream); later calls answer true.
@@ -61,6 +80,7 @@ private:
   bool shutDown_ = false;
 
   void reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored);
+  void runAction_(const ScheduledAction& action);
   bool writeJournal_();
 };
 }

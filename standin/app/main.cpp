@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -98,6 +99,14 @@ int main(int argc, char** argv)
                "Make no Qt application and main window: a Qt plug-in then makes its own");
   app.add_option("--file-dialog-answer", fileDialogAnswer,
                  "Path that every host file dialog answers (default: every dialog is cancelled)");
+  std::vector<std::string> actionTexts;
+  app.add_option("--action", actionTexts,
+                 "Run a registered action once the plug-ins started (repeatable); NAME@SECONDS runs it that "
+                 "many seconds into the run")
+      ->type_name("NAME[@SECONDS]");
+  bool listActions = false;
+  app.add_flag("--list-actions", listActions,
+               "Start the plug-ins, print every registered action (name, group, hot keys), then close them");
   app.allow_extras();
   app.prefix_command(false);
   app.footer("Plug-in options go after a lone \"--\": everything after it is offered to every loaded\n"
@@ -134,6 +143,17 @@ int main(int argc, char** argv)
     std::cerr << "korvid-standin: unknown argument " << app.remaining().front()
               << " (plug-in options go after \"--\")" << std::endl;
     return 2;
+  }
+  for (const std::string& text : actionTexts)
+  {
+    korvStandin::ScheduledAction action;
+    std::string error;
+    if (!korvStandin::parseScheduledAction(text, action, error))
+    {
+      std::cerr << "korvid-standin: --action " << error << std::endl;
+      return 2;
+    }
+    options.actions.push_back(action);
   }
   if (!korvStandin::parseApplication(appName, options.application))
   {
@@ -195,6 +215,11 @@ int main(int argc, char** argv)
   {
     runner.shutDown();
     return 1;
+  }
+  if (listActions)
+  {
+    runner.listActions(std::cout);
+    return runner.shutDown() ? 0 : 1;
   }
   runner.run(g_stop);
   if (dumpWidgets)

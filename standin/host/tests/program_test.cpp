@@ -252,3 +252,52 @@ TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
   EXPECT_EQ(o.exitCode, 0) << o.err;
 }
 }
+
+namespace
+{
+TEST(StandinProgram, ListsTheRegisteredActionsWithTheirHotKeys)
+{
+  const Outcome o = run({"--plugin", pluginPath("kestrix"), "--list-actions"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  for (const char* line : {"action\tgroup\thot keys\n", "Show DIS\tDIS\t[\n", "Start DIS\tDIS\t\n",
+                           "Load Overlay Messages\tOverlay\t\n"})
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+  // The plug-ins are started for the list and closed after it; no run loop.
+  EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+}
+
+TEST(StandinProgram, ActionsFromTheCommandLineRunWhenTheirTimeComes)
+{
+  struct Row
+  {
+    std::vector<std::string> args;
+    int exitCode;
+    bool dialogShown;
+    std::string error;  // on standard error; empty: none expected
+  };
+  const std::string kestrix = pluginPath("kestrix");
+  const Row rows[] = {
+      {{"--action", "Show DIS", "--duration", "0"}, 0, true, ""},
+      {{"--action", "Show DIS@0.2", "--duration", "2"}, 0, true, ""},
+      {{"--action", "Show DIS@30", "--duration", "0.2"}, 0, false, ""},
+      {{"--action", "No Such Action", "--duration", "0"}, 0, false,
+       "--action: no action \"No Such Action\" (--list-actions names them); ignored"},
+      {{"--action", "@3"}, 2, false, "--action \"@3\": an action name is needed"},
+      {{"--action", "Show DIS@-1"}, 2, false,
+       "--action \"Show DIS@-1\": the time after \"@\" must be a number of seconds from 0 to 31536000"},
+  };
+  for (const Row& row : rows)
+  {
+    std::vector<std::string> args{"--plugin", kestrix, "--show-dialogs"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    SCOPED_TRACE(row.args[1]);
+    const Outcome o = run(args);
+    EXPECT_EQ(o.exitCode, row.exitCode) << o.err;
+    EXPECT_EQ(o.out.find("dialog shown:\ndialog box \"DIS Plug-in\"") != std::string::npos, row.dialogShown) << o.out;
+    if (!row.error.empty())
+    {
+      EXPECT_NE(o.err.find(row.error), std::string::npos) << o.err;
+    }
+  }
+}
+}
