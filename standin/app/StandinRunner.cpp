@@ -205,34 +205,54 @@ void StandinRunner::runAction_(const ScheduledAction& scheduled)
 
 void StandinRunner::run(const std::atomic<bool>& stop)
 {
-  using clock = std::chrono::steady_clock;
-  const auto start = clock::now();
-  auto nextCallback = start;
-  std::size_t nextAction = 0;
-  while (!stop.load())
-  {
-    const auto now = clock::now();
-    const double elapsed = std::chrono::duration<double>(now - start).count();
-    // Actions that are due run before the end is checked: "--duration 0" still runs
-    // those asked for at the start.
-    while (nextAction < options_.actions.size() && options_.actions[nextAction].seconds <= elapsed && !stop.load())
-      runAction_(options_.actions[nextAction++]);
-    if (options_.duration >= 0.0 && elapsed >= options_.duration)
-      break;
-    if (now >= nextCallback)
-    {
-      for (auto& loaded : loaded_)
-        loaded->plugin->callback();
-      nextCallback = now + std::chrono::duration_cast<clock::duration>(
-                               std::chrono::duration<double>(options_.callbackInterval));
-    }
-    if (auto* core = host_->family<CommonCoreFamily>())
-      core->runDueTimeouts();
-    if (auto* view = host_->family<CommonViewFamily>())
-      view->pumpEvents();
-    pumpQtEvents();
+  while (!stop.load() && turn())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+bool StandinRunner::turn()
+{
+  using clock = std::chrono::steady_clock;
+  const auto now = clock::now();
+  if (!turning_)
+  {
+    turning_ = true;
+    start_ = now;
+    nextCallback_ = now;
+    nextRedraw_ = now;
   }
+  const double elapsed = std::chrono::duration<double>(now - start_).count();
+  // Actions that are due run before the end is checked: "--duration 0" still runs
+  // those asked for at the start.
+  while (nextAction_ < options_.actions.size() && options_.actions[nextAction_].seconds <= elapsed)
+    runAction_(options_.actions[nextAction_++]);
+  if (options_.duration >= 0.0 && elapsed >= options_.duration)
+    return false;
+  if (now >= nextCallback_)
+  {
+    for (auto& loaded : loaded_)
+      loaded->plugin->callback();
+    nextCallback_ = now + std::chrono::duration_cast<clock::duration>(
+                              std::chrono::duration<double>(options_.callbackInterval));
+  }
+  if (auto* core = host_->family<CommonCoreFamily>())
+    core->runDueTimeouts();
+  // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
+  auto* view = host_->family<CommonViewFamily>();
+  const int redraws = view != nullptr ? view->feedback().redraws() : 0;
+  if (now >= nextRedraw_ || redraws != redrawsSeen_)
+  {
+    redrawsSeen_ = redraws;
+    for (auto& loaded : loaded_)
+    {
+      loaded->plugin->preDraw(viewWidth_, viewHeight_);
+      loaded->plugin->drawOnRefresh(viewWidth_, viewHeight_);
+    }
+    nextRedraw_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kRedrawInterval));
+  }
+  if (view != nullptr)
+    view->pumpEvents();
+  pumpQtEvents();
+  return true;
 }
 
 bool StandinRunner::shutDown()
@@ -278,6 +298,16 @@ bool StandinRunner::shutDown()
   if (auto* view = host_->family<CommonViewFamily>())
     view->windows().saveSettings();
   return written;
+}
+
+void* StandinRunner::pluginHandle(const std::string& name) const
+{
+  for (const auto& loaded : loaded_)
+  {
+    if (loaded->name == name)
+      return loaded->plugin->pluginHandle();
+  }
+  return nullptr;
 }
 
 bool StandinRunner::writeJournal_()

@@ -2,6 +2,7 @@
 #define KORV_STANDIN_APP_STANDINRUNNER_H
 
 #include <atomic>
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -54,6 +55,17 @@ public:
   // scheduled actions run when their time comes (one that does not exist or is
   // disabled then is named on the error stream).
   void run(const std::atomic<bool>& stop);
+  // One turn of that loop, without waiting: the actions that are due, the periodic
+  // callback and the redraw of the view when their time came (a redraw also when a
+  // plug-in asked for one), the due timeouts, the window events. The first turn
+  // starts the run's time. False, doing nothing, once the duration is over.
+  bool turn();
+  // The size in pixels of the view the plug-ins are told of with every redraw.
+  void setViewSize(int width, int height)
+  {
+    viewWidth_ = width;
+    viewHeight_ = height;
+  }
   // Writes every registered action, one line each: name, group and hot keys,
   // separated by tabs, in name order.
   void listActions(std::ostream& out);
@@ -63,6 +75,9 @@ public:
   bool shutDown();
 
   Host& host() { return *host_; }
+  // The handle the host knows a loaded plug-in by (what its journal entries carry),
+  // by the plug-in's name; null when no such plug-in is loaded.
+  void* pluginHandle(const std::string& name) const;
 
 private:
   struct Loaded
@@ -78,6 +93,14 @@ private:
   std::unique_ptr<Host> host_;
   std::vector<std::unique_ptr<Loaded>> loaded_;
   bool shutDown_ = false;
+  // The loop's state.
+  static constexpr double kRedrawInterval = 0.1;  // seconds
+  bool turning_ = false;
+  std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
+  std::size_t nextAction_ = 0;
+  int redrawsSeen_ = 0;
+  int viewWidth_ = 800;
+  int viewHeight_ = 600;
 
   void reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored);
   void runAction_(const ScheduledAction& action);
