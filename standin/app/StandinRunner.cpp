@@ -1,6 +1,7 @@
 #include "standin/app/StandinRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,13 @@ namespace
 {
 constexpr double kLongestDelay = 31536000.0;  // a year, as --duration
 
+bool sameText(const std::string& a, const std::string& b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 // The whole text as a finite number.
 bool readNumber(const std::string& text, double& value)
 {
@@ -30,6 +38,15 @@ bool readNumber(const std::string& text, double& value)
   value = std::strtod(text.c_str(), &end);
   return !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
 }
+}
+
+std::string libraryStem(const std::string& path)
+{
+  std::string stem = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  if (stem.rfind("lib", 0) == 0)
+    stem = stem.substr(3);
+  const std::size_t dot = stem.find(".so");
+  return dot == std::string::npos ? stem : stem.substr(0, dot);
 }
 
 bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::string& error)
@@ -88,6 +105,7 @@ StandinRunner::~StandinRunner() { shutDown(); }
 bool StandinRunner::load()
 {
   std::vector<std::vector<std::string>> ignoredOptions;
+  std::vector<std::string> refusedOptions;  // addressed to a plug-in that did not register them
   for (const std::string& path : options_.plugins)
   {
     std::string error;
@@ -129,8 +147,10 @@ bool StandinRunner::load()
       continue;
     }
     p.configureCommandLine(loaded->registry);
+    loaded->names = {libraryStem(path), loaded->name};
     ignoredOptions.emplace_back();
-    ParsedArguments arguments(options_.pluginOptions, loaded->registry, &ignoredOptions.back());
+    ParsedArguments arguments(options_.pluginOptions, loaded->registry, &ignoredOptions.back(), loaded->names,
+                              &refusedOptions);
     p.startUp(arguments);
     out_ << "korvid-standin: loaded " << loaded->name << " from " << path << std::endl;
     loaded_.push_back(std::move(loaded));
@@ -141,7 +161,30 @@ bool StandinRunner::load()
     return false;
   }
   reportUnknownOptions_(ignoredOptions);
+  reportAddressedOptions_(refusedOptions);
   return true;
+}
+
+void StandinRunner::reportAddressedOptions_(const std::vector<std::string>& refused)
+{
+  for (const std::string& arg : options_.pluginOptions)
+  {
+    std::string plugin;
+    std::string option;
+    if (!splitAddressedOption(arg, plugin, option))
+      continue;
+    bool named = false;
+    for (const auto& loaded : loaded_)
+    {
+      for (const std::string& n : loaded->names)
+        named = named || sameText(n, plugin);
+    }
+    if (!named)
+      err_ << "korvid-standin: no loaded plug-in is called \"" << plugin << "\" (" << arg << "); ignored" << std::endl;
+    else if (std::find(refused.begin(), refused.end(), arg) != refused.end())
+      err_ << "korvid-standin: plug-in " << plugin << " takes no option " << arg.substr(arg.find(':') + 1)
+           << "; ignored" << std::endl;
+  }
 }
 
 void StandinRunner::reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored)
@@ -159,6 +202,36 @@ void StandinRunner::reportUnknownOptions_(const std::vector<std::vector<std::str
       continue;
     said.push_back(option);
     err_ << "korvid-standin: no loaded plug-in takes the option " << option << "; ignored" << std::endl;
+  }
+}
+
+void StandinRunner::describePluginOptions(std::ostream& out)
+{
+  out << "\nOptions of the plug-ins (after \"--\"):" << std::endl;
+  for (const std::string& path : options_.plugins)
+  {
+    std::string error;
+    std::unique_ptr<LoadedPlugin> plugin = LoadedPlugin::open(path, error);
+    if (!plugin || !plugin->versionAcceptable(host_->buildNumber(), error))
+    {
+      out << "  " << path << ": " << error << std::endl;
+      continue;
+    }
+    plugin->initialize(*host_);
+    const std::string name = plugin->name();
+    CommandLineRegistry registry;
+    plugin->configureCommandLine(registry);
+    out << "  " << libraryStem(path) << " (" << name << ")" << (registry.entries().empty() ? ": none" : ":")
+        << std::endl;
+    for (const CommandLineRegistry::Entry& e : registry.entries())
+    {
+      std::string left = "    " + libraryStem(path) + ":" + e.name + (e.takesValue ? "=VALUE" : "");
+      left.resize(std::max<std::size_t>(left.size() + 2, 36), ' ');
+      out << left << e.description << std::endl;
+    }
+    plugin->close();
+    plugin->cleanUp();
+    host_->forgetPlugin(plugin->pluginHandle());
   }
 }
 

@@ -26,6 +26,10 @@ struct ScheduledAction
 // name or a time that is not from 0 to a year.
 bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::string& error);
 
+// The name a plug-in library is addressed by on the command line: its file name
+// without folder, "lib" and ".so..." ("/x/libkestrix.so" -> "kestrix").
+std::string libraryStem(const std::string& path);
+
 struct RunOptions
 {
   Application application = Application::Korvid;
@@ -66,6 +70,9 @@ public:
     viewWidth_ = width;
     viewHeight_ = height;
   }
+  // For --help: writes the command-line options each plug-in registers, loading
+  // every library only as far as that (nothing is started), then unloads them.
+  void describePluginOptions(std::ostream& out);
   // Writes every registered action, one line each: name, group and hot keys,
   // separated by tabs, in name order.
   void listActions(std::ostream& out);
@@ -84,6 +91,7 @@ private:
   {
     std::unique_ptr<LoadedPlugin> plugin;
     std::string name;
+    std::vector<std::string> names;  // what addressed options may call it: library stem, name
     CommandLineRegistry registry;
   };
 
@@ -103,6 +111,8 @@ private:
   int viewHeight_ = 600;
 
   void reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored);
+  // Names each addressed option whose plug-in is not loaded or did not register it.
+  void reportAddressedOptions_(const std::vector<std::string>& refused);
   void runAction_(const ScheduledAction& action);
   bool writeJournal_();
 };

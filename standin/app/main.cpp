@@ -109,10 +109,14 @@ int main(int argc, char** argv)
                "Start the plug-ins, print every registered action (name, group, hot keys), then close them");
   app.allow_extras();
   app.prefix_command(false);
-  app.footer("Plug-in options go after a lone \"--\": everything after it is offered to every loaded\n"
-             "plug-in, which takes the options it registered; an option no loaded plug-in registered is\n"
-             "named on standard error and ignored. Example:\n"
-             "  korvid-standin --plugin libravelin.so --duration 10 -- --port 9000\n");
+  app.footer("Plug-in options go after a lone \"--\": an option is offered to every loaded plug-in,\n"
+             "which takes it when it registered it; PLUGIN:OPTION (or PLUGIN:OPTION=VALUE) goes to that\n"
+             "plug-in only, named by its library (kestrix for libkestrix.so) or its own name. An option no\n"
+             "loaded plug-in takes is named on standard error and ignored. With --plugin, --help also lists\n"
+             "the options of those plug-ins. Examples:\n"
+             "  korvid-standin --plugin libravelin.so --duration 10 -- --port 9000\n"
+             "  korvid-standin --plugin libkestrix.so --plugin liborbitar.so -- kestrix:autoStart "
+             "orbitar:configFile=sats.cfg\n");
 
   // Everything after a lone "--" belongs to the plug-ins.
   std::vector<std::string> own;
@@ -132,6 +136,16 @@ int main(int argc, char** argv)
   try
   {
     app.parse(ownArgc, argv);
+  }
+  catch (const CLI::CallForHelp& e)
+  {
+    app.exit(e);
+    if (!options.plugins.empty())
+    {
+      korvStandin::chooseQtPlatform(true, "");
+      korvStandin::StandinRunner(options, std::cout, std::cerr).describePluginOptions(std::cout);
+    }
+    return 0;
   }
   catch (const CLI::ParseError& e)
   {

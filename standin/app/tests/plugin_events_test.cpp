@@ -108,7 +108,7 @@ TEST_F(PluginEvents, APlatformFromDisReachesThePluginsThatFollowPlatforms)
   std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TimeLateGui><WarnTime>60</WarnTime>"
                          "<LateTime>120</LateTime><Column><LightBox><Title>Air</Title><EntityList>"
                          "<Entity>VIPER11</Entity></EntityList></LightBox></Column></TimeLateGui>\n";
-  start({"kestrix", "lagwatch", "kindtagger", "zonwarden", "proximap"}, {"--autoStart", "--configfile", path},
+  start({"kestrix", "lagwatch", "kindtagger", "zonwarden", "proximap"}, {"kestrix:autoStart", "lagwatch:configfile", path},
         {{"Show Time Late Dialog", 0.0}});
   const auto watched = [] {
     for (const std::string& row : shownRows())

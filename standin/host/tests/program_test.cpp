@@ -301,3 +301,29 @@ TEST(StandinProgram, ActionsFromTheCommandLineRunWhenTheirTimeComes)
   }
 }
 }
+
+namespace
+{
+TEST(StandinProgram, AnOptionAddressedToOnePluginReachesOnlyThatPlugin)
+{
+  const Outcome o = run({"--plugin", pluginPath("kestrix"), "--plugin", pluginPath("ravelin"), "--duration", "0.1",
+                         "--", "kestrix:autoStart", "nope:x", "ravelin:bogus"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  // kestrix starts its listener; ravelin, which also takes autoStart, does not start its server.
+  EXPECT_NE(o.out.find("Connecting to DIS Feed"), std::string::npos) << o.out;
+  EXPECT_EQ((o.out + o.err).find("bound Remote API"), std::string::npos) << o.out << o.err;
+  EXPECT_NE(o.err.find("no loaded plug-in is called \"nope\" (nope:x); ignored"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("plug-in ravelin takes no option bogus; ignored"), std::string::npos) << o.err;
+}
+
+TEST(StandinProgram, HelpListsTheOptionsOfThePluginsNamed)
+{
+  const Outcome o = run({"--help", "--plugin", pluginPath("kestrix"), "--plugin", pluginPath("kindtagger")});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("PLUGIN:OPTION"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("  kestrix (DIS):\n    kestrix:autoStart "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("    kestrix:configFile=VALUE "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("  kindtagger (Model_In_Category_Data): none\n"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("korvid-standin: loaded"), std::string::npos) << "nothing is started: " << o.out;
+}
+}
