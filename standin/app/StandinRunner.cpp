@@ -16,6 +16,7 @@
 #include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/ScenarioReport.h"
+#include "standin/host/gui/GuiFamily.h"
 
 namespace korvStandin
 {
@@ -278,8 +279,61 @@ void StandinRunner::runAction_(const ScheduledAction& scheduled)
 
 void StandinRunner::run(const std::atomic<bool>& stop)
 {
+  stop_ = &stop;
+  auto* view = host_->family<CommonViewFamily>();
+  if (view != nullptr)
+    view->windows().setHeartbeat([this] { heartbeat_(); });
+  setQtModalHeartbeat([this] { heartbeat_(); });
   while (!stop.load() && turn())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Dialogs shown in the last turn are printed too, once the plug-ins filled them.
+  auto* gui = host_->family<GuiFamily>();
+  if (gui != nullptr && gui->dialogsToPrint())
+  {
+    for (auto& loaded : loaded_)
+      loaded->plugin->callback();
+    printShownDialogs_();
+  }
+}
+
+void StandinRunner::heartbeat_()
+{
+  if (runOver_())
+  {
+    endModalLoops_();
+    return;
+  }
+  if (inHeartbeat_)
+    return;
+  inHeartbeat_ = true;
+  turn();
+  inHeartbeat_ = false;
+  if (runOver_())
+    endModalLoops_();
+}
+
+bool StandinRunner::runOver_() const
+{
+  if (closing_ || (stop_ != nullptr && stop_->load()))
+    return true;
+  auto* view = host_->family<CommonViewFamily>();
+  if (view != nullptr && view->windows().closeRequested())
+    return true;
+  return turning_ && options_.duration >= 0.0 &&
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() >= options_.duration;
+}
+
+void StandinRunner::endModalLoops_()
+{
+  if (auto* view = host_->family<CommonViewFamily>())
+    view->windows().endModalLoops();
+  endQtModalLoops();
+}
+
+void StandinRunner::printShownDialogs_()
+{
+  if (auto* gui = host_->family<GuiFamily>())
+    gui->printShownDialogs();
 }
 
 bool StandinRunner::turn()
@@ -300,8 +354,13 @@ bool StandinRunner::turn()
     runAction_(options_.actions[nextAction_++]);
   if (options_.duration >= 0.0 && elapsed >= options_.duration)
     return false;
+  auto* view = host_->family<CommonViewFamily>();
+  if (view != nullptr && view->windows().closeRequested())
+    return false;
+  bool calledBack = false;
   if (now >= nextCallback_)
   {
+    calledBack = true;
     for (auto& loaded : loaded_)
       loaded->plugin->callback();
     nextCallback_ = now + std::chrono::duration_cast<clock::duration>(
@@ -310,7 +369,6 @@ bool StandinRunner::turn()
   if (auto* core = host_->family<CommonCoreFamily>())
     core->runDueTimeouts();
   // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
-  auto* view = host_->family<CommonViewFamily>();
   const int redraws = view != nullptr ? view->feedback().redraws() : 0;
   if (now >= nextRedraw_ || redraws != redrawsSeen_)
   {
@@ -322,6 +380,9 @@ bool StandinRunner::turn()
     }
     nextRedraw_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kRedrawInterval));
   }
+  // What the plug-ins showed, filled in their callback by now, is printed when asked for.
+  if (calledBack)
+    printShownDialogs_();
   if (view != nullptr)
     view->pumpEvents();
   pumpQtEvents();
@@ -333,6 +394,8 @@ bool StandinRunner::shutDown()
   if (shutDown_)
     return true;
   shutDown_ = true;
+  // A modal loop a closing plug-in starts ends at once, as cancelled.
+  closing_ = true;
   bool written = true;
   // The scenario as the run left it, before the plug-ins close.
   if (!loaded_.empty())
@@ -366,6 +429,9 @@ bool StandinRunner::shutDown()
   // every family drops them before the code goes.
   for (auto& loaded : loaded_)
     host_->forgetPlugin(loaded->plugin->pluginHandle());
+  if (auto* view = host_->family<CommonViewFamily>())
+    view->windows().setHeartbeat(nullptr);
+  setQtModalHeartbeat(nullptr);
   loaded_.clear();  // unloads each library
   // What the plug-ins' FOX dialogs remembered (geometry, directories) survives the run.
   if (auto* view = host_->family<CommonViewFamily>())

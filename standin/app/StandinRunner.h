@@ -55,14 +55,17 @@ public:
   // on the error stream. Then each plug-in option (after "--") that no loaded
   // plug-in registered is named once. Answers false when no plug-in loaded.
   bool load();
-  // The main loop: periodic callbacks until the duration ends or `stop` is set. The
-  // scheduled actions run when their time comes (one that does not exist or is
-  // disabled then is named on the error stream).
+  // The main loop: periodic callbacks until the duration ends, `stop` is set or the
+  // person closes the host's main window. The scheduled actions run when their time
+  // comes (one that does not exist or is disabled then is named on the error
+  // stream). While a plug-in runs a modal loop (FOX or Qt) the loop keeps turning
+  // from inside it; when the run ends then, the modal loops end as cancelled.
   void run(const std::atomic<bool>& stop);
   // One turn of that loop, without waiting: the actions that are due, the periodic
   // callback and the redraw of the view when their time came (a redraw also when a
-  // plug-in asked for one), the due timeouts, the window events. The first turn
-  // starts the run's time. False, doing nothing, once the duration is over.
+  // plug-in asked for one), the due timeouts, the dialogs shown to be printed, the
+  // window events. The first turn starts the run's time. False, doing nothing, once
+  // the duration is over or the main window was closed.
   bool turn();
   // The size in pixels of the view the plug-ins are told of with every redraw.
   void setViewSize(int width, int height)
@@ -104,6 +107,9 @@ private:
   // The loop's state.
   static constexpr double kRedrawInterval = 0.1;  // seconds
   bool turning_ = false;
+  const std::atomic<bool>* stop_ = nullptr;
+  bool inHeartbeat_ = false;
+  bool closing_ = false;
   std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
   std::size_t nextAction_ = 0;
   int redrawsSeen_ = 0;
@@ -114,6 +120,12 @@ private:
   // Names each addressed option whose plug-in is not loaded or did not register it.
   void reportAddressedOptions_(const std::vector<std::string>& refused);
   void runAction_(const ScheduledAction& action);
+  // From inside a toolkit's modal loop: ends the modal loops when the run is over,
+  // else turns the host's loop once.
+  void heartbeat_();
+  bool runOver_() const;
+  void endModalLoops_();
+  void printShownDialogs_();
   bool writeJournal_();
 };
 }
