@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth
   # a window manager and X property tool for the always-on-top check of the FOX widgets
   openbox x11-utils
+  # real X input (keys, clicks, typing) for the stand-in host's tests as a person
+  xdotool
   # real TrueType fonts (and fontconfig's fc-scan) for the font selector's tests
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   # libraries the suite links
