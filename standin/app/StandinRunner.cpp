@@ -144,6 +144,17 @@ void StandinRunner::run(const std::atomic<bool>& stop)
   }
 }
 
+std::vector<LoadedPlugin*> StandinRunner::livePlugins() const
+{
+  std::vector<LoadedPlugin*> live;
+  for (const auto& loaded : loaded_)
+  {
+    if (!loaded->plugin->closed())
+      live.push_back(loaded->plugin.get());
+  }
+  return live;
+}
+
 bool StandinRunner::shutDown()
 {
   if (shutDown_)

@@ -44,6 +44,8 @@ public:
   bool shutDown();
 
   Host& host() { return *host_; }
+  // The plug-ins that take messages now (loaded and not closed), in load order.
+  std::vector<LoadedPlugin*> livePlugins() const;
 
 private:
   struct Loaded
