@@ -108,12 +108,14 @@ struct PlanRenderer::GogEntry
   bool seen = false;
 };
 
-PlanRenderer::PlanRenderer() = default;
+PlanRenderer::PlanRenderer() : gogFonts_(std::make_unique<FontGLFontList>()) {}
 
 PlanRenderer::~PlanRenderer()
 {
   if (coastList_ != 0)
     glDeleteLists(coastList_, 1);
+  // The overlays borrow the font list: they go first.
+  gogs_.clear();
 }
 
 void PlanRenderer::setCoastlines(std::shared_ptr<const Coastlines> coastlines)
@@ -365,6 +367,9 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
       entry->text = mark.overlay->text;
       entry->relative = relative;
       entry->file = std::make_unique<CPGOGFile>();
+      // One font list for every overlay: each font is looked up (and a missing one
+      // reported) once.
+      entry->file->setFontList(gogFonts_.get());
       std::istringstream in(entry->text);
       const std::string name = mark.overlay->fileName.empty() ? std::string("overlay") : mark.overlay->fileName;
       if (relative)

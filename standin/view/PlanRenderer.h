@@ -24,6 +24,7 @@
 
 class CPGOGFile;
 class FTFont;
+class FontGLFontList;
 
 namespace korvStandinView
 {
@@ -70,6 +71,7 @@ private:
   std::string fontFile_;
   std::unique_ptr<FTFont> textFont_;
   bool fontTried_ = false;
+  std::unique_ptr<FontGLFontList> gogFonts_;
   std::map<void*, std::unique_ptr<GogEntry>> gogs_;
 };
 

@@ -179,6 +179,7 @@ PlanView::PlanView(korvStandin::Host& host, void* parent, PluginList plugins)
     visual->create();
     frame->create();
     composite->recalc();
+    composite->layout();
   }
 }
 
