@@ -112,8 +112,6 @@ PlanRenderer::PlanRenderer() : gogFonts_(std::make_unique<FontGLFontList>()) {}
 
 PlanRenderer::~PlanRenderer()
 {
-  if (coastList_ != 0)
-    glDeleteLists(coastList_, 1);
   // The overlays borrow the font list: they go first.
   gogs_.clear();
 }
@@ -121,9 +119,8 @@ PlanRenderer::~PlanRenderer()
 void PlanRenderer::setCoastlines(std::shared_ptr<const Coastlines> coastlines)
 {
   coastlines_ = std::move(coastlines);
-  if (coastList_ != 0)
-    glDeleteLists(coastList_, 1);
-  coastList_ = 0;
+  coastVertices_.clear();
+  coastStrips_.clear();
 }
 
 void PlanRenderer::setFontFile(const std::string& path)
@@ -163,15 +160,6 @@ void PlanRenderer::text_(const std::string& text, double x, double y, std::uint3
   glPushMatrix();
   glTranslated(std::floor(x), std::floor(y), 0.0);
   glScaled(1.0, -1.0, 1.0);  // the font draws y up; the pixel frame runs y down
-  // A dark halo keeps the text readable over anything.
-  glColor4ub(0, 0, 0, static_cast<GLubyte>(std::min<std::uint32_t>(rgba & 0xFFu, 0xC0u)));
-  for (const auto& offset : {std::make_pair(1.0, -1.0), std::make_pair(-1.0, 1.0)})
-  {
-    glPushMatrix();
-    glTranslated(offset.first, offset.second, 0.0);
-    f->Render(text.c_str());
-    glPopMatrix();
-  }
   colour(rgba);
   f->Render(text.c_str());
   glPopMatrix();
@@ -259,38 +247,59 @@ void PlanRenderer::drawCoastlines_(const PlanProjection& p)
 {
   if (!coastlines_ || coastlines_->lines().empty())
     return;
-  if (coastList_ == 0)
+  if (coastVertices_.empty())
   {
-    coastList_ = glGenLists(1);
-    glNewList(coastList_, GL_COMPILE);
-    std::vector<float> v;
+    // One vertex array for every shore, each line a strip of it with its extent.
     for (const Coastline& line : coastlines_->lines())
     {
-      v.clear();
+      CoastStrip strip;
+      strip.first = static_cast<int>(coastVertices_.size() / 2);
+      strip.count = static_cast<int>(line.points.size());
+      strip.level = line.level;
+      strip.west = strip.south = 1e9;
+      strip.east = strip.north = -1e9;
       for (const GeoPoint& point : line.points)
       {
-        v.push_back(static_cast<float>(point.lon));
-        v.push_back(static_cast<float>(point.lat));
+        coastVertices_.push_back(static_cast<float>(point.lon));
+        coastVertices_.push_back(static_cast<float>(point.lat));
+        strip.west = std::min(strip.west, point.lon);
+        strip.east = std::max(strip.east, point.lon);
+        strip.south = std::min(strip.south, point.lat);
+        strip.north = std::max(strip.north, point.lat);
       }
-      if (line.level == 1)
-        glColor4ub(0xB8, 0xC8, 0x9A, 0xFF);
-      else
-        glColor4ub(0x70, 0xA0, 0xD0, 0xC0);
-      glBegin(GL_LINE_STRIP);
-      for (std::size_t i = 0; i + 1 < v.size(); i += 2)
-        glVertex2f(v[i], v[i + 1]);
-      glEnd();
+      coastStrips_.push_back(strip);
     }
-    glEndList();
   }
   int first = 0, last = 0;
   copiesShown(p, 0.0, 360.0, first, last);
   glLineWidth(1.0f);
+  glVertexPointer(2, GL_FLOAT, 0, coastVertices_.data());
+  std::vector<GLint> starts[2];
+  std::vector<GLsizei> counts[2];
   for (int k = first; k <= last; ++k)
   {
+    // Only the lines the view shows.
+    const double west = p.west() - 360.0 * k, east = p.east() - 360.0 * k;
+    for (auto& v : starts)
+      v.clear();
+    for (auto& v : counts)
+      v.clear();
+    for (const CoastStrip& strip : coastStrips_)
+    {
+      if (strip.east < west || strip.west > east || strip.north < p.south() || strip.south > p.north())
+        continue;
+      const int kind = strip.level == 1 ? 0 : 1;
+      starts[kind].push_back(strip.first);
+      counts[kind].push_back(strip.count);
+    }
     glPushMatrix();
     glTranslated(360.0 * k, 0.0, 0.0);
-    glCallList(coastList_);
+    glColor4ub(0xB8, 0xC8, 0x9A, 0xFF);
+    if (!starts[0].empty())
+      glMultiDrawArrays(GL_LINE_STRIP, starts[0].data(), counts[0].data(), static_cast<GLsizei>(starts[0].size()));
+    glColor4ub(0x70, 0xA0, 0xD0, 0xC0);
+    if (!starts[1].empty())
+      glMultiDrawArrays(GL_LINE_STRIP, starts[1].data(), counts[1].data(), static_cast<GLsizei>(starts[1].size()));
     glPopMatrix();
   }
 }
@@ -308,6 +317,27 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     return;
   int first = 0, last = 0;
   copiesShown(p, lo, hi, first, last);
+  // The trails as line segments, relative to the view's centre (floats keep a
+  // hundredth of a metre there).
+  const double originLon = p.centre().lon, originLat = p.centre().lat;
+  std::vector<float>& trailVertices = trailVertices_;
+  std::vector<std::uint8_t>& trailColours = trailColours_;
+  trailVertices.clear();
+  trailColours.clear();
+  for (const PlatformMark& m : scene.platforms)
+  {
+    if (m.trail.size() < 2)
+      continue;
+    const std::uint32_t c = (m.trailColour & 0xFFFFFF00u) | 0xA0u;
+    const std::uint8_t rgba[4] = {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)};
+    for (std::size_t i = 1; i < m.trail.size(); ++i)
+    {
+      trailVertices.insert(trailVertices.end(),
+                           {static_cast<float>(m.trail[i - 1].lon - originLon), static_cast<float>(m.trail[i - 1].lat - originLat),
+                            static_cast<float>(m.trail[i].lon - originLon), static_cast<float>(m.trail[i].lat - originLat)});
+      trailColours.insert(trailColours.end(), {rgba[0], rgba[1], rgba[2], rgba[3], rgba[0], rgba[1], rgba[2], rgba[3]});
+    }
+  }
   std::vector<double> v;
   for (int k = first; k <= last; ++k)
   {
@@ -335,17 +365,18 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
       if (line.stipple != 0xFFFF)
         glDisable(GL_LINE_STIPPLE);
     }
-    glLineWidth(1.0f);
-    for (const PlatformMark& m : scene.platforms)
+    // Every trail in one draw: segments with their colours.
+    if (!trailVertices.empty())
     {
-      if (m.trail.size() < 2)
-        continue;
-      v.clear();
-      for (const GeoPoint& point : m.trail)
-        v.insert(v.end(), {point.lon, point.lat});
-      colour((m.trailColour & 0xFFFFFF00u) | 0xA0u);
-      glVertexPointer(2, GL_DOUBLE, 0, v.data());
-      glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(m.trail.size()));
+      glPushMatrix();
+      glTranslated(originLon, originLat, 0.0);
+      glLineWidth(1.0f);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glVertexPointer(2, GL_FLOAT, 0, trailVertices.data());
+      glColorPointer(4, GL_UNSIGNED_BYTE, 0, trailColours.data());
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(trailVertices.size() / 2));
+      glDisableClientState(GL_COLOR_ARRAY);
+      glPopMatrix();
     }
     glPopMatrix();
   }
@@ -546,6 +577,13 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     const int columns = static_cast<int>(std::ceil(w / kLabelCellX)) + 2;
     const int rows = static_cast<int>(std::ceil(h / kLabelCellY)) + 2;
     taken.assign(static_cast<std::size_t>(columns * rows), false);
+    struct Chosen
+    {
+      const PlatformMark* mark;
+      double x, y;
+    };
+    std::vector<Chosen> chosen;
+    std::vector<float> backs;
     for (std::size_t i = 0; i < scene.platforms.size(); ++i)
     {
       const PlatformMark& m = scene.platforms[i];
@@ -560,7 +598,21 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       if (taken[cell])
         continue;
       taken[cell] = true;
-      text_(m.label, x, y, m.labelColour);
+      chosen.push_back({&m, x, y});
+      // A dark plate behind the label keeps it readable over anything.
+      const float left = static_cast<float>(std::floor(x) - 2.0), right = static_cast<float>(std::floor(x) + textWidth_(m.label) + 2.0);
+      const float top = static_cast<float>(std::floor(y) - kLabelSize - 1.0), bottom = static_cast<float>(std::floor(y) + 4.0);
+      backs.insert(backs.end(), {left, top, right, top, right, bottom, left, bottom});
+    }
+    if (!backs.empty())
+    {
+      glColor4ub(0x04, 0x08, 0x10, 0x90);
+      glVertexPointer(2, GL_FLOAT, 0, backs.data());
+      glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(backs.size() / 2));
+    }
+    for (const Chosen& c : chosen)
+    {
+      text_(c.mark->label, c.x, c.y, c.mark->labelColour);
       ++stats.labels;
     }
     for (const GeoText& t : scene.texts)

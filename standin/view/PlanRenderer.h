@@ -10,13 +10,14 @@
 // everything stays continuous across the date line; symbols and texts are drawn in
 // pixels.
 //
-// The renderer owns GL objects (display lists, font textures): make, use and destroy
+// The renderer owns GL objects (font textures, the GOG overlays' display lists): make, use and destroy
 // it with the same context current. Main thread only.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "standin/view/Coastlines.h"
 #include "standin/view/PlanProjection.h"
@@ -67,11 +68,21 @@ private:
   FTFont* font_();
 
   std::shared_ptr<const Coastlines> coastlines_;
-  unsigned int coastList_ = 0;
+  struct CoastStrip
+  {
+    int first = 0;
+    int count = 0;
+    int level = 1;
+    double west, east, south, north;
+  };
+  std::vector<float> coastVertices_;  // the shores' points, longitude and latitude
+  std::vector<CoastStrip> coastStrips_;
   std::string fontFile_;
   std::unique_ptr<FTFont> textFont_;
   bool fontTried_ = false;
   std::unique_ptr<FontGLFontList> gogFonts_;
+  std::vector<float> trailVertices_;  // reused from frame to frame
+  std::vector<std::uint8_t> trailColours_;
   std::map<void*, std::unique_ptr<GogEntry>> gogs_;
 };
 

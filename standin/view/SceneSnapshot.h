@@ -53,8 +53,8 @@ constexpr std::uint32_t kBeamColour = 0xFFFF0060u;
 constexpr std::uint32_t kGateColour = 0xFF9900A0u;
 constexpr std::uint32_t kLobColour = 0xFF5050FFu;
 constexpr std::uint32_t kRangeColour = 0xFFFFFFFFu;
-constexpr double kTrailSeconds = 120.0;
-constexpr std::size_t kTrailPoints = 240;
+constexpr double kTrailSeconds = 60.0;
+constexpr std::size_t kTrailPoints = 120;
 
 struct PlatformMark
 {

@@ -73,7 +73,7 @@ TEST_F(SnapshotTest, TrailsKeepTheirHistoryLimits)
     double seconds;
     std::size_t expected;
   } cases[] = {
-      {0, 0.0, korvStandinView::kTrailPoints + 1},  // the defaults: 120 s caps first
+      {0, 0.0, 62},  // the defaults: the last 60 s (61 points) and where it is now
       {10, 0.0, 11},
       {0, 30.0, 32},
   };
@@ -83,8 +83,7 @@ TEST_F(SnapshotTest, TrailsKeepTheirHistoryLimits)
     scenario().entity(a)->attributes().historySeconds = c.seconds;
     const SceneSnapshot s = read();
     ASSERT_EQ(s.platforms.size(), 1u);
-    const std::size_t expected = c.points == 0 && c.seconds == 0.0 ? 122u : c.expected;
-    EXPECT_EQ(s.platforms[0].trail.size(), expected) << c.points << " " << c.seconds;
+    EXPECT_EQ(s.platforms[0].trail.size(), c.expected) << c.points << " " << c.seconds;
   }
 }
 
