@@ -22,6 +22,8 @@ PACKAGES=(
   libopenthreads-dev libgl-dev libglu1-mesa-dev
   # software OpenGL (Mesa llvmpipe) for the GL tests under Xvfb
   libgl1-mesa-dri
+  # the stand-in's plan view: GSHHG shorelines (netCDF) and their reader
+  gmt-gshhg-low libnetcdf-dev
   # fonts the font-name tests read
   fonts-dejavu-core
   # independent references used by the fixture scripts
