@@ -112,6 +112,28 @@ TEST_F(AntennasTest, TheDataAndDisplaySidesOfService264ShareTheEntity)
   EXPECT_EQ(getRCSPolarization(platform), POLARITY_UNKNOWN);
 }
 
+// A host may answer any number: the enums carry it as it came.
+TEST_F(AntennasTest, OutOfRangeHostAnswersAreCarriedAsTheyCame)
+{
+  const auto answer99 = [](korvStandin::ServiceRequest& request) -> void* {
+    auto& ints = request.as<PI_DATA_CATCHALL>().ints;
+    if (ints.size() > 1)
+      ints[1] = 99;
+    return nullptr;
+  };
+  for (const int operation : {5, 6, 13})
+    host().setTestAnswer(429, operation, answer99);
+  host().setTestAnswer(264, 2, answer99);
+  const PIAntennaName_t name = getAntennaName(beam);
+  const PIAntennaAlgorithm_t algorithm = getAntennaAlgorithm(beam);
+  const PIAntennaPolarity_t polarity = getAntennaPolarity(beam);
+  const PIAntennaPolarity_t rcsPolarity = getRCSPolarization(platform);
+  EXPECT_EQ(99, static_cast<int>(name));
+  EXPECT_EQ(99, static_cast<int>(algorithm));
+  EXPECT_EQ(99, static_cast<int>(polarity));
+  EXPECT_EQ(99, static_cast<int>(rcsPolarity));
+}
+
 TEST_F(AntennasTest, WithNoHostThePatternGainIsNotANumber)
 {
   unbind();

@@ -133,6 +133,19 @@ TEST_F(PlotsTest, PlotWrappersSendTheirRecordsAndReadTheHostsAnswers)
   EXPECT_TRUE(model().plot(1)->widths.at(2).isPct);
 }
 
+// A host may answer any number: the plot kind carries it as it came.
+TEST_F(PlotsTest, AnOutOfRangePlotKindIsCarriedAsItCame)
+{
+  host().setTestAnswer(507, 1, [](korvStandin::ServiceRequest& request) -> void* {
+    auto& ints = request.as<PI_DATA_CATCHALL>().ints;
+    if (ints.size() > 2)
+      ints[2] = 99;
+    return nullptr;
+  });
+  const PIPlotType_t type = getPlotType(2);
+  EXPECT_EQ(99, static_cast<int>(type));
+}
+
 TEST_F(PlotsTest, PlotWrappersAnswerTheirPresetsWithNoHost)
 {
   arrange();
