@@ -77,6 +77,7 @@ PIAntennaPolarity_t getRCSPolarization(unsigned long entityId);
 void setRCSPolarization(unsigned long entityId, PIAntennaPolarity_t polarity);
 float getRCSFrequency(unsigned long entityId);
 void setRCSFrequency(unsigned long entityId, float freqMhz);
+// The cross section in dB; NaN when the host gives none (or without a host).
 double getRCSdB(unsigned long entityId, double freqMhz, double relAzimuthRad, double relElevationRad,
                 PIAntennaPolarity_t polarity);
 }

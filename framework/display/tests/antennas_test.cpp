@@ -66,7 +66,7 @@ protected:
         {"getRCSFrequency", [p] { return text(getRCSFrequency(p)); }, 264, RecordKind::CatchAll, {4}, {0.0}, {}, id,
          "9400.5", "0"},
         {"getRCSdB", [p] { return text(getRCSdB(p, 9400.0, 0.1, 0.2, POLARITY_VERTICAL)); }, 264, RecordKind::CatchAll,
-         {6, 2}, {0.0, 9400.0, 0.1, 0.2}, {}, id, "0", "0"},
+         {6, 2}, {kNaN, 9400.0, 0.1, 0.2}, {}, id, "nan", "nan"},
     };
   }
 };
