@@ -1,6 +1,7 @@
 // Antennas and radar cross sections.
 
 #include <limits>
+#include <type_traits>
 
 #include "framework/data/PIDataAttributes.h"
 #include "framework/display/PIKorvidAntennas.h"
@@ -112,9 +113,13 @@ TEST_F(AntennasTest, TheDataAndDisplaySidesOfService264ShareTheEntity)
   EXPECT_EQ(getRCSPolarization(platform), POLARITY_UNKNOWN);
 }
 
-// A host may answer any number: the enums carry it as it came.
+// A host may answer any number: the enums carry it as it came. Their underlying type is
+// fixed as int (the type of the answers), so every answer is a value of the enum type.
 TEST_F(AntennasTest, OutOfRangeHostAnswersAreCarriedAsTheyCame)
 {
+  static_assert(std::is_same<std::underlying_type<PIAntennaName_t>::type, int>::value, "fixed as int");
+  static_assert(std::is_same<std::underlying_type<PIAntennaAlgorithm_t>::type, int>::value, "fixed as int");
+  static_assert(std::is_same<std::underlying_type<PIAntennaPolarity_t>::type, int>::value, "fixed as int");
   const auto answer99 = [](korvStandin::ServiceRequest& request) -> void* {
     auto& ints = request.as<PI_DATA_CATCHALL>().ints;
     if (ints.size() > 1)
