@@ -343,12 +343,17 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
     FXMessageBox::question(this, MBOX_OK, "File Save Error", "No validation report to save");
     return 1;
   }
+  // The extension is added before the overwrite question, so that the file asked
+  // about is the file written; No brings the dialog back.
   std::string name;
-  if (!UTILS::FURegGetWritableFile(this, &name, "FileSave", "Comma Separated Value Files (*.csv)", false,
-                                   "File Save", nullptr, "RACKET_SETTINGS", nullptr, true))
-    return 1;
-  if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
-    name += ".csv";
+  do
+  {
+    if (!UTILS::FURegGetWritableFile(this, &name, "FileSave", "Comma Separated Value Files (*.csv)", false,
+                                     "File Save", nullptr, "RACKET_SETTINGS", nullptr, false))
+      return 1;
+    if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
+      name += ".csv";
+  } while (!UTILS::FUCheckWritableFilename(this, name.c_str(), "File Save", true));
   const FileIOCodes result =
       engine->validation.SaveFile(name, maxTimeDifference, maxBearingDifference, classification, classificationColor);
   if (result != FIO_NO_ERROR)

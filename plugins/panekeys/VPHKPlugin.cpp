@@ -1,8 +1,10 @@
 #include "plugins/panekeys/VPHKPlugin.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <system_error>
 
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
@@ -99,6 +101,14 @@ int VPHKPlugin::loadFile_(const std::string& path)
 {
   configFileName_ = path;
   std::cout << "[VPHotKey] Loading configuration file: " << path << std::endl;
+  // A folder opens as a stream that reads nothing: it is no action file.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+  {
+    std::cerr << "  Not a readable file" << std::endl;
+    configFileName_ += " (not a readable file)";
+    return 1;
+  }
   std::ifstream in(path);
   if (!in.is_open())
   {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -95,6 +96,21 @@ std::string altitudeText(const SRTSettings& settings, double metres)
   const double value = UTILS::unitsConvertValue(UTILS::UNITS_METERS,
                                                 static_cast<UTILS::UnitType_t>(settings.altitudeUnits), metres);
   return srtFormat("%.*f %s", decimals(settings), value, settings.useMslAlt ? "MSL" : "HAE");
+}
+
+// A bearing cell: whole degrees and the north it counts from, or "---" when an
+// angle is unknown (a magnetic one while the magnetic variance is).
+std::string bearingText(std::initializer_list<double> radians, const char* north)
+{
+  std::string text;
+  for (const double angle : radians)
+  {
+    if (!std::isfinite(angle))
+      return "---";
+    text += srtFormat("%s%lld%s", text.empty() ? "" : " / ", srtRoundHalfAway(angle * DEGREES_PER_RADIAN),
+                      DEGREE.c_str());
+  }
+  return text + " " + north;
 }
 
 // The column's section of a row.
@@ -322,7 +338,7 @@ FXString SmartRangeDialog::getListText(unsigned long id) const
     course = tool_->toMagnetic(course);
     north = "M";
   }
-  text += srtFormat("\t%lld%s %s", srtRoundHalfAway(course * DEGREES_PER_RADIAN), DEGREE.c_str(), north);
+  text += "\t" + bearingText({course}, north);
   text += srtFormat("\t%lld", srtRoundHalfAway(entry->speed * KNOTS_PER_METRE_PER_SECOND));
   text += "\t" + altitudeText(s, entry->altitude);
   if (!entry->hasSource)
@@ -336,8 +352,7 @@ FXString SmartRangeDialog::getListText(unsigned long id) const
     from = tool_->toMagnetic(from);
     to = tool_->toMagnetic(to);
   }
-  text += srtFormat("\t%lld%s / %lld%s %s", srtRoundHalfAway(from * DEGREES_PER_RADIAN), DEGREE.c_str(),
-                    srtRoundHalfAway(to * DEGREES_PER_RADIAN), DEGREE.c_str(), north);
+  text += "\t" + bearingText({from, to}, north);
   const double range = UTILS::unitsConvertValue(UTILS::UNITS_METERS, static_cast<UTILS::UnitType_t>(s.distanceUnits),
                                                 entry->groundDistance);
   text += srtFormat("\t%.*f", decimals(s), range);
@@ -593,8 +608,9 @@ long SmartRangeDialog::onUpdRefCourse(FXObject* sender, FXSelector, void*)
     degrees = tool_->toMagnetic(refCourse_ / DEGREES_PER_RADIAN) * DEGREES_PER_RADIAN;
     north = "M";
   }
-  static_cast<FXLabel*>(sender)->setText(
-      srtFormat("%lld%s %s", srtRoundHalfAway(degrees), DEGREE.c_str(), north).c_str());
+  const std::string text =
+      std::isfinite(degrees) ? srtFormat("%lld%s %s", srtRoundHalfAway(degrees), DEGREE.c_str(), north) : "---";
+  static_cast<FXLabel*>(sender)->setText(text.c_str());
   return 1;
 }
 

@@ -414,8 +414,9 @@ long AlertsFrame::onCmdRadio(FXObject*, FXSelector sel, void*)
   const UTILS::GeoFilter* zone = currentZone_();
   if (zone == nullptr)
     return 1;
-  // The flag is the zone object's own: the zone manager offers no change call, so
-  // violations are re-tested at each platform's next point.
+  // The flag is the zone object's own and the zone manager offers no change call:
+  // the change is told here, so that the rows show the new type and every platform
+  // is tested against the zone again at once.
   auto* editable = const_cast<UTILS::GeoFilter*>(zone);
   if (FXSELID(sel) == ID_KEEP_IN)
   {
@@ -427,6 +428,8 @@ long AlertsFrame::onCmdRadio(FXObject*, FXSelector sel, void*)
     keepIn_->setCheck(FALSE);
     editable->setInsideRegion(false);
   }
+  alerts_->zoneChanged(*zone);
+  checkOnZoneUpdated_(zone);
   return 1;
 }
 

@@ -530,8 +530,11 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   if (!out)
     return 1;
-  UTILS::ExternalEnableStateSerializer(state.disabledFilters()).writeToStream(zones_, out);
-  return 0;
+  // A zone the keyword text cannot carry is left out with a message: the file is
+  // then not reported as written.
+  const int written = UTILS::ExternalEnableStateSerializer(state.disabledFilters()).writeToStream(zones_, out);
+  out.close();
+  return written == 0 && !out.fail() ? 0 : 1;
 }
 
 int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state)

@@ -192,6 +192,9 @@ TEST_F(MiscellaneousCommandTest, RadarCrossSectionData)
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Invalid Unique ID." })"},
       {R"(piKorvid { getRCSdB { freqMhz: 1 } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Must specify a Unique ID." })"},
+      // The stand-in reads no cross-section patterns: no value is a failure, not 0 dB.
+      {R"(piKorvid { getRCSdB { id: 1 freqMhz: 1 } })", {"264.6"},
+       R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed, check console for error messages" })"},
   });
 }
 

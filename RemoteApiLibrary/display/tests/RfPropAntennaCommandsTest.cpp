@@ -138,6 +138,29 @@ TEST_F(RadioCommandTest, SlotData)
   });
 }
 
+// A value the host does not give is a failure, never the wrapper's preset read as
+// a value (1.0 would be certain detection).
+TEST_F(RadioCommandTest, ValuesTheHostDoesNotGiveAreFailures)
+{
+  const char* const failed =
+      R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed, check console for error messages" })";
+  const char* const at = "beamId: 10 azimRad: 0.5 gndRngMeters: 2000 hgtMeters: 100";
+  runRows({
+      {std::string("piKorvid { rfprop { getPOD { ") + at + " } } }", rf({PI_RFPROP_GET_POD}), failed},
+      {std::string("piKorvid { rfprop { getLoss { ") + at + " } } }", rf({PI_RFPROP_GET_LOSS}), failed},
+      {R"(piKorvid { rfprop { getSNR { beamId: 10 azimRad: 0.5 slantRngMeters: 2001 hgtMeters: 100 } } })",
+       rf({PI_RFPROP_GET_SNR}), failed},
+      {R"(piKorvid { rfprop { getCNR { beamId: 10 azimRad: 0.5 gndRngMeters: 1000 } } })", rf({PI_RFPROP_GET_CNR}),
+       failed},
+      {R"(piKorvid { rfprop { getReceivedPower { beamId: 10 azimRad: 0.5 slantRngMeters: 2001 } } })",
+       rf({PI_RFPROP_GET_RECEIVED_POWER}), failed},
+  });
+  // A value the host gives is the answer.
+  capture(PI_SERVICE_RFPROP, PI_RFPROP_GET_POD, [](PI_DATA_CATCHALL& r) { r.doubles[0] = 0.25; });
+  runRows({{std::string("piKorvid { rfprop { getPOD { ") + at + " } } }", rf({PI_RFPROP_GET_POD}),
+            R"(piKorvid { rfprop { calculatedValue: 0.25 } })"}});
+}
+
 TEST_F(RadioCommandTest, AntennaSettersAndGetters)
 {
   const char* const missingInfo =

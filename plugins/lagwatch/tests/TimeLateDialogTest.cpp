@@ -260,6 +260,11 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
        {"3 Warn time string \"abc\" is invalid. (Line #2)\n", "3 Late time string \"\" is invalid. (Line #3)\n",
         "3 Inactive time string \"1:xx\" is invalid. (Line #4)\n"},
        "H{V{A*1}*1}"},
+      {"negative times",
+       "<TimeLateGui>\n<WarnTime>-5</WarnTime>\n<Column>\n<LightBox>\n<Title>A</Title>\n<LateTime>-5</LateTime>\n"
+       "<EntityList>\n<Entity>Ship 1</Entity>\n</EntityList>\n</LightBox>\n</Column>\n</TimeLateGui>\n",
+       {"3 Warn time string \"-5\" is invalid. (Line #2)\n", "3 Late time string \"-5\" is invalid. (Line #6)\n"},
+       "H{V{A*1}*1}"},
       {"bad text sizes",
        "<TimeLateGui>\n<TextPointSize>12pt</TextPointSize>\n<TextPointSize> 12</TextPointSize>\n"
        "<TextPointSize>99999999999</TextPointSize>\n</TimeLateGui>\n",
@@ -311,6 +316,23 @@ TEST_F(TimeLateDialogTest, ColoursAndThresholdsApplyToTheColumnsAfterThem)
   EXPECT_EQ(notices(), Notices{});
   EXPECT_EQ(allRows(), (Rows{"1: A\t0:01:40     | good | good", "2: B\t0:01:40     | #0000ff | #0000ff",
                              "3: C\t0:01:40     | late | late"}));
+}
+
+// Thresholds of a year or more are plain durations: they do not wrap at the end of
+// the reference year (365 or 366 days and 10 s would wrap to 10 s in one of them).
+TEST_F(TimeLateDialogTest, ThresholdsOfAYearOrMoreDoNotWrap)
+{
+  for (const char* name : {"A", "B", "C"})
+    platformLate(name, 100);
+  open(tlml("<Column><LightBox><Title>1</Title><LateTime>31536010</LateTime>\n"
+            "<EntityList><Entity>A</Entity></EntityList></LightBox>\n"
+            "<LightBox><Title>2</Title><LateTime>31622410</LateTime>\n"
+            "<EntityList><Entity>B</Entity></EntityList></LightBox>\n"
+            "<LightBox><Title>3</Title><WarnTime>9000:00:00</WarnTime>\n"
+            "<EntityList><Entity>C</Entity></EntityList></LightBox></Column>\n"));
+  EXPECT_EQ(notices(), Notices{});
+  EXPECT_EQ(allRows(), (Rows{"1: A\t0:01:40     | good | good", "2: B\t0:01:40     | good | good",
+                             "3: C\t0:01:40     | good | good"}));
 }
 
 TEST_F(TimeLateDialogTest, SortingByTimeLatePutsTracksWithoutDataLastAlsoAfterAReload)

@@ -390,12 +390,23 @@ TEST_F(PanekeysTest, BadFilesAreReadToTheEnd)
 
 TEST_F(PanekeysTest, AMissingFileIsReportedAndShownInTheStatus)
 {
-  const std::string path = dir_ + "/missing.vfm";
-  ASSERT_EQ(startWith(path), 0);
-  EXPECT_EQ(out_, "[VPHotKey] Loading configuration file: " + path + "\n");
-  EXPECT_EQ(err_, "  File not found\n");
-  EXPECT_EQ(boundIds(), std::vector<int>{});
-  EXPECT_EQ(status(), kStatusHead + path + " (not found)\n\nAvailable hotkeys:(none)");
+  const struct
+  {
+    std::string path;
+    const char* message;
+    const char* shown;
+  } rows[] = {{dir_ + "/missing.vfm", "  File not found\n", " (not found)"},
+              {dir_, "  Not a readable file\n", " (not a readable file)"}};
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.path);
+    ASSERT_EQ(startWith(row.path), 0);
+    EXPECT_EQ(out_, "[VPHotKey] Loading configuration file: " + row.path + "\n");
+    EXPECT_EQ(err_, row.message);
+    EXPECT_EQ(boundIds(), std::vector<int>{});
+    EXPECT_EQ(status(), kStatusHead + row.path + row.shown + "\n\nAvailable hotkeys:(none)");
+    newHost();
+  }
 }
 
 TEST_F(PanekeysTest, TheStatusListsNoFileOrNoHotKeys)

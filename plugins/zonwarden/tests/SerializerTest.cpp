@@ -8,6 +8,7 @@
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/Manager.h"
+#include "standin/notify/korvNotify.h"
 
 namespace
 {
@@ -194,6 +195,20 @@ TEST_F(SerializerTest, AFileNotLedByTheXmlDeclarationIsKeywordText)
   ASSERT_NE(reef, nullptr);
   EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(reef));
   EXPECT_TRUE(facade_->geoFilterEnableState()->enableState(facade_->filterManager()->geoFilter("Harbor")));
+}
+
+// A zone whose name the keyword text cannot carry is left out of the export, which
+// then reports failure; the other zones are written.
+TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
+{
+  addZone(zwTest::circle("Say \"hi\"", 10, 20, 500));
+  addZone(zwTest::circle("Harbor", 11, 20, 500));
+  korvNotify::CaptureSink sink;
+  EXPECT_EQ(facade_->saveTavenSettings(dir_.file("zones.prefs")), 1);
+  ASSERT_EQ(sink.messages().size(), 1u);
+  const std::string zones = zwTest::readFile(dir_.file("zones.prefs"));
+  EXPECT_EQ(zones.find("Say"), std::string::npos);
+  EXPECT_NE(zones.find("\"Harbor\" Circle"), std::string::npos);
 }
 
 TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)

@@ -471,6 +471,16 @@ TEST_F(Commands, SavingSessions)
   responder.then(foxtest::cancel());
   command(MainWindow::ID_SAVE_SESSION);
   EXPECT_EQ(responder.unexpected(), 0);
+  // The question is about the file written: "x" is saved as the existing x.csv.
+  responder.then(foxtest::chooseFile(dir.file("x")));
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  responder.then(foxtest::cancel());
+  command(MainWindow::ID_SAVE_SESSION);
+  EXPECT_EQ(responder.pending(), 0u);
+  EXPECT_EQ(responder.unexpected(), 0);
+  ASSERT_GE(responder.seen().size(), 2u);  // ... the question, then the dialog again
+  EXPECT_EQ(responder.seen()[responder.seen().size() - 2].text,
+            "Overwrite existing file: " + dir.file("x.csv") + "\nAre you sure?");
 }
 
 TEST_F(Commands, OpeningASession)

@@ -123,6 +123,13 @@ TEST_F(SmartRangeDialogTest, RowsReadNameCourseSpeedAltitudeClosingBearingsAndRa
   EXPECT_EQ("Preset\t" + std::to_string(course) + D + " M\t19\t100.00 MSL\tUD\t" + std::to_string(from) + D +
                 " / " + std::to_string(course) + D + " M\t1000.00",
             std::string(dialog->getListText(preset).text()).substr(0));
+
+  // A host that gives no magnetic variance: the magnetic angles show as unknown.
+  host().serve(
+      403, korvStandin::RecordKind::CatchAll, [](korvStandin::ServiceRequest&) -> void* { return nullptr; }, "test");
+  tool->update();
+  EXPECT_EQ("Preset\t---\t19\t100.00 MSL\tUD\t---\t1000.00", std::string(dialog->getListText(preset).text()));
+  EXPECT_EQ("---", label(dialog->courseLabel()));
   (void)fenced;
 }
 
