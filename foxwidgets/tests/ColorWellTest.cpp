@@ -98,6 +98,44 @@ TEST(ColorWell, AcceptingKeepsTheNewColour)
   EXPECT_EQ(well->getRGBA(), FXRGBA(200, 20, 30, 255));
 }
 
+// Whether any alpha slider under `window` is shown.
+bool alphaSliderShown(FX::FXWindow* window)
+{
+  for (FX::FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+  {
+    if (child->isMemberOf(FXMETACLASS(FX::FXSlider)) &&
+        child->getSelector() == static_cast<FX::FXSelector>(FUColorSelector::ID_ALPHA_SLIDER) && child->shown())
+      return true;
+    if (alphaSliderShown(child))
+      return true;
+  }
+  return false;
+}
+
+TEST(ColorWell, AnOpaqueOnlyWellOpensItsDialogWithoutAlpha)
+{
+  Stage stage;
+  auto* opaque = new FUColorWell(stage.window(), FXRGBA(10, 20, 30, 255), nullptr, 0, FX::COLORWELL_OPAQUEONLY);
+  auto* translucent = new FUColorWell(stage.window(), FXRGBA(10, 20, 30, 128), nullptr, 0);
+  stage.show();
+  for (FUColorWell* well : {opaque, translucent})
+  {
+    SCOPED_TRACE(well->isOpaqueOnly() ? "opaque only" : "with alpha");
+    Responder responder;
+    bool opaqueOnly = !well->isOpaqueOnly();
+    bool alphaShown = well->isOpaqueOnly();
+    responder.then([&](FX::FXWindow* modal) {
+      opaqueOnly = static_cast<FUColorDialog*>(modal)->isOpaqueOnly();
+      alphaShown = alphaSliderShown(modal);
+      foxtest::press(selectorButton(modal, false));
+    });
+    doubleClick(well);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(opaqueOnly, well->isOpaqueOnly());
+    EXPECT_EQ(alphaShown, !well->isOpaqueOnly());
+  }
+}
+
 TEST(ColorWell, SourceOnlyWellsAndTargetsThatTakeTheDoubleClickOpenNothing)
 {
   Stage stage;

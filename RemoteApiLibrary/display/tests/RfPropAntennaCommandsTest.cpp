@@ -111,6 +111,9 @@ TEST_F(RadioCommandTest, SlotData)
       {R"(piKorvid { rfprop { getSlotData { beamId: 10 trueAzimuth: -0.1 } } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS
             description: "Due to network message size constraints the getting all slots not supported." })"},
+      // Azimuth 0 is a direction like any other: the host is asked (it has no slot yet).
+      {R"(piKorvid { rfprop { getSlotData { beamId: 10 trueAzimuth: 0 } } })", rf({PI_RFPROP_GET_SLOT_DATA}),
+       R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command GetSlotData failed, check console for error messages." })"},
       {R"(piKorvid { rfprop { setSlotData { beamId: 10 } } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "No slot data." })"},
       // The ids come first.
@@ -179,6 +182,8 @@ TEST_F(RadioCommandTest, AntennaSettersAndGetters)
              polarity: POLARITY_VERTICAL gain: 1 power: 2 freq: 3 } } })", {}, missingInfo},
       {R"(piKorvid { antenna { setAntennaInfo { beamId: 99 name: ANTNAME_TABLE algo: ANTALGO_GAUSS
              polarity: POLARITY_VERTICAL gain: 1 power: 2 freq: 3 } } })", {}, missingInfo},
+      {R"(piKorvid { antenna { setAntennaInfo { beamId: 10 name: ANTNAME_TABLE algo: ANTALGO_GAUSS
+             polarity: POLARITY_VERTICAL filename: "a.ant" power: 2 freq: 3 } } })", {}, missingInfo},
       {R"(piKorvid { antenna { setAntennaPolarity { beamId: 10 polarity: POLARITY_CIRCULAR } } })", {"429.12"}, OK},
       {R"(piKorvid { antenna { setAntennaGain { beamId: 10 } } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Command failed, missing argument. One of: beamId, gain" })"},

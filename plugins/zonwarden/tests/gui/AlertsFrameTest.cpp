@@ -88,6 +88,10 @@ TEST_F(AlertsFrameTest, TickingEffectsMakesAnAlertsRow)
   EXPECT_TRUE(page_->checkBox("Alarm Sound")->getCheck());
   EXPECT_TRUE(page_->checkBox("History Log")->getCheck());
   EXPECT_FALSE(page_->checkBox("Flashing Zone")->getCheck());
+  // Ticked after a later name, an effect still lists in order.
+  click("Flashing Zone");
+  EXPECT_EQ(rows(page_->alertsList()),
+            (Rows{"Yes\tReef\tKeep In\tAlarm Sound, Flashing Zone, Screen Text, History Log"}));
 }
 
 TEST_F(AlertsFrameTest, TheHistoryBoxGoesOnlyWithTheLastOtherEffect)
