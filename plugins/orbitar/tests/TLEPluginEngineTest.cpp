@@ -394,13 +394,25 @@ TEST_F(EngineTest, FilesThatGiveNoSatelliteAreRefused)
 {
   prefs_.tleFile = dir_.write("none.tle", "");
   EXPECT_NE(0, newEngine().connectToTLE());
-  EXPECT_EQ("", engine_->errorText());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": no element set in the file\n", engine_->errorText());
   EXPECT_FALSE(scenario().initialized());
   EXPECT_EQ((std::vector<std::string>{ "Connecting to TLE Feed...", "" }), core().statusLine().history());
 
   prefs_.tleFile = dir_.write("missing.tle", "") + ".not-there";
   EXPECT_NE(0, newEngine().connectToTLE());
-  EXPECT_EQ("", engine_->errorText());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": the file cannot be opened\n", engine_->errorText());
+
+  // Every set bad: the first fault with its line, and how many more there are
+  const std::string good = orbitarTest::setText(orbitarTest::readSets("sgp4_wgs84.tle").at("28872"));
+  std::string bad = good;
+  bad[bad.size() - 2] = bad[bad.size() - 2] == '0' ? '1' : '0';  // line 2's checksum
+  prefs_.tleFile = dir_.write("bad.tle", bad + bad + bad);
+  EXPECT_NE(0, newEngine().connectToTLE());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": Error processing TLE file, wrong checksum (column 69) in second TLE line at line 3 "
+    "(and 2 more bad element sets)\n", engine_->errorText());
 
   // Element sets that read, none of which propagates now
   const ElementSet decayed = orbitarTest::readSets("sgp4_wgs84.tle").at("28872");
