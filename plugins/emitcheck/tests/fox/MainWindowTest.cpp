@@ -130,6 +130,11 @@ TEST_F(MainWindowTest, LayoutAndDefaults)
     EXPECT_EQ(window->table->getColumnWidth(i), kWidths[i]) << i;
   }
   EXPECT_EQ(window->table->getNumRows(), 0);
+  // The messages run across the whole window, below the input and the metrics.
+  window->resize(1280, 612);
+  window->layout();
+  EXPECT_GE(window->messageList->getWidth(), 1200);
+  EXPECT_GT(window->messageList->getParent()->getParent()->getY(), window->racketsValue->getParent()->getY());
   EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 5);
   EXPECT_EQ(window->bearingDifferenceSpinner->getValue(), 10);
   EXPECT_FALSE(window->validateButton->isEnabled());
@@ -243,7 +248,7 @@ TEST_F(MainWindowTest, EditingCells)
   const ValidationEntry& row = *window->engine->validation.entries[2];
   EXPECT_FALSE(row.automatic);
   EXPECT_EQ(text(row.emitterName), "RDR-B");
-  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "-999");  // RDR-B of BANDIT1: none
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "N/A");  // RDR-B of BANDIT1: none
   type(2, MainWindow::COL_CALL_SIGN, "BANDIT2");
   EXPECT_EQ(text(row.opforCallSign), "BANDIT2");
   EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "0");
@@ -290,7 +295,7 @@ TEST_F(MainWindowTest, SortingByHeaderClicks)
   // Rows without a bearing sort first.
   window->engine->validation.entries[1]->calculatedBearing = PLUGIN_UTILS::NO_BEARING;
   clickHeader(MainWindow::COL_CALCULATED_BEARING);
-  EXPECT_EQ(column(MainWindow::COL_CALCULATED_BEARING), (std::vector<std::string>{"-999", "0", "90"}));
+  EXPECT_EQ(column(MainWindow::COL_CALCULATED_BEARING), (std::vector<std::string>{"N/A", "0", "90"}));
   // A column index past the last: column 0 ascending.
   clickHeader(40);
   EXPECT_EQ(window->sortColumn, 0);
