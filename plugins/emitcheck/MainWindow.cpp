@@ -234,6 +234,17 @@ MainWindow::~MainWindow()
 void MainWindow::create()
 {
   FUDialogBox::create();
+  // A column the user has not sized yet is at least as wide as its title (and the
+  // sort arrow beside it), so that no title is cut.
+  FXHeader* header = table->getColumnHeader();
+  FXFont* font = header->getFont();
+  for (int i = 0; i < COLUMN_COUNT && font != nullptr && font->id() != 0; ++i)
+  {
+    const bool sized = getApp()->reg().existingEntry(kSection, ("ColumnWidth" + RemoveCR(HeadingLabels[i])).c_str());
+    const FXint fitting = header->getItem(i)->getWidth(header) + font->getFontHeight();
+    if (!sized && table->getColumnWidth(i) < fitting)
+      table->setColumnWidth(i, fitting);
+  }
   messagePopup->create();
   if (PIData::isScenarioInitialized() && engine)
     yearOfData = engine->getYearOfData();

@@ -124,11 +124,18 @@ TEST_F(MainWindowTest, LayoutAndDefaults)
   make();
   EXPECT_EQ(text(window->getTitle()), "Racket Validation Tool");
   ASSERT_EQ(window->table->getNumColumns(), 13);
+  // The default widths, widened where a title (and its sort arrow) would be cut.
+  FXHeader* header = window->table->getColumnHeader();
+  const FXint arrow = header->getFont()->getFontHeight();
+  int widened = 0;
   for (int i = 0; i < 13; ++i)
   {
     EXPECT_EQ(text(window->table->getColumnText(i)), kHeaders[i]) << i;
-    EXPECT_EQ(window->table->getColumnWidth(i), kWidths[i]) << i;
+    const FXint title = header->getItem(i)->getWidth(header) + arrow;
+    EXPECT_EQ(window->table->getColumnWidth(i), std::max(kWidths[i], title)) << i;
+    widened += title > kWidths[i] ? 1 : 0;
   }
+  EXPECT_GT(widened, 0) << "\"Calculated\" does not fit 65 pixels";
   EXPECT_EQ(window->table->getNumRows(), 0);
   // The messages run across the whole window, below the input and the metrics.
   window->resize(1280, 612);
@@ -165,6 +172,7 @@ TEST_F(MainWindowTest, SettingsAreReadAndWrittenBack)
 {
   FXRegistry& reg = app()->reg();
   reg.writeIntEntry("RACKET_SETTINGS", "ColumnWidthOPFORCall Sign", 123);
+  reg.writeIntEntry("RACKET_SETTINGS", "ColumnWidthCalculatedBearing", 30);
   reg.writeIntEntry("RACKET_SETTINGS", "TimeDifference", 7);
   reg.writeIntEntry("RACKET_SETTINGS", "BearingDifference", 12);
   reg.writeIntEntry("RACKET_SETTINGS", "BeamLengthNM", 75);
@@ -172,6 +180,7 @@ TEST_F(MainWindowTest, SettingsAreReadAndWrittenBack)
   reg.writeUnsignedEntry("RACKET_SETTINGS", "ClassificationColor", 0x11223344);
   make();
   EXPECT_EQ(window->table->getColumnWidth(MainWindow::COL_CALL_SIGN), 123);
+  EXPECT_EQ(window->table->getColumnWidth(MainWindow::COL_CALCULATED_BEARING), 30) << "the user's width is kept";
   EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 7);
   EXPECT_EQ(window->bearingDifferenceSpinner->getValue(), 12);
   EXPECT_EQ(window->beamLength, 75.0);
