@@ -413,7 +413,8 @@ TEST_F(PanekeysTest, WithoutAFileTheTenActionsExistAndDoNothing)
 {
   ASSERT_EQ(start(), 0);
   EXPECT_EQ(out_, "");
-  EXPECT_EQ(err_, "DEBUG_INFO: VPHotKey: VPHK configuration file was not specified.  VHPK disabled.\n");
+  EXPECT_EQ(err_, "DEBUG_INFO: VPHotKey: no VPHK action file was given (option --file), so the viewport hot keys "
+                  "are off.\n");
   for (int id = 1; id <= 10; ++id)
   {
     const auto* a = view().actions().find(action(id));
