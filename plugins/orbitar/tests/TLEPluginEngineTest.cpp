@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "core/SystemTimeSource.h"
@@ -283,6 +285,32 @@ TEST_F(EngineTest, ConnectingStartsANewLiveScenario)
   // The camera follows the first satellite only
   EXPECT_EQ((std::vector<unsigned long>{ iss.id() }), display().views().camera("MainView").tether);
   EXPECT_EQ(1u, journal().withId(418).size());
+}
+
+// examples/orbitar, as docs/orbitar.md runs it from the repository's top folder: the
+// configuration reads without a complaint and its element sets fly
+TEST_F(EngineTest, TheExampleConfigurationFliesItsSatellites)
+{
+  const char* examples = std::getenv("KORV_EXAMPLES");
+  ASSERT_NE(nullptr, examples);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(examples).parent_path());
+  testing::internal::CaptureStdout();
+  const int loaded = prefs_.loadConfigFile("examples/orbitar/orbitar.cfg");
+  const std::string echo = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(0, loaded);
+  EXPECT_EQ(std::string::npos, echo.find("Did not understand")) << echo;
+  EXPECT_EQ("examples/orbitar/satellites.tle", prefs_.tleFile);
+  EXPECT_EQ("satellite", prefs_.defaultModel);
+  EXPECT_EQ(0x00FF0080u, prefs_.classificationColor);
+
+  const int connected = connect();
+  std::filesystem::current_path(before);
+  ASSERT_EQ(0, connected) << engine_->errorText();
+  EXPECT_EQ(3u, scenario().count(EntityKind::Platform));
+  for (const char* name : { "VANGUARD 1", "2003-049A", "2001-039A" })
+    EXPECT_FALSE(pointsOf(name).empty()) << name;
+  EXPECT_EQ("satellite", platformNamed("VANGUARD 1").as<korvStandin::PlatformData>()->header.iconName);
 }
 
 TEST_F(EngineTest, TheFirstPointMatchesTheReferencePropagation)

@@ -333,3 +333,42 @@ TEST_F(SerializerTest, EveryLoadThatReadsNothingSaysWhy)
   EXPECT_EQ(facade_->loadDiagnostics(), "Cannot open " + dir_.file("missing.alert") + "\n");
 }
 }
+
+namespace
+{
+// examples/zonwarden, as docs/zonwarden.md loads them: every zone, whitelist and
+// alert they hold, without a diagnostic.
+std::string example(const std::string& name)
+{
+  // tests/data of this plug-in lies four folders below the repository's top folder.
+  return zwTest::testData("../../../../examples/zonwarden/" + name);
+}
+
+TEST_F(SerializerTest, TheExampleZonesAndConfigurationLoadWhole)
+{
+  ASSERT_EQ(facade_->loadSettings(example("zones.prefs")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  const auto* harbour = dynamic_cast<const UTILS::GeoFilterCircle*>(zoneService().geoFilter("Harbour"));
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_DOUBLE_EQ(harbour->getRadius(), 9260.0);
+  EXPECT_FALSE(harbour->getInsideRegion());
+  const UTILS::GeoFilter* anchorage = zoneService().geoFilter("Anchorage");
+  ASSERT_NE(anchorage, nullptr);
+  EXPECT_EQ(anchorage->getType(), UTILS::GeoFilter::GEO_FILTER_2D_POLYGON);
+  EXPECT_TRUE(anchorage->getInsideRegion());
+  EXPECT_TRUE(anchorage->inRegion(zwTest::rad(36.85), zwTest::rad(-76.0), 0.0));
+  EXPECT_FALSE(anchorage->inRegion(zwTest::rad(36.95), zwTest::rad(-76.0), 0.0));
+
+  // The configuration in a run without zones brings its own.
+  zoneService().clearFilters();
+  korvStandin::StderrCapture errors;
+  ASSERT_EQ(facade_->loadSettings(example("harbour.alert")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  EXPECT_EQ(errors.text(), "");
+  EXPECT_EQ(zoneService().getGeoFilters().size(), 2u);
+  EXPECT_EQ(whitelists(), (std::vector<std::string>{"Harbour\tPilot Boat, Tug 1"}));
+  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbour: Screen Text Blinking Platform History Log",
+                                                "Anchorage: Flashing Zone History Log"}));
+  EXPECT_TRUE(zoneService().geoFilter("Anchorage")->inRegion(zwTest::rad(36.85), zwTest::rad(-76.0), 0.0));
+}
+}
