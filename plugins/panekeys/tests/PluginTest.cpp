@@ -248,7 +248,7 @@ TEST_F(PanekeysTest, TheExamplesFileBindsItsThreeKeysWithoutAWarning)
   EXPECT_EQ(err_, "");
   EXPECT_EQ(boundIds(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(press("Ctrl-1"), (Lines{"time MainView Harbour 2", "show MainView", "current MainView"}));
-  EXPECT_EQ(press("Ctrl-2"), (Lines{"view Inset Overview", "show Inset", "frames MainView \"Channel Approach\" 30",
+  EXPECT_EQ(press("Ctrl-2"), (Lines{"view Inset Overview", "show Inset", "frames MainView Approach 30",
                                     "current Inset"}));
   EXPECT_EQ(press("Ctrl-3"), (Lines{"hide Inset", "current MainView"}));
   EXPECT_EQ(status(), kStatusHead + path + "\n\nAvailable hotkeys:\nCtrl-1\nCtrl-2\nCtrl-3");
