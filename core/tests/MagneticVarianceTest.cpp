@@ -386,8 +386,8 @@ TEST(WorldMagneticModel, ClampedDatesEvaluateAs2025AndWarnOnce)
   EXPECT_EQ(1u, model.geoMag()->syntheses());
   ASSERT_EQ(1u, sink.messages().size());
   EXPECT_EQ(korvNotify::NOTIFY_ERROR, sink.messages()[0].severity);
-  EXPECT_EQ("calculateVariance encountered a date (100 2027) which is more than 5 years beyond the last "
-            "available WMM (2020). Proceeding with date clamped to: 00 2025",
+  EXPECT_EQ("World magnetic model: day 100 of 2027 is past the model's range (2005 to the start of 2025); "
+            "magnetic north for later dates is computed as at the start of 2025",
     sink.messages()[0].text);
   EXPECT_TRUE(WorldMagneticModel::GeoMag::tooLateWarned());
 

@@ -92,7 +92,8 @@ int VPHKPlugin::StartUp(PIApp::CommandLineArguments const& arguments)
   else if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
   {
     korvNotify::notify(korvNotify::NOTIFY_DEBUG_INFO)
-        << Name() << ": VPHK configuration file was not specified.  VHPK disabled." << std::endl;
+        << Name() << ": no VPHK action file was given (option --file), so the viewport hot keys are off."
+        << std::endl;
   }
   return 0;
 }

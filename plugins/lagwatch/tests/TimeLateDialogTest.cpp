@@ -468,4 +468,25 @@ TEST_F(TimeLateDialogTest, WithoutTheStyleSheetOnlyTheFontRuleIsApplied)
   EXPECT_EQ(dialog_->widget()->styleSheet().toStdString(),
             "QWidget, QListView { font-size:10pt; font-family:\"Helvetica\"; }");
 }
+
+// examples/lagwatch, the file docs/lagwatch.md shows: every light box, threshold,
+// colour and the font, without a notice.
+TEST_F(TimeLateDialogTest, TheExampleFileReadsWithoutANotice)
+{
+  for (const char* name : {"Pilot Boat", "Tug 1", "Patrol 1", "VANGUARD 1", "Radar Site"})
+    platformLate(name, 100);
+  // tests/data of this plug-in lies four folders below the repository's top folder.
+  TimeLate::TimeLateDialog& dialog = open(testData("../../../../examples/lagwatch/TimeLatePluginConfig.tlml"));
+  EXPECT_EQ(notices(), Notices{});
+  EXPECT_EQ(layout(), "H{V{Harbour traffic*1, H{Air*1, Satellites*1}*1}*2, V{Shore*1}*1}");
+  // Warn at 60 s in the file's "gold", late at 0:02:00 (Air: at 30 s).
+  const std::string rows[] = {"Harbour traffic: Pilot Boat\t0:01:40     | #ffd700 | #ffd700",
+                              "Harbour traffic: Tug 1\t0:01:40     | #ffd700 | #ffd700",
+                              "Air: Patrol 1\t0:01:40     | late | late",
+                              "Satellites: VANGUARD 1\t0:01:40     | #ffd700 | #ffd700",
+                              "Shore: Radar Site\t0:01:40     | #ffd700 | #ffd700"};
+  EXPECT_EQ(allRows(), Rows(std::begin(rows), std::end(rows)));
+  EXPECT_EQ(dialog.widget()->styleSheet().toStdString(),
+            std::string(kDarkTheme) + "QWidget, QListView { font-size:11pt; font-family:\"DejaVu Sans\"; }");
+}
 }

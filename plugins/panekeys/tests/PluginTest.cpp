@@ -238,6 +238,22 @@ TEST_F(PanekeysTest, TheExampleFileBindsTwoKeysAndWarnsTwice)
   EXPECT_EQ(status(), kStatusHead + path + "\n\nAvailable hotkeys:\nCtrl-1\nCtrl-2");
 }
 
+// examples/panekeys, the file docs/panekeys.md starts the plug-in with.
+TEST_F(PanekeysTest, TheExamplesFileBindsItsThreeKeysWithoutAWarning)
+{
+  const char* examples = std::getenv("KORV_EXAMPLES");
+  ASSERT_NE(examples, nullptr);
+  const std::string path = std::string(examples) + "/panekeys/viewports.vfm";
+  ASSERT_EQ(startWith(path), 0);
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(boundIds(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(press("Ctrl-1"), (Lines{"time MainView Harbour 2", "show MainView", "current MainView"}));
+  EXPECT_EQ(press("Ctrl-2"), (Lines{"view Inset Overview", "show Inset", "frames MainView Approach 30",
+                                    "current Inset"}));
+  EXPECT_EQ(press("Ctrl-3"), (Lines{"hide Inset", "current MainView"}));
+  EXPECT_EQ(status(), kStatusHead + path + "\n\nAvailable hotkeys:\nCtrl-1\nCtrl-2\nCtrl-3");
+}
+
 TEST_F(PanekeysTest, TheLastViewportSwitchedOnBecomesCurrent)
 {
   ASSERT_EQ(startWith(file("action 1 Ctrl-1\n"
@@ -427,7 +443,8 @@ TEST_F(PanekeysTest, WithoutAFileTheTenActionsExistAndDoNothing)
 {
   ASSERT_EQ(start(), 0);
   EXPECT_EQ(out_, "");
-  EXPECT_EQ(err_, "DEBUG_INFO: VPHotKey: VPHK configuration file was not specified.  VHPK disabled.\n");
+  EXPECT_EQ(err_, "DEBUG_INFO: VPHotKey: no VPHK action file was given (option --file), so the viewport hot keys "
+                  "are off.\n");
   for (int id = 1; id <= 10; ++id)
   {
     const auto* a = view().actions().find(action(id));

@@ -98,6 +98,24 @@ std::vector<std::string> storedFields(const SRTSettings& s)
   return f;
 }
 
+// examples/proximap, the file docs/proximap.md starts the plug-in with: each key it
+// names is taken, the others keep their values.
+TEST_F(SettingsTest, TheExampleFileSetsWhatItNames)
+{
+  // tests/data of this plug-in lies four folders below the repository's top folder.
+  const std::string path = proximapTest::dataDir() + "/../../../../examples/proximap/SmartRangeTool.prefs";
+  const std::uint32_t stipple = settings->stipple1Color;
+  ASSERT_EQ(0, settings->loadFromFile(path));
+  EXPECT_EQ(18520.0, settings->range);
+  EXPECT_EQ(26, settings->distanceUnits);  // nautical miles
+  EXPECT_EQ(24, settings->altitudeUnits);  // feet
+  EXPECT_EQ(1, settings->precision);
+  EXPECT_TRUE(settings->drawLines && settings->autoEnableGraphics && settings->includeAltitude);
+  EXPECT_FALSE(settings->includeVerticalDatum || settings->useMagVar || settings->windowOnTop());
+  EXPECT_EQ("Ctrl-F7", settings->hotKey);
+  EXPECT_EQ(stipple, settings->stipple1Color) << "a key the file leaves out keeps its value";
+}
+
 TEST_F(SettingsTest, DefaultsAreTheDocumentedOnes)
 {
   EXPECT_EQ(4000.0, settings->range);

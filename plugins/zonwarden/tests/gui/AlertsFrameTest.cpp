@@ -73,6 +73,16 @@ protected:
   AlertsFrame* page_ = nullptr;
 };
 
+TEST_F(AlertsFrameTest, NoColumnTitleIsCut)
+{
+  for (FX::FXIconList* list : {page_->zoneList(), page_->alertsList()})
+  {
+    FX::FXHeader* header = list->getHeader();
+    for (FX::FXint i = 0; i < header->getNumItems(); ++i)
+      EXPECT_GE(list->getHeaderSize(i), header->getItem(i)->getWidth(header)) << header->getItemText(i).text();
+  }
+}
+
 TEST_F(AlertsFrameTest, TickingEffectsMakesAnAlertsRow)
 {
   EXPECT_EQ(rows(page_->zoneList()), (Rows{"Yes\tReef", "Yes\tBay", "Yes\tCove"}));
