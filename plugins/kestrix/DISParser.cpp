@@ -144,6 +144,10 @@ int DISParser::idleDIS()
       read = 0;
       if (socket_->readReady(0, 100000))
       {
+        // Traffic after a quiet spell: let what follows it gather for a moment, so
+        // that a steady stream is read in batches rather than woken for datagram by
+        // datagram. The receive buffer holds far more than arrives meanwhile.
+        std::this_thread::sleep_for(std::chrono::microseconds(kGatherMicroseconds));
         read = socket_->readMany(batchMessages_.data(), kBatch, MSG_DONTWAIT);
         if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
           read = 0;  // gone again (a datagram with a bad checksum): as nothing ready

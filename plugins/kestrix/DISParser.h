@@ -48,6 +48,9 @@ public:
   static constexpr int kBufferSize = 65535;
   // Datagrams read in one system call, at most.
   static constexpr unsigned int kBatch = 64;
+  // How long a step that woke for a datagram lets the ones after it gather before it
+  // reads them (50 at 50,000 a second): the delay a datagram may see.
+  static constexpr int kGatherMicroseconds = 1000;
   // Datagrams shorter than this hold no PDU and are ignored.
   static constexpr int kMinimumDatagram = 32;
   // The receive buffer asked for, bytes: what the kernel holds while the reception
