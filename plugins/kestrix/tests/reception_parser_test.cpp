@@ -392,6 +392,51 @@ std::size_t occurrences(const std::string& text, const std::string& part)
   return n;
 }
 
+TEST_F(Parser, AStreamAtFiveThousandDatagramsASecondArrivesWhole)
+{
+  // A steady stream at a rate any machine here holds (sanitizers and a busy machine
+  // included): every datagram becomes a record, none is lost.
+  constexpr int kRate = 5000;
+  constexpr int kSeconds = 2;
+  DISParser parser;
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  parser.setActive(true);
+  std::thread reception([&parser] {
+    while (parser.isActive())
+      parser.idleDIS();
+  });
+  std::vector<Bytes> pdus;
+  for (std::uint16_t n = 1; n <= 100; ++n)
+    pdus.push_back(entityState(entity(n)));
+  Sender sender;
+  DataSwapContainer container;
+  std::size_t records = 0;
+  int sent = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int ms = 0; ms < kSeconds * 1000; ++ms)
+  {
+    for (int k = 0; k < kRate / 1000; ++k, ++sent)
+      ASSERT_TRUE(sender.send(pdus[static_cast<std::size_t>(sent) % pdus.size()], port));
+    if (ms % 200 == 0)
+    {
+      parser.swapData(&container);  // the main thread's ticks
+      records += container.entityStates.size();
+      container.clearData();
+    }
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(ms + 1));
+  }
+  const bool all = readAll(parser, static_cast<std::uint64_t>(sent));
+  parser.setActive(false);
+  reception.join();
+  parser.swapData(&container);
+  records += container.entityStates.size();
+  EXPECT_TRUE(all) << parser.counts().datagrams << " of " << sent << " read";
+  EXPECT_EQ(records, static_cast<std::size_t>(sent));
+  EXPECT_EQ(parser.counts().records, static_cast<std::uint64_t>(sent));
+  EXPECT_EQ(parser.counts().malformed, 0u);
+}
+
 TEST_F(Parser, AFloodOfRefusalsThatDifferOnlyInTheirNumbersWritesOneText)
 {
   DISParser parser;
