@@ -55,7 +55,8 @@ void collect(const nlohmann::json& j, const std::function<bool(const nlohmann::j
 class StandinProcess
 {
 public:
-  explicit StandinProcess(const std::vector<std::string>& args) : outPath_(dir_.path("out.txt")), errPath_(dir_.path("err.txt"))
+  explicit StandinProcess(const std::vector<std::string>& args)
+      : outPath_(dir_.path("out.txt")), errPath_(dir_.path("err.txt"))
   {
     const std::string program = env("KORV_STANDIN_PROGRAM");
     pid_ = fork();
@@ -142,8 +143,8 @@ TEST(StandinRun, TheShowDisActionShowsTheCountsOfTheTrafficAtExit)
   const std::uint16_t port = receptionTest::freePort();
   kestrixTest::TempDir files;
   const std::string cfg = files.write("site.cfg", "DIS_Port " + std::to_string(port) + "\n");
-  StandinProcess run({"--plugin", env("KORV_KESTRIX_PLUGIN"), "--action", "Show DIS", "--dump-widgets", "--duration", "5", "--",
-           "-autoStart", "-configFile", cfg});
+  StandinProcess run({"--plugin", env("KORV_KESTRIX_PLUGIN"), "--action", "Show DIS", "--dump-widgets", "--duration",
+                      "5", "--", "-autoStart", "-configFile", cfg});
   ASSERT_TRUE(run.started());
   const bool loaded = run.waitForOutput("korvid-standin: loaded DIS");
   receptionTest::Sender sender;
