@@ -5,12 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain and build
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   # tests, benchmarks, project tooling
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth
   # a window manager and X property tool for the always-on-top check of the FOX widgets
   openbox x11-utils
+  # real X input (keys, clicks, typing) for the stand-in host's tests as a person
+  xdotool
   # real TrueType fonts (and fontconfig's fc-scan) for the font selector's tests
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   # libraries the suite links

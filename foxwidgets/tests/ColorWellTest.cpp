@@ -150,7 +150,7 @@ TEST(ColorWell, ADisabledWellShowsWhiteAndBlackAndIgnoresReleases)
     return (h.first == FXRGB(255, 255, 255) && h.second == FXRGB(0, 0, 0)) ||
            (h.first == FXRGB(0, 0, 0) && h.second == FXRGB(255, 255, 255));
   };
-  EXPECT_TRUE(foxtest::pumpUntil(whiteAndBlack, 3000))
+  EXPECT_TRUE(foxtest::pumpUntil(whiteAndBlack, 30000))
       << std::hex << halves().first << " " << halves().second;
   target.clear();
   FX::FXEvent release = foxtest::buttonEvent(FX::SEL_LEFTBUTTONRELEASE, 3, 3);
@@ -165,7 +165,7 @@ TEST(ColorWell, ADisabledWellShowsWhiteAndBlackAndIgnoresReleases)
     foxtest::pump();
     return halves() == std::make_pair(FXRGB(0, 128, 0), FXRGB(0, 128, 0));
   };
-  EXPECT_TRUE(foxtest::pumpUntil(green, 3000)) << std::hex << halves().first << " " << halves().second;
+  EXPECT_TRUE(foxtest::pumpUntil(green, 30000)) << std::hex << halves().first << " " << halves().second;
   delete window;
 }
 

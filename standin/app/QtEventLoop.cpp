@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
+#include <QThread>
+#include <QTimer>
 
 // Last: Xlib's macros (Bool, Status, ...) clash with Qt's headers.
 #include <X11/Xlib.h>
@@ -15,7 +19,46 @@ namespace korvStandin
 namespace
 {
 const char* const kProgramName = "korvid-standin";
-const char* const kMainWindowTitle = "Korvid (stand-in)";
+const char* const kMainWindowTitle = "Korvid (stand-in): Qt windows";
+const int kHeartbeatMs = 20;
+
+std::function<void()>& heartbeat()
+{
+  static std::function<void()> beat;
+  return beat;
+}
+bool g_beating = false;
+
+// From the heartbeat timer: only inside a modal loop (an event loop that exec()
+// runs; the host's own passes never start one), and never inside itself.
+void beatIfBlocked()
+{
+  if (!heartbeat() || g_beating || QThread::currentThread()->loopLevel() == 0)
+    return;
+  g_beating = true;
+  const std::function<void()> call = heartbeat();
+  call();
+  g_beating = false;
+}
+}
+
+void setQtModalHeartbeat(std::function<void()> beat) { heartbeat() = std::move(beat); }
+
+void endQtModalLoops()
+{
+  if (QCoreApplication::instance() == nullptr)
+    return;
+  while (QWidget* popup = QApplication::activePopupWidget())
+  {
+    if (!popup->close())
+      break;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+  {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    if (dialog != nullptr && dialog->isVisible() && dialog->isModal())
+      dialog->reject();
+  }
 }
 
 void initialiseXThreads()
@@ -25,6 +68,9 @@ void initialiseXThreads()
 
 void chooseQtPlatform(bool headless, const std::string& display)
 {
+  // The host's Qt windows draw without OpenGL; Mesa's GLX driver, loaded otherwise,
+  // keeps one-time state that no one frees.
+  setenv("QT_XCB_GL_INTEGRATION", "none", 0);
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
   if (chosen != nullptr && *chosen != '\0')
     return;
@@ -59,6 +105,7 @@ struct QtHostWindow::Parts
   char* argv[2] = {name, nullptr};
   std::unique_ptr<QApplication> application;
   std::unique_ptr<QMainWindow> window;
+  std::unique_ptr<QTimer> heartbeat;
 };
 
 QtHostWindow::QtHostWindow(bool showWindow) : parts_(std::make_unique<Parts>())
@@ -68,12 +115,23 @@ QtHostWindow::QtHostWindow(bool showWindow) : parts_(std::make_unique<Parts>())
   parts_->window = std::make_unique<QMainWindow>();
   parts_->window->setWindowTitle(QString::fromLatin1(kMainWindowTitle));
   parts_->window->resize(800, 600);
-  if (showWindow)
-    parts_->window->show();
+  parts_->heartbeat = std::make_unique<QTimer>();
+  QMainWindow* window = parts_->window.get();
+  QObject::connect(parts_->heartbeat.get(), &QTimer::timeout, [window, showWindow] {
+    // The window shows (on a display) while it holds a docked window of a plug-in.
+    bool docked = false;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      docked = docked || (!dock->isFloating() && dock->isVisibleTo(window));
+    if (showWindow && docked != window->isVisible())
+      window->setVisible(docked);
+    beatIfBlocked();
+  });
+  parts_->heartbeat->start(kHeartbeatMs);
 }
 
 QtHostWindow::~QtHostWindow()
 {
+  parts_->heartbeat.reset();
   parts_->window.reset();
   pumpQtEvents(0);
   parts_->application.reset();

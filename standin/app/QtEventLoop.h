@@ -2,13 +2,14 @@
 #define KORV_STANDIN_APP_QTEVENTLOOP_H
 
 // The Qt side of korvid-standin: a host with Qt widgets in it, as Korvid has. Qt
-// plug-ins find the host's QApplication and its main window "Korvid (stand-in)"
+// plug-ins find the host's QApplication and its main window "Korvid (stand-in): Qt windows"
 // (or, without them, make an application of their own); the host's main loop runs
 // Qt's events, deferred deletions included, and runs them once more after each
 // plug-in closes, before its library goes.
 //
 // The header is free of Qt: the runner calls pumpQtEvents without knowing Qt.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,12 +28,21 @@ void chooseQtPlatform(bool headless, const std::string& display);
 // otherwise). Does nothing without an application.
 void pumpQtEvents(int maxMilliseconds = 5);
 
+// While a Qt modal loop runs (a plug-in's dialog being executed), the host's loop
+// cannot turn: `beat` is called about every 20 ms from inside it, once a
+// QtHostWindow exists. Null stops it.
+void setQtModalHeartbeat(std::function<void()> beat);
+// Ends every Qt modal dialog as cancelled (rejected) and closes popups, so that the
+// loops running them return.
+void endQtModalLoops();
+
 // The host's QApplication and main window, from before the plug-ins start until
 // after they are unloaded: the window goes first, then the application.
 class QtHostWindow
 {
 public:
-  // showWindow: show the main window (the host's windows are on a display).
+  // showWindow: show the main window (the host's windows are on a display) while a
+  // plug-in's window is docked in it.
   explicit QtHostWindow(bool showWindow);
   ~QtHostWindow();
   QtHostWindow(const QtHostWindow&) = delete;

@@ -1,7 +1,11 @@
 #include "standin/app/StandinRunner.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <thread>
@@ -9,14 +13,73 @@
 #include "standin/app/QtEventLoop.h"
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/ScenarioReport.h"
+#include "standin/host/gui/GuiFamily.h"
 
 namespace korvStandin
 {
+namespace
+{
+constexpr double kLongestDelay = 31536000.0;  // a year, as --duration
+
+bool sameText(const std::string& a, const std::string& b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The whole text as a finite number.
+bool readNumber(const std::string& text, double& value)
+{
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
+}
+}
+
+std::string libraryStem(const std::string& path)
+{
+  std::string stem = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  if (stem.rfind("lib", 0) == 0)
+    stem = stem.substr(3);
+  const std::size_t dot = stem.find(".so");
+  return dot == std::string::npos ? stem : stem.substr(0, dot);
+}
+
+bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::string& error)
+{
+  ScheduledAction action;
+  action.name = text;
+  const std::size_t at = text.rfind('@');
+  double seconds = 0.0;
+  if (at != std::string::npos && readNumber(text.substr(at + 1), seconds))
+  {
+    if (seconds < 0.0 || seconds > kLongestDelay)
+    {
+      error = "\"" + text + "\": the time after \"@\" must be a number of seconds from 0 to " +
+              std::to_string(static_cast<long>(kLongestDelay));
+      return false;
+    }
+    action.name = text.substr(0, at);
+    action.seconds = seconds;
+  }
+  if (action.name.empty())
+  {
+    error = "\"" + text + "\": an action name is needed";
+    return false;
+  }
+  out = action;
+  return true;
+}
 StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err), host_(std::make_unique<Host>())
 {
+  std::stable_sort(options_.actions.begin(), options_.actions.end(),
+                   [](const ScheduledAction& a, const ScheduledAction& b) { return a.seconds < b.seconds; });
   host_->setApplication(options_.application);
   host_->setConsole(&out_);
   installServiceFamilies(*host_);
@@ -43,6 +106,7 @@ StandinRunner::~StandinRunner() { shutDown(); }
 bool StandinRunner::load()
 {
   std::vector<std::vector<std::string>> ignoredOptions;
+  std::vector<std::string> refusedOptions;  // addressed to a plug-in that did not register them
   for (const std::string& path : options_.plugins)
   {
     std::string error;
@@ -84,8 +148,10 @@ bool StandinRunner::load()
       continue;
     }
     p.configureCommandLine(loaded->registry);
+    loaded->names = {libraryStem(path), loaded->name};
     ignoredOptions.emplace_back();
-    ParsedArguments arguments(options_.pluginOptions, loaded->registry, &ignoredOptions.back());
+    ParsedArguments arguments(options_.pluginOptions, loaded->registry, &ignoredOptions.back(), loaded->names,
+                              &refusedOptions);
     p.startUp(arguments);
     out_ << "korvid-standin: loaded " << loaded->name << " from " << path << std::endl;
     loaded_.push_back(std::move(loaded));
@@ -96,7 +162,30 @@ bool StandinRunner::load()
     return false;
   }
   reportUnknownOptions_(ignoredOptions);
+  reportAddressedOptions_(refusedOptions);
   return true;
+}
+
+void StandinRunner::reportAddressedOptions_(const std::vector<std::string>& refused)
+{
+  for (const std::string& arg : options_.pluginOptions)
+  {
+    std::string plugin;
+    std::string option;
+    if (!splitAddressedOption(arg, plugin, option))
+      continue;
+    bool named = false;
+    for (const auto& loaded : loaded_)
+    {
+      for (const std::string& n : loaded->names)
+        named = named || sameText(n, plugin);
+    }
+    if (!named)
+      err_ << "korvid-standin: no loaded plug-in is called \"" << plugin << "\" (" << arg << "); ignored" << std::endl;
+    else if (std::find(refused.begin(), refused.end(), arg) != refused.end())
+      err_ << "korvid-standin: plug-in " << plugin << " takes no option " << arg.substr(arg.find(':') + 1)
+           << "; ignored" << std::endl;
+  }
 }
 
 void StandinRunner::reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored)
@@ -117,31 +206,187 @@ void StandinRunner::reportUnknownOptions_(const std::vector<std::vector<std::str
   }
 }
 
+void StandinRunner::describePluginOptions(std::ostream& out)
+{
+  out << "\nOptions of the plug-ins (after \"--\"):" << std::endl;
+  for (const std::string& path : options_.plugins)
+  {
+    std::string error;
+    std::unique_ptr<LoadedPlugin> plugin = LoadedPlugin::open(path, error);
+    if (!plugin || !plugin->versionAcceptable(host_->buildNumber(), error))
+    {
+      out << "  " << path << ": " << error << std::endl;
+      continue;
+    }
+    plugin->initialize(*host_);
+    const std::string name = plugin->name();
+    CommandLineRegistry registry;
+    plugin->configureCommandLine(registry);
+    out << "  " << libraryStem(path) << " (" << name << ")" << (registry.entries().empty() ? ": none" : ":")
+        << std::endl;
+    for (const CommandLineRegistry::Entry& e : registry.entries())
+    {
+      std::string left = "    " + libraryStem(path) + ":" + e.name + (e.takesValue ? "=VALUE" : "");
+      left.resize(std::max<std::size_t>(left.size() + 2, 36), ' ');
+      out << left << e.description << std::endl;
+    }
+    plugin->close();
+    plugin->cleanUp();
+    host_->forgetPlugin(plugin->pluginHandle());
+  }
+}
+
+void StandinRunner::listActions(std::ostream& out)
+{
+  auto* view = host_->family<CommonViewFamily>();
+  if (view == nullptr)
+    return;
+  const Actions& actions = view->actions();
+  out << "action\tgroup\thot keys" << std::endl;
+  const std::vector<Actions::Binding> bindings = actions.bindings();
+  for (const std::string& name : actions.names())
+  {
+    std::string keys;
+    for (const Actions::Binding& b : bindings)
+    {
+      const std::string text = unparseAcceleratorCode(b.key);
+      if (b.action != name || text.empty())
+        continue;
+      keys += (keys.empty() ? "" : " ") + text;
+    }
+    out << name << '\t' << actions.find(name)->group << '\t' << keys << std::endl;
+  }
+}
+
+void StandinRunner::runAction_(const ScheduledAction& scheduled)
+{
+  auto* view = host_->family<CommonViewFamily>();
+  const Actions::Action* action = view != nullptr ? view->actions().find(scheduled.name) : nullptr;
+  if (action == nullptr)
+  {
+    err_ << "korvid-standin: --action: no action \"" << scheduled.name
+         << "\" (--list-actions names them); ignored" << std::endl;
+    return;
+  }
+  if (!action->enabled)
+  {
+    err_ << "korvid-standin: --action: the action \"" << scheduled.name << "\" is disabled; not run" << std::endl;
+    return;
+  }
+  host_->say("action \"" + scheduled.name + "\"");
+  view->actions().execute(scheduled.name);
+}
+
 void StandinRunner::run(const std::atomic<bool>& stop)
 {
-  using clock = std::chrono::steady_clock;
-  const auto start = clock::now();
-  auto nextCallback = start;
-  while (!stop.load())
-  {
-    const auto now = clock::now();
-    if (options_.duration >= 0.0 &&
-        std::chrono::duration<double>(now - start).count() >= options_.duration)
-      break;
-    if (now >= nextCallback)
-    {
-      for (auto& loaded : loaded_)
-        loaded->plugin->callback();
-      nextCallback = now + std::chrono::duration_cast<clock::duration>(
-                               std::chrono::duration<double>(options_.callbackInterval));
-    }
-    if (auto* core = host_->family<CommonCoreFamily>())
-      core->runDueTimeouts();
-    if (auto* view = host_->family<CommonViewFamily>())
-      view->pumpEvents();
-    pumpQtEvents();
+  stop_ = &stop;
+  auto* view = host_->family<CommonViewFamily>();
+  if (view != nullptr)
+    view->windows().setHeartbeat([this] { heartbeat_(); });
+  setQtModalHeartbeat([this] { heartbeat_(); });
+  while (!stop.load() && turn())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Dialogs shown in the last turn are printed too, once the plug-ins filled them.
+  auto* gui = host_->family<GuiFamily>();
+  if (gui != nullptr && gui->dialogsToPrint())
+  {
+    for (auto& loaded : loaded_)
+      loaded->plugin->callback();
+    printShownDialogs_();
   }
+}
+
+void StandinRunner::heartbeat_()
+{
+  if (runOver_())
+  {
+    endModalLoops_();
+    return;
+  }
+  if (inHeartbeat_)
+    return;
+  inHeartbeat_ = true;
+  turn();
+  inHeartbeat_ = false;
+  if (runOver_())
+    endModalLoops_();
+}
+
+bool StandinRunner::runOver_() const
+{
+  if (closing_ || (stop_ != nullptr && stop_->load()))
+    return true;
+  auto* view = host_->family<CommonViewFamily>();
+  if (view != nullptr && view->windows().closeRequested())
+    return true;
+  return turning_ && options_.duration >= 0.0 &&
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() >= options_.duration;
+}
+
+void StandinRunner::endModalLoops_()
+{
+  if (auto* view = host_->family<CommonViewFamily>())
+    view->windows().endModalLoops();
+  endQtModalLoops();
+}
+
+void StandinRunner::printShownDialogs_()
+{
+  if (auto* gui = host_->family<GuiFamily>())
+    gui->printShownDialogs();
+}
+
+bool StandinRunner::turn()
+{
+  using clock = std::chrono::steady_clock;
+  const auto now = clock::now();
+  if (!turning_)
+  {
+    turning_ = true;
+    start_ = now;
+    nextCallback_ = now;
+    nextRedraw_ = now;
+  }
+  const double elapsed = std::chrono::duration<double>(now - start_).count();
+  // Actions that are due run before the end is checked: "--duration 0" still runs
+  // those asked for at the start.
+  while (nextAction_ < options_.actions.size() && options_.actions[nextAction_].seconds <= elapsed)
+    runAction_(options_.actions[nextAction_++]);
+  if (options_.duration >= 0.0 && elapsed >= options_.duration)
+    return false;
+  auto* view = host_->family<CommonViewFamily>();
+  if (view != nullptr && view->windows().closeRequested())
+    return false;
+  bool calledBack = false;
+  if (now >= nextCallback_)
+  {
+    calledBack = true;
+    for (auto& loaded : loaded_)
+      loaded->plugin->callback();
+    nextCallback_ = now + std::chrono::duration_cast<clock::duration>(
+                              std::chrono::duration<double>(options_.callbackInterval));
+  }
+  if (auto* core = host_->family<CommonCoreFamily>())
+    core->runDueTimeouts();
+  // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
+  const int redraws = view != nullptr ? view->feedback().redraws() : 0;
+  if (now >= nextRedraw_ || redraws != redrawsSeen_)
+  {
+    redrawsSeen_ = redraws;
+    for (auto& loaded : loaded_)
+    {
+      loaded->plugin->preDraw(viewWidth_, viewHeight_);
+      loaded->plugin->drawOnRefresh(viewWidth_, viewHeight_);
+    }
+    nextRedraw_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kRedrawInterval));
+  }
+  // What the plug-ins showed, filled in their callback by now, is printed when asked for.
+  if (calledBack)
+    printShownDialogs_();
+  if (view != nullptr)
+    view->pumpEvents();
+  pumpQtEvents();
+  return true;
 }
 
 bool StandinRunner::shutDown()
@@ -149,6 +394,8 @@ bool StandinRunner::shutDown()
   if (shutDown_)
     return true;
   shutDown_ = true;
+  // A modal loop a closing plug-in starts ends at once, as cancelled.
+  closing_ = true;
   bool written = true;
   // The scenario as the run left it, before the plug-ins close.
   if (!loaded_.empty())
@@ -182,11 +429,24 @@ bool StandinRunner::shutDown()
   // every family drops them before the code goes.
   for (auto& loaded : loaded_)
     host_->forgetPlugin(loaded->plugin->pluginHandle());
+  if (auto* view = host_->family<CommonViewFamily>())
+    view->windows().setHeartbeat(nullptr);
+  setQtModalHeartbeat(nullptr);
   loaded_.clear();  // unloads each library
   // What the plug-ins' FOX dialogs remembered (geometry, directories) survives the run.
   if (auto* view = host_->family<CommonViewFamily>())
     view->windows().saveSettings();
   return written;
+}
+
+void* StandinRunner::pluginHandle(const std::string& name) const
+{
+  for (const auto& loaded : loaded_)
+  {
+    if (loaded->name == name)
+      return loaded->plugin->pluginHandle();
+  }
+  return nullptr;
 }
 
 bool StandinRunner::writeJournal_()

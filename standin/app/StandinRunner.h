@@ -2,6 +2,7 @@
 #define KORV_STANDIN_APP_STANDINRUNNER_H
 
 #include <atomic>
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,6 +13,23 @@
 
 namespace korvStandin
 {
+// An action the command line asks for (--action NAME or NAME@SECONDS): run once the
+// run is that many seconds old.
+struct ScheduledAction
+{
+  std::string name;
+  double seconds = 0.0;
+};
+
+// Reads "NAME" or "NAME@SECONDS". A trailing "@" followed by a number is the time;
+// any other "@" is part of the name. False, with the reason in `error`, for an empty
+// name or a time that is not from 0 to a year.
+bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::string& error);
+
+// The name a plug-in library is addressed by on the command line: its file name
+// without folder, "lib" and ".so..." ("/x/libkestrix.so" -> "kestrix").
+std::string libraryStem(const std::string& path);
+
 struct RunOptions
 {
   Application application = Application::Korvid;
@@ -21,6 +39,7 @@ struct RunOptions
   double callbackInterval = 0.1;           // seconds between periodic callbacks
   std::string journal;       // where to write every service request at exit; empty: not kept
   std::string scenarioJson;  // where to write the scenario as JSON at exit; empty: nowhere
+  std::vector<ScheduledAction> actions;  // run in time order, those at the same time in order given
 };
 
 // Runs the host's life cycle over a set of plug-ins: load, ask, configure, start,
@@ -36,20 +55,46 @@ public:
   // on the error stream. Then each plug-in option (after "--") that no loaded
   // plug-in registered is named once. Answers false when no plug-in loaded.
   bool load();
-  // The main loop: periodic callbacks until the duration ends or `stop` is set.
+  // The main loop: periodic callbacks until the duration ends, `stop` is set or the
+  // person closes the host's main window. The scheduled actions run when their time
+  // comes (one that does not exist or is disabled then is named on the error
+  // stream). While a plug-in runs a modal loop (FOX or Qt) the loop keeps turning
+  // from inside it; when the run ends then, the modal loops end as cancelled.
   void run(const std::atomic<bool>& stop);
+  // One turn of that loop, without waiting: the actions that are due, the periodic
+  // callback and the redraw of the view when their time came (a redraw also when a
+  // plug-in asked for one), the due timeouts, the dialogs shown to be printed, the
+  // window events. The first turn starts the run's time. False, doing nothing, once
+  // the duration is over or the main window was closed.
+  bool turn();
+  // The size in pixels of the view the plug-ins are told of with every redraw.
+  void setViewSize(int width, int height)
+  {
+    viewWidth_ = width;
+    viewHeight_ = height;
+  }
+  // For --help: writes the command-line options each plug-in registers, loading
+  // every library only as far as that (nothing is started), then unloads them.
+  void describePluginOptions(std::ostream& out);
+  // Writes every registered action, one line each: name, group and hot keys,
+  // separated by tabs, in name order.
+  void listActions(std::ostream& out);
   // Writes the scenario and the journal when asked to, closes, cleans up and unloads
   // every plug-in, then prints what was loaded. False when a file it was asked to
   // write could not be written (said on the error stream); later calls answer true.
   bool shutDown();
 
   Host& host() { return *host_; }
+  // The handle the host knows a loaded plug-in by (what its journal entries carry),
+  // by the plug-in's name; null when no such plug-in is loaded.
+  void* pluginHandle(const std::string& name) const;
 
 private:
   struct Loaded
   {
     std::unique_ptr<LoadedPlugin> plugin;
     std::string name;
+    std::vector<std::string> names;  // what addressed options may call it: library stem, name
     CommandLineRegistry registry;
   };
 
@@ -59,8 +104,28 @@ private:
   std::unique_ptr<Host> host_;
   std::vector<std::unique_ptr<Loaded>> loaded_;
   bool shutDown_ = false;
+  // The loop's state.
+  static constexpr double kRedrawInterval = 0.1;  // seconds
+  bool turning_ = false;
+  const std::atomic<bool>* stop_ = nullptr;
+  bool inHeartbeat_ = false;
+  bool closing_ = false;
+  std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
+  std::size_t nextAction_ = 0;
+  int redrawsSeen_ = 0;
+  int viewWidth_ = 800;
+  int viewHeight_ = 600;
 
   void reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored);
+  // Names each addressed option whose plug-in is not loaded or did not register it.
+  void reportAddressedOptions_(const std::vector<std::string>& refused);
+  void runAction_(const ScheduledAction& action);
+  // From inside a toolkit's modal loop: ends the modal loops when the run is over,
+  // else turns the host's loop once.
+  void heartbeat_();
+  bool runOver_() const;
+  void endModalLoops_();
+  void printShownDialogs_();
   bool writeJournal_();
 };
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -98,12 +99,24 @@ int main(int argc, char** argv)
                "Make no Qt application and main window: a Qt plug-in then makes its own");
   app.add_option("--file-dialog-answer", fileDialogAnswer,
                  "Path that every host file dialog answers (default: every dialog is cancelled)");
+  std::vector<std::string> actionTexts;
+  app.add_option("--action", actionTexts,
+                 "Run a registered action once the plug-ins started (repeatable); NAME@SECONDS runs it that "
+                 "many seconds into the run")
+      ->type_name("NAME[@SECONDS]");
+  bool listActions = false;
+  app.add_flag("--list-actions", listActions,
+               "Start the plug-ins, print every registered action (name, group, hot keys), then close them");
   app.allow_extras();
   app.prefix_command(false);
-  app.footer("Plug-in options go after a lone \"--\": everything after it is offered to every loaded\n"
-             "plug-in, which takes the options it registered; an option no loaded plug-in registered is\n"
-             "named on standard error and ignored. Example:\n"
-             "  korvid-standin --plugin libravelin.so --duration 10 -- --port 9000\n");
+  app.footer("Plug-in options go after a lone \"--\": an option is offered to every loaded plug-in,\n"
+             "which takes it when it registered it; PLUGIN:OPTION (or PLUGIN:OPTION=VALUE) goes to that\n"
+             "plug-in only, named by its library (kestrix for libkestrix.so) or its own name. An option no\n"
+             "loaded plug-in takes is named on standard error and ignored. With --plugin, --help also lists\n"
+             "the options of those plug-ins. Examples:\n"
+             "  korvid-standin --plugin libravelin.so --duration 10 -- --port 9000\n"
+             "  korvid-standin --plugin libkestrix.so --plugin liborbitar.so -- kestrix:autoStart "
+             "orbitar:configFile=sats.cfg\n");
 
   // Everything after a lone "--" belongs to the plug-ins.
   std::vector<std::string> own;
@@ -124,6 +137,16 @@ int main(int argc, char** argv)
   {
     app.parse(ownArgc, argv);
   }
+  catch (const CLI::CallForHelp& e)
+  {
+    app.exit(e);
+    if (!options.plugins.empty())
+    {
+      korvStandin::chooseQtPlatform(true, "");
+      korvStandin::StandinRunner(options, std::cout, std::cerr).describePluginOptions(std::cout);
+    }
+    return 0;
+  }
   catch (const CLI::ParseError& e)
   {
     const int code = app.exit(e);  // prints the help text or the fault
@@ -134,6 +157,17 @@ int main(int argc, char** argv)
     std::cerr << "korvid-standin: unknown argument " << app.remaining().front()
               << " (plug-in options go after \"--\")" << std::endl;
     return 2;
+  }
+  for (const std::string& text : actionTexts)
+  {
+    korvStandin::ScheduledAction action;
+    std::string error;
+    if (!korvStandin::parseScheduledAction(text, action, error))
+    {
+      std::cerr << "korvid-standin: --action " << error << std::endl;
+      return 2;
+    }
+    options.actions.push_back(action);
   }
   if (!korvStandin::parseApplication(appName, options.application))
   {
@@ -195,6 +229,11 @@ int main(int argc, char** argv)
   {
     runner.shutDown();
     return 1;
+  }
+  if (listActions)
+  {
+    runner.listActions(std::cout);
+    return runner.shutDown() ? 0 : 1;
   }
   runner.run(g_stop);
   if (dumpWidgets)

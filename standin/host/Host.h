@@ -42,6 +42,24 @@ bool parseApplication(const std::string& text, Application& app);
 // The client message that asks whether a plug-in loads in `app`.
 int loadInMessage(Application app);
 
+// The application events the host sends its plug-ins, with their data; an id is
+// passed as the address of an unsigned 64-bit copy, valid during the call.
+enum HostEvent : int
+{
+  kEventScenarioLoaded = 2,     // a new scenario exists (started or read from a file); no data
+  kEventScenarioDeleting = 3,   // the scenario and every entity are about to go; no data
+  kEventEntityRemoved = 4,      // an entity went: its id
+  kEventPlatformAdded = 5,      // the new platform's id
+  kEventBeamAdded = 6,          // the new beam's id
+  kEventGateAdded = 7,          // the new gate's id
+  kEventLaserAdded = 12,        // the new laser's id
+  kEventDataFlushed = 13,       // an entity's data were flushed: its id
+  kEventLobAdded = 14,          // the new line of bearing's id
+  kEventLiveEnded = 15,         // the clock left live mode (free-wheel or simulation); no data
+  kEventLiveStarted = 16,       // the initialised scenario's clock entered live mode; no data
+  kEventPlatformsChanged = 17   // platforms whose headers changed: a std::set<std::uint64_t> of ids
+};
+
 // One service call being served.
 struct ServiceRequest
 {
@@ -167,10 +185,10 @@ public:
   // Writes one line "korvid-standin: <text>" to the console, if there is one.
   void say(const std::string& text);
 
-  // Host application events (PIApplicationEvents_t: 2 a new scenario, 3 the scenario
-  // is about to be deleted) for the plug-ins. Whoever dispatches the plug-ins' client
-  // messages (the program, a test) listens and passes each event on as the
-  // listen-to-events message; listeners hear events in the order they were added.
+  // Host application events (PIApplicationEvents_t, HostEvent below) for the
+  // plug-ins. Whoever dispatches the plug-ins' client messages (the program, a test)
+  // listens and passes each event on as the listen-to-events message; listeners
+  // hear events in the order they were added.
   typedef std::function<void(int event, void* data)> EventListener;
   void addEventListener(EventListener listener) { eventListeners_.push_back(std::move(listener)); }
   void sendEvent(int event, void* data = nullptr);

@@ -184,6 +184,14 @@ void LoadedPlugin::preDraw(int first, int second)
   sendPreDraw([this](int message, PIFunctionParams_t* params) { return dispatch(message, params); }, first, second);
 }
 
+void LoadedPlugin::drawOnRefresh(int first, int second)
+{
+  PIFunctionParams_t params;
+  params.numbers[PI_PARAM_DRAW_FIRST] = static_cast<unsigned long>(static_cast<unsigned int>(first));
+  params.numbers[PI_PARAM_DRAW_SECOND] = static_cast<unsigned long>(static_cast<unsigned int>(second));
+  dispatch(PI_CLIENT_DRAW_ON_REFRESH, &params);
+}
+
 namespace
 {
 PIFunctionParams_t locationParams(const std::string& location, int port, int protocol)

@@ -63,6 +63,8 @@ public:
   int mouseEvent(int kind, int x, int y, unsigned int state = 0, int delta = 0);
   // A pre-draw tick with the view's width and height.
   void preDraw(int first, int second);
+  // The draw-on-refresh tick that follows it, with the same two values.
+  void drawOnRefresh(int first, int second);
   // The network-location messages: open and find carry (location, port, protocol),
   // close carries nothing.
   void openLocation(const std::string& location, int port, int protocol);

@@ -56,7 +56,10 @@ void ServiceBroker::connectWaiting(const std::string& name)
     if (p == nullptr || b == nullptr || b->connected)
       continue;
     b->connected = true;
+    void* const outer = connecting_;
+    connecting_ = b->plugin;
     client->onServiceConnected(p->service->getInterface());
+    connecting_ = outer;
   }
 }
 

@@ -38,6 +38,11 @@ public:
   // services, whose remaining clients are disconnected.
   void forgetPlugin(void* plugin);
 
+  // The plug-in whose client is being told of its connection right now (null
+  // outside that call): what a service hears from the client during the call (a
+  // listener it adds) is that plug-in's.
+  void* connectingPlugin() const { return connecting_; }
+
   bool isRegistered(const std::string& name) const;
   bool isBound(const std::string& name, const PICommon::ServiceClient* client) const;
   bool isConnected(const std::string& name, const PICommon::ServiceClient* client) const;
@@ -67,6 +72,7 @@ private:
 
   std::vector<Provider> providers_;  // registration order
   std::vector<Binding> bindings_;
+  void* connecting_ = nullptr;
 };
 }
 

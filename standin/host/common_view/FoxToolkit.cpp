@@ -7,13 +7,83 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include <fox-1.6/fx.h>
+#include <fox-1.6/fxkeys.h>
 
 namespace korvStandin
 {
 namespace
 {
+// The host's own receiver of FOX messages: the main window's close and key presses,
+// and the heartbeat timer that runs while modal loops hold the host's loop.
+class FoxHostTarget : public FX::FXObject
+{
+  FXDECLARE(FoxHostTarget)
+
+public:
+  enum
+  {
+    ID_MAIN = 1,
+    ID_HEARTBEAT
+  };
+  static constexpr FX::FXuint kHeartbeatMs = 20;
+
+  explicit FoxHostTarget(FX::FXApp* app) : app_(app) {}
+
+  long onClose(FX::FXObject*, FX::FXSelector, void*)
+  {
+    closeRequested = true;
+    return 1;  // the window stays; the host ends its run
+  }
+
+  long onKeyPress(FX::FXObject*, FX::FXSelector, void* ptr)
+  {
+    const auto* event = static_cast<const FX::FXEvent*>(ptr);
+    if (!keys || event == nullptr)
+      return 0;
+    FX::FXuint key = static_cast<FX::FXuint>(event->code) & 0xFFFF;
+    // Modifier keys alone are no hot keys.
+    if (key >= FX::KEY_Shift_L && key <= FX::KEY_Hyper_R)
+      return 0;
+    if (key >= 'A' && key <= 'Z')
+      key += 'a' - 'A';
+    const FX::FXuint modifiers =
+        static_cast<FX::FXuint>(event->state) & (FX::SHIFTMASK | FX::CONTROLMASK | FX::ALTMASK | FX::METAMASK);
+    return keys((modifiers << 16) | key) ? 1 : 0;
+  }
+
+  long onHeartbeat(FX::FXObject*, FX::FXSelector, void*)
+  {
+    app_->addTimeout(this, ID_HEARTBEAT, kHeartbeatMs);
+    // Only from inside a modal loop, and never inside itself.
+    if (!beat || beating_ || app_->getModality() == FX::MODAL_FOR_NONE)
+      return 1;
+    beating_ = true;
+    const std::function<void()> call = beat;
+    call();
+    beating_ = false;
+    return 1;
+  }
+
+  bool closeRequested = false;
+  std::function<bool(unsigned int)> keys;
+  std::function<void()> beat;
+
+private:
+  FoxHostTarget() = default;
+  FX::FXApp* app_ = nullptr;
+  bool beating_ = false;
+};
+
+FXDEFMAP(FoxHostTarget) kFoxHostTargetMap[] = {
+    FXMAPFUNC(FX::SEL_CLOSE, FoxHostTarget::ID_MAIN, FoxHostTarget::onClose),
+    FXMAPFUNC(FX::SEL_KEYPRESS, FoxHostTarget::ID_MAIN, FoxHostTarget::onKeyPress),
+    FXMAPFUNC(FX::SEL_TIMEOUT, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::onHeartbeat),
+};
+FXIMPLEMENT(FoxHostTarget, FX::FXObject, kFoxHostTargetMap, ARRAYNUMBER(kFoxHostTargetMap))
+
 // FOX keeps process-wide state (its application pointer, the X atoms it interned),
 // so a second application after the first one's display was closed is not reliable.
 // The process keeps its one application and main window once made; a toolkit handle
@@ -48,6 +118,7 @@ public:
   {
     // Deleting the application destroys its windows and closes the display.
     delete app_;
+    delete target_;
   }
 
   bool borrow(std::string& error)
@@ -58,6 +129,7 @@ public:
       return false;
     }
     borrowed_ = true;
+    target_->closeRequested = false;
     main_->show(FX::PLACEMENT_SCREEN);
     app_->flush(true);
     return true;
@@ -65,12 +137,15 @@ public:
 
   void giveBack()
   {
+    target_->beat = nullptr;
+    target_->keys = nullptr;
     main_->hide();
     app_->runWhileEvents();
     borrowed_ = false;
   }
 
   FX::FXApp* app_ = nullptr;
+  FoxHostTarget* target_ = nullptr;
   FX::FXMainWindow* main_ = nullptr;
   FX::FXToolBar* toolbar_ = nullptr;
   FX::FXMenuPane* menuPane_ = nullptr;
@@ -93,10 +168,14 @@ private:
       return false;
     }
     display_ = display;
+    target_ = new FoxHostTarget(app_);
     main_ = new FX::FXMainWindow(app_, "Korvid (stand-in)", nullptr, nullptr, FX::DECOR_ALL, 0, 0, 800, 600);
+    main_->setTarget(target_);
+    main_->setSelector(FoxHostTarget::ID_MAIN);
     toolbar_ = new FX::FXToolBar(main_, FX::LAYOUT_SIDE_TOP | FX::LAYOUT_FILL_X);
     menuPane_ = new FX::FXMenuPane(main_);
     app_->create();
+    app_->addTimeout(target_, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::kHeartbeatMs);
     return true;
   }
 
@@ -121,6 +200,16 @@ public:
   void pumpEvents() override { fox_.app_->runWhileEvents(); }
   // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>.
   void saveSettings() override { fox_.app_->reg().write(); }
+  void setHeartbeat(std::function<void()> beat) override { fox_.target_->beat = std::move(beat); }
+  // stop() ends every loop that runs, modal ones answering 0 (cancelled).
+  void endModalLoops() override
+  {
+    if (inModalLoop())
+      fox_.app_->stop(0);
+  }
+  bool inModalLoop() const override { return fox_.app_->getModalWindow() != nullptr || fox_.app_->getModality() != FX::MODAL_FOR_NONE; }
+  bool closeRequested() const override { return fox_.target_->closeRequested; }
+  void setKeyHandler(std::function<bool(unsigned int)> keys) override { fox_.target_->keys = std::move(keys); }
 
 private:
   FoxApplication& fox_;

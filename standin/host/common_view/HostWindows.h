@@ -1,6 +1,7 @@
 #ifndef KORV_STANDIN_HOST_COMMON_VIEW_HOSTWINDOWS_H
 #define KORV_STANDIN_HOST_COMMON_VIEW_HOSTWINDOWS_H
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,21 @@ public:
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
   // geometry and directories) to the user's files. Apart from the host registry.
   virtual void saveSettings() {}
+
+  // `beat` is called about every 20 ms from the toolkit's own event loop while a
+  // modal loop runs in it (a plug-in's dialog or file dialog being executed, a popup
+  // menu), when the host's main loop cannot turn; null stops it.
+  virtual void setHeartbeat(std::function<void()> beat) {}
+  // Ends every modal loop that runs, as cancelled (a dialog answers 0).
+  virtual void endModalLoops() {}
+  // Whether a modal loop runs.
+  virtual bool inModalLoop() const { return false; }
+  // The person closed the main window (the window stays; the host decides).
+  virtual bool closeRequested() const { return false; }
+  // Keys pressed while the main window has the focus and none of its widgets took
+  // them go to `keys` (the accelerator code, Accelerators.h); it answers whether it
+  // used the key. Null: none.
+  virtual void setKeyHandler(std::function<bool(unsigned int code)> keys) {}
 };
 
 // The real toolkit: a FOX application and main window on `display` (the DISPLAY
@@ -57,6 +73,23 @@ public:
   {
     if (toolkit_)
       toolkit_->saveSettings();
+  }
+  void setHeartbeat(std::function<void()> beat)
+  {
+    if (toolkit_)
+      toolkit_->setHeartbeat(std::move(beat));
+  }
+  void endModalLoops()
+  {
+    if (toolkit_)
+      toolkit_->endModalLoops();
+  }
+  bool inModalLoop() const { return toolkit_ && toolkit_->inModalLoop(); }
+  bool closeRequested() const { return toolkit_ && toolkit_->closeRequested(); }
+  void setKeyHandler(std::function<bool(unsigned int code)> keys)
+  {
+    if (toolkit_)
+      toolkit_->setKeyHandler(std::move(keys));
   }
 
 private:

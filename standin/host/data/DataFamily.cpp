@@ -127,6 +127,42 @@ void DataFamily::refuse_(const char* what, const std::string& reason)
   host_->say(std::string(what) + " refused: " + reason);
 }
 
+void DataFamily::entityAdded_(EntityKind kind, EntityId id)
+{
+  int event = 0;
+  switch (kind)
+  {
+  case EntityKind::Platform: event = kEventPlatformAdded; break;
+  case EntityKind::Beam: event = kEventBeamAdded; break;
+  case EntityKind::Gate: event = kEventGateAdded; break;
+  case EntityKind::Laser: event = kEventLaserAdded; break;
+  case EntityKind::Lob: event = kEventLobAdded; break;
+  case EntityKind::Projector:
+  case EntityKind::CustomRendering: return;  // the host has no event for them
+  }
+  std::uint64_t value = id;
+  host_->sendEvent(event, &value);
+}
+
+void DataFamily::noteLive_()
+{
+  const ClockMode mode = scenario_->clock().mode();
+  const bool live =
+      scenario_->initialized() && (mode == ClockMode::FreeWheel || mode == ClockMode::Simulation);
+  if (live == live_)
+    return;
+  live_ = live;
+  host_->sendEvent(live ? kEventLiveStarted : kEventLiveEnded);
+}
+
+void DataFamily::scenarioGoing_()
+{
+  // Deletion ends live mode with it: the plug-ins hear of the deletion only.
+  if (scenario_->initialized() || !scenario_->list(std::nullopt, 0).empty())
+    host_->sendEvent(kEventScenarioDeleting);
+  live_ = false;
+}
+
 void DataFamily::serveScenario_(Host& host)
 {
   Scenario& s = *scenario_;
@@ -164,8 +200,9 @@ void DataFamily::serveScenario_(Host& host)
   serveSet<double>(host, PI_SERVICE_SET_WIND_DIRECTION, [&s](double v) { s.setWindDirection(v); });
   // 251: the plug-ins hear of the deletion (event 3) while the scenario is still there.
   host.serve(PI_SERVICE_DELETE_SCENARIO, RecordKind::Bare,
-             [&s](ServiceRequest& request) -> void* {
-               request.host.sendEvent(3);
+             [this, &s](ServiceRequest& request) -> void* {
+               request.host.sendEvent(kEventScenarioDeleting);
+               live_ = false;
                s.clear();
                return nullptr;
              },
@@ -186,7 +223,11 @@ void DataFamily::serveScenario_(Host& host)
       return refuse_("initializeScenario", "port " + std::to_string(port) + " not in [0, 65535]");
     if (protocol < PI_MULTICAST || protocol > PI_UNICAST)
       return refuse_("initializeScenario", "protocol " + std::to_string(protocol) + " not in [0, 2]");
+    // The scenario there goes (event 3), the new one is there (event 2).
+    scenarioGoing_();
     s.initialize(ScenarioSource{a.stringAt(0), port, protocol, a.intAt(2) != 0});
+    host_->sendEvent(kEventScenarioLoaded);
+    noteLive_();
   });
 
   serveCatchAll(host, PI_SERVICE_SCENARIO_FRAME, [this, &s](CatchAllArgs& a) {
@@ -283,14 +324,15 @@ void DataFamily::serveScenario_(Host& host)
     std::string text(static_cast<std::size_t>(size), '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     std::string error;
-    if (!file || !loadScenarioJson(s, text, name, error))
+    if (!file || !loadScenarioJson(s, text, name, error, [this] { scenarioGoing_(); }))
     {
       a.setInt(1, 1);
       return refuse_("loadDataFile", "\"" + name + "\": " + (error.empty() ? "cannot be read" : error));
     }
     s.addLoadedDataFile(name);
     a.setInt(1, 0);
-    host_->sendEvent(2);
+    host_->sendEvent(kEventScenarioLoaded);
+    noteLive_();
   });
 }
 
@@ -318,7 +360,10 @@ void DataFamily::serveClock_(Host& host)
       if (!a.hasInts(2) || !clockModeFromCode(a.intAt(1), mode))
         return refuse_("clockSetMode", "mode " + std::to_string(a.intAt(1, -1)) + " not in [0, 3]");
       if (timeAt(0, "clockSetMode", v))
+      {
         c.setMode(mode, v);
+        noteLive_();
+      }
       break;
     }
     case PI_CLOCK_GET_MODE: a.setInt(1, static_cast<int>(c.mode())); break;
@@ -432,6 +477,7 @@ void DataFamily::serveEntities_(Host& host)
     if (kind == EntityKind::Beam || kind == EntityKind::Gate)
       s.entity(id)->setInitialStatus(r.status);
     r.id = id;
+    entityAdded_(kind, id);
   });
 
   serveStruct(PI_SERVICE_FIND_OBJECT, "find", [this, &s](PI_DATA_STRUCT& r) {
@@ -494,7 +540,7 @@ void DataFamily::serveEntities_(Host& host)
     for (EntityId entity : removed)
     {
       std::uint64_t value = entity;
-      host_->sendEvent(4, &value);
+      host_->sendEvent(kEventEntityRemoved, &value);
     }
   });
 

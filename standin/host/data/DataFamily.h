@@ -50,10 +50,17 @@ private:
   // Attributes and display settings (AttributeServices.cpp).
   void serveAttributes_(Host& host);
   void refuse_(const char* what, const std::string& reason);
+  // Tells the plug-ins of a new entity (the event of its kind, when it has one).
+  void entityAdded_(EntityKind kind, EntityId id);
+  // Tells the plug-ins that live mode started or ended, when it did since last asked.
+  void noteLive_();
+  // A new scenario replaces the current one: the plug-ins hear that the old one goes.
+  void scenarioGoing_();
 
   Host* host_ = nullptr;
   std::unique_ptr<Scenario> scenario_;
   bool refuseNextPlatform_ = false;
+  bool live_ = false;  // what the plug-ins were last told
 };
 
 // The scenario of `host`'s data family; null when the family is not installed.

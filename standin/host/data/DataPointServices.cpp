@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -159,6 +160,12 @@ void DataFamily::servePoints_(Host& host)
     if (r.firstPointer == nullptr)
       return refuse_("updateHeader", "no header");
     takeHeader(*e, r.firstPointer);
+    // A platform's header (its name, its icon) changed: the plug-ins hear of it.
+    if (e->kind() == EntityKind::Platform)
+    {
+      std::set<std::uint64_t> changed{r.id};
+      host_->sendEvent(kEventPlatformsChanged, &changed);
+    }
   });
   serveStruct(host, PI_SERVICE_GET_HEADER, [this, &s](PI_DATA_STRUCT& r) -> bool {
     const Entity* e = s.entity(r.id);
@@ -470,6 +477,8 @@ void DataFamily::servePoints_(Host& host)
     if (!s.flush(idAt(a, 0), type == PI_FLUSH_RECURSIVE))
       return refuse_("flushEntityData", unknownEntity(idAt(a, 0)));
     a.setInt(1, 0);
+    std::uint64_t flushed = idAt(a, 0);
+    host_->sendEvent(kEventDataFlushed, &flushed);
   });
 
   // 260: ints {op, answer (non-zero: success)[, on/off]}, pointers {&id, ...};
@@ -500,7 +509,13 @@ void DataFamily::servePoints_(Host& host)
                                                        : "entity " + std::to_string(e->id()) + " is not a projector");
     switch (a.subOperation())
     {
-    case PI_PROJECTOR_REMOVE: s.remove(e->id()); break;
+    case PI_PROJECTOR_REMOVE:
+    {
+      std::uint64_t removed = e->id();
+      s.remove(e->id());
+      host_->sendEvent(kEventEntityRemoved, &removed);
+      break;
+    }
     case PI_PROJECTOR_ADD_FOV:
       if (!a.hasDoubles(2) || !known(a.doubleAt(0)) || !std::isfinite(a.doubleAt(1)))
         return refuse_("addProjectorFOV", "needs a finite, known time and a finite field of view");

@@ -246,7 +246,8 @@ Loaded read(const json& dump)
 }
 }
 
-bool loadScenarioJson(Scenario& scenario, const std::string& textIn, const std::string& fileName, std::string& error)
+bool loadScenarioJson(Scenario& scenario, const std::string& textIn, const std::string& fileName, std::string& error,
+                      const std::function<void()>& beforeReplace)
 {
   Loaded loaded;
   try
@@ -265,6 +266,8 @@ bool loadScenarioJson(Scenario& scenario, const std::string& textIn, const std::
     return false;
   }
 
+  if (beforeReplace)
+    beforeReplace();
   ScenarioSource source;
   source.filenameOrServer = fileName;
   scenario.initialize(source);

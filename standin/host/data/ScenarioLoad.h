@@ -9,6 +9,7 @@
 // entities and of the scenario. Everything else of a dump is left out.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace korvStandin
@@ -22,8 +23,10 @@ constexpr std::size_t kMaxScenarioFileBytes = 256u * 1024u * 1024u;
 // afterwards the scenario is initialised, its file name is `fileName`. False, with
 // the reason in `error` and the scenario unchanged, when the text is no such dump
 // (not JSON, a part missing or of the wrong type, a value out of its range, a beam on
-// an entity that is not one of the dump's platforms).
-bool loadScenarioJson(Scenario& scenario, const std::string& text, const std::string& fileName, std::string& error);
+// an entity that is not one of the dump's platforms). `beforeReplace`, when given, runs
+// once the text was read and just before the scenario is replaced.
+bool loadScenarioJson(Scenario& scenario, const std::string& text, const std::string& fileName, std::string& error,
+                      const std::function<void()>& beforeReplace = nullptr);
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/common_core/ServiceBroker.h"
 
 namespace korvStandin
 {
@@ -91,13 +92,36 @@ UTILS::GeoFilter* GeoFilterService::createFilter(UTILS::GeoFilter::GeoFilterType
 
 void GeoFilterService::addListener(UTILS::GeoFilterServerListener* listener)
 {
-  if (listener != nullptr)
-    listeners_.push_back(listener);
+  if (listener == nullptr)
+    return;
+  listeners_.push_back(listener);
+  owners_.push_back(broker_ != nullptr ? broker_->connectingPlugin() : nullptr);
 }
 
 void GeoFilterService::removeListener(UTILS::GeoFilterServerListener* listener)
 {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+  for (std::size_t i = listeners_.size(); i-- > 0;)
+  {
+    if (listeners_[i] == listener)
+    {
+      listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
+      owners_.erase(owners_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
+void GeoFilterService::forgetPlugin(void* plugin)
+{
+  if (plugin == nullptr)
+    return;
+  for (std::size_t i = listeners_.size(); i-- > 0;)
+  {
+    if (owners_[i] == plugin)
+    {
+      listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
+      owners_.erase(owners_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
 }
 
 // What the broker sees: the name and the interface object.
@@ -127,6 +151,7 @@ void GeoFilterFamily::install(Host& host)
     return;
   }
   broker_ = &core->services();
+  service_.setBroker(broker_);
   offer();
 }
 

@@ -48,11 +48,19 @@ public:
   void clearFilters() override { zones_.clearFilters(); }
   std::vector<UTILS::GeoFilter*> getGeoFilters() const override { return zones_.getGeoFilters(); }
   UTILS::GeoFilter* geoFilter(const std::string& name) const override { return zones_.geoFilter(name); }
+  // A listener added while the broker tells a plug-in's client of its connection
+  // belongs to that plug-in (forgetPlugin).
   void addListener(UTILS::GeoFilterServerListener* listener) override;
   // Removes every registration of the listener.
   void removeListener(UTILS::GeoFilterServerListener* listener) override;
 
   const std::vector<UTILS::GeoFilterServerListener*>& listeners() const { return listeners_; }
+
+  // Where the plug-in a listener comes from is learnt.
+  void setBroker(const ServiceBroker* broker) { broker_ = broker; }
+  // A plug-in is about to be unloaded: its listeners leave, without being called, so
+  // no later zone change calls into its code.
+  void forgetPlugin(void* plugin);
 
 private:
   class Relay;
@@ -60,6 +68,8 @@ private:
   UTILS::GeoFilterManagerLocal zones_;
   Relay* relay_;
   std::vector<UTILS::GeoFilterServerListener*> listeners_;
+  std::vector<void*> owners_;  // the plug-in of each listener (null: unknown), in step with listeners_
+  const ServiceBroker* broker_ = nullptr;
 };
 
 class GeoFilterFamily : public ServiceFamily
@@ -73,6 +83,8 @@ public:
   const char* name() const override { return "geofilter"; }
   void install(Host& host) override;
   std::string reportJson() const override;
+  // Drops the listeners of a plug-in that is going away.
+  void forgetPlugin(void* plugin) override { service_.forgetPlugin(plugin); }
 
   GeoFilterService& service() { return service_; }
   const GeoFilterService& service() const { return service_; }

@@ -123,8 +123,24 @@ Widget* GuiFamily::widgetOf_(void* h, WidgetKind kind)
   return w != nullptr && w->kind == kind ? w : nullptr;
 }
 
+void GuiFamily::printShownDialogs()
+{
+  std::vector<void*> shown;
+  shown.swap(shownToPrint_);
+  for (void* handle : shown)
+  {
+    const Widget* w = static_cast<const WidgetModel&>(*widgets_).find(handle);
+    if (w == nullptr || w->hidden || host_ == nullptr)
+      continue;
+    std::string tree = dumpWidgetTree(*widgets_, handle);
+    tree.pop_back();  // say() ends the line
+    host_->say("dialog shown:\n" + tree);
+  }
+}
+
 void GuiFamily::install(Host& host)
 {
+  host_ = &host;
   widgets_ = std::make_unique<WidgetModel>(host.objects());
   WidgetModel* model = widgets_.get();
   // The widget a request names; a handle the model does not know is counted.
@@ -173,12 +189,9 @@ void GuiFamily::install(Host& host)
                if (w != nullptr && w->kind == WidgetKind::DialogBox)
                {
                  w->hidden = false;
-                 if (printShownDialogs_)
-                 {
-                   std::string tree = dumpWidgetTree(*widgets_, r.record);
-                   tree.pop_back();  // say() ends the line
-                   r.host.say("dialog shown:\n" + tree);
-                 }
+                 if (printShownDialogs_ &&
+                     std::find(shownToPrint_.begin(), shownToPrint_.end(), r.record) == shownToPrint_.end())
+                   shownToPrint_.push_back(r.record);
                }
                return nullptr;
              },

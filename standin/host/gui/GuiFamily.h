@@ -40,8 +40,13 @@ public:
   const std::vector<std::string>& refusals() const { return refusals_; }
 
   // When on, every dialog the plug-ins show (115) is printed as its widget tree on
-  // the host's console, so a person sees what a plug-in built.
+  // the host's console, so a person sees what a plug-in built: printed by
+  // printShownDialogs, which the host's loop calls once the plug-ins had their next
+  // periodic callback (where plug-ins fill a dialog they showed).
   void setPrintShownDialogs(bool on) { printShownDialogs_ = on; }
+  // Prints the dialogs shown since the last call that are still shown.
+  void printShownDialogs();
+  bool dialogsToPrint() const { return !shownToPrint_.empty(); }
 
 private:
   void* create_(ServiceRequest& request);
@@ -59,6 +64,8 @@ private:
   HostRegistry registry_;
   std::vector<std::string> refusals_;
   bool printShownDialogs_ = false;
+  std::vector<void*> shownToPrint_;
+  Host* host_ = nullptr;
 };
 }
 

@@ -86,6 +86,9 @@ bool WidgetDriver::click(void* handle)
   Widget* w = nullptr;
   if (!act_(handle, {WidgetKind::PushButton, WidgetKind::ToolbarButton, WidgetKind::MenuItem}, "click", w))
     return false;
+  // A toggle push button flips before its handler reads it.
+  if (w->kind == WidgetKind::PushButton && w->toggles)
+    model_.setValueInt(*w, model_.valueInt(*w) != 0 ? 0 : 1);
   deliver(handle, nullptr);
   return true;
 }

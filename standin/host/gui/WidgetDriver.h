@@ -63,7 +63,9 @@ public:
   bool reachable(void* handle) const;
 
   // User actions; each delivers the widget's event with the data tabled above.
-  bool click(void* handle);                          // push/toolbar button, menu item
+  // Push or toolbar button, menu item; a toggle push button (Widget::toggles) flips
+  // its value first.
+  bool click(void* handle);
   bool toggle(void* handle);                         // check button flips; radio button sets
   bool typeText(void* handle, const std::string& text);  // text field: replaces the text
   // Spinner value (kept inside the spinner's range: the handler gets the value the

@@ -370,6 +370,10 @@ void WidgetModel::setValueInt(Widget& w, int value)
     }
     return;
   case WidgetKind::Spinner: value = std::min(std::max(value, w.minimum), w.maximum); break;
+  case WidgetKind::PushButton:
+    w.toggles = true;
+    w.checked = value != 0;
+    break;
   default: break;
   }
   w.valueInt = value;
@@ -394,6 +398,10 @@ void WidgetModel::setValueDouble(Widget& w, double value)
   case WidgetKind::TabWidget:
   case WidgetKind::List:
   case WidgetKind::Spinner: return setValueInt(w, clampToInt(value));
+  case WidgetKind::PushButton:
+    setValueInt(w, clampToInt(value));
+    w.valueDouble = value;
+    return;
   default: break;
   }
   w.valueDouble = value;
@@ -443,8 +451,9 @@ void WidgetModel::setValueText(Widget& w, const std::string& value)
 void WidgetModel::setChecked(Widget& w, bool checked)
 {
   w.checked = checked;
-  if (isToggleKind(w.kind))
+  if (isToggleKind(w.kind) || w.kind == WidgetKind::PushButton)
   {
+    w.toggles = w.toggles || w.kind == WidgetKind::PushButton;
     w.valueInt = checked ? 1 : 0;
     w.valueDouble = w.valueInt;
   }

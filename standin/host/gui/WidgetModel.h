@@ -108,6 +108,9 @@ struct Widget
   bool hidden = false;
   bool enabled = true;
   bool checked = false;
+  // A push button that the plug-in gave a state (checked or unchecked, or an int
+  // value) is a toggle: a click flips its value between 1 and 0.
+  bool toggles = false;
   bool focus = false;
   int valueInt = 0;
   double valueDouble = 0.0;
@@ -195,7 +198,9 @@ public:
 
   // Values. Int and double writes also set the other number and, for kinds that are
   // not caption kinds, the text; a text write sets the numbers when it reads as one.
-  // Toggles keep their int value and check state the same. Kinds with a choice hold
+  // Toggles keep their int value and check state the same; a push button given a
+  // check state or a number becomes a toggle (Widget::toggles), checked while its
+  // value is not 0. Kinds with a choice hold
   // it as their value: an option menu the current option (int: its index, text: its
   // text), a list its first selected row (int: the row, -1 for none; text: the row's
   // text), a switcher or tab widget the current page (int: its index; a tab widget's

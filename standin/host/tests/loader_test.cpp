@@ -76,6 +76,64 @@ TEST(CommandLine, AnOptionWithoutItsValueIsSetButEmpty)
   EXPECT_EQ(args.optionValue("port"), "");
 }
 
+TEST(CommandLine, OptionsAddressedToOnePluginReachOnlyIt)
+{
+  korvStandin::CommandLineRegistry kestrix;
+  kestrix.registerSwitch("autoStart", "Start");
+  kestrix.registerOption("configFile", "File");
+  korvStandin::CommandLineRegistry orbitar = kestrix;
+  const std::vector<std::string> line{"kestrix:autoStart", "orbitar:configFile=sats.cfg", "DIS:configFile",
+                                      "dis.cfg", "--port", "9000", "KESTRIX:--bogus", "ravelin:port", "8000"};
+  std::vector<std::string> ignored, refused;
+  korvStandin::ParsedArguments k(line, kestrix, &ignored, {"kestrix", "DIS"}, &refused);
+  EXPECT_TRUE(k.isOptionSet("autoStart"));
+  EXPECT_EQ(k.optionValue("configFile"), "dis.cfg");  // the value follows, addressed by the plug-in's own name
+  EXPECT_EQ(k.argumentList(), (std::vector<std::string>{"--autoStart", "--configFile", "dis.cfg"}));
+  EXPECT_EQ(refused, std::vector<std::string>{"KESTRIX:--bogus"});  // names compare without case
+  // Addressed options, and the values they took, are not plain options nobody took.
+  EXPECT_EQ(ignored, (std::vector<std::string>{"--port", "9000"}));
+  refused.clear();
+  korvStandin::ParsedArguments o(line, orbitar, nullptr, {"orbitar", "TLE"}, &refused);
+  EXPECT_FALSE(o.isOptionSet("autoStart"));
+  EXPECT_EQ(o.optionValue("configFile"), "sats.cfg");
+  EXPECT_TRUE(refused.empty());
+  // Without names (a plain parse) none of them is taken.
+  korvStandin::ParsedArguments plain(line, kestrix);
+  EXPECT_FALSE(plain.isOptionSet("autoStart") || plain.isOptionSet("configFile"));
+}
+
+TEST(CommandLine, OnlyPluginColonOptionIsAnAddressedOption)
+{
+  const struct
+  {
+    const char* arg;
+    bool addressed;
+    const char* plugin;
+    const char* option;
+  } rows[] = {
+      {"kestrix:autoStart", true, "kestrix", "autoStart"},
+      {"orbitar:configFile=a:b.cfg", true, "orbitar", "configFile=a:b.cfg"},
+      {"GeoAlerts_Plugin:--prefs", true, "GeoAlerts_Plugin", "prefs"},
+      {"/tmp/a:b", false, "", ""},
+      {"C:\\x", false, "", ""},
+      {"host:8080", false, "", ""},
+      {"--port:9", false, "", ""},
+      {":autoStart", false, "", ""},
+      {"kestrix:", false, "", ""},
+      {"kestrix:---x", false, "", ""},
+  };
+  for (const auto& r : rows)
+  {
+    std::string plugin, option;
+    EXPECT_EQ(korvStandin::splitAddressedOption(r.arg, plugin, option), r.addressed) << r.arg;
+    if (r.addressed)
+    {
+      EXPECT_EQ(plugin, r.plugin);
+      EXPECT_EQ(option, r.option);
+    }
+  }
+}
+
 TEST(Application, NamesParseAndMapToTheirLoadInMessage)
 {
   const std::pair<const char*, int> rows[] = {{"Korvid", 11}, {"tavlix", 12}, {"Korvid 10", 28}, {"TAVLIX10", 30}};

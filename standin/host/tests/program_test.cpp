@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// Last: Xlib's macros (None, Status, ...) clash with other headers.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -39,7 +44,25 @@ std::string slurp(const std::string& path)
 
 // Runs the program with `args`; when `signalAfter` >= 0, sends SIGTERM that many
 // milliseconds after the program has loaded its plug-ins.
-Outcome run(const std::vector<std::string>& args, int signalAfter = -1)
+Outcome run(const std::vector<std::string>& args, int signalAfter = -1);
+
+// Runs the program with `args` and, once it has loaded its plug-ins (and printed
+// `waitFor`, when given), calls `meanwhile` with its process id.
+Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor,
+                const std::function<void(pid_t)>& meanwhile);
+
+Outcome run(const std::vector<std::string>& args, int signalAfter)
+{
+  if (signalAfter < 0)
+    return runWith(args, "", nullptr);
+  return runWith(args, "", [signalAfter](pid_t pid) {
+    usleep(static_cast<useconds_t>(signalAfter) * 1000);
+    kill(pid, SIGTERM);
+  });
+}
+
+Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor,
+                const std::function<void(pid_t)>& meanwhile)
 {
   char outPath[] = "/tmp/korv-standin-outXXXXXX";
   char errPath[] = "/tmp/korv-standin-errXXXXXX";
@@ -63,15 +86,18 @@ Outcome run(const std::vector<std::string>& args, int signalAfter = -1)
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  if (signalAfter >= 0)
+  if (meanwhile)
   {
-    // The signal is meant for a running program: wait (up to 30 s) until it has
-    // loaded its plug-ins, however slowly a loaded machine starts it.
-    for (int waited = 0; waited < 30000 && slurp(outPath).find("korvid-standin: loaded") == std::string::npos;
-         waited += 20)
+    // What happens meanwhile is meant for a running program: wait (up to 30 s) until
+    // it has loaded its plug-ins, however slowly a loaded machine starts it.
+    const auto ready = [&] {
+      const std::string out = slurp(outPath);
+      return out.find("korvid-standin: loaded") != std::string::npos &&
+             (waitFor.empty() || out.find(waitFor) != std::string::npos);
+    };
+    for (int waited = 0; waited < 30000 && !ready(); waited += 20)
       usleep(20 * 1000);
-    usleep(static_cast<useconds_t>(signalAfter) * 1000);
-    kill(pid, SIGTERM);
+    meanwhile(pid);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -250,5 +276,196 @@ TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
 {
   const Outcome o = run({"--duration", "0.1", "--plugin", pluginPath("ravelin"), "--", "--port", "9000"});
   EXPECT_EQ(o.exitCode, 0) << o.err;
+}
+}
+
+namespace
+{
+TEST(StandinProgram, ListsTheRegisteredActionsWithTheirHotKeys)
+{
+  const Outcome o = run({"--plugin", pluginPath("kestrix"), "--list-actions"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  for (const char* line : {"action\tgroup\thot keys\n", "Show DIS\tDIS\t[\n", "Start DIS\tDIS\t\n",
+                           "Load Overlay Messages\tOverlay\t\n"})
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+  // The plug-ins are started for the list and closed after it; no run loop.
+  EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+}
+
+TEST(StandinProgram, ActionsFromTheCommandLineRunWhenTheirTimeComes)
+{
+  struct Row
+  {
+    std::vector<std::string> args;
+    int exitCode;
+    bool dialogShown;
+    std::string error;  // on standard error; empty: none expected
+  };
+  const std::string kestrix = pluginPath("kestrix");
+  const Row rows[] = {
+      {{"--action", "Show DIS", "--duration", "0"}, 0, true, ""},
+      {{"--action", "Show DIS@0.2", "--duration", "2"}, 0, true, ""},
+      {{"--action", "Show DIS@30", "--duration", "0.2"}, 0, false, ""},
+      {{"--action", "No Such Action", "--duration", "0"}, 0, false,
+       "--action: no action \"No Such Action\" (--list-actions names them); ignored"},
+      {{"--action", "@3"}, 2, false, "--action \"@3\": an action name is needed"},
+      {{"--action", "Show DIS@-1"}, 2, false,
+       "--action \"Show DIS@-1\": the time after \"@\" must be a number of seconds from 0 to 31536000"},
+  };
+  for (const Row& row : rows)
+  {
+    std::vector<std::string> args{"--plugin", kestrix, "--show-dialogs"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    SCOPED_TRACE(row.args[1]);
+    const Outcome o = run(args);
+    EXPECT_EQ(o.exitCode, row.exitCode) << o.err;
+    EXPECT_EQ(o.out.find("dialog shown:\ndialog box \"DIS Plug-in\"") != std::string::npos, row.dialogShown) << o.out;
+    // Printed as the plug-in filled it (its settings: port 3000), not as it was made.
+    if (row.dialogShown)
+    {
+      EXPECT_NE(o.out.find("spinner {0, 0, 2, 2, 2, 2, 2, 2, 0x5401} value 3000 range 1025..65535"), std::string::npos)
+          << o.out;
+    }
+    if (!row.error.empty())
+    {
+      EXPECT_NE(o.err.find(row.error), std::string::npos) << o.err;
+    }
+  }
+}
+}
+
+namespace
+{
+TEST(StandinProgram, AnOptionAddressedToOnePluginReachesOnlyThatPlugin)
+{
+  const Outcome o = run({"--plugin", pluginPath("kestrix"), "--plugin", pluginPath("ravelin"), "--duration", "0.1",
+                         "--", "kestrix:autoStart", "nope:x", "ravelin:bogus"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  // kestrix starts its listener; ravelin, which also takes autoStart, does not start its server.
+  EXPECT_NE(o.out.find("Connecting to DIS Feed"), std::string::npos) << o.out;
+  EXPECT_EQ((o.out + o.err).find("bound Remote API"), std::string::npos) << o.out << o.err;
+  EXPECT_NE(o.err.find("no loaded plug-in is called \"nope\" (nope:x); ignored"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("plug-in ravelin takes no option bogus; ignored"), std::string::npos) << o.err;
+}
+
+TEST(StandinProgram, HelpListsTheOptionsOfThePluginsNamed)
+{
+  const Outcome o = run({"--help", "--plugin", pluginPath("kestrix"), "--plugin", pluginPath("kindtagger")});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("PLUGIN:OPTION"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("  kestrix (DIS):\n    kestrix:autoStart "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("    kestrix:configFile=VALUE "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("  kindtagger (Model_In_Category_Data): none\n"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("korvid-standin: loaded"), std::string::npos) << "nothing is started: " << o.out;
+}
+}
+
+namespace
+{
+std::string modalPlugin() { return env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_modal_plugin.so"; }
+
+// Closes the top-level window of that title as a window manager does: the
+// WM_DELETE_WINDOW message of the window's protocols. False when there is none.
+bool closeWindowTitled(const std::string& title)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  bool sent = false;
+  if (XQueryTree(display, root, &root, &parent, &children, &count) != 0)
+  {
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    for (unsigned int i = 0; i < count && !sent; ++i)
+    {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) != 0 && name != nullptr && title == name)
+      {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = children[i];
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        sent = XSendEvent(display, children[i], False, NoEventMask, &event) != 0;
+      }
+      if (name != nullptr)
+        XFree(name);
+    }
+    if (children != nullptr)
+      XFree(children);
+  }
+  XCloseDisplay(display);
+  return sent;
+}
+
+TEST(StandinProgram, TheRunEndsWhileAPluginsModalDialogIsOpen)
+{
+  struct Row
+  {
+    const char* action;
+    const char* answer;
+    bool bySignal;
+  };
+  const Row rows[] = {{"Run FOX Modal", "modal probe: FOX modal answered 0", false},
+                      {"Run FOX Modal", "modal probe: FOX modal answered 0", true},
+                      {"Run Qt Modal", "modal probe: Qt modal answered 0", false},
+                      {"Run Qt Modal", "modal probe: Qt modal answered 0", true}};
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(std::string(row.action) + (row.bySignal ? " and SIGTERM" : " and --duration"));
+    std::vector<std::string> args{"--plugin", modalPlugin(), "--action", row.action};
+    if (!row.bySignal)
+    {
+      args.push_back("--duration");
+      args.push_back("1");
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome o = runWith(args, "modal running", [&](pid_t pid) {
+      if (row.bySignal)
+      {
+        usleep(300 * 1000);
+        kill(pid, SIGTERM);
+      }
+    });
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    // The dialog ends as cancelled, the plug-in returns, the run closes normally.
+    EXPECT_NE(o.out.find(row.answer), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+    EXPECT_LT(took, 20.0);
+  }
+}
+
+TEST(StandinProgram, TheHostKeepsRunningWhileAModalDialogIsOpen)
+{
+  char path[] = "/tmp/korv-modal-registryXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const Outcome o = run({"--plugin", modalPlugin(), "--action", "Run FOX Modal", "--duration", "1.5", "--registry",
+                         path});
+  const std::string registry = slurp(path);
+  unlink(path);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  // The plug-in's 50 ms timeout kept firing inside the modal loop.
+  const std::size_t at = registry.find("ModalProbe/Ticks\t");
+  ASSERT_NE(at, std::string::npos) << registry;
+  EXPECT_GE(std::atoi(registry.c_str() + at + 17), 10) << registry;
+}
+
+TEST(StandinProgram, ClosingTheMainWindowEndsTheRun)
+{
+  if (env("DISPLAY").empty())
+    GTEST_SKIP() << "needs an X display";
+  const Outcome o = runWith({"--plugin", pluginPath("kindtagger")}, "host windows open", [](pid_t) {
+    for (int tries = 0; tries < 100 && !closeWindowTitled("Korvid (stand-in)"); ++tries)
+      usleep(100 * 1000);
+  });
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
 }
 }

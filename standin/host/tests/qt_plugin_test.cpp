@@ -93,7 +93,7 @@ QtRun runWithQtPlugin(const std::vector<std::string>& extra, bool keepDisplay)
 void expectHostWindowRun(const QtRun& run)
 {
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.registry.count("MainWindow") ? run.registry.at("MainWindow") : "", "Korvid (stand-in)") << run.err;
+  EXPECT_EQ(run.registry.count("MainWindow") ? run.registry.at("MainWindow") : "", "Korvid (stand-in): Qt windows") << run.err;
   EXPECT_EQ(run.registry.count("DockParent") ? run.registry.at("DockParent") : "", "main window");
   EXPECT_EQ(run.registry.count("Timer") ? run.registry.at("Timer") : "", "fired");
   EXPECT_EQ(run.registry.count("Deferred") ? run.registry.at("Deferred") : "", "deleted");

@@ -90,6 +90,9 @@ protected:
     gd.data = "On";
     PIData::createGenericData(bandit, &gd);
     EXPECT_NE(beamId, 0u);
+    // What the plug-ins heard while it was built is not what the tests look at.
+    events.clear();
+    platformsWhenHeard.clear();
     return korvStandin::dumpScenarioJson(scenario());
   }
 
@@ -136,9 +139,11 @@ TEST_F(ScenarioFiles, ADumpLoadsBackAndThePlugInsHearOfIt)
   ASSERT_EQ(scenario().genericData(platforms[1]).size(), 1u);
   EXPECT_EQ(scenario().genericData(platforms[1])[0].data, "On");
 
-  // Loading again replaces it.
+  // Loading again replaces it: the plug-ins hear the old one go, then the new one.
   EXPECT_EQ(PIData::loadDataFile(path), 0);
   EXPECT_EQ(scenario().count(EntityKind::Platform), 2u);
+  EXPECT_EQ(events, (std::vector<int>{3, 2, 3, 2}));
+  EXPECT_EQ(platformsWhenHeard, (std::vector<std::size_t>{2, 2, 2, 2}));
 }
 
 TEST_F(ScenarioFiles, OtherDataFilesAreOnlyNamed)

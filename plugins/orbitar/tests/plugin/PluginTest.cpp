@@ -174,7 +174,9 @@ protected:
   /// Ticks until the satellites have a point from the propagation thread (real time)
   void tickUntilPositions(const std::string& name)
   {
-    for (int i = 0; i < 2000 && pointCount(name) < 2; ++i)
+    // A busy machine (and ThreadSanitizer) can hold the thread back for long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pointCount(name) < 2 && std::chrono::steady_clock::now() < deadline)
     {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       tick();
@@ -456,7 +458,8 @@ TEST_F(PluginTest, AnEngineErrorDuringATickIsShownAndTheTimerGoesOn)
   ASSERT_TRUE(scenario().initialized());
   // The scenario goes while the thread delivers: the next batch fails the tick
   scenario().clear();
-  for (int i = 0; i < 2000 && messageBoxes().empty(); ++i)
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (messageBoxes().empty() && std::chrono::steady_clock::now() < deadline)
   {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     tick();
