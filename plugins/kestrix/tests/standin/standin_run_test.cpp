@@ -1,13 +1,13 @@
 // The built plug-in in korvid-standin, as a user starts it: auto-start with a
-// configuration file naming the port, DIS datagrams sent to that port while the
-// program runs, then the widget dump and the scenario written at exit.
+// configuration file naming the port (and the dialog shown by its action), DIS
+// datagrams sent to that port while the program runs, then the widget dump and the
+// scenario written at exit.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -120,26 +120,8 @@ std::string fieldAfter(const std::string& dump, const std::string& label)
   return dump.substr(text + 7, end - text - 7);
 }
 
-// Whether korvid-standin runs a host action named on its command line.
-bool standinRunsActions()
-{
-  const std::string command = env("KORV_STANDIN_PROGRAM") + " --help 2>&1";
-  std::string help;
-  if (FILE* p = ::popen(command.c_str(), "r"))
-  {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-      help.append(buffer, n);
-    ::pclose(p);
-  }
-  return help.find("--action") != std::string::npos;
-}
-
 TEST(StandinRun, TheShowDisActionShowsTheCountsOfTheTrafficAtExit)
 {
-  if (!standinRunsActions())
-    GTEST_SKIP() << "korvid-standin has no --action yet";
   const std::uint16_t port = receptionTest::freePort();
   kestrixTest::TempDir files;
   const std::string cfg = files.write("site.cfg", "DIS_Port " + std::to_string(port) + "\n");
