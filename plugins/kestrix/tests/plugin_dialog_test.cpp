@@ -525,8 +525,11 @@ TEST_F(Dialog, HelpOpensTheDocumentWithoutAShell)
 {
   kestrixTest::TempDir dir;
   const std::string log = dir.path("opened.txt");
-  const std::string opener = dir.write("xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log +
-                                                       "'; done\n");
+  // The opener writes its arguments aside and then moves them into place: the log
+  // appears whole, never half written.
+  const std::string opener =
+      dir.write("xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + ".part'; done\nmv '" +
+                                log + ".part' '" + log + "'\n");
   ASSERT_EQ(0, ::chmod(opener.c_str(), 0755));
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
