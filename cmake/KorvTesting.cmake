@@ -1,29 +1,52 @@
 # korv_add_gtest(NAME <test-name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>]
-#                [LABELS <labels...>] [PCH <headers...>])
+#                [LABELS <labels...>] [PCH_FROM <donor>])
 # Label a test "threads" when the code it covers runs threads: `scripts/test.sh --tsan`
 # runs those tests under ThreadSanitizer.
 # One GoogleTest executable registered with CTest under <test-name>. Tests find
 # files of the source tree through KORV_SOURCE_DIR (never through __FILE__, which
 # ccache's base directory makes relative).
-# Every test program precompiles GoogleTest's header; PCH adds further heavy headers
-# that most of its sources include (e.g. the generated remote-control messages).
-option(KORV_TEST_PCH "Precompile GoogleTest's header for every test program" ON)
+#
+# Precompiled headers: GoogleTest's header is the largest part of most test sources. It
+# is precompiled once (the donor korv_test_pch) and every test program reuses it;
+# korv_add_test_pch(NAME <donor> HEADERS <headers...> LIBS <targets...>) makes a donor
+# with further heavy headers (e.g. the generated remote-control messages) that a test
+# program names with PCH_FROM. A precompiled header serves only sources compiled with
+# the same code-generation options, so test sources are all compiled as PIC (the Qt
+# libraries ask for it) and take no options of their own that change the code.
+option(KORV_TEST_PCH "Precompile GoogleTest's header once for the test programs" ON)
 
 if(KORV_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
 endif()
 
+function(korv_add_test_pch)
+  if(NOT KORV_BUILD_TESTS OR NOT KORV_TEST_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(P "" "NAME" "HEADERS;LIBS" ${ARGN})
+  set(src ${PROJECT_BINARY_DIR}/test_pch/${P_NAME}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "int main() { return 0; }\n")
+  add_executable(${P_NAME} ${src})
+  target_link_libraries(${P_NAME} PRIVATE ${P_LIBS} GTest::gtest)
+  target_compile_options(${P_NAME} PRIVATE -fPIC)
+  target_precompile_headers(${P_NAME} PRIVATE <gtest/gtest.h> ${P_HEADERS})
+endfunction()
+korv_add_test_pch(NAME korv_test_pch)
+
 function(korv_add_gtest)
   if(NOT KORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;LABELS;PCH" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;PCH_FROM" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${T_NAME} PRIVATE -fPIC)
   if(KORV_TEST_PCH)
-    # GoogleTest's header is the largest part of most test sources: parsed once per program.
-    target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> ${T_PCH})
+    if(NOT T_PCH_FROM)
+      set(T_PCH_FROM korv_test_pch)
+    endif()
+    target_precompile_headers(${T_NAME} REUSE_FROM ${T_PCH_FROM})
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
   set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
