@@ -12,11 +12,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "standin/app/HostMainWindow.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/app/StandinRunner.h"
 #include "standin/host/common_view/CommonViewFamily.h"
@@ -225,6 +227,14 @@ int main(int argc, char** argv)
   std::unique_ptr<korvStandin::QtHostWindow> qtHost;
   if (!noQtApplication)
     qtHost = std::make_unique<korvStandin::QtHostWindow>(hostWindowsOpen);
+  // What a person sees: the main window's menus, tool bar and body, and the
+  // plug-ins' host-drawn windows, from before the plug-ins start.
+  std::unique_ptr<korvStandin::HostMainWindow> mainWindow;
+  if (hostWindowsOpen)
+  {
+    mainWindow = std::make_unique<korvStandin::HostMainWindow>(runner.host());
+    runner.setTurnHook([&mainWindow] { mainWindow->update(); });
+  }
   if (!runner.load())
   {
     runner.shutDown();
@@ -239,6 +249,9 @@ int main(int argc, char** argv)
   if (dumpWidgets)
     std::cout << korvStandin::dumpWidgetTree(runner.host().family<korvStandin::GuiFamily>()->widgets(), nullptr);
   const bool written = runner.shutDown();
+  // The plug-ins' windows went with them; the host's menus go before its windows.
+  runner.setTurnHook(nullptr);
+  mainWindow.reset();
   if (registry.writeFailed())
     std::cerr << "korvid-standin: the registry file " << registry.file() << " could not be kept up to date"
               << std::endl;
