@@ -62,7 +62,7 @@ FXIMPLEMENT(ViewTarget, FX::FXObject, kViewTargetMap, ARRAYNUMBER(kViewTargetMap
 constexpr FX::FXuint kAutoGrayOrHide = 0x00800000 | 0x01000000;       // buttons, check and radio buttons
 constexpr FX::FXuint kTextAutoGrayOrHide = 0x04000000 | 0x08000000;   // text fields
 constexpr FX::FXuint kLayoutAndFrame = 0xFFFF;
-constexpr FX::FXuint kFrameBits = 0xF000;
+constexpr FX::FXuint kFrameBits = FX::FRAME_SUNKEN | FX::FRAME_RAISED | FX::FRAME_THICK;
 
 FX::FXString fx(const std::string& text) { return FX::FXString(text.c_str()); }
 
@@ -83,6 +83,16 @@ std::string part(const std::string& text, int index)
 
 // With a frame of its own when the plug-in asked for none.
 FX::FXuint framed(FX::FXuint opts, FX::FXuint frame) { return (opts & kFrameBits) == 0 ? opts | frame : opts; }
+
+// A window smaller than what it holds grows to show all of it (a plug-in's size is
+// the least it gets).
+void growToFit(FX::FXWindow* top)
+{
+  const int width = std::max(top->getWidth(), top->getDefaultWidth());
+  const int height = std::max(top->getHeight(), top->getDefaultHeight());
+  if (width != top->getWidth() || height != top->getHeight())
+    top->resize(width, height);
+}
 
 // Row texts of a list, as they were applied.
 std::vector<std::string> rowTexts(const Widget& w)
@@ -522,6 +532,8 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
       auto* top = static_cast<FX::FXTopWindow*>(win);
       if (!w.hidden)
       {
+        if (!m.everShown)
+          growToFit(top);
         top->show(m.everShown ? FX::PLACEMENT_DEFAULT : FX::PLACEMENT_OWNER);
         m.everShown = true;
       }
@@ -650,9 +662,13 @@ void FoxWidgetView::Impl::sync()
   }
   for (auto& entry : mirrors)
   {
-    if (entry.second.extra != nullptr && entry.second.kind == WidgetKind::Menu && entry.second.extra->id() == 0 &&
-        entry.second.window->id() != 0)
-      entry.second.extra->create();
+    Mirror& m = entry.second;
+    if (m.extra != nullptr && m.kind == WidgetKind::Menu && m.extra->id() == 0 && m.window->id() != 0)
+      m.extra->create();
+    // A shown dialog that got more to hold grows to show it.
+    if (!made.empty() && (m.kind == WidgetKind::DialogBox || m.kind == WidgetKind::ProgressDialog) &&
+        m.window->shown())
+      growToFit(m.window);
   }
   revision = model.revision();
   syncing = false;
@@ -732,4 +748,45 @@ void* FoxWidgetView::innerOf(void* handle) const
 }
 
 std::size_t FoxWidgetView::shownCount() const { return impl_->mirrors.size(); }
+
+std::string FoxWidgetView::layout() const
+{
+  std::string out;
+  FX::FXWindow* root = impl_->app->getRootWindow();
+  for (void* handle : static_cast<const WidgetModel&>(impl_->model).subtree(nullptr))
+  {
+    auto it = impl_->mirrors.find(handle);
+    const Widget* w = impl_->widget(handle);
+    if (it == impl_->mirrors.end() || w == nullptr || it->second.window == nullptr)
+      continue;
+    FX::FXWindow* win = it->second.window;
+    // Seen: shown, in windows that are all shown.
+    bool seen = win->id() != 0;
+    FX::FXWindow* top = win;
+    for (FX::FXWindow* up = win; seen && up != nullptr && up != root; up = up->getParent())
+    {
+      seen = up->shown();
+      top = up;
+    }
+    if (!seen)
+      continue;
+    int x = 0, y = 0;
+    win->translateCoordinatesTo(x, y, root, 0, 0);
+    std::string title;
+    if (auto* shell = dynamic_cast<FX::FXTopWindow*>(top))
+      title = shell->getTitle().text();
+    std::string text = part(impl_->model.valueText(*w), 0);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    for (char& c : text)
+    {
+      if (c == '\n' || c == '\t')
+        c = ' ';
+    }
+    out += std::string(widgetKindName(w->kind)) + '\t' + text + '\t' + std::to_string(x) + '\t' + std::to_string(y) +
+           '\t' + std::to_string(win->getWidth()) + '\t' + std::to_string(win->getHeight()) + '\t' + title + '\t' +
+           (w->enabled ? "enabled" : "disabled") + (w->checked ? ",checked" : "") + '\n';
+  }
+  return out;
+}
 }

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace korvStandin
 {
@@ -54,6 +55,11 @@ public:
   void* innerOf(void* handle) const;
   // How many model widgets are on the screen.
   std::size_t shownCount() const;
+  // Where each widget a person can see is, one line per widget in tree order, for
+  // tools that drive the windows: kind, caption or text value (up to its first
+  // tab, blanks around it left out), x, y, width and height on the screen, the title of its window, and its
+  // state ("enabled" or "disabled", then ",checked" when checked), separated by tabs.
+  std::string layout() const;
 
 private:
   struct Impl;

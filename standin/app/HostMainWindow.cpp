@@ -1,5 +1,7 @@
 #include "standin/app/HostMainWindow.h"
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +59,19 @@ FX::FXString patternList(std::string filter)
   return fx(filter.empty() ? std::string("All Files (*)") : filter + "\nAll Files (*)");
 }
 
+// The first text field inside a window, depth first (a file dialog's file name).
+FX::FXTextField* firstTextField(FX::FXWindow* window)
+{
+  for (FX::FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+  {
+    if (auto* field = dynamic_cast<FX::FXTextField*>(child))
+      return field;
+    if (FX::FXTextField* inner = firstTextField(child))
+      return inner;
+  }
+  return nullptr;
+}
+
 // What the Actions menu shows of one action.
 struct ActionEntry
 {
@@ -100,7 +115,25 @@ struct HostMainWindow::Impl
   std::vector<FX::FXMessageBox*> boxes;
   std::size_t boxesSeen = 0;
   std::unique_ptr<FoxWidgetView> widgets;
+  std::string layoutFile;
+  std::string layoutWritten;
+  void writeLayout_();
 };
+
+void HostMainWindow::Impl::writeLayout_()
+{
+  if (layoutFile.empty())
+    return;
+  const std::string text = widgets->layout();
+  if (text == layoutWritten)
+    return;
+  const std::string temporary = layoutFile + ".new";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out && std::rename(temporary.c_str(), layoutFile.c_str()) == 0)
+    layoutWritten = text;
+}
 
 void HostMainWindow::Impl::buildMenuBar_()
 {
@@ -234,6 +267,10 @@ std::optional<std::string> HostMainWindow::Impl::askForFile_(const FileDialogs::
                                                       : request.startPath;
   if (!start.empty())
     dialog.setDirectory(fx(start));
+  // The person types the name (or a whole path) at once.
+  dialog.create();
+  if (FX::FXTextField* name = firstTextField(&dialog))
+    name->setFocus();
   if (!dialog.execute(FX::PLACEMENT_OWNER))
     return std::nullopt;
   const std::string chosen =
@@ -309,6 +346,13 @@ void HostMainWindow::update()
   impl_->widgets->sync();
   impl_->rebuildActions_();
   impl_->showMessageBoxes_();
+  impl_->writeLayout_();
+}
+
+void HostMainWindow::setLayoutFile(const std::string& path)
+{
+  impl_->layoutFile = path;
+  impl_->layoutWritten.clear();
 }
 
 FoxWidgetView& HostMainWindow::widgets() { return *impl_->widgets; }

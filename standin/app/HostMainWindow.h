@@ -20,6 +20,7 @@
 // Header free of FOX.
 
 #include <memory>
+#include <string>
 
 namespace korvStandin
 {
@@ -39,6 +40,10 @@ public:
   // Brings the screen in step with the host: the plug-ins' widgets, the Actions
   // menu, new message boxes. From the host's loop, never from inside a FOX handler.
   void update();
+
+  // Keeps `path` up to date with FoxWidgetView::layout() (written whole, by rename);
+  // empty: no file.
+  void setLayoutFile(const std::string& path);
 
   FoxWidgetView& widgets();
   // The body of the main window (an FX::FXComposite*), where the view goes.

@@ -106,6 +106,10 @@ int main(int argc, char** argv)
                  "Run a registered action once the plug-ins started (repeatable); NAME@SECONDS runs it that "
                  "many seconds into the run")
       ->type_name("NAME[@SECONDS]");
+  std::string layoutFile;
+  app.add_option("--layout-file", layoutFile,
+                 "Keep this file up to date with where each host-drawn widget is on the screen (kind, text, x, y, "
+                 "width, height, window title, state; one line each), for tools that drive the windows");
   bool listActions = false;
   app.add_flag("--list-actions", listActions,
                "Start the plug-ins, print every registered action (name, group, hot keys), then close them");
@@ -178,7 +182,7 @@ int main(int argc, char** argv)
     return 2;
   }
 
-  for (const std::string* path : {&options.scenarioJson, &options.journal})
+  for (const std::string* path : {&options.scenarioJson, &options.journal, &layoutFile})
   {
     if (!path->empty() && !folderExists(*path))
     {
@@ -233,6 +237,7 @@ int main(int argc, char** argv)
   if (hostWindowsOpen)
   {
     mainWindow = std::make_unique<korvStandin::HostMainWindow>(runner.host());
+    mainWindow->setLayoutFile(layoutFile);
     runner.setTurnHook([&mainWindow] { mainWindow->update(); });
   }
   if (!runner.load())

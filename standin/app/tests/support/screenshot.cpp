@@ -26,30 +26,46 @@ struct Box
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The top-level windows (children of the root) of that title that are mapped.
-bool findWindow(Display* display, const std::string& title, Box& box)
+// The window of that title that is viewable, anywhere in the tree; the box is that
+// of the root's child holding it (with a window manager: its frame, decorations
+// included).
+bool findIn(Display* display, Window window, Window top, const std::string& title, Box& box)
 {
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  Window root = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
-  bool found = false;
-  if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
     return false;
+  bool found = false;
   for (unsigned int i = count; i-- > 0 && !found;)
   {
+    const Window child = children[i];
+    const Window holder = top != 0 ? top : child;
     char* name = nullptr;
     XWindowAttributes a;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr && title == name &&
-        XGetWindowAttributes(display, children[i], &a) != 0 && a.map_state == IsViewable)
+    if (XGetWindowAttributes(display, child, &a) == 0 || a.map_state != IsViewable)
+      continue;
+    if (XFetchName(display, child, &name) != 0 && name != nullptr && title == name)
     {
-      box = Box{a.x, a.y, a.width, a.height};
-      found = true;
+      XWindowAttributes h;
+      if (XGetWindowAttributes(display, holder, &h) != 0)
+      {
+        box = Box{h.x, h.y, h.width + 2 * h.border_width, h.height + 2 * h.border_width};
+        found = true;
+      }
     }
     if (name != nullptr)
       XFree(name);
+    if (!found)
+      found = findIn(display, child, holder, title, box);
   }
   if (children != nullptr)
     XFree(children);
   return found;
+}
+
+bool findWindow(Display* display, const std::string& title, Box& box)
+{
+  return findIn(display, DefaultRootWindow(display), 0, title, box);
 }
 }
 
