@@ -81,6 +81,14 @@ std::string part(const std::string& text, int index)
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// A check or radio button's box goes before its text unless the plug-in placed it
+// (without a place FOX draws box and text over each other).
+FX::FXuint boxBeforeText(FX::FXuint opts)
+{
+  const FX::FXuint places = FX::ICON_AFTER_TEXT | FX::ICON_BEFORE_TEXT | FX::ICON_ABOVE_TEXT | FX::ICON_BELOW_TEXT;
+  return (opts & places) == 0 ? opts | FX::ICON_BEFORE_TEXT : opts;
+}
+
 // With a frame of its own when the plug-in asked for none.
 FX::FXuint framed(FX::FXuint opts, FX::FXuint frame) { return (opts & kFrameBits) == 0 ? opts | frame : opts; }
 
@@ -88,8 +96,10 @@ FX::FXuint framed(FX::FXuint opts, FX::FXuint frame) { return (opts & kFrameBits
 // the least it gets).
 void growToFit(FX::FXWindow* top)
 {
-  const int width = std::max(top->getWidth(), top->getDefaultWidth());
-  const int height = std::max(top->getHeight(), top->getDefaultHeight());
+  // A dialog made without a size opens no smaller than a usual small dialog.
+  constexpr int kLeastWidth = 320, kLeastHeight = 200;
+  const int width = std::max({top->getWidth(), top->getDefaultWidth(), kLeastWidth});
+  const int height = std::max({top->getHeight(), top->getDefaultHeight(), kLeastHeight});
   if (width != top->getWidth() || height != top->getHeight())
     top->resize(width, height);
 }
@@ -288,12 +298,12 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
     m.window = new FX::FXLabel(parent, fx(w.text), nullptr, opts, 0, 0, width, height, pl, pr, pt, pb);
     break;
   case WidgetKind::RadioButton:
-    m.window = new FX::FXRadioButton(parent, fx(w.text), target, ViewTarget::ID_TOGGLE, opts & ~kAutoGrayOrHide, 0, 0,
-                                     width, height, pl, pr, pt, pb);
+    m.window = new FX::FXRadioButton(parent, fx(w.text), target, ViewTarget::ID_TOGGLE,
+                                     boxBeforeText(opts & ~kAutoGrayOrHide), 0, 0, width, height, pl, pr, pt, pb);
     break;
   case WidgetKind::CheckButton:
-    m.window = new FX::FXCheckButton(parent, fx(w.text), target, ViewTarget::ID_TOGGLE, opts & ~kAutoGrayOrHide, 0, 0,
-                                     width, height, pl, pr, pt, pb);
+    m.window = new FX::FXCheckButton(parent, fx(w.text), target, ViewTarget::ID_TOGGLE,
+                                     boxBeforeText(opts & ~kAutoGrayOrHide), 0, 0, width, height, pl, pr, pt, pb);
     break;
   case WidgetKind::ColorWell:
     m.window = new FX::FXColorWell(parent, static_cast<FX::FXColor>(w.valueInt), target, ViewTarget::ID_COLOR,

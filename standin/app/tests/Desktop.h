@@ -148,7 +148,10 @@ inline void screenshot(const std::string& name, const std::vector<std::string>& 
   const std::string dir = env("KORV_SCREENSHOT_DIR");
   if (dir.empty())
     return;
-  pause(400);  // drawn
+  // On top, and drawn.
+  for (const std::string& title : titles)
+    call({"xdotool", "search", "--limit", "1", "--name", "^" + title + "$", "windowraise"});
+  pause(1500);
   std::vector<std::string> args{env("KORV_SCREENSHOT_PROGRAM"), dir + "/" + name};
   args.insert(args.end(), titles.begin(), titles.end());
   call(args);
