@@ -408,8 +408,25 @@ void FoxWidgetView::Impl::applyList(Mirror& m, const Widget& w)
   }
 }
 
+// Whether nothing the screen shows of a widget changed since it was applied.
+bool unchanged(const Widget& a, const Widget& w)
+{
+  const auto sameRows = [](const std::vector<ListRow>& x, const std::vector<ListRow>& y) {
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const ListRow& p, const ListRow& q) {
+             return p.text == q.text && p.selected == q.selected;
+           });
+  };
+  return a.text == w.text && a.hidden == w.hidden && a.enabled == w.enabled && a.checked == w.checked &&
+         a.toggles == w.toggles && a.valueText == w.valueText && a.valueInt == w.valueInt && a.minimum == w.minimum &&
+         a.maximum == w.maximum && a.current == w.current && a.children == w.children && a.choices == w.choices &&
+         a.selectionMode == w.selectionMode && a.label == w.label && a.progress == w.progress &&
+         a.progressMaximum == w.progressMaximum && sameColumns(a.columns, w.columns) && sameRows(a.rows, w.rows);
+}
+
 void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
 {
+  if (!m.fresh && unchanged(m.applied, w))
+    return;
   const Widget& a = m.applied;
   const bool fresh = m.fresh;
   FX::FXWindow* win = m.window;

@@ -138,7 +138,8 @@ TEST_F(Desktop, TheOverlayEditorLoadsAGogFileAndSavesIt)
                               "start\ncircle\ncenterlla 24.5 -81.8 0\nradius 2000\n3d name Harbour\nend\n"
                               "start\nline\nlla 24.5 -81.8 0\nlla 24.6 -81.7 0\n3d name Channel\nend\n");
   const std::string out = dir_ + "/saved.gog";
-  Program p(withPlugins({"shapewright"}, {"--action", "Overlay Editor Dialog@0.5"}));
+  const std::string scenario = dir_ + "/scenario.json";
+  Program p(withPlugins({"shapewright"}, {"--action", "Overlay Editor Dialog@0.5", "--scenario-json", scenario}));
   started(p);
   ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Overlay Editor"); }));
   // "..." loads a GOG file: the host's file dialog asks for it.
@@ -167,6 +168,8 @@ TEST_F(Desktop, TheOverlayEditorLoadsAGogFileAndSavesIt)
   EXPECT_NE(saved.find("circle"), std::string::npos) << saved;
   EXPECT_NE(saved.find("line"), std::string::npos) << saved;
   EXPECT_EQ(p.stop(), 0) << p.err();
+  // The host shows the file saved as one of its overlays.
+  EXPECT_NE(desktop::slurp(scenario).find(out), std::string::npos) << desktop::slurp(scenario);
 }
 
 TEST_F(Desktop, APlatformConfigurationRuleIsApplied)
