@@ -12,11 +12,29 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-# The test builds link every suite with the libraries it needs, each carrying its debug
-# information: compressed, the build folder is much smaller (the sanitizers' reports
-# read compressed sections).
+# The sanitizer builds carry line tables only (-g1): their reports and a debugger's
+# backtrace need file and line, not every local variable, and full debug information
+# made compiling and linking the test build much slower (and the build folder larger).
 if(KORV_SANITIZE OR KORV_TSAN)
-  add_link_options(-Wl,--compress-debug-sections=zlib)
+  set(CMAKE_C_FLAGS_DEBUG "-g1")
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1")
+endif()
+
+# mold links the large test programs several times faster than the default linker; it is
+# used where it is installed (scripts/install-deps.sh installs it) and the compiler can
+# call it. KORV_LINKER=default keeps the toolchain's own linker.
+set(KORV_LINKER "mold" CACHE STRING "Linker: mold (when available) or default")
+if(KORV_LINKER STREQUAL "mold")
+  find_program(KORV_MOLD_PROGRAM mold)
+  if(KORV_MOLD_PROGRAM)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=mold)
+    check_cxx_source_compiles("int main() { return 0; }" KORV_COMPILER_CALLS_MOLD)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(KORV_COMPILER_CALLS_MOLD)
+      add_link_options(-fuse-ld=mold)
+    endif()
+  endif()
 endif()
 
 if(KORV_SANITIZE)

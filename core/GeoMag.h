@@ -39,7 +39,7 @@ namespace korvCore
      * @return 0 computed; 1 for a position that is not finite or a result that is not finite
      *   (nothing written)
      *
-     * Epoch: the newest carried epoch not after `year`, or the oldest carried epoch (2005) for
+     * Epoch: the newest carried epoch not after `year`, or the oldest carried epoch (1985) for
      * earlier years. Dates from 2 January 2025 on (year 2026 or later, or 2025 with day >= 1) are
      * evaluated as exactly 2025.0, five years after the newest epoch; the first such date in the
      * process sends a severity-2 warning.

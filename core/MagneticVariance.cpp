@@ -75,17 +75,16 @@ int WorldMagneticModel::GeoMag::calculateVariance(const Vec3& position, int dayO
   if (!isFinite(position))
     return 1;
 
-  const int lastEpoch = newestEpoch().year;
-  const int lastYear = lastEpoch + MODEL_LIFE_YEARS;
+  const int lastYear = newestEpoch().year + MODEL_LIFE_YEARS;
   double t;
   if (year > lastYear || (year == lastYear && dayOfYear >= 1))
   {
     t = lastYear;
     if (!tooLateWarned_.exchange(true) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
     {
-      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "calculateVariance encountered a date (" << dayOfYear << " "
-        << year << ") which is more than 5 years beyond the last available WMM (" << lastEpoch
-        << "). Proceeding with date clamped to: 00 " << lastYear << std::endl;
+      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "World magnetic model: day " << dayOfYear << " of " << year
+        << " is past the model's range (" << WMM_EPOCHS[0].year << " to the start of " << lastYear
+        << "); magnetic north for later dates is computed as at the start of " << lastYear << std::endl;
     }
   }
   else
@@ -100,16 +99,15 @@ int WorldMagneticModel::GeoMag::calculateVariance(const Vec3& position, double d
   if (!isFinite(position) || !std::isfinite(decimalYear))
     return 1;
 
-  const int lastEpoch = newestEpoch().year;
-  const int lastYear = lastEpoch + MODEL_LIFE_YEARS;
+  const int lastYear = newestEpoch().year + MODEL_LIFE_YEARS;
   double t = decimalYear;
   if (t > lastYear)
   {
     if (!tooLateWarned_.exchange(true) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
     {
-      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "calculateVariance encountered a date (" << decimalYear
-        << ") which is more than 5 years beyond the last available WMM (" << lastEpoch
-        << "). Proceeding with date clamped to: 00 " << lastYear << std::endl;
+      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "World magnetic model: the year " << decimalYear
+        << " is past the model's range (" << WMM_EPOCHS[0].year << " to the start of " << lastYear
+        << "); magnetic north for later dates is computed as at the start of " << lastYear << std::endl;
     }
     t = lastYear;
   }

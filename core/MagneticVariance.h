@@ -73,10 +73,12 @@ namespace korvCore
    * - within 0.001 degree (110 m) of a geographic pole: 5e-6 degree (measured 1.6e-6);
    * - everywhere else: 1e-8 degree (measured 4e-9).
    *
-   * Epochs carried: 2005, 2010, 2015 (original release) and 2020. A date is evaluated with the
-   * newest epoch not after its year; dates before 2005 use the 2005 model (extrapolated back with
-   * its secular variation); dates after 1 January 2025 are clamped to 2025.0 with a one-time
-   * warning (severity 2) for the whole process.
+   * Epochs carried: 1985, 1990, 1995, 2000, 2005, 2010, 2015 (original release) and 2020. A date
+   * is evaluated with the newest epoch not after its year; dates before 1985 use the 1985 model
+   * (extrapolated back with its secular variation); dates after 1 January 2025 are clamped to
+   * 2025.0 with a one-time warning (severity 2) for the whole process. The 1985 to 1995
+   * coefficients are provisional (one transcription of the published tables, see
+   * core/data/wmm/README.md).
    *
    * Keeps caches between calls: one instance serves one thread at a time.
    */

@@ -13,8 +13,9 @@
  * multiplied by its Schmidt quasi-normalisation factor SNORM_COEFF[n + 13 m]. Main field in nT at
  * the epoch, secular variation (the _CD tables) in nT per year.
  *
- * Epochs compiled in: 2005, 2010, 2015 (the original December 2014 release) and 2020. The
- * coefficients of the 1985, 1990, 1995 and 2000 models are not carried.
+ * Epochs compiled in: 1985, 1990, 1995, 2000, 2005, 2010, 2015 (the original December 2014
+ * release) and 2020. The 1985 to 1995 coefficients come from one transcription of the published
+ * tables and are provisional (see core/data/wmm/README.md).
  */
 namespace korvCore
 {
@@ -27,6 +28,14 @@ namespace korvCore
   /// [m][n]: ((n - 1)^2 - m^2) / ((2n - 1)(2n - 3)) for 2 <= n and m <= n, 0 otherwise
   extern const double K_COEFF[13][13];
 
+  extern const double WMM1985_C[13][13];
+  extern const double WMM1985_CD[13][13];
+  extern const double WMM1990_C[13][13];
+  extern const double WMM1990_CD[13][13];
+  extern const double WMM1995_C[13][13];
+  extern const double WMM1995_CD[13][13];
+  extern const double WMM2000_C[13][13];
+  extern const double WMM2000_CD[13][13];
   extern const double WMM2005_C[13][13];
   extern const double WMM2005_CD[13][13];
   extern const double WMM2010_C[13][13];
@@ -46,7 +55,7 @@ namespace korvCore
   };
 
   /// Number of epochs compiled in
-  constexpr int WMM_EPOCH_COUNT = 4;
+  constexpr int WMM_EPOCH_COUNT = 8;
   /// The epochs compiled in, oldest first
   extern const WmmEpoch WMM_EPOCHS[WMM_EPOCH_COUNT];
 }

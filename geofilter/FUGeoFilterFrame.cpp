@@ -11,6 +11,7 @@
 #include "foxwidgets/FUListBox.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterIcons.h"
+#include "geofilter/GeoFilterSerializer.h"
 
 namespace
 {
@@ -900,11 +901,29 @@ long FUGeoFilterFrame::onChgVolume(FXObject*, FXSelector, void*)
 
 // ---- zone buttons ----
 
+// A name that the zones' keyword text (a plug-in's saved zones) cannot carry is
+// refused here, where zones are named, rather than lost at the next save.
+bool FUGeoFilterFrame::refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption)
+{
+  if (UTILS::GeoFilterSerializer::isWritableName(zone->getName()))
+    return false;
+  FXMessageBox::error(this, MBOX_OK, caption,
+                      "The name \"%s\" cannot be saved: a name may hold no double quote and no line break, "
+                      "and may not end in a backslash.",
+                      zone->getName().c_str());
+  return true;
+}
+
 long FUGeoFilterFrame::onCmdGeoFilterAdd(FXObject*, FXSelector, void*)
 {
   UTILS::GeoFilter* zone = createGeoFilter_();
   if (zone == nullptr)
     return 1;
+  if (refuseUnwritableName_(zone, "Unable to Add Geo-Filter "))
+  {
+    delete zone;
+    return 1;
+  }
   if (manager_ == nullptr || manager_->addFilter(zone) != 0)
   {
     FXMessageBox::error(this, MBOX_OK, "Unable to Add Geo-Filter ", "The name \"%s\" already used.",
@@ -926,6 +945,11 @@ long FUGeoFilterFrame::onCmdGeoFilterUpdate(FXObject*, FXSelector, void*)
     if (row < 0)
     {
       delete zone;
+    }
+    else if (refuseUnwritableName_(zone, "Unable to Rename Geo-Filter "))
+    {
+      delete zone;
+      return 1;
     }
     else if (manager_ == nullptr || manager_->replaceFilter(rowFilter_(row), zone) != 0)
     {

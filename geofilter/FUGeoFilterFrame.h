@@ -209,6 +209,8 @@ protected:
   // A new zone from the inputs (the caller owns it), or null after showing why.
   virtual UTILS::GeoFilter* createGeoFilter_();
 
+  // True, after an error box with that caption, when the zone's name cannot be saved.
+  bool refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption);
   void displayPolygonErrorDialog_(int result);
   void displayVolumeErrorDialog_(int result);
   // The zone's row text: "\t" name "\t" shape.

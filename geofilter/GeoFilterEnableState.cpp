@@ -16,7 +16,7 @@ public:
     store_.tell_(zone, enabled);
   }
   // The row went: the zone is forgotten, silently.
-  void removeState(const UTILS::GeoFilter* zone) override { store_.disabled_.erase(zone); }
+  void removeState(const UTILS::GeoFilter* zone) override { store_.forgetState(zone); }
 
 private:
   GeoFilterEnableState& store_;
@@ -51,6 +51,19 @@ void GeoFilterEnableState::setEnableState(const UTILS::GeoFilter* zone, bool ena
   if (frame_ != nullptr)
     frame_->setEnableState(zone, enabled);
   tell_(zone, enabled);
+}
+
+void GeoFilterEnableState::forgetState(const UTILS::GeoFilter* zone) { disabled_.erase(zone); }
+
+void GeoFilterEnableState::forgetAll() { disabled_.clear(); }
+
+void GeoFilterEnableState::moveState(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone)
+{
+  if (oldZone == newZone || newZone == nullptr)
+    return;
+  const bool enabled = enableState(oldZone);
+  disabled_.erase(oldZone);
+  store_(newZone, enabled);
 }
 
 void GeoFilterEnableState::addCallback(StateCallback* callback)

@@ -42,6 +42,14 @@ public:
   // observer once; a null zone or an unchanged state tells nobody.
   void setEnableState(const UTILS::GeoFilter* zone, bool enabled);
 
+  // Following the zone manager, whether or not a frame is attached (the owner calls
+  // these from its zone listener): a removed zone is forgotten, clearing every zone
+  // forgets them all, and a zone replaced by a new object keeps its state on the new
+  // one. Nobody is told: no zone that remains changes its state.
+  void forgetState(const UTILS::GeoFilter* zone);
+  void forgetAll();
+  void moveState(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone);
+
   // Observers are not owned; the same one may be added twice (and is told twice).
   // Null is ignored. Removal drops every registration.
   void addCallback(StateCallback* callback);

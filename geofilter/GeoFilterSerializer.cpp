@@ -109,29 +109,40 @@ bool GeoFilterSerializer::enableState_(const GeoFilter*) const { return true; }
 
 int GeoFilterSerializer::writeToStream(const GeoFilterManager& manager, std::ostream& out) const
 {
-  writeZones_(manager.getGeoFilters(), out);
-  return 0;
+  return writeZones_(manager.getGeoFilters(), out) ? 0 : 1;
 }
 
 int GeoFilterSerializer::writeToStream(const GeoFilterInterface* service, std::ostream& out) const
 {
   if (!service)
     return -1;
-  writeZones_(service->getGeoFilters(), out);
-  return 0;
+  return writeZones_(service->getGeoFilters(), out) ? 0 : 1;
 }
 
-void GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const
+bool GeoFilterSerializer::isWritableName(const std::string& name)
+{
+  return name.find_first_of("\"\n\r") == std::string::npos && (name.empty() || name.back() != '\\');
+}
+
+bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const
 {
   for (const char* line : HEADER)
     out << line << '\n';
 
+  bool all = true;
   std::uint32_t index = 0;
   for (const GeoFilter* zone : zones)
   {
     const std::uint32_t i = index++;
     if (!zone)
       continue;
+    if (!isWritableName(zone->getName()))
+    {
+      reportError("Not saving geo-filter \"" + zone->getName() +
+                  "\": a name with a double quote or a line break, or ending in a backslash, does not read back.");
+      all = false;
+      continue;
+    }
     const char* typeWord = nullptr;
     switch (zone->getType())
     {
@@ -142,6 +153,7 @@ void GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std:
     if (!typeWord)
     {
       std::cerr << "Unknown filter type encountered.  It will not be saved to prefs.";
+      all = false;
       continue;
     }
     out << "GeoFilter " << i << " \"" << zone->getName() << "\" " << typeWord << " \n";
@@ -170,6 +182,7 @@ void GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std:
     out << '\n';
   }
   out << '\n';
+  return all;
 }
 
 ExternalEnableStateSerializer::ExternalEnableStateSerializer(const std::set<const GeoFilter*>& disabled)

@@ -12,7 +12,8 @@
 //   GeoFilterBounds <index> <lat> <lon> [<radius, 0 or altitude>]
 //
 // A name is written between double quotes with nothing escaped, so a name that
-// holds a double quote or ends in a backslash does not read back.
+// holds a double quote or a line break, or ends in a backslash, does not read
+// back: such zones are refused by the writer.
 
 #include <cstdint>
 #include <iosfwd>
@@ -33,19 +34,25 @@ public:
   virtual ~GeoFilterSerializer() = default;
 
   // The header, every zone numbered from 0 in the manager's order, then an
-  // empty line; 0. Leaves the stream with precision 8 in general notation and
-  // '0' as its fill character.
+  // empty line; 0. A zone whose name would not read back is left out with an
+  // error message (its index used up), and the result is then 1. Leaves the
+  // stream with precision 8 in general notation and '0' as its fill character.
   int writeToStream(const GeoFilterManager& manager, std::ostream& out) const;
   // The same for the zones of the shared service; -1 and nothing written for a
   // null service.
   int writeToStream(const GeoFilterInterface* service, std::ostream& out) const;
+
+  // Whether a zone of this name can be written so that it reads back: no double
+  // quote, no line break, and no backslash at the end.
+  static bool isWritableName(const std::string& name);
 
 protected:
   // The enabled flag written for a zone.
   virtual bool enableState_(const GeoFilter* zone) const;
 
 private:
-  void writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const;
+  // False when a zone was left out.
+  bool writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const;
 };
 
 // Writes the zones of a given set as disabled.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain and build
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   # tests, benchmarks, project tooling
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth
@@ -22,6 +22,8 @@ PACKAGES=(
   libopenthreads-dev libgl-dev libglu1-mesa-dev
   # software OpenGL (Mesa llvmpipe) for the GL tests under Xvfb
   libgl1-mesa-dri
+  # the stand-in's plan view: GSHHG shorelines (netCDF) and their reader
+  gmt-gshhg-low libnetcdf-dev
   # fonts the font-name tests read
   fonts-dejavu-core
   # independent references used by the fixture scripts

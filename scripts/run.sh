@@ -2,7 +2,7 @@
 # Installs what is missing, builds the suite optimised, and runs the stand-in
 # Korvid host with all twelve plug-ins. Arguments go to korvid-standin, e.g.
 #   scripts/run.sh --duration 10 -- --port 9000
-# Without --duration it runs until Ctrl-C.
+# Without --duration it runs until Ctrl-C. KORV_JOBS=N limits the build's parallelism.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORV_RUN_BUILD_DIR:-$root/build/release}"
@@ -11,8 +11,13 @@ build="${KORV_RUN_BUILD_DIR:-$root/build/release}"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 
+if [ -x "$build/standin/app/korvid-standin" ]; then
+  echo "run.sh: bringing $build up to date (seconds when nothing changed)"
+else
+  echo "run.sh: first start, building the suite in $build: about 15-20 minutes on 8 cores, longer on fewer or busy ones; later starts take seconds"
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_SANITIZE=OFF -DKORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target korvid-standin korv_all_plugins
+cmake --build "$build" -j "${KORV_JOBS:-$(nproc)}" --target korvid-standin korv_all_plugins
 
 plugins=()
 for p in ravelin kestrix zonwarden shapewright emitcheck orbitar rulesmith proximap pairmeter lagwatch panekeys kindtagger; do

@@ -8,11 +8,16 @@
 #                              under ThreadSanitizer (what CI runs)
 #   scripts/test.sh --asan     only the ASan + UBSan run
 #   scripts/test.sh --tsan     only the tests labelled "threads", under ThreadSanitizer
+#   scripts/test.sh --plain    every test in a plain optimised build (RelWithDebInfo, no
+#                              sanitizers), which finds faults that ASan's address
+#                              quarantine hides; not part of the default run
 #   scripts/test.sh -- ARGS    extra arguments for ctest (e.g. -R korvCore)
 # KORV_JOBS sets the build and test parallelism (default: the number of cores).
+# The total time is printed at the end.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${KORV_JOBS:-$(nproc)}"
+started=$SECONDS
 
 modes=(asan tsan)
 ctest_args=()
@@ -20,8 +25,9 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --asan) modes=(asan); shift ;;
     --tsan) modes=(tsan); shift ;;
+    --plain) modes=(plain); shift ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "test.sh: unknown option '$1' (use --asan, --tsan, or -- followed by ctest arguments)" >&2; exit 2 ;;
+    *) echo "test.sh: unknown option '$1' (use --asan, --tsan, --plain, or -- followed by ctest arguments)" >&2; exit 2 ;;
   esac
 done
 
@@ -31,6 +37,8 @@ done
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# Precompiled headers are cached too (the time macros are not used in them).
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 # Qt code runs on the offscreen platform; FOX code gets a real X server (Xvfb).
 export QT_QPA_PLATFORM=offscreen
@@ -58,6 +66,12 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
     # shellcheck disable=SC2086
     cmake --build "$build" -j "$jobs" --target $targets
     run_ctest "$build" -L threads "${ctest_args[@]}" || status=1
+  elif [ "$mode" = plain ]; then
+    build="${KORV_PLAIN_BUILD_DIR:-$root/build/plain}"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" -j "$jobs"
+    run_ctest "$build" "${ctest_args[@]}" || status=1
   else
     build="${KORV_TEST_BUILD_DIR:-$root/build/test}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
@@ -66,4 +80,6 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
     run_ctest "$build" "${ctest_args[@]}" || status=1
   fi
 done
+elapsed=$((SECONDS - started))
+printf 'test.sh: %s in %dm%02ds\n' "$([ $status = 0 ] && echo passed || echo FAILED)" $((elapsed / 60)) $((elapsed % 60))
 exit $status

@@ -3,6 +3,7 @@
 // byte blocks, settings values, radar cross sections, screen projection, terrain
 // altitude and entity hooks.
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,9 +215,13 @@ void doesSettingExist(Call& call)
 void getRCSdB(Call& call)
 {
   const PK::GetRCSdB& get = call.argument<PK::GetRCSdB>();
-  call.reply<KR>().set_doublevalue(PIKorvid::getRCSdB(call.host(), get.freqmhz(), get.relazimuthrad(),
-                                                      get.relelevationrad(),
-                                                      static_cast<PIKorvid::PIAntennaPolarity_t>(get.polarity())));
+  const double rcs = PIKorvid::getRCSdB(call.host(), get.freqmhz(), get.relazimuthrad(), get.relelevationrad(),
+                                        static_cast<PIKorvid::PIAntennaPolarity_t>(get.polarity()));
+  if (std::isnan(rcs)) {  // the host gave none
+    call.failed(TEXT_CHECK_CONSOLE);
+    return;
+  }
+  call.reply<KR>().set_doublevalue(rcs);
 }
 
 void geodeticToScreenXY(Call& call)

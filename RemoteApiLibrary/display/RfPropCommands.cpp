@@ -3,6 +3,7 @@
 // files and display settings; its propagation data slot by slot, both ways; and
 // values the host computes at one point.
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,9 +22,16 @@ using FR = RfProp::Response;
 
 const char TEXT_INVALID_BEAM_ID[] = "Invalid Beam ID.";
 
-// ---- values computed at one point: no failure path, the wrapper's value is the answer
+// ---- values computed at one point: NaN is the host giving none, a failure
 
-void answerValue(Call& call, double value) { call.reply<FR>().set_calculatedvalue(value); }
+void answerValue(Call& call, double value)
+{
+  if (std::isnan(value)) {
+    call.failed(TEXT_CHECK_CONSOLE);
+    return;
+  }
+  call.reply<FR>().set_calculatedvalue(value);
+}
 
 template <double (*Get)(unsigned long, float, float, float)>
 void getCalculation(Call& call)

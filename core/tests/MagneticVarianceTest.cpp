@@ -126,8 +126,8 @@ TEST(WmmCoefficients, TablesAreTheCofFilesTimesSchmidtFactors)
     }
   }
 
-  const int years[] = { 2005, 2010, 2015, 2020 };
-  const char* names[] = { "WMM-2005", "WMM-2010", "WMM-2015", "WMM-2020" };
+  const int years[] = { 1985, 1990, 1995, 2000, 2005, 2010, 2015, 2020 };
+  const char* names[] = { "WMM-85", "WMM-90", "WMM-95", "WMM-2000", "WMM-2005", "WMM-2010", "WMM-2015", "WMM-2020" };
   for (int e = 0; e < WMM_EPOCH_COUNT; ++e)
   {
     const WmmEpoch& epoch = WMM_EPOCHS[e];
@@ -237,6 +237,30 @@ TEST(WorldMagneticModel, AgreesWithGeographicLibOnEveryEpoch)
   }
 }
 
+TEST(WorldMagneticModel, OlderEpochsAgreeWithAnIndependentSynthesis)
+{
+  // WMM-85 to WMM-2000: no published test values were found; the fixture's script synthesises
+  // the field from the .COF files on its own (and checks itself on the newer models first)
+  const auto rows = readTable(testData("wmm_synthesis.csv"), ",", 1, 6);
+  int perEpoch[4] = {};
+  WorldMagneticModel::GeoMag shared;
+  for (const auto& r : rows)
+  {
+    if (r[1] < 1985.0)
+      continue;  // dates before the oldest epoch: below
+    const Vec3 position = geodetic(r[2], r[3], r[4]);
+    double d = 0.0;
+    ASSERT_EQ(0, shared.calculateVariance(position, r[1], d));
+    EXPECT_EQ(static_cast<int>(r[0]), shared.epoch()) << r[1];
+    EXPECT_LE(angleDiffDeg(d * RAD2DEG, r[5]), 1e-8) << r[0] << " " << r[1] << " " << r[2] << " " << r[3];
+    const int e = (static_cast<int>(r[0]) - 1985) / 5;
+    ASSERT_TRUE(e >= 0 && e < 4) << r[0];
+    ++perEpoch[e];
+  }
+  for (int e = 0; e < 4; ++e)
+    EXPECT_GE(perEpoch[e], 5) << 1985 + 5 * e;
+}
+
 TEST(WorldMagneticModel, AgreesWithGeographicLibNearThePoles)
 {
   // Columns: epoch, region (1 magnetic dip pole, 2 geographic pole), distance from that pole (deg),
@@ -265,7 +289,9 @@ TEST(WorldMagneticModel, EpochOfADate)
 {
   struct Case { int day; int year; int epoch; };
   const Case cases[] = {
-    { 0, 1900, 2005 }, { 180, 1980, 2005 }, { 364, 2004, 2005 }, { 0, 2005, 2005 }, { 364, 2009, 2005 },
+    { 0, 1900, 1985 }, { 180, 1980, 1985 }, { 364, 1984, 1985 }, { 0, 1985, 1985 }, { 365, 1988, 1985 },
+    { 364, 1989, 1985 }, { 0, 1990, 1990 }, { 364, 1994, 1990 }, { 0, 1995, 1995 }, { 364, 1999, 1995 },
+    { 0, 2000, 2000 }, { 200, 2002, 2000 }, { 364, 2004, 2000 }, { 0, 2005, 2005 }, { 364, 2009, 2005 },
     { 0, 2010, 2010 }, { 364, 2014, 2010 }, { 0, 2015, 2015 }, { 365, 2019, 2015 }, { 0, 2020, 2020 },
     { 200, 2024, 2020 }, { 0, 2025, 2020 },
   };
@@ -286,14 +312,14 @@ TEST(WorldMagneticModel, EpochOfADate)
 
 TEST(WorldMagneticModel, DatesBeforeTheOldestEpochUseItsModel)
 {
-  // 1980.0 and 1970.5 rows of the GeographicLib fixture were computed with WMM2005 extrapolated back
-  const auto rows = readTable(testData("wmm_geographiclib.csv"), ",", 1, 6);
+  // The rows before 1985 of the synthesis fixture were computed with WMM-85 extrapolated back
+  const auto rows = readTable(testData("wmm_synthesis.csv"), ",", 1, 6);
   int checked = 0;
   for (const auto& r : rows)
   {
-    if (r[1] >= 2005.0)
+    if (r[1] >= 1985.0)
       continue;
-    EXPECT_EQ(2005, static_cast<int>(r[0]));
+    EXPECT_EQ(1985, static_cast<int>(r[0]));
     const Vec3 position = geodetic(r[2], r[3], r[4]);
     if (r[1] == std::floor(r[1]))
     {
@@ -301,12 +327,40 @@ TEST(WorldMagneticModel, DatesBeforeTheOldestEpochUseItsModel)
       double d = 0.0;
       ASSERT_EQ(0, model.calculateMagneticVariance(position, 0, static_cast<int>(r[1]), d));
       EXPECT_LE(angleDiffDeg(d * RAD2DEG, r[5]), 1e-8) << r[1];
-      EXPECT_EQ(2005, model.geoMag()->epoch());
+      EXPECT_EQ(1985, model.geoMag()->epoch());
     }
     EXPECT_LE(angleDiffDeg(declinationDeg(position, r[1]), r[5]), 1e-8) << r[1];
     ++checked;
   }
   EXPECT_GE(checked, 3);
+}
+
+TEST(WorldMagneticModel, EachModelsForecastMeetsTheNextEpoch)
+{
+  // The older model on the last day before a boundary (about five years after its epoch)
+  // against the newer model on the boundary's first day: five-year forecasts miss by a few
+  // tenths of a degree at mid latitudes (at most 0.32 over these cities and boundaries; near the
+  // dip poles and in the South Atlantic, where the horizontal field is weak, they miss by more).
+  const double cities[][2] = {
+    { 51.5, -0.1 }, { 38.9, -77.0 }, { 35.7, 139.7 }, { -33.9, 151.2 }, { 55.8, 37.6 },
+    { 39.9, 116.4 }, { 19.4, -99.1 }, { 40.0, -105.0 }, { 28.6, 77.2 }, { -37.8, 145.0 },
+  };
+  for (const int boundary : { 1990, 1995, 2000, 2005 })
+  {
+    for (const auto& city : cities)
+    {
+      const Vec3 position = geodetic(city[0], city[1], 0.0);
+      WorldMagneticModel::GeoMag before;
+      WorldMagneticModel::GeoMag after;
+      double forecast = 0.0;
+      double value = 0.0;
+      ASSERT_EQ(0, before.calculateVariance(position, 364, boundary - 1, forecast));
+      ASSERT_EQ(0, after.calculateVariance(position, 0, boundary, value));
+      EXPECT_EQ(boundary - 5, before.epoch());
+      EXPECT_EQ(boundary, after.epoch());
+      EXPECT_LE(angleDiffDeg(forecast * RAD2DEG, value * RAD2DEG), 0.4) << boundary << " " << city[0] << " " << city[1];
+    }
+  }
 }
 
 TEST(WorldMagneticModel, ClampedDatesEvaluateAs2025AndWarnOnce)
@@ -332,8 +386,8 @@ TEST(WorldMagneticModel, ClampedDatesEvaluateAs2025AndWarnOnce)
   EXPECT_EQ(1u, model.geoMag()->syntheses());
   ASSERT_EQ(1u, sink.messages().size());
   EXPECT_EQ(korvNotify::NOTIFY_ERROR, sink.messages()[0].severity);
-  EXPECT_EQ("calculateVariance encountered a date (100 2027) which is more than 5 years beyond the last "
-            "available WMM (2020). Proceeding with date clamped to: 00 2025",
+  EXPECT_EQ("World magnetic model: day 100 of 2027 is past the model's range (2005 to the start of 2025); "
+            "magnetic north for later dates is computed as at the start of 2025",
     sink.messages()[0].text);
   EXPECT_TRUE(WorldMagneticModel::GeoMag::tooLateWarned());
 

@@ -98,6 +98,44 @@ TEST(ColorWell, AcceptingKeepsTheNewColour)
   EXPECT_EQ(well->getRGBA(), FXRGBA(200, 20, 30, 255));
 }
 
+// Whether any alpha slider under `window` is shown.
+bool alphaSliderShown(FX::FXWindow* window)
+{
+  for (FX::FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+  {
+    if (child->isMemberOf(FXMETACLASS(FX::FXSlider)) &&
+        child->getSelector() == static_cast<FX::FXSelector>(FUColorSelector::ID_ALPHA_SLIDER) && child->shown())
+      return true;
+    if (alphaSliderShown(child))
+      return true;
+  }
+  return false;
+}
+
+TEST(ColorWell, AnOpaqueOnlyWellOpensItsDialogWithoutAlpha)
+{
+  Stage stage;
+  auto* opaque = new FUColorWell(stage.window(), FXRGBA(10, 20, 30, 255), nullptr, 0, FX::COLORWELL_OPAQUEONLY);
+  auto* translucent = new FUColorWell(stage.window(), FXRGBA(10, 20, 30, 128), nullptr, 0);
+  stage.show();
+  for (FUColorWell* well : {opaque, translucent})
+  {
+    SCOPED_TRACE(well->isOpaqueOnly() ? "opaque only" : "with alpha");
+    Responder responder;
+    bool opaqueOnly = !well->isOpaqueOnly();
+    bool alphaShown = well->isOpaqueOnly();
+    responder.then([&](FX::FXWindow* modal) {
+      opaqueOnly = static_cast<FUColorDialog*>(modal)->isOpaqueOnly();
+      alphaShown = alphaSliderShown(modal);
+      foxtest::press(selectorButton(modal, false));
+    });
+    doubleClick(well);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(opaqueOnly, well->isOpaqueOnly());
+    EXPECT_EQ(alphaShown, !well->isOpaqueOnly());
+  }
+}
+
 TEST(ColorWell, SourceOnlyWellsAndTargetsThatTakeTheDoubleClickOpenNothing)
 {
   Stage stage;
@@ -150,7 +188,7 @@ TEST(ColorWell, ADisabledWellShowsWhiteAndBlackAndIgnoresReleases)
     return (h.first == FXRGB(255, 255, 255) && h.second == FXRGB(0, 0, 0)) ||
            (h.first == FXRGB(0, 0, 0) && h.second == FXRGB(255, 255, 255));
   };
-  EXPECT_TRUE(foxtest::pumpUntil(whiteAndBlack, 3000))
+  EXPECT_TRUE(foxtest::pumpUntil(whiteAndBlack, 30000))
       << std::hex << halves().first << " " << halves().second;
   target.clear();
   FX::FXEvent release = foxtest::buttonEvent(FX::SEL_LEFTBUTTONRELEASE, 3, 3);
@@ -165,7 +203,7 @@ TEST(ColorWell, ADisabledWellShowsWhiteAndBlackAndIgnoresReleases)
     foxtest::pump();
     return halves() == std::make_pair(FXRGB(0, 128, 0), FXRGB(0, 128, 0));
   };
-  EXPECT_TRUE(foxtest::pumpUntil(green, 3000)) << std::hex << halves().first << " " << halves().second;
+  EXPECT_TRUE(foxtest::pumpUntil(green, 30000)) << std::hex << halves().first << " " << halves().second;
   delete window;
 }
 

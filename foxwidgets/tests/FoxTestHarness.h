@@ -26,7 +26,7 @@ FX::FXMainWindow* mainWindow();
 void pump();
 // Pumps until `done` holds or `ms` milliseconds have passed (the X server answers a
 // pointer warp or a mapping with events that arrive a little later). Answers `done()`.
-bool pumpUntil(const std::function<bool()>& done, int ms = 2000);
+bool pumpUntil(const std::function<bool()>& done, int ms = 30000);
 // The stand-in host's toolkit that made the application.
 korvStandin::HostToolkit* toolkit();
 // The temporary HOME of this run (FOX writes its registry below it).

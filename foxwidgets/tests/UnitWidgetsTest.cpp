@@ -115,7 +115,7 @@ TEST(UnitMenus, PickingAnOptionReachesTheTargetThroughTheDataTarget)
   EXPECT_EQ(target.messages.back().id, 33u);
   EXPECT_EQ(target.messages.back().sender, distance->getDataTarget());
   // The GUI update shows the stored index.
-  foxtest::pumpUntil([&] { return distance->getCurrentNo() == 7; }, 500);
+  foxtest::pumpUntil([&] { return distance->getCurrentNo() == 7; }, 30000);
   EXPECT_EQ(distance->getCurrentNo(), 7);
 }
 

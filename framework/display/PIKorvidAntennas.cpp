@@ -123,11 +123,14 @@ void setRCSFrequency(unsigned long entityId, float freqMhz)
 double getRCSdB(unsigned long entityId, double freqMhz, double relAzimuthRad, double relElevationRad,
                 PIAntennaPolarity_t polarity)
 {
+  // The host overwrites doubles[0]; left as it was it is no answer, so it starts as
+  // NaN (0 there would pass for a cross section of 0 dB).
+  const double none = std::numeric_limits<double>::quiet_NaN();
   return PICatchAllCall(kRcs)
       .ints({PI_RCS_GET_DB, polarity})
       .pointers({&entityId})
-      .doubles({0.0, freqMhz, relAzimuthRad, relElevationRad})
+      .doubles({none, freqMhz, relAzimuthRad, relElevationRad})
       .send()
-      .doubleAt(0, 0.0);
+      .doubleAt(0, none);
 }
 }

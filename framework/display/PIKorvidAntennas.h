@@ -5,14 +5,15 @@
 // Units: antenna frequency in MHz, transmit power in watts, gains in dB, pattern
 // azimuth and elevation in radians; cross-section frequency in MHz, relative
 // azimuth and elevation in radians, cross section in dB. Statuses: 0 success,
-// non-zero failure (1 without a host).
+// non-zero failure (1 without a host). The enums' underlying type is fixed, so a
+// number the host answers outside them is carried as it came.
 
 #include <string>
 
 namespace PIKorvid
 {
 // The pattern kind.
-enum PIAntennaName_t
+enum PIAntennaName_t : int
 {
   ANTNAME_NONE = 0,
   ANTNAME_ALGORITHM = 1,
@@ -27,7 +28,7 @@ enum PIAntennaName_t
 };
 
 // The analytic pattern of ANTNAME_ALGORITHM.
-enum PIAntennaAlgorithm_t
+enum PIAntennaAlgorithm_t : int
 {
   ANTALGO_NONE = 0,
   ANTALGO_PEDESTAL = 1,
@@ -38,7 +39,7 @@ enum PIAntennaAlgorithm_t
 };
 
 // Antenna and cross-section polarity.
-enum PIAntennaPolarity_t
+enum PIAntennaPolarity_t : int
 {
   POLARITY_UNKNOWN = 0,
   POLARITY_HORIZONTAL = 1,
@@ -76,6 +77,7 @@ PIAntennaPolarity_t getRCSPolarization(unsigned long entityId);
 void setRCSPolarization(unsigned long entityId, PIAntennaPolarity_t polarity);
 float getRCSFrequency(unsigned long entityId);
 void setRCSFrequency(unsigned long entityId, float freqMhz);
+// The cross section in dB; NaN when the host gives none (or without a host).
 double getRCSdB(unsigned long entityId, double freqMhz, double relAzimuthRad, double relElevationRad,
                 PIAntennaPolarity_t polarity);
 }

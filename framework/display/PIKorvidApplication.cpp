@@ -69,13 +69,17 @@ void setCurrentSelection(unsigned long id)
 
 double getMagneticVariance(double lat, double lon, double alt, double time)
 {
-  // The host replaces doubles[0] (the latitude) with the variance. No slot tells
-  // an answer from none, so with no host bound the answer is NaN, not the latitude.
+  // The host replaces doubles[0] (the latitude) with the variance; a host that
+  // gives no answer leaves the latitude there. No other slot tells an answer from
+  // none, so the latitude coming back unchanged (or no host bound) is no answer:
+  // NaN, not the latitude as a variance.
   PICatchAllCall call(PI_SERVICE_MAGNETIC_VARIANCE);
   call.doubles({lat, lon, alt, time}).send();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   if (!detail::hostBound())
-    return std::numeric_limits<double>::quiet_NaN();
-  return call.doubleAt(0, std::numeric_limits<double>::quiet_NaN());
+    return nan;
+  const double answer = call.doubleAt(0, nan);
+  return answer == lat ? nan : answer;
 }
 
 double getMagneticVariance(unsigned long id)

@@ -32,7 +32,7 @@ unsigned long getCurrentSelection();
 void setCurrentSelection(unsigned long id);
 
 // Magnetic variance (radians, positive east) at a position, at scenario time
-// `time` (-1: now). NaN without a host.
+// `time` (-1: now). NaN without an answer (no host, or a host that gives none).
 double getMagneticVariance(double lat, double lon, double alt, double time);
 // Magnetic variance at the entity's position now; PI_INVALID_DOUBLE without an answer.
 double getMagneticVariance(unsigned long id);

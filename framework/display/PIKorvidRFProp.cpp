@@ -1,5 +1,7 @@
 #include "framework/display/PIKorvidRFProp.h"
 
+#include <limits>
+
 #include "framework/display/PIDisplayCall.h"
 
 namespace PIKorvid
@@ -29,14 +31,17 @@ int beamStatusWith(int operation, unsigned long beamId, const void* list, std::i
       .intAt(1, 1);
 }
 
-// The value queries: ints {operation}, doubles {1.0, the float arguments widened}.
+// The value queries: ints {operation}, doubles {answer slot, the float arguments
+// widened}. The host overwrites the answer slot; left as it was it is no answer,
+// so it starts as NaN (a number there would pass for a value: 1.0, certain detection).
 double beamValue(int operation, unsigned long beamId, std::initializer_list<float> values)
 {
+  const double none = std::numeric_limits<double>::quiet_NaN();
   PICatchAllCall call(PI_SERVICE_RFPROP);
-  call.ints({operation}).doubles({1.0}).pointers({&beamId});
+  call.ints({operation}).doubles({none}).pointers({&beamId});
   for (float v : values)
     call.record.doubles.push_back(static_cast<double>(v));
-  return call.send().doubleAt(0, 1.0);
+  return call.send().doubleAt(0, none);
 }
 }
 

@@ -99,6 +99,7 @@ int rfpropSetBelowColor(unsigned long beamId, unsigned int color);
 // Clears the beam's cached results; `reset` also resets its configuration.
 int rfpropClearCache(unsigned long beamId, bool reset);
 
+// Values the host computes at one point: NaN when it gives none (or without a host).
 double rfpropGetPOD(unsigned long beamId, float azimRad, float gndRngMeters, float hgtMeters);
 double rfpropGetLoss(unsigned long beamId, float azimRad, float gndRngMeters, float hgtMeters);
 double rfpropGetPPF(unsigned long beamId, float azimRad, float gndRngMeters, float hgtMeters);

@@ -28,7 +28,8 @@ namespace PITavlix
 void* const BAD_GRAPHIC = nullptr;
 
 // Plot kinds. 12 to 39 name no kind: the widget-like kinds form a second block.
-enum PIPlotType_t
+// The underlying type is fixed: any number the host answers is carried as it came.
+enum PIPlotType_t : int
 {
   PLOTTYPE_SCATTER = 0,
   PLOTTYPE_GEOGRAPHIC = 1,

@@ -337,6 +337,35 @@ TEST(ZonePreChecks, CircleAnswersEqualTheGeodesicNearTheRadius)
   }
 }
 
+TEST(ZoneGeometry, EveryEdgeAndCornerOfASquareHoldsItsPoints)
+{
+  // Counter-clockwise, in the tangent plane: the bisection meets each edge from a
+  // different side, and a point exactly on any of them is inside.
+  const Wml::Vector2<double> square[] = {{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}};
+  struct Case
+  {
+    double x;
+    double y;
+    bool inside;
+  };
+  const Case cases[] = {
+      // on each edge
+      {1.0, 0.0, true}, {2.0, 1.0, true}, {1.0, 2.0, true}, {0.0, 1.0, true},
+      // at each corner, and the centre
+      {0.0, 0.0, true}, {2.0, 0.0, true}, {2.0, 2.0, true}, {0.0, 2.0, true}, {1.0, 1.0, true},
+      // just outside each edge
+      {1.0, -1e-9, false}, {2.0 + 1e-9, 1.0, false}, {1.0, 2.0 + 1e-9, false}, {-1e-9, 1.0, false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    const Wml::Vector2<double> p(c.x, c.y);
+    EXPECT_EQ(c.inside, Wml::PointInConvexOrderLogN(4, square, p));
+    bool robust = true;
+    EXPECT_EQ(c.inside, Wml::PointInConvexOrderLogN(4, square, p, 0.0, &robust));
+  }
+}
+
 TEST(ZonePreChecks, PolygonAnswersEqualTheConverterNearTheEdges)
 {
   // A 16-gon; positions within millimetres of its edges and vertices.

@@ -389,21 +389,53 @@ TEST(ZoneReader, RoundTripOfEachKind)
 
 namespace
 {
-TEST(ZoneReader, NameWithADoubleQuoteDoesNotReadBack)
+// The writer leaves out a zone whose name would not read back (names are written
+// between double quotes with nothing escaped), says so, and answers 1; other names
+// come back as they were.
+TEST(ZoneWriter, ANameThatWouldNotReadBackIsRefused)
 {
-  // Names are written between double quotes with nothing escaped.
-  ListManager written;
-  auto* zone = new UTILS::GeoFilterCircleImpl("Say \"hi\"");
-  zone->setOrigin(0.1, 0.2, 0.0);
-  written.addFilter(zone);
-  std::istringstream in(write(written));
-  korvNotify::CaptureSink sink;
-  UTILS::FileReaderHelper factory;
-  UTILS::GeoFilterDeserializer reader(factory);
-  ListManager read;
-  EXPECT_EQ(0, reader.readFromStream(in, read));
-  EXPECT_TRUE(read.names().empty());
-  ASSERT_FALSE(sink.messages().empty());
-  EXPECT_EQ("Ignoring unknown geo-filter type (hi\"\").", sink.messages()[0].text);
+  struct Case
+  {
+    std::string name;
+    bool writable;
+  };
+  const Case cases[] = {
+      {"Say \"hi\"", false},   {"C:\\dir\\", false},  {"Two\nlines", false},   {"Cr\r", false},
+      {"back\\slash", true}, {"it's 'quoted'", true}, {"tab\tand # mark", true}, {"\\\"escaped", false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.writable, UTILS::GeoFilterSerializer::isWritableName(c.name));
+    ListManager written;
+    for (const std::string& name : {c.name, std::string("Harbour")})
+    {
+      auto* zone = new UTILS::GeoFilterCircleImpl(name);
+      zone->setOrigin(0.1, 0.2, 0.0);
+      zone->setRadius(100.0);
+      written.addFilter(zone);
+    }
+    std::ostringstream out;
+    korvNotify::CaptureSink sink;
+    EXPECT_EQ(c.writable ? 0 : 1, UTILS::GeoFilterSerializer().writeToStream(written, out));
+    if (c.writable)
+      EXPECT_TRUE(sink.messages().empty());
+    else
+    {
+      ASSERT_EQ(1u, sink.messages().size());
+      EXPECT_EQ(korvNotify::NOTIFY_ERROR, sink.messages()[0].severity);
+      EXPECT_EQ("Not saving geo-filter \"" + c.name +
+                    "\": a name with a double quote or a line break, or ending in a backslash, does not read back.",
+                sink.messages()[0].text);
+    }
+
+    std::istringstream in(out.str());
+    UTILS::FileReaderHelper factory;
+    UTILS::GeoFilterDeserializer reader(factory);
+    ListManager read;
+    EXPECT_EQ(0, reader.readFromStream(in, read));
+    EXPECT_EQ(c.writable ? (std::vector<std::string>{c.name, "Harbour"}) : std::vector<std::string>{"Harbour"},
+              read.names());
+  }
 }
 }

@@ -456,8 +456,8 @@ void Engine::fillFromMatch_(ValidationEntry* row, EmitterEntry* match, Emitter* 
     row->emitterEntry = nullptr;
     if (row->automatic)  // a manual row keeps the names the user chose
     {
-      row->emitterName = "N/A";
-      row->opforCallSign = "N/A";
+      row->emitterName = UNKNOWN_TEXT;
+      row->opforCallSign = UNKNOWN_TEXT;
     }
     row->emitterTrackPoint = row->validRadar = row->validBearing = row->validOverall = false;
     row->calculatedBearing = NO_BEARING;

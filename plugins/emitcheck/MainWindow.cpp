@@ -26,9 +26,17 @@ using PLUGIN_UTILS::Bearing180to360;
 namespace
 {
 const char* const kSection = "RACKET_SETTINGS";
+// Height of the Messages box (pixels): five lines of the list.
+const int MESSAGES_HEIGHT = 110;
 
-// A bearing as the table shows it: 0..360, six significant digits; -999 stays.
-FXString bearingText(double bearing) { return FXStringVal(Bearing180to360(bearing), 6, MAYBE); }
+// A bearing as the table shows it: 0..360, six significant digits; one that is not
+// known as the table's other unknown values.
+FXString bearingText(double bearing)
+{
+  if (bearing == PLUGIN_UTILS::NO_BEARING)
+    return FXString(PLUGIN_UTILS::UNKNOWN_TEXT);
+  return FXStringVal(Bearing180to360(bearing), 6, MAYBE);
+}
 
 std::string text(const FXString& s) { return std::string(s.text(), static_cast<std::size_t>(s.length())); }
 
@@ -117,7 +125,9 @@ MainWindow::MainWindow(FXWindow* owner)
   new FXMenuCommand(fileMenu, "&Close\tCtl-C", nullptr, this, FXDialogBox::ID_CANCEL);
 
   auto* body = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
-  auto* boxes = new FXMatrix(body, 3, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
+  // Input and metrics side by side; the messages below them across the whole window,
+  // so that a message naming a file with its path can be read whole.
+  auto* boxes = new FXMatrix(body, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
 
   auto* input = new FXGroupBox(boxes, "Input Parameters", GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X, 0, 0,
                                0, 0, 30, 4, 5, 10);
@@ -135,8 +145,9 @@ MainWindow::MainWindow(FXWindow* owner)
   validateButton = new FXButton(input, "Validate", nullptr, this, ID_VALIDATE, BUTTON_NORMAL | LAYOUT_FILL_X);
   validateButton->disable();
 
-  auto* metrics = new FXGroupBox(boxes, "Metrics", GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 4,
-                                 4, 4, 4);
+  auto* metrics = new FXGroupBox(boxes, "Metrics",
+                                 GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0,
+                                 4, 4, 4, 4);
   auto* values = new FXMatrix(metrics, 4, MATRIX_BY_COLUMNS);
   auto value = [values](const char* caption, int width) {
     new FXLabel(values, caption);
@@ -150,10 +161,9 @@ MainWindow::MainWindow(FXWindow* owner)
   validBearingValue = value("    Valid Bearing:", 120);
   withBothValue = value("  With Both:", 40);
 
-  auto* messagesBox = new FXGroupBox(boxes, "Messages",
-                                     GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_Y |
-                                         LAYOUT_FILL_COLUMN | LAYOUT_FILL_ROW,
-                                     0, 0, 0, 0, 4, 4, 4, 4);
+  auto* messagesBox = new FXGroupBox(body, "Messages",
+                                     GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0,
+                                     MESSAGES_HEIGHT, 4, 4, 4, 4);
   auto* messagesFrame = new FXVerticalFrame(messagesBox, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0,
                                             0, 0, 0);
   messageList = new FXList(messagesFrame, this, ID_MESSAGES, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -224,6 +234,17 @@ MainWindow::~MainWindow()
 void MainWindow::create()
 {
   FUDialogBox::create();
+  // A column the user has not sized yet is at least as wide as its title (and the
+  // sort arrow beside it), so that no title is cut.
+  FXHeader* header = table->getColumnHeader();
+  FXFont* font = header->getFont();
+  for (int i = 0; i < COLUMN_COUNT && font != nullptr && font->id() != 0; ++i)
+  {
+    const bool sized = getApp()->reg().existingEntry(kSection, ("ColumnWidth" + RemoveCR(HeadingLabels[i])).c_str());
+    const FXint fitting = header->getItem(i)->getWidth(header) + font->getFontHeight();
+    if (!sized && table->getColumnWidth(i) < fitting)
+      table->setColumnWidth(i, fitting);
+  }
   messagePopup->create();
   if (PIData::isScenarioInitialized() && engine)
     yearOfData = engine->getYearOfData();

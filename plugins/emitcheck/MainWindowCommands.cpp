@@ -10,6 +10,7 @@
 #include "framework/common/PIHostWindows.h"
 #include "framework/data/PIDataClock.h"
 #include "framework/data/PIDataScenario.h"
+#include "plugins/emitcheck/Emitter.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/MainWindow.h"
 #include "plugins/emitcheck/MainWindowDialogs.h"
@@ -28,6 +29,17 @@ std::string fileError(const std::string& name, FileIOCodes code)
 }
 
 const std::string kNotRecognized = ": File format not recognized; verify first line of the file.";
+const std::string kEmitterReport =
+    ": an emitter report. This window reads racket, debrief and band reports; its emitters come from the debrief "
+    "reports and their band reports.";
+
+// Whether the file reads as an emitter report (nothing of it is kept).
+bool isEmitterReport(const std::string& name)
+{
+  Emitter emitter;
+  std::vector<std::string> ignored;
+  return emitter.Open(name, PIData::clockGetBegin(), PIData::clockGetEnd(), &ignored) == FIO_NO_ERROR;
+}
 }
 
 // ---- opening report files -------------------------------------------------------------
@@ -59,8 +71,8 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
   }
   yearOfData = engine->getYearOfData();
   std::vector<std::string> names;
-  if (!UTILS::FURegFileOpenMult(&names, this, "FileOpen", "CSV (*.csv)", "Select Racket and Debrief Files", nullptr,
-                                "SETTINGS", nullptr))
+  if (!UTILS::FURegFileOpenMult(&names, this, "FileOpen", "CSV (*.csv)", "Select Racket, Debrief and Band Files",
+                                nullptr, "SETTINGS", nullptr))
     return 1;
   viewUnit.clear();
   lastBearingTime = -1.0;
@@ -109,7 +121,8 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
         }
         if (code == FIO_NOT_RACKET)
         {
-          messageList->appendItem(("Error with file " + name + kNotRecognized).c_str());
+          const std::string& what = isEmitterReport(name) ? kEmitterReport : kNotRecognized;
+          messageList->appendItem(("Error with file " + name + what).c_str());
           continue;
         }
       }
@@ -343,12 +356,17 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
     FXMessageBox::question(this, MBOX_OK, "File Save Error", "No validation report to save");
     return 1;
   }
+  // The extension is added before the overwrite question, so that the file asked
+  // about is the file written; No brings the dialog back.
   std::string name;
-  if (!UTILS::FURegGetWritableFile(this, &name, "FileSave", "Comma Separated Value Files (*.csv)", false,
-                                   "File Save", nullptr, "RACKET_SETTINGS", nullptr, true))
-    return 1;
-  if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
-    name += ".csv";
+  do
+  {
+    if (!UTILS::FURegGetWritableFile(this, &name, "FileSave", "Comma Separated Value Files (*.csv)", false,
+                                     "File Save", nullptr, "RACKET_SETTINGS", nullptr, false))
+      return 1;
+    if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
+      name += ".csv";
+  } while (!UTILS::FUCheckWritableFilename(this, name.c_str(), "File Save", true));
   const FileIOCodes result =
       engine->validation.SaveFile(name, maxTimeDifference, maxBearingDifference, classification, classificationColor);
   if (result != FIO_NO_ERROR)

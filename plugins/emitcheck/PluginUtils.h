@@ -51,6 +51,8 @@ enum BANDTYPE
 
 // The bearing that is not known.
 constexpr double NO_BEARING = -999.0;
+// What the window shows for a value that is not known.
+constexpr const char* UNKNOWN_TEXT = "N/A";
 
 // Splits `line` at every delimiter outside double quotes into the strings of
 // `out` (whose elements are reused: reading many lines into one vector allocates

@@ -13,6 +13,10 @@ using namespace PLUGIN_UTILS;
 
 namespace
 {
+// The bearings a report may give (degrees): 0..360, and the -180..180 form it is held in.
+const double MIN_BEARING = -180.0;
+const double MAX_BEARING = 360.0;
+
 // The year of a COMEX value as " <year>"; false when the value names no year.
 bool comexYearText(const std::string& comex, std::string& yearText)
 {
@@ -113,12 +117,20 @@ FileIOCodes Racket::Open(std::string path, double begin, double end, std::vector
     double degrees = 0.0;
     if (bearing.empty())
       entry->assessedBearing = NO_BEARING;
-    else if (EmitcheckTime::parsePlainDecimal(bearing, degrees) || leadingDecimal(bearing, degrees))
-      entry->assessedBearing = Bearing360to180(degrees);
-    else
+    else if (!EmitcheckTime::parsePlainDecimal(bearing, degrees) && !leadingDecimal(bearing, degrees))
     {
       entry->assessedBearing = NO_BEARING;
       messages->push_back(FormatGeneralErrorMessage(path, lineNumber));
+    }
+    else if (degrees >= MIN_BEARING && degrees <= MAX_BEARING)
+      entry->assessedBearing = Bearing360to180(degrees);
+    else
+    {
+      // Refused, not wrapped: 390 is a typing error more often than a bearing of 30.
+      entry->assessedBearing = NO_BEARING;
+      char value[32];
+      std::snprintf(value, sizeof(value), "%g", degrees);
+      messages->push_back(FormatGeneralErrorMessage(path, lineNumber) + ": bearing " + value + " not in [0, 360]");
     }
     entry->comment.assign(columns[7]);
     entry->lineNumber = static_cast<std::uint32_t>(lineNumber);

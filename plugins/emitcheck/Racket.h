@@ -12,7 +12,9 @@
 //               earlier one; a "#" line without a key is a comment
 //   entries     at least 8 columns: time without year (the COMEX year is appended),
 //               column2, assessed emitter, column4, column5, column6, bearing in
-//               degrees (0..360), comment; further columns are ignored
+//               degrees (0..360; -180..0 is also taken), comment; further columns
+//               are ignored. A bearing that is no number or out of range is
+//               reported with its line and the entry kept without a bearing.
 //
 // Lines count from 1, every line included. Blank lines and lines whose first
 // column is blank are skipped silently; any other line that is neither header
@@ -35,7 +37,7 @@ struct RacketEntry
   std::string column4;
   std::string column5;
   std::string column6;
-  double assessedBearing = PLUGIN_UTILS::NO_BEARING;  // column 7 in the -180..180 form; -999 when blank or no number
+  double assessedBearing = PLUGIN_UTILS::NO_BEARING;  // column 7, -180..180 form; -999: blank, no number, out of range
   std::string comment;           // column 8 as read
   std::uint32_t lineNumber = 0;  // the entry's line, from 1
 };

@@ -341,7 +341,13 @@ DISDialog::~DISDialog()
   timeFormats_ = nullptr;
 }
 
-void DISDialog::show() { PIGUI::PIDialogBox::show(); }
+void DISDialog::show()
+{
+  PIGUI::PIDialogBox::show();
+  // The page shows the current preferences and counts at once, not only from the
+  // host's next periodic callback.
+  idle();
+}
 
 void DISDialog::idle()
 {
@@ -463,6 +469,8 @@ int DISDialog::onCmdListSelection(PIObject*, void* data)
     list_->setSelectedItem(0);
   }
   switcher_->setCurrent(row);
+  // The page chosen shows the current values (the statistics their current counts).
+  idle();
   return 1;
 }
 

@@ -47,12 +47,13 @@ class DISPrefs;
 class DISDialog : public PIGUI::PIDialogBox
 {
 public:
-  // Builds the dialog, hidden, showing no value until the first idle() while shown.
+  // Builds the dialog, hidden, showing no value until it is first shown.
   DISDialog(PIApp::PIApplication_v1_24* plugin, DISPrefs& prefs, const std::string& title);
   ~DISDialog() override;
   DISDialog(const DISDialog&) = delete;
   DISDialog& operator=(const DISDialog&) = delete;
 
+  // Shows the dialog and refreshes it at once (preferences, counts, enabled states).
   void show() override;
   // The append watch (always), then, while shown, the preferences into the controls,
   // the counters and the enabled states.

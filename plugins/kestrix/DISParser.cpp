@@ -1,6 +1,7 @@
 #include "plugins/kestrix/DISParser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -32,10 +33,20 @@ std::string systemErrorText(int error)
 }
 }
 
-DISParser::DISParser()
-    : library_(new KDISParser), lastEntityStateCull_(korvCore::getSystemTime()),
-      lastEmissionCull_(lastEntityStateCull_), buffer_(kBufferSize)
+DISParser::DISParser() : DISParser(std::make_unique<KDISParser>()) {}
+
+DISParser::DISParser(std::unique_ptr<DISLibraryInterface> library)
+    : library_(std::move(library)), lastEntityStateCull_(korvCore::getSystemTime()),
+      lastEmissionCull_(lastEntityStateCull_), batchBytes_(new char[std::size_t(kBatch) * kBufferSize]),
+      batchVectors_(kBatch), batchMessages_(kBatch)
 {
+  for (unsigned int i = 0; i < kBatch; ++i)
+  {
+    batchVectors_[i].iov_base = batchBytes_.get() + std::size_t(i) * kBufferSize;
+    batchVectors_[i].iov_len = kBufferSize;
+    batchMessages_[i].msg_hdr.msg_iov = &batchVectors_[i];
+    batchMessages_[i].msg_hdr.msg_iovlen = 1;
+  }
 }
 
 DISParser::~DISParser() { disconnectDIS(); }
@@ -80,7 +91,7 @@ int DISParser::connectDIS(const std::string& address, std::uint16_t port, const 
     disconnectDIS();
     return -1;
   }
-  socket_->increaseRcvBufferSize(kReceiveBufferSize);
+  raiseReceiveBuffer_();
 
   entityStates_ = std::make_shared<EntityStatePduProcessor>();
   emissions_ = std::make_shared<ElectronicEmissionsPduProcessor>();
@@ -90,8 +101,34 @@ int DISParser::connectDIS(const std::string& address, std::uint16_t port, const 
   return 0;
 }
 
+void DISParser::raiseReceiveBuffer_()
+{
+  socket_->increaseRcvBufferSize(kReceiveBufferSize);
+  // Linux keeps twice the size asked for; less means the system capped it.
+  const auto size = [this] {
+    int bytes = 0;
+    socklen_t length = sizeof bytes;
+    return socket_->getSockOpt(SOL_SOCKET, SO_RCVBUF, &bytes, &length) ? bytes : 0;
+  };
+  if (size() >= 2 * kReceiveBufferSize)
+    return;
+  // Past the system's cap, where this process may (CAP_NET_ADMIN).
+  const int wanted = kReceiveBufferSize;
+  socket_->setSockOpt(SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted);
+  const int held = size();
+  if (held >= 2 * kReceiveBufferSize)
+    return;
+  PICommon::notify("DIS receive buffer is " + std::to_string(held / 2) + " bytes, below the " +
+                       std::to_string(kReceiveBufferSize) +
+                       " asked for: bursts of traffic may be lost while the machine is busy (raise "
+                       "net.core.rmem_max to allow more)\n",
+                   PICommon::NOTIFY_WARN, "");
+}
+
 int DISParser::idleDIS()
 {
+  std::string lines;  // written to standard error once the mutex is released
+  int result = 0;
   try
   {
     if (!socket_)
@@ -100,69 +137,104 @@ int DISParser::idleDIS()
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       return 0;
     }
-    int received = 0;
-    if (socket_->readReady(0, 100000))
+    // What waits is read at once; only when nothing does, the step waits for it.
+    int read = socket_->readMany(batchMessages_.data(), kBatch, MSG_DONTWAIT);
+    if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
     {
-      received = socket_->readFrom(buffer_.data(), kBufferSize, 0, nullptr, nullptr);
-      if (received == 0)
+      read = 0;
+      if (socket_->readReady(0, 100000))
       {
-        // An empty datagram: counted, nothing to decode, no cull in this step.
-        Lock lock(mutex_);
-        ++counts_.datagrams;
-        ++counts_.tooShort;
-        return 0;
-      }
-      if (received < 0)
-      {
-        const std::string text = systemErrorText(errno);
-        std::cerr << "\nSocket error occurred: " << text << "\n";
-        Lock lock(mutex_);
-        ++counts_.readErrors;
-        return 0;
+        // Traffic after a quiet spell: let what follows it gather for a moment, so
+        // that a steady stream is read in batches rather than woken for datagram by
+        // datagram. The receive buffer holds far more than arrives meanwhile.
+        std::this_thread::sleep_for(std::chrono::microseconds(kGatherMicroseconds));
+        read = socket_->readMany(batchMessages_.data(), kBatch, MSG_DONTWAIT);
+        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+          read = 0;  // gone again (a datagram with a bad checksum): as nothing ready
       }
     }
-    Lock lock(mutex_);
-    step_(received);
-    return 0;
+    if (read < 0)
+    {
+      const std::string text = systemErrorText(errno);
+      std::cerr << "\nSocket error occurred: " << text << "\n";
+      Lock lock(mutex_);
+      ++counts_.readErrors;
+      return 0;
+    }
+    {
+      Lock lock(mutex_);
+      // A step that read only empty datagrams ends at once, without a cull.
+      bool cull = read == 0;
+      for (int i = 0; i < read; ++i)
+      {
+        const int received = static_cast<int>(batchMessages_[static_cast<std::size_t>(i)].msg_len);
+        ++counts_.datagrams;
+        if (received == 0)
+        {
+          ++counts_.tooShort;
+          continue;
+        }
+        cull = true;
+        try
+        {
+          decode_(static_cast<unsigned int>(i), received);
+        }
+        catch (const std::exception& e)
+        {
+          note_(e.what(), false, lines);
+          result = -1;
+        }
+        catch (...)
+        {
+          note_("An unexpected exception was raised", true, lines);
+          result = -1;
+        }
+      }
+      if (cull)
+        cull_();
+      unreportedLine_(false, lines);
+    }
   }
   catch (const std::exception& e)
   {
-    report_(e.what(), false);
+    Lock lock(mutex_);
+    note_(e.what(), false, lines);
+    result = -1;
   }
   catch (...)
   {
-    report_("An unexpected exception was raised", true);
+    Lock lock(mutex_);
+    note_("An unexpected exception was raised", true, lines);
+    result = -1;
   }
-  return -1;
+  if (!lines.empty())
+    std::cerr << lines;
+  return result;
 }
 
-void DISParser::step_(int received)
+void DISParser::decode_(unsigned int slot, int received)
 {
-  if (received > 0)
+  if (received < kMinimumDatagram)
   {
-    ++counts_.datagrams;
-    if (received < kMinimumDatagram)
-      ++counts_.tooShort;
-    else
-    {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
-      const unsigned int type = bytes[2];
-      if (library_->isSupportedPDU(type))
-        library_->process(buffer_.data(), static_cast<unsigned int>(received));
-      else
-      {
-        ++counts_.unsupported;
-        unsupported_.insert(type);
-      }
-      if (debug_)
-      {
-        const int length = (bytes[8] << 8) | bytes[9];
-        if (length < received)
-          std::cerr << "Multiple PDUs: " << length << " : bytes rcvd " << received << "\n";
-      }
-    }
+    ++counts_.tooShort;
+    return;
   }
-  cull_();
+  const char* bytes = slot_(slot);
+  const auto* header = reinterpret_cast<const unsigned char*>(bytes);
+  const unsigned int type = header[2];
+  if (library_->isSupportedPDU(type))
+    library_->process(bytes, static_cast<unsigned int>(received));
+  else
+  {
+    ++counts_.unsupported;
+    unsupported_.insert(type);
+  }
+  if (debug_)
+  {
+    const int length = (header[8] << 8) | header[9];
+    if (length < received)
+      std::cerr << "Multiple PDUs: " << length << " : bytes rcvd " << received << "\n";
+  }
 }
 
 void DISParser::cull_()
@@ -182,22 +254,60 @@ void DISParser::cull_()
   }
 }
 
-void DISParser::report_(const std::string& text, bool unexpected)
+namespace
 {
-  bool first = false;
+// What a refusal text says without its numbers (each run of digits one '#'), cut to
+// a length that names the PDU and the field: the key it is written once under.
+std::string refusalKind(const std::string& text)
+{
+  constexpr std::size_t kLongest = 160;
+  std::string kind;
+  kind.reserve(std::min(text.size(), kLongest));
+  for (std::size_t i = 0; i < text.size() && kind.size() < kLongest; ++i)
   {
-    Lock lock(mutex_);
-    lastError_ = text;
-    ++counts_.malformed;
-    first = reported_.insert(text).second;
+    if (std::isdigit(static_cast<unsigned char>(text[i])))
+    {
+      if (kind.empty() || kind.back() != '#')
+        kind += '#';
+    }
+    else
+      kind += text[i];
   }
-  // A stream of bad datagrams would flood the log: each text once per connection.
-  if (!first)
+  return kind;
+}
+}
+
+void DISParser::note_(const std::string& text, bool unexpected, std::string& lines)
+{
+  lastError_ = text;
+  ++counts_.malformed;
+  // A stream of bad datagrams would flood the log (and fill memory, were every text
+  // kept): each kind of refusal once per connection, and only so many kinds.
+  const std::string kind = refusalKind(text);
+  if (reported_.count(kind) != 0)
     return;
+  if (reported_.size() >= kReportedTexts)
+  {
+    ++unreported_;
+    return;
+  }
+  reported_.insert(kind);
   if (unexpected)
-    std::cerr << "\n< idleDIS EXC > An unexpected exception was raised!\n\n< ERR > Abnormal program termination\n";
+    lines += "\n< idleDIS EXC > An unexpected exception was raised!\n\n< ERR > Abnormal program termination\n";
   else
-    std::cerr << "\n< idleDIS EXC > The following exception was raised:\n\t " << text << "\n";
+    lines += "\n< idleDIS EXC > The following exception was raised:\n\t " + text + "\n";
+}
+
+void DISParser::unreportedLine_(bool force, std::string& lines)
+{
+  if (unreported_ == 0)
+    return;
+  const double now = korvCore::getSystemTime();
+  if (!force && now < lastUnreportedLine_ + kUnreportedPeriod)
+    return;
+  lines += "\n< idleDIS EXC > " + std::to_string(unreported_) + " more malformed datagrams\n";
+  unreported_ = 0;
+  lastUnreportedLine_ = now;
 }
 
 int DISParser::swapData(DataSwapContainer* container)
@@ -221,6 +331,10 @@ int DISParser::disconnectDIS()
   emissions_.reset();
   fires_.reset();
   detonations_.reset();
+  std::string lines;
+  unreportedLine_(true, lines);
+  if (!lines.empty())
+    std::cerr << lines;
   reported_.clear();
   if (!unsupported_.empty())
   {
@@ -281,6 +395,12 @@ DISParser::Counts DISParser::counts() const
   c.filtered = library.filtered;
   c.unknownVersion = library.unknownVersion;
   return c;
+}
+
+std::size_t DISParser::reportedKinds() const
+{
+  Lock lock(mutex_);
+  return reported_.size();
 }
 
 std::string DISParser::lastErrorText() const

@@ -3,23 +3,26 @@
 
 // The reception front end of the DIS plug-in: it opens the UDP socket for the
 // configured address (127.0.0.1 unicast, a multicast group, or broadcast on any or
-// one interface), and on the reception thread reads one datagram per step, hands
-// those of a supported PDU type to the DIS library adapter, which decodes them into
-// the four collectors, remembers the unsupported types that arrived, and lists the
-// entities and beams no longer heard. The host's main thread takes everything
-// gathered with swapData.
+// one interface), and on the reception thread reads every datagram waiting (up to a
+// batch per step, in one system call), hands those of a supported PDU type to the
+// DIS library adapter, which decodes them into the four collectors, remembers the
+// unsupported types that arrived, and lists the entities and beams no longer heard.
+// The host's main thread takes everything gathered with swapData.
 //
 // Threads: idleDIS runs on the reception thread, every other operation on the main
 // thread. The collectors, the adapter's decoding, the time-outs, the exercise
-// filter, the unsupported types, the cull times, the counts and the last error text
-// are guarded by one mutex; the socket is read outside it. connectDIS and
-// disconnectDIS run only while the reception thread is stopped. The active and debug
-// flags are atomic.
+// filter, the unsupported types, the cull times, the counts, the texts reported and
+// the last error text are guarded by one mutex, taken once per batch; the socket is
+// read outside it. connectDIS and disconnectDIS run only while the reception thread
+// is stopped. The active and debug flags are atomic.
 //
 // Security: DIS has no authentication; any host that can reach the port is heard.
 // An address other than 127.0.0.1 or a multicast group listens on every interface
 // (or the one given), and the port may be shared (SO_REUSEPORT) with other processes
-// of the same user.
+// of the same user. What a sender can make the parser keep is bounded: a refused
+// datagram's text is written once per connection for each kind of refusal (the text
+// with its numbers left out), at most kReportedTexts kinds, and beyond them a count
+// of the datagrams not shown at most every kUnreportedPeriod seconds.
 
 #include <atomic>
 #include <cstdint>
@@ -27,6 +30,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/uio.h>
 
 #include <OpenThreads/Mutex>
 
@@ -41,10 +46,24 @@ class DISParser
 public:
   // The largest datagram read.
   static constexpr int kBufferSize = 65535;
+  // Datagrams read in one system call, at most.
+  static constexpr unsigned int kBatch = 64;
+  // How long a step that woke for a datagram lets the ones after it gather before it
+  // reads them (50 at 50,000 a second): the delay a datagram may see.
+  static constexpr int kGatherMicroseconds = 1000;
   // Datagrams shorter than this hold no PDU and are ignored.
   static constexpr int kMinimumDatagram = 32;
-  // The receive buffer asked for, bytes.
-  static constexpr int kReceiveBufferSize = 0x20000;
+  // The receive buffer asked for, bytes: what the kernel holds while the reception
+  // thread is not running (a busy machine). Linux keeps twice the request and counts
+  // about 830 bytes for each small datagram, so 4 MiB hold some 10,000 Entity State
+  // PDUs: 200 ms at 50,000 a second. When the system caps the request
+  // (net.core.rmem_max) the parser asks past the cap where it may (SO_RCVBUFFORCE)
+  // and otherwise says so in a warning.
+  static constexpr int kReceiveBufferSize = 0x400000;
+  // Kinds of refusal whose text is written, per connection.
+  static constexpr std::size_t kReportedTexts = 100;
+  // Seconds between two lines that count the refused datagrams not written.
+  static constexpr double kUnreportedPeriod = 10.0;
 
   // What the reception side saw, for the statistics and the tests.
   struct Counts
@@ -60,6 +79,8 @@ public:
   };
 
   DISParser();
+  // With another DIS library adapter (the parser owns it).
+  explicit DISParser(std::unique_ptr<DISLibraryInterface> library);
   virtual ~DISParser();
   DISParser(const DISParser&) = delete;
   DISParser& operator=(const DISParser&) = delete;
@@ -68,8 +89,10 @@ public:
   // the low 8 bits of the TTL) and connects the adapter to fresh collectors. 0, or
   // -1 with a notification when the address is invalid or the socket cannot be opened.
   int connectDIS(const std::string& address, std::uint16_t port, const std::string& interface, std::uint16_t ttl);
-  // One step of the reception thread: waits up to 0.1 s for a datagram, decodes it,
-  // culls. 0, or -1 after a caught exception (its text becomes the last error text).
+  // One step of the reception thread: reads the datagrams waiting (at most kBatch;
+  // when none waits, waits up to 0.1 s for one), decodes them, culls. 0, or -1 when
+  // a datagram of the step raised an exception (its text becomes the last error
+  // text; the other datagrams of the step are decoded all the same).
   int idleDIS();
   // Hands what the collectors gathered, and the last error text, to the container.
   // Nothing without a valid socket. Always 0.
@@ -89,6 +112,8 @@ public:
   void setActive(bool on) { active_ = on; }
 
   Counts counts() const;
+  // Kinds of refusal whose text was written this connection (at most kReportedTexts).
+  std::size_t reportedKinds() const;
   std::string lastErrorText() const;
   // System times of the last culls (seconds since 1970).
   double lastEntityStateCull() const;
@@ -97,11 +122,20 @@ public:
   const SockUDP* socket() const { return socket_.get(); }
 
 private:
-  // Decodes a datagram and culls; under the mutex.
-  void step_(int received);
+  // Decodes the datagram of the batch's slot; under the mutex. Throws what decoding
+  // throws.
+  void decode_(unsigned int slot, int received);
+  // Asks for kReceiveBufferSize, past the system's cap where allowed; warns when the
+  // socket holds less.
+  void raiseReceiveBuffer_();
   void cull_();
-  // Writes an exception's text to standard error once per text and connection.
-  void report_(const std::string& text, bool unexpected);
+  // Under the mutex: the text becomes the last error text and is counted; the lines
+  // to write for it, if any, are appended to `lines`.
+  void note_(const std::string& text, bool unexpected, std::string& lines);
+  // Under the mutex: the line counting the refused datagrams not written, when there
+  // are any and `force` or the period has passed since the last one.
+  void unreportedLine_(bool force, std::string& lines);
+  const char* slot_(unsigned int slot) const { return batchBytes_.get() + std::size_t(slot) * kBufferSize; }
 
   std::uint16_t port_ = 3000;
   std::string address_ = "127.0.0.1";
@@ -123,9 +157,15 @@ private:
   mutable OpenThreads::Mutex mutex_;
   std::atomic<bool> active_{false};
   std::set<std::uint32_t> unsupported_;
-  std::set<std::string> reported_;  // exception texts written this connection
+  std::set<std::string> reported_;  // kinds of refusal written this connection
+  std::uint64_t unreported_ = 0;    // refused datagrams not written since the last count line
+  double lastUnreportedLine_ = 0.0;
   Counts counts_;
-  std::vector<char> buffer_;  // the reception thread's
+  // The reception thread's batch: kBatch buffers of kBufferSize bytes, left
+  // uninitialised so that only the pages datagrams land on are ever touched.
+  std::unique_ptr<char[]> batchBytes_;
+  std::vector<iovec> batchVectors_;
+  std::vector<mmsghdr> batchMessages_;
 };
 }
 

@@ -353,6 +353,16 @@ int SockUDP::readFrom(void* buffer, int size, int flags, sockaddr* from, socklen
   return static_cast<int>(::recvfrom(descriptor_, buffer, static_cast<std::size_t>(size), flags, from, fromLength));
 }
 
+int SockUDP::readMany(mmsghdr* messages, unsigned int count, int flags) const
+{
+  if (!isValid())
+  {
+    errno = EBADF;
+    return -1;
+  }
+  return ::recvmmsg(descriptor_, messages, count, flags, nullptr);
+}
+
 int SockUDP::writeTo(const void* data, int length, int flags, const sockaddr* to, socklen_t toLength) const
 {
   return static_cast<int>(::sendto(descriptor_, data, static_cast<std::size_t>(length), flags, to, toLength));

@@ -174,6 +174,10 @@ public:
   int read(void* buffer, int size, int flags) const override;
   int write(const void* data, int length, int flags) const override;
   virtual int readFrom(void* buffer, int size, int flags, sockaddr* from, socklen_t* fromLength) const;
+  // Reads up to `count` datagrams in one call (recvmmsg): each message names its
+  // buffers and gets the length read in msg_len. The number read, or -1 (errno set;
+  // EAGAIN with MSG_DONTWAIT when nothing waits). -1 with EBADF when not valid.
+  int readMany(mmsghdr* messages, unsigned int count, int flags) const;
   virtual int writeTo(const void* data, int length, int flags, const sockaddr* to, socklen_t toLength) const;
 
   bool isConnected() const { return connected_; }

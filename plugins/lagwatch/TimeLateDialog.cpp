@@ -72,11 +72,23 @@ void notify(const std::string& text, PICommon::NotifySeverity severity)
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// The text of the named child; empty when there is none.
-std::string childText(const XML::XmlTree* element, const char* name)
+// A threshold is a plain duration: its text read as a time counted from the start
+// of the reference year, without wrapping at the year's end ("9000:00:00" is 9000
+// hours). INVALID_TIME when the text does not read or is negative (`negative` then
+// tells which); a minus sign is looked at in the text itself, since a time before
+// 1970 reads as 1970.
+double readDuration(const std::string& text, bool& negative)
 {
-  const XML::XmlTree* child = element->findChild(name);
-  return child != nullptr ? child->text() : std::string();
+  negative = false;
+  const int year = PIData::getReferenceYear();
+  const korvCore::TimeFormatterRegistry registry(false);
+  korvCore::TimeStamp stamp;
+  if (registry.fromString(text, stamp, year) != 0)
+    return INVALID_TIME;
+  const double seconds = stamp.secondsSinceRefYear(year).convert_();
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  negative = seconds < 0.0 || (first != std::string::npos && text[first] == '-');
+  return negative ? INVALID_TIME : seconds;
 }
 
 // A stretch factor as strtol reads it in base 0 (decimal, 0x hexadecimal, 0
@@ -329,15 +341,20 @@ QWidget* TimeLateDialog::createLightBox_(const XML::XmlTree* element, int& stret
   list->setSelectionMode(QAbstractItemView::NoSelection);
 
   // Thresholds of this light box; the file-wide ones where it sets none it can read.
-  double warn = interpretTime_(childText(element, XML_WARN_TIME));
-  double late = interpretTime_(childText(element, XML_LATE_TIME));
-  double inactive = interpretTime_(childText(element, XML_INACTIVE_TIME));
-  if (warn == INVALID_TIME)
-    warn = warnTime_;
-  if (late == INVALID_TIME)
-    late = lateTime_;
-  if (inactive == INVALID_TIME)
-    inactive = inactiveTime_;
+  // A negative one is refused with its line.
+  const auto threshold = [element](const char* name, const char* label, double fileWide) {
+    const XML::XmlTree* child = element->findChild(name);
+    bool negative = false;
+    const double seconds = readDuration(child != nullptr ? child->text() : std::string(), negative);
+    if (negative)
+      notify(std::string(label) + " time string " + quoted(child->text()) + " is invalid. (Line #" +
+                 std::to_string(child->line()) + ")\n",
+             PICommon::NOTIFY_WARN);
+    return seconds == INVALID_TIME ? fileWide : seconds;
+  };
+  const double warn = threshold(XML_WARN_TIME, "Warn", warnTime_);
+  const double late = threshold(XML_LATE_TIME, "Late", lateTime_);
+  const double inactive = threshold(XML_INACTIVE_TIME, "Inactive", inactiveTime_);
 
   const XML::XmlTree* entityList = element->findChild(XML_ENTITY_LIST);
   if (entityList != nullptr)
@@ -373,11 +390,8 @@ int TimeLateDialog::interpretColor_(const std::string& text, QColor& color) cons
 
 double TimeLateDialog::interpretTime_(const std::string& text) const
 {
-  const korvCore::TimeFormatterRegistry registry(false);
-  korvCore::TimeStamp stamp;
-  if (registry.fromString(text, stamp, PIData::getReferenceYear()) != 0)
-    return INVALID_TIME;
-  return stamp.secondsSinceRefYear().convert_();
+  bool negative = false;
+  return readDuration(text, negative);
 }
 
 void TimeLateDialog::rebuildGui_()

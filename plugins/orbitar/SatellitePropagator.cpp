@@ -103,7 +103,7 @@ int SatellitePropagator::loadTLE(const std::string& fileName, std::vector<TLE::S
   elements_.clear();
   satellites_.clear();
 
-  const int read = ParseTLE::parseTLEFile(fileName, &elements_);
+  const int read = ParseTLE::parseTLEFile(fileName, &elements_, &loadFault_);
   if (read != 0)
     return read;
 

@@ -79,6 +79,8 @@ public:
    * @return 0; -1 when headers is null (nothing changed); the reader's code when it failed
    */
   int loadTLE(const std::string& fileName, std::vector<TLE::SatHeader>* headers);
+  /// What the last loadTLE found wrong in its file first, with its line (see ParseTLE); empty when nothing
+  const std::string& loadFault() const { return loadFault_; }
 
   /// One pass at the current clock time: one position per satellite that propagates
   void idle();
@@ -117,6 +119,7 @@ private:
 
   std::vector<TLE::SatPos> positions_;
   std::map<int, ParseTLE::TwoLineElement> elements_;
+  std::string loadFault_;
   std::map<std::uint64_t, double> epochOffsets_;
   korvCore::TimeClock clock_;
   std::vector<Satellite> satellites_;  ///< initialised records, ascending number

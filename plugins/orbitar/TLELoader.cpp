@@ -10,6 +10,7 @@
 #include "plugins/orbitar/TLEDialog.h"
 #include "plugins/orbitar/TLEPluginEngine.h"
 #include "plugins/orbitar/TLEPrefs.h"
+#include "standin/notify/korvNotify.h"
 
 TLELoader::TLELoader() = default;
 
@@ -53,6 +54,9 @@ int TLELoader::StartUp(PIApp::CommandLineArguments const& arguments)
   const bool autoStart = arguments.isOptionSet("autoStart");
   if (!configFile.empty())
     prefs.loadConfigFile(configFile);
+  else if (arguments.isOptionSet("configFile") && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+    korvNotify::notify(korvNotify::NOTIFY_ERROR) << Name() << ": --configFile needs the name of a configuration file"
+                                                 << std::endl;
 
   if (!timerFunctor_)
     timerFunctor_ = makeCallbackFunctor(this, &TLELoader::onCallback);

@@ -436,7 +436,12 @@ namespace
   class Parser
   {
   public:
-    Parser(ByteSource source, std::map<int, TwoLineElement>& elements) : reader_(source), elements_(elements) {}
+    Parser(ByteSource source, std::map<int, TwoLineElement>& elements, std::string* firstFault)
+      : reader_(source), elements_(elements), firstFault_(firstFault)
+    {
+      if (firstFault_)
+        firstFault_->clear();
+    }
 
     int run()
     {
@@ -586,6 +591,8 @@ namespace
       ++bad_;
       if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
         korvNotify::notify(korvNotify::NOTIFY_ERROR) << text << " at line " << lineNumber << std::endl;
+      if (firstFault_ && bad_ == 1)
+        *firstFault_ = text + " at line " + std::to_string(lineNumber);
       helpOnce();
     }
 
@@ -599,6 +606,8 @@ namespace
 
     int finish()
     {
+      if (firstFault_ && bad_ > 1)
+        *firstFault_ += " (and " + std::to_string(bad_ - 1) + " more bad element set" + (bad_ > 2 ? "s" : "") + ")";
       if (read_ > 0)
         return 0;
       if (bad_ == 0)
@@ -606,6 +615,8 @@ namespace
         // Nothing but blank lines
         if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
           korvNotify::notify(korvNotify::NOTIFY_ERROR) << NAME_ERROR << std::endl;
+        if (firstFault_)
+          *firstFault_ = "no element set in the file";
         helpOnce();
       }
       return -2;
@@ -618,6 +629,7 @@ namespace
     size_t read_ = 0;
     size_t bad_ = 0;
     bool helped_ = false;
+    std::string* firstFault_;
   };
 }
 
@@ -632,14 +644,14 @@ std::string detail::fieldFault(const std::string& line, int which)
   return line.size() == ELEMENT_LINE_LENGTH ? ParseTLE::fieldFault(line, which) : std::string("size");
 }
 
-int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements)
+int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements, std::string* firstFault)
 {
   if (!elements)
     return -2;
-  return Parser(ByteSource(in), *elements).run();
+  return Parser(ByteSource(in), *elements, firstFault).run();
 }
 
-int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements)
+int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements, std::string* firstFault)
 {
   if (!elements)
     return -2;
@@ -649,9 +661,11 @@ int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* ele
   {
     if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
       korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Cannot open input TLE file <" << fileName << ">" << std::endl;
+    if (firstFault)
+      *firstFault = "the file cannot be opened";
     return -2;
   }
-  const int result = Parser(ByteSource(fd), *elements).run();
+  const int result = Parser(ByteSource(fd), *elements, firstFault).run();
   ::close(fd);
   return result;
 }

@@ -35,13 +35,16 @@ namespace ParseTLE
    * SGP4 reader takes that is not a number, different catalogue numbers on the two lines, a
    * missing line 2. A catalogue number already in the map is warned about and the first set
    * kept. The format help text goes to standard output once, after the first bad set.
+   * @param firstFault when given, receives the first problem reported, with its line number
+   *   ("... at line N"), and the number of bad sets after it; empty when there was none
    * @return 0 when at least one element set was read, -2 when none was (or elements is null,
    *   or the file cannot be opened)
    */
-  int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements);
+  int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements,
+    std::string* firstFault = nullptr);
 
   /// The same from a stream (the precision of standard output is left alone)
-  int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements);
+  int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements, std::string* firstFault = nullptr);
 
   /// Writes the format help text (68 lines) to out and flushes it
   std::ostream& correctTLEFormat(std::ostream& out);

@@ -110,7 +110,13 @@ int TLEPluginEngine::connectToTLE()
     const int loaded = prop_.connectTLE(prefs->tleFile, &headers);
     statusText_("");
     if (loaded != 0)
+    {
+      // What failed and where, for the message box: the file, and its first bad line
+      const std::string& fault = prop_.propagator().loadFault();
+      data_.errorText = "No satellite could be read from the element-set file \"" + prefs->tleFile + "\"" +
+        (prefs->tleFile.empty() ? std::string(": no file is named (TLE_TLEFile)") : ": " + fault) + "\n";
       return loaded;
+    }
     if (headers.empty())
     {
       // Nothing to place the scenario at, nothing to show

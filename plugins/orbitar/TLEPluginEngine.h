@@ -38,7 +38,7 @@ public:
 
   /**
    * 0 when connected; 1 (with errorText) when refused or failed, or the element-file reader's
-   * code when the file did not load (errorText empty)
+   * code when the file did not load (errorText: the file and its first bad line)
    */
   int connectToTLE();
   /// One timer tick: takes the thread's positions and adds them to the platforms; 0, or -1

@@ -76,6 +76,69 @@ namespace
     text << std::hex << std::setw(8) << std::setfill('0') << value;
     return text.str();
   }
+
+  /// Longest part of a line echoed back (characters, after escaping)
+  const size_t MOST_ECHOED = 80;
+
+  /// A line as it can be shown: bytes other than printable ASCII as \xNN, cut after
+  /// MOST_ECHOED characters with "..."
+  std::string printable(const std::string& line)
+  {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : line)
+    {
+      const unsigned char byte = static_cast<unsigned char>(c);
+      if (byte >= 0x20 && byte < 0x7F)
+        text += c;
+      else if (c == '\t')
+        text += "\\t";
+      else
+        text += std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0xF];
+      if (text.size() >= MOST_ECHOED)
+        return text + "...";
+    }
+    return text;
+  }
+
+  /// A line of a two-line element set: 69 characters beginning "1 " or "2 "
+  bool isElementLine(const std::string& line)
+  {
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+      text.pop_back();
+    return text.size() == 69 && (text[0] == '1' || text[0] == '2') && text[1] == ' ';
+  }
+
+  /// What a configuration file holds that is no configuration: the first line with bytes that
+  /// are not text (control characters other than tab and carriage return), and the number of
+  /// element-set lines
+  struct Contents
+  {
+    size_t binaryLine = 0;  ///< from 1; 0 when every line is text
+    size_t elementLines = 0;
+  };
+
+  Contents examine(std::istream& in)
+  {
+    Contents contents;
+    std::string line;
+    for (size_t number = 1; std::getline(in, line); ++number)
+    {
+      for (const char c : line)
+      {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7F)
+        {
+          contents.binaryLine = number;
+          return contents;
+        }
+      }
+      if (isElementLine(line))
+        ++contents.elementLines;
+    }
+    return contents;
+  }
 }
 
 TLEPrefs::TLEPrefs()
@@ -305,6 +368,23 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
     return 1;
   }
 
+  // A file of another kind is refused as a whole, with one message saying what it is
+  const Contents contents = examine(in);
+  if (contents.binaryLine != 0 || contents.elementLines >= 2)
+  {
+    PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+    if (contents.binaryLine != 0)
+      std::cerr << "Error: \"" << printable(fileName) << "\" is not a configuration file: line "
+                << contents.binaryLine << " holds bytes that are not text" << std::endl;
+    else
+      std::cerr << "Error: \"" << printable(fileName) << "\" is an element-set (TLE) file, not a configuration "
+                << "file: name it in a configuration file with the line \"" << DP_TLE_FILE << " "
+                << printable(fileName) << "\"" << std::endl;
+    return 1;
+  }
+  in.clear();
+  in.seekg(0);
+
   std::cout << "Loading configuration file: \"" << fileName << "\"" << std::endl;
   configFile = fileName;
   PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
@@ -316,7 +396,7 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
     if (words.empty() || words[0].find('#') != std::string::npos)
       continue;
     if (words.size() == 1 || !applyConfigLine_(words))
-      std::cout << std::endl << "Did not understand: " << line << std::endl;
+      std::cout << std::endl << "Did not understand: " << printable(line) << std::endl;
   }
   return 0;
 }

@@ -73,8 +73,10 @@ public:
   int saveConfigFile(const std::string& fileName);
   /**
    * 0 when the file was found and read; 1 for an empty name (which empties configFile and its
-   * key), a missing file or one that cannot be read (nothing changes). Lines that do not read
-   * are reported on standard output and skipped.
+   * key), a missing file, one that cannot be read, one with bytes that are not text, or an
+   * element-set file given in place of a configuration (nothing changes; one message on standard
+   * error says which). Lines that do not read are reported on standard output, printable
+   * characters only and cut short, and skipped.
    */
   int loadConfigFile(const std::string& fileName);
 

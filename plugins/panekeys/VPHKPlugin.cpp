@@ -1,8 +1,10 @@
 #include "plugins/panekeys/VPHKPlugin.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <system_error>
 
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
@@ -90,7 +92,8 @@ int VPHKPlugin::StartUp(PIApp::CommandLineArguments const& arguments)
   else if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
   {
     korvNotify::notify(korvNotify::NOTIFY_DEBUG_INFO)
-        << Name() << ": VPHK configuration file was not specified.  VHPK disabled." << std::endl;
+        << Name() << ": no VPHK action file was given (option --file), so the viewport hot keys are off."
+        << std::endl;
   }
   return 0;
 }
@@ -99,6 +102,14 @@ int VPHKPlugin::loadFile_(const std::string& path)
 {
   configFileName_ = path;
   std::cout << "[VPHotKey] Loading configuration file: " << path << std::endl;
+  // A folder opens as a stream that reads nothing: it is no action file.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+  {
+    std::cerr << "  Not a readable file" << std::endl;
+    configFileName_ += " (not a readable file)";
+    return 1;
+  }
   std::ifstream in(path);
   if (!in.is_open())
   {

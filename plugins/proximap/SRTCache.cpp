@@ -1,6 +1,7 @@
 #include "plugins/proximap/SRTCache.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "framework/data/PIDataEntities.h"
@@ -69,8 +70,7 @@ double SRTCache::toMagnetic(double trueAngle) const
 
 void SRTCache::keepVariance_(double variance)
 {
-  if (srtIsKnown(variance))
-    variance_ = variance;
+  variance_ = srtIsKnown(variance) ? variance : std::numeric_limits<double>::quiet_NaN();
 }
 
 void SRTCache::varianceAtScenarioOrigin_(int coordSystem)
@@ -81,11 +81,11 @@ void SRTCache::varianceAtScenarioOrigin_(int coordSystem)
   frame.verticalDatum = PIData::PI_VERTDATUM_WGS84;
   frame.userVertOffsetValue = 0.0;
   frame.magneticVariance = PI_MAGVAR_TRUE;
-  if (PIData::getScenarioCoordReferenceFrame(&frame) != 0)
-    return;
   const PIData::PIPoint& o = frame.originLla;
-  if (srtIsKnown(o.x) && srtIsKnown(o.y) && srtIsKnown(o.z))
+  if (PIData::getScenarioCoordReferenceFrame(&frame) == 0 && srtIsKnown(o.x) && srtIsKnown(o.y) && srtIsKnown(o.z))
     keepVariance_(PIKorvid::getMagneticVariance(o.x, o.y, o.z, -1.0));
+  else
+    keepVariance_(std::numeric_limits<double>::quiet_NaN());
 }
 
 void SRTCache::update(std::uint64_t source, const std::set<std::uint64_t>& ids, bool useMsl)

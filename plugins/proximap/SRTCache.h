@@ -12,8 +12,9 @@
 // latitude and longitude (radians) and altitude (metres) above the WGS-84
 // ellipsoid, or above mean sea level for the altitude field with the MSL option.
 // Entries hold true bearings (radians, [0, 2pi)); toMagnetic adds the variance of
-// the last update. A variance the host answers as unknown (PI_INVALID_DOUBLE, or
-// not a number) is not used: the last known one (0 at first) stays.
+// the last update. A variance the host does not give (no answer, PI_INVALID_DOUBLE,
+// or not finite) is unknown: the variance is then NaN, and so is every magnetic
+// angle, until an update gets a known one.
 //
 // Host main thread only.
 
@@ -54,10 +55,10 @@ public:
   const CacheEntry* get(std::uint64_t id) const;
   // No effect without an entry.
   void setDrawAssociationFlag(std::uint64_t id, bool draw);
-  // A true angle (radians) as magnetic, in [0, 2pi).
+  // A true angle (radians) as magnetic, in [0, 2pi); NaN while the variance is unknown.
   double toMagnetic(double trueAngle) const;
   std::uint64_t getSourceID() const { return sourceId_; }
-  // The variance (radians) toMagnetic adds.
+  // The variance (radians) toMagnetic adds; NaN when unknown.
   double magneticVariance() const { return variance_; }
   // True inside the display host (either version line).
   static bool inKorvid();
@@ -68,7 +69,7 @@ private:
   void updateCacheEntry_(std::uint64_t id, const PIData::PIPlatformPoint* source, bool sourceUnchanged, bool useMsl,
                          bool inHost);
   void removeUnusedCacheIDs_(const std::set<std::uint64_t>& ids);
-  // The variance at the scenario's reference origin, kept when the host gives none.
+  // The variance at the scenario's reference origin; unknown when the host gives none.
   void varianceAtScenarioOrigin_(int coordSystem);
   void keepVariance_(double variance);
 

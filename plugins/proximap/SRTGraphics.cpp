@@ -126,9 +126,11 @@ std::string SRTGraphics::labelText(const SRTCache::CacheEntry& entry) const
     bearing = cache_.toMagnetic(bearing);
     north = "M";
   }
-  std::string text = srtFormat("%lld%s %s %lld %s", srtRoundHalfAway(DEGREES_PER_RADIAN * bearing),
-                               korvCore::STR_DEGREE_SYMBOL_ASCII.c_str(), north, srtRoundHalfAway(range),
-                               unitAbbreviation(settings_.distanceUnits).c_str());
+  // A magnetic bearing is unknown while the variance is.
+  std::string text = std::isfinite(bearing) ? srtFormat("%lld%s %s", srtRoundHalfAway(DEGREES_PER_RADIAN * bearing),
+                                                        korvCore::STR_DEGREE_SYMBOL_ASCII.c_str(), north)
+                                            : std::string("---");
+  text += srtFormat(" %lld %s", srtRoundHalfAway(range), unitAbbreviation(settings_.distanceUnits).c_str());
   if (settings_.includeAltitude)
   {
     const double altitude = UTILS::unitsConvertValue(UTILS::UNITS_METERS,
@@ -173,7 +175,8 @@ void SRTGraphics::drawAssociation_(const SRTCache::CacheEntry* platform, const S
                                 platform->elevationFromSource,
                                 platform->groundDistance,
                                 platform->altitude,
-                                cache_.magneticVariance(),
+                                // an unknown (NaN) variance compares equal to itself
+                                std::isnan(cache_.magneticVariance()) ? HUGE_VAL : cache_.magneticVariance(),
                                 static_cast<double>(s.distanceUnits),
                                 static_cast<double>(s.altitudeUnits),
                                 static_cast<double>(s.includeAltitude),

@@ -8,8 +8,10 @@
 #include <fox-1.6/fx.h>
 
 #include "framework/common/PIActions.h"
+#include "framework/common/PICommonCore.h"
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/CategoryAndNameFilter.h"
+#include "pluginutils/FilterFrame.h"
 
 // The settings file, section "SETTINGS", keys in the order written and read:
 //   1 "Range" real (metres)              21 "ColWidthPreUDDD" int
@@ -237,7 +239,17 @@ int SRTSettings::loadFromFile(const std::string& fileName)
     const int value = file.readIntEntry(SECTION, key, current);
     return valid(value) ? value : current;
   };
-  auto anyInt = [](int) { return true; };
+  // The entity-state choices are values of their enum: another number is refused
+  // with a message, and the current choice is kept.
+  auto readFilterState = [&](const char* key, int current) {
+    const int value = file.readIntEntry(SECTION, key, current);
+    if (value >= PUCategoryFilter::FilterFrame::ACTIVE && value <= PUCategoryFilter::FilterFrame::ACTIVE_AND_NOT_ACTIVE)
+      return value;
+    PICommon::notify(fileName + ": " + key + "=" + std::to_string(value) +
+                         " is not an entity-state choice (0, 1 or 2); keeping " + std::to_string(current) + ".\n",
+                     PICommon::NOTIFY_WARN, std::string());
+    return current;
+  };
   auto notNegative = [](int v) { return v >= 0; };
 
   const double readRange = file.readRealEntry(SECTION, "Range", range);
@@ -263,8 +275,8 @@ int SRTSettings::loadFromFile(const std::string& fileName)
   for (int c = 0; c < LIST_COLUMNS; ++c)
     autoColumnWidths[c] = readInt(AUTO_WIDTH_KEYS[c], autoColumnWidths[c], notNegative);
   listSplit = readInt("ListSplit", listSplit, notNegative);
-  referenceTrackFilter = readInt("ReferenceTrackFilter", referenceTrackFilter, anyInt);
-  presetTrackFilter = readInt("PresetTrackFilter", presetTrackFilter, anyInt);
+  referenceTrackFilter = readFilterState("ReferenceTrackFilter", referenceTrackFilter);
+  presetTrackFilter = readFilterState("PresetTrackFilter", presetTrackFilter);
 
   setDialogFont(file.readStringEntry(SECTION, "DialogFont", dialogFont().c_str()));
   setDialogTextColor(readColor("DialogTextColor", dialogTextColor()));

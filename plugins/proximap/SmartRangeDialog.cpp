@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -87,6 +88,28 @@ void setTgtSelForChildren(FXWindow* w, FXObject* target, FXuint message)
     setTgtSelForChildren(child, target, message);
 }
 
+// Room kept free at the screen's right and bottom edges (pixels): a window manager adds
+// its title bar and borders around the size asked for.
+constexpr FXint DECORATION_MARGIN = 40;
+// Space between the dialog and its preferences beside it (pixels).
+constexpr FXint BESIDE_GAP = 8;
+
+// A position along one screen axis at which a window of `size` lies wholly on a screen
+// of `screen`, as near `wanted` as it can be.
+FXint onScreen(FXint wanted, FXint size, FXint screen)
+{
+  return std::max(0, std::min(wanted, screen - size - DECORATION_MARGIN));
+}
+
+// The screen's size; 0 without a display.
+void screenSize(FXApp* app, FXint& width, FXint& height)
+{
+  FXRootWindow* root = app->getRootWindow();
+  const bool known = root != nullptr && root->id() != 0;
+  width = known ? root->getWidth() : 0;
+  height = known ? root->getHeight() : 0;
+}
+
 // The decimals of ranges and altitudes.
 int decimals(const SRTSettings& settings) { return std::max(0, settings.precision); }
 
@@ -95,6 +118,21 @@ std::string altitudeText(const SRTSettings& settings, double metres)
   const double value = UTILS::unitsConvertValue(UTILS::UNITS_METERS,
                                                 static_cast<UTILS::UnitType_t>(settings.altitudeUnits), metres);
   return srtFormat("%.*f %s", decimals(settings), value, settings.useMslAlt ? "MSL" : "HAE");
+}
+
+// A bearing cell: whole degrees and the north it counts from, or "---" when an
+// angle is unknown (a magnetic one while the magnetic variance is).
+std::string bearingText(std::initializer_list<double> radians, const char* north)
+{
+  std::string text;
+  for (const double angle : radians)
+  {
+    if (!std::isfinite(angle))
+      return "---";
+    text += srtFormat("%s%lld%s", text.empty() ? "" : " / ", srtRoundHalfAway(angle * DEGREES_PER_RADIAN),
+                      DEGREE.c_str());
+  }
+  return text + " " + north;
 }
 
 // The column's section of a row.
@@ -259,11 +297,47 @@ SmartRangeDialog::~SmartRangeDialog()
 
 void SmartRangeDialog::create()
 {
+  // First opened by the main window's lower-right corner, wholly on the screen.
   FXWindow* main = PICommon::getMainWindow();
   if (main != nullptr && !getApp()->reg().existingEntry("WindowDimensions", (getRegistryKey() + "_x").text()))
-    move(main->getX() + main->getWidth(), main->getY() + main->getHeight());
+  {
+    FXint x = main->getX() + main->getWidth();
+    FXint y = main->getY() + main->getHeight();
+    FXint screenWidth = 0;
+    FXint screenHeight = 0;
+    screenSize(getApp(), screenWidth, screenHeight);
+    if (screenWidth > 0)
+    {
+      x = onScreen(x, getWidth(), screenWidth);
+      y = onScreen(y, getHeight(), screenHeight);
+    }
+    move(x, y);
+  }
   FUDialogBox::create();
   prefsDialog_->create();
+}
+
+// The preferences beside the dialog, not over it: on its left when there is room,
+// else on its right, else where they cover least of it; top edges level, wholly on
+// the screen.
+void SmartRangeDialog::placePrefsBeside_()
+{
+  FXint screenWidth = 0;
+  FXint screenHeight = 0;
+  screenSize(getApp(), screenWidth, screenHeight);
+  if (screenWidth == 0)
+  {
+    prefsDialog_->show(PLACEMENT_OWNER);
+    return;
+  }
+  const FXint width = prefsDialog_->getWidth();
+  const FXint left = getX() - BESIDE_GAP - width;
+  const FXint right = getX() + getWidth() + BESIDE_GAP;
+  FXint x = left;
+  if (left < 0)
+    x = right + width + DECORATION_MARGIN <= screenWidth ? right : (getX() > screenWidth - right ? 0 : right);
+  prefsDialog_->move(onScreen(x, width, screenWidth), onScreen(getY(), prefsDialog_->getHeight(), screenHeight));
+  prefsDialog_->show();
 }
 
 void SmartRangeDialog::show()
@@ -293,7 +367,9 @@ void SmartRangeDialog::listenToPIAppEvents(PIApplicationEvents_t event, void* da
 
 void SmartRangeDialog::showOptions_(SRTPrefsDialog::Pages page, FXuint placement)
 {
-  if (placement != 0)
+  if (placement == PLACEMENT_OWNER)
+    placePrefsBeside_();
+  else if (placement != 0)
     prefsDialog_->show(placement);
   else
     prefsDialog_->show();
@@ -322,7 +398,7 @@ FXString SmartRangeDialog::getListText(unsigned long id) const
     course = tool_->toMagnetic(course);
     north = "M";
   }
-  text += srtFormat("\t%lld%s %s", srtRoundHalfAway(course * DEGREES_PER_RADIAN), DEGREE.c_str(), north);
+  text += "\t" + bearingText({course}, north);
   text += srtFormat("\t%lld", srtRoundHalfAway(entry->speed * KNOTS_PER_METRE_PER_SECOND));
   text += "\t" + altitudeText(s, entry->altitude);
   if (!entry->hasSource)
@@ -336,8 +412,7 @@ FXString SmartRangeDialog::getListText(unsigned long id) const
     from = tool_->toMagnetic(from);
     to = tool_->toMagnetic(to);
   }
-  text += srtFormat("\t%lld%s / %lld%s %s", srtRoundHalfAway(from * DEGREES_PER_RADIAN), DEGREE.c_str(),
-                    srtRoundHalfAway(to * DEGREES_PER_RADIAN), DEGREE.c_str(), north);
+  text += "\t" + bearingText({from, to}, north);
   const double range = UTILS::unitsConvertValue(UTILS::UNITS_METERS, static_cast<UTILS::UnitType_t>(s.distanceUnits),
                                                 entry->groundDistance);
   text += srtFormat("\t%.*f", decimals(s), range);
@@ -593,8 +668,9 @@ long SmartRangeDialog::onUpdRefCourse(FXObject* sender, FXSelector, void*)
     degrees = tool_->toMagnetic(refCourse_ / DEGREES_PER_RADIAN) * DEGREES_PER_RADIAN;
     north = "M";
   }
-  static_cast<FXLabel*>(sender)->setText(
-      srtFormat("%lld%s %s", srtRoundHalfAway(degrees), DEGREE.c_str(), north).c_str());
+  const std::string text =
+      std::isfinite(degrees) ? srtFormat("%lld%s %s", srtRoundHalfAway(degrees), DEGREE.c_str(), north) : "---";
+  static_cast<FXLabel*>(sender)->setText(text.c_str());
   return 1;
 }
 

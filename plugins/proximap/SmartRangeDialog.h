@@ -144,7 +144,9 @@ protected:
 
 private:
   void constructUserInterface_();
+  // PLACEMENT_OWNER: beside the dialog (placePrefsBeside_).
   void showOptions_(SRTPrefsDialog::Pages page, FX::FXuint placement = 0);
+  void placePrefsBeside_();
   FX::FXWindow* setTargetSelector_(FX::FXWindow* w, FX::FXObject* target, FX::FXuint message);
   void updatePrepopList_(const SRTAbstractIdList& ids);
   void updateAutoList_(const std::set<unsigned long>& ids);

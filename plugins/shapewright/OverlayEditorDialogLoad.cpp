@@ -41,21 +41,36 @@ std::string gogFileName(const std::string& fileName)
 std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const std::string& fileName,
                                                       unsigned long hostId)
 {
-  cleanupPriorGOG_();
+  // The text is read before anything of the overlay being edited changes: a file
+  // that cannot be read, or only part of the way, leaves that overlay, its file name
+  // and Save as they are. Shapes for a platform are built about its reference
+  // position; the overlay's own converter takes them over once they are added.
+  korvCore::Vec3 position(0.0, 0.0, 0.0);
+  korvCore::Vec3 orientation(0.0, 0.0, 0.0);
+  PointConverter staging;
   SerializeToShape builder(*preferences_);
   GogToSerializer reader;
   if (hostId != 0)
   {
-    korvCore::Vec3 position(0.0, 0.0, 0.0);
-    korvCore::Vec3 orientation(0.0, 0.0, 0.0);
     findDefaultRefLla_(hostId, position, orientation);
-    createRelativeReferencePlatform_(position, orientation);
-    converter_->setReferenceLla(position, referencePlatform_);
-    builder.setPointConverter(converter_);
+    staging.setReferenceLla(position, 0);
+    builder.setPointConverter(&staging);
   }
   GogToSerializer::LeftOut leftOut;
-  reader.load(builder, input, hostId, fileName, &leftOut);
+  if (reader.load(builder, input, hostId, fileName, &leftOut) != 0)
+  {
+    PICommon::debugMsgBox("Overlay Editor",
+                          fileName + ": the file could not be read. The overlay being edited is kept.", this);
+    return {};
+  }
   const std::vector<Shape*> built = builder.shapes();
+
+  cleanupPriorGOG_();
+  if (hostId != 0)
+  {
+    createRelativeReferencePlatform_(position, orientation);
+    converter_->setReferenceLla(position, referencePlatform_);
+  }
 
   mouseManager_->clearMouseTool();
   updateMouseControls_();

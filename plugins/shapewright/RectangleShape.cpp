@@ -29,6 +29,30 @@ korvCore::Vec3 stepFrom(const korvCore::Vec3& from, double metres, double azimut
   korvCore::sodanoDirect(from.lat(), from.lon(), from.alt(), metres, azimuth, &lat, &lon);
   return korvCore::Vec3(lat, lon, from.alt());
 }
+
+double metresBetween(const korvCore::Vec3& a, const korvCore::Vec3& b)
+{
+  return korvCore::sodanoInverse(a.lat(), a.lon(), a.alt(), b.lat(), b.lon());
+}
+
+// The x near x0 and x1 where f is 0, by the secant method. The f here are a side's
+// length less another's as one point slides: smooth and nearly linear, so a few
+// steps reach far below a millimetre.
+template <class F>
+double secantRoot(F f, double x0, double x1)
+{
+  double f0 = f(x0);
+  double f1 = f(x1);
+  for (int i = 0; i < 20 && f1 != f0 && std::fabs(f1) > 1e-6; ++i)
+  {
+    const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+    x0 = x1;
+    f0 = f1;
+    x1 = x2;
+    f1 = f(x1);
+  }
+  return x1;
+}
 }
 
 RectangleShape::RectangleShape(const Preferences& prefs, Subtype subtype)
@@ -147,17 +171,35 @@ int RectangleShape::serialize(Serializer& serializer)
     RectangleGui::calcWidthHeight(c1, c2, width, height);
     const korvCore::Vec3 middle = centerPoint();
     const double firstBase = width > 0.0 ? -kPi / 2.0 : -3.0 * kPi / 2.0;
-    const double secondBase = width > 0.0 ? kPi / 2.0 : 3.0 * kPi / 2.0;
     const double apex = height > 0.0 ? 0.0 : kPi;
     korvCore::Vec3 p0;
     korvCore::Vec3 p1;
     korvCore::Vec3 p2;
+    // Steps east or west leave a parallel and do not add up along it, so the points
+    // the plane construction gives are then moved along their parallel (base) or
+    // meridian (apex) until the three sides are equal on the ellipsoid.
     if (std::fabs(width) > std::fabs(height))
     {
       const double s = std::fabs(height) * kTan30;
       p0 = stepFrom(korvCore::Vec3(c1.lat(), middle.lon(), c1.alt()), s, firstBase);
-      p1 = stepFrom(p0, 2.0 * s, secondBase);
       p2 = korvCore::Vec3(c2.lat(), middle.lon(), c1.alt());
+      // The base is symmetric about the apex's meridian: only its half-width varies.
+      const double towardsP0 = width > 0.0 ? -1.0 : 1.0;  // west of the apex, or east
+      const auto baseCorner = [&](double halfWidth, double side) {
+        return korvCore::Vec3(c1.lat(), middle.lon() + side * halfWidth, c1.alt());
+      };
+      const double guess = std::fabs(p0.lon() - middle.lon());
+      if (guess > 0.0)
+      {
+        const double halfWidth = secantRoot(
+            [&](double h) {
+              return metresBetween(baseCorner(h, towardsP0), baseCorner(h, -towardsP0)) -
+                     metresBetween(baseCorner(h, towardsP0), p2);
+            },
+            guess, guess * 1.001);
+        p0 = baseCorner(halfWidth, towardsP0);
+      }
+      p1 = korvCore::Vec3(p0.lat(), 2.0 * middle.lon() - p0.lon(), c1.alt());
     }
     else
     {
@@ -165,7 +207,13 @@ int RectangleShape::serialize(Serializer& serializer)
       const korvCore::Vec3 q = stepFrom(c1, (std::fabs(height) - t) / 2.0, apex);
       p0 = q;
       p1 = korvCore::Vec3(q.lat(), c2.lon(), c1.alt());
-      p2 = stepFrom(korvCore::Vec3(q.lat(), middle.lon(), c1.alt()), t, apex);
+      // The apex slides along the middle meridian until it is a base's length away.
+      const korvCore::Vec3 foot(q.lat(), middle.lon(), c1.alt());
+      const double base = metresBetween(p0, p1);
+      const double rise =
+          t > 0.0 ? secantRoot([&](double d) { return metresBetween(p0, stepFrom(foot, d, apex)) - base; }, t, t * 1.001)
+                  : t;
+      p2 = stepFrom(foot, rise, apex);
     }
     serializer.addPoint(p0);
     serializer.addPoint(p1);

@@ -26,16 +26,25 @@ public:
   explicit FilterManagerObserver(AlertManager& manager) : manager_(manager) {}
 
   void filterAdded(const UTILS::GeoFilter*) override {}
+  // The enable state follows here too, so that a zone created later at a freed
+  // address is not born switched off, and a replaced zone stays as it was.
   void filterRemoved(const UTILS::GeoFilter* zone) override
   {
-    if (zone != nullptr)
-      manager_.removeAlert(*zone);
+    if (zone == nullptr)
+      return;
+    manager_.removeAlert(*zone);
+    manager_.enableState_.forgetState(zone);
   }
   // Every zone is gone (also when the zone service disconnects): every alert goes,
   // so that nothing keeps a zone that no longer exists.
-  void clearedAll() override { manager_.clearAll(); }
+  void clearedAll() override
+  {
+    manager_.clearAll();
+    manager_.enableState_.forgetAll();
+  }
   void filterPointerChange(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone) override
   {
+    manager_.enableState_.moveState(oldZone, newZone);
     manager_.replaceZone_(oldZone, newZone);
   }
   void filterUpdated(const UTILS::GeoFilter* zone) override { manager_.zoneUpdated_(zone); }

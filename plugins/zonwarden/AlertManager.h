@@ -80,6 +80,10 @@ public:
   int removeAlert(const UTILS::GeoFilter& zone);
   void clearAll();
 
+  // The zone object was changed in place, past the zone manager (which then tells
+  // nobody): a hot zone's observers are told as for a zone update.
+  void zoneChanged(const UTILS::GeoFilter& zone) { zoneUpdated_(&zone); }
+
   bool zoneHasAlert(const UTILS::GeoFilter& zone, const std::shared_ptr<Effect>& effect) const;
   bool zoneHasAlert(const UTILS::GeoFilter& zone) const;
   // Empties the vector, then the effects of the zone in the order they were added.

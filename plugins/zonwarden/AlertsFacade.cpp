@@ -104,6 +104,8 @@ int AlertsFacade::loadSettings(const std::string& fileName) const
   return result;
 }
 
+const std::string& AlertsFacade::loadDiagnostics() const { return serializer_->loadDiagnostics(); }
+
 int AlertsFacade::saveXmlSettings(const std::string& fileName) const
 {
   return serializer_->saveXmlSettings(fileName, *enableState_);

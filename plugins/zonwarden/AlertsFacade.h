@@ -61,6 +61,8 @@ public:
 
   // Either format; the window is redrawn whatever the outcome.
   int loadSettings(const std::string& fileName) const;
+  // The diagnostics of the last load (see Serializer).
+  const std::string& loadDiagnostics() const;
   int saveXmlSettings(const std::string& fileName) const;
   int saveTavenSettings(const std::string& fileName) const;
   // Writes the auto-save file through a "~" file moved into place: 0 written; 1

@@ -22,6 +22,20 @@ const UTILS::GeoFilter* zoneOf(FXIconList* list, FXint row)
 {
   return static_cast<const UTILS::GeoFilter*>(list->getItemData(row));
 }
+
+// Widens each column of the list to its title (and a sort arrow), so that no title is cut.
+void fitTitles(FXIconList* list)
+{
+  FXHeader* header = list->getHeader();
+  FXFont* font = header->getFont();
+  if (font == nullptr || font->id() == 0)
+    return;
+  for (FXint i = 0; i < header->getNumItems(); ++i)
+  {
+    const FXint fitting = header->getItem(i)->getWidth(header) + font->getFontHeight();
+    list->setHeaderSize(i, std::max(list->getHeaderSize(i), fitting));
+  }
+}
 }
 
 FXIMPLEMENT(InstaTipTextCheck, FXCheckButton, nullptr, 0)
@@ -107,6 +121,7 @@ AlertsFrame::AlertsFrame(AlertManager& alerts, UTILS::GeoFilterManager& zones, c
                                  LAYOUT_FILL_Y);
   zoneList_->appendHeader("Enabled", nullptr, 45);
   zoneList_->appendHeader("Zone", nullptr, 200);
+  fitTitles(zoneList_);
   zoneList_->getHeader()->setTarget(this);
   zoneList_->getHeader()->setSelector(ID_ZONE_HEADER);
   zoneList_->setSortFunc(zonesSort_);
@@ -146,6 +161,7 @@ AlertsFrame::AlertsFrame(AlertManager& alerts, UTILS::GeoFilterManager& zones, c
   alertsList_->appendHeader("Zone", nullptr, 70);
   alertsList_->appendHeader("Type", nullptr, 70);
   alertsList_->appendHeader("Alert Effect(s)", nullptr, 250);
+  fitTitles(alertsList_);
   alertsList_->getHeader()->setTarget(this);
   alertsList_->getHeader()->setSelector(ID_ALERTS_HEADER);
   alertsList_->setSortFunc(alertsSort_);
@@ -414,8 +430,9 @@ long AlertsFrame::onCmdRadio(FXObject*, FXSelector sel, void*)
   const UTILS::GeoFilter* zone = currentZone_();
   if (zone == nullptr)
     return 1;
-  // The flag is the zone object's own: the zone manager offers no change call, so
-  // violations are re-tested at each platform's next point.
+  // The flag is the zone object's own and the zone manager offers no change call:
+  // the change is told here, so that the rows show the new type and every platform
+  // is tested against the zone again at once.
   auto* editable = const_cast<UTILS::GeoFilter*>(zone);
   if (FXSELID(sel) == ID_KEEP_IN)
   {
@@ -427,6 +444,8 @@ long AlertsFrame::onCmdRadio(FXObject*, FXSelector sel, void*)
     keepIn_->setCheck(FALSE);
     editable->setInsideRegion(false);
   }
+  alerts_->zoneChanged(*zone);
+  checkOnZoneUpdated_(zone);
   return 1;
 }
 

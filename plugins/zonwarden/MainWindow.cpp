@@ -249,13 +249,48 @@ long MainWindow::onCmdPage(FXObject*, FXSelector sel, void*)
   return 1;
 }
 
+namespace
+{
+// At most this many diagnostic lines in a message box; the rest are on standard error.
+const std::size_t MOST_LINES_SHOWN = 15;
+
+// The first lines of a diagnostic text, with a count of those left out.
+std::string firstLines(const std::string& text)
+{
+  std::string shown;
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  while (start < text.size())
+  {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    if (lines < MOST_LINES_SHOWN)
+      shown += text.substr(start, end - start) + "\n";
+    ++lines;
+    start = end + 1;
+  }
+  if (lines > MOST_LINES_SHOWN)
+    shown += "... and " + std::to_string(lines - MOST_LINES_SHOWN) + " more (see the standard error output)\n";
+  return shown;
+}
+}
+
 long MainWindow::onCmdLoad(FXObject*, FXSelector, void*)
 {
   std::string path;
-  if (UTILS::FURegGetReadableFile(&path, this, PREFS_FILE_REG_KEY, PREFS_FILE_PATTERN,
-                                  "Load Geo Alerts Configuration", nullptr, FILE_DIALOG_SECTION, nullptr, 0) &&
-      !path.empty())
-    facade_->loadSettings(path);
+  if (!UTILS::FURegGetReadableFile(&path, this, PREFS_FILE_REG_KEY, PREFS_FILE_PATTERN,
+                                   "Load Geo Alerts Configuration", nullptr, FILE_DIALOG_SECTION, nullptr, 0) ||
+      path.empty())
+    return 1;
+  const int result = facade_->loadSettings(path);
+  const std::string& said = facade_->loadDiagnostics();
+  if (result != 0)
+    FXMessageBox::error(this, MBOX_OK, "Geo Alerts Configuration", "Could not load %s:\n%s", path.c_str(),
+                        firstLines(said.empty() ? std::string("the file could not be read\n") : said).c_str());
+  else if (!said.empty())
+    FXMessageBox::warning(this, MBOX_OK, "Geo Alerts Configuration", "While loading %s:\n%s", path.c_str(),
+                          firstLines(said).c_str());
   return 1;
 }
 

@@ -2,10 +2,13 @@
 
 #include <expat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <streambuf>
 #include <vector>
 
 #include "core/String.h"
@@ -61,6 +64,7 @@ const char* const XML_ALERT_BLOCK = "Alerts";
 const char* const XML_ALERT_ENTRY = "AlertEntry";
 const char* const XML_EFFECTS_LIST = "EffectsList";
 const char* const XML_TYPE = "Type";
+const char* const XML_VISIBLE = "Visible";
 
 const double DEFAULT_RADIUS = 10000.0;
 
@@ -80,7 +84,7 @@ double number(const XML::XmlTree& tree, const char* name, double fallback)
 bool isTrue(const std::string& text) { return korvCore::caseCompare(text, "true") == 0; }
 
 // The "Type" attribute; false, with a message naming the line, when it is missing.
-bool typeOf(const XML::XmlTree& entry, std::string& type)
+bool typeOf(const XML::XmlTree& entry, std::string& type, std::ostream& log)
 {
   for (const auto& attribute : entry.attributes())
   {
@@ -90,7 +94,7 @@ bool typeOf(const XML::XmlTree& entry, std::string& type)
       return true;
     }
   }
-  std::cerr << "Missing Type attribute at line " << entry.line() << "\n";
+  log << "Missing Type attribute at line " << entry.line() << "\n";
   return false;
 }
 
@@ -100,28 +104,87 @@ unsigned int colorOf(const XML::XmlTree& entry)
   return static_cast<unsigned int>(std::strtoul(text.c_str(), nullptr, 16) & 0xFFFFFFFFul);
 }
 
-// Applies name-independent settings and hands the zone over; a zone that fails
-// its check or is refused is reported and deleted.
+// Hands the zone over; a zone that fails its check or is refused is reported and
+// deleted. A zone of the same name already held is kept as it is: quietly when
+// the two are the same zone (a configuration saved with its zones and read back
+// while they are still there).
 void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter> zone, bool valid,
-               const char* kind)
+               const char* kind, const XML::XmlTree& entry, std::ostream& log)
 {
   const std::string name = zone->getName();
+  if (const UTILS::GeoFilter* held = zones.geoFilter(name))
+  {
+    if (!valid || !held->areEqual(zone.get()))
+      log << "A zone named \"" << name << "\" is already there: the different one at line " << entry.line()
+          << " is ignored\n";
+    return;
+  }
   if (valid && zones.addFilter(zone.get()) == 0)
   {
     zone.release();  // the manager owns it
     return;
   }
-  std::cerr << "Ignoring invalid " << kind << " \"" << name << "\"\n";
+  log << "Ignoring invalid " << kind << " \"" << name << "\"\n";
 }
+
+// A number as text that reads back to the same double.
+std::string exactNumber(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.17g", value);
+  return text;
 }
+
+std::string hexColor(unsigned int color)
+{
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%08X", color);
+  return text;
+}
+
+// Copies everything written to standard error and keeps a copy of it.
+class TeeBuffer : public std::streambuf
+{
+public:
+  std::string text;
+
+protected:
+  int_type overflow(int_type c) override
+  {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+      return traits_type::not_eof(c);
+    text += traits_type::to_char_type(c);
+    return std::cerr.rdbuf()->sputc(traits_type::to_char_type(c));
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override
+  {
+    text.append(s, static_cast<std::size_t>(n));
+    return std::cerr.rdbuf()->sputn(s, n);
+  }
+  int sync() override { return std::cerr.rdbuf()->pubsync(); }
+};
+}
+
+class Serializer::Log
+{
+public:
+  Log() : stream(&buffer) {}
+  TeeBuffer buffer;
+  std::ostream stream;
+};
 
 Serializer::Serializer(UTILS::GeoFilterManager& zones, AlertManager& alerts, WhitelistGroup& whitelist,
                        PUCategoryFilter::Manager& categories, const EffectRegistry& effects)
-    : zones_(zones), alerts_(alerts), whitelist_(whitelist), categories_(categories), effects_(effects)
+    : zones_(zones), alerts_(alerts), whitelist_(whitelist), categories_(categories), effects_(effects),
+      diagnostics_(new Log)
 {
 }
 
 Serializer::~Serializer() = default;
+
+const std::string& Serializer::loadDiagnostics() const { return diagnostics_->buffer.text; }
+
+std::ostream& Serializer::log_() { return diagnostics_->stream; }
 
 int Serializer::loadSettings(const std::string& fileName, GeoFilterEnableState& state)
 {
@@ -129,6 +192,8 @@ int Serializer::loadSettings(const std::string& fileName, GeoFilterEnableState& 
     return loadXmlSettings(fileName, state);
   return loadTavenSettings(fileName, state);
 }
+
+void Serializer::startLoad_() { diagnostics_->buffer.text.clear(); }
 
 bool Serializer::isXmlFile_(const std::string& fileName) const
 {
@@ -144,23 +209,32 @@ int Serializer::loadXmlSettings(const std::string& fileName, GeoFilterEnableStat
 {
   std::ifstream in(fileName, std::ios::binary);
   if (!in)
+  {
+    startLoad_();
+    log_() << "Cannot open " << fileName << "\n";
     return 1;
+  }
   return loadXmlSettings(in, state);
 }
 
 int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
 {
+  startLoad_();
   // The document is read and checked before anything is cleared: a file that is
   // not a configuration changes nothing.
   XML::XmlTreeParser parser(true);
   if (parser.parse(in) != 0)
   {
     XML_Parser expat = parser.expatParser();
-    std::cerr << "Geo Alerts configuration is not well-formed XML at line " << XML_GetCurrentLineNumber(expat)
+    log_() << "Geo Alerts configuration is not well-formed XML at line " << XML_GetCurrentLineNumber(expat)
               << ": " << XML_ErrorString(XML_GetErrorCode(expat)) << "\n";
     return 2;
   }
   const int header = loadHeader_(parser.root());
+  if (header == 3)
+    log_() << "Not a Geo Alerts configuration: the root element is not " << XML_FILE_TYPE << "\n";
+  else if (header == 4)
+    log_() << "Geo Alerts configuration without " << XML_VERSION << " 1.0: not read\n";
   if (header != 0)
     return header;
 
@@ -178,7 +252,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
     else if (name == XML_ALERT_BLOCK)
       loadAlerts_(*block);
     else if (name != XML_VERSION)
-      std::cerr << "Ignoring unknown block: " << name << " at line " << block->line() << "\n";
+      log_() << "Ignoring unknown block: " << name << " at line " << block->line() << "\n";
   }
   return 0;
 }
@@ -202,7 +276,7 @@ void Serializer::loadZones_(const XML::XmlTree& block)
     if (entry->name() != XML_ZONE_ENTRY)
       continue;
     std::string type;
-    if (!typeOf(*entry, type))
+    if (!typeOf(*entry, type, log_()))
       continue;
     if (type == XML_CIRCLE)
       loadCircle_(*entry);
@@ -211,7 +285,7 @@ void Serializer::loadZones_(const XML::XmlTree& block)
     else if (type == XML_VOLUME)
       loadVolume_(*entry);
     else
-      std::cerr << "Ignoring unknown zone: " << entry->name() << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown zone: " << entry->name() << " at line " << entry->line() << "\n";
   }
 }
 
@@ -219,31 +293,33 @@ void Serializer::loadCircle_(const XML::XmlTree& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
-    std::cerr << "Missing name at line " << entry.line() << "\n";
+    log_() << "Missing name at line " << entry.line() << "\n";
     return;
   }
   std::unique_ptr<UTILS::GeoFilterCircleImpl> zone(new UTILS::GeoFilterCircleImpl(value(entry, XML_NAME)));
   zone->setRadius(DEFAULT_RADIUS);
   zone->setColor(colorOf(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
+  zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
     zone->setOrigin(number(*bounds, XML_LATITUDE, 0.0), number(*bounds, XML_LONGITUDE, 0.0), 0.0);
     zone->setRadius(number(*bounds, XML_RADIUS, DEFAULT_RADIUS));
   }
-  offerZone(zones_, std::move(zone), true, "circle");
+  offerZone(zones_, std::move(zone), true, "circle", entry, log_());
 }
 
 void Serializer::loadPolygon_(const XML::XmlTree& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
-    std::cerr << "Missing name at line " << entry.line() << "\n";
+    log_() << "Missing name at line " << entry.line() << "\n";
     return;
   }
   std::unique_ptr<UTILS::GeoFilter2DPolygonImpl> zone(new UTILS::GeoFilter2DPolygonImpl(value(entry, XML_NAME)));
   zone->setColor(colorOf(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
+  zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
     zone->setOrigin(number(*bounds, XML_LATITUDE, 0.0), number(*bounds, XML_LONGITUDE, 0.0), 0.0);
@@ -252,23 +328,24 @@ void Serializer::loadPolygon_(const XML::XmlTree& entry)
       if (child->name() == XML_2DPOINT)
         zone->addVertex(number(*child, XML_LATITUDE, 0.0), number(*child, XML_LONGITUDE, 0.0));
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE)
-        std::cerr << "Ignoring unknown block for polygon: " << child->name() << " at line " << child->line() << "\n";
+        log_() << "Ignoring unknown block for polygon: " << child->name() << " at line " << child->line() << "\n";
     }
   }
   const bool valid = zone->validatePolygon(-0.01f) == 0;
-  offerZone(zones_, std::move(zone), valid, "polygon");
+  offerZone(zones_, std::move(zone), valid, "polygon", entry, log_());
 }
 
 void Serializer::loadVolume_(const XML::XmlTree& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
-    std::cerr << "Missing name at line " << entry.line() << "\n";
+    log_() << "Missing name at line " << entry.line() << "\n";
     return;
   }
   std::unique_ptr<UTILS::GeoFilter3DVolumeImpl> zone(new UTILS::GeoFilter3DVolumeImpl(value(entry, XML_NAME)));
   zone->setColor(colorOf(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
+  zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
     zone->setOrigin(number(*bounds, XML_LATITUDE, 0.0), number(*bounds, XML_LONGITUDE, 0.0),
@@ -279,11 +356,11 @@ void Serializer::loadVolume_(const XML::XmlTree& entry)
         zone->addVertex(number(*child, XML_LATITUDE, 0.0), number(*child, XML_LONGITUDE, 0.0),
                         number(*child, XML_ALTITUDE, 0.0));
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE && child->name() != XML_ALTITUDE)
-        std::cerr << "Ignoring unknown block for volume: " << child->name() << " at line " << child->line() << "\n";
+        log_() << "Ignoring unknown block for volume: " << child->name() << " at line " << child->line() << "\n";
     }
   }
   const bool valid = zone->createVolume() == 0;
-  offerZone(zones_, std::move(zone), valid, "volume");
+  offerZone(zones_, std::move(zone), valid, "volume", entry, log_());
 }
 
 // ---------------------------------------------------------------------------
@@ -312,42 +389,43 @@ void Serializer::loadWhitelists_(const XML::XmlTree& block)
   {
     if (entry->name() != XML_WHITE_LIST_ENTRY)
     {
-      std::cerr << "Ignoring unknown whitelist entry: " << entry->name() << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown whitelist entry: " << entry->name() << " at line " << entry->line() << "\n";
       continue;
     }
     std::string type;
-    if (!typeOf(*entry, type))
+    if (!typeOf(*entry, type, log_()))
       continue;
     if (type == XML_PLATFORM_LIST)
       loadPlatformList_(*entry);
     else if (type == XML_CATEGORY_LIST)
       loadCategoryList_(*entry);
     else
-      std::cerr << "Ignoring unknown whitelist type: " << type << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown whitelist type: " << type << " at line " << entry->line() << "\n";
   }
 }
 
 namespace
 {
 // The zone an entry names; null, with a message, when there is none.
-const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const XML::XmlTree& entry, const char* what)
+const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const XML::XmlTree& entry, const char* what,
+                                  std::ostream& log)
 {
   const XML::XmlTree* zoneName = entry.findChild(XML_ZONE_NAME);
   if (zoneName == nullptr)
   {
-    std::cerr << what << " entry at line " << entry.line() << " is missing a zone definition\n";
+    log << what << " entry at line " << entry.line() << " is missing a zone definition\n";
     return nullptr;
   }
   const UTILS::GeoFilter* zone = zones.geoFilter(zoneName->text());
   if (zone == nullptr)
-    std::cerr << what << " entry at line " << zoneName->line() << " references an undefined zone\n";
+    log << what << " entry at line " << zoneName->line() << " references an undefined zone\n";
   return zone;
 }
 }
 
 void Serializer::loadPlatformList_(const XML::XmlTree& entry)
 {
-  const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Platform list");
+  const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Platform list", log_());
   if (zone == nullptr)
     return;
   std::vector<std::string> names;
@@ -365,7 +443,7 @@ void Serializer::loadPlatformList_(const XML::XmlTree& entry)
 
 void Serializer::loadCategoryList_(const XML::XmlTree& entry)
 {
-  const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Category list");
+  const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Category list", log_());
   if (zone == nullptr)
     return;
   CategoryManager& categories = *categories_.categoryManager();
@@ -384,19 +462,19 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
   {
     if (entry->name() != XML_ALERT_ENTRY)
     {
-      std::cerr << "Ignoring unknown alert entry: " << entry->name() << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown alert entry: " << entry->name() << " at line " << entry->line() << "\n";
       continue;
     }
     const XML::XmlTree* zoneName = entry->findChild(XML_ZONE_NAME);
     if (zoneName == nullptr || zoneName->text().empty())
     {
-      std::cerr << "Alert entry at line " << entry->line() << " is missing a zone definition\n";
+      log_() << "Alert entry at line " << entry->line() << " is missing a zone definition\n";
       continue;
     }
     const std::string effectsText = value(*entry, XML_EFFECTS_LIST);
     if (effectsText.empty())
     {
-      std::cerr << "Alert entry at line " << entry->line() << " is missing an effects definition\n";
+      log_() << "Alert entry at line " << entry->line() << " is missing an effects definition\n";
       continue;
     }
     std::vector<std::string> pieces;
@@ -415,7 +493,7 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
     const UTILS::GeoFilter* zone = zones_.geoFilter(zoneName->text());
     if (zone == nullptr)
     {
-      std::cerr << "Alert entry at line " << zoneName->line() << " references an undefined zone\n";
+      log_() << "Alert entry at line " << zoneName->line() << " references an undefined zone\n";
       continue;
     }
     for (const std::string& name : pieces)
@@ -443,11 +521,77 @@ int Serializer::saveXmlSettings(std::ostream& out, const GeoFilterEnableState& s
   XML::XmlWriter writer(out, 1, 0, false, true, true, "");
   writer.startBlock(XML_FILE_TYPE, "", "");
   writer.writeTag(XML_VERSION, "1.0", "", "");
+  saveZones_(writer);
   saveFilterList_(writer, state);
   saveWhitelists_(writer);
   saveAlerts_(writer);
   writer.endBlock();
   return 0;
+}
+
+// Every zone with what the reader takes back, first in the document so that the
+// blocks after it find the zones they name.
+void Serializer::saveZones_(XML::XmlWriter& out) const
+{
+  const std::vector<UTILS::GeoFilter*> zones = zones_.getGeoFilters();
+  if (zones.empty())
+    return;
+  out.startBlock(XML_ZONE_BLOCK, "", "");
+  for (const UTILS::GeoFilter* zone : zones)
+  {
+    const char* type = nullptr;
+    switch (zone->getType())
+    {
+    case UTILS::GeoFilter::GEO_FILTER_CIRCLE:
+      type = XML_CIRCLE;
+      break;
+    case UTILS::GeoFilter::GEO_FILTER_2D_POLYGON:
+      type = XML_POLYGON;
+      break;
+    case UTILS::GeoFilter::GEO_FILTER_3D_VOLUME:
+      type = XML_VOLUME;
+      break;
+    }
+    if (type == nullptr)
+      continue;
+    out.startBlock(XML_ZONE_ENTRY, "", std::string(XML_TYPE) + "=\"" + type + "\"");
+    out.writeTag(XML_NAME, zone->getName(), "", "");
+    out.writeTag(XML_COLOR, hexColor(zone->getColor()), "", "");
+    out.writeTag(XML_INREGION, zone->getInsideRegion() ? "true" : "false", "", "");
+    out.writeTag(XML_VISIBLE, zone->isVisible() ? "true" : "false", "", "");
+    out.startBlock(XML_BOUND, "", "");
+    out.writeTag(XML_LATITUDE, exactNumber(zone->getRefLat()), "", "");
+    out.writeTag(XML_LONGITUDE, exactNumber(zone->getRefLon()), "", "");
+    if (const auto* circle = dynamic_cast<const UTILS::GeoFilterCircle*>(zone))
+    {
+      out.writeTag(XML_RADIUS, exactNumber(circle->getRadius()), "", "");
+    }
+    else if (const auto* polygon = dynamic_cast<const UTILS::GeoFilter2DPolygon*>(zone))
+    {
+      for (const korvCore::Vec3& vertex : polygon->getVertices())
+      {
+        out.startBlock(XML_2DPOINT, "", "");
+        out.writeTag(XML_LATITUDE, exactNumber(vertex.lat()), "", "");
+        out.writeTag(XML_LONGITUDE, exactNumber(vertex.lon()), "", "");
+        out.endBlock();
+      }
+    }
+    else if (const auto* volume = dynamic_cast<const UTILS::GeoFilter3DVolume*>(zone))
+    {
+      out.writeTag(XML_ALTITUDE, exactNumber(zone->getRefAlt()), "", "");
+      for (const korvCore::Vec3& vertex : volume->getVertices())
+      {
+        out.startBlock(XML_3DPOINT, "", "");
+        out.writeTag(XML_LATITUDE, exactNumber(vertex.lat()), "", "");
+        out.writeTag(XML_LONGITUDE, exactNumber(vertex.lon()), "", "");
+        out.writeTag(XML_ALTITUDE, exactNumber(vertex.alt()), "", "");
+        out.endBlock();
+      }
+    }
+    out.endBlock();
+    out.endBlock();
+  }
+  out.endBlock();
 }
 
 void Serializer::saveFilterList_(XML::XmlWriter& out, const GeoFilterEnableState& state) const
@@ -530,15 +674,50 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   if (!out)
     return 1;
-  UTILS::ExternalEnableStateSerializer(state.disabledFilters()).writeToStream(zones_, out);
-  return 0;
+  // A zone the keyword text cannot carry is left out with a message: the file is
+  // then not reported as written.
+  const int written = UTILS::ExternalEnableStateSerializer(state.disabledFilters()).writeToStream(zones_, out);
+  out.close();
+  return written == 0 && !out.fail() ? 0 : 1;
+}
+
+namespace
+{
+// Whether some line's first word is a keyword of the zone text.
+bool holdsZoneKeywords(const std::string& text)
+{
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line))
+  {
+    std::istringstream words(line);
+    std::string word;
+    if (words >> word && (word.compare(0, 9, "GeoFilter") == 0 || word == "ShowFilters"))
+      return true;
+  }
+  return false;
+}
 }
 
 int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state)
 {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in)
+  startLoad_();
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file)
+  {
+    log_() << "Cannot open " << fileName << "\n";
     return 1;
+  }
+  std::ostringstream whole;
+  whole << file.rdbuf();
+  if (!holdsZoneKeywords(whole.str()))
+  {
+    // An empty file, or one of another kind: it changes nothing, and says so.
+    log_() << "No zones or alerts in " << fileName
+           << ": it is neither a Geo Alerts configuration (XML) nor zone keyword text\n";
+    return 0;
+  }
+  std::istringstream in(whole.str());
   UTILS::FileReaderHelper factory;
   UTILS::GeoFilterDeserializer reader(factory);
   const int result = reader.readFromStream(in, zones_);

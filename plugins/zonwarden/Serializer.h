@@ -2,18 +2,23 @@
 #define KORV_PLUGINS_ZONWARDEN_SERIALIZER_H
 
 // The alerts configuration on disk: one UTF-8 XML document (root
-// "GeoAlertPluginConfiguration", version 1.0) holding the switched-off zones, the
-// whitelists and the alerts, which refers to zones by name; the reader also takes
-// zone definitions. Beside it, the zones' keyword text (the Taven preference
-// format). One load tells the two formats apart by the file's first word.
+// "GeoAlertPluginConfiguration", version 1.0) holding the zones, the switched-off
+// zones, the whitelists and the alerts, which refer to zones by name. A document
+// written here reads back whole in a run that has none of its zones yet; a zone
+// the reader finds already there under the same name is kept as it is. Beside
+// it, the zones' keyword text (the Taven preference format). One load tells the
+// two formats apart by the file's first word.
 //
 // Load results: 0 read and applied; 1 the file cannot be opened (keyword text:
 // also a zone invalid or refused); 2 the XML is not well-formed; 3 no root, or
 // another root; 4 no "Version", or not the number 1.0. A load answering 2, 3 or 4
 // changes nothing. Save results: 0 written, 1 the file cannot be opened.
-// Diagnostics go to standard error, one line each with the element's line.
+// Diagnostics go to standard error, one line each with the element's line, and
+// are kept until the next load; a file that is neither format (an empty one
+// included) loads nothing and says so.
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 class GeoFilterEnableState;
@@ -63,8 +68,13 @@ public:
   int saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state) const;
   // Adds the zones of the keyword text and switches off those it lists as disabled.
   int loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state);
+  // What the last load wrote to standard error (empty when it had nothing to say).
+  const std::string& loadDiagnostics() const;
 
 private:
+  class Log;
+  void startLoad_();
+  std::ostream& log_();
   bool isXmlFile_(const std::string& fileName) const;
   void loadZones_(const XML::XmlTree& block);
   void loadCircle_(const XML::XmlTree& entry);
@@ -77,6 +87,7 @@ private:
   void loadPlatformList_(const XML::XmlTree& entry);
   void loadCategoryList_(const XML::XmlTree& entry);
   void loadAlerts_(const XML::XmlTree& block);
+  void saveZones_(XML::XmlWriter& out) const;
   void saveFilterList_(XML::XmlWriter& out, const GeoFilterEnableState& state) const;
   void saveWhitelists_(XML::XmlWriter& out) const;
   void saveAlerts_(XML::XmlWriter& out) const;
@@ -86,6 +97,7 @@ private:
   WhitelistGroup& whitelist_;
   PUCategoryFilter::Manager& categories_;
   const EffectRegistry& effects_;
+  std::unique_ptr<Log> diagnostics_;
 };
 }
 

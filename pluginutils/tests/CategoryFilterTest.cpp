@@ -123,6 +123,34 @@ TEST_F(CategoryFilterTest, CategoryChecksOfPlatforms)
   EXPECT_EQ((std::vector<std::string>{"A", "U", "B"}), passing(filter, {aircraft, ship, untyped, blimp}));
 }
 
+TEST_F(CategoryFilterTest, AValueTheScenarioAddsAfterTheChecksWereMadeFails)
+{
+  manager.addAndGetCategoryNameAndValue("Platform Type", "Aircraft", nullptr, nullptr);
+  const unsigned long aircraft = platform("A", "Aircraft");
+  const unsigned long blimp = platform("B", "Blimp");
+  CategoryAndNameFilter filter(manager);
+  filter.synchronize();  // checks made from the manager: no "Unlisted Value" entry
+  manager.addAndGetCategoryNameAndValue("Platform Type", "Blimp", nullptr, nullptr);
+  EXPECT_EQ((std::vector<std::string>{"A"}), passing(filter, {aircraft, blimp}));
+}
+
+TEST_F(CategoryFilterTest, CopiesKeepTheUncheckedCategories)
+{
+  manager.addAndGetCategoryNameAndValue("Platform Type", "Aircraft", nullptr, nullptr);
+  manager.addAndGetCategoryNameAndValue("Affinity", "Hostile", nullptr, nullptr);
+  CategoryAndNameFilter source(manager);
+  source.synchronize();
+  source.checkCategory("Affinity", false);
+  const CategoryAndNameFilter copy(source);
+  CategoryAndNameFilter assigned(manager);
+  assigned = source;
+  for (const CategoryAndNameFilter* filter : std::vector<const CategoryAndNameFilter*>{&copy, &assigned})
+  {
+    EXPECT_TRUE(CategoryChecksEqual(&source.categoryFilter().checks(), &filter->categoryFilter().checks()));
+    EXPECT_EQ(source.saveToString(), filter->saveToString());
+  }
+}
+
 TEST_F(CategoryFilterTest, OnlyAircraftReadsBackAsOnlyAircraft)
 {
   const unsigned long aircraft = platform("A", "Aircraft");

@@ -63,6 +63,8 @@ TEST(ColorWidget, ADisabledWidgetShowsAWhiteToBlackSquare)
   widget.setColor(QColor(0, 0, 255));
   EXPECT_EQ(grabButton(widget).pixelColor(9, 9), QColor(0, 0, 255));
   widget.setEnabled(false);
+  // The widget itself hands its button no colour while disabled.
+  EXPECT_EQ(widget.colorButton_()->color(), QColor(0, 0, 0, 0));
   const QImage image = grabButton(widget);
   const QColor topLeft = image.pixelColor(3, 3);
   const QColor bottomRight = image.pixelColor(14, 14);
@@ -71,6 +73,7 @@ TEST(ColorWidget, ADisabledWidgetShowsAWhiteToBlackSquare)
   EXPECT_LT(bottomRight.lightness(), 55);
   EXPECT_EQ(bottomRight.red(), bottomRight.blue());
   widget.setEnabled(true);
+  EXPECT_EQ(widget.colorButton_()->color(), QColor(0, 0, 255));
   EXPECT_EQ(grabButton(widget).pixelColor(9, 9), QColor(0, 0, 255));
 }
 

@@ -126,6 +126,7 @@ TEST(SettingsMetaData, ColourDefaultsAreStoredAsUnsignedNumbers)
   const QVariant red = MetaData::makeColor(QColor(Qt::red), "", Settings::DEFAULT).defaultValue();
   EXPECT_EQ(red.userType(), QMetaType::UInt);
   EXPECT_EQ(red.toUInt(), 0xFFFF0000u);
+  EXPECT_EQ(MetaData::makeColor(QColor(0, 0, 255, 128), "", Settings::DEFAULT).defaultValue().toUInt(), 0x800000FFu);
   EXPECT_EQ(MetaData::makeColor(QVariant(12), "", Settings::DEFAULT).defaultValue(), QVariant(12));
   EXPECT_EQ(MetaData::makeColor(QVariant("#ff0000"), "", Settings::DEFAULT).defaultValue(), QVariant("#ff0000"));
 }

@@ -370,7 +370,7 @@ bool StandinRunner::turn()
     core->runDueTimeouts();
   // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
   const int redraws = view != nullptr ? view->feedback().redraws() : 0;
-  if (now >= nextRedraw_ || redraws != redrawsSeen_)
+  if (!drawHooksFromView_ && (now >= nextRedraw_ || redraws != redrawsSeen_))
   {
     redrawsSeen_ = redraws;
     for (auto& loaded : loaded_)
@@ -389,6 +389,17 @@ bool StandinRunner::turn()
     view->pumpEvents();
   pumpQtEvents();
   return true;
+}
+
+std::vector<LoadedPlugin*> StandinRunner::livePlugins() const
+{
+  std::vector<LoadedPlugin*> live;
+  for (const auto& loaded : loaded_)
+  {
+    if (!loaded->plugin->closed())
+      live.push_back(loaded->plugin.get());
+  }
+  return live;
 }
 
 bool StandinRunner::shutDown()

@@ -78,6 +78,9 @@ public:
     viewWidth_ = width;
     viewHeight_ = height;
   }
+  // A drawn view (the plan view) sends the draw hooks from its own paint; the loop
+  // then leaves them to it, so no plug-in is asked to draw twice per frame.
+  void setDrawHooksFromView(bool fromView) { drawHooksFromView_ = fromView; }
   // For --help: writes the command-line options each plug-in registers, loading
   // every library only as far as that (nothing is started), then unloads them.
   void describePluginOptions(std::ostream& out);
@@ -93,6 +96,8 @@ public:
   // The handle the host knows a loaded plug-in by (what its journal entries carry),
   // by the plug-in's name; null when no such plug-in is loaded.
   void* pluginHandle(const std::string& name) const;
+  // The plug-ins that take messages now (loaded and not closed), in load order.
+  std::vector<LoadedPlugin*> livePlugins() const;
 
 private:
   struct Loaded
@@ -119,6 +124,7 @@ private:
   std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
   std::size_t nextAction_ = 0;
   int redrawsSeen_ = 0;
+  bool drawHooksFromView_ = false;
   int viewWidth_ = 800;
   int viewHeight_ = 600;
 

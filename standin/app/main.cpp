@@ -24,6 +24,7 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetTreeDump.h"
+#include "standin/view/PlanView.h"
 
 namespace
 {
@@ -250,7 +251,27 @@ int main(int argc, char** argv)
     runner.listActions(std::cout);
     return runner.shutDown() ? 0 : 1;
   }
+  // ---- The plan view: the scenario on a map in the main window's body, fed from the
+  // host's models; it reaches the live plug-ins for their draw hooks and mouse events.
+  // It goes before the plug-ins close.
+  std::unique_ptr<korvStandinView::PlanView> planView;
+  if (hostWindowsOpen)
+  {
+    void* body = mainWindow != nullptr ? mainWindow->body() : view->windows().mainWindow();
+    planView = std::make_unique<korvStandinView::PlanView>(runner.host(), body, [&runner] {
+      std::vector<korvStandinView::PluginPort> ports;
+      for (korvStandin::LoadedPlugin* plugin : runner.livePlugins())
+        ports.push_back({plugin->pluginHandle(),
+                         [plugin](int message, PIFunctionParams_t* params) { return plugin->dispatch(message, params); }});
+      return ports;
+    });
+    runner.setDrawHooksFromView(true);
+    if (!planView->hasCoastlines())
+      std::cerr << "korvid-standin: the map has no coastlines: " << planView->coastlineProblem() << std::endl;
+  }
+  // ---- end of the plan view.
   runner.run(g_stop);
+  planView.reset();
   if (dumpWidgets)
     std::cout << korvStandin::dumpWidgetTree(runner.host().family<korvStandin::GuiFamily>()->widgets(), nullptr);
   const bool written = runner.shutDown();

@@ -43,7 +43,18 @@ protected:
     return dynamic_cast<UTILS::OpenAlPlayback&>(*p);
   }
 
-  static void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  // Waits (polling, however busy the machine) until the player's source has moved on.
+  static bool waitUntilPlayed(const std::shared_ptr<UTILS::AudioFile>& p)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (playback(p).currentSampleOffset() <= 0)
+    {
+      if (std::chrono::steady_clock::now() > deadline)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 
   TempDir dir_;
 };
@@ -51,23 +62,25 @@ protected:
 TEST_F(Sound, PlayStopPlayResumesAtTheStoredOffset)
 {
   std::string err;
-  const std::string path = tone("tone.wav", 1, 16);
+  // A minute long, so it is still playing when the test stops it, however slow the machine.
+  const int frames = 8000 * 60;
+  const std::string path = tone("tone.wav", 1, 16, frames);
   std::shared_ptr<UTILS::AudioFile> player = load(path, &err);
   EXPECT_EQ(err, "");
   ASSERT_TRUE(player->isValid());
   EXPECT_EQ(player->filename(), path);
   EXPECT_FALSE(player->isPlaying());
   EXPECT_EQ(playback(player).savedSampleOffset(), 0);
-  EXPECT_EQ(playback(player).frameCount(), 16000);
+  EXPECT_EQ(playback(player).frameCount(), frames);
 
   EXPECT_EQ(player->play(), 0);
   EXPECT_TRUE(player->isPlaying());
-  waitMs(300);
+  ASSERT_TRUE(waitUntilPlayed(player));
   player->stop();
   EXPECT_FALSE(player->isPlaying());
   const int stoppedAt = playback(player).savedSampleOffset();
   EXPECT_GT(stoppedAt, 0);
-  EXPECT_LT(stoppedAt, 16000);
+  EXPECT_LT(stoppedAt, frames);
 
   EXPECT_EQ(player->play(), 0);
   EXPECT_TRUE(player->isPlaying());
@@ -133,7 +146,7 @@ TEST_F(Sound, MissingFilesStayValidButSilent)
 TEST_F(Sound, ReleasingOnePlayerLeavesTheOtherPlaying)
 {
   std::shared_ptr<UTILS::AudioFile> a = load(tone("a.wav", 1, 16));
-  std::shared_ptr<UTILS::AudioFile> b = load(tone("b.wav", 2, 16));
+  std::shared_ptr<UTILS::AudioFile> b = load(tone("b.wav", 2, 16, 8000 * 60));
   ASSERT_TRUE(a->isValid());
   ASSERT_TRUE(b->isValid());
   EXPECT_EQ(a->play(), 0);
@@ -141,16 +154,15 @@ TEST_F(Sound, ReleasingOnePlayerLeavesTheOtherPlaying)
 
   EXPECT_EQ(b->play(), 0);
   EXPECT_TRUE(b->isPlaying());
-  waitMs(200);
-  EXPECT_GT(playback(b).currentSampleOffset(), 0);
+  EXPECT_TRUE(waitUntilPlayed(b));
   b->stop();
   EXPECT_GT(playback(b).savedSampleOffset(), 0);
 
   // Players built one after the other each act on their own source.
-  std::shared_ptr<UTILS::AudioFile> c = load(tone("c.wav", 1, 8));
+  std::shared_ptr<UTILS::AudioFile> c = load(tone("c.wav", 1, 8, 8000 * 60));
   EXPECT_EQ(b->play(), 0);
   EXPECT_EQ(c->play(), 0);
-  waitMs(100);
+  EXPECT_TRUE(waitUntilPlayed(c));
   b->stop();
   c->stop();
   EXPECT_GT(playback(c).savedSampleOffset(), 0);

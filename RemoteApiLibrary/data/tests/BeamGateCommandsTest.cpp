@@ -83,7 +83,8 @@ TEST_F(BeamGateCommandTest, BeamDataAndHeaders)
        R"(response { returnCode: RETURN_OK })"},
       {R"(piData { beam { updateHeader { id: 10 header { name: "b1y" targetPlatform: 55 } } } })", {"250 beam"},
        R"(response { returnCode: RETURN_COMMAND_FAILED description: "Invalid Target ID for updateHeader." })"},
-      {R"(piData { beam { updateHeader { id: 10 header { name: "b1" targetPlatform: 2 azimuthOffset: 0.5 } } } })",
+      {R"(piData { beam { updateHeader { id: 10 header { name: "b1" targetPlatform: 2 azimuthOffset: 0.5
+             type: BEAMTYPE_CONICAL_SPIRAL } } } })",
        {"250 beam", "249 beam"}, R"(response { returnCode: RETURN_OK })"},
       // A target the client has not seen yet gets an automatic id.
       {R"(piData { beam { updateHeader { id: 10 header { targetPlatform: 0 } } } })", {"250 beam", "249 beam"},
@@ -92,6 +93,7 @@ TEST_F(BeamGateCommandTest, BeamDataAndHeaders)
   EXPECT_EQ("b1", beamHeader(b1_).name);
   EXPECT_EQ(hostNamed("p2"), beamHeader(b1_).targetPlatform);  // a present 0 keeps the target
   EXPECT_EQ(0.5, beamHeader(b1_).azimuthOffset);
+  EXPECT_EQ(2, beamHeader(b1_).type);
 
   answerNothing(PIData::PI_SERVICE_DATA_POINTS_BETWEEN);
   answerFailure(PIData::PI_SERVICE_GET_HEADER);

@@ -289,6 +289,10 @@ TEST_F(CommandTest, MalformedCommandsAreRefusedWithoutAHostCall)
   RemoteApi::Command frameSystem = commandTest::commandOf(R"(piData { platform { getData { id: 1 startTime: 0 endTime: 10 frame { } } } })");
   frameSystem.mutable_pidata()->mutable_platform()->mutable_getdata()->mutable_frame()->mutable_unknown_fields()->AddVarint(
       RemoteApi::PIData::ReferenceFrame::Frame::kSystemFieldNumber, 6);
+  RemoteApi::Command feedFrame = commandTest::commandOf(R"(piData { platform { addData { id: 1 frame { }
+      points { time: 1 position { x: 1 y: 2 z: 3 } } } } })");
+  feedFrame.mutable_pidata()->mutable_platform()->mutable_adddata()->mutable_frame()->mutable_unknown_fields()->AddVarint(
+      RemoteApi::PIData::ReferenceFrame::Frame::kSystemFieldNumber, 6);
   // Declared fields of another wire type: a point's orientation as a number, in a
   // feed; a beam point's time once more as a number; the claimed id as text.
   RemoteApi::Command orientation = commandTest::commandOf(R"(piData { platform { addData { id: 1
@@ -313,6 +317,8 @@ TEST_F(CommandTest, MalformedCommandsAreRefusedWithoutAHostCall)
       {"beam type 11", encode(beamType), RemoteApi::RETURN_INVALID_ARGUMENTS,
        "Command failed, invalid value for argument: type"},
       {"frame system 6", encode(frameSystem), RemoteApi::RETURN_INVALID_ARGUMENTS,
+       "Command failed, invalid value for argument: system"},
+      {"frame system 6 in a feed", encode(feedFrame), RemoteApi::RETURN_INVALID_ARGUMENTS,
        "Command failed, invalid value for argument: system"},
       {"orientation as a number", encode(orientation), RemoteApi::RETURN_INVALID_ARGUMENTS,
        "Command failed, invalid value for argument: orientation"},

@@ -96,6 +96,11 @@ TEST_F(ObjectCommandTest, TargetsOverTime)
       {R"(piData { scenario { getTargets { id: 1 startTime: -0.5 endTime: 5.5 } } })", {"224", "270"},
        R"(piData { scenario { target { targetId: 0 time: 5 } } })"},
       {R"(piData { scenario { getTargets { id: 1 startTime: 100 endTime: 200 } } })", {"270"}, R"(piData { scenario { } })"},
+      // A start of 0 is a time like any other: a target set before the first data point (2) is in it.
+      {R"(piData { scenario { setTargets { id: 1 targets { targetId: 12 time: 1 } } } })", {"233"},
+       R"(response { returnCode: RETURN_OK })"},
+      {R"(piData { scenario { getTargets { id: 1 startTime: 0 endTime: 5.5 } } })", {"270"},
+       R"(piData { scenario { target { targetId: 12 time: 1 } target { targetId: 0 time: 5 } } })"},
       {R"(piData { scenario { getTargets { id: 77 } } })", {}, INVALID_HOST},
   });
   EXPECT_EQ(p2_, PIData::getTarget(p1_, 6.5));

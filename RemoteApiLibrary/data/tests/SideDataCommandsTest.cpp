@@ -155,6 +155,12 @@ TEST_F(SideDataTest, ColourAndStatusReadsWithTheirInitialValue)
        R"(piData { scenario { getColors { time: 25 color: 2 } getColors { time: 30 color: 3 } } })"},
       {R"(piData { scenario { getColor { id: 1 startTime: 25 endTime: 40 } } })", {"242", "272"},
        R"(piData { scenario { getColors { time: 30 color: 3 } } })"},
+      // A point exactly at the start is not before it: the value in effect is the one before.
+      {R"(piData { scenario { getColor { id: 1 startTime: 20 endTime: 40 includeInitial: true } } })", {"242", "272"},
+       R"(piData { scenario { getColors { time: 20 color: 1 } getColors { time: 20 color: 2 } getColors { time: 30 color: 3 } } })"},
+      // A start exactly at the first point: every point as the host gave it.
+      {R"(piData { scenario { getColor { id: 1 startTime: 10 endTime: 40 includeInitial: true } } })", {"242", "272"},
+       R"(piData { scenario { getColors { time: 10 color: 1 } getColors { time: 20 color: 2 } getColors { time: 30 color: 3 } } })"},
       // Every point earlier than the start: only the initial one.
       {R"(piData { scenario { getStatus { id: 1 startTime: 25 endTime: 40 includeInitial: true } } })", {"242", "271"},
        R"(piData { scenario { getStatus { time: 25 status: false } } })"},
@@ -215,6 +221,29 @@ TEST_F(SideDataTest, WindowedReadsOfGenericAndCategoryData)
        R"(piData { scenario { getCategoryData { time: -1 category: "k" value: "timeless" }
                               getCategoryData { time: 7 category: "k" value: "seven" } } })"},
       {R"(piData { scenario { getCategoryData { id: 0 startTime: 5 endTime: 10 } } })", {}, INVALID_ID},
+  });
+
+  // The ends of the window are in it: a point at the start or at the end, a span ending at the start.
+  send(R"(piData { scenario { addGeneric { hostObjectOrScenario: 1 points { time: 100 tag: "f" data: "at the start" }
+         points { time: 200 tag: "g" data: "at the end" } points { time: 95 expireTime: 5 tag: "h" data: "ends at the start" } } } })");
+  send(R"(piData { scenario { addCategory { id: 1 points { time: 10 category: "k" value: "ten" } } } })");
+  runRows({
+      {R"(piData { scenario { getGenericData { id: 1 startTime: 100 endTime: 200 } } })", {"256 generic"},
+       R"(piData { scenario { getGenericData { time: 150 expireTime: 1 tag: "d" data: "inside" }
+            getGenericData { time: 100 expireTime: -1 tag: "f" data: "at the start" }
+            getGenericData { time: 200 expireTime: -1 tag: "g" data: "at the end" } } })"},
+      {R"(piData { scenario { getGenericData { id: 1 startTime: 100 endTime: 200 includeTimeSpan: true } } })", {"256 generic"},
+       R"(piData { scenario {
+            getGenericData { time: 90 expireTime: 15 tag: "a" data: "kept" }
+            getGenericData { time: 10 expireTime: -1 tag: "c" data: "never expires" }
+            getGenericData { time: 150 expireTime: 1 tag: "d" data: "inside" }
+            getGenericData { time: 100 expireTime: -1 tag: "f" data: "at the start" }
+            getGenericData { time: 200 expireTime: -1 tag: "g" data: "at the end" }
+            getGenericData { time: 95 expireTime: 5 tag: "h" data: "ends at the start" } } })"},
+      {R"(piData { scenario { getCategoryData { id: 1 startTime: 5 endTime: 10 } } })", {"247.2"},
+       R"(piData { scenario { getCategoryData { time: -1 category: "k" value: "timeless" }
+                              getCategoryData { time: 7 category: "k" value: "seven" }
+                              getCategoryData { time: 10 category: "k" value: "ten" } } })"},
   });
 
   // A host that answers a count above its vector: only what is there.

@@ -65,6 +65,15 @@ TEST_F(MiscellaneousCommandTest, SaveDataFileTakesTheLastValueOfARepeatedTag)
   EXPECT_EQ((std::map<std::string, std::string>{{"a", "3"}, {"b", "2"}}), options);
 }
 
+TEST_F(MiscellaneousCommandTest, ADataFileTheHostDoesNotLoadIsAFailure)
+{
+  runRows({{R"(piKorvid { loadDataFile: "/nonexistent/korv/missing.asi" })", {"417.0"},
+            R"(response { returnCode: RETURN_COMMAND_FAILED
+                 description: "Failed to load file; check console and/or Plug-in console for error messages" })"}});
+  capture(PIData::PI_SERVICE_LOAD_DATA_FILE, PIData::PI_LOAD_DATA_FILE, [](PI_DATA_CATCHALL& r) { r.ints[1] = 0; });
+  runRows({{R"(piKorvid { loadDataFile: "a.asi" })", {"417.0"}, OK}});
+}
+
 TEST_F(MiscellaneousCommandTest, PreferenceBatches)
 {
   // Paths named "bad..." fail; the others read back as "v:<path>".
@@ -177,7 +186,27 @@ TEST_F(MiscellaneousCommandTest, ProjectionAndAltitude)
             description: "Command failed, missing argument. One of: lat, lon, alt" })"},
       {R"(piKorvid { getAltitudeForLL { lat: 0.1 } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Command failed, missing argument. One of: lat, lon" })"},
+      // The camera looks at (0, 0) from above: that point is on the screen; one on the
+      // far side of the earth is not, and is no (0, 0).
+      {R"(piKorvid { geodeticToScreenXY { lat: 0 lon: 0 alt: 0 } })", {"424.5"},
+       R"(piKorvid { screenXY { sx: 640 sy: 512 } })"},
+      {R"(piKorvid { geodeticToScreenXY { lat: 0 lon: 3 alt: 0 } })", {"424.5"},
+       R"(response { returnCode: RETURN_COMMAND_FAILED
+            description: "Failed to execute geodeticToScreenXY, or given point was off-screen" })"},
+      {R"(piKorvid { getAltitudeForLL { lat: 0.1 lon: 0.2 } })", {"424.2"}, R"(piKorvid { doubleValue: 0 })"},
   });
+  // The host's "no value" (and only that) is a failure.
+  double altitude = 0.0;
+  capture(PI_SERVICE_MOUSE_CURSOR, PI_CURSOR_ALTITUDE_FOR_LL, [&altitude](PI_DATA_CATCHALL& r) { r.doubles[0] = altitude; });
+  for (const double answer : {-999999999.0, -999999998.0, -1e9}) {
+    SCOPED_TRACE(answer);
+    altitude = answer;
+    const std::string expected =
+        answer == -999999999.0
+            ? R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed, check console for error messages" })"
+            : "piKorvid { doubleValue: " + std::to_string(answer) + " }";
+    runRows({{R"(piKorvid { getAltitudeForLL { lat: 0.1 lon: 0.2 } })", {"424.2"}, expected}});
+  }
 }
 
 TEST_F(MiscellaneousCommandTest, RadarCrossSectionData)
@@ -192,6 +221,9 @@ TEST_F(MiscellaneousCommandTest, RadarCrossSectionData)
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Invalid Unique ID." })"},
       {R"(piKorvid { getRCSdB { freqMhz: 1 } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Must specify a Unique ID." })"},
+      // The stand-in reads no cross-section patterns: no value is a failure, not 0 dB.
+      {R"(piKorvid { getRCSdB { id: 1 freqMhz: 1 } })", {"264.6"},
+       R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed, check console for error messages" })"},
   });
 }
 

@@ -111,6 +111,9 @@ TEST_F(RadioCommandTest, SlotData)
       {R"(piKorvid { rfprop { getSlotData { beamId: 10 trueAzimuth: -0.1 } } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS
             description: "Due to network message size constraints the getting all slots not supported." })"},
+      // Azimuth 0 is a direction like any other: the host is asked (it has no slot yet).
+      {R"(piKorvid { rfprop { getSlotData { beamId: 10 trueAzimuth: 0 } } })", rf({PI_RFPROP_GET_SLOT_DATA}),
+       R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command GetSlotData failed, check console for error messages." })"},
       {R"(piKorvid { rfprop { setSlotData { beamId: 10 } } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "No slot data." })"},
       // The ids come first.
@@ -138,6 +141,29 @@ TEST_F(RadioCommandTest, SlotData)
   });
 }
 
+// A value the host does not give is a failure, never the wrapper's preset read as
+// a value (1.0 would be certain detection).
+TEST_F(RadioCommandTest, ValuesTheHostDoesNotGiveAreFailures)
+{
+  const char* const failed =
+      R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed, check console for error messages" })";
+  const char* const at = "beamId: 10 azimRad: 0.5 gndRngMeters: 2000 hgtMeters: 100";
+  runRows({
+      {std::string("piKorvid { rfprop { getPOD { ") + at + " } } }", rf({PI_RFPROP_GET_POD}), failed},
+      {std::string("piKorvid { rfprop { getLoss { ") + at + " } } }", rf({PI_RFPROP_GET_LOSS}), failed},
+      {R"(piKorvid { rfprop { getSNR { beamId: 10 azimRad: 0.5 slantRngMeters: 2001 hgtMeters: 100 } } })",
+       rf({PI_RFPROP_GET_SNR}), failed},
+      {R"(piKorvid { rfprop { getCNR { beamId: 10 azimRad: 0.5 gndRngMeters: 1000 } } })", rf({PI_RFPROP_GET_CNR}),
+       failed},
+      {R"(piKorvid { rfprop { getReceivedPower { beamId: 10 azimRad: 0.5 slantRngMeters: 2001 } } })",
+       rf({PI_RFPROP_GET_RECEIVED_POWER}), failed},
+  });
+  // A value the host gives is the answer.
+  capture(PI_SERVICE_RFPROP, PI_RFPROP_GET_POD, [](PI_DATA_CATCHALL& r) { r.doubles[0] = 0.25; });
+  runRows({{std::string("piKorvid { rfprop { getPOD { ") + at + " } } }", rf({PI_RFPROP_GET_POD}),
+            R"(piKorvid { rfprop { calculatedValue: 0.25 } })"}});
+}
+
 TEST_F(RadioCommandTest, AntennaSettersAndGetters)
 {
   const char* const missingInfo =
@@ -156,6 +182,8 @@ TEST_F(RadioCommandTest, AntennaSettersAndGetters)
              polarity: POLARITY_VERTICAL gain: 1 power: 2 freq: 3 } } })", {}, missingInfo},
       {R"(piKorvid { antenna { setAntennaInfo { beamId: 99 name: ANTNAME_TABLE algo: ANTALGO_GAUSS
              polarity: POLARITY_VERTICAL gain: 1 power: 2 freq: 3 } } })", {}, missingInfo},
+      {R"(piKorvid { antenna { setAntennaInfo { beamId: 10 name: ANTNAME_TABLE algo: ANTALGO_GAUSS
+             polarity: POLARITY_VERTICAL filename: "a.ant" power: 2 freq: 3 } } })", {}, missingInfo},
       {R"(piKorvid { antenna { setAntennaPolarity { beamId: 10 polarity: POLARITY_CIRCULAR } } })", {"429.12"}, OK},
       {R"(piKorvid { antenna { setAntennaGain { beamId: 10 } } })", {},
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Command failed, missing argument. One of: beamId, gain" })"},

@@ -9,6 +9,7 @@
 #include "RemoteApiLibrary/display/tests/HostCaptureSupport.h"
 #include "framework/common/PIViewports.h"
 #include "framework/display/PIDisplayServices.h"
+#include "standin/host/display/DisplayFamily.h"
 
 namespace {
 
@@ -95,6 +96,16 @@ TEST_F(SceneCommandTest, GogOverlays)
       commandTest::textOf(send(R"(piKorvid { draw { getAllGogObjects: GOG_TYPE_FINALIZED_AND_PROVISIONAL } })"));
   EXPECT_EQ(listed, commandTest::textOf(send(R"(piKorvid { draw { getAllGogObjects: GOG_TYPE_FINALIZED_AND_PROVISIONAL } })")));
   EXPECT_EQ(commandTest::textOf(commandTest::responseOf("piKorvid { draw { idList: 40 } }")), listed);
+  // Platform 0 attaches the overlay to nothing.
+  runRows({{R"(piKorvid { draw { loadGogStream { gogData: "start\nend\n" platformId: 0 suppliedId: 41 } } })",
+            {"428.6"}, R"(piKorvid { draw { id: 41 } })"}});
+  std::vector<int> shown;
+  capture(PI_SERVICE_GOG, PI_GOG_SHOW_FILE, [&shown](PI_DATA_CATCHALL& r) {
+    shown = r.ints;
+    r.ints[2] = 0;
+  });
+  runRows({{R"(piKorvid { draw { showGogFile { id: 40 show: false } } })", {"428.2"}, OK}});
+  EXPECT_EQ((std::vector<int>{PI_GOG_SHOW_FILE, 0, 1}), shown);
   runRows({{R"(piKorvid { draw { getGogHost: 40 } })", {"428.17"}, R"(piKorvid { draw { id: 1 } })"},
            {R"(piKorvid { draw { unloadGogFile: 40 } })", {"428.1"}, OK},
            {R"(piKorvid { draw { unloadGogFile: 40 } })", {}, INVALID_GOG}});
@@ -143,12 +154,15 @@ TEST_F(SceneCommandTest, CameraAnswersAndArguments)
             R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Command failed. tetherId is not valid entity id" })"},
            {R"(piKorvid { view { setCameraInfo { tetherId: 1 cameraRAE { azimuthRad: 1 } } } })", {},
             R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "setCameraRAE command failed, missing argument: rangeMeters" })"},
+           {R"(piKorvid { view { setCameraInfo { cameraCenterPos { latInRadians: 0 lonInRadians: 0 } } } })", {},
+            R"(response { returnCode: RETURN_INVALID_ARGUMENTS
+                 description: "setCameraCenterPos command failed, missing argument. One of: latInRadians, lonInRadians, altMeters" })"},
            {R"(piKorvid { view { setCameraInfo { centroidTether { ids: 1 ids: 9 } } } })", {},
             R"(response { returnCode: RETURN_INVALID_ARGUMENTS
                  description: "Command failed. An ID in centroidTether.ids is not a valid entity ID" })"}});
 
   // Tethered to one, three or no entities.
-  EXPECT_EQ(1u, send(R"(piKorvid { view { setCameraInfo { tetherId: 2 } } })").ByteSizeLong() > 0);
+  runRows({{R"(piKorvid { view { setCameraInfo { tetherId: 2 } } })", {"418.8", "418.10", "310"}, OK}});
   EXPECT_EQ(2u, send(R"(piKorvid { view { getCameraInfo: "" } })").pikorvid().view().camerainfo().tetherid());
   send(R"(piKorvid { view { setCameraInfo { centroidTether { ids: 1 ids: 2 ids: 3 } } } })");
   EXPECT_EQ(3, send(R"(piKorvid { view { getCameraInfo: "" } })").pikorvid().view().camerainfo().centroidtether().ids_size());
@@ -163,6 +177,56 @@ TEST_F(SceneCommandTest, CameraAnswersAndArguments)
   runRows({{R"(piKorvid { view { setFov { viewport: "MainView" } } })", {"418.19"}, OK}});
   EXPECT_EQ((std::vector<double>{60.0, 0.0}), fov);
   EXPECT_EQ(0, fovInts.at(2));
+}
+
+TEST_F(SceneCommandTest, ViewCommandsWithAndWithoutAViewport)
+{
+  PICommon::createViewport(1, "Side", 50, 50, 0, 100);
+  host().family<korvStandin::DisplayFamily>()->user().overheadMode = true;
+  for (const int operation : {PI_VIEW_CYCLE_EYE, PI_VIEW_CHANGE, PI_VIEW_MOTION_FRAME, PI_VIEW_MOTION_TIME})
+    capture(PI_SERVICE_VIEWS, operation);
+  const char* const switched[] = {"418.8", "310", "", "310"};
+  const auto inSide = [&switched](const std::string& request) {
+    return std::vector<std::string>{switched[0], switched[1], request, switched[3]};
+  };
+  runRows({{R"(piKorvid { view { cycleEyeView { forwardCycle: true } } })", {"418.0"}, OK}});
+  EXPECT_EQ((std::vector<int>{PI_VIEW_CYCLE_EYE, 1}), lastSent().ints);
+  runRows({{R"(piKorvid { view { cycleEyeView { forwardCycle: false viewport: "Side" } } })", inSide("418.0"), OK}});
+  EXPECT_EQ((std::vector<int>{PI_VIEW_CYCLE_EYE, 0}), lastSent().ints);
+
+  // Without a viewport the view changes in the current one.
+  runRows({{R"(piKorvid { view { changeView { viewName: "north" } } })", {"418.8", "418.2"}, OK}});
+  EXPECT_EQ((std::vector<std::string>{"north", "MainView"}), lastSent().strings);
+  runRows({{R"(piKorvid { view { changeView { viewName: "north" viewport: "Side" } } })", {"418.2"}, OK}});
+  EXPECT_EQ((std::vector<std::string>{"north", "Side"}), lastSent().strings);
+
+  // A motion needs a view and frames or a duration; 0 frames is a number of frames.
+  const char* const MISSING_MOTION = R"x(response { returnCode: RETURN_INVALID_ARGUMENTS
+      description: "Command failed, missing argument. One of: newView, (frames || duration)" })x";
+  runRows({{R"(piKorvid { view { viewMotion { newView: "north" } } })", {},
+            MISSING_MOTION},
+           {R"(piKorvid { view { viewMotion { frames: 3 } } })", {},
+            MISSING_MOTION},
+           {R"(piKorvid { view { viewMotion { newView: "north" frames: 0 } } })", {"418.5"}, OK}});
+  EXPECT_EQ((std::vector<int>{PI_VIEW_MOTION_FRAME, 0}), lastSent().ints);
+  runRows({{R"(piKorvid { view { viewMotion { newView: "north" duration: 2.5 viewport: "Side" } } })", {"418.6"}, OK}});
+  EXPECT_EQ(std::vector<double>{2.5}, lastSent().doubles);
+  EXPECT_EQ((std::vector<std::string>{"north", "Side"}), lastSent().strings);
+
+  // The overhead mode of the current viewport, or of a named one (made current for
+  // the question, even when the host knows no such viewport).
+  runRows({{R"(piKorvid { view { getOverheadMode: "" } })", {"400"}, R"(piKorvid { view { overheadMode: true } })"},
+           {R"(piKorvid { view { getOverheadMode: "Side" } })", inSide("400"),
+            R"(piKorvid { view { overheadMode: true } })"},
+           {R"(piKorvid { view { getOverheadMode: "Nowhere" } })", inSide("400"),
+            R"(piKorvid { view { overheadMode: true } })"}});
+
+  // A view file the host does not write is a failure.
+  capture(PI_SERVICE_VIEWS, PI_VIEW_SAVE_FILE, [](PI_DATA_CATCHALL& r) { r.ints[1] = 0; });
+  runRows({{R"(piKorvid { view { saveViewFile: "a.vw" } })", {"418.17"}, OK}});
+  answerNothing(PI_SERVICE_VIEWS, PI_VIEW_SAVE_FILE);
+  runRows({{R"(piKorvid { view { saveViewFile: "a.vw" } })", {"418.17"},
+            R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed. Check console for error messages." })"}});
 }
 
 TEST_F(SceneCommandTest, TerrainIds)
@@ -217,6 +281,16 @@ TEST_F(SceneCommandTest, TextureBuffers)
        {}, R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Invalid texture size." })"},
   });
   EXPECT_EQ((std::vector<unsigned char>{'1', '2', '3', '4', '5', '6', '7', '8', 0, 0, 0, 0, 0, 0, 0, 0}), handed);
+  // The largest texture there may be, 64 MiB, is taken (and let go again).
+  capture(PI_SERVICE_TEXTURES, PI_TEXTURE_ADD, [](PI_DATA_CATCHALL& r) {
+    *static_cast<long*>(r.pointers[1]) = 71;
+    r.ints[1] = 0;
+  });
+  runRows({{R"(piKorvid { texture { add { target: 3553 level: 0 internalFormat: 6408 width: 4096 height: 4096 border: 0
+               format: 6408 type: 5121 name: "big" suppliedId: 4 } } })",
+            {"435.2"}, R"(piKorvid { texture { id: 4 } })"}});
+  capture(PI_SERVICE_TEXTURES, PI_TEXTURE_REMOVE, [](PI_DATA_CATCHALL& r) { r.ints[1] = 0; });
+  runRows({{R"(piKorvid { texture { removeTexture { id: 4 } } })", {"435.4"}, OK}});
 
   std::vector<int> update;
   capture(PI_SERVICE_TEXTURES, PI_TEXTURE_UPDATE, [&](PI_DATA_CATCHALL& r) {
@@ -235,6 +309,13 @@ TEST_F(SceneCommandTest, TextureBuffers)
        R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Invalid Texture ID." })"},
   });
   EXPECT_EQ((std::vector<int>{3, 1, 3553, 0, 0, 0, 0, 0, 6408, 5121}), update);
+  runRows({
+      // 2 bytes a texel for luminance and alpha bytes, 8 for RGBA shorts.
+      {R"(piKorvid { texture { updateTexture { textureId: 3 width: 1 height: 1 format: 6410 type: 5121 pixels: "1" } } })",
+       {}, R"(response { returnCode: RETURN_INVALID_ARGUMENTS description: "Invalid texture data size." })"},
+      {R"(piKorvid { texture { updateTexture { textureId: 3 width: 1 height: 1 format: 6408 type: 5123 pixels: "12345678" } } })",
+       {"435.3"}, OK},
+  });
 }
 
 TEST_F(SceneCommandTest, RangeCalculations)

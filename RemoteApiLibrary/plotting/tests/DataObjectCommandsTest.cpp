@@ -27,6 +27,8 @@ TEST_F(DataObjectCommandsTest, CreateDescribeAndChangeDataObjects)
        failed("Failed to execute CreateDataObject; must specify a name")},
       {"piTavlix { createDataObject { name: \"\" } }", {},
        failed("Failed to execute CreateDataObject; must specify a name")},
+      // Neither colour nor icon: only the object.
+      {"piTavlix { createDataObject { name: \"Plain\" suppliedId: 6 } }", {"502.0"}, "piTavlix { ids: 6 }"},
       {"piTavlix { setDataObject { id: 5 object { name: \"Sonar\" color: 7 } } }", {"502.6", "502.5", "510.0"}, OK},
       // An empty name changes nothing; the icon does.
       {"piTavlix { setDataObject { id: 5 object { name: \"\" icon: \"ping.png\" } } }", {"502.6", "510.2"}, OK},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <google/protobuf/unknown_field_set.h>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,16 @@ TEST_F(PlotCommandsTest, HostFailuresAreReportedAndRecordNothing)
                      failed("Failed to execute DeletePlot; check console and/or Plug-in console for error messages")},
                     {"piTavlix { getPlot: 5 }", {"505.1", "507.1"},
                      "piTavlix { getPlot { name: \"kept\" type: PLOTTYPE_SCATTER } }"}}));
+  // A kind the host answers outside the known ones travels as it came (an
+  // undeclared number of the closed enum: in the part's unknown fields).
+  answerInt(507, 1, 2, 99);
+  const RemoteApi::Response kind = send("piTavlix { getPlot: 5 }");
+  ASSERT_TRUE(kind.pitavlix().has_getplot());
+  EXPECT_EQ("kept", kind.pitavlix().getplot().name());
+  const google::protobuf::UnknownFieldSet& unknown = kind.pitavlix().getplot().unknown_fields();
+  ASSERT_EQ(1, unknown.field_count());
+  EXPECT_EQ(2, unknown.field(0).number());
+  EXPECT_EQ(99u, unknown.field(0).varint());
   // A plot the host has removed meanwhile.
   answerNothing(505, 1);
   runRows(inTavlix({{"piTavlix { getPlot: 5 }", {"505.1"},

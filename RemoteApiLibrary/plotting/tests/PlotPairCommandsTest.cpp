@@ -141,6 +141,10 @@ TEST_F(PlotPairCommandsTest, DataObjectColumnsTranslateBothWays)
            " columnNum: 4294967296 } } }",
        {}, "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Command failed, invalid value for "
            "argument: columnNum\" }"},
+      {"piTavlix { createPlotPair { plotId: 1 xColumn { columnType: PLOTCOL_COLUMN id: " + r +
+           " columnNum: 18446744071562067967 } } }",
+       {}, "response { returnCode: RETURN_INVALID_ARGUMENTS description: \"Command failed, invalid value for "
+           "argument: columnNum\" }"},
       // The host refuses a column the data object does not have.
       {"piTavlix { createPlotPair { plotId: 1 xColumn { columnType: PLOTCOL_COLUMN id: " + r +
            " columnNum: 18446744073709551615 } } }",

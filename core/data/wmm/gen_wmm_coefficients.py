@@ -32,8 +32,9 @@ MAXDEG = 12
 SIZE = MAXDEG + 1
 
 # The coefficient files compiled in, oldest first. The original December 2014
-# release is the one used for 2015 (not the 2018 out-of-cycle WMM2015v2).
-EPOCHS = [2005, 2010, 2015, 2020]
+# release is the one used for 2015 (not the 2018 out-of-cycle WMM2015v2). The
+# four older files have no release date in their header (two fields).
+EPOCHS = [1985, 1990, 1995, 2000, 2005, 2010, 2015, 2020]
 
 
 def fail(path, message):

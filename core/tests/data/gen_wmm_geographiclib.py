@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Generates wmm_geographiclib.csv: declinations of the magnetic models carried
-by korvCore, computed by an independent synthesis, GeographicLib's
-MagneticField (Debian geographiclib-tools; 2.1.2 was used).
+"""Generates wmm_geographiclib.csv: declinations of the newer magnetic models
+carried by korvCore (2005 to 2020), computed by an independent synthesis,
+GeographicLib's MagneticField (Debian geographiclib-tools; 2.1.2 was used).
+The older models (1985 to 2000) and dates before 1985 have their own fixture,
+wmm_synthesis.csv (gen_wmm_synthesis.py).
 
     /usr/bin/python3 core/tests/data/gen_wmm_geographiclib.py
 
@@ -21,9 +23,6 @@ Rows:
   epoch's five years, latitudes in [-89.9, 89.9] (uniform in sine),
   longitudes in [-180, 180), heights in [-1, 100] km, plus some up to 850 km;
 - both geographic poles at each epoch (the special case of the synthesis);
-- dates before 2005, evaluated with the WMM2005 model extrapolated back with
-  its secular variation (what korvCore does for dates before its oldest
-  epoch);
 - 2025.0 with WMM2020 (the date that later dates are clamped to).
 
 A second file, wmm_geographiclib_poles.csv, holds the regions where the
@@ -192,9 +191,6 @@ def main():
                 points.append((t, lat, lon, h))
             points += [(year + 1.5, 90.0, 0.0, 0.0), (year + 1.5, 90.0, 123.0, 5000.0),
                        (year + 3.25, -90.0, 0.0, 0.0), (year + 3.25, -90.0, -45.0, 20000.0)]
-            if year == 2005:
-                points += [(1980.0, 51.5, -0.1, 0.0), (1990.25, -33.9, 151.2, 100.0), (2004.9, 64.1, -21.9, 0.0),
-                           (1970.5, 0.0, 0.0, 0.0)]
             if year == 2020:
                 points += [(2025.0, 40.0, -105.0, 1600.0), (2025.0, -60.0, 140.0, 0.0)]
             for p, d in zip(points, magnetic_field(directory, names[year], points)):

@@ -6,6 +6,7 @@
 // the wrapper answers, with the host and with no host bound. Rows of one table run
 // in order against one host, so a row may rely on the rows before it.
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -106,6 +107,18 @@ private:
 class HostServicesTest : public commonTest::WrapperTableTest
 {
 protected:
+  // The values with every NaN written as one fixed number, so that a NaN preset
+  // compares equal to a NaN in a row (the number shows in a failure's message).
+  static std::vector<double> nanAsNumber(std::vector<double> values)
+  {
+    for (double& v : values)
+    {
+      if (std::isnan(v))
+        v = -123456789.25;
+    }
+    return values;
+  }
+
   korvStandin::CommonViewFamily& view() { return *host().family<korvStandin::CommonViewFamily>(); }
 
   void expectRequests(const std::vector<WrapperCase>& rows)
@@ -115,7 +128,7 @@ protected:
       if (row.kind == korvStandin::RecordKind::CatchAll)
       {
         EXPECT_EQ(sent.ints, row.ints);
-        EXPECT_EQ(sent.doubles, row.doubles);
+        EXPECT_EQ(nanAsNumber(sent.doubles), nanAsNumber(row.doubles));
         EXPECT_EQ(sent.strings, row.strings);
         expectPointers(sent.pointers, row.pointers);
       }

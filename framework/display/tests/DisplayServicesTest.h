@@ -6,6 +6,7 @@
 // host), the display family, and a small scenario every test starts from.
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ using hostServicesTest::WrapperCase;
 using korvStandin::RecordKind;
 
 constexpr double kInvalid = -999999999.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();  // the answer slot of some value queries
 constexpr double kDeg = 3.141592653589793 / 180.0;
 
 // "a b c": several answers of one call.

@@ -1,6 +1,7 @@
 // Antennas and radar cross sections.
 
 #include <limits>
+#include <type_traits>
 
 #include "framework/data/PIDataAttributes.h"
 #include "framework/display/PIKorvidAntennas.h"
@@ -66,7 +67,7 @@ protected:
         {"getRCSFrequency", [p] { return text(getRCSFrequency(p)); }, 264, RecordKind::CatchAll, {4}, {0.0}, {}, id,
          "9400.5", "0"},
         {"getRCSdB", [p] { return text(getRCSdB(p, 9400.0, 0.1, 0.2, POLARITY_VERTICAL)); }, 264, RecordKind::CatchAll,
-         {6, 2}, {0.0, 9400.0, 0.1, 0.2}, {}, id, "0", "0"},
+         {6, 2}, {kNaN, 9400.0, 0.1, 0.2}, {}, id, "nan", "nan"},
     };
   }
 };
@@ -110,6 +111,32 @@ TEST_F(AntennasTest, TheDataAndDisplaySidesOfService264ShareTheEntity)
   setRCSPolarization(platform, static_cast<PIAntennaPolarity_t>(12));
   EXPECT_EQ(getRCSFrequency(platform), 3000.0f) << "refused";
   EXPECT_EQ(getRCSPolarization(platform), POLARITY_UNKNOWN);
+}
+
+// A host may answer any number: the enums carry it as it came. Their underlying type is
+// fixed as int (the type of the answers), so every answer is a value of the enum type.
+TEST_F(AntennasTest, OutOfRangeHostAnswersAreCarriedAsTheyCame)
+{
+  static_assert(std::is_same<std::underlying_type<PIAntennaName_t>::type, int>::value, "fixed as int");
+  static_assert(std::is_same<std::underlying_type<PIAntennaAlgorithm_t>::type, int>::value, "fixed as int");
+  static_assert(std::is_same<std::underlying_type<PIAntennaPolarity_t>::type, int>::value, "fixed as int");
+  const auto answer99 = [](korvStandin::ServiceRequest& request) -> void* {
+    auto& ints = request.as<PI_DATA_CATCHALL>().ints;
+    if (ints.size() > 1)
+      ints[1] = 99;
+    return nullptr;
+  };
+  for (const int operation : {5, 6, 13})
+    host().setTestAnswer(429, operation, answer99);
+  host().setTestAnswer(264, 2, answer99);
+  const PIAntennaName_t name = getAntennaName(beam);
+  const PIAntennaAlgorithm_t algorithm = getAntennaAlgorithm(beam);
+  const PIAntennaPolarity_t polarity = getAntennaPolarity(beam);
+  const PIAntennaPolarity_t rcsPolarity = getRCSPolarization(platform);
+  EXPECT_EQ(99, static_cast<int>(name));
+  EXPECT_EQ(99, static_cast<int>(algorithm));
+  EXPECT_EQ(99, static_cast<int>(polarity));
+  EXPECT_EQ(99, static_cast<int>(rcsPolarity));
 }
 
 TEST_F(AntennasTest, WithNoHostThePatternGainIsNotANumber)

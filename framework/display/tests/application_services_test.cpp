@@ -196,9 +196,9 @@ TEST_F(ApplicationServicesTest, MagneticVarianceComesFromTheWorldMagneticModelAt
             0);
   EXPECT_DOUBLE_EQ(getMagneticVariance(beam), atStart) << "a beam stands where its platform stands";
   EXPECT_DOUBLE_EQ(getMagneticVariance(lat, lon, 1000.0, -1.0), atStart) << "-1: now";
-  // No usable position: the latitude comes back, as the host left it.
-  EXPECT_EQ(getMagneticVariance(2.0, lon, 0.0, t), 2.0);
-  EXPECT_EQ(getMagneticVariance(lat, lon, 0.0, std::numeric_limits<double>::infinity()), lat);
+  // No usable position: the host leaves the latitude in place, which is no answer.
+  EXPECT_TRUE(std::isnan(getMagneticVariance(2.0, lon, 0.0, t)));
+  EXPECT_TRUE(std::isnan(getMagneticVariance(lat, lon, 0.0, std::numeric_limits<double>::infinity())));
 }
 
 TEST_F(ApplicationServicesTest, WithNoHostTheMagneticVarianceIsNotANumber)

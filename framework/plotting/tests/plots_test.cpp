@@ -1,6 +1,7 @@
 // Plots, cursor queries, scrolling pairs and column widths: the wrappers' requests
 // and the stand-in's answers, and the presets with no host.
 
+#include <type_traits>
 #include <vector>
 
 #include "framework/plotting/PITavlixPlots.h"
@@ -131,6 +132,21 @@ TEST_F(PlotsTest, PlotWrappersSendTheirRecordsAndReadTheHostsAnswers)
   expectRequests(plotCases());
   EXPECT_EQ(model().plot(1)->widths.at(2).value, 25.0);
   EXPECT_TRUE(model().plot(1)->widths.at(2).isPct);
+}
+
+// A host may answer any number: the plot kind carries it as it came. Its underlying type is
+// fixed as int (the type of the answer), so every answer is a value of the enum type.
+TEST_F(PlotsTest, AnOutOfRangePlotKindIsCarriedAsItCame)
+{
+  static_assert(std::is_same<std::underlying_type<PIPlotType_t>::type, int>::value, "fixed as int");
+  host().setTestAnswer(507, 1, [](korvStandin::ServiceRequest& request) -> void* {
+    auto& ints = request.as<PI_DATA_CATCHALL>().ints;
+    if (ints.size() > 2)
+      ints[2] = 99;
+    return nullptr;
+  });
+  const PIPlotType_t type = getPlotType(2);
+  EXPECT_EQ(99, static_cast<int>(type));
 }
 
 TEST_F(PlotsTest, PlotWrappersAnswerTheirPresetsWithNoHost)

@@ -65,8 +65,8 @@ std::vector<RequestCase> tabCases()
        {}, {""}, {}, "Tab 1", ""},
 
       {"saveVQMLScript", Request::saveVQMLScript,
-       none([] { saveVQMLScript("layout.vqml", true, false, true, true, true, true, true, false, false, true); }),
-       504, {0, 1, 0, 1, 1, 1, 1, 1, 0, 0, 1}, {}, {"layout.vqml"}, {}, "", ""},
+       none([] { saveVQMLScript("layout.vqml", true, false, true, true, true, true, true, true, false, true); }),
+       504, {0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1}, {}, {"layout.vqml"}, {}, "", ""},
       {"loadVQMLScript", Request::loadVQMLScript, [script] { return text(loadVQMLScript(script)); }, 504, {1, 0}, {},
        {script}, {}, "1", "0"},
       {"loadVQMLScript of a missing file", Request::loadVQMLScript, [] { return text(loadVQMLScript(kMissing)); },
@@ -88,7 +88,7 @@ TEST_F(PlottingTest, TabScriptAndPythonWrappersSendTheirRecordsAndReadTheHostsAn
   expectRequests(tabCases());
   const std::vector<korvStandin::ScriptRequest>& scripts = model().scripts();
   ASSERT_EQ(scripts.size(), 4u);
-  EXPECT_EQ(scripts[0].flags, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 0, 0, 1}));
+  EXPECT_EQ(scripts[0].flags, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 1, 0, 1}));
   EXPECT_EQ(scripts[3].text, "<vqml>inline</vqml>");
   EXPECT_EQ(scripts[3].filename, "inline.vqml");
   EXPECT_EQ(model().pythonCode(), std::vector<std::string>{"print(1)"});

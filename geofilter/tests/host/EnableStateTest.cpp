@@ -136,6 +136,25 @@ TEST_F(EnableStateTest, AZoneLeavingTheListLeavesTheSetSilently)
   EXPECT_EQ((Strings{"D on"}), first.heard);
 }
 
+TEST_F(EnableStateTest, TheOwnersZoneChangesMoveAndForgetStatesSilently)
+{
+  states.setEnableState(zone("A"), false);
+  states.setEnableState(zone("B"), false);
+  first.heard.clear();
+  states.moveState(zone("A"), zone("C"));  // A's object was replaced by C's
+  EXPECT_EQ((std::set<const UTILS::GeoFilter*>{zone("B"), zone("C")}), states.disabledFilters());
+  states.moveState(zone("A"), zone("B"));  // an enabled zone's replacement is enabled
+  EXPECT_EQ(std::set<const UTILS::GeoFilter*>{zone("C")}, states.disabledFilters());
+  states.forgetState(zone("C"));
+  EXPECT_TRUE(states.disabledFilters().empty());
+  states.setEnableState(zone("A"), false);
+  states.setEnableState(zone("B"), false);
+  first.heard.clear();
+  states.forgetAll();
+  EXPECT_TRUE(states.disabledFilters().empty());
+  EXPECT_TRUE(first.heard.empty());
+}
+
 TEST_F(EnableStateTest, AnObserverRegisteredTwiceHearsTwiceAndGoesAtOnce)
 {
   Observer twice;

@@ -301,6 +301,47 @@ TEST_F(GeoFilterFrameTest, ARefusedNameIsShownAndTheZoneDestroyed)
   EXPECT_EQ("Harbour", frame->name());  // the inputs stay
 }
 
+// A name the zones' keyword text cannot carry (it would not read back) is refused
+// where zones are named, by Add and by Update.
+TEST_F(GeoFilterFrameTest, NamesTheKeywordTextCannotCarryAreRefused)
+{
+  struct Case
+  {
+    const char* name;
+    bool update;  // else Add
+  };
+  const Case cases[] = {
+      {"Say \"hi\"", false}, {"C:\\dir\\", false}, {"\"", true}, {"Port\\", true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+    ASSERT_EQ(0, manager.addFilter(circle("Harbour")));
+    FUGeoFilterFrame* frame = makeFrame(&manager);
+    foxtest::Responder responder;
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+    if (c.update)
+    {
+      selectRows(frame->filterList(), {0});
+      frame->handle(frame->filterList(), FXSEL(SEL_COMMAND, FUGeoFilterFrame::ID_GEOFILTER_LIST), nullptr);
+      type(frame, FUGeoFilterFrame::ID_NAME, c.name);
+      press(frame, FUGeoFilterFrame::ID_FILTER_UPDATE);
+      EXPECT_TRUE(frame->filterChangeLabel()->shown());  // the change is still pending
+    }
+    else
+      addCircle(frame, c.name);
+    ASSERT_EQ(1u, responder.seen().size());
+    EXPECT_EQ(c.update ? "Unable to Rename Geo-Filter " : "Unable to Add Geo-Filter ", responder.seen()[0].title);
+    EXPECT_EQ("The name \"" + std::string(c.name) +
+                  "\" cannot be saved: a name may hold no double quote and no line break, and may not end in a "
+                  "backslash.",
+              responder.seen()[0].text);
+    EXPECT_EQ((Strings{"\tHarbour\tCircle"}), rows(frame->filterList()));
+    EXPECT_EQ(c.name, frame->name());  // the inputs stay
+  }
+}
+
 TEST_F(GeoFilterFrameTest, RowsFollowOnlyTheManagersReports)
 {
   auto& manager = this->manager<PluginUtils::GeoFilterManagerService>();

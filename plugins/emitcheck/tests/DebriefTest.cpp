@@ -85,6 +85,10 @@ TEST_F(DebriefReader, HeaderVariants)
   EXPECT_EQ(debrief.takeoffText, "");
   EXPECT_EQ(debrief.landingTime, 366 * kDay);
 
+  // A date of six characters or more is whole: no year added.
+  read(lines({"DEBRIEF (x), a, b", "DATE, 5-MAR-20", "SIGNAL, x", "12, 0050z, 0110z"}));
+  EXPECT_EQ(debrief.date, "5MAR20");
+
   EXPECT_EQ(read(lines({"DEBRIEF, x, y", "SIGNAL, x", "12, 0050z, 0110z"})), FIO_NO_CALL_SIGN);
   EXPECT_EQ(read(lines({"DEBRIEF (x)", "SIGNAL, x", "12, 0050z, 0110z"})), FIO_NOT_DEBRIEF);
   EXPECT_EQ(read(lines({"BRIEF (x), a, b", "SIGNAL, x", "12, 0050z, 0110z"})), FIO_NOT_DEBRIEF);
@@ -124,6 +128,11 @@ TEST_F(DebriefReader, DayRollovers)
   EXPECT_EQ(debrief.entries[1]->offTime, kMarch12 + kDay + 7200);
   EXPECT_EQ(debrief.entries[2]->onTime, kMarch12 + kDay + 1800);  // shifted once, not again
   EXPECT_EQ(debrief.entries[3]->onTime, kMarch12 + 15 * 3600);   // signal 12 never rolled over
+
+  // An on time at the last off time of its signal is no rollover.
+  ASSERT_EQ(read(debriefText({"I-3, 0100z, 0200z", "I-3, 0200z, 0300z"})), FIO_NO_ERROR);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(debrief.entries[1]->onTime, kMarch12 + 7200);
 
   // An off time before its on time crosses midnight.
   ASSERT_EQ(read(debriefText({"I-3, 2300z, 0100z"})), FIO_NO_ERROR);

@@ -1,12 +1,14 @@
 // One validation run end to end in the stand-in host: rows, metrics, beams, labels
 // and bearing lines.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/Calculations.h"
+#include "plugins/emitcheck/Emitter.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
 
@@ -240,4 +242,56 @@ TEST_F(EngineRun, CameraOnAReportLine)
   EXPECT_TRUE(found);
   engine.SetView("NOBODY", 3600.0, "BANDIT2", &messages);
   EXPECT_EQ(messages, std::vector<std::string>{"Error: View not changed because of invalid racket platform."});
+}
+
+namespace
+{
+// The files of examples/emitcheck, as docs/emitcheck.md describes them: each reads
+// without a message, and the racket, debrief and band reports validate against the
+// run's scenario (SHIP1 hears BANDIT1).
+std::string example(const std::string& name)
+{
+  // tests/data of this plug-in lies four folders below the repository's top folder.
+  const char* data = std::getenv("KORV_EMITCHECK_TESTDATA");
+  EXPECT_NE(data, nullptr);
+  return std::string(data != nullptr ? data : ".") + "/../../../../examples/emitcheck/" + name;
+}
+
+TEST_F(EngineRun, TheExampleReportsReadAndValidate)
+{
+  Engine engine;
+  ValidationRun examples = run;
+  examples.band = example("band.csv");
+  examples.debrief1 = example("bandit1.csv");
+  examples.debrief2 = example("bandit1.csv");
+  examples.racket = example("racket.csv");
+  loadReports(engine, examples, &messages);
+  engine.debriefs.pop_back();  // the second debrief of the run is the same file
+  engine.GetEmittersFromDebriefAndBand();
+  ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(engine.debriefs[0]->callSign, "BANDIT1");
+  EXPECT_EQ(engine.debriefs[0]->entries.size(), 2u);
+  EXPECT_EQ(engine.bands[0]->entries.size(), 2u);
+  ASSERT_EQ(engine.validation.entries.size(), 3u);
+  for (const auto& row : engine.validation.entries)
+  {
+    EXPECT_EQ(text(row->unit), "SHIP1");
+    EXPECT_EQ(text(row->opforCallSign), "BANDIT1");
+    EXPECT_TRUE(row->validRadar) << text(row->emitterName);
+  }
+  EXPECT_EQ(text(engine.validation.entries[2]->emitterName), "RDR-B");
+  EXPECT_EQ(PercentageFormat(engine.validation.overallValidCount, engine.validation.withBothCount),
+            "100.0% (3 of 3)");
+
+  // The emitter report: the same emitters as a file of their own.
+  Emitter emitter;
+  ASSERT_EQ(emitter.Open(example("emitters.csv"), 0.0, 7200.0, &messages), PLUGIN_UTILS::FIO_NO_ERROR);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(emitter.unit, "BANDIT1");
+  ASSERT_EQ(emitter.entries.size(), 2u);
+  EXPECT_EQ(emitter.entries[0]->name, "RDR-A");
+  EXPECT_EQ(emitter.entries[0]->onTime, 3000.0);
+  EXPECT_EQ(emitter.entries[1]->offTime, 5400.0);
+}
 }

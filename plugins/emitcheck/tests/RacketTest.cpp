@@ -177,6 +177,14 @@ TEST_F(RacketReader, MalformedInputFailsCleanly)
        FIO_NO_ERROR,
        {"Could not process data in File = {path} at Line =  6"},
        {"A", "B", "C"}},
+      {"bearings out of range",
+       racketText({"001 01:00:00,,A,,,,390,", "001 01:01:00,,B,,,,-181,", "001 01:02:00,,C,,,,360,",
+                   "001 01:03:00,,D,,,,-180,", "001 01:04:00,,E,,,,1e9,"}),
+       FIO_NO_ERROR,
+       {"Could not process data in File = {path} at Line =  6: bearing 390 not in [0, 360]",
+        "Could not process data in File = {path} at Line =  7: bearing -181 not in [0, 360]",
+        "Could not process data in File = {path} at Line =  10: bearing 1e+09 not in [0, 360]"},
+       {"A", "B", "C", "D", "E"}},
       {"letters in the time column",
        racketText({"noon,,A,,,,1,", "001 01:00:00,,B,,,,1,"}),
        FIO_NO_ERROR,
@@ -231,12 +239,14 @@ TEST_F(RacketReader, MalformedInputFailsCleanly)
 TEST_F(RacketReader, BearingsAndUnitNames)
 {
   ASSERT_EQ(read(racketText({"001 01:00:00,,A,,,,270,", "001 01:00:00,,A,,,,90,", "001 01:00:00,,A,,,, ,",
-                             "001 01:00:00,,A,,,,abc,", "001 01:00:00,,A,,,,180,", "001 01:00:00,,A,,,,12.5,"})),
+                             "001 01:00:00,,A,,,,abc,", "001 01:00:00,,A,,,,180,", "001 01:00:00,,A,,,,12.5,",
+                             "001 01:00:00,,A,,,,390,", "001 01:00:00,,A,,,,360,"})),
             FIO_NO_ERROR);
   std::vector<double> bearings;
   for (const auto& e : racket.entries)
     bearings.push_back(e->assessedBearing);
-  EXPECT_EQ(bearings, (std::vector<double>{-90, 90, -999, -999, 180, 12.5}));
+  // 390 is refused, not taken as 30.
+  EXPECT_EQ(bearings, (std::vector<double>{-90, 90, -999, -999, 180, 12.5, -999, 0}));
 }
 
 TEST_F(RacketReader, OpeningFailures)

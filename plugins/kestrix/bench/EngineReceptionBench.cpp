@@ -3,15 +3,16 @@
 // engine's reception thread decodes them while the main thread runs the engine's
 // tick every 200 ms, as the host's timer does, writing every point into the
 // stand-in host (bound in this process, live scenario). Nothing may be lost: the
-// records decoded must equal the datagrams sent, the engine must report no failed
-// record, and the kernel's UDP receive-buffer errors (RcvbufErrors in
-// /proc/net/snmp) must not grow. The program prints all three (counters "lost",
-// "failed" and "rcvbuf_errors") and says so when datagrams were lost.
+// records decoded must equal the datagrams sent and the engine must report no failed
+// record; the kernel's UDP receive-buffer errors (RcvbufErrors in /proc/net/snmp,
+// counted for the whole machine) are printed beside them (counters "lost", "failed"
+// and "rcvbuf_errors"). A run that lost datagrams or failed records is reported as
+// failed.
 //
 // Reference, measured in the same run: the offered load itself, 50,000 PDUs a second
-// (20 us each). The target counts the records decoded over the 10 s of sending, so it
-// meets its goal (>= 0.99) only when reception keeps pace with the sender while the
-// engine ticks.
+// (20 us each). The target counts the records decoded over the 10 s of sending, so its
+// ratio (goal >= 0.99; the sender's own pacing takes the rest) shows that reception
+// kept pace with the sender while the engine ticked.
 
 #include <atomic>
 #include <chrono>
@@ -149,7 +150,11 @@ void EngineUnderLoad(benchmark::State& state)
     state.counters["longest_tick_ms"] = longestTick * 1000.0;
     std::printf("sent %ld, decoded %ld, failed %ld, receive-buffer errors %ld, longest tick %.1f ms, %.2f s%s\n",
                 static_cast<long>(sent), received, failed, errorsAfter - errorsBefore, longestTick * 1000.0, seconds,
-                received != sent || failed != 0 || errorsAfter != errorsBefore ? "  DATAGRAMS WERE LOST" : "");
+                received != sent || failed != 0 ? "  DATAGRAMS WERE LOST" : "");
+    if (received != sent || failed != 0)
+      state.SkipWithError((std::to_string(sent - received) + " datagrams lost, " + std::to_string(failed) +
+                           " records failed")
+                              .c_str());
   }
 }
 

@@ -2,15 +2,16 @@
 // second, for 1,000 entities, to 127.0.0.1 for 10 s; the reception thread loops
 // idleDIS and the main thread swaps every 200 ms, as the plug-in does. Nothing may be
 // lost: the records handed over must equal the datagrams sent, and the kernel's UDP
-// receive-buffer errors (RcvbufErrors in /proc/net/snmp) must not grow; the program
-// prints both, and says so when datagrams were lost (counters "lost" and
-// "rcvbuf_errors"). The socket keeps the receive buffer the parser asks
-// for (or the larger system default); its size is printed.
+// receive-buffer errors (RcvbufErrors in /proc/net/snmp, counted for the whole
+// machine) must not grow. The program prints both (counters "lost" and
+// "rcvbuf_errors"); a run that lost datagrams is reported as failed. The socket keeps
+// the receive buffer the parser asks for; its size is printed. Beside them, the
+// reception thread's processor time per datagram ("thread_us_per_datagram").
 //
 // Reference, measured in the same run: the offered load itself, 50,000 PDUs a second
 // (20 us each). The target counts the records received over the 10 s of sending, so
-// it meets its goal (>= 0.99) only when reception keeps pace with the sender.
-// scripts/bench.sh prints the ratio.
+// its ratio (goal >= 0.99; the sender's own pacing takes the rest) shows that
+// reception kept pace with the sender. scripts/bench.sh prints the ratio.
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -89,9 +92,13 @@ void ReceiveEntityStates(benchmark::State& state)
     const long errorsBefore = receiveBufferErrors();
 
     parser.setActive(true);
-    std::thread reception([&parser] {
+    double threadSeconds = 0.0;
+    std::thread reception([&parser, &threadSeconds] {
       while (parser.isActive())
         parser.idleDIS();
+      timespec used{};
+      ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+      threadSeconds = static_cast<double>(used.tv_sec) + used.tv_nsec * 1e-9;
     });
     std::atomic<bool> sending{true};
     std::atomic<long> sent{0};
@@ -141,9 +148,13 @@ void ReceiveEntityStates(benchmark::State& state)
     state.counters["lost"] = static_cast<double>(sent - received);
     state.counters["rcvbuf_errors"] = static_cast<double>(errorsAfter - errorsBefore);
     state.counters["rcvbuf_bytes"] = buffer;
-    std::printf("sent %ld, received %ld, receive-buffer errors %ld, %.2f s%s\n", static_cast<long>(sent), received,
-                errorsAfter - errorsBefore, seconds,
-                received != sent || errorsAfter != errorsBefore ? "  DATAGRAMS WERE LOST" : "");
+    const double perDatagram = received > 0 ? threadSeconds * 1e6 / static_cast<double>(received) : 0.0;
+    state.counters["thread_us_per_datagram"] = perDatagram;
+    std::printf("sent %ld, received %ld, receive-buffer errors %ld, %.2f s, reception thread %.2f us a datagram%s\n",
+                static_cast<long>(sent), received, errorsAfter - errorsBefore, seconds, perDatagram,
+                received != sent ? "  DATAGRAMS WERE LOST" : "");
+    if (received != sent)
+      state.SkipWithError((std::to_string(sent - received) + " datagrams lost").c_str());
   }
 }
 

@@ -9,6 +9,7 @@
 // velocities metres per second, angles radians, frequencies hertz, power dBm,
 // pulse widths microseconds, the sweep sync percent.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -244,25 +245,44 @@ struct FundamentalParameterData
 // A target a beam tracks or jams.
 typedef EntityIdentifier TrackJamTargetIdentifier;
 
+// A run of elements held by another object (the emission PDU that holds every beam
+// and target of its systems in one list each); valid while that object lives.
+template <class T>
+class Span
+{
+public:
+  Span() = default;
+  Span(const T* data, std::size_t size) : data_(data), size_(size) {}
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+  const T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 class EmitterBeam
 {
 public:
   EmitterBeam(std::uint8_t id, const FundamentalParameterData& parameters, std::uint8_t status,
-              std::vector<TrackJamTargetIdentifier> targets)
-      : id_(id), parameters_(parameters), status_(status), targets_(std::move(targets))
+              Span<TrackJamTargetIdentifier> targets)
+      : id_(id), parameters_(parameters), status_(status), targets_(targets)
   {
   }
   std::uint8_t GetEmitterBeamIDNumber() const { return id_; }
   const FundamentalParameterData& GetFundamentalParameterData() const { return parameters_; }
   // Bit 0 of the beam status: in DIS 7, 1 when the beam is off.
   std::uint8_t GetBeamState() const { return static_cast<std::uint8_t>(status_ & 1u); }
-  const std::vector<TrackJamTargetIdentifier>& GetTrackedJammedTargets() const { return targets_; }
+  Span<TrackJamTargetIdentifier> GetTrackedJammedTargets() const { return targets_; }
 
 private:
   std::uint8_t id_;
   FundamentalParameterData parameters_;
   std::uint8_t status_;
-  std::vector<TrackJamTargetIdentifier> targets_;
+  Span<TrackJamTargetIdentifier> targets_;
 };
 
 class EmitterSystem
@@ -280,19 +300,19 @@ private:
 class EmissionSystem
 {
 public:
-  EmissionSystem(const EmitterSystem& system, const Vector& location, std::vector<EmitterBeam> beams)
-      : system_(system), location_(location), beams_(std::move(beams))
+  EmissionSystem(const EmitterSystem& system, const Vector& location, Span<EmitterBeam> beams)
+      : system_(system), location_(location), beams_(beams)
   {
   }
   const EmitterSystem& GetEmitterSystem() const { return system_; }
   // Relative to the emitting entity, metres.
   const Vector& GetLocation() const { return location_; }
-  const std::vector<EmitterBeam>& GetEmitterBeams() const { return beams_; }
+  Span<EmitterBeam> GetEmitterBeams() const { return beams_; }
 
 private:
   EmitterSystem system_;
   Vector location_;
-  std::vector<EmitterBeam> beams_;
+  Span<EmitterBeam> beams_;
 };
 }
 }

@@ -1,5 +1,7 @@
 #include "plugins/kestrix/dis/PDU_Factory.h"
 
+#include <endian.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -39,31 +41,34 @@ public:
   std::size_t remaining() const { return size_ - at_; }
 
   // Refuses unless `n` bytes remain for the field `name` (a text, or a callable
-  // that makes it: texts are made only for a refusal).
+  // that makes it: texts are made only for a refusal). The check itself is inline;
+  // the refusal, which builds the text, is not.
   template <class Name>
   void need(std::size_t n, const Name& name) const
   {
-    if (n > remaining())
-      refuse(text(name) + " needs " + std::to_string(n) + " bytes at offset " + std::to_string(base_ + at_) + ", " +
-             std::to_string(remaining()) + " remain");
+    if (__builtin_expect(n > remaining(), 0))
+      refuseNeed(n, name);
   }
   [[noreturn]] void refuse(const std::string& what) const { throw KException(std::string(pdu_) + ": " + what); }
 
   std::uint8_t u8() { return take(1)[0]; }
   std::uint16_t u16()
   {
-    const std::uint8_t* p = take(2);
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+    std::uint16_t v;
+    std::memcpy(&v, take(2), sizeof v);
+    return be16toh(v);
   }
   std::uint32_t u32()
   {
-    const std::uint8_t* p = take(4);
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    std::uint32_t v;
+    std::memcpy(&v, take(4), sizeof v);
+    return be32toh(v);
   }
   std::uint64_t u64()
   {
-    const std::uint64_t high = u32();
-    return (high << 32) | u32();
+    std::uint64_t v;
+    std::memcpy(&v, take(8), sizeof v);
+    return be64toh(v);
   }
   float f32()
   {
@@ -124,6 +129,12 @@ private:
   static std::string text(const F& make)
   {
     return make();
+  }
+  template <class Name>
+  [[noreturn]] __attribute__((noinline, cold)) void refuseNeed(std::size_t n, const Name& name) const
+  {
+    refuse(text(name) + " needs " + std::to_string(n) + " bytes at offset " + std::to_string(base_ + at_) + ", " +
+           std::to_string(remaining()) + " remain");
   }
 
   const std::uint8_t* take(std::size_t n)
@@ -252,7 +263,21 @@ std::unique_ptr<Header> detonation(const Header::Fields& h, Reader r)
   return std::make_unique<PDU::Detonation_PDU>(h, ids, location, std::move(d), result);
 }
 
-EmitterBeam beam(Reader& system, std::size_t s, std::size_t b)
+// Every beam and every target of an emission PDU, in one list each. Both are
+// reserved for the most the PDU's bytes can hold (a beam takes at least its head, a
+// target its 8 bytes), so they never move while the runs are taken from them.
+struct EmissionLists
+{
+  explicit EmissionLists(std::size_t bytes)
+  {
+    beams.reserve(bytes / kBeamHeadSize);
+    targets.reserve(bytes / kTargetSize);
+  }
+  std::vector<EmitterBeam> beams;
+  std::vector<TrackJamTargetIdentifier> targets;
+};
+
+void beam(Reader& system, std::size_t s, std::size_t b, EmissionLists& lists)
 {
   const auto name = [s, b] { return "system " + std::to_string(s) + " beam " + std::to_string(b); };
   system.need(kBeamHeadSize, [&name] { return name() + " head"; });
@@ -284,17 +309,16 @@ EmitterBeam beam(Reader& system, std::size_t s, std::size_t b)
   const std::uint8_t status = r.u8();
   r.skip(4);  // jamming technique
   r.need(count * kTargetSize, [&name, count] { return name() + ": " + std::to_string(count) + " targets"; });
-  std::vector<TrackJamTargetIdentifier> targets;
-  targets.reserve(count);
+  const std::size_t first = lists.targets.size();
   for (std::size_t t = 0; t < count; ++t)
   {
-    targets.push_back(r.id());
+    lists.targets.push_back(r.id());
     r.skip(2);  // emitter and beam of the target
   }
-  return EmitterBeam(id, p, status, std::move(targets));
+  lists.beams.emplace_back(id, p, status, Span<TrackJamTargetIdentifier>(lists.targets.data() + first, count));
 }
 
-EmissionSystem emissionSystem(Reader& pdu, std::size_t s)
+EmissionSystem emissionSystem(Reader& pdu, std::size_t s, EmissionLists& lists)
 {
   const auto name = [s] { return "system " + std::to_string(s); };
   pdu.need(kSystemHeadSize, [&name] { return name() + " head"; });
@@ -312,11 +336,10 @@ EmissionSystem emissionSystem(Reader& pdu, std::size_t s)
   const std::uint8_t id = r.u8();
   const Vector location = r.vector();
   r.need(beams * kBeamHeadSize, [&name, beams] { return name() + ": " + std::to_string(beams) + " beams"; });
-  std::vector<EmitterBeam> list;
-  list.reserve(beams);
+  const std::size_t first = lists.beams.size();
   for (std::size_t b = 1; b <= beams; ++b)
-    list.push_back(beam(r, s, b));
-  return EmissionSystem(EmitterSystem(function, id), location, std::move(list));
+    beam(r, s, b, lists);
+  return EmissionSystem(EmitterSystem(function, id), location, Span<EmitterBeam>(lists.beams.data() + first, beams));
 }
 
 std::unique_ptr<Header> emission(const Header::Fields& h, Reader r)
@@ -328,11 +351,18 @@ std::unique_ptr<Header> emission(const Header::Fields& h, Reader r)
   const std::uint8_t count = r.u8();
   r.skip(2);
   r.need(count * kSystemHeadSize, [count] { return std::to_string(count) + " systems"; });
+  EmissionLists lists(r.remaining());
+  const EmitterBeam* beams = lists.beams.data();
+  const TrackJamTargetIdentifier* targets = lists.targets.data();
   std::vector<EmissionSystem> systems;
   systems.reserve(count);
   for (std::size_t s = 1; s <= count; ++s)
-    systems.push_back(emissionSystem(r, s));
-  return std::make_unique<PDU::Electromagnetic_Emission_PDU>(h, emitting, event, stateUpdate, std::move(systems));
+    systems.push_back(emissionSystem(r, s, lists));
+  // The reservations hold: nothing moved under the runs.
+  if (lists.beams.data() != beams || lists.targets.data() != targets)
+    r.refuse("more beams or targets than its bytes hold");
+  return std::make_unique<PDU::Electromagnetic_Emission_PDU>(h, emitting, event, stateUpdate, std::move(systems),
+                                                             std::move(lists.beams), std::move(lists.targets));
 }
 }
 

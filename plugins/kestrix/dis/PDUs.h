@@ -154,15 +154,25 @@ private:
   std::uint8_t result_;
 };
 
+// Holds every beam and every target of its systems in one list each; the systems'
+// beams and the beams' targets are runs of those lists. Not copied: the runs would
+// point into the original.
 class Electromagnetic_Emission_PDU : public Header
 {
 public:
+  // The systems' and beams' runs point into `beams` and `targets`, which the PDU
+  // takes over (a moved list keeps its elements where they are).
   Electromagnetic_Emission_PDU(const Fields& header, const DATA_TYPE::EntityIdentifier& emitting,
                                const DATA_TYPE::EntityIdentifier& event, std::uint8_t stateUpdate,
-                               std::vector<DATA_TYPE::EmissionSystem> systems)
-      : Header(header), emitting_(emitting), event_(event), stateUpdate_(stateUpdate), systems_(std::move(systems))
+                               std::vector<DATA_TYPE::EmissionSystem> systems,
+                               std::vector<DATA_TYPE::EmitterBeam> beams,
+                               std::vector<DATA_TYPE::TrackJamTargetIdentifier> targets)
+      : Header(header), emitting_(emitting), event_(event), stateUpdate_(stateUpdate), systems_(std::move(systems)),
+        beams_(std::move(beams)), targets_(std::move(targets))
   {
   }
+  Electromagnetic_Emission_PDU(const Electromagnetic_Emission_PDU&) = delete;
+  Electromagnetic_Emission_PDU& operator=(const Electromagnetic_Emission_PDU&) = delete;
 
   const DATA_TYPE::EntityIdentifier& GetEmittingEntityID() const { return emitting_; }
   const DATA_TYPE::EntityIdentifier& GetEventID() const { return event_; }
@@ -174,6 +184,8 @@ private:
   DATA_TYPE::EntityIdentifier event_;
   std::uint8_t stateUpdate_;
   std::vector<DATA_TYPE::EmissionSystem> systems_;
+  std::vector<DATA_TYPE::EmitterBeam> beams_;
+  std::vector<DATA_TYPE::TrackJamTargetIdentifier> targets_;
 };
 }
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,19 +24,23 @@
 
 namespace kestrixTest
 {
-// Scenario time = seconds past the hour + `offset`; every call is kept.
+// Scenario time = seconds past the hour + `offset`; every call is kept. The time of
+// an id in `failing` cannot be had (the request throws).
 class FakeScenario : public DISPlugin::ScenarioServices
 {
 public:
   double getPduTime(double secondsPastHour, unsigned long disId, bool absolute) override
   {
     timeRequests.push_back(disId);
+    if (failing.count(disId) != 0)
+      throw std::runtime_error("no time for this entity");
     return secondsPastHour + offset;
   }
   void removeRollover(unsigned long disId) override { removedRollovers.push_back(disId); }
   void processScenarioData(double time) override { scenarioData.push_back(time); }
 
   double offset = 0.0;
+  std::set<unsigned long> failing;
   std::vector<unsigned long> timeRequests;
   std::vector<unsigned long> removedRollovers;
   std::vector<double> scenarioData;

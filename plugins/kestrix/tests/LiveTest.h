@@ -120,8 +120,9 @@ inline disTest::Bytes blast(double secondsPastHour, std::uint16_t event = 17)
   return disTest::detonation(d);
 }
 
-// Waits (up to `seconds`) until `done` holds; answers whether it did.
-inline bool waitFor(const std::function<bool()>& done, double seconds = 10.0)
+// Waits (polling, up to `seconds`) until `done` holds; answers whether it did. The
+// deadline is generous: a loaded machine (or a sanitizer) slows threads and sockets.
+inline bool waitFor(const std::function<bool()>& done, double seconds = 30.0)
 {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done())

@@ -228,6 +228,8 @@ TEST_F(Emissions, AHeartbeatWithinTheTimeOutIsSkipped)
   ASSERT_EQ(0, process({record({beam(2, 3, 117.5)}, 0)}));
   EXPECT_EQ(3u, view().pointCount(id)) << "a heartbeat after the time-out is handled";
   EXPECT_EQ(117.5, engine_->emissions().at(first.beamId).lastUpdateTime);
+  ASSERT_EQ(0, process({record({beam(2, 3, 129.5)}, 0)}));
+  EXPECT_EQ(4u, view().pointCount(id)) << "a heartbeat exactly at the time-out is handled";
 }
 
 TEST_F(Emissions, AnInactiveBeamGetsItsPointAndXAndLosesItsBearingLine)

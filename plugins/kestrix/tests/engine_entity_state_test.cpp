@@ -261,6 +261,25 @@ TEST_F(EntityStates, ARefusedPlatformIsNeverRetried)
   EXPECT_EQ(0u, engine_->discoveredPlatforms());
 }
 
+TEST_F(EntityStates, OneFailedRecordKeepsItsTicksPointsBack)
+{
+  ASSERT_EQ(0, batch({es(1, 10), es(2, 10)}));
+  scenario_.failing.insert(entityId(2));
+  {
+    korvStandin::StderrCapture err;
+    EXPECT_EQ(1, batch({es(1, 11), es(2, 11), es(1, 12)})) << "one record failed";
+    EXPECT_NE(std::string::npos, err.text().find("EXC caught in processPlatformData")) << err.text();
+  }
+  EXPECT_EQ(0u, view().calls(kAddPoints)) << "the tick's points are not written";
+  EXPECT_EQ(1u, view().pointCount(platformOf(1)));
+
+  scenario_.failing.clear();
+  EXPECT_EQ(0, batch({es(1, 13), es(2, 13)}));
+  EXPECT_EQ(1u, view().calls(kAddPoints));
+  EXPECT_EQ(2u, view().pointCount(platformOf(1)));
+  EXPECT_EQ(2u, view().pointCount(platformOf(2)));
+}
+
 TEST_F(EntityStates, InvalidRecordsAreDroppedAndDeleted)
 {
   EntityStateFields bad = es(1, 10);

@@ -270,6 +270,36 @@ TEST_F(Dialog, TheRefreshShowsTheCountersAndTheStateWhileConnected)
   EXPECT_TRUE(enabled(button(kConnect)));
 }
 
+TEST_F(Dialog, ShowingTheDialogShowsTheCurrentCountsAtOnce)
+{
+  // Connected and receiving while the dialog is hidden: no periodic refresh fills it.
+  ASSERT_EQ(0, view().actions().execute("Start DIS"));
+  ASSERT_NE(nullptr, engine()) << (messageBoxes().empty() ? "" : messageBoxes()[0].second);
+  sendAndTick({liveTest::viper(100.0), liveTest::bandit(100.0)});
+  sendAndTick({liveTest::shot(101.0), liveTest::radar(101.0)});
+  refresh();
+  EXPECT_EQ("", text(kCurrentEntities)) << "nothing is refreshed while hidden";
+
+  show();  // the "Show DIS" action, with no periodic callback after it
+  EXPECT_EQ("2", text(kCurrentEntities));
+  EXPECT_EQ("2", text(kTotalEntities));
+  EXPECT_EQ("1", text(kTotalMessages));
+  EXPECT_EQ("1", text(kTotalEmissions));
+  EXPECT_EQ("127.0.0.1", text(kIpField));
+  EXPECT_FALSE(enabled(button(kConnect)));
+
+  // Hidden and shown again: the counts of the traffic since.
+  click(kClose);
+  sendAndTick({liveTest::shot(102.0, 18)});
+  show();
+  EXPECT_EQ("2", text(kTotalMessages));
+
+  // Choosing the Statistics page shows the current counts as well.
+  sendAndTick({liveTest::shot(103.0, 19)});
+  ASSERT_TRUE(driver_->selectRow(list(), 1)) << driver_->lastError();
+  EXPECT_EQ("3", text(kTotalMessages));
+}
+
 TEST_F(Dialog, AnInvalidAddressIsRefusedWithAMessageBox)
 {
   show();
@@ -495,8 +525,11 @@ TEST_F(Dialog, HelpOpensTheDocumentWithoutAShell)
 {
   kestrixTest::TempDir dir;
   const std::string log = dir.path("opened.txt");
-  const std::string opener = dir.write("xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log +
-                                                       "'; done\n");
+  // The opener writes its arguments aside and then moves them into place: the log
+  // appears whole, never half written.
+  const std::string opener =
+      dir.write("xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + ".part'; done\nmv '" +
+                                log + ".part' '" + log + "'\n");
   ASSERT_EQ(0, ::chmod(opener.c_str(), 0755));
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
@@ -504,7 +537,7 @@ TEST_F(Dialog, HelpOpensTheDocumentWithoutAShell)
   ::setenv("KORVID_DIR", korvidDir.c_str(), 1);
   show();
   click(kHelp);
-  ASSERT_TRUE(liveTest::waitFor([&] { return std::ifstream(log).good(); }, 5.0));
+  ASSERT_TRUE(liveTest::waitFor([&] { return std::ifstream(log).good(); }));
   std::ifstream in(log);
   std::stringstream opened;
   opened << in.rdbuf();

@@ -4,6 +4,8 @@
 // periods under a replaced system clock.
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -95,17 +97,29 @@ TEST_F(Parser, TheAddressChoosesTheSocket)
   }
 }
 
-TEST_F(Parser, TheReceiveBufferIsTheOneAskedForOrTheLargerDefault)
+TEST_F(Parser, TheReceiveBufferHoldsATenthOfASecondAtFiftyThousandDatagramsASecond)
 {
+  // Linux counts about 830 bytes for each small datagram against twice the size
+  // asked for.
+  EXPECT_GE(2 * DISParser::kReceiveBufferSize / 832, 5000);
   DISParser parser;
   ASSERT_EQ(parser.connectDIS("127.0.0.1", freePort(), "", 1), 0);
-  SockUnicast fresh(freePort(), "127.0.0.1");
-  int initial = 0, size = 0;
-  socklen_t length = sizeof initial;
-  ASSERT_TRUE(fresh.getSockOpt(SOL_SOCKET, SO_RCVBUF, &initial, &length));
+  int size = 0;
+  socklen_t length = sizeof size;
   ASSERT_TRUE(parser.socket()->getSockOpt(SOL_SOCKET, SO_RCVBUF, &size, &length));
-  // A default above the request is left as it is; otherwise Linux keeps twice the request.
-  EXPECT_EQ(size, initial > DISParser::kReceiveBufferSize ? initial : 2 * DISParser::kReceiveBufferSize);
+  // Linux keeps twice the request; a system that caps it (and does not let this
+  // process past the cap) gets a warning that says so.
+  if (size >= 2 * DISParser::kReceiveBufferSize)
+    EXPECT_TRUE(notifications().empty());
+  else
+  {
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(notifications()[0].rfind("3: DIS receive buffer is " + std::to_string(size / 2) + " bytes, below the " +
+                                           std::to_string(DISParser::kReceiveBufferSize) + " asked for",
+                                       0),
+              0u)
+        << notifications()[0];
+  }
 }
 
 TEST_F(Parser, AMulticastGroupOpensAMulticastSocket)
@@ -352,5 +366,209 @@ TEST_F(Parser, ACulledEntityReachesTheMainThreadAsAZombie)
   parser.swapData(&container);
   EXPECT_EQ(container.entityStates.size(), 1u);
   EXPECT_EQ(container.entityZombies, std::vector<std::uint64_t>{uniqueID(1, 2, 7, 1)});
+}
+}
+
+namespace
+{
+// Waits (polled, up to 30 s) until the parser has read `datagrams` datagrams.
+bool readAll(const DISParser& parser, std::uint64_t datagrams)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (parser.counts().datagrams < datagrams)
+  {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST_F(Parser, AStreamAtFiveThousandDatagramsASecondArrivesWhole)
+{
+  // A steady stream at a rate any machine here holds (sanitizers and a busy machine
+  // included): every datagram becomes a record, none is lost.
+  constexpr int kRate = 5000;
+  constexpr int kSeconds = 2;
+  DISParser parser;
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  parser.setActive(true);
+  std::thread reception([&parser] {
+    while (parser.isActive())
+      parser.idleDIS();
+  });
+  std::vector<Bytes> pdus;
+  for (std::uint16_t n = 1; n <= 100; ++n)
+    pdus.push_back(entityState(entity(n)));
+  Sender sender;
+  DataSwapContainer container;
+  std::size_t records = 0;
+  int sent = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int ms = 0; ms < kSeconds * 1000; ++ms)
+  {
+    for (int k = 0; k < kRate / 1000; ++k, ++sent)
+      ASSERT_TRUE(sender.send(pdus[static_cast<std::size_t>(sent) % pdus.size()], port));
+    if (ms % 200 == 0)
+    {
+      parser.swapData(&container);  // the main thread's ticks
+      records += container.entityStates.size();
+      container.clearData();
+    }
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(ms + 1));
+  }
+  const bool all = readAll(parser, static_cast<std::uint64_t>(sent));
+  parser.setActive(false);
+  reception.join();
+  parser.swapData(&container);
+  records += container.entityStates.size();
+  EXPECT_TRUE(all) << parser.counts().datagrams << " of " << sent << " read";
+  EXPECT_EQ(records, static_cast<std::size_t>(sent));
+  EXPECT_EQ(parser.counts().records, static_cast<std::uint64_t>(sent));
+  EXPECT_EQ(parser.counts().malformed, 0u);
+}
+
+TEST_F(Parser, AFloodOfRefusalsThatDifferOnlyInTheirNumbersWritesOneText)
+{
+  DISParser parser;
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  parser.setActive(true);
+  korvStandin::StderrCapture err;
+  std::thread reception([&parser] {
+    while (parser.isActive())
+      parser.idleDIS();
+  });
+  // Every datagram declares another PDU length, and so has a refusal text of its own.
+  constexpr int kDatagrams = 20000;
+  constexpr int kChunk = 1000;
+  Sender sender;
+  Bytes es = entityState(entity(7));
+  bool read = true;
+  for (int sent = 0; sent < kDatagrams && read; sent += kChunk)
+  {
+    for (int i = sent; i < sent + kChunk; ++i)
+    {
+      const int length = 145 + i;
+      es[8] = static_cast<std::uint8_t>(length >> 8);
+      es[9] = static_cast<std::uint8_t>(length);
+      ASSERT_TRUE(sender.send(es, port));
+    }
+    read = readAll(parser, static_cast<std::uint64_t>(sent + kChunk));
+  }
+  parser.setActive(false);
+  reception.join();
+  ASSERT_TRUE(read) << parser.counts().datagrams << " of " << kDatagrams << " read";
+
+  EXPECT_EQ(parser.counts().malformed, static_cast<std::uint64_t>(kDatagrams));
+  EXPECT_EQ(parser.lastErrorText(), "Entity State PDU: PDU length " + std::to_string(145 + kDatagrams - 1) +
+                                        " is above the 144 bytes given");
+  EXPECT_EQ(parser.reportedKinds(), 1u) << "what the parser keeps does not grow with the flood";
+  const std::string errors = err.text();
+  EXPECT_EQ(occurrences(errors, "< idleDIS EXC >"), 1u) << errors.substr(0, 2000);
+  EXPECT_EQ(errors, "\n< idleDIS EXC > The following exception was raised:\n\t Entity State PDU: PDU length 145 is "
+                    "above the 144 bytes given\n");
+}
+
+// An adapter that refuses every PDU with a text of the datagram's own letters.
+class RefusingLibrary : public DISLibraryInterface
+{
+public:
+  bool isSupportedPDU(unsigned int) override { return true; }
+  void onConnect(int, std::shared_ptr<EntityStatePduProcessor>, std::shared_ptr<ElectronicEmissionsPduProcessor>,
+                 std::shared_ptr<FirePduProcessor>, std::shared_ptr<DetonationPduProcessor>) override
+  {
+  }
+  void process(const char* buffer, unsigned int length) override
+  {
+    throw std::runtime_error("refused " + std::string(buffer + 12, length - 12));
+  }
+  void setExerciseIdFilter(int) override {}
+  void onDisconnect() override {}
+  DISLibraryCounts counts() const override { return DISLibraryCounts(); }
+};
+
+// A 32-byte datagram whose bytes from 12 on spell `n` in letters.
+Bytes lettered(int n)
+{
+  Bytes b(32, 'a');
+  b[0] = 7;
+  b[2] = 1;
+  for (std::size_t at = 12; n > 0; ++at, n /= 26)
+    b[at] = static_cast<std::uint8_t>('a' + n % 26);
+  return b;
+}
+
+TEST_F(Parser, BeyondAHundredKindsOfRefusalOnlyACountIsWrittenNowAndThen)
+{
+  double now = 1000.0;
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now); });
+  DISParser parser(std::make_unique<RefusingLibrary>());
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  Sender sender;
+  const auto sendAndRead = [&](int from, int to) {
+    for (int n = from; n < to; ++n)
+      ASSERT_TRUE(sender.send(lettered(n), port));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (parser.counts().datagrams < static_cast<std::uint64_t>(to) && std::chrono::steady_clock::now() < deadline)
+      EXPECT_EQ(parser.idleDIS(), -1);
+    ASSERT_EQ(parser.counts().datagrams, static_cast<std::uint64_t>(to));
+  };
+  // The sum of the counts in the lines "N more malformed datagrams".
+  const auto counted = [](const std::string& text) {
+    const std::string tail = " more malformed datagrams\n";
+    std::size_t sum = 0;
+    for (std::size_t at = text.find(tail); at != std::string::npos; at = text.find(tail, at + 1))
+    {
+      const std::size_t start = text.rfind("> ", at) + 2;
+      sum += std::stoul(text.substr(start, at - start));
+    }
+    return sum;
+  };
+
+  std::string first;
+  {
+    korvStandin::StderrCapture err;
+    sendAndRead(0, 150);
+    first = err.text();
+  }
+  EXPECT_EQ(parser.reportedKinds(), DISParser::kReportedTexts);
+  EXPECT_EQ(occurrences(first, "The following exception was raised"), DISParser::kReportedTexts);
+  EXPECT_LE(occurrences(first, "more malformed datagrams"), 1u) << "at most one count line a period";
+  EXPECT_LE(counted(first), 50u);
+
+  // A step after the period writes the rest of the count.
+  std::string second;
+  {
+    korvStandin::StderrCapture err;
+    now += DISParser::kUnreportedPeriod + 1.0;
+    parser.idleDIS();
+    second = err.text();
+  }
+  EXPECT_EQ(counted(first) + counted(second), 50u);
+  EXPECT_EQ(occurrences(second, "The following exception was raised"), 0u);
+
+  // Within the period the count waits; the disconnection writes it.
+  std::string third;
+  {
+    korvStandin::StderrCapture err;
+    sendAndRead(150, 170);
+    EXPECT_EQ(parser.reportedKinds(), DISParser::kReportedTexts);
+    parser.disconnectDIS();
+    third = err.text();
+  }
+  EXPECT_EQ(third, "\n< idleDIS EXC > 20 more malformed datagrams\n");
+  EXPECT_EQ(parser.counts().malformed, 170u);
+  EXPECT_EQ(parser.reportedKinds(), 0u) << "a new connection writes its texts again";
 }
 }

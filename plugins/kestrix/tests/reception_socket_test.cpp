@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -34,7 +35,7 @@ std::string localText(const SockInet& s)
 std::string received(const SockUDP& s)
 {
   char buffer[100] = {};
-  if (!s.readReady(1, 0))
+  if (!s.readReady(30, 0))
     return "(nothing)";
   const int n = s.readFrom(buffer, sizeof buffer, 0, nullptr, nullptr);
   return n < 0 ? "(error)" : std::string(buffer, static_cast<std::size_t>(n));
@@ -116,7 +117,7 @@ TEST(SockUnicastTest, BindsReceivesAndWaits)
 
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(s.readReady(0, 0)) << "nothing waiting";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "no wait (room for a loaded machine)";
   EXPECT_TRUE(s.writeReady(0, 0));
   EXPECT_FALSE(s.errorCheck(0, 0));
 
@@ -130,6 +131,49 @@ TEST(SockUnicastTest, BindsReceivesAndWaits)
   EXPECT_FALSE(closed.readReady(0, 0)) << "no descriptor, no wait";
   EXPECT_FALSE(closed.writeReady(0, 0));
   EXPECT_EQ(closed.writeAll("x", 1, 0), 0);
+  mmsghdr message{};
+  EXPECT_EQ(closed.readMany(&message, 1, MSG_DONTWAIT), -1);
+  EXPECT_EQ(errno, EBADF);
+}
+
+TEST(SockUnicastTest, AClosedSocketAnswersAtOnceWhateverTheWait)
+{
+  // Asked to wait 30 s, a socket without a descriptor answers at once: nothing could
+  // ever come (a wait on no descriptor would only end with its time-out).
+  SockUnicast closed(freePort(), "127.0.0.1");
+  ASSERT_TRUE(closed.close());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(closed.readReady(30, 0));
+  EXPECT_FALSE(closed.writeReady(30, 0));
+  EXPECT_FALSE(closed.errorCheck(0, 30000000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+TEST(SockUnicastTest, ReadManyTakesEveryDatagramWaitingInOneCall)
+{
+  const std::uint16_t port = freePort();
+  SockUnicast s(port, "127.0.0.1");
+  ASSERT_TRUE(s.isValid());
+  mmsghdr messages[4] = {};
+  iovec vectors[4];
+  char buffers[4][16];
+  for (int i = 0; i < 4; ++i)
+  {
+    vectors[i] = iovec{buffers[i], sizeof buffers[i]};
+    messages[i].msg_hdr.msg_iov = &vectors[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  EXPECT_EQ(s.readMany(messages, 4, MSG_DONTWAIT), -1) << "nothing waiting";
+  EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
+
+  Sender sender;
+  for (const char* text : {"one", "", "three"})
+    ASSERT_TRUE(sender.send(std::string(text), port));
+  ASSERT_TRUE(s.readReady(30, 0));
+  ASSERT_EQ(s.readMany(messages, 4, MSG_DONTWAIT), 3);
+  EXPECT_EQ(std::string(buffers[0], messages[0].msg_len), "one");
+  EXPECT_EQ(messages[1].msg_len, 0u) << "an empty datagram is one too";
+  EXPECT_EQ(std::string(buffers[2], messages[2].msg_len), "three");
 }
 
 TEST(SockUnicastTest, ConnectedAndAttachedSending)

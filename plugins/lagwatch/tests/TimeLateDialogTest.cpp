@@ -260,6 +260,11 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
        {"3 Warn time string \"abc\" is invalid. (Line #2)\n", "3 Late time string \"\" is invalid. (Line #3)\n",
         "3 Inactive time string \"1:xx\" is invalid. (Line #4)\n"},
        "H{V{A*1}*1}"},
+      {"negative times",
+       "<TimeLateGui>\n<WarnTime>-5</WarnTime>\n<Column>\n<LightBox>\n<Title>A</Title>\n<LateTime>-5</LateTime>\n"
+       "<EntityList>\n<Entity>Ship 1</Entity>\n</EntityList>\n</LightBox>\n</Column>\n</TimeLateGui>\n",
+       {"3 Warn time string \"-5\" is invalid. (Line #2)\n", "3 Late time string \"-5\" is invalid. (Line #6)\n"},
+       "H{V{A*1}*1}"},
       {"bad text sizes",
        "<TimeLateGui>\n<TextPointSize>12pt</TextPointSize>\n<TextPointSize> 12</TextPointSize>\n"
        "<TextPointSize>99999999999</TextPointSize>\n</TimeLateGui>\n",
@@ -311,6 +316,23 @@ TEST_F(TimeLateDialogTest, ColoursAndThresholdsApplyToTheColumnsAfterThem)
   EXPECT_EQ(notices(), Notices{});
   EXPECT_EQ(allRows(), (Rows{"1: A\t0:01:40     | good | good", "2: B\t0:01:40     | #0000ff | #0000ff",
                              "3: C\t0:01:40     | late | late"}));
+}
+
+// Thresholds of a year or more are plain durations: they do not wrap at the end of
+// the reference year (365 or 366 days and 10 s would wrap to 10 s in one of them).
+TEST_F(TimeLateDialogTest, ThresholdsOfAYearOrMoreDoNotWrap)
+{
+  for (const char* name : {"A", "B", "C"})
+    platformLate(name, 100);
+  open(tlml("<Column><LightBox><Title>1</Title><LateTime>31536010</LateTime>\n"
+            "<EntityList><Entity>A</Entity></EntityList></LightBox>\n"
+            "<LightBox><Title>2</Title><LateTime>31622410</LateTime>\n"
+            "<EntityList><Entity>B</Entity></EntityList></LightBox>\n"
+            "<LightBox><Title>3</Title><WarnTime>9000:00:00</WarnTime>\n"
+            "<EntityList><Entity>C</Entity></EntityList></LightBox></Column>\n"));
+  EXPECT_EQ(notices(), Notices{});
+  EXPECT_EQ(allRows(), (Rows{"1: A\t0:01:40     | good | good", "2: B\t0:01:40     | good | good",
+                             "3: C\t0:01:40     | good | good"}));
 }
 
 TEST_F(TimeLateDialogTest, SortingByTimeLatePutsTracksWithoutDataLastAlsoAfterAReload)
@@ -445,5 +467,26 @@ TEST_F(TimeLateDialogTest, WithoutTheStyleSheetOnlyTheFontRuleIsApplied)
   EXPECT_EQ(notices(), Notices{"3 Unable to find stylesheet \":/timelate/DarkTheme.stylesheet\".\n"});
   EXPECT_EQ(dialog_->widget()->styleSheet().toStdString(),
             "QWidget, QListView { font-size:10pt; font-family:\"Helvetica\"; }");
+}
+
+// examples/lagwatch, the file docs/lagwatch.md shows: every light box, threshold,
+// colour and the font, without a notice.
+TEST_F(TimeLateDialogTest, TheExampleFileReadsWithoutANotice)
+{
+  for (const char* name : {"Pilot Boat", "Tug 1", "Patrol 1", "VANGUARD 1", "Radar Site"})
+    platformLate(name, 100);
+  // tests/data of this plug-in lies four folders below the repository's top folder.
+  TimeLate::TimeLateDialog& dialog = open(testData("../../../../examples/lagwatch/TimeLatePluginConfig.tlml"));
+  EXPECT_EQ(notices(), Notices{});
+  EXPECT_EQ(layout(), "H{V{Harbour traffic*1, H{Air*1, Satellites*1}*1}*2, V{Shore*1}*1}");
+  // Warn at 60 s in the file's "gold", late at 0:02:00 (Air: at 30 s).
+  const std::string rows[] = {"Harbour traffic: Pilot Boat\t0:01:40     | #ffd700 | #ffd700",
+                              "Harbour traffic: Tug 1\t0:01:40     | #ffd700 | #ffd700",
+                              "Air: Patrol 1\t0:01:40     | late | late",
+                              "Satellites: VANGUARD 1\t0:01:40     | #ffd700 | #ffd700",
+                              "Shore: Radar Site\t0:01:40     | #ffd700 | #ffd700"};
+  EXPECT_EQ(allRows(), Rows(std::begin(rows), std::end(rows)));
+  EXPECT_EQ(dialog.widget()->styleSheet().toStdString(),
+            std::string(kDarkTheme) + "QWidget, QListView { font-size:11pt; font-family:\"DejaVu Sans\"; }");
 }
 }

@@ -179,6 +179,9 @@ TEST(TLEParser, BadSetsAreSkippedWithTheirLineNumbers)
   s = good(103);
   s.line2[0] = '3';
   addBad(s, "Error processing TLE file, second TLE line must begin with \"2 \"", 3);
+  s = good(112);
+  s.line1 = orbitarTest::withChecksum(replaceColumns(s.line1, 2, "X"));
+  addBad(s, "Error processing TLE file, first TLE line must begin with \"1 \"", 2);
   add(setText(good(4)));
   s = good(104);
   s.line1[68] = s.line1[68] == '9' ? '0' : static_cast<char>(s.line1[68] + 1);
@@ -200,6 +203,11 @@ TEST(TLEParser, BadSetsAreSkippedWithTheirLineNumbers)
   expected.emplace_back("Error processing second line of TLE", line + 3);
   add(s.name + "\n" + s.line1 + "\n");
   add(setText(good(8)));
+  // A bad line 1 and no line 2: the fault of line 1, at its line
+  s = good(113);
+  s.line1[68] = s.line1[68] == '9' ? '0' : static_cast<char>(s.line1[68] + 1);
+  expected.emplace_back("Error processing TLE file, wrong checksum (column 69) in first TLE line", line + 2);
+  add(s.name + "\n" + s.line1 + "\n");
   // Line 2 missing, the next set without a name line
   s = good(110);
   expected.emplace_back("Error processing second line of TLE", line + 3);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "core/SystemTimeSource.h"
@@ -285,6 +287,32 @@ TEST_F(EngineTest, ConnectingStartsANewLiveScenario)
   EXPECT_EQ(1u, journal().withId(418).size());
 }
 
+// examples/orbitar, as docs/orbitar.md runs it from the repository's top folder: the
+// configuration reads without a complaint and its element sets fly
+TEST_F(EngineTest, TheExampleConfigurationFliesItsSatellites)
+{
+  const char* examples = std::getenv("KORV_EXAMPLES");
+  ASSERT_NE(nullptr, examples);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(examples).parent_path());
+  testing::internal::CaptureStdout();
+  const int loaded = prefs_.loadConfigFile("examples/orbitar/orbitar.cfg");
+  const std::string echo = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(0, loaded);
+  EXPECT_EQ(std::string::npos, echo.find("Did not understand")) << echo;
+  EXPECT_EQ("examples/orbitar/satellites.tle", prefs_.tleFile);
+  EXPECT_EQ("satellite", prefs_.defaultModel);
+  EXPECT_EQ(0x00FF0080u, prefs_.classificationColor);
+
+  const int connected = connect();
+  std::filesystem::current_path(before);
+  ASSERT_EQ(0, connected) << engine_->errorText();
+  EXPECT_EQ(3u, scenario().count(EntityKind::Platform));
+  for (const char* name : { "VANGUARD 1", "2003-049A", "2001-039A" })
+    EXPECT_FALSE(pointsOf(name).empty()) << name;
+  EXPECT_EQ("satellite", platformNamed("VANGUARD 1").as<korvStandin::PlatformData>()->header.iconName);
+}
+
 TEST_F(EngineTest, TheFirstPointMatchesTheReferencePropagation)
 {
   for (const Instant& at : instants())
@@ -394,13 +422,25 @@ TEST_F(EngineTest, FilesThatGiveNoSatelliteAreRefused)
 {
   prefs_.tleFile = dir_.write("none.tle", "");
   EXPECT_NE(0, newEngine().connectToTLE());
-  EXPECT_EQ("", engine_->errorText());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": no element set in the file\n", engine_->errorText());
   EXPECT_FALSE(scenario().initialized());
   EXPECT_EQ((std::vector<std::string>{ "Connecting to TLE Feed...", "" }), core().statusLine().history());
 
   prefs_.tleFile = dir_.write("missing.tle", "") + ".not-there";
   EXPECT_NE(0, newEngine().connectToTLE());
-  EXPECT_EQ("", engine_->errorText());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": the file cannot be opened\n", engine_->errorText());
+
+  // Every set bad: the first fault with its line, and how many more there are
+  const std::string good = orbitarTest::setText(orbitarTest::readSets("sgp4_wgs84.tle").at("28872"));
+  std::string bad = good;
+  bad[bad.size() - 2] = bad[bad.size() - 2] == '0' ? '1' : '0';  // line 2's checksum
+  prefs_.tleFile = dir_.write("bad.tle", bad + bad + bad);
+  EXPECT_NE(0, newEngine().connectToTLE());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": Error processing TLE file, wrong checksum (column 69) in second TLE line at line 3 "
+    "(and 2 more bad element sets)\n", engine_->errorText());
 
   // Element sets that read, none of which propagates now
   const ElementSet decayed = orbitarTest::readSets("sgp4_wgs84.tle").at("28872");

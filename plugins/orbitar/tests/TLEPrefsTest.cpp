@@ -378,6 +378,53 @@ TEST_F(TLEPrefsTest, LinesThatDoNotReadAreReportedAndIgnored)
   }
 }
 
+TEST_F(TLEPrefsTest, OnlyPrintableTextIsEchoedAndAtMostEightyCharacters)
+{
+  TLEPrefs p;
+  const std::string echo = loadText(p, "caf\xC3\xA9\tTLE_X \xFF\n" + std::string(200, 'w') + "\n");
+  EXPECT_EQ(1u, countOf(echo, "\nDid not understand: caf\\xC3\\xA9\\tTLE_X \\xFF\n")) << echo;
+  EXPECT_EQ(1u, countOf(echo, "\nDid not understand: " + std::string(80, 'w') + "...\n")) << echo;
+}
+
+// Files of another kind are refused whole, with one message that says what they are
+TEST_F(TLEPrefsTest, AnElementSetFileOrBytesThatAreNotTextAreNoConfiguration)
+{
+  const std::string elementSets = "ISS (ZARYA)\n"
+    "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
+  std::string bytes;
+  for (int i = 0; i < 600; ++i)
+    bytes += static_cast<char>((i * 7919 + 13) % 256);
+  const struct
+  {
+    const char* name;
+    std::string text;
+    std::string said;  ///< after the file's name
+  } cases[] = {
+    { "element sets", elementSets, "\" is an element-set (TLE) file, not a configuration file: name it in a "
+      "configuration file with the line \"TLE_TLEFile " },
+    { "random bytes", bytes, "\" is not a configuration file: line 1 holds bytes that are not text\n" },
+    { "a control character late", "TLE_Classification A\nTLE_Append TRUE\x01\n",
+      "\" is not a configuration file: line 2 holds bytes that are not text\n" },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TLEPrefs p;
+    p.configFile = "before.cfg";
+    testing::internal::CaptureStderr();
+    const std::string echo = loadText(p, c.text, 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("", echo);
+    EXPECT_EQ(0u, said.find("Error: \"" + lastPath_ + c.said)) << said;
+    EXPECT_EQ(1u, countOf(said, "\n")) << said;
+    EXPECT_EQ("before.cfg", p.configFile);
+    TLEPrefs defaults;
+    defaults.configFile = p.configFile;
+    expectSame(defaults, p);
+  }
+}
+
 TEST_F(TLEPrefsTest, ValuesAreReadAsTheFileDefinesThem)
 {
   struct Case

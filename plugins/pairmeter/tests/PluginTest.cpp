@@ -227,6 +227,11 @@ TEST_F(PluginTest, EntityEventsReachTheListAndThePairChooser)
   EXPECT_EQ(0, rows->getNumItems());
   event(2);  // every platform the scenario holds (the removal above was the event alone)
   EXPECT_EQ(3, begin->getNumItems());
+  // A lob's header (event 14, the last followed) brings it to the chooser.
+  std::uint64_t l = lob(a, "L");
+  event(14, &l);
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ(4, begin->getNumItems());
   (void)c;
 }
 }

@@ -6,6 +6,7 @@
 
 #include "framework/common/PICommonCoreServices.h"
 #include "framework/common/PICommonTimeouts.h"
+#include "framework/display/PIDisplayServices.h"
 #include "plugins/pairmeter/RangeOptionsDialog.h"
 #include "plugins/pairmeter/RangePairDialog.h"
 #include "plugins/pairmeter/TavenPrefs.h"
@@ -145,6 +146,35 @@ TEST_F(RangeDialogTest, MagneticAzimuthIsBroughtIntoOneTurnBothWays)
   EXPECT_NEAR(0.2404, std::atof(row(0)[COL_AZ_M].c_str()), 2e-3);
 }
 
+TEST_F(RangeDialogTest, TheHostsMagneticVarianceOrDashesWithoutOne)
+{
+  prefs->calculationMask = MAGNETIC_AZIMUTH;
+  prefs->magneticStyle = 1;
+  prefs->runningInKORVID = true;
+  prefs->angleUnits = UTILS::UNITS_RADIANS;
+  prefs->precision = 4;
+  // The variance service answered by the test: 0.5 rad, or the host's "no value".
+  double variance = 0.5;
+  host().setTestAnswer(PIKorvid::PI_SERVICE_MAGNETIC_VARIANCE, -1,
+                       [&variance](korvStandin::ServiceRequest& request) -> void* {
+                         request.as<PI_DATA_CATCHALL>().doubles.at(0) = variance;
+                         return nullptr;
+                       });
+  build();
+  const auto a = platform("A", 0.0, 0.0);
+  const auto b = at("B", 0.0, 0.0, 1.0, 2000.0);
+  dialog->addNewPair(a, b);
+  const double azimuth = PICommon::rangeCalculateValue(a, b, TRUE_AZIMUTH, PICommon::EARTHMODEL_WGS84);
+  EXPECT_NEAR(azimuth + 0.5, std::atof(row(0)[COL_AZ_M].c_str()), 1e-4) << row(0)[COL_AZ_M];
+  // A sum one rounding step below 0 reads 0, not a whole turn.
+  variance = std::nextafter(-azimuth, -10.0);
+  dialog->updateList();
+  EXPECT_EQ("0.0000 rad", row(0)[COL_AZ_M]);
+  variance = PIData::PI_INVALID_DOUBLE;
+  dialog->updateList();
+  EXPECT_EQ("---", row(0)[COL_AZ_M]);
+}
+
 TEST_F(RangeDialogTest, GroundDistancesAndAzimuthsAgreeWithGeodSolve)
 {
   prefs->calculationMask = GROUND | TRUE_AZIMUTH;
@@ -276,8 +306,9 @@ TEST_F(OptionsTest, RefreshRatesBecomeIntervals)
     int expected;
   };
   // 0, negative and not-a-number rates keep the interval in force.
-  const Row rows[] = {{2.0, 500}, {3.0, 333}, {0.5, 2000}, {2000.0, 1}, {1000.0, 1}, {0.0, 1},
-                      {-4.0, 1},  {4.0, 250}, {std::nan(""), 250}};
+  // 1.5 Hz is 666.7 ms: cut, not rounded.
+  const Row rows[] = {{2.0, 500}, {3.0, 333}, {1.5, 666}, {0.5, 2000}, {2000.0, 1},
+                      {1000.0, 1}, {0.0, 1},  {-4.0, 1},  {4.0, 250},  {std::nan(""), 250}};
   options()->show();
   for (const Row& row : rows)
   {

@@ -238,6 +238,22 @@ TEST_F(PanekeysTest, TheExampleFileBindsTwoKeysAndWarnsTwice)
   EXPECT_EQ(status(), kStatusHead + path + "\n\nAvailable hotkeys:\nCtrl-1\nCtrl-2");
 }
 
+// examples/panekeys, the file docs/panekeys.md starts the plug-in with.
+TEST_F(PanekeysTest, TheExamplesFileBindsItsThreeKeysWithoutAWarning)
+{
+  const char* examples = std::getenv("KORV_EXAMPLES");
+  ASSERT_NE(examples, nullptr);
+  const std::string path = std::string(examples) + "/panekeys/viewports.vfm";
+  ASSERT_EQ(startWith(path), 0);
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(boundIds(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(press("Ctrl-1"), (Lines{"time MainView Harbour 2", "show MainView", "current MainView"}));
+  EXPECT_EQ(press("Ctrl-2"), (Lines{"view Inset Overview", "show Inset", "frames MainView Approach 30",
+                                    "current Inset"}));
+  EXPECT_EQ(press("Ctrl-3"), (Lines{"hide Inset", "current MainView"}));
+  EXPECT_EQ(status(), kStatusHead + path + "\n\nAvailable hotkeys:\nCtrl-1\nCtrl-2\nCtrl-3");
+}
+
 TEST_F(PanekeysTest, TheLastViewportSwitchedOnBecomesCurrent)
 {
   ASSERT_EQ(startWith(file("action 1 Ctrl-1\n"
@@ -281,6 +297,7 @@ TEST_F(PanekeysTest, EachLineIsReadOrReportedWithItsLineNumber)
       {"action 99999999999999999999 Ctrl-5\n", "WARNING [L2]: Invalid ID, expecting value between 1 and 10\n",
        none, {1}},
       {"action 3x Ctrl-5\n", "", none, {1, 3}},
+      {"action 10 Ctrl-5\n", "", none, {1, 10}},
       {"action +4 Ctrl-5\n", "", none, {1, 4}},
       {"action 1 Ctrl-5\n", "WARNING [L2]: Duplicate ID, ignoring duplicate\n", none, {1}},
       {"action 2\naction 2 Ctrl-2 x\n",
@@ -297,6 +314,8 @@ TEST_F(PanekeysTest, EachLineIsReadOrReportedWithItsLineNumber)
       {"viewport 1 Inset up TopView fast 3\n", "WARNING [L2]: Unrecognized token 'fast'\n", none, {1}},
       {"viewport 1 Inset up\n", "WARNING [L2]: Invalid action, expected on/off/change\n", none, {1}},
       {"frobnicate 1 2\n", "WARNING [L2]: Invalid token <frobnicate>\n", none, {1}},
+      {"actions 2 Ctrl-2\nviewports 1 Inset on\n",
+       "WARNING [L2]: Invalid token <actions>\nWARNING [L3]: Invalid token <viewports>\n", none, {1}},
       {"viewport 1 Inset on\n", "", insetOn, {1}},
       {"viewport 1 Inset on TopView\n", "", {"view Inset TopView", "show Inset", "current Inset"}, {1}},
       {"viewport 1 Inset on TopView frame 2.9\n", "", {"frames Inset TopView 2", "show Inset", "current Inset"}, {1}},
@@ -390,12 +409,23 @@ TEST_F(PanekeysTest, BadFilesAreReadToTheEnd)
 
 TEST_F(PanekeysTest, AMissingFileIsReportedAndShownInTheStatus)
 {
-  const std::string path = dir_ + "/missing.vfm";
-  ASSERT_EQ(startWith(path), 0);
-  EXPECT_EQ(out_, "[VPHotKey] Loading configuration file: " + path + "\n");
-  EXPECT_EQ(err_, "  File not found\n");
-  EXPECT_EQ(boundIds(), std::vector<int>{});
-  EXPECT_EQ(status(), kStatusHead + path + " (not found)\n\nAvailable hotkeys:(none)");
+  const struct
+  {
+    std::string path;
+    const char* message;
+    const char* shown;
+  } rows[] = {{dir_ + "/missing.vfm", "  File not found\n", " (not found)"},
+              {dir_, "  Not a readable file\n", " (not a readable file)"}};
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.path);
+    ASSERT_EQ(startWith(row.path), 0);
+    EXPECT_EQ(out_, "[VPHotKey] Loading configuration file: " + row.path + "\n");
+    EXPECT_EQ(err_, row.message);
+    EXPECT_EQ(boundIds(), std::vector<int>{});
+    EXPECT_EQ(status(), kStatusHead + row.path + row.shown + "\n\nAvailable hotkeys:(none)");
+    newHost();
+  }
 }
 
 TEST_F(PanekeysTest, TheStatusListsNoFileOrNoHotKeys)
@@ -413,7 +443,8 @@ TEST_F(PanekeysTest, WithoutAFileTheTenActionsExistAndDoNothing)
 {
   ASSERT_EQ(start(), 0);
   EXPECT_EQ(out_, "");
-  EXPECT_EQ(err_, "DEBUG_INFO: VPHotKey: VPHK configuration file was not specified.  VHPK disabled.\n");
+  EXPECT_EQ(err_, "DEBUG_INFO: VPHotKey: no VPHK action file was given (option --file), so the viewport hot keys "
+                  "are off.\n");
   for (int id = 1; id <= 10; ++id)
   {
     const auto* a = view().actions().find(action(id));

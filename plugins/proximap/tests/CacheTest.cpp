@@ -247,23 +247,38 @@ TEST_F(CacheTest, ToMagneticAddsTheVarianceAndWrapsIntoOneTurn)
   }
 }
 
-TEST_F(CacheTest, AnUnknownVarianceFromTheHostKeepsTheLastKnownOne)
+// A variance the host does not give is unknown, and so is every magnetic angle,
+// until a known one comes again: a stale or zero variance would show true angles
+// as magnetic.
+TEST_F(CacheTest, AnUnknownVarianceFromTheHostMakesMagneticAnglesUnknown)
 {
   const auto a = platform("A", 10.0, 10.0);
-  fakeVariance(PIData::PI_INVALID_DOUBLE);
-  SRTCache fresh;
-  EXPECT_EQ(0.0, fresh.magneticVariance());  // 0 at first
-  fresh.update(a, {a}, false);
-  EXPECT_EQ(0.0, fresh.magneticVariance());
-  EXPECT_NEAR(1.0, fresh.toMagnetic(1.0), 1e-15);
   fakeVariance(0.25);
   cachePtr->update(a, {a}, false);
+  EXPECT_EQ(0.25, cachePtr->magneticVariance());
   for (double unknown : {PIData::PI_INVALID_DOUBLE, std::nan(""), HUGE_VAL})
   {
+    SCOPED_TRACE(unknown);
     fakeVariance(unknown);
     cachePtr->update(a, {a}, false);
-    EXPECT_EQ(0.25, cachePtr->magneticVariance());
+    EXPECT_TRUE(std::isnan(cachePtr->magneticVariance()));
+    EXPECT_TRUE(std::isnan(cachePtr->toMagnetic(1.0)));
   }
+  fakeVariance(0.25);
+  cachePtr->update(a, {a}, false);
+  EXPECT_NEAR(1.25, cachePtr->toMagnetic(1.0), 1e-15);
+
+  // A host that leaves the record as it was (the latitude in the answer's place)
+  // gives no variance either: at the scenario origin, and at a source without a point.
+  host().serve(
+      403, korvStandin::RecordKind::CatchAll, [](korvStandin::ServiceRequest&) -> void* { return nullptr; }, "test");
+  SRTCache fresh;
+  EXPECT_TRUE(std::isnan(fresh.magneticVariance()));
+  PIData::PIPlatformHeader header;
+  header.name = "silent";
+  const auto silent = PIData::createPlatform(&header, nullptr);
+  cachePtr->update(silent, {silent}, false);
+  EXPECT_TRUE(std::isnan(cachePtr->magneticVariance()));
 }
 
 TEST_F(CacheTest, ANewCacheTakesTheVarianceAtTheScenarioOriginAndWithoutASourcePointAgain)

@@ -13,6 +13,7 @@
 #include "pluginutils/CategoryData.h"
 #include "plugins/proximap/SRTSettings.h"
 #include "plugins/proximap/tests/ProximapTestSupport.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 
 namespace
 {
@@ -95,6 +96,24 @@ std::vector<std::string> storedFields(const SRTSettings& s)
   f.push_back(s.autoPopulateFilter->saveToString());
   f.push_back(s.hotKey);
   return f;
+}
+
+// examples/proximap, the file docs/proximap.md starts the plug-in with: each key it
+// names is taken, the others keep their values.
+TEST_F(SettingsTest, TheExampleFileSetsWhatItNames)
+{
+  // tests/data of this plug-in lies four folders below the repository's top folder.
+  const std::string path = proximapTest::dataDir() + "/../../../../examples/proximap/SmartRangeTool.prefs";
+  const std::uint32_t stipple = settings->stipple1Color;
+  ASSERT_EQ(0, settings->loadFromFile(path));
+  EXPECT_EQ(18520.0, settings->range);
+  EXPECT_EQ(26, settings->distanceUnits);  // nautical miles
+  EXPECT_EQ(24, settings->altitudeUnits);  // feet
+  EXPECT_EQ(1, settings->precision);
+  EXPECT_TRUE(settings->drawLines && settings->autoEnableGraphics && settings->includeAltitude);
+  EXPECT_FALSE(settings->includeVerticalDatum || settings->useMagVar || settings->windowOnTop());
+  EXPECT_EQ("Ctrl-F7", settings->hotKey);
+  EXPECT_EQ(stipple, settings->stipple1Color) << "a key the file leaves out keeps its value";
 }
 
 TEST_F(SettingsTest, DefaultsAreTheDocumentedOnes)
@@ -327,6 +346,7 @@ TEST_F(SettingsTest, ValuesTheDialogsCouldNeverSetKeepTheCurrentValue)
       {"DistanceUnits=33"},  {"AltitudeUnits=42"}, {"AltitudeUnits=19"},   {"Range=-5"},
       {"Range=nan"},         {"Range=inf"},        {"Range=-inf"},         {"ColWidthPreTrack=-1"},
       {"ColWidthAutoRng=-20"}, {"ListSplit=-3"},   {"Range=abc"},          {"Precision=x"},
+      {"ReferenceTrackFilter=3"}, {"PresetTrackFilter=-1"}, {"ReferenceTrackFilter=99"},
   };
   const std::vector<std::string> before = storedFields(*settings);
   for (const Row& row : rows)
@@ -335,9 +355,18 @@ TEST_F(SettingsTest, ValuesTheDialogsCouldNeverSetKeepTheCurrentValue)
     ASSERT_EQ(0, settings->loadFromFile(dir.write("bad.srt", std::string("[SETTINGS]\n") + row.line + "\n")));
     EXPECT_EQ(before, storedFields(*settings));
   }
+  // An entity-state choice outside its enum is named in a warning.
+  const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(dir.file("bad.srt") + ": ReferenceTrackFilter=99 is not an entity-state choice (0, 1 or 2); keeping 0.\n",
+            notes.back().text);
+  EXPECT_EQ(3, notes.back().severity);
   // The bounds themselves are accepted.
   ASSERT_EQ(0, settings->loadFromFile(dir.write(
-                   "edges.srt", "[SETTINGS]\nPrecision=0\nDistanceUnits=20\nAltitudeUnits=32\nRange=0\nListSplit=0\n")));
+                   "edges.srt", "[SETTINGS]\nPrecision=0\nDistanceUnits=20\nAltitudeUnits=32\nRange=0\nListSplit=0\n"
+                                "ReferenceTrackFilter=2\nPresetTrackFilter=1\n")));
+  EXPECT_EQ(2, settings->referenceTrackFilter);
+  EXPECT_EQ(1, settings->presetTrackFilter);
   EXPECT_EQ(0, settings->precision);
   EXPECT_EQ(20, settings->distanceUnits);
   EXPECT_EQ(32, settings->altitudeUnits);

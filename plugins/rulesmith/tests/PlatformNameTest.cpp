@@ -76,6 +76,7 @@ TEST_F(PlatformNameTest, NamesAreWrittenWhileTheFilterPasses)
        {{10, "ALPHA"}, {50, "BRAVO"}},
        {"ALPHA@10", "BRAVO@70"}},
       {"a name and a change at one time", {{0, "Red"}, {20, "Blue"}}, {{20, "ALPHA"}}, {"ALPHA@20"}},
+      {"a name at the time the filter stops passing", {{0, "Blue"}, {20, "Red"}}, {{20, "ALPHA"}}, {}},
       {"a name before every change", {{30, "Red"}, {40, "Blue"}}, {{10, "ALPHA"}}, {"ALPHA@40"}},
       {"the same name twice", {{0, "Blue"}}, {{10, "ALPHA"}, {20, "ALPHA"}}, {"ALPHA@10"}},
       {"never passing", {{0, "Red"}}, {{10, "ALPHA"}}, {}},

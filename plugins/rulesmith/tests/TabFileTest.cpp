@@ -2,6 +2,7 @@
 // messages for bad lines and files, and the dialog's own buttons and pages.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -146,6 +147,20 @@ TEST_F(TabFileTest, TheBuiltInConfiguration)
   EXPECT_EQ(hookItems->name(), "Hook Items");
   EXPECT_NE(std::dynamic_pointer_cast<SearchTab>(dialog().tabs().at(1)), nullptr);
   EXPECT_NE(std::dynamic_pointer_cast<HookConfigTab>(dialog().tabs().at(2)), nullptr);
+}
+
+// examples/rulesmith, the file docs/rulesmith.md starts the plug-in with: a page per
+// tab, and not one line reported.
+TEST_F(TabFileTest, TheExampleFileBuildsItsFourPagesWithoutAMessage)
+{
+  const char* examples = std::getenv("KORV_EXAMPLES");
+  ASSERT_NE(examples, nullptr);
+  EXPECT_EQ(dialog().buildDisplay(std::string(examples) + "/rulesmith/tabs.cfg"), 0);
+  EXPECT_EQ(debugLines(), std::vector<std::string>{});
+  EXPECT_EQ(pages(), (std::vector<std::string>{"Colors", "Names", "Labels", "Hook Items", kSearch, kHookPage}));
+  ASSERT_EQ(dialog().tabs().size(), 6u);
+  EXPECT_EQ(checkBoxes(2), (std::vector<std::string>{"Speed", "Altitude", "Platform Type"}));
+  EXPECT_EQ(checkBoxes(3), (std::vector<std::string>{"X", "Y", "Z", "Yaw", "Speed"}));
 }
 
 TEST_F(TabFileTest, AFileThatCannotBeOpenedStillGetsTheFixedPages)

@@ -120,6 +120,23 @@ TEST_F(AttachedGogGuiTest, APickSelectsTheRowAndOkAttaches)
   EXPECT_EQ("--", name());
 }
 
+TEST_F(AttachedGogGuiTest, ThePickToggleStartsAndEndsPicking)
+{
+  ASSERT_TRUE(driver().toggle(handle(row_->attachButton())));
+  PIGUI::PIButton* pick = row_->dialog().pickButton();
+  // The toggle button pressed as the user does: its value flips, then it tells the dialog.
+  const auto press = [&](int value) {
+    pick->setValue(value);
+    ASSERT_EQ(1, driver().deliver(handle(pick), nullptr));
+  };
+  press(0);
+  EXPECT_EQ(1, owner_.pickEnded);
+  manager().clearMouseTool();
+  press(1);
+  EXPECT_EQ(&row_->dialog().platformTool(), manager().currentMouseTool());
+  EXPECT_EQ(1, owner_.pickEnded);
+}
+
 TEST_F(AttachedGogGuiTest, AnAttachmentMadeElsewhereIsShownWithoutTheFunctor)
 {
   row_->setAttachPlatform(alpha_);

@@ -612,6 +612,20 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
   EXPECT_EQ(dir / "x.gog", widget(dialog_->fileField()).valueText);
   EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
+
+  // A file that opens but cannot be read (a folder) says so and keeps the overlay,
+  // its name and Save: Save never writes over a file that did not load.
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "folder.gog"));
+  fileDialogs().scriptAnswer(dir / "folder.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(dir / "x.gog", widget(dialog_->fileField()).valueText);
+  EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
+  EXPECT_TRUE(enabled(dialog_->saveButton()));
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Overlay Editor", boxes[0].title);
+  EXPECT_EQ(dir / "folder.gog" + ": the file could not be read. The overlay being edited is kept.",
+            boxes[0].message);
 }
 
 TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)

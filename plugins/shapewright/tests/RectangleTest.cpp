@@ -148,42 +148,47 @@ TEST_F(RectangleTest, TrianglesInscribedInTheirBox)
       {"higher than wide", 1000.0, 1500.0, false},
       {"last corner south-west", -1000.0, -700.0, true},
   };
-  for (const Case& c : cases)
+  // Near the equator, and where steps east or west leave their parallel most.
+  for (const double latitude : {0.001, 34.0 * kPi / 180.0, 60.0 * kPi / 180.0})
   {
-    SCOPED_TRACE(c.name);
-    RectangleShape& triangle = shape(RectangleShape::TRIANGLE);
-    // Near the equator: the construction steps along parallels and meridians, which
-    // elsewhere leaves the sides a few centimetres apart per kilometre.
-    const korvCore::Vec3 c1(0.001, 0.5, 50.0);
-    const korvCore::Vec3 c2 = RectangleGui::calcCornerPoint(c1, c.east, c.north);
-    triangle.setFirstCorner(c1);
-    triangle.setLastCorner(c2);
-    const std::vector<korvCore::Vec3> p = readPoints(triangle);
-    ASSERT_EQ(3u, p.size());
-    for (const korvCore::Vec3& point : p)
-      EXPECT_DOUBLE_EQ(50.0, point.alt());
-    const double a = metresBetween(p[0], p[1]), b = metresBetween(p[1], p[2]), d = metresBetween(p[2], p[0]);
-    const double side = c.wide ? std::fabs(c.north) / std::cos(kPi / 6.0) : std::fabs(c.east);
-    EXPECT_NEAR(side, a, 0.01);
-    EXPECT_NEAR(a, b, 0.01);
-    EXPECT_NEAR(a, d, 0.01);
-    const double middleLon = (c1.lon() + c2.lon()) / 2.0;
-    if (c.wide)
+    for (const Case& c : cases)
     {
-      // Base on the first corner's latitude, apex on the last's at the middle longitude.
-      EXPECT_NEAR(c1.lat(), p[0].lat(), 1e-7);
-      EXPECT_NEAR(c1.lat(), p[1].lat(), 1e-7);
-      EXPECT_NEAR(c2.lat(), p[2].lat(), 1e-9);
-      EXPECT_NEAR(middleLon, p[2].lon(), 1e-9);
-      // The base runs from the first point towards the last corner's side.
-      EXPECT_EQ(c.east > 0, p[1].lon() > p[0].lon());
-      EXPECT_EQ(c.east > 0, p[0].lon() < middleLon);
-    }
-    else
-    {
-      EXPECT_NEAR(middleLon, p[2].lon(), 1e-9);
-      EXPECT_NEAR(c2.lon(), p[1].lon(), 1e-9);
-      EXPECT_EQ(c.north > 0, p[2].lat() > p[0].lat());
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(latitude));
+      RectangleShape& triangle = shape(RectangleShape::TRIANGLE);
+      const korvCore::Vec3 c1(latitude, 0.5, 50.0);
+      const korvCore::Vec3 c2 = RectangleGui::calcCornerPoint(c1, c.east, c.north);
+      triangle.setFirstCorner(c1);
+      triangle.setLastCorner(c2);
+      const std::vector<korvCore::Vec3> p = readPoints(triangle);
+      ASSERT_EQ(3u, p.size());
+      for (const korvCore::Vec3& point : p)
+        EXPECT_DOUBLE_EQ(50.0, point.alt());
+      const double a = metresBetween(p[0], p[1]), b = metresBetween(p[1], p[2]), d = metresBetween(p[2], p[0]);
+      // The size follows the box (away from the equator within the few decimetres per
+      // kilometre by which a box's width and height differ from distances along
+      // parallels and meridians); the sides are equal within 1 cm.
+      const double side = c.wide ? std::fabs(c.north) / std::cos(kPi / 6.0) : std::fabs(c.east);
+      EXPECT_NEAR(side, a, latitude < 0.01 ? 0.01 : 5e-4 * side);
+      EXPECT_NEAR(a, b, 0.01);
+      EXPECT_NEAR(a, d, 0.01);
+      const double middleLon = (c1.lon() + c2.lon()) / 2.0;
+      if (c.wide)
+      {
+        // Base on the first corner's latitude, apex on the last's at the middle longitude.
+        EXPECT_NEAR(c1.lat(), p[0].lat(), 1e-7);
+        EXPECT_NEAR(c1.lat(), p[1].lat(), 1e-7);
+        EXPECT_NEAR(c2.lat(), p[2].lat(), 1e-9);
+        EXPECT_NEAR(middleLon, p[2].lon(), 1e-9);
+        // The base runs from the first point towards the last corner's side.
+        EXPECT_EQ(c.east > 0, p[1].lon() > p[0].lon());
+        EXPECT_EQ(c.east > 0, p[0].lon() < middleLon);
+      }
+      else
+      {
+        EXPECT_NEAR(middleLon, p[2].lon(), 1e-9);
+        EXPECT_NEAR(c2.lon(), p[1].lon(), 1e-9);
+        EXPECT_EQ(c.north > 0, p[2].lat() > p[0].lat());
+      }
     }
   }
 }

@@ -1,6 +1,8 @@
 // The alert manager on a zone manager of its own: alerts, hot and cold zones, and
 // how it follows the zone manager and the zones' enable state.
 
+#include <functional>
+
 #include "geofilter/GeoFilterEnableState.h"
 #include "geofilter/GeoFilterManagerLocal.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
@@ -164,6 +166,39 @@ TEST_F(AlertManagerTest, ClearingEveryZoneRemovesEveryAlert)
   zones_.clearFilters();
   EXPECT_EQ(log_->lines, (Lines{"removed Harbor Sound", "cold Harbor", "removed Bay Text", "cold Bay"}));
   EXPECT_TRUE(manager_->hotZones().empty());
+}
+
+// The switched-off zones follow the zone manager with no zone frame attached: a
+// removed zone's address is forgotten (a zone created there later is not born
+// switched off), and a replaced zone stays switched off on its new object.
+TEST_F(AlertManagerTest, TheEnableStateFollowsTheZoneManager)
+{
+  using Zones = std::set<const UTILS::GeoFilter*>;
+  struct Case
+  {
+    const char* name;
+    std::function<Zones()> change;  // changes the zones; answers the zones then switched off
+  };
+  const Case cases[] = {
+      {"removed", [&] { zones_.removeFilter(harbor_); return Zones{bay_}; }},
+      {"cleared", [&] { zones_.clearFilters(); return Zones{}; }},
+      {"replaced",
+       [&] {
+         UTILS::GeoFilter* newHarbor = zwTest::circle("Harbor", 11, 21, 600);
+         EXPECT_EQ(zones_.replaceFilter(harbor_, newHarbor), 0);
+         return Zones{newHarbor, bay_};
+       }},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zones_.clearFilters();
+    harbor_ = add("Harbor");
+    bay_ = add("Bay");
+    enableState_.setEnableState(harbor_, false);
+    enableState_.setEnableState(bay_, false);
+    EXPECT_EQ(enableState_.disabledFilters(), c.change());
+  }
 }
 
 TEST_F(AlertManagerTest, ChangesOfHotZonesAreTold)

@@ -236,6 +236,11 @@ TEST_F(DataCollectorTest, APointThatCannotBeConvertedIsDropped)
   const Bad bad[] = {
       {"a tangent plane without an origin", [](PIData::PIPlatformPoint& p) { p.frame.coordSystem = PIData::PI_COORDSYS_ENU; }},
       {"a system the converter does not know", [](PIData::PIPlatformPoint& p) { p.frame.coordSystem = 7; }},
+      {"an ECI point without its reference time",
+       [](PIData::PIPlatformPoint& p) {
+         p.frame.coordSystem = PIData::PI_COORDSYS_ECI;
+         p.frame.referenceTimeEci = PIData::PI_INVALID_DOUBLE;
+       }},
       {"an ECEF point without a position", [](PIData::PIPlatformPoint& p) { p.position = PIData::PI_INVALID_POINT; }},
       {"an ECEF point that is not finite", [](PIData::PIPlatformPoint& p) { p.position.y = std::nan(""); }},
   };

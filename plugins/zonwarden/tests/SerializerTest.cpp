@@ -8,6 +8,7 @@
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/Manager.h"
+#include "standin/notify/korvNotify.h"
 
 namespace
 {
@@ -196,6 +197,20 @@ TEST_F(SerializerTest, AFileNotLedByTheXmlDeclarationIsKeywordText)
   EXPECT_TRUE(facade_->geoFilterEnableState()->enableState(facade_->filterManager()->geoFilter("Harbor")));
 }
 
+// A zone whose name the keyword text cannot carry is left out of the export, which
+// then reports failure; the other zones are written.
+TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
+{
+  addZone(zwTest::circle("Say \"hi\"", 10, 20, 500));
+  addZone(zwTest::circle("Harbor", 11, 20, 500));
+  korvNotify::CaptureSink sink;
+  EXPECT_EQ(facade_->saveTavenSettings(dir_.file("zones.prefs")), 1);
+  ASSERT_EQ(sink.messages().size(), 1u);
+  const std::string zones = zwTest::readFile(dir_.file("zones.prefs"));
+  EXPECT_EQ(zones.find("Say"), std::string::npos);
+  EXPECT_NE(zones.find("\"Harbor\" Circle"), std::string::npos);
+}
+
 TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
 {
   addZone(zwTest::circle("Harbor", 10, 20, 500));
@@ -209,5 +224,166 @@ TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
   ASSERT_NE(bay, nullptr);
   EXPECT_FALSE(bay->getInsideRegion());
   EXPECT_EQ(bay->getColor(), 0x00FF00FFu);
+}
+}
+
+namespace
+{
+// Every kind of zone, its sense, colour and visibility, as the next run reads them.
+TEST_F(SerializerTest, ZonesAreSavedAndReadBackWhole)
+{
+  configure();
+  auto* bay = new UTILS::GeoFilter2DPolygonImpl("Bay");
+  bay->setOrigin(zwTest::rad(12), zwTest::rad(21), 0.0);
+  bay->addVertex(zwTest::rad(12), zwTest::rad(21));
+  bay->addVertex(zwTest::rad(12.1), zwTest::rad(21));
+  bay->addVertex(zwTest::rad(12.1), zwTest::rad(21.1));
+  ASSERT_EQ(bay->validatePolygon(-0.01f), 0);
+  bay->setColor(0x12345678u);
+  bay->setInsideRegion(true);
+  addZone(bay);
+  auto* stack = new UTILS::GeoFilter3DVolumeImpl("Stack");
+  stack->setOrigin(zwTest::rad(13), zwTest::rad(22), 100.0);
+  for (double alt : {0.0, 5000.0})
+  {
+    stack->addVertex(zwTest::rad(13), zwTest::rad(22), alt);
+    stack->addVertex(zwTest::rad(13.1), zwTest::rad(22), alt);
+    stack->addVertex(zwTest::rad(13.1), zwTest::rad(22.1), alt);
+    stack->addVertex(zwTest::rad(13), zwTest::rad(22.1), alt);
+  }
+  ASSERT_EQ(stack->createVolume(), 0);
+  addZone(stack);
+  ASSERT_EQ(zoneService().setVisible(stack, false), 0);
+  const std::string path = dir_.file("saved.alert");
+  ASSERT_EQ(facade_->saveXmlSettings(path), 0);
+
+  // The next run: no zone held, nothing configured.
+  std::vector<std::unique_ptr<UTILS::GeoFilter>> before;
+  for (const UTILS::GeoFilter* zone : zoneService().getGeoFilters())
+    before.emplace_back(zone->clone());
+  facade_.reset();
+  zoneService().clearFilters();
+  facade_ = std::make_unique<GeoAlerts::AlertsFacade>();
+
+  korvStandin::StderrCapture errors;
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  EXPECT_EQ(errors.text(), "");
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  ASSERT_EQ(zoneService().getGeoFilters().size(), before.size());
+  for (const auto& zone : before)
+  {
+    SCOPED_TRACE(zone->getName());
+    const UTILS::GeoFilter* read = zoneService().geoFilter(zone->getName());
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->areEqual(zone.get()));
+    EXPECT_EQ(read->getInsideRegion(), zone->getInsideRegion());
+    EXPECT_EQ(read->isVisible(), zone->isVisible());
+  }
+  const UTILS::GeoFilter* reef = zoneService().geoFilter("Reef");
+  EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(reef));
+  EXPECT_EQ(whitelists(), (std::vector<std::string>{"Harbor\tAlpha, B<&>\tx, Line1\rLine2", "Reef\t ;^Z.*;False"}));
+  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbor: Alarm Sound History Log Flashing Zone", "Reef:", "Bay:",
+                                                "Stack:"}));
+  EXPECT_EQ(zwTest::readFile(dir_.file("saved.alert")), saved()) << "saved again, the same text";
+
+  // Read again while the zones are there: they are kept, quietly.
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  EXPECT_EQ(zoneService().getGeoFilters().size(), before.size());
+}
+
+TEST_F(SerializerTest, AZoneOfTheSameNameAlreadyThereIsKept)
+{
+  configure();
+  const std::string path = dir_.file("saved.alert");
+  ASSERT_EQ(facade_->saveXmlSettings(path), 0);
+  facade_.reset();
+  zoneService().clearFilters();
+  facade_ = std::make_unique<GeoAlerts::AlertsFacade>();
+  UTILS::GeoFilter* harbor = addZone(zwTest::circle("Harbor", 40, 20, 900));
+
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  EXPECT_NE(facade_->loadDiagnostics().find("A zone named \"Harbor\" is already there: the different one at line 5 "
+                                            "is ignored"),
+            std::string::npos)
+      << facade_->loadDiagnostics();
+  EXPECT_EQ(zoneService().geoFilter("Harbor"), harbor);
+  EXPECT_TRUE(facade_->alertManager()->zoneHasAlert(*harbor)) << "the alerts use the zone kept";
+}
+
+// Each failed or partial load says what and where, also to the window that asked.
+TEST_F(SerializerTest, EveryLoadThatReadsNothingSaysWhy)
+{
+  const std::string head = "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n";
+  const struct
+  {
+    const char* name;
+    std::string text;
+    int result;
+    const char* said;
+  } cases[] = {
+      {"empty", "", 0, "No zones or alerts in "},
+      {"random bytes", std::string("\x01\x9c\xff\x00zq\n\x7f#!", 10), 0, "No zones or alerts in "},
+      {"another XML document", "<?xml version=\"1.0\"?>\n<Other/>\n", 3,
+       "Not a Geo Alerts configuration: the root element is not GeoAlertPluginConfiguration"},
+      {"no version", head + "</GeoAlertPluginConfiguration>\n", 4, "without Version 1.0"},
+      {"cut short", head + "<Version>1.0</Version>\n<Alerts>\n", 2, "not well-formed XML at line 5"},
+      {"undefined zone", head + "<Version>1.0</Version>\n<Alerts>\n<AlertEntry>\n<ZoneName>Nowhere</ZoneName>\n"
+                                "<EffectsList>Alarm Sound</EffectsList>\n</AlertEntry>\n</Alerts>\n"
+                                "</GeoAlertPluginConfiguration>\n",
+       0, "Alert entry at line 6 references an undefined zone"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.file("case.alert");
+    zwTest::writeFile(path, c.text);
+    korvStandin::StderrCapture errors;
+    EXPECT_EQ(facade_->loadSettings(path), c.result);
+    EXPECT_NE(facade_->loadDiagnostics().find(c.said), std::string::npos) << facade_->loadDiagnostics();
+    EXPECT_EQ(errors.text(), facade_->loadDiagnostics());
+    EXPECT_EQ(facade_->loadDiagnostics().find('\x01'), std::string::npos) << "no byte of the file is echoed";
+  }
+  EXPECT_EQ(facade_->loadSettings(dir_.file("missing.alert")), 1);
+  EXPECT_EQ(facade_->loadDiagnostics(), "Cannot open " + dir_.file("missing.alert") + "\n");
+}
+}
+
+namespace
+{
+// examples/zonwarden, as docs/zonwarden.md loads them: every zone, whitelist and
+// alert they hold, without a diagnostic.
+std::string example(const std::string& name)
+{
+  // tests/data of this plug-in lies four folders below the repository's top folder.
+  return zwTest::testData("../../../../examples/zonwarden/" + name);
+}
+
+TEST_F(SerializerTest, TheExampleZonesAndConfigurationLoadWhole)
+{
+  ASSERT_EQ(facade_->loadSettings(example("zones.prefs")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  const auto* harbour = dynamic_cast<const UTILS::GeoFilterCircle*>(zoneService().geoFilter("Harbour"));
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_DOUBLE_EQ(harbour->getRadius(), 9260.0);
+  EXPECT_FALSE(harbour->getInsideRegion());
+  const UTILS::GeoFilter* anchorage = zoneService().geoFilter("Anchorage");
+  ASSERT_NE(anchorage, nullptr);
+  EXPECT_EQ(anchorage->getType(), UTILS::GeoFilter::GEO_FILTER_2D_POLYGON);
+  EXPECT_TRUE(anchorage->getInsideRegion());
+  EXPECT_TRUE(anchorage->inRegion(zwTest::rad(36.85), zwTest::rad(-76.0), 0.0));
+  EXPECT_FALSE(anchorage->inRegion(zwTest::rad(36.95), zwTest::rad(-76.0), 0.0));
+
+  // The configuration in a run without zones brings its own.
+  zoneService().clearFilters();
+  korvStandin::StderrCapture errors;
+  ASSERT_EQ(facade_->loadSettings(example("harbour.alert")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  EXPECT_EQ(errors.text(), "");
+  EXPECT_EQ(zoneService().getGeoFilters().size(), 2u);
+  EXPECT_EQ(whitelists(), (std::vector<std::string>{"Harbour\tPilot Boat, Tug 1"}));
+  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbour: Screen Text Blinking Platform History Log",
+                                                "Anchorage: Flashing Zone History Log"}));
+  EXPECT_TRUE(zoneService().geoFilter("Anchorage")->inRegion(zwTest::rad(36.85), zwTest::rad(-76.0), 0.0));
 }
 }

@@ -31,7 +31,7 @@ constexpr int EVENT_PLATFORM_ADDED = 5;
 inline PIApplicationEvents_t appEvent(int number) { return static_cast<PIApplicationEvents_t>(number); }
 
 // How long a test waits for a FOX timer before it gives up (no timing is asserted).
-constexpr int TIMER_DEADLINE_MS = 5000;
+constexpr int TIMER_DEADLINE_MS = 30000;
 
 class FoxHostTest : public korvStandin::HostFixture
 {

@@ -312,8 +312,8 @@ void GuiFamily::install(Host& host)
                CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
                switch (args.subOperation())
                {
-               case PI_MOUSE_GRAB: model->grabMouse(); break;
-               case PI_MOUSE_UNGRAB: model->ungrabMouse(); break;
+               case PI_MOUSE_GRAB: model->grabMouse(r.plugin); break;
+               case PI_MOUSE_UNGRAB: model->ungrabMouse(r.plugin); break;
                case PI_MOUSE_CURSOR_BEGIN:
                  if (args.hasInts(2))
                    model->beginCursorOverride(args.pointerAt(0), args.intAt(1));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -825,12 +826,16 @@ const Icon* WidgetModel::icon(void* handle) const
   return it == icons_.end() ? nullptr : &it->second;
 }
 
-void WidgetModel::ungrabMouse()
+void WidgetModel::ungrabMouse(void* plugin)
 {
   if (grabs_ > 0)
     --grabs_;
   else
     ++unmatchedReleases_;
+  if (grabbers_.empty())
+    return;
+  auto own = std::find(grabbers_.rbegin(), grabbers_.rend(), plugin);
+  grabbers_.erase(own != grabbers_.rend() ? std::next(own).base() : std::prev(grabbers_.end()));
 }
 
 void WidgetModel::beginCursorOverride(void* handle, int shape)

@@ -279,10 +279,20 @@ public:
   static const char* formatName(ImageFormat format);
 
   // ---- mouse and cursor ----
-  void grabMouse() { ++grabs_; ++grabRequests_; }
-  // A release without a grab is accepted and counted.
-  void ungrabMouse();
+  // `plugin`: who asks (null when unknown); the view sends mouse events to the
+  // plug-ins holding grabs first.
+  void grabMouse(void* plugin = nullptr)
+  {
+    ++grabs_;
+    ++grabRequests_;
+    grabbers_.push_back(plugin);
+  }
+  // A release without a grab is accepted and counted. Ends the latest grab of
+  // `plugin` (or the latest grab, when it holds none).
+  void ungrabMouse(void* plugin = nullptr);
   int mouseGrabs() const { return grabs_; }
+  // Who holds the grabs, one entry per grab, the earliest first.
+  const std::vector<void*>& mouseGrabbers() const { return grabbers_; }
   int grabRequests() const { return grabRequests_; }
   int unmatchedReleases() const { return unmatchedReleases_; }
   void beginCursorOverride(void* handle, int shape);
@@ -313,6 +323,7 @@ private:
   void* focused_ = nullptr;
   int grabs_ = 0;
   int grabRequests_ = 0;
+  std::vector<void*> grabbers_;
   int unmatchedReleases_ = 0;
   std::vector<int> hostCursorOverrides_;
   std::pair<int, int> origin_{0, 0};

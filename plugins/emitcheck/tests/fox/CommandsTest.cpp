@@ -153,8 +153,11 @@ TEST_F(Commands, OpenFileSortsTheFilesIntoTheirLists)
                                  "001 03:00:00,,RDR-A,,,,10,"}));
   dir.write("other.csv", "a,b,c\n");
   dir.write("late.csv", lines({"DEBRIEF, x, y", "SIGNAL, x", "I-1, 0050z, 0110z"}));
+  dir.write("emitters.csv", lines({"# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# Unit: BANDIT1",
+                                   "RDR-A, 001 00:10:00, 001 00:50:00"}));
   window->viewUnit = "SHIP1";
-  openRun({"band.csv", "bandit1.csv", "bandit2.csv", "late.csv", "nobody.csv", "other.csv", "racket.csv"});
+  openRun({"band.csv", "bandit1.csv", "bandit2.csv", "emitters.csv", "late.csv", "nobody.csv", "other.csv",
+           "racket.csv"});
   EXPECT_EQ(responder.unexpected(), 0);
   EXPECT_EQ(window->engine->bands.size(), 1u);
   EXPECT_EQ(window->engine->debriefs.size(), 2u);
@@ -164,6 +167,9 @@ TEST_F(Commands, OpenFileSortsTheFilesIntoTheirLists)
   EXPECT_EQ(window->yearOfData, "2020");
   // Errors in file order, then the readers' warnings, then the run's messages.
   const std::vector<std::string> expected = {
+      "Error with file " + dir.file("emitters.csv") +
+          ": an emitter report. This window reads racket, debrief and band reports; its emitters come from the "
+          "debrief reports and their band reports.",
       "Error with file " + dir.file("late.csv") + ": Header lacks Call Sign",
       "Error with file " + dir.file("other.csv") + ": File format not recognized; verify first line of the file.",
       "Could not process data in File = " + dir.file("late.csv") + " at Line =  3",
@@ -471,6 +477,16 @@ TEST_F(Commands, SavingSessions)
   responder.then(foxtest::cancel());
   command(MainWindow::ID_SAVE_SESSION);
   EXPECT_EQ(responder.unexpected(), 0);
+  // The question is about the file written: "x" is saved as the existing x.csv.
+  responder.then(foxtest::chooseFile(dir.file("x")));
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  responder.then(foxtest::cancel());
+  command(MainWindow::ID_SAVE_SESSION);
+  EXPECT_EQ(responder.pending(), 0u);
+  EXPECT_EQ(responder.unexpected(), 0);
+  ASSERT_GE(responder.seen().size(), 2u);  // ... the question, then the dialog again
+  EXPECT_EQ(responder.seen()[responder.seen().size() - 2].text,
+            "Overwrite existing file: " + dir.file("x.csv") + "\nAre you sure?");
 }
 
 TEST_F(Commands, OpeningASession)

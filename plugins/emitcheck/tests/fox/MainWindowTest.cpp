@@ -124,12 +124,24 @@ TEST_F(MainWindowTest, LayoutAndDefaults)
   make();
   EXPECT_EQ(text(window->getTitle()), "Racket Validation Tool");
   ASSERT_EQ(window->table->getNumColumns(), 13);
+  // The default widths, widened where a title (and its sort arrow) would be cut.
+  FXHeader* header = window->table->getColumnHeader();
+  const FXint arrow = header->getFont()->getFontHeight();
+  int widened = 0;
   for (int i = 0; i < 13; ++i)
   {
     EXPECT_EQ(text(window->table->getColumnText(i)), kHeaders[i]) << i;
-    EXPECT_EQ(window->table->getColumnWidth(i), kWidths[i]) << i;
+    const FXint title = header->getItem(i)->getWidth(header) + arrow;
+    EXPECT_EQ(window->table->getColumnWidth(i), std::max(kWidths[i], title)) << i;
+    widened += title > kWidths[i] ? 1 : 0;
   }
+  EXPECT_GT(widened, 0) << "\"Calculated\" does not fit 65 pixels";
   EXPECT_EQ(window->table->getNumRows(), 0);
+  // The messages run across the whole window, below the input and the metrics.
+  window->resize(1280, 612);
+  window->layout();
+  EXPECT_GE(window->messageList->getWidth(), 1200);
+  EXPECT_GT(window->messageList->getParent()->getParent()->getY(), window->racketsValue->getParent()->getY());
   EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 5);
   EXPECT_EQ(window->bearingDifferenceSpinner->getValue(), 10);
   EXPECT_FALSE(window->validateButton->isEnabled());
@@ -160,6 +172,7 @@ TEST_F(MainWindowTest, SettingsAreReadAndWrittenBack)
 {
   FXRegistry& reg = app()->reg();
   reg.writeIntEntry("RACKET_SETTINGS", "ColumnWidthOPFORCall Sign", 123);
+  reg.writeIntEntry("RACKET_SETTINGS", "ColumnWidthCalculatedBearing", 30);
   reg.writeIntEntry("RACKET_SETTINGS", "TimeDifference", 7);
   reg.writeIntEntry("RACKET_SETTINGS", "BearingDifference", 12);
   reg.writeIntEntry("RACKET_SETTINGS", "BeamLengthNM", 75);
@@ -167,6 +180,7 @@ TEST_F(MainWindowTest, SettingsAreReadAndWrittenBack)
   reg.writeUnsignedEntry("RACKET_SETTINGS", "ClassificationColor", 0x11223344);
   make();
   EXPECT_EQ(window->table->getColumnWidth(MainWindow::COL_CALL_SIGN), 123);
+  EXPECT_EQ(window->table->getColumnWidth(MainWindow::COL_CALCULATED_BEARING), 30) << "the user's width is kept";
   EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 7);
   EXPECT_EQ(window->bearingDifferenceSpinner->getValue(), 12);
   EXPECT_EQ(window->beamLength, 75.0);
@@ -243,7 +257,7 @@ TEST_F(MainWindowTest, EditingCells)
   const ValidationEntry& row = *window->engine->validation.entries[2];
   EXPECT_FALSE(row.automatic);
   EXPECT_EQ(text(row.emitterName), "RDR-B");
-  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "-999");  // RDR-B of BANDIT1: none
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "N/A");  // RDR-B of BANDIT1: none
   type(2, MainWindow::COL_CALL_SIGN, "BANDIT2");
   EXPECT_EQ(text(row.opforCallSign), "BANDIT2");
   EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "0");
@@ -290,7 +304,7 @@ TEST_F(MainWindowTest, SortingByHeaderClicks)
   // Rows without a bearing sort first.
   window->engine->validation.entries[1]->calculatedBearing = PLUGIN_UTILS::NO_BEARING;
   clickHeader(MainWindow::COL_CALCULATED_BEARING);
-  EXPECT_EQ(column(MainWindow::COL_CALCULATED_BEARING), (std::vector<std::string>{"-999", "0", "90"}));
+  EXPECT_EQ(column(MainWindow::COL_CALCULATED_BEARING), (std::vector<std::string>{"N/A", "0", "90"}));
   // A column index past the last: column 0 ascending.
   clickHeader(40);
   EXPECT_EQ(window->sortColumn, 0);

@@ -1,6 +1,7 @@
 // The built plug-in in korvid-standin, as a user starts it: auto-start with a
-// configuration file naming the port, DIS datagrams sent to that port while the
-// program runs, then the widget dump and the scenario written at exit.
+// configuration file naming the port (and the dialog shown by its action), DIS
+// datagrams sent to that port while the program runs, then the widget dump and the
+// scenario written at exit.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,6 +50,107 @@ void collect(const nlohmann::json& j, const std::function<bool(const nlohmann::j
       collect(child, match, found);
 }
 
+// Runs korvid-standin with `args` (after the program) in the background, its
+// standard output and error going to files.
+class StandinProcess
+{
+public:
+  explicit StandinProcess(const std::vector<std::string>& args)
+      : outPath_(dir_.path("out.txt")), errPath_(dir_.path("err.txt"))
+  {
+    const std::string program = env("KORV_STANDIN_PROGRAM");
+    pid_ = fork();
+    if (pid_ != 0)
+      return;
+    const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    // Qt's X11 platform is named in leak reports only by the slow unwinder.
+    const std::string asan = env("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  ~StandinProcess() { finish(); }
+
+  bool started() const { return pid_ > 0; }
+  // Waits (polled, up to 30 s) until standard output holds `text`.
+  bool waitForOutput(const std::string& text)
+  {
+    return liveTest::waitFor([&] { return out().find(text) != std::string::npos; });
+  }
+  // Waits for the program to end; true when it ended with status 0.
+  bool finish()
+  {
+    if (pid_ > 0)
+    {
+      waitpid(pid_, &status_, 0);
+      pid_ = 0;
+    }
+    return WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+  }
+  std::string out() const { return slurp(outPath_); }
+  std::string err() const { return slurp(errPath_); }
+  kestrixTest::TempDir& dir() { return dir_; }
+
+private:
+  kestrixTest::TempDir dir_;
+  std::string outPath_, errPath_;
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+// The text of the field dumped right after the label that starts with `label`;
+// "(none)" when the dump has no such label.
+std::string fieldAfter(const std::string& dump, const std::string& label)
+{
+  const std::size_t at = dump.find("label \"" + label);
+  if (at == std::string::npos)
+    return "(none)";
+  const std::size_t line = dump.find('\n', at);
+  const std::size_t text = dump.find(" text \"", line);
+  if (line == std::string::npos || text == std::string::npos)
+    return "(none)";
+  const std::size_t end = dump.find('"', text + 7);
+  return dump.substr(text + 7, end - text - 7);
+}
+
+TEST(StandinRun, TheShowDisActionShowsTheCountsOfTheTrafficAtExit)
+{
+  const std::uint16_t port = receptionTest::freePort();
+  kestrixTest::TempDir files;
+  const std::string cfg = files.write("site.cfg", "DIS_Port " + std::to_string(port) + "\n");
+  StandinProcess run({"--plugin", env("KORV_KESTRIX_PLUGIN"), "--action", "Show DIS", "--dump-widgets", "--duration",
+                      "5", "--", "-autoStart", "-configFile", cfg});
+  ASSERT_TRUE(run.started());
+  const bool loaded = run.waitForOutput("korvid-standin: loaded DIS");
+  receptionTest::Sender sender;
+  for (int n = 0; loaded && n < 10; ++n)
+  {
+    sender.send(liveTest::viper(100.0 + n * 0.1, 1113194.9 + n), port);
+    sender.send(liveTest::bandit(100.0 + n * 0.1), port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  sender.send(liveTest::shot(101.0), port);
+  sender.send(liveTest::radar(101.0), port);
+  const bool ended = run.finish();
+  ASSERT_TRUE(loaded) << run.out() << run.err();
+  ASSERT_TRUE(ended) << run.out() << run.err();
+
+  const std::string out = run.out();
+  EXPECT_EQ("2", fieldAfter(out, "Current Entity States:")) << out;
+  EXPECT_EQ("2", fieldAfter(out, "Peak Entity States:"));
+  EXPECT_EQ("2", fieldAfter(out, "Total Entity States:"));
+  EXPECT_EQ("1", fieldAfter(out, "Total Fire and Detonations:"));
+  EXPECT_EQ("1", fieldAfter(out, "Total Electronic Emissions:"));
+  EXPECT_EQ("0", fieldAfter(out, "Total Zombies:"));
+}
+
 TEST(StandinRun, AutoStartedFeedBecomesAPlatformAndTheDialogIsBuilt)
 {
   kestrixTest::TempDir dir;
@@ -73,6 +175,10 @@ TEST(StandinRun, AutoStartedFeedBecomesAPlatformAndTheDialogIsBuilt)
     // Qt's X11 platform is named in leak reports only by the slow unwinder.
     const std::string asan = env("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
+    // The slow unwinder must not meet a JIT: llvmpipe registers the unwind tables of the
+    // code it makes while the unwinder holds its lock (a deadlock inside libgcc when
+    // ASan unwinds an allocation made there). Mesa's softpipe draws without a JIT.
+    setenv("GALLIUM_DRIVER", "softpipe", 1);
     std::vector<char*> argv;
     for (const std::string& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));

@@ -174,7 +174,9 @@ protected:
   /// Ticks until the satellites have a point from the propagation thread (real time)
   void tickUntilPositions(const std::string& name)
   {
-    for (int i = 0; i < 2000 && pointCount(name) < 2; ++i)
+    // A busy machine (and ThreadSanitizer) can hold the thread back for long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pointCount(name) < 2 && std::chrono::steady_clock::now() < deadline)
     {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       tick();
@@ -374,6 +376,16 @@ TEST_F(PluginTest, TheCommandLineFileIsLoadedAfterTheRegistry)
   EXPECT_EQ(cfg, registry().value("TLE_ConfigurationFile"));
 }
 
+TEST_F(PluginTest, AConfigurationOptionWithoutAFileIsReported)
+{
+  // The plug-in's own notification library writes to standard error
+  testing::internal::CaptureStderr();
+  const int started = start({ { "configFile", "" } });
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(0, started);
+  EXPECT_EQ("ERROR: TLE: --configFile needs the name of a configuration file\n", said);
+}
+
 TEST_F(PluginTest, AutoStartConnectsOnceWhenThereIsAFile)
 {
   ASSERT_EQ(0, start({ { "autoStart", "" } }));
@@ -422,13 +434,16 @@ TEST_F(PluginTest, AStoredRateOfZeroStartsAOneSecondTimer)
 
 TEST_F(PluginTest, FailedConnectionsShowAMessageAndLeaveNoEngine)
 {
+  // The box says what failed and where: the file, and its first bad line
   const struct
   {
     const char* name;
     std::string text;
+    const char* fault;
   } files[] = {
-    { "missing.tle", "" },
-    { "bad.tle", "NOT A SET\n1 25544U this is not an element line\n2 25544 neither is this\n" },
+    { "missing.tle", "", "the file cannot be opened" },
+    { "bad.tle", "NOT A SET\n1 25544U this is not an element line\n2 25544 neither is this\n",
+      "Error processing TLE file, incorrect size (must == 69 chars) in first TLE line at line 2" },
   };
   ASSERT_EQ(0, start());
   showDialog();
@@ -439,7 +454,9 @@ TEST_F(PluginTest, FailedConnectionsShowAMessageAndLeaveNoEngine)
     type(TLE_FIELD, path);
     click(CONNECT);
     ASSERT_FALSE(messageBoxes().empty());
-    EXPECT_EQ(std::make_pair(std::string("ERROR Connecting to TLE: "), std::string()), messageBoxes().back());
+    EXPECT_EQ(std::make_pair(std::string("ERROR Connecting to TLE: "),
+                "No satellite could be read from the element-set file \"" + path + "\": " + f.fault + "\n"),
+      messageBoxes().back());
     tick();
     EXPECT_TRUE(widget(button(CONNECT))->enabled);
     EXPECT_FALSE(widget(button(DISCONNECT))->enabled);
@@ -456,7 +473,8 @@ TEST_F(PluginTest, AnEngineErrorDuringATickIsShownAndTheTimerGoesOn)
   ASSERT_TRUE(scenario().initialized());
   // The scenario goes while the thread delivers: the next batch fails the tick
   scenario().clear();
-  for (int i = 0; i < 2000 && messageBoxes().empty(); ++i)
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (messageBoxes().empty() && std::chrono::steady_clock::now() < deadline)
   {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     tick();

@@ -13,6 +13,7 @@
 
 #include "foxwidgets/FUCheckIconList.h"
 #include "foxwidgets/FUListBox.h"
+#include "framework/common/PIHostWindows.h"
 #include "plugins/proximap/SRTCache.h"
 #include "plugins/proximap/SmartRangeDialog.h"
 #include "plugins/proximap/tests/dialogs/DialogTestSupport.h"
@@ -123,6 +124,13 @@ TEST_F(SmartRangeDialogTest, RowsReadNameCourseSpeedAltitudeClosingBearingsAndRa
   EXPECT_EQ("Preset\t" + std::to_string(course) + D + " M\t19\t100.00 MSL\tUD\t" + std::to_string(from) + D +
                 " / " + std::to_string(course) + D + " M\t1000.00",
             std::string(dialog->getListText(preset).text()).substr(0));
+
+  // A host that gives no magnetic variance: the magnetic angles show as unknown.
+  host().serve(
+      403, korvStandin::RecordKind::CatchAll, [](korvStandin::ServiceRequest&) -> void* { return nullptr; }, "test");
+  tool->update();
+  EXPECT_EQ("Preset\t---\t19\t100.00 MSL\tUD\t---\t1000.00", std::string(dialog->getListText(preset).text()));
+  EXPECT_EQ("---", label(dialog->courseLabel()));
   (void)fenced;
 }
 
@@ -395,6 +403,38 @@ TEST_F(SmartRangeDialogTest, WithoutReferenceCandidatesShowingOpensThePreference
   settings().referenceList.insert(north("Ref", 0.0));
   dialog->show();
   EXPECT_FALSE(dialog->prefsDialog()->shown());
+}
+
+// Opened by the main window's lower-right corner, the dialog stays wholly on the screen
+// with room for the window manager's frame; its preferences open beside it, not over it.
+TEST_F(SmartRangeDialogTest, TheDialogAndItsPreferencesOpenOnTheScreenSideBySide)
+{
+  FXRootWindow* root = foxtest::app()->getRootWindow();
+  const FXint screenWidth = root->getWidth();
+  const FXint screenHeight = root->getHeight();
+  FXWindow* main = PICommon::getMainWindow();
+  ASSERT_NE(nullptr, main);
+  main->position(0, 0, screenWidth, screenHeight);
+  foxtest::app()->reg().deleteSection("WindowDimensions");  // the geometry earlier dialogs stored
+  build();
+  EXPECT_GE(dialog->getX(), 0);
+  EXPECT_LE(dialog->getX() + dialog->getWidth() + 40, screenWidth);
+  EXPECT_LE(dialog->getY() + dialog->getHeight() + 40, screenHeight);
+  EXPECT_GT(dialog->getX(), screenWidth / 3) << "still by the lower-right corner";
+
+  dialog->show();  // as the plug-in shows it: where it was placed
+  const SRTPrefsDialog* prefs = dialog->prefsDialog();
+  ASSERT_TRUE(prefs->shown());
+  EXPECT_LE(prefs->getX() + prefs->getWidth(), dialog->getX()) << "on the dialog's left";
+  EXPECT_GE(prefs->getY(), 0);
+  EXPECT_LE(prefs->getY() + prefs->getHeight() + 40, screenHeight);
+  dialog->hide();
+
+  // No room on the left: on the right.
+  dialog->move(10, 10);
+  dialog->show();
+  EXPECT_GE(prefs->getX(), dialog->getX() + dialog->getWidth());
+  EXPECT_EQ(prefs->getY(), dialog->getY());
 }
 
 TEST_F(SmartRangeDialogTest, AResizedColumnAndTheSplitKeepTheirSizeWhenTheDialogIsRebuilt)

@@ -7,6 +7,7 @@
 #include "plugins/zonwarden/AlertsFrame.h"
 #include "plugins/zonwarden/Effect.h"
 #include "plugins/zonwarden/EffectRegistry.h"
+#include "plugins/zonwarden/Monitor.h"
 #include "plugins/zonwarden/tests/gui/ZonwardenGuiSupport.h"
 
 namespace
@@ -23,6 +24,7 @@ protected:
     reef_ = zone("Reef", 11, 20, true);
     bay_ = zone("Bay", 12, 20);
     cove_ = zone("Cove", 13, 20);
+    diver_ = platform("Diver", 13, 20);  // inside Cove
     start();
     open();
   }
@@ -67,8 +69,19 @@ protected:
   UTILS::GeoFilter* reef_ = nullptr;
   UTILS::GeoFilter* bay_ = nullptr;
   UTILS::GeoFilter* cove_ = nullptr;
+  unsigned long diver_ = 0;
   AlertsFrame* page_ = nullptr;
 };
+
+TEST_F(AlertsFrameTest, NoColumnTitleIsCut)
+{
+  for (FX::FXIconList* list : {page_->zoneList(), page_->alertsList()})
+  {
+    FX::FXHeader* header = list->getHeader();
+    for (FX::FXint i = 0; i < header->getNumItems(); ++i)
+      EXPECT_GE(list->getHeaderSize(i), header->getItem(i)->getWidth(header)) << header->getItemText(i).text();
+  }
+}
 
 TEST_F(AlertsFrameTest, TickingEffectsMakesAnAlertsRow)
 {
@@ -85,6 +98,10 @@ TEST_F(AlertsFrameTest, TickingEffectsMakesAnAlertsRow)
   EXPECT_TRUE(page_->checkBox("Alarm Sound")->getCheck());
   EXPECT_TRUE(page_->checkBox("History Log")->getCheck());
   EXPECT_FALSE(page_->checkBox("Flashing Zone")->getCheck());
+  // Ticked after a later name, an effect still lists in order.
+  click("Flashing Zone");
+  EXPECT_EQ(rows(page_->alertsList()),
+            (Rows{"Yes\tReef\tKeep In\tAlarm Sound, Flashing Zone, Screen Text, History Log"}));
 }
 
 TEST_F(AlertsFrameTest, TheHistoryBoxGoesOnlyWithTheLastOtherEffect)
@@ -163,8 +180,12 @@ TEST_F(AlertsFrameTest, TheListsFollowTheZonesAndTheirStates)
   EXPECT_FALSE(page_->checkBox("Alarm Sound")->isEnabled());
 }
 
+// The new type shows at once, and the zone is tested again at once: the platform
+// inside it sends no further point.
 TEST_F(AlertsFrameTest, KeepInOrOutSetsTheZonesFlag)
 {
+  facade().alertManager()->addAlert(*cove_, effect("Alarm Sound"));
+  ASSERT_EQ(facade().monitor()->getViolations(*cove_).size(), 1u);
   select("Cove");
   foxtest::app()->forceRefresh();
   EXPECT_TRUE(page_->keepOutButton()->getCheck());
@@ -172,6 +193,14 @@ TEST_F(AlertsFrameTest, KeepInOrOutSetsTheZonesFlag)
   page_->handle(page_->keepInButton(), FXSEL(FX::SEL_COMMAND, AlertsFrame::ID_KEEP_IN), reinterpret_cast<void*>(1));
   EXPECT_TRUE(cove_->getInsideRegion());
   EXPECT_FALSE(page_->keepOutButton()->getCheck());
+  EXPECT_EQ(rows(page_->alertsList()), (Rows{"Yes\tCove\tKeep In\tAlarm Sound, History Log"}));
+  EXPECT_TRUE(facade().monitor()->getViolations(*cove_).empty());
+
+  page_->keepOutButton()->setCheck(TRUE);
+  page_->handle(page_->keepOutButton(), FXSEL(FX::SEL_COMMAND, AlertsFrame::ID_KEEP_OUT), reinterpret_cast<void*>(1));
+  EXPECT_FALSE(cove_->getInsideRegion());
+  EXPECT_EQ(rows(page_->alertsList()), (Rows{"Yes\tCove\tKeep Out\tAlarm Sound, History Log"}));
+  EXPECT_EQ(facade().monitor()->getViolations(*cove_).size(), 1u);
 }
 
 TEST_F(AlertsFrameTest, HeaderClicksSortAndTheOrderOutlivesTheWindow)

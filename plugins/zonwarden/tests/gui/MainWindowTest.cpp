@@ -144,6 +144,44 @@ TEST_F(MainWindowTest, FileCommandsSaveAndLoadThroughTheirDialogs)
   EXPECT_TRUE(facade().alertManager()->zoneHasAlert(*harbor));
 }
 
+// A load that fails or passes entries over says so in a message box naming the
+// file and the lines; a clean load shows none.
+TEST_F(MainWindowTest, LoadProblemsAreShownWithTheFileAndTheLines)
+{
+  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+  start();
+  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
+  open();
+  foxtest::TempDir dir;
+  const std::string good = dir.file("good.alert");
+  ASSERT_EQ(facade().saveXmlSettings(good), 0);
+  const std::string empty = dir.write("empty.alert", "");
+  const std::string cut = dir.write("cut.alert", "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n<Alerts>\n");
+
+  foxtest::Responder responder;
+  responder.then(foxtest::chooseFile(good));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_OPEN), nullptr);
+  EXPECT_EQ(responder.seen().size(), 1u) << "the file dialog only";
+
+  for (const std::string& path : {empty, cut})
+  {
+    responder.then(foxtest::chooseFile(path));
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_OPEN), nullptr);
+  }
+  EXPECT_EQ(responder.pending(), 0u);
+  EXPECT_EQ(responder.unexpected(), 0);
+  ASSERT_EQ(responder.seen().size(), 5u);
+  EXPECT_EQ(responder.seen()[2].title, "Geo Alerts Configuration");
+  EXPECT_NE(responder.seen()[2].text.find("While loading " + empty + ":\nNo zones or alerts in " + empty),
+            std::string::npos)
+      << responder.seen()[2].text;
+  EXPECT_NE(responder.seen()[4].text.find("Could not load " + cut + ":\n"), std::string::npos)
+      << responder.seen()[4].text;
+  EXPECT_NE(responder.seen()[4].text.find("not well-formed XML at line 4"), std::string::npos)
+      << responder.seen()[4].text;
+}
+
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)
 {
   zone("Harbor", 10, 20);

@@ -119,6 +119,26 @@ protected:
   std::size_t texts() { return host_->family<korvStandin::CommonViewFamily>()->overlayTexts().all().size(); }
   std::size_t timeouts() { return host_->family<korvStandin::CommonCoreFamily>()->timeouts().pendingCount(); }
 
+  // Closes the plug-in and the host; a new host starts with an empty scenario and
+  // no zones, as the next run of the program does.
+  void restart()
+  {
+    plugin_->close();
+    plugin_->cleanUp();
+    host_->forgetPlugin(plugin_->pluginHandle());
+    plugin_.reset();
+    host_ = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
+    host_->setReportGaps(false);
+    korvStandin::installServiceFamilies(*host_);
+    scenario().initialize(korvStandin::ScenarioSource{});
+    scenario().clock().setMode(korvStandin::ClockMode::FreeWheel, korvStandin::ScenarioClock::kNoStartTime);
+    PIData::PIPlatformHeader header;
+    header.name = "Alpha";
+    alpha_ = scenario().create(0, korvStandin::PlatformData{header, {}});
+    time_ = 0;
+    start();
+  }
+
   std::string dir_;
   std::unique_ptr<korvStandin::Host> host_;
   std::unique_ptr<korvStandin::LoadedPlugin> plugin_;
@@ -150,5 +170,27 @@ TEST_F(ZonwardenPluginTest, AnAlertOfTheAutoSaveRunsAndTheFileIsWrittenBackAtClo
   EXPECT_NE(saved.find(" <Whitelists>\n </Whitelists>"), std::string::npos);
   struct stat info;
   EXPECT_NE(::stat((dir_ + "/geoalertsplugin.prefs~").c_str(), &info), 0);
+}
+
+// What a run saves, the next run reads back whole: the zone the alert uses comes
+// back with it, and the alert goes off again.
+TEST_F(ZonwardenPluginTest, TheNextRunGetsTheZonesBackWithTheirAlerts)
+{
+  start();
+  restart();
+  UTILS::GeoFilterInterface& zones = host_->family<korvStandin::GeoFilterFamily>()->service();
+  ASSERT_EQ(zones.getGeoFilters().size(), 1u);
+  const auto* harbor = dynamic_cast<const UTILS::GeoFilterCircle*>(zones.geoFilter("Harbor"));
+  ASSERT_NE(harbor, nullptr);
+  EXPECT_DOUBLE_EQ(harbor->getRadius(), 500.0);
+  EXPECT_FALSE(harbor->getInsideRegion());
+  move(10.0);
+  EXPECT_EQ(texts(), 1u) << "the alert of the zone read back goes off";
+
+  // And the run after that still has it, saved the same way.
+  const std::string first = readFile(dir_ + "/geoalertsplugin.prefs");
+  restart();
+  EXPECT_EQ(readFile(dir_ + "/geoalertsplugin.prefs"), first);
+  EXPECT_NE(host_->family<korvStandin::GeoFilterFamily>()->service().geoFilter("Harbor"), nullptr);
 }
 }

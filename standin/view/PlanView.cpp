@@ -1,0 +1,263 @@
+#include "standin/view/PlanView.h"
+
+#include <GL/gl.h>
+
+#include <fox-1.6/fx.h>
+#include <fox-1.6/fx3d.h>
+#include <fox-1.6/fxkeys.h>
+
+#include "standin/host/Host.h"
+#include "standin/host/data/DataFamily.h"
+
+namespace korvStandinView
+{
+namespace
+{
+constexpr FX::FXuint kFrameMilliseconds = 33;
+}
+
+// The GL canvas: FOX events in, frames out.
+class PlanCanvas : public FX::FXGLCanvas
+{
+  FXDECLARE(PlanCanvas)
+public:
+  enum
+  {
+    ID_FRAME = FX::FXGLCanvas::ID_LAST,
+    ID_LAST
+  };
+
+  PlanCanvas(FX::FXComposite* parent, FX::FXGLVisual* visual, PlanView* view)
+      : FX::FXGLCanvas(parent, visual, static_cast<FX::FXObject*>(nullptr), 0, FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y), view_(view)
+  {
+    flags |= FLAG_ENABLED;
+  }
+
+  void create() override
+  {
+    FX::FXGLCanvas::create();
+    schedule();
+  }
+
+  ~PlanCanvas() override { getApp()->removeTimeout(this, ID_FRAME); }
+
+  void schedule()
+  {
+    if (view_ != nullptr && view_->animated_ && id() != 0)
+      getApp()->addTimeout(this, ID_FRAME, kFrameMilliseconds);
+  }
+  void stop() { getApp()->removeTimeout(this, ID_FRAME); }
+
+  long onPaint(FX::FXObject*, FX::FXSelector, void*)
+  {
+    view_->paint();
+    return 1;
+  }
+  long onConfigure(FX::FXObject* sender, FX::FXSelector sel, void* data)
+  {
+    FX::FXGLCanvas::handle(sender, sel, data);
+    view_->controller().resize(getWidth(), getHeight());
+    return 1;
+  }
+  long onFrame(FX::FXObject*, FX::FXSelector, void*)
+  {
+    if (shown())
+      view_->paint();
+    schedule();
+    return 1;
+  }
+  long onLeftPress(FX::FXObject*, FX::FXSelector, void* data)
+  {
+    const auto* e = static_cast<const FX::FXEvent*>(data);
+    setFocus();
+    grab();
+    view_->controller().mouse(VIEW_LEFT_PRESS, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
+    return 1;
+  }
+  long onLeftRelease(FX::FXObject*, FX::FXSelector, void* data)
+  {
+    const auto* e = static_cast<const FX::FXEvent*>(data);
+    ungrab();
+    view_->controller().mouse(VIEW_LEFT_RELEASE, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
+    if (e->click_count == 2)
+      view_->controller().doubleClick(e->win_x, e->win_y);
+    return 1;
+  }
+  long onRightPress(FX::FXObject*, FX::FXSelector, void* data)
+  {
+    const auto* e = static_cast<const FX::FXEvent*>(data);
+    view_->controller().mouse(VIEW_RIGHT_PRESS, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
+    return 1;
+  }
+  long onMotion(FX::FXObject*, FX::FXSelector, void* data)
+  {
+    const auto* e = static_cast<const FX::FXEvent*>(data);
+    view_->controller().mouse(VIEW_MOTION, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
+    return 1;
+  }
+  long onWheel(FX::FXObject*, FX::FXSelector, void* data)
+  {
+    const auto* e = static_cast<const FX::FXEvent*>(data);
+    view_->controller().mouse(VIEW_WHEEL, e->win_x, e->win_y, static_cast<unsigned int>(e->state), e->code);
+    return 1;
+  }
+  long onLeave(FX::FXObject* sender, FX::FXSelector sel, void* data)
+  {
+    FX::FXGLCanvas::handle(sender, sel, data);
+    view_->controller().leave();
+    return 1;
+  }
+  long onKey(FX::FXObject* sender, FX::FXSelector sel, void* data)
+  {
+    const auto* e = static_cast<const FX::FXEvent*>(data);
+    PlanViewController& c = view_->controller();
+    switch (e->code)
+    {
+    case FX::KEY_Left: case FX::KEY_KP_Left: c.key(ViewKey::Left); return 1;
+    case FX::KEY_Right: case FX::KEY_KP_Right: c.key(ViewKey::Right); return 1;
+    case FX::KEY_Up: case FX::KEY_KP_Up: c.key(ViewKey::Up); return 1;
+    case FX::KEY_Down: case FX::KEY_KP_Down: c.key(ViewKey::Down); return 1;
+    case FX::KEY_plus: case FX::KEY_equal: case FX::KEY_KP_Add: c.key(ViewKey::ZoomIn); return 1;
+    case FX::KEY_minus: case FX::KEY_KP_Subtract: c.key(ViewKey::ZoomOut); return 1;
+    case FX::KEY_Home: case FX::KEY_w: c.key(ViewKey::World); return 1;
+    case FX::KEY_c: c.key(ViewKey::CentreCursor); return 1;
+    default: return FX::FXGLCanvas::handle(sender, sel, data);
+    }
+  }
+
+  void detach() { view_ = nullptr; }
+
+protected:
+  PlanCanvas() = default;
+
+private:
+  PlanView* view_ = nullptr;
+};
+
+FXDEFMAP(PlanCanvas) kPlanCanvasMap[] = {
+    FXMAPFUNC(FX::SEL_PAINT, 0, PlanCanvas::onPaint),
+    FXMAPFUNC(FX::SEL_CONFIGURE, 0, PlanCanvas::onConfigure),
+    FXMAPFUNC(FX::SEL_TIMEOUT, PlanCanvas::ID_FRAME, PlanCanvas::onFrame),
+    FXMAPFUNC(FX::SEL_LEFTBUTTONPRESS, 0, PlanCanvas::onLeftPress),
+    FXMAPFUNC(FX::SEL_LEFTBUTTONRELEASE, 0, PlanCanvas::onLeftRelease),
+    FXMAPFUNC(FX::SEL_RIGHTBUTTONPRESS, 0, PlanCanvas::onRightPress),
+    FXMAPFUNC(FX::SEL_MOTION, 0, PlanCanvas::onMotion),
+    FXMAPFUNC(FX::SEL_MOUSEWHEEL, 0, PlanCanvas::onWheel),
+    FXMAPFUNC(FX::SEL_LEAVE, 0, PlanCanvas::onLeave),
+    FXMAPFUNC(FX::SEL_KEYPRESS, 0, PlanCanvas::onKey),
+};
+FXIMPLEMENT(PlanCanvas, FX::FXGLCanvas, kPlanCanvasMap, ARRAYNUMBER(kPlanCanvasMap))
+
+PlanView::PlanView(korvStandin::Host& host, void* parent, PluginList plugins)
+    : host_(host), controller_(host, std::move(plugins)), renderer_(std::make_unique<PlanRenderer>())
+{
+  auto* composite = dynamic_cast<FX::FXComposite*>(static_cast<FX::FXWindow*>(parent));
+  if (composite == nullptr)
+    return;
+  auto* frame = new FX::FXVerticalFrame(composite, FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y | FX::FRAME_NONE, 0, 0, 0,
+                                        0, 0, 0, 0, 0, 0, 0);
+  frame_ = frame;
+  auto* visual = new FX::FXGLVisual(composite->getApp(), FX::VISUAL_DOUBLEBUFFER);
+  visual_ = visual;
+  canvas_ = new PlanCanvas(frame, visual, this);
+  auto* status = new FX::FXLabel(frame, "-", nullptr, FX::LAYOUT_FILL_X | FX::JUSTIFY_LEFT | FX::FRAME_SUNKEN);
+  status_ = status;
+
+  const std::string file = Coastlines::defaultFile();
+  auto coast = std::make_shared<Coastlines>();
+  if (file.empty())
+    coastlineProblem_ = "no shoreline file (install gmt-gshhg-low)";
+  else if (coast->load(file, coastlineProblem_))
+  {
+    coastlinesRead_ = true;
+    coastlines_ = coast;
+    renderer_->setCoastlines(coast);
+  }
+  controller_.resize(800, 600);
+  if (composite->id() != 0)
+  {
+    visual->create();
+    frame->create();
+    composite->recalc();
+    composite->layout();
+  }
+}
+
+PlanView::~PlanView()
+{
+  auto* frame = static_cast<FX::FXVerticalFrame*>(frame_);
+  if (canvas_ != nullptr)
+  {
+    canvas_->stop();
+    canvas_->detach();
+    // GL objects go with the context they were made in.
+    if (canvas_->id() != 0 && canvas_->makeCurrent())
+    {
+      renderer_.reset();
+      canvas_->makeNonCurrent();
+    }
+  }
+  renderer_.reset();
+  FX::FXComposite* parent = frame != nullptr ? static_cast<FX::FXComposite*>(frame->getParent()) : nullptr;
+  delete frame;
+  delete static_cast<FX::FXGLVisual*>(visual_);
+  if (parent != nullptr)
+    parent->recalc();
+}
+
+void* PlanView::canvas() const { return static_cast<FX::FXGLCanvas*>(canvas_); }
+int PlanView::width() const { return canvas_ != nullptr ? canvas_->getWidth() : 0; }
+int PlanView::height() const { return canvas_ != nullptr ? canvas_->getHeight() : 0; }
+
+void PlanView::setAnimated(bool on)
+{
+  animated_ = on;
+  if (canvas_ == nullptr)
+    return;
+  canvas_->stop();
+  if (on)
+    canvas_->schedule();
+}
+
+RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
+{
+  RenderStats stats;
+  if (canvas_ == nullptr || canvas_->id() == 0 || renderer_ == nullptr)
+    return stats;
+  const int w = std::max(1, canvas_->getWidth()), h = std::max(1, canvas_->getHeight());
+  if (w != controller_.projection().width() || h != controller_.projection().height())
+    controller_.resize(w, h);
+  if (!canvas_->makeCurrent())
+    return stats;
+  controller_.beforeFrame();
+  readScene(host_, scene_);
+  stats = renderer_->render(controller_.projection(), scene_);
+  controller_.afterFrame(scene_);
+  if (pixels != nullptr)
+  {
+    pixels->assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> rows(pixels->size());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL gives the bottom row first.
+    const std::size_t stride = static_cast<std::size_t>(w) * 4u;
+    for (int y = 0; y < h; ++y)
+      std::copy_n(rows.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride,
+                  pixels->data() + static_cast<std::size_t>(y) * stride);
+  }
+  if (static_cast<FX::FXGLVisual*>(visual_)->isDoubleBuffer())
+    canvas_->swapBuffers();
+  else
+    glFlush();
+  canvas_->makeNonCurrent();
+  static_cast<FX::FXLabel*>(status_)->setText(statusText().c_str());
+  return stats;
+}
+
+std::string PlanView::statusText() const
+{
+  const auto* data = host_.family<korvStandin::DataFamily>();
+  return controller_.statusText(data != nullptr ? data->scenario().now() : 0.0);
+}
+}

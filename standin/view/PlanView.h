@@ -1,0 +1,79 @@
+#ifndef KORV_STANDIN_VIEW_PLANVIEW_H
+#define KORV_STANDIN_VIEW_PLANVIEW_H
+
+// The plan view as a FOX window: an OpenGL canvas that fills its parent, with a
+// status line below it (the cursor's latitude and longitude, the scale, the
+// scenario time). It draws a frame about 30 times a second while it is shown,
+// following the scenario clock (live and replay alike), and turns the canvas's
+// mouse and keys into the controller's events:
+//   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
+//   left double click, or "c"  centre on the cursor          arrows  pan
+//   "+" / "-"  zoom in / out                                  Home or "w"  the whole earth
+// The mouse's state word passes on as FOX gives it (bit 0 shift, bit 2 control).
+//
+// The header keeps FOX and GL out of its includers.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "standin/view/PlanViewController.h"
+#include "standin/view/PlanRenderer.h"
+
+namespace korvStandin
+{
+class Host;
+}
+
+namespace korvStandinView
+{
+class PlanCanvas;
+
+class PlanView
+{
+public:
+  // Builds the view in `parent` (an FX::FXWindow* that is a composite, such as the
+  // host's main window, created or not: the view's windows are created when it is),
+  // on the host's models, reaching the plug-ins through `plugins`. A parent that is
+  // not a composite gets no view. Coastlines come from Coastlines::defaultFile().
+  PlanView(korvStandin::Host& host, void* parent, PluginList plugins);
+  ~PlanView();
+  PlanView(const PlanView&) = delete;
+  PlanView& operator=(const PlanView&) = delete;
+
+  PlanViewController& controller() { return controller_; }
+  // The canvas (FX::FXGLCanvas*), for tests that send it FOX events.
+  void* canvas() const;
+  // Whether the coastlines were read; why not, when they were not.
+  bool hasCoastlines() const { return coastlinesRead_; }
+  const std::string& coastlineProblem() const { return coastlineProblem_; }
+
+  // Draws a frame now, when the canvas exists; with `pixels` also reads the frame
+  // back (RGBA, the top row first) before it is shown. Answers what was drawn.
+  RenderStats paint(std::vector<std::uint8_t>* pixels = nullptr);
+  int width() const;
+  int height() const;
+  // Stops (or starts again) the regular frames; tests draw when they choose.
+  void setAnimated(bool on);
+  // The status line's text.
+  std::string statusText() const;
+
+private:
+  friend class PlanCanvas;
+  korvStandin::Host& host_;
+  PlanViewController controller_;
+  std::unique_ptr<PlanRenderer> renderer_;
+  std::shared_ptr<Coastlines> coastlines_;
+  bool coastlinesRead_ = false;
+  std::string coastlineProblem_;
+  void* frame_ = nullptr;   // FX::FXVerticalFrame*, owned
+  PlanCanvas* canvas_ = nullptr;
+  void* status_ = nullptr;  // FX::FXLabel*
+  void* visual_ = nullptr;  // FX::FXGLVisual*, owned
+  bool animated_ = true;
+  SceneSnapshot scene_;
+};
+}
+
+#endif

@@ -1,0 +1,324 @@
+#include "standin/view/PlanViewController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "standin/host/Host.h"
+#include "standin/host/MouseInput.h"
+#include "standin/host/common_view/Viewports.h"
+#include "standin/host/display/DisplayFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/view/PlanRenderer.h"
+
+namespace korvStandinView
+{
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRad = kPi / 180.0;
+constexpr double kDeg = 180.0 / kPi;
+constexpr double kZoomPerNotch = 0.8;  // scale factor of one wheel notch away from the user (zooms in)
+
+bool sameValue(double a, double b) { return a == b || std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(a)); }
+
+std::string degrees(double value, char positive, char negative)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5f\xC2\xB0 %c", std::fabs(value), value < 0.0 ? negative : positive);
+  return text;
+}
+}
+
+PlanViewController::PlanViewController(korvStandin::Host& host, PluginList plugins)
+    : host_(host), plugins_(std::move(plugins))
+{
+}
+
+void PlanViewController::resize(int width, int height)
+{
+  const bool first = cameraRange_ < 0.0;
+  projection_.setSize(width, height);
+  if (first)
+  {
+    // The first size: take the camera as it stands.
+    followCamera_();
+    return;
+  }
+  toCamera_();
+  publishPixels_();
+}
+
+void PlanViewController::beforeFrame()
+{
+  followCamera_();
+  sendDrawHook_(PI_CLIENT_PRE_DRAW_ON_REFRESH);
+}
+
+void PlanViewController::followCamera_()
+{
+  if (auto* display = host_.family<korvStandin::DisplayFamily>())
+  {
+    korvStandin::Camera& camera = display->views().camera(korvStandin::Viewports::kMainView);
+    const bool moved = !sameValue(camera.latitude, cameraLat_) || !sameValue(camera.longitude, cameraLon_) ||
+                       !sameValue(camera.range, cameraRange_);
+    if (moved || !camera.tether.empty())
+    {
+      const korvStandin::GeoPosition centre = display->cameraCentre(camera);
+      projection_.setCentre(GeoPoint{centre.latitude * kDeg, centre.longitude * kDeg});
+      if (moved && camera.range > 0.0)
+        projection_.setScale(projection_.scaleForRange(camera.range, camera.fovDeg));
+      cameraLat_ = camera.latitude;
+      cameraLon_ = camera.longitude;
+      cameraRange_ = camera.range;
+      publishPixels_();
+    }
+  }
+}
+
+void PlanViewController::afterFrame(const SceneSnapshot& scene)
+{
+  symbols_.clear();
+  symbols_.reserve(scene.platforms.size());
+  for (const PlatformMark& m : scene.platforms)
+  {
+    const auto pixel = projection_.toPixel(m.at);
+    if (!std::isfinite(pixel.first) || !std::isfinite(pixel.second) || std::fabs(pixel.first) > 1e6 ||
+        std::fabs(pixel.second) > 1e6)
+      continue;
+    symbols_.push_back({{static_cast<int>(std::lround(pixel.first)), static_cast<int>(std::lround(pixel.second))}, m.id});
+  }
+  sendDrawHook_(PI_CLIENT_DRAW_ON_REFRESH);
+  publishPixels_();
+}
+
+void PlanViewController::sendDrawHook_(int message)
+{
+  if (!plugins_)
+    return;
+  for (const PluginPort& port : plugins_())
+  {
+    PIFunctionParams_t params;
+    params.numbers[PI_PARAM_DRAW_FIRST] = static_cast<unsigned long>(static_cast<unsigned int>(projection_.width()));
+    params.numbers[PI_PARAM_DRAW_SECOND] = static_cast<unsigned long>(static_cast<unsigned int>(projection_.height()));
+    port.dispatch(message, &params);
+  }
+}
+
+void PlanViewController::toCamera_()
+{
+  auto* display = host_.family<korvStandin::DisplayFamily>();
+  if (display == nullptr)
+    return;
+  korvStandin::Camera& camera = display->views().camera(korvStandin::Viewports::kMainView);
+  camera.latitude = projection_.centre().lat * kRad;
+  camera.longitude = projection_.centre().lon * kRad;
+  camera.altitude = 0.0;
+  camera.range = projection_.rangeForScale(camera.fovDeg);
+  cameraLat_ = camera.latitude;
+  cameraLon_ = camera.longitude;
+  cameraRange_ = camera.range;
+}
+
+void PlanViewController::publishPixels_()
+{
+  auto* display = host_.family<korvStandin::DisplayFamily>();
+  if (display == nullptr)
+    return;
+  korvStandin::PixelMap& map = display->user().pixels;
+  const PlanProjection& p = projection_;
+  const GeoPoint origin = p.toGeo(0.0, 0.0);
+  map.enabled = true;
+  map.originLat = origin.lat * kRad;
+  map.originLon = origin.lon * kRad;
+  map.latPerPixelY = -p.scale() * kRad;
+  map.lonPerPixelX = p.scale() * kRad;
+  map.noPosition.clear();
+  // Rows beyond the poles show no ground.
+  const double cy = (p.height() - 1) / 2.0;
+  const double topRow = std::ceil(cy - (90.0 - p.centre().lat) / p.scale() - 1e-9);
+  const double bottomRow = std::floor(cy + (p.centre().lat + 90.0) / p.scale() + 1e-9) + 1.0;
+  if (topRow > 0.0)
+    map.noPosition.push_back(korvStandin::PixelRect{0, 0, p.width(), static_cast<int>(std::min<double>(topRow, p.height()))});
+  if (bottomRow < p.height())
+    map.noPosition.push_back(
+        korvStandin::PixelRect{0, static_cast<int>(std::max(0.0, bottomRow)), p.width(), p.height()});
+  // Platforms: the symbol drawn last lies on top, so it is listed first.
+  map.platforms.clear();
+  for (auto it = symbols_.rbegin(); it != symbols_.rend(); ++it)
+  {
+    const int x = it->first.first, y = it->first.second;
+    map.platforms.push_back({korvStandin::PixelRect{x - kSymbolRadius, y - kSymbolRadius, x + kSymbolRadius + 1,
+                                                    y + kSymbolRadius + 1},
+                             it->second});
+  }
+}
+
+std::vector<PluginPort> PlanViewController::deliveryOrder() const
+{
+  std::vector<PluginPort> ports = plugins_ ? plugins_() : std::vector<PluginPort>();
+  std::vector<PluginPort> order;
+  order.reserve(ports.size());
+  std::vector<bool> placed(ports.size(), false);
+  if (auto* gui = host_.family<korvStandin::GuiFamily>())
+  {
+    const std::vector<void*>& grabbers = gui->widgets().mouseGrabbers();
+    for (auto g = grabbers.rbegin(); g != grabbers.rend(); ++g)
+    {
+      for (std::size_t i = 0; i < ports.size(); ++i)
+      {
+        if (!placed[i] && ports[i].handle == *g && *g != nullptr)
+        {
+          placed[i] = true;
+          order.push_back(ports[i]);
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < ports.size(); ++i)
+  {
+    if (!placed[i])
+      order.push_back(ports[i]);
+  }
+  return order;
+}
+
+bool PlanViewController::mouse(int kind, int x, int y, unsigned int state, int delta)
+{
+  cursorIn_ = true;
+  cursorX_ = x;
+  cursorY_ = y;
+  auto* display = host_.family<korvStandin::DisplayFamily>();
+  if (display != nullptr)
+  {
+    GeoPoint at;
+    const bool onEarth = cursor(at);
+    display->user().cursorOnEarth = onEarth;
+    if (onEarth)
+      display->user().cursor = korvStandin::GeoPosition{at.lat * kRad, wrapLongitude(at.lon) * kRad, 0.0};
+    display->user().mouseX = x;
+    display->user().mouseY = y;
+    if (kind == VIEW_LEFT_PRESS || kind == VIEW_RIGHT_PRESS || kind == VIEW_MOTION)
+      display->user().entityUnderCursor = display->user().pixels.platformAt(x, y);
+  }
+  bool consumed = false;
+  for (const PluginPort& port : deliveryOrder())
+  {
+    if (korvStandin::sendMouseEvent(host_, port.dispatch, kind, x, y, state, delta) != 0)
+    {
+      consumed = true;
+      break;
+    }
+  }
+  switch (kind)
+  {
+  case VIEW_LEFT_PRESS:
+    if (!consumed)
+    {
+      dragging_ = true;
+      dragX_ = x;
+      dragY_ = y;
+    }
+    break;
+  case VIEW_MOTION:
+    // A drag the view began pans to its end, whoever else watches the motion.
+    if (dragging_ && (x != dragX_ || y != dragY_))
+    {
+      projection_.panPixels(x - dragX_, y - dragY_);
+      dragX_ = x;
+      dragY_ = y;
+      if (display != nullptr)
+        display->views().camera(korvStandin::Viewports::kMainView).tether.clear();
+      toCamera_();
+      publishPixels_();
+    }
+    break;
+  case VIEW_LEFT_RELEASE: dragging_ = false; break;
+  case VIEW_WHEEL:
+    if (!consumed && delta != 0)
+    {
+      projection_.zoomAbout(x, y, std::pow(kZoomPerNotch, delta / 120.0));
+      toCamera_();
+      publishPixels_();
+    }
+    break;
+  default: break;
+  }
+  return consumed;
+}
+
+void PlanViewController::doubleClick(int x, int y)
+{
+  const GeoPoint at = projection_.toGeo(x, y);
+  if (std::fabs(at.lat) <= 90.0)
+    centreOn(at);
+}
+
+void PlanViewController::key(ViewKey key)
+{
+  const double stepX = projection_.width() / 4.0, stepY = projection_.height() / 4.0;
+  const double cx = (projection_.width() - 1) / 2.0, cy = (projection_.height() - 1) / 2.0;
+  switch (key)
+  {
+  case ViewKey::Left: projection_.panPixels(stepX, 0.0); break;
+  case ViewKey::Right: projection_.panPixels(-stepX, 0.0); break;
+  case ViewKey::Up: projection_.panPixels(0.0, stepY); break;
+  case ViewKey::Down: projection_.panPixels(0.0, -stepY); break;
+  case ViewKey::ZoomIn: projection_.zoomAbout(cx, cy, 0.5); break;
+  case ViewKey::ZoomOut: projection_.zoomAbout(cx, cy, 2.0); break;
+  case ViewKey::World: projection_.showWorld(); break;
+  case ViewKey::CentreCursor:
+    if (cursorIn_)
+      doubleClick(cursorX_, cursorY_);
+    return;
+  }
+  if (key != ViewKey::ZoomIn && key != ViewKey::ZoomOut)
+  {
+    if (auto* display = host_.family<korvStandin::DisplayFamily>())
+      display->views().camera(korvStandin::Viewports::kMainView).tether.clear();
+  }
+  toCamera_();
+  publishPixels_();
+}
+
+void PlanViewController::leave()
+{
+  cursorIn_ = false;
+  if (auto* display = host_.family<korvStandin::DisplayFamily>())
+    display->user().cursorOnEarth = false;
+}
+
+void PlanViewController::centreOn(const GeoPoint& p)
+{
+  projection_.setCentre(p);
+  if (auto* display = host_.family<korvStandin::DisplayFamily>())
+    display->views().camera(korvStandin::Viewports::kMainView).tether.clear();
+  toCamera_();
+  publishPixels_();
+}
+
+bool PlanViewController::cursor(GeoPoint& out) const
+{
+  if (!cursorIn_)
+    return false;
+  out = projection_.toGeo(cursorX_, cursorY_);
+  return std::fabs(out.lat) <= 90.0;
+}
+
+std::string PlanViewController::statusText(double scenarioTime) const
+{
+  std::string text;
+  GeoPoint at;
+  if (cursor(at))
+    text = degrees(at.lat, 'N', 'S') + "  " + degrees(wrapLongitude(at.lon), 'E', 'W');
+  else
+    text = "-";
+  const double metres = projection_.scale() * kMetresPerDegree;
+  char scale[96];
+  if (metres >= 1000.0)
+    std::snprintf(scale, sizeof scale, "    1 px = %.3g km    t = %.1f s", metres / 1000.0, scenarioTime);
+  else
+    std::snprintf(scale, sizeof scale, "    1 px = %.3g m    t = %.1f s", metres, scenarioTime);
+  return text + scale;
+}
+}

@@ -1,0 +1,129 @@
+#ifndef KORV_STANDIN_VIEW_PLANVIEWCONTROLLER_H
+#define KORV_STANDIN_VIEW_PLANVIEWCONTROLLER_H
+
+// What the plan view does apart from drawing and windowing, so that it can be driven
+// and tested without either:
+// - it keeps the view's projection and the host's camera of the main viewport in
+//   step: a camera a plug-in moved (centre, range, tether) moves the view; a view the
+//   user moved moves the camera;
+// - it tells the host what lies under each pixel (the display family's pixel map):
+//   positions, the rows beyond the poles that show none, and the platforms' symbols,
+//   so that the plug-ins' questions about the cursor (position under the mouse, the
+//   platform under it) are answered for what the view shows;
+// - it delivers the user's mouse events to the plug-ins, in the host's order: the
+//   plug-ins holding a mouse grab first (the latest grab first), then the others in
+//   the order they were loaded; the first plug-in that answers non-zero has
+//   consumed the event and later ones do not see it. An event no plug-in consumed
+//   moves the view: a left drag pans, the wheel zooms about the cursor, a left
+//   double click centres the view on the cursor;
+// - it sends the draw hooks: pre-draw before a frame is drawn, draw on refresh after,
+//   each with the view's width and height.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/binding/PIFunctionParams.h"
+#include "standin/view/PlanProjection.h"
+#include "standin/view/SceneSnapshot.h"
+
+namespace korvStandin
+{
+class Host;
+}
+
+namespace korvStandinView
+{
+// One plug-in as the view reaches it.
+struct PluginPort
+{
+  void* handle = nullptr;  // the handle the host knows it by
+  std::function<int(int message, PIFunctionParams_t* params)> dispatch;
+};
+
+// The plug-ins that take messages now, in load order.
+typedef std::function<std::vector<PluginPort>()> PluginList;
+
+// Mouse event kinds the view sends (the host's PIGUI::PIMouseEventType_t values).
+enum ViewMouseKind : int
+{
+  VIEW_LEFT_PRESS = 0,
+  VIEW_LEFT_RELEASE = 1,
+  VIEW_RIGHT_PRESS = 4,
+  VIEW_MOTION = 6,
+  VIEW_WHEEL = 9
+};
+
+// Keys the view acts on.
+enum class ViewKey
+{
+  Left,
+  Right,
+  Up,
+  Down,
+  ZoomIn,
+  ZoomOut,
+  World,        // the whole earth
+  CentreCursor  // centre on the cursor
+};
+
+class PlanViewController
+{
+public:
+  PlanViewController(korvStandin::Host& host, PluginList plugins);
+
+  PlanProjection& projection() { return projection_; }
+  const PlanProjection& projection() const { return projection_; }
+
+  // The view's size changed.
+  void resize(int width, int height);
+  // Before a frame: follows the host camera when a plug-in moved it (or it is
+  // tethered), then sends pre-draw.
+  void beforeFrame();
+  // After a frame was drawn from `scene`: sends draw on refresh and tells the host
+  // what lies under the pixels.
+  void afterFrame(const SceneSnapshot& scene);
+
+  // A mouse event at a pixel; `state` is the button and modifier word (bit 0 shift),
+  // `delta` the wheel turn (120 per notch, positive away from the user). True when a
+  // plug-in consumed it.
+  bool mouse(int kind, int x, int y, unsigned int state = 0, int delta = 0);
+  // A left double click (after its press and release went their way).
+  void doubleClick(int x, int y);
+  void key(ViewKey key);
+  // The mouse left the view.
+  void leave();
+
+  // Centres the view on a position (degrees); the camera follows.
+  void centreOn(const GeoPoint& p);
+
+  // The cursor's position (false while it is outside the view or the earth).
+  bool cursor(GeoPoint& out) const;
+  // The status line: the cursor's latitude and longitude, the scale and the time.
+  std::string statusText(double scenarioTime) const;
+
+  // The plug-ins in the order the next mouse event reaches them.
+  std::vector<PluginPort> deliveryOrder() const;
+
+private:
+  // Follows the host camera when a plug-in moved it or it is tethered.
+  void followCamera_();
+  void toCamera_();
+  void publishPixels_();
+  void sendDrawHook_(int message);
+
+  korvStandin::Host& host_;
+  PluginList plugins_;
+  PlanProjection projection_;
+  // The camera as the view last wrote or followed it; a change means a plug-in moved it.
+  double cameraLat_ = 1e300, cameraLon_ = 1e300, cameraRange_ = -1.0;
+  bool dragging_ = false;
+  int dragX_ = 0, dragY_ = 0;
+  bool cursorIn_ = false;
+  int cursorX_ = 0, cursorY_ = 0;
+  // Platform symbols of the last frame: pixel and id, in drawing order.
+  std::vector<std::pair<std::pair<int, int>, EntityId>> symbols_;
+};
+}
+
+#endif

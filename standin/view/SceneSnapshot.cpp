@@ -1,0 +1,597 @@
+#include "standin/view/SceneSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "core/Calculations.h"
+#include "geofilter/GeoFilterClasses.h"
+#include "standin/host/Host.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/host/data/PointRetrieval.h"
+#include "standin/host/display/DisplayFamily.h"
+#include "standin/host/geofilter/GeoFilterFamily.h"
+
+namespace korvStandinView
+{
+using korvStandin::Entity;
+using korvStandin::EntityKind;
+using korvStandin::Scenario;
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = 180.0 / kPi;
+constexpr double kRad = kPi / 180.0;
+
+bool known(double v) { return std::isfinite(v) && v != PIData::PI_INVALID_DOUBLE; }
+double orZero(double v) { return known(v) ? v : 0.0; }
+
+GeoPoint fromRadians(double lat, double lon) { return GeoPoint{lat * kDeg, lon * kDeg}; }
+
+// An entity's latest status at `time`: 1 on, 0 off; its initial status without one.
+bool isOn(const Entity& e, double time)
+{
+  if (const auto* status = e.attributes().statuses.atOrBefore(time))
+    return status->value != 0;
+  return e.initialStatus() >= 0;
+}
+
+bool latestColour(const Entity& e, double time, std::uint32_t& colour)
+{
+  if (const auto* c = e.attributes().colors.atOrBefore(time))
+  {
+    colour = c->value;
+    return true;
+  }
+  return false;
+}
+
+// A platform's position, heading and altitude now, read as the host reads it.
+struct Placed
+{
+  GeoPoint at;
+  double altitude = 0.0;
+  bool hasHeading = false;
+  double headingDeg = 0.0;
+};
+
+class Reader
+{
+public:
+  Reader(korvStandin::Host& host, SceneSnapshot& out)
+      : host_(host), out_(out), display_(host.family<korvStandin::DisplayFamily>())
+  {
+    auto* data = host.family<korvStandin::DataFamily>();
+    scenario_ = data != nullptr ? &data->scenario() : nullptr;
+    lla_.coordSystem = PIData::PI_COORDSYS_LLA;
+  }
+
+  void read()
+  {
+    out_.time = scenario_ != nullptr ? scenario_->now() : 0.0;
+    out_.live = scenario_ != nullptr && scenario_->source().live;
+    if (scenario_ != nullptr)
+      readEntities_();
+    if (display_ != nullptr)
+    {
+      readGraphics_();
+      readAssociations_();
+      readGogs_();
+      readScreenTexts_();
+    }
+    readZones_();
+    readOverlayTexts_();
+  }
+
+private:
+  bool placed_(EntityId id, Placed& out)
+  {
+    auto cached = placed_cache_.find(id);
+    if (cached != placed_cache_.end())
+    {
+      out = cached->second;
+      return true;
+    }
+    const Entity* e = scenario_->entity(id);
+    while (e != nullptr && e->kind() != EntityKind::Platform)
+      e = scenario_->entity(e->hostId());
+    if (e == nullptr)
+      return false;
+    const auto* data = e->as<korvStandin::PlatformData>();
+    PIData::PIPlatformPoint point;
+    std::string why;
+    const double now = out_.time;
+    if (korvStandin::retrievePointInFrame(data->points, PIData::PI_RETRIEVE_INTERPOLATE, now, now,
+                                          e->attributes().interpolate, &lla_, point,
+                                          why) != korvStandin::FrameAnswer::Found ||
+        !known(point.position.x) || !known(point.position.y))
+      return false;
+    out.at = fromRadians(point.position.x, point.position.y);
+    out.altitude = orZero(point.position.z);
+    out.hasHeading = known(point.orientation.x);
+    out.headingDeg = out.hasHeading ? (point.orientation.x + e->attributes().orientationOffset.x) * kDeg : 0.0;
+    placed_cache_.emplace(e->id(), out);
+    if (e->id() != id)
+      placed_cache_.emplace(id, out);
+    return true;
+  }
+
+  void readEntities_()
+  {
+    const double now = out_.time;
+    for (const auto& item : scenario_->entities())
+    {
+      const Entity& e = item.second;
+      switch (e.kind())
+      {
+      case EntityKind::Platform: readPlatform_(e, now); break;
+      case EntityKind::Beam: readBeam_(e, now); break;
+      case EntityKind::Gate: readGate_(e, now); break;
+      case EntityKind::Lob: readLob_(e, now); break;
+      case EntityKind::Projector: readProjector_(e, now); break;
+      default: break;
+      }
+    }
+  }
+
+  const korvStandin::EntityDisplay* display_of_(EntityId id) const
+  {
+    return display_ != nullptr ? display_->entities().find(id) : nullptr;
+  }
+
+  void readPlatform_(const Entity& e, double now)
+  {
+    const korvStandin::EntityDisplay* d = display_of_(e.id());
+    if ((d != nullptr && !d->draw) || !isOn(e, now))
+      return;
+    Placed p;
+    if (!placed_(e.id(), p))
+      return;
+    PlatformMark mark;
+    mark.id = e.id();
+    mark.at = p.at;
+    mark.altitude = p.altitude;
+    mark.hasHeading = p.hasHeading;
+    mark.headingDeg = p.headingDeg;
+    std::uint32_t colour = kPlatformColour;
+    if (d != nullptr && d->useOverrideColor)
+      colour = d->overrideColor;
+    else
+      latestColour(e, now, colour);
+    mark.colour = colour;
+    mark.trailColour = d != nullptr && d->useTrackOverrideColor ? d->trackOverrideColor : colour;
+    mark.label = d != nullptr && d->useAlias && !e.alias().empty() ? e.alias() : e.name();
+    mark.showLabel = d == nullptr || (d->labelVisible && d->labelSettings.draw);
+    if (d != nullptr)
+    {
+      mark.labelColour = d->labelSettings.color;
+      mark.highlight = d->circleHighlight;
+      mark.highlightColour = d->circleHighlightColor;
+    }
+    readTrail_(e, now, mark);
+    out_.platforms.push_back(std::move(mark));
+  }
+
+  void readTrail_(const Entity& e, double now, PlatformMark& mark)
+  {
+    const auto& attributes = e.attributes();
+    const double seconds = attributes.historySeconds > 0.0 ? attributes.historySeconds : kTrailSeconds;
+    const std::size_t most =
+        attributes.historyPoints > 0 ? static_cast<std::size_t>(attributes.historyPoints) : kTrailPoints;
+    const auto& series = e.as<korvStandin::PlatformData>()->points;
+    const auto range = series.between(now - seconds, now);
+    std::size_t count = static_cast<std::size_t>(range.second - range.first);
+    if (count == 0)
+      return;
+    auto first = range.first;
+    if (count > most)
+    {
+      first += static_cast<std::ptrdiff_t>(count - most);
+      count = most;
+    }
+    trailPoints_.clear();
+    std::string why;
+    // Points kept in latitude and longitude are read as they are; others go through
+    // the host's conversion.
+    bool allLla = true;
+    for (auto it = first; it != range.second && allLla; ++it)
+      allLla = it->frame.coordSystem == PIData::PI_COORDSYS_LLA;
+    mark.trail.reserve(count + 1);
+    if (allLla)
+    {
+      for (auto it = first; it != range.second; ++it)
+      {
+        if (known(it->position.x) && known(it->position.y))
+          mark.trail.push_back(fromRadians(it->position.x, it->position.y));
+      }
+    }
+    else if (korvStandin::pointsInFrameBetween(series, first->time, now, &lla_, trailPoints_, why))
+    {
+      for (const auto& point : trailPoints_)
+      {
+        if (known(point.position.x) && known(point.position.y))
+          mark.trail.push_back(fromRadians(point.position.x, point.position.y));
+      }
+    }
+    if (!mark.trail.empty())
+      mark.trail.push_back(mark.at);
+  }
+
+  void readBeam_(const Entity& e, double now)
+  {
+    if (!isOn(e, now))
+      return;
+    const auto* beam = e.as<korvStandin::BeamData>();
+    PIData::PIBeamPoint point;
+    Placed p;
+    if (!korvStandin::retrievePoint(beam->points, PIData::PI_RETRIEVE_INTERPOLATE, now, now,
+                                    e.attributes().interpolate, point) ||
+        !placed_(e.id(), p))
+      return;
+    const double length = orZero(point.length) * std::cos(orZero(point.elevation));
+    if (!(length > 0.0))
+      return;
+    double bearing = (orZero(point.azimuth) + orZero(beam->header.azimuthOffset)) * kDeg;
+    if (beam->header.type != 9)
+      bearing += p.headingDeg;
+    std::uint32_t colour = kBeamColour;
+    latestColour(e, now, colour);
+    const double halfWidth = known(beam->header.horizontalBeamWidth) ? beam->header.horizontalBeamWidth * kDeg / 2.0 : 0.0;
+    addSector_(p.at, bearing, halfWidth, 0.0, length, colour);
+    beamBearing_[e.id()] = bearing;
+  }
+
+  void readGate_(const Entity& e, double now)
+  {
+    if (!isOn(e, now))
+      return;
+    const auto* gate = e.as<korvStandin::GateData>();
+    PIData::PIGatePoint point;
+    Placed p;
+    if (!korvStandin::retrievePoint(gate->points, PIData::PI_RETRIEVE_INTERPOLATE, now, now,
+                                    e.attributes().interpolate, point) ||
+        !placed_(e.id(), p) || !known(point.maxRange))
+      return;
+    // Gates are made after their beam, whose direction this frame read already.
+    auto beam = beamBearing_.find(e.hostId());
+    const double base = beam != beamBearing_.end() ? beam->second : p.headingDeg;
+    std::uint32_t colour = kGateColour;
+    latestColour(e, now, colour);
+    addSector_(p.at, base + orZero(point.azimuth) * kDeg, orZero(point.width) * kDeg / 2.0,
+               std::max(0.0, orZero(point.minRange)), point.maxRange, colour);
+  }
+
+  void readLob_(const Entity& e, double now)
+  {
+    if (!isOn(e, now))
+      return;
+    const auto* lob = e.as<korvStandin::LobData>();
+    PIData::PILobPoint point;
+    Placed p;
+    if (!korvStandin::retrievePoint(lob->points, PIData::PI_RETRIEVE_CURRENT, now, now, false, point) ||
+        !placed_(e.id(), p) || !known(point.azimuth) || !known(point.range) || !(point.range > 0.0))
+      return;
+    GeoLine line;
+    line.points = greatCircle(p.at, destination(p.at, point.azimuth * kDeg, point.range), 16);
+    line.colour = kLobColour;
+    latestColour(e, now, line.colour);
+    out_.lines.push_back(std::move(line));
+  }
+
+  void readProjector_(const Entity& e, double now)
+  {
+    if (!isOn(e, now))
+      return;
+    const Entity* beam = scenario_->entity(e.hostId());
+    if (beam == nullptr || beam->kind() != EntityKind::Beam)
+      return;
+    const auto* data = e.as<korvStandin::ProjectorData>();
+    const auto* beamData = beam->as<korvStandin::BeamData>();
+    PIData::PIProjectorPoint fov;
+    PIData::PIBeamPoint direction;
+    Placed p;
+    if (!korvStandin::retrievePoint(data->points, PIData::PI_RETRIEVE_CURRENT, now, now, false, fov) ||
+        !korvStandin::retrievePoint(beamData->points, PIData::PI_RETRIEVE_CURRENT, now, now, false, direction) ||
+        !placed_(e.id(), p) || !known(fov.fov))
+      return;
+    const double elevation = orZero(direction.elevation) + orZero(beamData->header.elevationOffset);
+    if (!(elevation < -kPi / 4.0) || !(p.altitude > 0.0) || !(fov.fov > 0.0 && fov.fov < kPi))
+      return;
+    GeoLine line;
+    line.points = circle(p.at, p.altitude * std::tan(fov.fov / 2.0));
+    line.closed = true;
+    line.colour = 0xFFFFFFFFu;
+    latestColour(*beam, now, line.colour);
+    line.colour |= 0xFFu;
+    out_.lines.push_back(std::move(line));
+  }
+
+  void addSector_(const GeoPoint& apex, double bearing, double halfWidth, double inner, double outer,
+                  std::uint32_t colour)
+  {
+    GeoFan fan;
+    GeoLine outline;
+    const int steps = std::max(2, static_cast<int>(halfWidth / 2.0));
+    std::vector<GeoPoint> arc;
+    for (int i = 0; i <= steps; ++i)
+      arc.push_back(destination(apex, bearing - halfWidth + 2.0 * halfWidth * i / steps, outer));
+    if (inner > 0.0)
+    {
+      // An annular sector: a fan cannot hold it, so its outline only.
+      std::vector<GeoPoint> back;
+      for (int i = steps; i >= 0; --i)
+        back.push_back(destination(apex, bearing - halfWidth + 2.0 * halfWidth * i / steps, inner));
+      outline.points = arc;
+      outline.points.insert(outline.points.end(), back.begin(), back.end());
+    }
+    else
+    {
+      fan.points.push_back(apex);
+      fan.points.insert(fan.points.end(), arc.begin(), arc.end());
+      outline.points = fan.points;
+    }
+    outline.closed = true;
+    outline.colour = colour | 0xFFu;
+    if (!fan.points.empty() && halfWidth > 0.0)
+    {
+      fan.colour = colour;
+      out_.fans.push_back(std::move(fan));
+    }
+    out_.lines.push_back(std::move(outline));
+  }
+
+  static bool shownAt(double begin, double end, double now)
+  {
+    return !(now < begin) && !(end >= 0.0 && now > end);
+  }
+
+  void readGraphics_()
+  {
+    const double now = out_.time;
+    const auto& scene = display_->scene();
+    for (const auto& item : scene.lines())
+    {
+      const korvStandin::AnimatedLine& l = item.second;
+      if (!shownAt(l.beginTime, l.endTime, now))
+        continue;
+      const std::vector<GeoPoint> path =
+          greatCircle(fromRadians(l.latBegin, l.lonBegin), fromRadians(l.latEnd, l.lonEnd), std::max(1, l.arcSegments));
+      const int shift = static_cast<int>(std::fmod(std::floor(std::fabs(l.shiftsPerSecond * now)), 16.0));
+      const struct
+      {
+        unsigned int stipple;
+        std::uint32_t colour;
+      } passes[] = {{l.stipple1, l.color1}, {l.stipple2, l.color2}};
+      for (const auto& pass : passes)
+      {
+        if ((pass.stipple & 0xFFFFu) == 0)
+          continue;
+        GeoLine line;
+        line.points = path;
+        line.colour = pass.colour;
+        line.width = static_cast<float>(std::clamp(l.lineWidth, 1.0, 10.0));
+        line.stipple = static_cast<std::uint16_t>(pass.stipple & 0xFFFFu);
+        line.stippleShift = shift;
+        out_.lines.push_back(std::move(line));
+      }
+    }
+    for (const auto& item : scene.circles())
+    {
+      const korvStandin::Circle& c = item.second;
+      if (!shownAt(c.beginTime, c.endTime, now) || !(c.radius > 0.0))
+        continue;
+      GeoLine line;
+      line.points = circle(fromRadians(c.lat, c.lon), c.radius);
+      line.closed = true;
+      line.colour = c.color;
+      line.width = static_cast<float>(std::clamp(c.lineWidth, 1.0, 10.0));
+      out_.lines.push_back(std::move(line));
+    }
+  }
+
+  void readAssociations_()
+  {
+    if (scenario_ == nullptr)
+      return;
+    for (const korvStandin::RangeAssociation& a : display_->scene().associations())
+    {
+      Placed from, to;
+      if (!placed_(a.first, from) || !placed_(a.second, to))
+        continue;
+      GeoLine line;
+      line.points = greatCircle(from.at, to.at, 16);
+      line.colour = kRangeColour;
+      out_.lines.push_back(std::move(line));
+      const double metres = korvCore::calculateGroundDist(
+          korvCore::Vec3(from.at.lat * kRad, from.at.lon * kRad, 0.0), korvCore::Vec3(to.at.lat * kRad, to.at.lon * kRad, 0.0),
+          korvCore::WGS_84, nullptr);
+      char text[48];
+      std::snprintf(text, sizeof text, "%.2f km", metres / 1000.0);
+      out_.texts.push_back(GeoText{line.points[line.points.size() / 2], text, kRangeColour});
+    }
+  }
+
+  void readGogs_()
+  {
+    const auto& gogs = display_->gogs();
+    for (void* handle : gogs.order())
+    {
+      const auto it = gogs.all().find(handle);
+      if (it == gogs.all().end() || it->second.wvs || !it->second.shown)
+        continue;
+      GogMark mark;
+      mark.handle = handle;
+      mark.overlay = &it->second;
+      Placed p;
+      if (it->second.host != 0 && scenario_ != nullptr && placed_(it->second.host, p))
+      {
+        mark.anchored = true;
+        mark.anchor = p.at;
+        mark.anchorHeadingDeg = p.headingDeg;
+      }
+      out_.gogs.push_back(mark);
+    }
+  }
+
+  void readScreenTexts_()
+  {
+    // Screen texts stack down the top-left corner, in the order they were added.
+    int row = 0;
+    for (const auto& item : display_->screenTexts().all())
+    {
+      ScreenText text;
+      text.text = item.second;
+      text.x = 8.0;
+      text.y = -24.0 - 18.0 * row++;  // negative: from the top
+      text.alignment = 0;
+      out_.screenTexts.push_back(std::move(text));
+    }
+  }
+
+  void readOverlayTexts_()
+  {
+    auto* view = host_.family<korvStandin::CommonViewFamily>();
+    if (view == nullptr)
+      return;
+    for (const auto& item : view->overlayTexts().all())
+    {
+      const PICommon::PIOverlayText& d = item.second.description;
+      ScreenText text;
+      text.text = d.text;
+      text.colour = d.color;
+      text.background = item.second.background;
+      text.x = d.x;
+      text.y = d.y;
+      text.percent = d.xyInPercent;
+      text.alignment = d.alignment;
+      out_.screenTexts.push_back(std::move(text));
+    }
+  }
+
+  void readZones_()
+  {
+    auto* zones = host_.family<korvStandin::GeoFilterFamily>();
+    if (zones == nullptr)
+      return;
+    for (const UTILS::GeoFilter* zone : zones->service().getGeoFilters())
+    {
+      if (zone == nullptr || !zone->isVisible())
+        continue;
+      GeoLine line;
+      line.closed = true;
+      line.colour = zone->getColor();
+      line.width = static_cast<float>(std::clamp(zone->getWidth(), 1.0, 10.0));
+      switch (zone->getType())
+      {
+      case UTILS::GeoFilter::GEO_FILTER_CIRCLE:
+      {
+        const auto* c = dynamic_cast<const UTILS::GeoFilterCircle*>(zone);
+        if (c == nullptr || !(c->getRadius() > 0.0))
+          continue;
+        line.points = circle(fromRadians(zone->getRefLat(), zone->getRefLon()), c->getRadius());
+        break;
+      }
+      case UTILS::GeoFilter::GEO_FILTER_2D_POLYGON:
+      {
+        const auto* p = dynamic_cast<const UTILS::GeoFilter2DPolygon*>(zone);
+        if (p == nullptr)
+          continue;
+        for (const korvCore::Vec3& v : p->getVertices())
+          line.points.push_back(fromRadians(v[0], v[1]));
+        break;
+      }
+      case UTILS::GeoFilter::GEO_FILTER_3D_VOLUME:
+      {
+        // Seen from above: the outline of its first face.
+        const auto* p = dynamic_cast<const UTILS::GeoFilter3DVolume*>(zone);
+        if (p == nullptr)
+          continue;
+        const std::vector<korvCore::Vec3> vertices = p->getVertices();
+        for (std::size_t i = 0; i < vertices.size() / 2; ++i)
+          line.points.push_back(fromRadians(vertices[i][0], vertices[i][1]));
+        break;
+      }
+      }
+      if (line.points.size() < 2)
+        continue;
+      // A light fill: keep-out zones a little stronger than keep-in ones.
+      GeoFan fill;
+      fill.points = line.points;
+      fill.colour = (line.colour & 0xFFFFFF00u) | (zone->getInsideRegion() ? 0x20u : 0x38u);
+      if (fill.points.size() >= 3)
+        out_.fans.push_back(std::move(fill));
+      out_.lines.push_back(std::move(line));
+    }
+  }
+
+  korvStandin::Host& host_;
+  SceneSnapshot& out_;
+  korvStandin::DisplayFamily* display_;
+  Scenario* scenario_ = nullptr;
+  PIData::PICoordReferenceFrame lla_;
+  std::map<EntityId, Placed> placed_cache_;
+  std::map<EntityId, double> beamBearing_;
+  std::vector<PIData::PIPlatformPoint> trailPoints_;
+};
+}
+
+GeoPoint destination(const GeoPoint& from, double bearingDeg, double metres)
+{
+  double lat = 0.0, lon = 0.0;
+  korvCore::sodanoDirect(from.lat * kRad, from.lon * kRad, 0.0, metres, bearingDeg * kRad, &lat, &lon);
+  GeoPoint to{lat * kDeg, lon * kDeg};
+  // Keep the longitude continuous with the start.
+  to.lon = from.lon + wrapLongitude(to.lon - from.lon);
+  return to;
+}
+
+std::vector<GeoPoint> greatCircle(const GeoPoint& a, const GeoPoint& b, int segments)
+{
+  segments = std::max(1, segments);
+  std::vector<GeoPoint> out;
+  out.reserve(static_cast<std::size_t>(segments) + 1);
+  const double la1 = a.lat * kRad, lo1 = a.lon * kRad, la2 = b.lat * kRad, lo2 = b.lon * kRad;
+  const double x1 = std::cos(la1) * std::cos(lo1), y1 = std::cos(la1) * std::sin(lo1), z1 = std::sin(la1);
+  const double x2 = std::cos(la2) * std::cos(lo2), y2 = std::cos(la2) * std::sin(lo2), z2 = std::sin(la2);
+  const double dot = std::clamp(x1 * x2 + y1 * y2 + z1 * z2, -1.0, 1.0);
+  const double angle = std::acos(dot);
+  out.push_back(a);
+  for (int i = 1; i < segments; ++i)
+  {
+    const double f = static_cast<double>(i) / segments;
+    double wa = 1.0 - f, wb = f;
+    if (angle > 1e-9 && angle < kPi - 1e-9)
+    {
+      wa = std::sin((1.0 - f) * angle) / std::sin(angle);
+      wb = std::sin(f * angle) / std::sin(angle);
+    }
+    const double x = wa * x1 + wb * x2, y = wa * y1 + wb * y2, z = wa * z1 + wb * z2;
+    GeoPoint p{std::atan2(z, std::hypot(x, y)) * kDeg, std::atan2(y, x) * kDeg};
+    p.lon = out.back().lon + wrapLongitude(p.lon - out.back().lon);
+    out.push_back(p);
+  }
+  GeoPoint end = b;
+  end.lon = out.back().lon + wrapLongitude(b.lon - out.back().lon);
+  out.push_back(end);
+  return out;
+}
+
+std::vector<GeoPoint> circle(const GeoPoint& centre, double radius, int points)
+{
+  std::vector<GeoPoint> out;
+  points = std::max(3, points);
+  out.reserve(static_cast<std::size_t>(points));
+  for (int i = 0; i < points; ++i)
+    out.push_back(destination(centre, 360.0 * i / points, radius));
+  return out;
+}
+
+void readScene(korvStandin::Host& host, SceneSnapshot& out)
+{
+  out = SceneSnapshot();
+  Reader(host, out).read();
+}
+}

@@ -1,0 +1,146 @@
+#ifndef KORV_STANDIN_VIEW_SCENESNAPSHOT_H
+#define KORV_STANDIN_VIEW_SCENESNAPSHOT_H
+
+// What the plan view draws in one frame, read from the stand-in host's models at the
+// scenario clock's time: platforms with their trails, beams and gates as wedges,
+// lines of bearing, projector footprints, the display services' animated lines and
+// circles, the range tool's associations, the shared zones, the GOG overlays the
+// host keeps, screen texts and overlay texts. Everything is in degrees and metres;
+// colours are the host's 0xRRGGBBAA words. The snapshot holds no pointer into the
+// models except the GOG overlays' texts (valid until the host changes its overlays,
+// so a snapshot is drawn at once and thrown away).
+//
+// How the models map to the picture (choices of this view, the host's own rules
+// being unknown to it):
+// - A platform shows when it has a point at or before the clock's time, its display
+//   preference "draw" is on and its latest status is not off. Colour: the display
+//   preference's override colour when set, else the latest colour the data services
+//   set, else kPlatformColour. Label: the alias when the preference says so and there
+//   is one, else the name; shown when the label preferences allow. Trail: the points
+//   of the last historySeconds (kTrailSeconds when unset), at most historyPoints
+//   (kTrailPoints when unset), in the track override colour when set.
+// - Beams point from their platform at the platform's heading plus the beam's
+//   azimuth and azimuth offset (type 9, absolute, at the azimuth alone) over their
+//   horizontal beam width and length; gates are sectors of their beam's direction
+//   plus the gate's azimuth, from the minimum to the maximum range; lines of bearing
+//   run at their (true) azimuth for their range. Each shows while its latest status
+//   (or, without one, its initial status) is not off.
+// - A projector whose beam points more than 45 degrees down draws its footprint: a
+//   circle of radius altitude * tan(fov / 2) below the platform.
+// - Animated lines follow the great circle in their arc segments (at least one),
+//   each drawn with both of its stipple patterns and colours, the patterns shifted by
+//   shiftsPerSecond bits per second of scenario time; lines and circles show from
+//   their begin time to their end time (a negative end: for ever).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "standin/view/PlanProjection.h"
+
+namespace korvStandin
+{
+class Host;
+struct GogOverlay;
+}
+
+namespace korvStandinView
+{
+typedef unsigned long EntityId;
+
+constexpr std::uint32_t kPlatformColour = 0x4DD2FFFFu;
+constexpr std::uint32_t kBeamColour = 0xFFFF0060u;
+constexpr std::uint32_t kGateColour = 0xFF9900A0u;
+constexpr std::uint32_t kLobColour = 0xFF5050FFu;
+constexpr std::uint32_t kRangeColour = 0xFFFFFFFFu;
+constexpr double kTrailSeconds = 60.0;
+constexpr std::size_t kTrailPoints = 120;
+
+struct PlatformMark
+{
+  EntityId id = 0;
+  GeoPoint at;
+  double altitude = 0.0;       // metres
+  bool hasHeading = false;
+  double headingDeg = 0.0;     // clockwise from north
+  std::uint32_t colour = kPlatformColour;
+  bool showLabel = true;
+  std::string label;
+  std::uint32_t labelColour = 0xFFFFFFFFu;
+  std::vector<GeoPoint> trail;  // oldest first, ending at `at`
+  std::uint32_t trailColour = kPlatformColour;
+  bool highlight = false;       // the circle highlight preference
+  std::uint32_t highlightColour = 0;
+};
+
+// A line on the ground through its points (closed: the last joined to the first).
+struct GeoLine
+{
+  std::vector<GeoPoint> points;
+  std::uint32_t colour = 0xFFFFFFFFu;
+  float width = 1.0f;
+  std::uint16_t stipple = 0xFFFF;  // GL line stipple pattern, factor 1
+  int stippleShift = 0;            // the pattern rotated by this many bits
+  bool closed = false;
+};
+
+// A filled area: a triangle fan around its first point.
+struct GeoFan
+{
+  std::vector<GeoPoint> points;
+  std::uint32_t colour = 0;
+};
+
+struct GeoText
+{
+  GeoPoint at;
+  std::string text;
+  std::uint32_t colour = 0xFFFFFFFFu;
+};
+
+struct GogMark
+{
+  void* handle = nullptr;
+  const korvStandin::GogOverlay* overlay = nullptr;
+  bool anchored = false;  // attached to an entity that has a position now
+  GeoPoint anchor;        // where: the origin of a relative overlay
+  double anchorHeadingDeg = 0.0;
+};
+
+// Text over the view at a pixel: x from the left, y from the bottom (as overlay texts
+// place it), `alignment` as PICommon::PIOverlayText says.
+struct ScreenText
+{
+  std::string text;
+  std::uint32_t colour = 0xFFFFFFFFu;
+  std::uint32_t background = 0;
+  double x = 0.0;
+  double y = 0.0;
+  bool percent = false;
+  int alignment = 0;
+};
+
+struct SceneSnapshot
+{
+  double time = 0.0;  // scenario seconds
+  bool live = false;
+  std::vector<PlatformMark> platforms;
+  std::vector<GeoFan> fans;    // beams, gates and zone fills, drawn first
+  std::vector<GeoLine> lines;  // outlines, lines, circles, zones, associations
+  std::vector<GeoText> texts;  // range labels
+  std::vector<GogMark> gogs;
+  std::vector<ScreenText> screenTexts;
+};
+
+// Reads the host's models (any of its families may be missing).
+void readScene(korvStandin::Host& host, SceneSnapshot& out);
+
+// Geometry helpers (degrees, metres, on the WGS-84 ellipsoid).
+GeoPoint destination(const GeoPoint& from, double bearingDeg, double metres);
+// `segments` + 1 points from a to b along the great circle (at least one segment).
+std::vector<GeoPoint> greatCircle(const GeoPoint& a, const GeoPoint& b, int segments);
+// A closed ring of `points` points around a centre (the last not repeating the first).
+std::vector<GeoPoint> circle(const GeoPoint& centre, double radius, int points = 72);
+}
+
+#endif

@@ -1,0 +1,189 @@
+// The plan view's frame time: 1,000 platforms moving along tracks of 600 points each
+// (one a second), trails on, labels on, coastlines on, the clock advancing a tenth of
+// a second per frame, in a 1280 x 960 view of the host's main window showing all of
+// them. A frame is everything the view does 30 times a second: the draw hooks, the
+// scene read from the host's models, the GL drawing, the swap (Mesa's software
+// renderer under Xvfb, as in the tests). Goal: under 20 ms.
+//
+// Without DISPLAY the program starts a private Xvfb for the run and stops it at exit.
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <fox-1.6/fx.h>
+
+#include "framework/data/PIDataRecords.h"
+#include "standin/host/Families.h"
+#include "standin/host/Host.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/view/PlanView.h"
+
+namespace
+{
+constexpr int kPlatforms = 1000;
+constexpr int kPointsEach = 600;
+constexpr double kRad = 3.14159265358979323846 / 180.0;
+
+pid_t g_xvfb = 0;
+
+void stopXvfb()
+{
+  if (g_xvfb > 0)
+  {
+    ::kill(g_xvfb, SIGTERM);
+    ::waitpid(g_xvfb, nullptr, 0);
+    g_xvfb = 0;
+  }
+}
+
+// Starts Xvfb on a free display and points DISPLAY at it; false when it cannot.
+bool startXvfb()
+{
+  int fds[2];
+  if (::pipe(fds) != 0)
+    return false;
+  const pid_t child = ::fork();
+  if (child < 0)
+    return false;
+  if (child == 0)
+  {
+    ::close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  g_xvfb = child;
+  std::string number;
+  char c = 0;
+  while (::read(fds[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  ::close(fds[0]);
+  if (number.empty())
+  {
+    stopXvfb();
+    return false;
+  }
+  ::setenv("DISPLAY", (":" + number).c_str(), 1);
+  std::atexit(stopXvfb);
+  return true;
+}
+
+struct Scene
+{
+  std::unique_ptr<korvStandin::Host> host;
+  std::unique_ptr<korvStandinView::PlanView> view;
+  bool ok = false;
+  std::string error;
+
+  Scene()
+  {
+    host = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
+    host->setReportGaps(false);
+    korvStandin::installServiceFamilies(*host);
+    korvStandin::Scenario& scenario = host->family<korvStandin::DataFamily>()->scenario();
+    scenario.initialize(korvStandin::ScenarioSource{});
+    // Platforms on tracks across the Atlantic and Europe, each heading its own way.
+    for (int i = 0; i < kPlatforms; ++i)
+    {
+      PIData::PIPlatformHeader header;
+      header.name = "P" + std::to_string(i);
+      const korvStandin::EntityId id = scenario.create(0, korvStandin::PlatformData{header, {}});
+      const double lat0 = -40.0 + 80.0 * ((i * 37) % 1000) / 1000.0;
+      const double lon0 = -60.0 + 100.0 * ((i * 61) % 1000) / 1000.0;
+      const double heading = (i * 7) % 360;
+      for (int k = 0; k < kPointsEach; ++k)
+      {
+        PIData::PIPlatformPoint p;
+        const double d = k * 0.005;  // degrees a second
+        p.position = PIData::PIPoint{(lat0 + d * std::cos(heading * kRad)) * kRad,
+                                     (lon0 + d * std::sin(heading * kRad)) * kRad, 1000.0};
+        p.orientation = PIData::PIPoint{heading * kRad, 0.0, 0.0};
+        p.velocity = PIData::PIPoint{0.0, 0.0, 0.0};
+        p.time = k;
+        p.frame.coordSystem = PIData::PI_COORDSYS_LLA;
+        scenario.addPlatformPoint(id, p);
+      }
+    }
+    auto* windows = host->family<korvStandin::CommonViewFamily>();
+    if (!windows->openHostWindows("", error))
+      return;
+    auto* main = static_cast<FX::FXWindow*>(windows->windows().mainWindow());
+    main->resize(1280, 1000);
+    view = std::make_unique<korvStandinView::PlanView>(*host, main, [] { return std::vector<korvStandinView::PluginPort>(); });
+    view->setAnimated(false);
+    for (int i = 0; i < 5; ++i)
+      windows->pumpEvents();
+    view->controller().projection().setScale(110.0 / view->height());
+    view->controller().centreOn(korvStandinView::GeoPoint{0.0, -10.0});
+    ok = view->width() > 100;
+    if (!ok)
+      error = "the view has no size";
+  }
+};
+
+void BM_Frame1000MovingPlatforms(benchmark::State& state)
+{
+  static Scene scene;
+  if (!scene.ok)
+  {
+    state.SkipWithError(("no view: " + scene.error).c_str());
+    return;
+  }
+  korvStandin::Scenario& scenario = scene.host->family<korvStandin::DataFamily>()->scenario();
+  double t = 200.0;
+  std::size_t drawn = 0;
+  for (auto _ : state)
+  {
+    t += 0.1;
+    if (t > kPointsEach - 1)
+      t = 200.0;
+    scenario.clock().setTime(t);
+    const korvStandinView::RenderStats stats = scene.view->paint();
+    drawn = stats.platforms;
+  }
+  state.counters["platforms"] = static_cast<double>(drawn);
+}
+BENCHMARK(BM_Frame1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The part of a frame that reads the host's models.
+void BM_SceneRead1000MovingPlatforms(benchmark::State& state)
+{
+  static Scene scene;
+  korvStandin::Scenario& scenario = scene.host->family<korvStandin::DataFamily>()->scenario();
+  korvStandinView::SceneSnapshot snapshot;
+  double t = 200.0;
+  for (auto _ : state)
+  {
+    t += 0.1;
+    if (t > kPointsEach - 1)
+      t = 200.0;
+    scenario.clock().setTime(t);
+    korvStandinView::readScene(*scene.host, snapshot);
+    benchmark::DoNotOptimize(snapshot.platforms.data());
+  }
+}
+BENCHMARK(BM_SceneRead1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
+int main(int argc, char** argv)
+{
+  const char* display = std::getenv("DISPLAY");
+  if ((display == nullptr || *display == '\0') && !startXvfb())
+    std::fprintf(stderr, "standin_view_frame_bench: no DISPLAY and Xvfb could not be started\n");
+  benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatforms", "under 20 ms a frame");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

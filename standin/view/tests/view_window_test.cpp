@@ -1,0 +1,353 @@
+// The plan view in the host's FOX main window under Xvfb, read back from the GL frame
+// buffer: a platform made through the data services is drawn at the pixel of its
+// position, a GOG overlay's line is drawn by the GOG library, and mouse drags on the
+// canvas draw a zone through zonwarden's zone frame and a polygon through
+// shapewright's quick drawing.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <fox-1.6/fx.h>
+#include <fox-1.6/fx3d.h>
+
+#include "framework/display/PIKorvidGOG.h"
+#include "geofilter/FUGeoFilterFrame.h"
+#include "geofilter/GeoFilterClasses.h"
+#include "standin/host/CommandLine.h"
+#include "standin/host/PluginLoader.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/geofilter/GeoFilterFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/view/PlanView.h"
+#include "standin/view/tests/ViewTestSupport.h"
+
+namespace
+{
+using korvStandinView::GeoPoint;
+using korvStandinView::PlanView;
+
+// Every window below `root` (depth first).
+void collect(FX::FXWindow* root, std::vector<FX::FXWindow*>& out)
+{
+  for (FX::FXWindow* w = root->getFirst(); w != nullptr; w = w->getNext())
+  {
+    out.push_back(w);
+    collect(w, out);
+  }
+}
+
+class ViewWindowTest : public viewTest::ViewTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewTest::SetUp();
+    char pattern[] = "/tmp/korv-view-window-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ::setenv("HOME", dir_.c_str(), 1);
+    ::setenv("KORVID_HOME", dir_.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GLX driver keeps one-time state from the GL visual and the first context
+    // (LeakSanitizer's fast unwinder cannot name its frames for the suppressions).
+    __lsan::ScopedDisabler mesaState;
+#endif
+    std::string error;
+    if (!view().openHostWindows("", error))
+      GTEST_SKIP() << "no X display: " << error;
+    scenario().initialize(korvStandin::ScenarioSource{});
+    view_ = std::make_unique<PlanView>(host(), view().windows().mainWindow(), [this] {
+      std::vector<korvStandinView::PluginPort> ports;
+      for (auto& plugin : plugins_)
+      {
+        korvStandin::LoadedPlugin* p = plugin.get();
+        if (!p->closed())
+          ports.push_back({p->pluginHandle(), [p](int m, PIFunctionParams_t* params) { return p->dispatch(m, params); }});
+      }
+      return ports;
+    });
+    view_->setAnimated(false);
+    pump();
+    view_->paint();
+    ASSERT_GT(view_->width(), 100);
+    ASSERT_GT(view_->height(), 100);
+  }
+  void TearDown() override
+  {
+    view_.reset();
+    // Zones a plug-in made hold its code: they go before it.
+    host().family<korvStandin::GeoFilterFamily>()->service().clearFilters();
+    for (auto& plugin : plugins_)
+    {
+      plugin->close();
+      pump();
+      plugin->cleanUp();
+      host().forgetPlugin(plugin->pluginHandle());
+    }
+    plugins_.clear();
+    ViewTest::TearDown();
+    if (!dir_.empty())
+      std::filesystem::remove_all(dir_);
+  }
+
+  korvStandin::CommonViewFamily& view() { return *host().family<korvStandin::CommonViewFamily>(); }
+  FX::FXApp* app() { return static_cast<FX::FXApp*>(view().windows().application()); }
+  void pump()
+  {
+    for (int i = 0; i < 5; ++i)
+      view().pumpEvents();
+  }
+  void load(const std::string& name)
+  {
+    const char* dir = std::getenv("KORV_PLUGIN_DIR");
+    ASSERT_NE(dir, nullptr);
+    std::string error;
+    auto plugin = korvStandin::LoadedPlugin::open(std::string(dir) + "/lib" + name + ".so", error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->initialize(host());
+    korvStandin::ParsedArguments arguments(std::map<std::string, std::string>{});
+    ASSERT_EQ(plugin->startUp(arguments), 0);
+    plugins_.push_back(std::move(plugin));
+  }
+
+  // The frame as the view draws it now (RGBA, the top row first).
+  std::vector<std::uint8_t> frame()
+  {
+    std::vector<std::uint8_t> pixels;
+    view_->paint(&pixels);
+    return pixels;
+  }
+  std::vector<std::uint8_t> at(const std::vector<std::uint8_t>& pixels, int x, int y)
+  {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(view_->width()) + x) * 4u;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  std::pair<int, int> pixelOf(const GeoPoint& p)
+  {
+    const auto px = view_->controller().projection().toPixel(p);
+    return {static_cast<int>(std::lround(px.first)), static_cast<int>(std::lround(px.second))};
+  }
+
+  // FOX mouse events on the canvas, as a person's hand makes them.
+  void mouse(FX::FXSelector type, int x, int y, int clicks = 1)
+  {
+    auto* canvas = static_cast<FX::FXGLCanvas*>(view_->canvas());
+    FX::FXEvent event;
+    event.type = type;
+    event.win_x = x;
+    event.win_y = y;
+    event.click_count = clicks;
+    event.state = type == FX::SEL_MOTION && buttonDown_ ? FX::LEFTBUTTONMASK : 0;
+    canvas->handle(canvas, FXSEL(type, 0), &event);
+  }
+  void drag(int x1, int y1, int x2, int y2)
+  {
+    mouse(FX::SEL_MOTION, x1, y1);
+    mouse(FX::SEL_LEFTBUTTONPRESS, x1, y1);
+    buttonDown_ = true;
+    for (int k = 1; k <= 4; ++k)
+    {
+      mouse(FX::SEL_MOTION, x1 + (x2 - x1) * k / 4, y1 + (y2 - y1) * k / 4);
+      view_->paint();  // frames go on while the hand moves
+    }
+    mouse(FX::SEL_LEFTBUTTONRELEASE, x2, y2);
+    buttonDown_ = false;
+    view_->paint();
+  }
+  void click(int x, int y)
+  {
+    drag(x, y, x, y);
+  }
+  // A FOX window of the plug-ins' by class name, and a labelled button in it.
+  FX::FXWindow* windowOfClass(const char* className)
+  {
+    std::vector<FX::FXWindow*> all;
+    collect(app()->getRootWindow(), all);
+    for (FX::FXWindow* w : all)
+    {
+      if (std::string(w->getClassName()) == className)
+        return w;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* child(FX::FXWindow* root, FX::FXuint id)
+  {
+    std::vector<FX::FXWindow*> all;
+    collect(root, all);
+    for (FX::FXWindow* w : all)
+    {
+      auto* t = dynamic_cast<T*>(w);
+      if (t != nullptr && t->getSelector() == id)
+        return t;
+    }
+    return nullptr;
+  }
+  FX::FXLabel* labelled(FX::FXWindow* root, const std::string& text)
+  {
+    std::vector<FX::FXWindow*> all;
+    collect(root, all);
+    for (FX::FXWindow* w : all)
+    {
+      auto* label = dynamic_cast<FX::FXLabel*>(w);
+      if (label != nullptr && std::string(label->getText().text()) == text)
+        return label;
+    }
+    return nullptr;
+  }
+  static void command(FX::FXWindow* w, void* data = nullptr)
+  {
+    w->getTarget()->handle(w, FXSEL(FX::SEL_COMMAND, w->getSelector()), data);
+  }
+
+  std::string dir_;
+  std::unique_ptr<PlanView> view_;
+  std::vector<std::unique_ptr<korvStandin::LoadedPlugin>> plugins_;
+  bool buttonDown_ = false;
+};
+
+bool isRed(const std::vector<std::uint8_t>& c) { return c[0] > 200 && c[1] < 80 && c[2] < 80; }
+bool isGreen(const std::vector<std::uint8_t>& c) { return c[1] > 200 && c[0] < 80 && c[2] < 80; }
+
+TEST_F(ViewWindowTest, APlatformOfTheDataServicesIsDrawnAtThePixelOfItsPosition)
+{
+  const unsigned long id = platform("Alpha", -33.9, 18.4);
+  ASSERT_NE(id, 0u);
+  PIData::setColor(id, 0xFF0000FFu, 0.0);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-33.5, 18.0});
+  const std::vector<std::uint8_t> pixels = frame();
+  const auto p = pixelOf(GeoPoint{-33.9, 18.4});
+  ASSERT_GT(p.first, 10);
+  ASSERT_GT(p.second, 10);
+  EXPECT_TRUE(isRed(at(pixels, p.first, p.second))) << p.first << "," << p.second;
+  // The symbol is a few pixels across, no more.
+  EXPECT_TRUE(isRed(at(pixels, p.first + 3, p.second)));
+  EXPECT_FALSE(isRed(at(pixels, p.first + 12, p.second)));
+  EXPECT_FALSE(isRed(at(pixels, p.first, p.second + 12)));
+  // Moved by the clock, it is drawn where it is now.
+  move(id, -33.9, 18.6, 10.0);
+  setTime(10.0);
+  const std::vector<std::uint8_t> later = frame();
+  const auto q = pixelOf(GeoPoint{-33.9, 18.6});
+  EXPECT_NEAR(q.first - p.first, 20, 1);  // 0.2 degree at 0.01 degree per pixel
+  EXPECT_TRUE(isRed(at(later, q.first, q.second)));
+  EXPECT_FALSE(isRed(at(later, p.first, p.second)));
+}
+
+TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnByTheGogLibrary)
+{
+  std::istringstream gog("start\nline\nlinecolor green\nlinewidth 3\nll 0 -1\nll 0 1\nend\n");
+  void* overlay = PIKorvid::loadGOGStream(gog, 0);
+  ASSERT_NE(overlay, nullptr);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{0.0, 0.0});
+  std::vector<std::uint8_t> pixels = frame();
+  const auto middle = pixelOf(GeoPoint{0.0, 0.5});
+  EXPECT_TRUE(isGreen(at(pixels, middle.first, middle.second)));
+  const auto beyond = pixelOf(GeoPoint{0.0, 1.5});
+  EXPECT_FALSE(isGreen(at(pixels, beyond.first, beyond.second)));
+  const auto above = pixelOf(GeoPoint{0.3, 0.5});
+  EXPECT_FALSE(isGreen(at(pixels, above.first, above.second)));
+  // Unloaded, it goes from the picture.
+  ASSERT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
+  pixels = frame();
+  EXPECT_FALSE(isGreen(at(pixels, middle.first, middle.second)));
+}
+
+TEST_F(ViewWindowTest, ADragInTheViewDrawsAZoneThroughTheZoneFrame)
+{
+  load("zonwarden");
+  ASSERT_EQ(view().actions().execute("Show Geo Alerts Plug-in"), 0);
+  pump();
+  FX::FXWindow* zones = windowOfClass("ZonesFrame");  // zonwarden's zone frame
+  ASSERT_NE(zones, nullptr);
+  FX::FXLabel* draw = labelled(zones, "Draw");
+  ASSERT_NE(draw, nullptr);
+  command(draw);
+  view_->controller().projection().setScale(0.001);
+  view_->controller().centreOn(GeoPoint{10.0, 20.0});
+  view_->paint();
+  // Press at the centre, drag 100 pixels east: a circle of 0.1 degree of longitude.
+  const auto centre = pixelOf(GeoPoint{10.0, 20.0});
+  const GeoPoint pressed = view_->controller().projection().toGeo(centre.first, centre.second);
+  const GeoPoint released = view_->controller().projection().toGeo(centre.first + 100, centre.second);
+  drag(centre.first, centre.second, centre.first + 100, centre.second);
+  app()->forceRefresh();  // the frame's fields show what the mouse set
+  auto* name = child<FX::FXTextField>(zones, FUGeoFilterFrame::ID_NAME);
+  ASSERT_NE(name, nullptr);
+  name->setText("Drawn");
+  zones->handle(name, FXSEL(FX::SEL_CHANGED, FUGeoFilterFrame::ID_NAME), const_cast<char*>("Drawn"));
+  zones->handle(name, FXSEL(FX::SEL_COMMAND, FUGeoFilterFrame::ID_NAME), const_cast<char*>("Drawn"));
+  auto* add = child<FX::FXButton>(zones, FUGeoFilterFrame::ID_FILTER_ADD);
+  ASSERT_NE(add, nullptr);
+  command(add);
+  const UTILS::GeoFilter* zone = host().family<korvStandin::GeoFilterFamily>()->service().geoFilter("Drawn");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(zone->getType(), UTILS::GeoFilter::GEO_FILTER_CIRCLE);
+  EXPECT_NEAR(zone->getRefLat() / viewTest::kRad, pressed.lat, 1e-6);
+  EXPECT_NEAR(zone->getRefLon() / viewTest::kRad, pressed.lon, 1e-6);
+  const double expected = (released.lon - pressed.lon) * viewTest::kRad * 6378137.0 * std::cos(pressed.lat * viewTest::kRad);
+  EXPECT_NEAR(dynamic_cast<const UTILS::GeoFilterCircle*>(zone)->getRadius(), expected, expected * 0.01);
+  // The view did not pan while the zone frame took the drag.
+  EXPECT_NEAR(view_->controller().projection().centre().lon, 20.0, 1e-9);
+  command(draw);  // Draw mode off: the grab ends
+}
+
+TEST_F(ViewWindowTest, ClicksInTheViewDrawAPolygonThroughTheOverlayEditor)
+{
+  load("shapewright");
+  view_->controller().projection().setScale(0.001);
+  view_->controller().centreOn(GeoPoint{34.0, -117.0});
+  view_->paint();
+  ASSERT_EQ(view().actions().execute("Quick Poly Draw"), 0);
+  const int x0 = view_->width() / 2, y0 = view_->height() / 2;
+  const GeoPoint corners[] = {view_->controller().projection().toGeo(x0, y0),
+                              view_->controller().projection().toGeo(x0 + 120, y0),
+                              view_->controller().projection().toGeo(x0 + 120, y0 + 80)};
+  drag(x0, y0, x0 + 120, y0);
+  drag(x0 + 120, y0 + 80, x0 + 120, y0 + 80);
+  mouse(FX::SEL_RIGHTBUTTONPRESS, 5, 5);  // done
+  view_->paint();
+  // The saved polygon is back in the host as a GOG overlay, at the clicked places.
+  std::string text;
+  for (void* handle : display().gogs().order())
+  {
+    const korvStandin::GogOverlay* o = display().gogs().find(handle);
+    if (!o->fileName.empty())
+      text = o->text;
+  }
+  ASSERT_NE(text.find("poly"), std::string::npos) << text;
+  std::istringstream lines(text);
+  std::string line;
+  std::vector<GeoPoint> points;
+  while (std::getline(lines, line))
+  {
+    std::istringstream words(line);
+    std::string keyword;
+    GeoPoint p;
+    if (words >> keyword && keyword == "ll" && words >> p.lat >> p.lon)
+      points.push_back(p);
+  }
+  ASSERT_EQ(points.size(), 3u) << text;
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(points[i].lat, corners[i].lat, 1e-5) << i;
+    EXPECT_NEAR(points[i].lon, corners[i].lon, 1e-5) << i;
+  }
+  EXPECT_NEAR(view_->controller().projection().centre().lon, -117.0, 1e-9) << "no panning while drawing";
+}
+}
