@@ -97,6 +97,8 @@ int main(int argc, char** argv)
   std::string fileDialogAnswer;
   app.add_option("--display", display, "X display of the host's windows (default: $DISPLAY, when set)");
   app.add_flag("--headless", headless, "Open no host windows, even with a display");
+  bool noMap = false;
+  app.add_flag("--no-map", noMap, "Leave the plan view (the map of the scenario, drawn with OpenGL) out of the main window");
   bool noQtApplication = false;
   app.add_flag("--no-qt-application", noQtApplication,
                "Make no Qt application and main window: a Qt plug-in then makes its own");
@@ -255,7 +257,7 @@ int main(int argc, char** argv)
   // host's models; it reaches the live plug-ins for their draw hooks and mouse events.
   // It goes before the plug-ins close.
   std::unique_ptr<korvStandinView::PlanView> planView;
-  if (hostWindowsOpen)
+  if (hostWindowsOpen && !noMap)
   {
     void* body = mainWindow != nullptr ? mainWindow->body() : view->windows().mainWindow();
     planView = std::make_unique<korvStandinView::PlanView>(runner.host(), body, [&runner] {

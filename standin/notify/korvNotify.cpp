@@ -5,12 +5,30 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <utility>
 #include <sstream>
 #include <unordered_map>
 
 namespace korvNotify {
 
 namespace {
+
+// A object made once in static storage of its own and never destroyed, so reporting
+// from other static destructors stays safe. No heap block is involved: when a plug-in
+// that carries this library is unloaded, nothing of it is left behind on the heap.
+template <class T>
+class NeverDestroyed {
+public:
+  template <class... Args>
+  explicit NeverDestroyed(Args&&... args) {
+    new (storage_) T(std::forward<Args>(args)...);
+  }
+  T& get() { return *std::launder(reinterpret_cast<T*>(storage_)); }
+
+private:
+  alignas(T) unsigned char storage_[sizeof(T)];
+};
 
 constexpr int kSeverityCount = NOTIFY_DEBUG_FP + 1;
 
@@ -25,14 +43,14 @@ NotifySeverity clamp(NotifySeverity s) {
 }
 
 std::array<std::atomic<bool>, kSeverityCount>& enabledFlags() {
-  // Never destroyed: reporting from other static destructors stays safe.
-  static auto* flags = [] {
-    auto* f = new std::array<std::atomic<bool>, kSeverityCount>;
-    for (auto& flag : *f)
+  static NeverDestroyed<std::array<std::atomic<bool>, kSeverityCount>> flags;
+  static const bool initialised = [] {
+    for (auto& flag : flags.get())
       flag.store(true);
-    return f;
+    return true;
   }();
-  return *flags;
+  (void)initialised;
+  return flags.get();
 }
 
 struct SinkState {
@@ -41,8 +59,8 @@ struct SinkState {
 };
 
 SinkState& sinkState() {
-  static auto* state = new SinkState;  // never destroyed, as above
-  return *state;
+  static NeverDestroyed<SinkState> state;
+  return state.get();
 }
 
 std::atomic<std::uint64_t> nextHandlerId{1};
@@ -159,13 +177,19 @@ NotifyHandler& NotifyHandler::operator<<(std::ios_base& (*manip)(std::ios_base&)
 bool isNotifyEnabled(NotifySeverity s) { return enabledFlags()[clamp(s)].load(); }
 
 NotifyHandler& notify(NotifySeverity s) {
-  static NotifyHandler* const* handlers = [] {
-    auto* table = new NotifyHandler*[kSeverityCount];  // never destroyed, as above
-    for (int i = 0; i < kSeverityCount; ++i)
-      table[i] = new NotifyHandler(static_cast<NotifySeverity>(i));
-    return table;
-  }();
-  return *handlers[clamp(s)];
+  struct Handlers {
+    Handlers() {
+      for (int i = 0; i < kSeverityCount; ++i)
+        new (&slots[i]) NotifyHandler(static_cast<NotifySeverity>(i));
+    }
+    NotifyHandler& at(int i) { return *std::launder(reinterpret_cast<NotifyHandler*>(&slots[i])); }
+    struct alignas(NotifyHandler) Slot {
+      unsigned char bytes[sizeof(NotifyHandler)];
+    };
+    Slot slots[kSeverityCount];
+  };
+  static NeverDestroyed<Handlers> handlers;
+  return handlers.get().at(clamp(s));
 }
 
 std::string severityToString(NotifySeverity s) {

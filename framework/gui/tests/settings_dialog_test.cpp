@@ -258,6 +258,11 @@ TEST_F(SettingsDialogTest, TheStandInCanPrintEachDialogAsItIsShown)
   TrackSettingsDialog dialog;
   EXPECT_EQ(console.str(), "");
   dialog.show();
+  // Printed when the host's loop next asks, once the plug-in had its turn to fill it.
+  EXPECT_EQ(console.str(), "");
+  gui().printShownDialogs();
+  EXPECT_EQ(console.str(), std::string("korvid-standin: dialog shown:\n") + kBuiltTree);
+  gui().printShownDialogs();
   EXPECT_EQ(console.str(), std::string("korvid-standin: dialog shown:\n") + kBuiltTree);
   host().setConsole(nullptr);
 }

@@ -78,12 +78,10 @@ Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor
     // in leak reports only by the slow unwinder: the suppressions need its name.
     const std::string asan = env("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
-    // The slow unwinder must not meet a JIT: llvmpipe registers the unwind tables of the
-    // code it makes while the unwinder holds its lock (a deadlock inside libgcc when
-    // ASan unwinds an allocation made there). Mesa's softpipe draws without a JIT.
-    setenv("GALLIUM_DRIVER", "softpipe", 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
+    // The map's GL is not what these runs test: left out of the main window.
+    argv.push_back(const_cast<char*>("--no-map"));
     for (const std::string& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

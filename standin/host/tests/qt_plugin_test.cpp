@@ -66,13 +66,11 @@ QtRun runWithQtPlugin(const std::vector<std::string>& extra, bool keepDisplay)
     // only by the slow unwinder: the suppressions (cmake/lsan.supp) need their names.
     const std::string asan = env("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
-    // The slow unwinder must not meet a JIT: llvmpipe registers the unwind tables of the
-    // code it makes while the unwinder holds its lock (a deadlock inside libgcc when
-    // ASan unwinds an allocation made there). Mesa's softpipe draws without a JIT.
-    setenv("GALLIUM_DRIVER", "softpipe", 1);
     std::vector<char*> argv;
     for (std::string& a : args)
       argv.push_back(a.data());
+    // The map's GL is not what these runs test: left out of the main window.
+    argv.insert(argv.begin() + 1, const_cast<char*>("--no-map"));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);

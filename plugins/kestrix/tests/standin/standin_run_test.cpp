@@ -69,7 +69,8 @@ public:
     // Qt's X11 platform is named in leak reports only by the slow unwinder.
     const std::string asan = env("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    // The map's GL is not what these runs test: left out of the main window.
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--no-map")};
     for (const std::string& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -175,13 +176,11 @@ TEST(StandinRun, AutoStartedFeedBecomesAPlatformAndTheDialogIsBuilt)
     // Qt's X11 platform is named in leak reports only by the slow unwinder.
     const std::string asan = env("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
-    // The slow unwinder must not meet a JIT: llvmpipe registers the unwind tables of the
-    // code it makes while the unwinder holds its lock (a deadlock inside libgcc when
-    // ASan unwinds an allocation made there). Mesa's softpipe draws without a JIT.
-    setenv("GALLIUM_DRIVER", "softpipe", 1);
     std::vector<char*> argv;
     for (const std::string& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));
+    // The map's GL is not what this run tests: left out of the main window.
+    argv.insert(argv.begin() + 1, const_cast<char*>("--no-map"));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
