@@ -177,6 +177,10 @@ public:
     const std::string out = dir_ + "/out.txt";
     const std::string err = dir_ + "/err.txt";
     args.insert(args.begin(), {env("KORV_STANDIN_PROGRAM"), "--layout-file", layout_});
+    // The map draws with OpenGL, whose software driver keeps blocks that the leak
+    // checker cannot name; only the screenshots show it.
+    if (env("KORV_SCREENSHOT_DIR").empty())
+      args.insert(args.begin() + 1, "--no-map");
     pid_ = fork();
     if (pid_ == 0)
     {
