@@ -383,6 +383,8 @@ bool StandinRunner::turn()
   // What the plug-ins showed, filled in their callback by now, is printed when asked for.
   if (calledBack)
     printShownDialogs_();
+  if (turnHook_ && !inHeartbeat_)
+    turnHook_();
   if (view != nullptr)
     view->pumpEvents();
   pumpQtEvents();

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ public:
   // window events. The first turn starts the run's time. False, doing nothing, once
   // the duration is over or the main window was closed.
   bool turn();
+  // Called once in every turn of the loop, before the window events are handled,
+  // except in turns made from inside a modal loop: what the program shows on the
+  // screen is brought up to date there. Null: nothing.
+  void setTurnHook(std::function<void()> hook) { turnHook_ = std::move(hook); }
   // The size in pixels of the view the plug-ins are told of with every redraw.
   void setViewSize(int width, int height)
   {
@@ -115,6 +120,7 @@ private:
   const std::atomic<bool>* stop_ = nullptr;
   bool inHeartbeat_ = false;
   bool closing_ = false;
+  std::function<void()> turnHook_;
   std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
   std::size_t nextAction_ = 0;
   int redrawsSeen_ = 0;

@@ -12,11 +12,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "standin/app/HostMainWindow.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/app/StandinRunner.h"
 #include "standin/host/common_view/CommonViewFamily.h"
@@ -107,6 +109,10 @@ int main(int argc, char** argv)
                  "Run a registered action once the plug-ins started (repeatable); NAME@SECONDS runs it that "
                  "many seconds into the run")
       ->type_name("NAME[@SECONDS]");
+  std::string layoutFile;
+  app.add_option("--layout-file", layoutFile,
+                 "Keep this file up to date with where each host-drawn widget is on the screen (kind, text, x, y, "
+                 "width, height, window title, state; one line each), for tools that drive the windows");
   bool listActions = false;
   app.add_flag("--list-actions", listActions,
                "Start the plug-ins, print every registered action (name, group, hot keys), then close them");
@@ -179,7 +185,7 @@ int main(int argc, char** argv)
     return 2;
   }
 
-  for (const std::string* path : {&options.scenarioJson, &options.journal})
+  for (const std::string* path : {&options.scenarioJson, &options.journal, &layoutFile})
   {
     if (!path->empty() && !folderExists(*path))
     {
@@ -228,6 +234,15 @@ int main(int argc, char** argv)
   std::unique_ptr<korvStandin::QtHostWindow> qtHost;
   if (!noQtApplication)
     qtHost = std::make_unique<korvStandin::QtHostWindow>(hostWindowsOpen);
+  // What a person sees: the main window's menus, tool bar and body, and the
+  // plug-ins' host-drawn windows, from before the plug-ins start.
+  std::unique_ptr<korvStandin::HostMainWindow> mainWindow;
+  if (hostWindowsOpen)
+  {
+    mainWindow = std::make_unique<korvStandin::HostMainWindow>(runner.host());
+    mainWindow->setLayoutFile(layoutFile);
+    runner.setTurnHook([&mainWindow] { mainWindow->update(); });
+  }
   if (!runner.load())
   {
     runner.shutDown();
@@ -244,7 +259,8 @@ int main(int argc, char** argv)
   std::unique_ptr<korvStandinView::PlanView> planView;
   if (hostWindowsOpen && !noMap)
   {
-    planView = std::make_unique<korvStandinView::PlanView>(runner.host(), view->windows().mainWindow(), [&runner] {
+    void* body = mainWindow != nullptr ? mainWindow->body() : view->windows().mainWindow();
+    planView = std::make_unique<korvStandinView::PlanView>(runner.host(), body, [&runner] {
       std::vector<korvStandinView::PluginPort> ports;
       for (korvStandin::LoadedPlugin* plugin : runner.livePlugins())
         ports.push_back({plugin->pluginHandle(),
@@ -261,6 +277,9 @@ int main(int argc, char** argv)
   if (dumpWidgets)
     std::cout << korvStandin::dumpWidgetTree(runner.host().family<korvStandin::GuiFamily>()->widgets(), nullptr);
   const bool written = runner.shutDown();
+  // The plug-ins' windows went with them; the host's menus go before its windows.
+  runner.setTurnHook(nullptr);
+  mainWindow.reset();
   if (registry.writeFailed())
     std::cerr << "korvid-standin: the registry file " << registry.file() << " could not be kept up to date"
               << std::endl;

@@ -13,6 +13,8 @@ std::string FileDialogs::show(Request request)
     answer = script_.front();
     script_.pop_front();
   }
+  else if (!standing_ && person_)
+    answer = person_(request);
   request.answer = answer.value_or(std::string());
   if (!request.answer.empty())
   {

@@ -2,6 +2,7 @@
 #define KORV_STANDIN_HOST_COMMON_VIEW_FILEDIALOGS_H
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ public:
   std::size_t scriptedLeft() const { return script_.size(); }
   // The answer once the script is used up; nullopt cancels.
   void setStandingAnswer(std::optional<std::string> answer) { standing_ = std::move(answer); }
+  // Without a script and a standing answer, `person` is asked (the program shows a
+  // real dialog); it answers the path chosen, or nullopt when cancelled. Null: every
+  // such dialog is cancelled.
+  typedef std::function<std::optional<std::string>(const Request& request)> Person;
+  void setPerson(Person person) { person_ = std::move(person); }
 
   // Shows a dialog: fills in where it opened and what it answered, remembers the
   // location, and returns the answer (empty when cancelled).
@@ -58,6 +64,7 @@ private:
   Preferences& preferences_;
   std::deque<std::optional<std::string>> script_;
   std::optional<std::string> standing_;
+  Person person_;
   std::vector<Request> requests_;
 };
 }

@@ -254,6 +254,7 @@ void* WidgetModel::create(WidgetKind kind, void* plugin, void* parent, const std
 Widget& WidgetModel::add_(WidgetKind kind, void* plugin, void* parent, const std::array<int, 9>& options,
                           const std::string& text, int number)
 {
+  ++revision_;
   void* handle = objects_.allocate(std::string("widget: ") + widgetKindName(kind));
   Widget& w = widgets_[handle];
   w.handle = handle;
@@ -280,6 +281,7 @@ Widget& WidgetModel::add_(WidgetKind kind, void* plugin, void* parent, const std
 
 Widget* WidgetModel::find(void* handle)
 {
+  ++revision_;
   auto it = widgets_.find(handle);
   return it == widgets_.end() ? nullptr : &it->second;
 }
@@ -854,6 +856,7 @@ void WidgetModel::endCursorOverride(void* handle)
 void WidgetModel::forget_(void* handle, const std::string& kind)
 {
   (void)kind;
+  ++revision_;
   if (icons_.erase(handle) != 0)
   {
     for (auto& entry : widgets_)

@@ -180,8 +180,12 @@ public:
   // never children.
   void* create(WidgetKind kind, void* plugin, void* parent, const std::array<int, 9>& options,
                const std::string& text, int number, FunctorTwoParams__* functor, std::string& error);
+  // Finding a widget to change it (the non-const form) counts as a change: see revision.
   Widget* find(void* handle);
   const Widget* find(void* handle) const;
+  // Goes up whenever a widget or icon is made, destroyed or looked up to be changed,
+  // so that a view of the model (the host's windows) knows when to look again.
+  std::uint64_t revision() const { return revision_; }
   std::size_t widgetCount() const { return widgets_.size(); }
   // Top-level widgets in creation order.
   const std::vector<void*>& topLevels() const { return topLevels_; }
@@ -324,6 +328,7 @@ private:
   std::vector<int> hostCursorOverrides_;
   std::pair<int, int> origin_{0, 0};
   std::size_t unknownHandles_ = 0;
+  std::uint64_t revision_ = 0;
 };
 }
 

@@ -1,0 +1,819 @@
+#include "standin/app/FoxWidgetView.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fox-1.6/fx.h>
+
+#include "standin/host/gui/WidgetDriver.h"
+#include "standin/host/gui/WidgetModel.h"
+
+namespace korvStandin
+{
+namespace
+{
+// The receiver of every FOX message of the view's widgets; it hands each on with
+// its kind (the message id), the sender and the message's data.
+class ViewTarget : public FX::FXObject
+{
+  FXDECLARE(ViewTarget)
+
+public:
+  enum
+  {
+    ID_CLICK = 1,
+    ID_TOGGLE,
+    ID_TEXT,
+    ID_NUMBER,
+    ID_COLOR,
+    ID_CHOICE,
+    ID_ROW,
+    ID_TAB,
+    ID_DIALOG,
+    ID_CANCEL
+  };
+  typedef std::function<long(int id, FX::FXObject* sender, void* data)> Handler;
+
+  explicit ViewTarget(Handler handler) : handler_(std::move(handler)) {}
+
+  long onMessage(FX::FXObject* sender, FX::FXSelector sel, void* data)
+  {
+    return handler_ ? handler_(FXSELID(sel), sender, data) : 0;
+  }
+
+private:
+  ViewTarget() = default;
+  Handler handler_;
+};
+
+FXDEFMAP(ViewTarget) kViewTargetMap[] = {
+    FXMAPFUNCS(FX::SEL_COMMAND, ViewTarget::ID_CLICK, ViewTarget::ID_CANCEL, ViewTarget::onMessage),
+    FXMAPFUNC(FX::SEL_CLOSE, ViewTarget::ID_DIALOG, ViewTarget::onMessage),
+    FXMAPFUNC(FX::SEL_CLOSE, ViewTarget::ID_CANCEL, ViewTarget::onMessage),
+};
+FXIMPLEMENT(ViewTarget, FX::FXObject, kViewTargetMap, ARRAYNUMBER(kViewTargetMap))
+
+// Bits that make a FOX widget grey or hide itself unless something answers its
+// updates, which nothing here does.
+constexpr FX::FXuint kAutoGrayOrHide = 0x00800000 | 0x01000000;       // buttons, check and radio buttons
+constexpr FX::FXuint kTextAutoGrayOrHide = 0x04000000 | 0x08000000;   // text fields
+constexpr FX::FXuint kLayoutAndFrame = 0xFFFF;
+constexpr FX::FXuint kFrameBits = FX::FRAME_SUNKEN | FX::FRAME_RAISED | FX::FRAME_THICK;
+
+FX::FXString fx(const std::string& text) { return FX::FXString(text.c_str()); }
+
+// "label\ttip\thelp" as FOX's own widgets read it.
+std::string part(const std::string& text, int index)
+{
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i)
+  {
+    start = text.find('\t', start);
+    if (start == std::string::npos)
+      return std::string();
+    ++start;
+  }
+  const std::size_t end = text.find('\t', start);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A check or radio button's box goes before its text unless the plug-in placed it
+// (without a place FOX draws box and text over each other).
+FX::FXuint boxBeforeText(FX::FXuint opts)
+{
+  const FX::FXuint places = FX::ICON_AFTER_TEXT | FX::ICON_BEFORE_TEXT | FX::ICON_ABOVE_TEXT | FX::ICON_BELOW_TEXT;
+  return (opts & places) == 0 ? opts | FX::ICON_BEFORE_TEXT : opts;
+}
+
+// With a frame of its own when the plug-in asked for none.
+FX::FXuint framed(FX::FXuint opts, FX::FXuint frame) { return (opts & kFrameBits) == 0 ? opts | frame : opts; }
+
+// A window smaller than what it holds grows to show all of it (a plug-in's size is
+// the least it gets).
+void growToFit(FX::FXWindow* top)
+{
+  // A dialog made without a size opens no smaller than a usual small dialog.
+  constexpr int kLeastWidth = 320, kLeastHeight = 200;
+  const int width = std::max({top->getWidth(), top->getDefaultWidth(), kLeastWidth});
+  const int height = std::max({top->getHeight(), top->getDefaultHeight(), kLeastHeight});
+  if (width != top->getWidth() || height != top->getHeight())
+    top->resize(width, height);
+}
+
+// Row texts of a list, as they were applied.
+std::vector<std::string> rowTexts(const Widget& w)
+{
+  std::vector<std::string> out;
+  for (const ListRow& r : w.rows)
+    out.push_back(r.text);
+  return out;
+}
+
+bool sameColumns(const std::vector<ListColumn>& a, const std::vector<ListColumn>& b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const ListColumn& x, const ListColumn& y) {
+           return x.header == y.header && x.width == y.width;
+         });
+}
+
+FX::FXuint selectionBits(int mode)
+{
+  switch (mode)
+  {
+  case kSingleSelection:
+  case kNoSelection: return FX::ICONLIST_SINGLESELECT;
+  case kMultiSelection: return FX::ICONLIST_MULTIPLESELECT;
+  default: return FX::ICONLIST_EXTENDEDSELECT;
+  }
+}
+}
+
+struct FoxWidgetView::Impl
+{
+  struct Mirror
+  {
+    WidgetKind kind = WidgetKind::Label;
+    void* parent = nullptr;           // the model parent; null for a top-level widget
+    FX::FXWindow* window = nullptr;   // what is shown
+    FX::FXComposite* inner = nullptr; // where the children go
+    FX::FXWindow* extra = nullptr;    // deleted with it: a tab page's frame, a menu's pane
+    FX::FXLabel* progressLabel = nullptr;
+    FX::FXProgressBar* progressBar = nullptr;
+    Widget applied;                   // the model's state as last applied
+    bool fresh = true;                // nothing applied yet
+    bool everShown = false;           // top-level windows: placed once
+  };
+
+  Impl(FX::FXApp* a, FX::FXMainWindow* m, FX::FXComposite* pane, FX::FXComposite* bar, WidgetModel& w)
+      : app(a), main(m), menuPane(pane), toolbar(bar), model(w), driver(w)
+  {
+    target = new ViewTarget([this](int id, FX::FXObject* sender, void* data) { return onUser(id, sender, data); });
+  }
+
+  ~Impl()
+  {
+    // Top-level windows and the entries of the host's own bars first, then what is left.
+    for (auto& entry : mirrors)
+    {
+      if (entry.second.parent == nullptr)
+        destroy(entry.first);
+    }
+    mirrors.clear();
+    delete target;
+  }
+
+  const Widget* widget(void* handle) const { return static_cast<const WidgetModel&>(model).find(handle); }
+
+  void sync();
+  bool make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made);
+  void apply(Mirror& m, const Widget& w);
+  void applyList(Mirror& m, const Widget& w);
+  void destroy(void* handle);
+  long onUser(int id, FX::FXObject* sender, void* data);
+  void remember(Mirror& m, void* handle)
+  {
+    if (m.window != nullptr)
+      byWindow[m.window] = handle;
+    if (m.extra != nullptr)
+      byWindow[m.extra] = handle;
+  }
+
+  FX::FXApp* app;
+  FX::FXMainWindow* main;
+  FX::FXComposite* menuPane;
+  FX::FXComposite* toolbar;
+  WidgetModel& model;
+  WidgetDriver driver;
+  ViewTarget* target = nullptr;
+  std::map<void*, Mirror> mirrors;
+  std::map<FX::FXObject*, void*> byWindow;
+  std::uint64_t revision = ~std::uint64_t(0);
+  bool syncing = false;
+};
+
+bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made)
+{
+  Mirror m;
+  m.kind = w.kind;
+  m.parent = w.parent;
+  FX::FXComposite* parent = nullptr;
+  if (w.parent != nullptr)
+  {
+    auto up = mirrors.find(w.parent);
+    if (up == mirrors.end() || up->second.inner == nullptr)
+      return false;  // the parent is not on the screen
+    parent = up->second.inner;
+  }
+  const std::array<int, 9>& o = w.options;
+  const int width = o[0], height = o[1], pl = o[2], pr = o[3], pt = o[4], pb = o[5], hs = o[6], vs = o[7];
+  const FX::FXuint opts = static_cast<FX::FXuint>(o[8]);
+  switch (w.kind)
+  {
+  case WidgetKind::VerticalFrame:
+    m.window = m.inner = new FX::FXVerticalFrame(parent, opts, 0, 0, width, height, pl, pr, pt, pb, hs, vs);
+    break;
+  case WidgetKind::HorizontalFrame:
+    m.window = m.inner = new FX::FXHorizontalFrame(parent, opts, 0, 0, width, height, pl, pr, pt, pb, hs, vs);
+    break;
+  case WidgetKind::GroupBox:
+    m.window = m.inner = new FX::FXGroupBox(parent, fx(w.text), opts, 0, 0, width, height, pl, pr, pt, pb, hs, vs);
+    break;
+  case WidgetKind::VerticalMatrix:
+  case WidgetKind::HorizontalMatrix:
+  {
+    const FX::FXuint byColumns = w.kind == WidgetKind::HorizontalMatrix ? FX::MATRIX_BY_COLUMNS : 0;
+    m.window = m.inner = new FX::FXMatrix(parent, std::max(1, w.number), (opts & ~FX::MATRIX_BY_COLUMNS) | byColumns, 0,
+                                          0, width, height, pl, pr, pt, pb, hs, vs);
+    break;
+  }
+  case WidgetKind::Switcher:
+    m.window = m.inner = new FX::FXSwitcher(parent, opts, 0, 0, width, height, pl, pr, pt, pb);
+    break;
+  case WidgetKind::TabWidget:
+    m.window = new FX::FXTabBook(parent, target, ViewTarget::ID_TAB, opts, 0, 0, width, height, pl, pr, pt, pb);
+    m.inner = static_cast<FX::FXComposite*>(m.window);
+    break;
+  case WidgetKind::TabPage:
+  {
+    auto* item = new FX::FXTabItem(static_cast<FX::FXTabBar*>(parent), fx(part(w.text, 0)));
+    auto* frame = new FX::FXVerticalFrame(parent, FX::FRAME_THICK | FX::FRAME_RAISED | FX::LAYOUT_FILL);
+    // A page inserted before others goes before the tab of the page now after it.
+    const Widget* book = widget(w.parent);
+    if (book != nullptr)
+    {
+      auto at = std::find(book->children.begin(), book->children.end(), handle);
+      for (++at; at != book->children.end(); ++at)
+      {
+        auto next = mirrors.find(*at);
+        if (next != mirrors.end() && next->second.window != nullptr)
+        {
+          item->reparent(parent, next->second.window);
+          frame->reparent(parent, next->second.window);
+          break;
+        }
+      }
+    }
+    m.window = item;
+    m.extra = frame;
+    m.inner = frame;
+    break;
+  }
+  case WidgetKind::DialogBox:
+    m.window = m.inner = new FX::FXDialogBox(main, fx(w.text), FX::DECOR_ALL, 0, 0, width, height, pl, pr, pt, pb,
+                                             hs, vs);
+    m.window->setTarget(target);
+    m.window->setSelector(ViewTarget::ID_DIALOG);
+    break;
+  case WidgetKind::ProgressDialog:
+  {
+    auto* dialog = new FX::FXDialogBox(main, fx(w.text), FX::DECOR_TITLE | FX::DECOR_BORDER | FX::DECOR_CLOSE, 0, 0,
+                                       320, 0, 10, 10, 10, 10, 6, 6);
+    dialog->setTarget(target);
+    dialog->setSelector(ViewTarget::ID_CANCEL);
+    m.progressLabel = new FX::FXLabel(dialog, fx(w.label), nullptr, FX::LAYOUT_FILL_X | FX::JUSTIFY_LEFT);
+    m.progressBar = new FX::FXProgressBar(dialog, nullptr, 0,
+                                          FX::PROGRESSBAR_PERCENTAGE | FX::LAYOUT_FILL_X | FX::FRAME_SUNKEN |
+                                              FX::FRAME_THICK);
+    auto* cancel = new FX::FXButton(dialog, "&Cancel", nullptr, target, ViewTarget::ID_CANCEL,
+                                    FX::BUTTON_NORMAL | FX::LAYOUT_RIGHT);
+    byWindow[cancel] = handle;
+    m.window = dialog;
+    break;
+  }
+  case WidgetKind::PushButton:
+    m.window = new FX::FXButton(parent, fx(w.text), nullptr, target, ViewTarget::ID_CLICK,
+                                framed(opts & ~kAutoGrayOrHide, FX::FRAME_RAISED | FX::FRAME_THICK), 0, 0, width, height,
+                                pl, pr, pt, pb);
+    break;
+  case WidgetKind::TextField:
+    m.window = new FX::FXTextField(parent, std::max(1, w.number), target, ViewTarget::ID_TEXT,
+                                   framed(opts & ~kTextAutoGrayOrHide, FX::FRAME_SUNKEN | FX::FRAME_THICK), 0, 0, width,
+                                   height, pl, pr, pt, pb);
+    break;
+  case WidgetKind::Label:
+    m.window = new FX::FXLabel(parent, fx(w.text), nullptr, opts, 0, 0, width, height, pl, pr, pt, pb);
+    break;
+  case WidgetKind::RadioButton:
+    m.window = new FX::FXRadioButton(parent, fx(w.text), target, ViewTarget::ID_TOGGLE,
+                                     boxBeforeText(opts & ~kAutoGrayOrHide), 0, 0, width, height, pl, pr, pt, pb);
+    break;
+  case WidgetKind::CheckButton:
+    m.window = new FX::FXCheckButton(parent, fx(w.text), target, ViewTarget::ID_TOGGLE,
+                                     boxBeforeText(opts & ~kAutoGrayOrHide), 0, 0, width, height, pl, pr, pt, pb);
+    break;
+  case WidgetKind::ColorWell:
+    m.window = new FX::FXColorWell(parent, static_cast<FX::FXColor>(w.valueInt), target, ViewTarget::ID_COLOR,
+                                   framed(opts, FX::FRAME_SUNKEN | FX::FRAME_THICK), 0, 0, width, height, pl, pr, pt, pb);
+    break;
+  case WidgetKind::OptionMenu:
+  {
+    auto* box = new FX::FXListBox(parent, target, ViewTarget::ID_CHOICE,
+                                  framed(opts & kLayoutAndFrame, FX::FRAME_SUNKEN | FX::FRAME_THICK), 0, 0, width, height,
+                                  pl, pr, pt, pb);
+    box->setNumVisible(8);
+    m.window = box;
+    break;
+  }
+  case WidgetKind::Spinner:
+    m.window = new FX::FXSpinner(parent, std::max(1, w.number), target, ViewTarget::ID_NUMBER,
+                                 framed(opts & kLayoutAndFrame, FX::FRAME_SUNKEN | FX::FRAME_THICK), 0, 0, width, height,
+                                 pl, pr, pt, pb);
+    break;
+  case WidgetKind::List:
+    m.window = new FX::FXIconList(parent, target, ViewTarget::ID_ROW,
+                                  framed(opts & kLayoutAndFrame, FX::FRAME_SUNKEN | FX::FRAME_THICK) |
+                                      FX::ICONLIST_DETAILED | selectionBits(w.selectionMode),
+                                  0, 0, width, height);
+    break;
+  case WidgetKind::Menu:
+  {
+    FX::FXComposite* into = parent != nullptr ? parent : menuPane;
+    if (into == nullptr)
+      return false;
+    auto* pane = new FX::FXMenuPane(main);
+    m.window = new FX::FXMenuCascade(into, fx(w.text), nullptr, pane);
+    m.inner = pane;
+    m.extra = pane;
+    break;
+  }
+  case WidgetKind::MenuItem:
+  {
+    FX::FXComposite* into = parent != nullptr ? parent : menuPane;
+    if (into == nullptr)
+      return false;
+    m.window = new FX::FXMenuCommand(into, fx(w.text), nullptr, target, ViewTarget::ID_CLICK);
+    break;
+  }
+  case WidgetKind::MenuSeparator:
+  {
+    FX::FXComposite* into = parent != nullptr ? parent : menuPane;
+    if (into == nullptr)
+      return false;
+    m.window = new FX::FXMenuSeparator(into);
+    break;
+  }
+  case WidgetKind::ToolbarButton:
+    if (toolbar == nullptr || parent != nullptr)
+      return false;
+    m.window = new FX::FXButton(toolbar, fx(w.text), nullptr, target, ViewTarget::ID_CLICK,
+                                FX::BUTTON_TOOLBAR | FX::FRAME_RAISED | FX::ICON_ABOVE_TEXT);
+    break;
+  }
+  if (m.window == nullptr)
+    return false;
+  made.push_back(m.window);
+  if (m.extra != nullptr && w.kind == WidgetKind::TabPage)
+    made.push_back(m.extra);
+  Mirror& stored = mirrors[handle] = m;
+  remember(stored, handle);
+  return true;
+}
+
+void FoxWidgetView::Impl::applyList(Mirror& m, const Widget& w)
+{
+  auto* list = static_cast<FX::FXIconList*>(m.window);
+  if (m.fresh || !sameColumns(m.applied.columns, w.columns))
+  {
+    while (list->getNumHeaders() > 0)
+      list->removeHeader(0);
+    for (const ListColumn& c : w.columns)
+      list->appendHeader(fx(c.header), nullptr, c.width > 0 ? c.width : 100);
+  }
+  if (m.fresh || m.applied.selectionMode != w.selectionMode)
+    list->setListStyle((list->getListStyle() & ~FX::ICONLIST_MULTIPLESELECT) | selectionBits(w.selectionMode));
+  const std::vector<std::string> texts = rowTexts(w);
+  if (m.fresh || rowTexts(m.applied) != texts)
+  {
+    const int current = list->getCurrentItem();
+    list->clearItems();
+    for (const std::string& t : texts)
+      list->appendItem(fx(t));
+    if (current >= 0 && current < list->getNumItems())
+      list->setCurrentItem(current);
+  }
+  for (int i = 0; i < static_cast<int>(w.rows.size()) && i < list->getNumItems(); ++i)
+  {
+    const bool selected = w.rows[static_cast<std::size_t>(i)].selected;
+    if (selected != (list->isItemSelected(i) != 0))
+    {
+      if (selected)
+        list->selectItem(i);
+      else
+        list->deselectItem(i);
+    }
+  }
+}
+
+// Whether nothing the screen shows of a widget changed since it was applied.
+bool unchanged(const Widget& a, const Widget& w)
+{
+  const auto sameRows = [](const std::vector<ListRow>& x, const std::vector<ListRow>& y) {
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const ListRow& p, const ListRow& q) {
+             return p.text == q.text && p.selected == q.selected;
+           });
+  };
+  return a.text == w.text && a.hidden == w.hidden && a.enabled == w.enabled && a.checked == w.checked &&
+         a.toggles == w.toggles && a.valueText == w.valueText && a.valueInt == w.valueInt && a.minimum == w.minimum &&
+         a.maximum == w.maximum && a.current == w.current && a.children == w.children && a.choices == w.choices &&
+         a.selectionMode == w.selectionMode && a.label == w.label && a.progress == w.progress &&
+         a.progressMaximum == w.progressMaximum && sameColumns(a.columns, w.columns) && sameRows(a.rows, w.rows);
+}
+
+void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
+{
+  if (!m.fresh && unchanged(m.applied, w))
+    return;
+  const Widget& a = m.applied;
+  const bool fresh = m.fresh;
+  FX::FXWindow* win = m.window;
+  bool typing = false;
+  // Texts: label, tool tip and help of the kinds that show a caption.
+  if (fresh || a.text != w.text)
+  {
+    switch (w.kind)
+    {
+    case WidgetKind::Label:
+    case WidgetKind::PushButton:
+    case WidgetKind::CheckButton:
+    case WidgetKind::RadioButton:
+    case WidgetKind::ToolbarButton:
+    {
+      auto* label = static_cast<FX::FXLabel*>(win);
+      label->setText(fx(part(w.text, 0)));
+      label->setTipText(fx(part(w.text, 1)));
+      label->setHelpText(fx(part(w.text, 2)));
+      break;
+    }
+    case WidgetKind::GroupBox: static_cast<FX::FXGroupBox*>(win)->setText(fx(w.text)); break;
+    case WidgetKind::DialogBox:
+    case WidgetKind::ProgressDialog: static_cast<FX::FXTopWindow*>(win)->setTitle(fx(w.text)); break;
+    case WidgetKind::TabPage: static_cast<FX::FXTabItem*>(win)->setText(fx(part(w.text, 0))); break;
+    case WidgetKind::MenuItem:
+    {
+      auto* item = static_cast<FX::FXMenuCommand*>(win);
+      item->setText(fx(part(w.text, 0)));
+      item->setAccelText(fx(part(w.text, 1)));
+      item->setHelpText(fx(part(w.text, 2)));
+      break;
+    }
+    case WidgetKind::Menu: static_cast<FX::FXMenuCascade*>(win)->setText(fx(part(w.text, 0))); break;
+    default: break;
+    }
+  }
+  if (fresh || a.enabled != w.enabled)
+  {
+    if (w.enabled)
+      win->enable();
+    else
+      win->disable();
+    if (m.extra != nullptr && w.kind == WidgetKind::TabPage)
+      w.enabled ? m.extra->enable() : m.extra->disable();
+  }
+  switch (w.kind)
+  {
+  case WidgetKind::PushButton:
+    if (fresh || a.checked != w.checked || a.toggles != w.toggles)
+      static_cast<FX::FXButton*>(win)->setState(w.toggles && w.checked ? FX::STATE_ENGAGED : FX::STATE_UP);
+    break;
+  case WidgetKind::CheckButton:
+  case WidgetKind::RadioButton:
+    if (fresh || a.checked != w.checked)
+    {
+      if (w.kind == WidgetKind::CheckButton)
+        static_cast<FX::FXCheckButton*>(win)->setCheck(w.checked ? TRUE : FALSE);
+      else
+        static_cast<FX::FXRadioButton*>(win)->setCheck(w.checked ? TRUE : FALSE);
+    }
+    break;
+  case WidgetKind::TextField:
+    if (fresh || a.valueText != w.valueText)
+    {
+      auto* field = static_cast<FX::FXTextField*>(win);
+      // The person's typing is not overwritten while the field has the focus: the
+      // new text is put in once it has not.
+      if (field->hasFocus() && !fresh && field->getText() != fx(a.valueText))
+        typing = true;
+      else
+        field->setText(fx(w.valueText));
+    }
+    break;
+  case WidgetKind::Spinner:
+  {
+    auto* spinner = static_cast<FX::FXSpinner*>(win);
+    if (fresh || a.minimum != w.minimum || a.maximum != w.maximum)
+      spinner->setRange(w.minimum, w.maximum);
+    if (fresh || a.valueInt != w.valueInt || a.minimum != w.minimum || a.maximum != w.maximum)
+      spinner->setValue(w.valueInt);
+    break;
+  }
+  case WidgetKind::ColorWell:
+    if (fresh || a.valueInt != w.valueInt)
+      static_cast<FX::FXColorWell*>(win)->setRGBA(static_cast<FX::FXColor>(w.valueInt));
+    break;
+  case WidgetKind::OptionMenu:
+  {
+    auto* box = static_cast<FX::FXListBox*>(win);
+    if (fresh || a.choices != w.choices)
+    {
+      box->clearItems();
+      for (const std::string& c : w.choices)
+        box->appendItem(fx(c));
+    }
+    if ((fresh || a.current != w.current || a.choices != w.choices) && w.current >= 0 &&
+        w.current < box->getNumItems())
+      box->setCurrentItem(w.current);
+    break;
+  }
+  case WidgetKind::List: applyList(m, w); break;
+  case WidgetKind::Switcher:
+  case WidgetKind::TabWidget:
+    if ((fresh || a.current != w.current || a.children != w.children) && w.current >= 0)
+    {
+      if (w.kind == WidgetKind::Switcher)
+        static_cast<FX::FXSwitcher*>(win)->setCurrent(w.current);
+      else
+        static_cast<FX::FXTabBook*>(win)->setCurrent(w.current);
+    }
+    break;
+  case WidgetKind::ProgressDialog:
+    if (fresh || a.label != w.label)
+      m.progressLabel->setText(fx(w.label));
+    if (fresh || a.progressMaximum != w.progressMaximum || a.progress != w.progress)
+    {
+      m.progressBar->setTotal(static_cast<FX::FXuint>(std::max(0, w.progressMaximum)));
+      m.progressBar->setProgress(static_cast<FX::FXuint>(std::max(0, w.progress)));
+    }
+    break;
+  default: break;
+  }
+  // Shown or hidden: top-level windows appear at their owner the first time.
+  if (fresh || a.hidden != w.hidden)
+  {
+    const bool topLevel = w.kind == WidgetKind::DialogBox || w.kind == WidgetKind::ProgressDialog;
+    if (topLevel)
+    {
+      auto* top = static_cast<FX::FXTopWindow*>(win);
+      if (!w.hidden)
+      {
+        if (!m.everShown)
+          growToFit(top);
+        top->show(m.everShown ? FX::PLACEMENT_DEFAULT : FX::PLACEMENT_OWNER);
+        m.everShown = true;
+      }
+      else if (top->shown())
+        top->hide();
+    }
+    else if (w.kind != WidgetKind::Menu && w.kind != WidgetKind::MenuItem && w.kind != WidgetKind::MenuSeparator)
+    {
+      if (w.hidden)
+        win->hide();
+      else
+        win->show();
+      if (m.extra != nullptr && w.kind == WidgetKind::TabPage)
+        w.hidden ? m.extra->hide() : m.extra->show();
+      if (win->getParent() != nullptr)
+        win->getParent()->recalc();
+    }
+  }
+  const std::string typed = a.valueText;
+  m.applied = w;
+  if (typing)
+    m.applied.valueText = typed;
+  m.fresh = false;
+}
+
+void FoxWidgetView::Impl::destroy(void* handle)
+{
+  Mirror& m = mirrors[handle];
+  // The panes of the menus inside a menu are windows of their own.
+  if (m.kind == WidgetKind::Menu)
+  {
+    for (auto& entry : mirrors)
+    {
+      if (entry.second.kind == WidgetKind::Menu && entry.second.parent == handle && entry.second.extra != nullptr)
+      {
+        delete entry.second.extra;
+        entry.second.extra = nullptr;
+        entry.second.inner = nullptr;
+        destroy(entry.first);
+      }
+    }
+  }
+  for (FX::FXWindow* w : {m.window, m.extra})
+  {
+    if (w == nullptr)
+      continue;
+    // Forget this window and every window inside it.
+    for (auto it = byWindow.begin(); it != byWindow.end();)
+    {
+      auto* object = static_cast<FX::FXWindow*>(it->first);
+      it = object == w || w->containsChild(object) ? byWindow.erase(it) : std::next(it);
+    }
+  }
+  FX::FXWindow* parent = m.window != nullptr ? m.window->getParent() : nullptr;
+  delete m.window;
+  delete m.extra;
+  m.window = nullptr;
+  m.extra = nullptr;
+  m.inner = nullptr;
+  if (parent != nullptr && parent != app->getRootWindow())
+    parent->recalc();
+}
+
+void FoxWidgetView::Impl::sync()
+{
+  if (syncing)
+    return;
+  syncing = true;
+  // A dialog the person closed in FOX's own way (Escape, its default button) is
+  // closed in the model too.
+  for (auto& entry : mirrors)
+  {
+    Mirror& m = entry.second;
+    if (m.kind != WidgetKind::DialogBox || m.fresh || m.applied.hidden || m.window->shown())
+      continue;
+    const Widget* w = widget(entry.first);
+    if (w != nullptr && !w->hidden)
+      driver.closeDialog(entry.first);
+  }
+  if (model.revision() == revision)
+  {
+    syncing = false;
+    return;
+  }
+  // Gone from the model: gone from the screen. A widget inside another one that
+  // goes is deleted with it.
+  std::vector<void*> gone;
+  for (const auto& entry : mirrors)
+  {
+    if (widget(entry.first) == nullptr)
+      gone.push_back(entry.first);
+  }
+  for (void* handle : gone)
+  {
+    Mirror& m = mirrors[handle];
+    const bool parentGoesToo = m.parent != nullptr && std::find(gone.begin(), gone.end(), m.parent) != gone.end();
+    if (!parentGoesToo)
+      destroy(handle);
+  }
+  for (void* handle : gone)
+    mirrors.erase(handle);
+  for (auto it = byWindow.begin(); it != byWindow.end();)
+    it = std::find(gone.begin(), gone.end(), it->second) != gone.end() ? byWindow.erase(it) : std::next(it);
+
+  // New in the model: made, parents first; then everything is brought up to date.
+  std::vector<FX::FXWindow*> made;
+  for (void* handle : static_cast<const WidgetModel&>(model).subtree(nullptr))
+  {
+    const Widget* w = widget(handle);
+    if (mirrors.count(handle) == 0)
+      make(handle, *w, made);
+    auto it = mirrors.find(handle);
+    if (it != mirrors.end())
+      apply(it->second, *w);
+  }
+  for (FX::FXWindow* w : made)
+  {
+    // Made inside a window that exists on the display: made on it too (a window
+    // made inside a new one is made with it).
+    if (w->id() == 0 && w->getParent() != nullptr && w->getParent()->id() != 0)
+    {
+      w->create();
+      if (w->getParent() != app->getRootWindow())
+        w->getParent()->recalc();
+    }
+  }
+  for (auto& entry : mirrors)
+  {
+    Mirror& m = entry.second;
+    if (m.extra != nullptr && m.kind == WidgetKind::Menu && m.extra->id() == 0 && m.window->id() != 0)
+      m.extra->create();
+    // A shown dialog that got more to hold grows to show it.
+    if (!made.empty() && (m.kind == WidgetKind::DialogBox || m.kind == WidgetKind::ProgressDialog) &&
+        m.window->shown())
+      growToFit(m.window);
+  }
+  revision = model.revision();
+  syncing = false;
+}
+
+long FoxWidgetView::Impl::onUser(int id, FX::FXObject* sender, void* data)
+{
+  auto found = byWindow.find(sender);
+  if (found == byWindow.end())
+    return 0;
+  void* handle = found->second;
+  const Widget* w = widget(handle);
+  if (w == nullptr)
+    return 1;
+  switch (id)
+  {
+  case ViewTarget::ID_CLICK: driver.click(handle); break;
+  case ViewTarget::ID_TOGGLE:
+    // FOX flipped its own button already; the model flips now and the handler runs.
+    driver.toggle(handle);
+    break;
+  case ViewTarget::ID_TEXT:
+  {
+    const char* text = static_cast<const char*>(data);
+    driver.typeText(handle, text != nullptr ? text : static_cast<FX::FXTextField*>(sender)->getText().text());
+    break;
+  }
+  case ViewTarget::ID_NUMBER: driver.setNumber(handle, static_cast<FX::FXSpinner*>(sender)->getValue()); break;
+  case ViewTarget::ID_COLOR:
+    driver.pickColor(handle, static_cast<std::uint32_t>(reinterpret_cast<FX::FXuval>(data)));
+    break;
+  case ViewTarget::ID_CHOICE: driver.choose(handle, static_cast<int>(reinterpret_cast<FX::FXival>(data))); break;
+  case ViewTarget::ID_ROW:
+  {
+    auto* list = static_cast<FX::FXIconList*>(sender);
+    const int row = static_cast<int>(reinterpret_cast<FX::FXival>(data));
+    int selected = 0;
+    for (int i = 0; i < list->getNumItems(); ++i)
+      selected += list->isItemSelected(i) ? 1 : 0;
+    // A click that left other rows selected (control-click) adds to the selection.
+    const bool extend = selected > 1 || (selected == 1 && list->isItemSelected(row) == FALSE);
+    if (row >= 0)
+      driver.selectRow(handle, row, extend);
+    break;
+  }
+  case ViewTarget::ID_TAB: driver.selectTab(handle, static_cast<int>(reinterpret_cast<FX::FXival>(data))); break;
+  case ViewTarget::ID_DIALOG: driver.closeDialog(handle); break;
+  case ViewTarget::ID_CANCEL: driver.cancelProgress(handle); break;
+  default: return 0;
+  }
+  return 1;
+}
+
+FoxWidgetView::FoxWidgetView(void* app, void* mainWindow, void* menuPane, void* toolbar, WidgetModel& model)
+    : impl_(std::make_unique<Impl>(static_cast<FX::FXApp*>(app), static_cast<FX::FXMainWindow*>(mainWindow),
+                                   static_cast<FX::FXComposite*>(menuPane), static_cast<FX::FXComposite*>(toolbar),
+                                   model))
+{
+}
+
+FoxWidgetView::~FoxWidgetView() = default;
+
+void FoxWidgetView::sync() { impl_->sync(); }
+
+void* FoxWidgetView::windowOf(void* handle) const
+{
+  auto it = impl_->mirrors.find(handle);
+  return it == impl_->mirrors.end() ? nullptr : it->second.window;
+}
+
+void* FoxWidgetView::innerOf(void* handle) const
+{
+  auto it = impl_->mirrors.find(handle);
+  if (it == impl_->mirrors.end())
+    return nullptr;
+  return it->second.inner != nullptr ? static_cast<FX::FXWindow*>(it->second.inner) : it->second.window;
+}
+
+std::size_t FoxWidgetView::shownCount() const { return impl_->mirrors.size(); }
+
+std::string FoxWidgetView::layout() const
+{
+  std::string out;
+  FX::FXWindow* root = impl_->app->getRootWindow();
+  for (void* handle : static_cast<const WidgetModel&>(impl_->model).subtree(nullptr))
+  {
+    auto it = impl_->mirrors.find(handle);
+    const Widget* w = impl_->widget(handle);
+    if (it == impl_->mirrors.end() || w == nullptr || it->second.window == nullptr)
+      continue;
+    FX::FXWindow* win = it->second.window;
+    // Seen: shown, in windows that are all shown.
+    bool seen = win->id() != 0;
+    FX::FXWindow* top = win;
+    for (FX::FXWindow* up = win; seen && up != nullptr && up != root; up = up->getParent())
+    {
+      seen = up->shown();
+      top = up;
+    }
+    if (!seen)
+      continue;
+    int x = 0, y = 0;
+    win->translateCoordinatesTo(x, y, root, 0, 0);
+    std::string title;
+    if (auto* shell = dynamic_cast<FX::FXTopWindow*>(top))
+      title = shell->getTitle().text();
+    std::string text = part(impl_->model.valueText(*w), 0);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    for (char& c : text)
+    {
+      if (c == '\n' || c == '\t')
+        c = ' ';
+    }
+    out += std::string(widgetKindName(w->kind)) + '\t' + text + '\t' + std::to_string(x) + '\t' + std::to_string(y) +
+           '\t' + std::to_string(win->getWidth()) + '\t' + std::to_string(win->getHeight()) + '\t' + title + '\t' +
+           (w->enabled ? "enabled" : "disabled") + (w->checked ? ",checked" : "") + '\n';
+  }
+  return out;
+}
+}

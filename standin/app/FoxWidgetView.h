@@ -1,0 +1,70 @@
+#ifndef KORV_STANDIN_APP_FOXWIDGETVIEW_H
+#define KORV_STANDIN_APP_FOXWIDGETVIEW_H
+
+// The host-drawn widgets on the screen: every widget of the stand-in's widget model
+// shown as a real FOX widget, kept in step with the model both ways.
+//
+// Model to screen (sync): dialogs become FOX dialog boxes of the main window, with
+// their frames, matrices, group boxes, switchers, tab books, buttons, check and
+// radio buttons, labels, text fields, spinners, colour wells, option menus (list
+// boxes) and lists (icon lists with their column headers); progress dialogs become
+// dialogs with a label, a bar and a Cancel button; menu items, menus and separators
+// without a parent go into the host's Plug-ins menu, toolbar buttons onto its tool
+// bar. The plug-ins' layout values and FOX option bits are used as they were sent
+// (bits that would make a widget grey itself out are left off). Texts split at tabs
+// into label, tool tip and help text, as FOX's own widgets do. Icons are not drawn.
+//
+// Screen to model: what the person does (a click, a toggle, Enter or leaving a
+// text field, a spinner step, a colour, a choice, a row, a tab, closing a dialog,
+// Cancel of a progress dialog, a menu command) goes through the widget driver
+// (WidgetDriver.h) exactly as a test's action would: the model changes and the
+// plug-in's handlers run. A user action the driver refuses changes nothing, and the
+// next sync puts the screen back as the model has it.
+//
+// Header free of FOX: the windows are passed as untyped pointers (FX::FXApp*,
+// FX::FXMainWindow*, FX::FXComposite* for the menu pane and the tool bar).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace korvStandin
+{
+class WidgetModel;
+
+class FoxWidgetView
+{
+public:
+  // menuPane: where parentless menu entries go; toolbar: where toolbar buttons go.
+  FoxWidgetView(void* app, void* mainWindow, void* menuPane, void* toolbar, WidgetModel& model);
+  // Deletes every FOX widget it made.
+  ~FoxWidgetView();
+  FoxWidgetView(const FoxWidgetView&) = delete;
+  FoxWidgetView& operator=(const FoxWidgetView&) = delete;
+
+  // Brings the screen in step with the model: makes, changes and deletes FOX widgets.
+  // Quick when the model did not change since the last call. Never call it from
+  // inside a handler of one of its widgets (it may delete that widget).
+  void sync();
+
+  // The FOX window shown for a model widget (FX::FXWindow*; for a tab page its tab,
+  // for a menu its cascade entry); null when none.
+  void* windowOf(void* handle) const;
+  // The FOX window that holds a model widget's children, when it differs (a tab
+  // page's frame, a menu's pane); else windowOf.
+  void* innerOf(void* handle) const;
+  // How many model widgets are on the screen.
+  std::size_t shownCount() const;
+  // Where each widget a person can see is, one line per widget in tree order, for
+  // tools that drive the windows: kind, caption or text value (up to its first
+  // tab, blanks around it left out), x, y, width and height on the screen, the title of its window, and its
+  // state ("enabled" or "disabled", then ",checked" when checked), separated by tabs.
+  std::string layout() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+}
+
+#endif

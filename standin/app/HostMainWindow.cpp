@@ -1,0 +1,361 @@
+#include "standin/app/HostMainWindow.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fox-1.6/fx.h>
+
+#include "standin/app/FoxWidgetView.h"
+#include "standin/host/Host.h"
+#include "standin/host/common_view/Accelerators.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+
+namespace korvStandin
+{
+namespace
+{
+// Receives the Actions menu's commands.
+class MenuTarget : public FX::FXObject
+{
+  FXDECLARE(MenuTarget)
+
+public:
+  enum
+  {
+    ID_ACTION = 1
+  };
+  explicit MenuTarget(std::function<void(FX::FXObject*)> chosen) : chosen_(std::move(chosen)) {}
+  long onAction(FX::FXObject* sender, FX::FXSelector, void*)
+  {
+    if (chosen_)
+      chosen_(sender);
+    return 1;
+  }
+
+private:
+  MenuTarget() = default;
+  std::function<void(FX::FXObject*)> chosen_;
+};
+
+FXDEFMAP(MenuTarget) kMenuTargetMap[] = {
+    FXMAPFUNC(FX::SEL_COMMAND, MenuTarget::ID_ACTION, MenuTarget::onAction),
+};
+FXIMPLEMENT(MenuTarget, FX::FXObject, kMenuTargetMap, ARRAYNUMBER(kMenuTargetMap))
+
+FX::FXString fx(const std::string& text) { return FX::FXString(text.c_str()); }
+
+// A plug-in's filter as FOX's pattern list: one "Name (patterns)" per line; Qt's
+// ";;" separators are read as line ends.
+FX::FXString patternList(std::string filter)
+{
+  for (std::size_t at = filter.find(";;"); at != std::string::npos; at = filter.find(";;", at))
+    filter.replace(at, 2, "\n");
+  return fx(filter.empty() ? std::string("All Files (*)") : filter + "\nAll Files (*)");
+}
+
+// The first text field inside a window, depth first (a file dialog's file name).
+FX::FXTextField* firstTextField(FX::FXWindow* window)
+{
+  for (FX::FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+  {
+    if (auto* field = dynamic_cast<FX::FXTextField*>(child))
+      return field;
+    if (FX::FXTextField* inner = firstTextField(child))
+      return inner;
+  }
+  return nullptr;
+}
+
+// What the Actions menu shows of one action.
+struct ActionEntry
+{
+  std::string name, group, keys;
+  bool enabled, checked, shown;
+  bool operator==(const ActionEntry& o) const
+  {
+    return std::tie(name, group, keys, enabled, checked, shown) ==
+           std::tie(o.name, o.group, o.keys, o.enabled, o.checked, o.shown);
+  }
+};
+}
+
+struct HostMainWindow::Impl
+{
+  Impl(Host& h) : host(h), view(*h.family<CommonViewFamily>()) {}
+
+  void buildMenuBar_();
+  void buildBody_();
+  void rebuildActions_();
+  std::vector<ActionEntry> actionEntries_() const;
+  void showMessageBoxes_();
+  std::optional<std::string> askForFile_(const FileDialogs::Request& request);
+  bool hotKey_(unsigned int code);
+
+  Host& host;
+  CommonViewFamily& view;
+  FX::FXApp* app = nullptr;
+  FX::FXMainWindow* main = nullptr;
+  FX::FXComposite* toolbar = nullptr;    // the host's plug-in tool bar
+  FX::FXMenuPane* pluginPane = nullptr;  // the host's plug-in menu pane
+  // Made here:
+  FX::FXMenuBar* menuBar = nullptr;
+  FX::FXMenuPane* fileMenu = nullptr;
+  FX::FXMenuPane* actionsMenu = nullptr;
+  std::vector<FX::FXMenuPane*> groupMenus;
+  FX::FXComposite* body = nullptr;
+  MenuTarget* target = nullptr;
+  std::map<FX::FXObject*, std::string> actionOf;
+  std::vector<ActionEntry> actionsShown;
+  std::vector<FX::FXMessageBox*> boxes;
+  std::size_t boxesSeen = 0;
+  std::unique_ptr<FoxWidgetView> widgets;
+  std::string layoutFile;
+  std::string layoutWritten;
+  void writeLayout_();
+};
+
+void HostMainWindow::Impl::writeLayout_()
+{
+  if (layoutFile.empty())
+    return;
+  const std::string text = widgets->layout();
+  if (text == layoutWritten)
+    return;
+  const std::string temporary = layoutFile + ".new";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out && std::rename(temporary.c_str(), layoutFile.c_str()) == 0)
+    layoutWritten = text;
+}
+
+void HostMainWindow::Impl::buildMenuBar_()
+{
+  menuBar = new FX::FXMenuBar(main, FX::LAYOUT_SIDE_TOP | FX::LAYOUT_FILL_X);
+  menuBar->create();
+  // Above the host's tool bar.
+  if (toolbar != nullptr)
+    menuBar->reparent(main, toolbar);
+  fileMenu = new FX::FXMenuPane(main);
+  new FX::FXMenuCommand(fileMenu, "&Quit", nullptr, main, FX::FXTopWindow::ID_CLOSE);
+  new FX::FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
+  if (pluginPane != nullptr)
+    new FX::FXMenuTitle(menuBar, "&Plug-ins", nullptr, pluginPane);
+  actionsMenu = new FX::FXMenuPane(main);
+  new FX::FXMenuTitle(menuBar, "&Actions", nullptr, actionsMenu);
+}
+
+void HostMainWindow::Impl::buildBody_()
+{
+  body = new FX::FXVerticalFrame(main, FX::LAYOUT_FILL | FX::FRAME_SUNKEN | FX::FRAME_THICK, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+std::vector<ActionEntry> HostMainWindow::Impl::actionEntries_() const
+{
+  const Actions& actions = view.actions();
+  const std::vector<Actions::Binding> bindings = actions.bindings();
+  std::vector<ActionEntry> out;
+  for (const std::string& name : actions.names())
+  {
+    const Actions::Action* a = actions.find(name);
+    std::string keys;
+    for (const Actions::Binding& b : bindings)
+    {
+      const std::string text = unparseAcceleratorCode(b.key);
+      if (b.action == name && !text.empty())
+        keys += (keys.empty() ? "" : ", ") + text;
+    }
+    out.push_back(ActionEntry{name, a->group, keys, a->enabled, a->checked, a->shown});
+  }
+  return out;
+}
+
+void HostMainWindow::Impl::rebuildActions_()
+{
+  std::vector<ActionEntry> entries = actionEntries_();
+  if (entries == actionsShown)
+    return;
+  actionsShown = entries;
+  // Everything of the menu goes and is made again, group by group.
+  while (actionsMenu->numChildren() > 0)
+    delete actionsMenu->getFirst();
+  for (FX::FXMenuPane* pane : groupMenus)
+    delete pane;
+  groupMenus.clear();
+  actionOf.clear();
+  std::map<std::string, std::vector<const ActionEntry*>> byGroup;
+  for (const ActionEntry& e : entries)
+  {
+    if (e.shown)
+      byGroup[e.group.empty() ? std::string("Other") : e.group].push_back(&e);
+  }
+  for (const auto& group : byGroup)
+  {
+    auto* pane = new FX::FXMenuPane(main);
+    groupMenus.push_back(pane);
+    for (const ActionEntry* e : group.second)
+    {
+      const FX::FXString text = fx(e->name + "\t" + e->keys);
+      FX::FXWindow* entry = nullptr;
+      if (e->checked)
+      {
+        auto* check = new FX::FXMenuCheck(pane, text, target, MenuTarget::ID_ACTION);
+        check->setCheck(TRUE);
+        entry = check;
+      }
+      else
+        entry = new FX::FXMenuCommand(pane, text, nullptr, target, MenuTarget::ID_ACTION);
+      if (!e->enabled)
+        entry->disable();
+      actionOf[entry] = e->name;
+    }
+    new FX::FXMenuCascade(actionsMenu, fx(group.first), nullptr, pane);
+  }
+  if (actionsMenu->id() != 0)
+  {
+    for (FX::FXMenuPane* pane : groupMenus)
+      pane->create();
+    actionsMenu->create();
+    for (FX::FXWindow* child = actionsMenu->getFirst(); child != nullptr; child = child->getNext())
+      child->create();
+  }
+}
+
+void HostMainWindow::Impl::showMessageBoxes_()
+{
+  const auto& all = view.feedback().messageBoxes();
+  for (; boxesSeen < all.size(); ++boxesSeen)
+  {
+    // Shown without holding the plug-in: the person reads it and closes it.
+    auto* box = new FX::FXMessageBox(main, fx(all[boxesSeen].title), fx(all[boxesSeen].message), nullptr,
+                                     FX::MBOX_OK | FX::DECOR_TITLE | FX::DECOR_BORDER | FX::DECOR_CLOSE);
+    box->create();
+    box->show(FX::PLACEMENT_OWNER);
+    boxes.push_back(box);
+  }
+  // Those closed are done with.
+  for (auto it = boxes.begin(); it != boxes.end();)
+  {
+    if (!(*it)->shown())
+    {
+      delete *it;
+      it = boxes.erase(it);
+    }
+    else
+      ++it;
+  }
+}
+
+std::optional<std::string> HostMainWindow::Impl::askForFile_(const FileDialogs::Request& request)
+{
+  FX::FXFileDialog dialog(main, fx(request.caption));
+  switch (request.kind)
+  {
+  case FileDialogs::Kind::Load: dialog.setSelectMode(FX::SELECTFILE_EXISTING); break;
+  case FileDialogs::Kind::Save: dialog.setSelectMode(FX::SELECTFILE_ANY); break;
+  case FileDialogs::Kind::Directory: dialog.setSelectMode(FX::SELECTFILE_DIRECTORY); break;
+  }
+  if (request.kind != FileDialogs::Kind::Directory)
+    dialog.setPatternList(patternList(request.filter));
+  const std::string start = request.startPath.empty() ? view.fileDialogs().storedDirectory(request.key, request.group)
+                                                      : request.startPath;
+  if (!start.empty())
+    dialog.setDirectory(fx(start));
+  // The person types the name (or a whole path) at once.
+  dialog.create();
+  if (FX::FXTextField* name = firstTextField(&dialog))
+    name->setFocus();
+  if (!dialog.execute(FX::PLACEMENT_OWNER))
+    return std::nullopt;
+  const std::string chosen =
+      (request.kind == FileDialogs::Kind::Directory ? dialog.getDirectory() : dialog.getFilename()).text();
+  if (chosen.empty())
+    return std::nullopt;
+  return chosen;
+}
+
+bool HostMainWindow::Impl::hotKey_(unsigned int code)
+{
+  Actions& actions = view.actions();
+  if (actions.pressKey(code) == 0)
+    return true;
+  // A character typed with Shift ("{", "?") is bound as the character itself.
+  const unsigned int key = code & 0xFFFF;
+  if ((code >> 16) == kAccelShift && key >= 0x21 && key <= 0x7E)
+    return actions.pressKey(key) == 0;
+  return false;
+}
+
+HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
+{
+  Impl& m = *impl_;
+  HostWindows& windows = m.view.windows();
+  m.app = static_cast<FX::FXApp*>(windows.application());
+  m.main = dynamic_cast<FX::FXMainWindow*>(static_cast<FX::FXWindow*>(windows.mainWindow()));
+  m.toolbar = static_cast<FX::FXComposite*>(windows.pluginToolbar());
+  m.pluginPane = static_cast<FX::FXMenuPane*>(windows.pluginMenuPane());
+  m.target = new MenuTarget([this](FX::FXObject* sender) {
+    auto found = impl_->actionOf.find(sender);
+    if (found != impl_->actionOf.end())
+      impl_->view.actions().execute(found->second);
+  });
+  m.buildMenuBar_();
+  m.buildBody_();
+  m.menuBar->create();
+  m.fileMenu->create();
+  m.actionsMenu->create();
+  m.body->create();
+  m.main->recalc();
+  m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
+                                              host.family<GuiFamily>()->widgets());
+  windows.setKeyHandler([this](unsigned int code) { return impl_->hotKey_(code); });
+  m.view.fileDialogs().setPerson([this](const FileDialogs::Request& r) { return impl_->askForFile_(r); });
+  m.boxesSeen = m.view.feedback().messageBoxes().size();
+  update();
+}
+
+HostMainWindow::~HostMainWindow()
+{
+  Impl& m = *impl_;
+  m.view.windows().setKeyHandler(nullptr);
+  m.view.fileDialogs().setPerson(nullptr);
+  m.widgets.reset();
+  for (FX::FXMessageBox* box : m.boxes)
+    delete box;
+  delete m.menuBar;  // its titles go with it
+  delete m.body;
+  delete m.fileMenu;
+  while (m.actionsMenu->numChildren() > 0)
+    delete m.actionsMenu->getFirst();
+  delete m.actionsMenu;
+  for (FX::FXMenuPane* pane : m.groupMenus)
+    delete pane;
+  delete m.target;
+  if (m.main != nullptr)
+    m.main->recalc();
+}
+
+void HostMainWindow::update()
+{
+  impl_->widgets->sync();
+  impl_->rebuildActions_();
+  impl_->showMessageBoxes_();
+  impl_->writeLayout_();
+}
+
+void HostMainWindow::setLayoutFile(const std::string& path)
+{
+  impl_->layoutFile = path;
+  impl_->layoutWritten.clear();
+}
+
+FoxWidgetView& HostMainWindow::widgets() { return *impl_->widgets; }
+void* HostMainWindow::body() { return impl_->body; }
+void* HostMainWindow::menuBar() { return impl_->menuBar; }
+}

@@ -1,0 +1,60 @@
+#ifndef KORV_STANDIN_APP_HOSTMAINWINDOW_H
+#define KORV_STANDIN_APP_HOSTMAINWINDOW_H
+
+// What a person sees of the host: the contents of its FOX main window "Korvid
+// (stand-in)" and the plug-ins' host-drawn windows.
+//
+// The main window is built in separate parts, top to bottom:
+//   - the menu bar (buildMenuBar_): File (Quit), Plug-ins (the plug-ins' menu items,
+//     where the host puts them, and the host's plug-in menu pane), Actions (every
+//     registered action by group, with its hot key; choosing one runs it);
+//   - the host's tool bar (the plug-ins' toolbar buttons);
+//   - the body (buildBody_): the rest of the window, where the view of the scenario
+//     goes (body()).
+// Hot keys registered with the host run their actions when the main window has the
+// focus and none of its widgets takes the key. The host's file dialogs ask the
+// person with a FOX file dialog (unless the command line gave a standing answer),
+// and message boxes show in FOX message boxes. The plug-ins' host-drawn widgets are
+// shown by a FoxWidgetView.
+//
+// Header free of FOX.
+
+#include <memory>
+#include <string>
+
+namespace korvStandin
+{
+class Host;
+class FoxWidgetView;
+
+class HostMainWindow
+{
+public:
+  // Builds on the host's open FOX windows (CommonViewFamily::openHostWindows).
+  explicit HostMainWindow(Host& host);
+  // Takes down what it built; the host's windows stay.
+  ~HostMainWindow();
+  HostMainWindow(const HostMainWindow&) = delete;
+  HostMainWindow& operator=(const HostMainWindow&) = delete;
+
+  // Brings the screen in step with the host: the plug-ins' widgets, the Actions
+  // menu, new message boxes. From the host's loop, never from inside a FOX handler.
+  void update();
+
+  // Keeps `path` up to date with FoxWidgetView::layout() (written whole, by rename);
+  // empty: no file.
+  void setLayoutFile(const std::string& path);
+
+  FoxWidgetView& widgets();
+  // The body of the main window (an FX::FXComposite*), where the view goes.
+  void* body();
+  // The main window's menu bar (an FX::FXMenuBar*).
+  void* menuBar();
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+}
+
+#endif

@@ -1,0 +1,304 @@
+// korvid-standin as a person uses it, on the tests' X server with real X input: every
+// plug-in's window opens from the menu bar, hot keys run their actions, the
+// host-drawn dialogs take clicks and typing, and what a person does shows in the
+// plug-ins' results (files written, rules applied, platforms in the scenario and in
+// the Time Late window).
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plugins/kestrix/tests/LiveTest.h"
+#include "plugins/kestrix/tests/ReceptionTest.h"
+#include "standin/app/tests/AppTest.h"
+// Last: Xlib's macros.
+#include "standin/app/tests/Desktop.h"
+
+namespace
+{
+using desktop::Place;
+using desktop::Program;
+
+const char* const kMain = "Korvid \\(stand-in\\)";
+
+class Desktop : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (desktop::env("DISPLAY").empty() || desktop::env("KORV_STANDIN_PROGRAM").empty())
+      GTEST_SKIP() << "needs an X display and the program";
+    if (!desktop::haveXdotool())
+      GTEST_SKIP() << "needs xdotool";
+    char dir[] = "/tmp/korv-desktop-filesXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override
+  {
+    if (!dir_.empty())
+      desktop::call({"rm", "-rf", dir_});
+  }
+
+  std::string file(const std::string& name, const std::string& text)
+  {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::vector<std::string> withPlugins(const std::vector<std::string>& names, const std::vector<std::string>& args)
+  {
+    std::vector<std::string> all;
+    for (const std::string& n : names)
+    {
+      all.push_back("--plugin");
+      all.push_back(appTest::pluginPath(n));
+    }
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+  }
+  // Waits until the program has its windows and plug-ins.
+  static void started(const Program& p)
+  {
+    ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown("Korvid (stand-in)"); }))
+        << p.out() << p.err();
+    desktop::pause(500);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(Desktop, EveryPluginsWindowOpensFromTheMenuBar)
+{
+  const std::vector<std::string> all{"ravelin",   "kestrix",  "zonwarden", "shapewright", "emitcheck", "orbitar",
+                                     "rulesmith", "proximap", "pairmeter", "lagwatch",    "panekeys",  "kindtagger"};
+  Program p(withPlugins(all, {}));
+  started(p);
+  desktop::screenshot("main-window.png", {"Korvid (stand-in)"});
+  // The Plug-ins menu's entries, in the order the plug-ins loaded, and the window each opens.
+  const struct
+  {
+    const char* entry;
+    const char* window;
+    const char* shot;
+  } entries[] = {
+      {"Remote API...", "Remote API Server Controls", "remote-api.png"},
+      {"DIS...", "DIS Plug-in", "dis.png"},
+      {"Geo Alerts...", "Geo Alerts", "geo-alerts.png"},
+      {"Overlay Editor...", "Overlay Editor", "overlay-editor.png"},
+      {"Racket Validation...", "Racket Validation Tool", "racket-validation.png"},
+      {"TLE...", "REAL TIME TLE", "tle.png"},
+      {"Platform Configuration...", "Platform Configuration", "platform-configuration.png"},
+      {"Smart Range Tool...", "Smart Range Tool", "smart-range-tool.png"},
+      {"Range Data List...", "Range Data Dialog", "range-data-list.png"},
+      {"Time Late...", "Time Late Plug-in", "time-late.png"},
+      {"VPHK Status...", "Viewport HotKey Plug-in", "vphk-status.png"},
+  };
+  // The menu, as a person sees it.
+  desktop::focus(kMain);
+  desktop::key("alt+p");
+  desktop::screenshot("plugins-menu.png");
+  desktop::key("Escape");
+  int index = 0;
+  for (const auto& e : entries)
+  {
+    SCOPED_TRACE(e.entry);
+    ++index;
+    p.menu("p", index);
+    EXPECT_TRUE(desktop::waitFor([&] { return desktop::shown(e.window); }, 20.0)) << p.out() << p.err();
+    desktop::screenshot(e.shot, {e.window});
+  }
+  EXPECT_TRUE(p.running());
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  EXPECT_NE(p.out().find("ran 12 plug-in(s)"), std::string::npos) << p.out();
+}
+
+TEST_F(Desktop, AHotKeyRunsItsActionWhenTheMainWindowHasTheFocus)
+{
+  Program p(withPlugins({"kestrix"}, {}));
+  started(p);
+  EXPECT_FALSE(desktop::shown("DIS Plug-in"));
+  desktop::focus(kMain);
+  desktop::key("bracketleft");
+  EXPECT_TRUE(desktop::waitFor([] { return desktop::shown("DIS Plug-in"); }, 20.0)) << p.out();
+  // The Actions menu runs the others: Stop DIS is the third of the group's entries.
+  desktop::focus(kMain);
+  desktop::key("alt+a");
+  desktop::screenshot("actions-menu.png");
+  desktop::key("Escape");
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+TEST_F(Desktop, TheOverlayEditorLoadsAGogFileAndSavesIt)
+{
+  const std::string in = file("harbour.gog",
+                              "start\ncircle\ncenterlla 24.5 -81.8 0\nradius 2000\n3d name Harbour\nend\n"
+                              "start\nline\nlla 24.5 -81.8 0\nlla 24.6 -81.7 0\n3d name Channel\nend\n");
+  const std::string out = dir_ + "/saved.gog";
+  const std::string scenario = dir_ + "/scenario.json";
+  Program p(withPlugins({"shapewright"}, {"--action", "Overlay Editor Dialog@0.5", "--scenario-json", scenario}));
+  started(p);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Overlay Editor"); }));
+  // "..." loads a GOG file: the host's file dialog asks for it.
+  ASSERT_TRUE(p.clickOn("push button", "...", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
+  desktop::screenshot("overlay-editor-load.png", {"Load Overlay File"});
+  desktop::focus("Load Overlay File");
+  desktop::type(in);
+  desktop::key("Return");
+  // The editor holds the file now; its two shapes are listed.
+  Place field;
+  ASSERT_TRUE(p.find("text field", in, "Overlay Editor", field)) << p.out();
+  EXPECT_FALSE(desktop::shown("Load Overlay File"));
+  desktop::screenshot("overlay-editor-loaded.png", {"Overlay Editor"});
+  // "Save As..." writes them to a new file.
+  ASSERT_TRUE(p.clickOn("push button", "Save As...", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Save Overlay File"); })) << p.out();
+  desktop::focus("Save Overlay File");
+  desktop::type(out);
+  desktop::key("Return");
+  ASSERT_TRUE(desktop::waitFor([&] {
+    const std::string saved = desktop::slurp(out);
+    return saved.find("Harbour") != std::string::npos && saved.find("Channel") != std::string::npos;
+  })) << desktop::slurp(out) << p.out();
+  const std::string saved = desktop::slurp(out);
+  EXPECT_NE(saved.find("circle"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("line"), std::string::npos) << saved;
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  // The host shows the file saved as one of its overlays.
+  EXPECT_NE(desktop::slurp(scenario).find(out), std::string::npos) << desktop::slurp(scenario);
+}
+
+TEST_F(Desktop, APlatformConfigurationRuleIsApplied)
+{
+  const std::string scenario = dir_ + "/scenario.json";
+  Program p(withPlugins({"rulesmith"}, {"--scenario-json", scenario}));
+  started(p);
+  p.menu("p", 1);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Platform Configuration"); }));
+  // Yaw among the hook items' display fields, then Apply.
+  ASSERT_TRUE(p.clickOn("check button", "Yaw", "Platform Configuration"));
+  Place yaw;
+  std::string state;
+  ASSERT_TRUE(p.find("check button", "Yaw", "Platform Configuration", yaw, state));
+  EXPECT_TRUE(desktop::waitFor([&] {
+    p.find("check button", "Yaw", "Platform Configuration", yaw, state, 1.0);
+    return state.find("checked") != std::string::npos;
+  }));
+  ASSERT_TRUE(p.clickOn("push button", "Apply", "Platform Configuration"));
+  desktop::pause(500);
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  const std::string json = desktop::slurp(scenario);
+  EXPECT_NE(json.find("ruleName=HkYaw  ruleValue=\\\"yes\\\""), std::string::npos) << json;
+}
+
+TEST_F(Desktop, ADisPlatformAppearsInTheTimeLateWindow)
+{
+  const std::uint16_t port = receptionTest::freePort();
+  ASSERT_NE(port, 0);
+  const std::string tracks = file("tracks.tlml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TimeLateGui><WarnTime>60"
+                                                 "</WarnTime><LateTime>120</LateTime><Column><LightBox><Title>Air"
+                                                 "</Title><EntityList><Entity>VIPER11</Entity></EntityList></LightBox>"
+                                                 "</Column></TimeLateGui>\n");
+  const std::string journal = dir_ + "/journal.txt";
+  const std::string scenario = dir_ + "/scenario.json";
+  Program p(withPlugins({"kestrix", "lagwatch"}, {"--journal", journal, "--scenario-json", scenario, "--", "lagwatch:configfile",
+                                                  tracks}));
+  started(p);
+  // The DIS dialog: the port typed in, then Connect.
+  p.menu("p", 1);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("DIS Plug-in"); }));
+  Place spinner;
+  ASSERT_TRUE(p.find("spinner", "3000", "DIS Plug-in", spinner));
+  desktop::click(spinner.x + spinner.width / 3, spinner.centerY());
+  desktop::focus("DIS Plug-in");
+  desktop::key("ctrl+a");
+  desktop::key("BackSpace");
+  desktop::type(std::to_string(port));
+  desktop::key("Return");
+  Place typed;
+  ASSERT_TRUE(p.find("spinner", std::to_string(port), "DIS Plug-in", typed)) << "the model took the port";
+  ASSERT_TRUE(p.clickOn("push button", "Connect", "DIS Plug-in"));
+  // The Time Late window, then the platform's data.
+  p.menu("p", 2);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Time Late Plug-in"); }));
+  receptionTest::Sender sender;
+  double secondsPastHour = 2.0;
+  for (int i = 0; i < 40; ++i)
+  {
+    const disTest::Bytes pdu = liveTest::viper(secondsPastHour += 0.25);
+    sender.send(pdu.data(), pdu.size(), port);
+    desktop::pause(100);
+  }
+  desktop::screenshot("time-late-viper.png", {"Time Late Plug-in"});
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  EXPECT_NE(desktop::slurp(scenario).find("\"VIPER11\""), std::string::npos);
+  // lagwatch looked the new platform up for its track.
+  EXPECT_NE(desktop::slurp(journal).find("Time_Late_Plugin\t250 "), std::string::npos);
+}
+
+TEST_F(Desktop, TheRemoteControlServerStartsFromItsControls)
+{
+  const std::uint16_t port = receptionTest::freePort();
+  Program p(withPlugins({"ravelin"}, {"--action", "Show Remote API Server Plug-in@0.5"}));
+  started(p);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Remote API Server Controls"); }));
+  Place spinner;
+  ASSERT_TRUE(p.find("spinner", "8482", "Remote API Server Controls", spinner));
+  desktop::click(spinner.x + spinner.width / 3, spinner.centerY());
+  desktop::focus("Remote API Server Controls");
+  desktop::key("ctrl+a");
+  desktop::key("BackSpace");
+  desktop::type(std::to_string(port));
+  desktop::key("Return");
+  ASSERT_TRUE(p.find("spinner", std::to_string(port), "Remote API Server Controls", spinner));
+  ASSERT_TRUE(p.clickOn("push button", "Start", "Remote API Server Controls"));
+  // The server runs: Stop can be pressed, and the state reads so.
+  Place stop;
+  std::string state;
+  EXPECT_TRUE(desktop::waitFor([&] {
+    return p.find("push button", "Stop", "Remote API Server Controls", stop, state, 1.0) && state == "enabled";
+  }));
+  desktop::screenshot("remote-api-started.png", {"Remote API Server Controls"});
+  ASSERT_TRUE(p.clickOn("push button", "Stop", "Remote API Server Controls"));
+  EXPECT_TRUE(desktop::waitFor([&] {
+    return p.find("push button", "Start", "Remote API Server Controls", stop, state, 1.0) && state == "enabled";
+  }));
+  // Its status window opens from the controls.
+  ASSERT_TRUE(p.clickOn("push button", "Detailed Status...", "Remote API Server Controls"));
+  EXPECT_TRUE(desktop::waitFor([] { return desktop::shown("Remote API Status"); }));
+  desktop::screenshot("remote-api-status.png", {"Remote API Status"});
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+TEST_F(Desktop, TheTleDialogPutsSatellitesInTheScenario)
+{
+  const std::string tle = file("iss.tle", "ISS (ZARYA)\n"
+                                          "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+                                          "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n");
+  const std::string scenario = dir_ + "/scenario.json";
+  Program p(withPlugins({"orbitar"}, {"--action", "Show TLE@0.5", "--scenario-json", scenario}));
+  started(p);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("REAL TIME TLE"); }));
+  Place field;
+  ASSERT_TRUE(p.find("text field", "", "REAL TIME TLE", field));
+  desktop::click(field.centerX(), field.centerY());
+  desktop::focus("REAL TIME TLE");
+  desktop::type(tle);
+  desktop::key("Return");
+  ASSERT_TRUE(p.find("text field", tle, "REAL TIME TLE", field)) << "the model took the file name";
+  ASSERT_TRUE(p.clickOn("push button", "Connect", "REAL TIME TLE"));
+  Place disconnect;
+  std::string state;
+  EXPECT_TRUE(desktop::waitFor([&] {
+    return p.find("push button", "Disconnect", "REAL TIME TLE", disconnect, state, 1.0) && state == "enabled";
+  }));
+  desktop::pause(2000);
+  desktop::screenshot("tle-connected.png", {"REAL TIME TLE"});
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  EXPECT_NE(desktop::slurp(scenario).find("ISS (ZARYA)"), std::string::npos) << desktop::slurp(scenario);
+}
+}

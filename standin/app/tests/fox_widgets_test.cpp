@@ -1,0 +1,308 @@
+// The host-drawn widgets as real FOX widgets, in process on the X server the tests
+// run under: what a plug-in builds appears, follows the plug-in's changes, and what
+// the person does there (FOX's own messages to the widgets' target, as FOX sends
+// them) reaches the model and the plug-in's handlers.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fox-1.6/fx.h>
+
+#include <gtest/gtest.h>
+
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PICanvas.h"
+#include "framework/gui/PIDialogBox.h"
+#include "framework/gui/PIFunctor.h"
+#include "framework/gui/PIList.h"
+#include "framework/gui/PITabWidget.h"
+#include "framework/gui/PITextField.h"
+#include "standin/app/FoxWidgetView.h"
+#include "standin/app/HostMainWindow.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/host/testing/HostFixture.h"
+
+namespace
+{
+using korvStandin::WidgetKind;
+
+// The plug-in: a dialog of every kind of widget, and the handlers' calls.
+class Panel : public PIGUI::PIDialogBox::CloseObserver
+{
+public:
+  Panel()
+  {
+    dialog = new PIGUI::PIDialogBox("Probe", nullptr, 0, 400, 300, 4, 4, 4, 4, 2, 2);
+    auto* frame = new PIGUI::PIVerticalFrame(dialog, FX::LAYOUT_FILL, 0, 0, 2, 2, 2, 2, 2, 2);
+    auto* grid = new PIGUI::PIHorizontalMatrix(frame, 2, FX::LAYOUT_FILL_X, 0, 0, 2, 2, 2, 2, 2, 2);
+    label = new PIGUI::PILabel(grid, "Name:\tThe shape's name", 0, 0, 0, 2, 2, 2, 2);
+    field = new PIGUI::PITextField(grid, 12, functor(&Panel::onText), 0, 0, 0, 2, 2, 2, 2);
+    check = new PIGUI::PICheckButton(grid, "Shown", functor(&Panel::onCheck), 0, 0, 0, 2, 2, 2, 2);
+    spinner = new PIGUI::PISpinner(grid, 4, 0, 10, functor(&Panel::onSpin), 0, 0, 0, 2, 2, 2, 2);
+    choice = new PIGUI::PIOptionMenu(grid, functor(&Panel::onChoice), 0, 0, 0, 2, 2, 2, 2);
+    choice->appendOption("Circle");
+    choice->appendOption("Line");
+    list = new PIGUI::PIList(frame, "Name", 80, FX::LAYOUT_FILL_X | FX::LAYOUT_FIX_HEIGHT, 0, 80);
+    list->appendHeader("Kind", 60);
+    list->appendItem("VIPER11\tplatform", nullptr);
+    list->appendItem("BANDIT1\tplatform", nullptr);
+    list->setSelectionMode(PIGUI::PIList::SelectionMode(1));
+    list->mapFunction(functor(&Panel::onRow));
+    tabs = new PIGUI::PITabWidget(frame, FX::LAYOUT_FILL_X, 0, 0, 2, 2, 2, 2);
+    PIGUI::PIVerticalFrame* first = tabs->addTab("Zones");
+    new PIGUI::PILabel(first, "zones here", 0, 0, 0, 2, 2, 2, 2);
+    PIGUI::PIVerticalFrame* second = tabs->addTab("Alerts");
+    new PIGUI::PILabel(second, "alerts here", 0, 0, 0, 2, 2, 2, 2);
+    apply = new PIGUI::PIButton(frame, "Apply\tApply the changes", functor(&Panel::onApply), 0, 0, 0, 2, 2, 2, 2);
+    dialog->registerCloseObserver(this);
+  }
+  ~Panel() override
+  {
+    dialog->unregisterCloseObserver(this);
+    delete dialog;
+  }
+
+  template <class F>
+  FunctorTwoParams__* functor(F handler)
+  {
+    return makeCallbackFunctor(this, handler);
+  }
+  int onText(PIObject*, void* data)
+  {
+    calls.push_back(std::string("text ") + static_cast<const char*>(data));
+    return 1;
+  }
+  int onCheck(PIObject*, void* data)
+  {
+    calls.push_back("check " + std::to_string(reinterpret_cast<std::intptr_t>(data)));
+    return 1;
+  }
+  int onSpin(PIObject*, void* data)
+  {
+    calls.push_back("spin " + std::to_string(reinterpret_cast<std::intptr_t>(data)));
+    return 1;
+  }
+  int onChoice(PIObject*, void* data)
+  {
+    calls.push_back("choice " + std::to_string(reinterpret_cast<std::intptr_t>(data)));
+    return 1;
+  }
+  int onRow(PIObject*, void* data)
+  {
+    calls.push_back("row " + std::to_string(reinterpret_cast<std::intptr_t>(data)));
+    return 1;
+  }
+  int onApply(PIObject*, void*)
+  {
+    calls.push_back("apply " + field->getValueText());
+    return 1;
+  }
+  void onClose(PIGUI::PIDialogBox*) override { calls.push_back("closed"); }
+
+  PIGUI::PIDialogBox* dialog;
+  PIGUI::PILabel* label;
+  PIGUI::PITextField* field;
+  PIGUI::PICheckButton* check;
+  PIGUI::PISpinner* spinner;
+  PIGUI::PIOptionMenu* choice;
+  PIGUI::PIList* list;
+  PIGUI::PITabWidget* tabs;
+  PIGUI::PIButton* apply;
+  std::vector<std::string> calls;
+};
+
+class FoxWidgets : public korvStandin::HostFixture
+{
+protected:
+  void SetUp() override
+  {
+    HostFixture::SetUp();
+    if (std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "needs an X display";
+    std::string error;
+    ASSERT_TRUE(view().openHostWindows("", error)) << error;
+    window = std::make_unique<korvStandin::HostMainWindow>(host());
+    panel = std::make_unique<Panel>();
+  }
+  void TearDown() override
+  {
+    panel.reset();
+    window.reset();
+    view().windows().close();
+    HostFixture::TearDown();
+  }
+
+  korvStandin::CommonViewFamily& view() { return *host().family<korvStandin::CommonViewFamily>(); }
+  korvStandin::FoxWidgetView& widgets() { return window->widgets(); }
+  FX::FXApp* app() { return static_cast<FX::FXApp*>(view().windows().application()); }
+  // Syncs the screen with the model and lets FOX draw it.
+  void sync()
+  {
+    window->update();
+    app()->runWhileEvents();
+  }
+  template <class T>
+  T* fox(PIObject* proxy)
+  {
+    return dynamic_cast<T*>(static_cast<FX::FXWindow*>(widgets().windowOf(proxy->hostObject)));
+  }
+  // What FOX does when the person acts on a widget: its message to its target.
+  static void act(FX::FXWindow* w, void* data = nullptr, FX::FXuint type = FX::SEL_COMMAND)
+  {
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->getTarget(), nullptr);
+    w->getTarget()->handle(w, FXSEL(type, w->getSelector()), data);
+  }
+
+  std::unique_ptr<korvStandin::HostMainWindow> window;
+  std::unique_ptr<Panel> panel;
+};
+
+TEST_F(FoxWidgets, ADialogAppearsAsItsPluginBuiltIt)
+{
+  sync();
+  auto* dialog = fox<FX::FXDialogBox>(panel->dialog);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->shown()) << "a dialog appears when its plug-in shows it";
+  panel->dialog->show();
+  sync();
+  EXPECT_TRUE(dialog->shown());
+  EXPECT_EQ(std::string(dialog->getTitle().text()), "Probe");
+  auto* label = fox<FX::FXLabel>(panel->label);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(std::string(label->getText().text()), "Name:");
+  EXPECT_EQ(std::string(label->getTipText().text()), "The shape's name");
+  ASSERT_NE(fox<FX::FXTextField>(panel->field), nullptr);
+  EXPECT_EQ(fox<FX::FXTextField>(panel->field)->getNumColumns(), 12);
+  ASSERT_NE(fox<FX::FXSpinner>(panel->spinner), nullptr);
+  auto* choice = fox<FX::FXListBox>(panel->choice);
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->getNumItems(), 2);
+  EXPECT_EQ(std::string(choice->getItemText(1).text()), "Line");
+  auto* list = fox<FX::FXIconList>(panel->list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getNumHeaders(), 2);
+  EXPECT_EQ(std::string(list->getHeaderText(1).text()), "Kind");
+  EXPECT_EQ(list->getNumItems(), 2);
+  EXPECT_EQ(std::string(list->getItemText(0).text()), "VIPER11\tplatform");
+  auto* tabs = fox<FX::FXTabBook>(panel->tabs);
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->numChildren(), 4) << "a tab and a frame per page";
+  // Every widget of the dialog is inside the FOX dialog.
+  EXPECT_TRUE(dialog->containsChild(fox<FX::FXButton>(panel->apply)));
+}
+
+TEST_F(FoxWidgets, ThePluginsChangesReachTheScreen)
+{
+  panel->dialog->show();
+  sync();
+  panel->field->setValue(std::string("Harbour"));
+  panel->check->setCheck(true);
+  panel->spinner->setValue(7);
+  panel->choice->setValue(1);
+  panel->list->setSelectedItem(1);
+  panel->list->setItemText(0, "VIPER12\tplatform");
+  panel->tabs->setCurrent(1);
+  panel->apply->disable();
+  panel->label->hide();
+  sync();
+  EXPECT_EQ(std::string(fox<FX::FXTextField>(panel->field)->getText().text()), "Harbour");
+  EXPECT_TRUE(fox<FX::FXCheckButton>(panel->check)->getCheck());
+  EXPECT_EQ(fox<FX::FXSpinner>(panel->spinner)->getValue(), 7);
+  EXPECT_EQ(fox<FX::FXListBox>(panel->choice)->getCurrentItem(), 1);
+  auto* list = fox<FX::FXIconList>(panel->list);
+  EXPECT_TRUE(list->isItemSelected(1));
+  EXPECT_FALSE(list->isItemSelected(0));
+  EXPECT_EQ(std::string(list->getItemText(0).text()), "VIPER12\tplatform");
+  EXPECT_EQ(fox<FX::FXTabBook>(panel->tabs)->getCurrent(), 1);
+  EXPECT_FALSE(fox<FX::FXButton>(panel->apply)->isEnabled());
+  EXPECT_FALSE(fox<FX::FXLabel>(panel->label)->shown());
+  // A widget the plug-in deletes leaves the screen.
+  void* gone = panel->apply->hostObject;
+  ASSERT_NE(widgets().windowOf(gone), nullptr);
+  delete panel->apply;
+  sync();
+  EXPECT_EQ(widgets().windowOf(gone), nullptr);
+}
+
+TEST_F(FoxWidgets, WhatThePersonDoesReachesTheModelAndThePlugin)
+{
+  panel->dialog->show();
+  sync();
+  auto* field = fox<FX::FXTextField>(panel->field);
+  field->setText("Port");
+  act(field, const_cast<char*>("Port"));
+  act(fox<FX::FXCheckButton>(panel->check));
+  auto* spinner = fox<FX::FXSpinner>(panel->spinner);
+  spinner->setValue(4);
+  act(spinner);
+  act(fox<FX::FXListBox>(panel->choice), reinterpret_cast<void*>(1));
+  auto* list = fox<FX::FXIconList>(panel->list);
+  list->selectItem(1);
+  act(list, reinterpret_cast<void*>(1));
+  act(fox<FX::FXTabBook>(panel->tabs), reinterpret_cast<void*>(1));
+  act(fox<FX::FXButton>(panel->apply));
+  EXPECT_EQ(panel->calls,
+            (std::vector<std::string>{"text Port", "check 1", "spin 4", "choice 1", "row 1", "apply Port"}));
+  EXPECT_EQ(panel->field->getValueText(), "Port");
+  EXPECT_TRUE(panel->check->isChecked());
+  EXPECT_EQ(panel->spinner->getValueInt(), 4);
+  EXPECT_EQ(panel->choice->getValueInt(), 1);
+  EXPECT_EQ(panel->list->getSelectedItem(0), 1);
+  EXPECT_EQ(panel->tabs->current(), 1);
+  // Closing the dialog's window closes the dialog: hidden, its observers told.
+  act(fox<FX::FXDialogBox>(panel->dialog), nullptr, FX::SEL_CLOSE);
+  EXPECT_EQ(panel->calls.back(), "closed");
+  EXPECT_FALSE(panel->dialog->shown());
+  sync();
+  EXPECT_FALSE(fox<FX::FXDialogBox>(panel->dialog)->shown());
+}
+
+TEST_F(FoxWidgets, ADialogClosedInFoxsOwnWayIsClosedInTheModel)
+{
+  panel->dialog->show();
+  sync();
+  // Escape: FOX's dialog box hides itself.
+  fox<FX::FXDialogBox>(panel->dialog)->handle(nullptr, FXSEL(FX::SEL_COMMAND, FX::FXDialogBox::ID_CANCEL), nullptr);
+  sync();
+  EXPECT_FALSE(panel->dialog->shown());
+  EXPECT_EQ(panel->calls, std::vector<std::string>{"closed"});
+}
+
+TEST_F(FoxWidgets, AWidgetThePersonCannotReachIgnoresTheAction)
+{
+  panel->dialog->show();
+  panel->apply->disable();
+  sync();
+  act(fox<FX::FXButton>(panel->apply));
+  EXPECT_TRUE(panel->calls.empty());
+}
+
+TEST_F(FoxWidgets, MenuItemsGoIntoThePluginsMenuAndRunTheirHandler)
+{
+  int runs = 0;
+  struct Owner
+  {
+    int* runs;
+    int onShow(PIObject*, void*)
+    {
+      ++*runs;
+      return 1;
+    }
+  } owner{&runs};
+  auto* item = new PIGUI::PIMenuItem(nullptr, "Probe...\t[", makeCallbackFunctor(&owner, &Owner::onShow));
+  sync();
+  auto* command = dynamic_cast<FX::FXMenuCommand*>(static_cast<FX::FXWindow*>(widgets().windowOf(item->hostObject)));
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(static_cast<void*>(command->getParent()), view().windows().pluginMenuPane());
+  EXPECT_EQ(std::string(command->getText().text()), "Probe...");
+  EXPECT_EQ(std::string(command->getAccelText().text()), "[");
+  act(command);
+  EXPECT_EQ(runs, 1);
+  delete item;
+  sync();
+}
+}
