@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "RemoteApiLibrary/MessageProcessor.h"
+#include "RemoteApiLibrary/MessageProcessorInterface.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "framework/data/PIDataRecords.h"
 #include "plugins/ravelin/tests/SessionTestSupport.h"
@@ -173,6 +175,70 @@ TEST_F(ManagerFixture, TheSessionCapRefusesAnOpenWithItsReason)
   advance(10.5);
   EXPECT_EQ(1u, clients());
   EXPECT_NE(nullptr, discovery->createClient()) << discovery->getLastError();
+}
+
+// Records the name of every platform it is asked to create, in the order the
+// commands run, in a log that every session's processor shares.
+class NameRecorder : public RemoteApiLibrary::MessageProcessorInterface {
+public:
+  explicit NameRecorder(std::shared_ptr<std::vector<std::string>> names) : names_(std::move(names)) {}
+  int execute(const RemoteApi::Command& command, RemoteApi::Response&, RemoteApiLibrary::IdMaps&) override
+  {
+    if (!command.has_pidata() || !command.pidata().platform().has_create())
+      return 1;
+    names_->push_back(command.pidata().platform().create().header().name());
+    return 0;
+  }
+
+private:
+  std::shared_ptr<std::vector<std::string>> names_;
+};
+
+TEST_F(ManagerFixture, CommandsThatArriveTogetherRunInTheOrderTheSessionsOpened)
+{
+  auto names = std::make_shared<std::vector<std::string>>();
+  manager_->setPackageProcessorFactory([names] {
+    RemoteApiLibrary::PackageProcessors packages;
+    packages.data = std::make_unique<NameRecorder>(names);
+    return packages;
+  });
+  startServer();
+  auto discovery = this->discovery();
+  auto first = discovery->createClient();
+  auto second = discovery->createClient();
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  stopPump();  // the passes are the test's own from here
+  const auto send = [](RemoteApiLibrary::Client& client, const char* name) {
+    RemoteApi::Command command;
+    command.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name(name);
+    std::uint16_t sequence = 0;
+    EXPECT_EQ(0, client.sendMessage(command, sequence));
+  };
+  // The later session sends first. Both commands are read in one pass once both have
+  // arrived: until then, the next try waits longer before its pass.
+  constexpr int PAIRS = 10;
+  int together = 0;
+  auto delivery = std::chrono::milliseconds(1);
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] {
+    names->clear();
+    send(*second, "second");
+    send(*first, "first");
+    std::this_thread::sleep_for(delivery);
+    manager_->processMessages();
+    if (names->size() == 2) {
+      EXPECT_EQ((std::vector<std::string>{"first", "second"}), *names) << "pair " << together;
+      ++together;
+    } else {
+      delivery = std::min(2 * delivery, std::chrono::milliseconds(1000));
+      EXPECT_TRUE(RemoteApiTest::waitFor([&] {
+        manager_->processMessages();
+        return names->size() == 2;
+      }));
+    }
+    return together == PAIRS;
+  }));
+  startPump();  // for the clients' close requests
 }
 
 TEST_F(ManagerFixture, PlatformCommandsOfTheClientLibrary)
