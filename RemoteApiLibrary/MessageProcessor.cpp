@@ -96,12 +96,18 @@ void MessageProcessor::execute(const unsigned char* in, std::size_t size, std::v
                                unsigned int clientId, double time)
 {
   if (size <= REUSED_MESSAGE_BYTES && !running_) {
-    response_->Clear();  // the command is cleared by its parse
+    // The reply is cleared once it is written, while it is at hand, and also when
+    // a body threw; the command is cleared by its parse.
     running_ = true;
     struct Done {
       bool& running;
-      ~Done() { running = false; }
-    } done{running_};
+      RemoteApi::Response& response;
+      ~Done()
+      {
+        response.Clear();
+        running = false;
+      }
+    } done{running_, *response_};
     run_(in, size, *command_, *response_, out, clientId, time);
     return;
   }
