@@ -95,27 +95,35 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
 void MessageProcessor::execute(const unsigned char* in, std::size_t size, std::vector<unsigned char>& out,
                                unsigned int clientId, double time)
 {
-  if (size <= REUSED_MESSAGE_BYTES && !running_) {
-    // The reply is cleared once it is written, while it is at hand, and also when
-    // a body threw; the command is cleared by its parse.
-    running_ = true;
-    struct Done {
-      bool& running;
-      RemoteApi::Response& response;
-      ~Done()
-      {
-        response.Clear();
-        running = false;
-      }
-    } done{running_, *response_};
+  // A command that a body runs through this processor while another runs (nested)
+  // gets messages and an arena of its own.
+  const bool nested = running_;
+  running_ = true;
+  struct Done {
+    bool& running;
+    bool previous;
+    RemoteApi::Response* kept;
+    ~Done()
+    {
+      // The kept reply is cleared once it is written, while it is at hand (and
+      // also when a body threw); the kept command is cleared by its next parse.
+      if (kept != nullptr)
+        kept->Clear();
+      running = previous;
+    }
+  } done{running_, nested, nullptr};
+  if (!nested && size <= REUSED_MESSAGE_BYTES) {
+    done.kept = response_.get();
     run_(in, size, *command_, *response_, out, clientId, time);
     return;
   }
   // The command and its reply live on one arena, released at once when the reply
   // is serialized: a batch of points costs a few blocks, not an allocation each.
   google::protobuf::ArenaOptions options;
-  options.initial_block = arenaBlock_.data();
-  options.initial_block_size = arenaBlock_.size();
+  if (!nested) {
+    options.initial_block = arenaBlock_.data();
+    options.initial_block_size = arenaBlock_.size();
+  }
   options.max_block_size = ARENA_MAX_BLOCK;
   google::protobuf::Arena arena(options);
   RemoteApi::Response& response = *google::protobuf::Arena::CreateMessage<RemoteApi::Response>(&arena);

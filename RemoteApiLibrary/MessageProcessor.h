@@ -131,7 +131,7 @@ private:
   std::unique_ptr<RemoteApi::Response> okResponse_;
   std::unique_ptr<RemoteApi::Command> command_;    // for small commands
   std::unique_ptr<RemoteApi::Response> response_;  // their replies
-  bool running_ = false;  // a command runs (a body that runs another takes the arena)
+  bool running_ = false;  // a command runs (one a body runs meanwhile gets messages of its own)
   IdMaps idMaps_;
   std::shared_ptr<AbstractCommandObserver> observer_;
   std::vector<char> arenaBlock_;  // the first block of each message's arena

@@ -202,6 +202,52 @@ TEST_F(MessageProcessorTest, EachReplyAndEachCommandStartsEmpty)
   EXPECT_EQ(encode(data), Bytes(observer_->commands[5].command.begin(), observer_->commands[5].command.end()));
 }
 
+// A body that runs another command through its own processor while it runs:
+// "outer..." platforms run an "inner..." one first and answer id 1, others answer 2.
+class NestingProcessor : public RemoteApiLibrary::MessageProcessorInterface {
+public:
+  int execute(const RemoteApi::Command& command, RemoteApi::Response& response, RemoteApiLibrary::IdMaps&) override
+  {
+    if (!command.has_pidata())
+      return 1;
+    const std::string name = command.pidata().platform().create().header().name();
+    if (name.rfind("outer", 0) == 0) {
+      RemoteApi::Command nested;
+      // As large as the outer one: a small outer runs a small inner, a large a large.
+      nested.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name("inner" + name.substr(5));
+      processor->execute(encode(nested), inner, 0, 0);
+      names.push_back(command.pidata().platform().create().header().name());  // the outer command, intact
+    }
+    response.mutable_pidata()->mutable_platform()->set_uniqueid(name.rfind("outer", 0) == 0 ? 1 : 2);
+    return 0;
+  }
+  MessageProcessor* processor = nullptr;
+  Bytes inner;
+  std::vector<std::string> names;
+};
+
+TEST(MessageProcessorNestingTest, ACommandRunWhileAnotherRunsHasMessagesOfItsOwn)
+{
+  auto nesting = std::make_unique<NestingProcessor>();
+  NestingProcessor& body = *nesting;
+  RemoteApiLibrary::PackageProcessors packages;
+  packages.data = std::move(nesting);
+  MessageProcessor processor(std::move(packages));
+  body.processor = &processor;
+  RemoteApi::Response two;
+  two.mutable_pidata()->mutable_platform()->set_uniqueid(2);
+  for (const std::string& name : {std::string("outer"), "outer" + std::string(MessageProcessor::REUSED_MESSAGE_BYTES, 'x')}) {
+    RemoteApi::Command outer;
+    outer.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name(name);
+    Bytes reply;
+    processor.execute(encode(outer), reply, 0, 0);
+    EXPECT_EQ(1u, decodeResponse(reply).pidata().platform().uniqueid()) << name.size();
+    EXPECT_EQ(two.SerializeAsString(), std::string(body.inner.begin(), body.inner.end())) << name.size();
+    ASSERT_FALSE(body.names.empty());
+    EXPECT_EQ(name, body.names.back());
+  }
+}
+
 TEST(PIDataProcessorTest, EachTableIsOfferedTheCommandsOfItsOwnPart)
 {
   // Each part of `piData` set alone: exactly one table's part is present, and it
