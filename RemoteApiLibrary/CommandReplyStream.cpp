@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <thread>
 
 #include "RemoteApiLibrary/ZeroMQLibrary.h"
@@ -68,10 +70,14 @@ std::string bindAddress(const std::string& address)
 // ---------------------------------------------------------------------------
 // Server end
 
+struct CommandReplyServer::Outbox {
+  std::deque<zmq::message_t> frames;
+};
+
 CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::string& address,
                                        unsigned short commandPort, unsigned short responsePort,
                                        std::int64_t maxFrameBytes)
-    : address_(address), context_(context)
+    : address_(address), context_(context), outbox_(std::make_unique<Outbox>())
 {
   if (commandPort == responsePort && commandPort != 0)
     return;
@@ -96,6 +102,8 @@ CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::strin
 
 CommandReplyServer::~CommandReplyServer()
 {
+  outbox_.reset();
+  frame_.reset();
   commandSocket_.reset();
   responseSocket_.reset();
 }
@@ -113,18 +121,31 @@ ConnectionState CommandReplyServer::fail_()
 ConnectionState CommandReplyServer::getMessage(std::uint16_t& sequence, std::vector<unsigned char>& payload,
                                                bool* hasSequence)
 {
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+  const ConnectionState state = getMessage(sequence, bytes, size, hasSequence);
+  if (state == CONNECTION_OK)
+    payload.assign(bytes, bytes + size);
+  return state;
+}
+
+ConnectionState CommandReplyServer::getMessage(std::uint16_t& sequence, const unsigned char*& payload,
+                                               std::size_t& size, bool* hasSequence)
+{
   if (hasSequence != nullptr)
     *hasSequence = false;
   if (!isValid())
     return CONNECTION_INVALID;
   try {
+    if (!frame_)
+      frame_ = std::make_unique<zmq::message_t>();
+    zmq::message_t& frame = *frame_;
     for (;;) {
-      zmq::message_t frame;
       if (!commandSocket_->recv(frame, zmq::recv_flags::dontwait))
         return CONNECTION_BLOCKED;
-      const size_t size = frame.size();
+      const size_t frameSize = frame.size();
       if (frame.more()) {
-        if (size >= FRAME_HEADER_BYTES) {
+        if (frameSize >= FRAME_HEADER_BYTES) {
           sequence = readSequence(frame);
           if (hasSequence != nullptr)
             *hasSequence = true;
@@ -132,20 +153,20 @@ ConnectionState CommandReplyServer::getMessage(std::uint16_t& sequence, std::vec
         drainParts(*commandSocket_, frame);
         return CONNECTION_MULTIPART_MESSAGE;
       }
-      if (size == 0) {  // a heartbeat: echo it (dropped when that would block) and read on
+      if (frameSize == 0) {  // a heartbeat: echo it (dropped when that would block) and read on
         if (sendHeartbeat_() == CONNECTION_INVALID)
           return CONNECTION_INVALID;
         continue;
       }
-      if (size < FRAME_HEADER_BYTES)
+      if (frameSize < FRAME_HEADER_BYTES)
         return CONNECTION_MISSING_MESSAGE_HEADER;
       sequence = readSequence(frame);
       if (hasSequence != nullptr)
         *hasSequence = true;
-      if (size - FRAME_HEADER_BYTES > MAX_PAYLOAD_BYTES)
+      if (frameSize - FRAME_HEADER_BYTES > MAX_PAYLOAD_BYTES)
         return CONNECTION_MESSAGE_TOO_LARGE;
-      const auto* bytes = static_cast<const unsigned char*>(frame.data());
-      payload.assign(bytes + FRAME_HEADER_BYTES, bytes + size);
+      payload = static_cast<const unsigned char*>(frame.data()) + FRAME_HEADER_BYTES;
+      size = frameSize - FRAME_HEADER_BYTES;
       return CONNECTION_OK;
     }
   } catch (const zmq::error_t&) {
@@ -158,17 +179,39 @@ ConnectionState CommandReplyServer::sendResponse(std::uint16_t sequence, const s
   if (!isValid())
     return CONNECTION_INVALID;
   try {
-    zmq::message_t frame(payload.size() + FRAME_HEADER_BYTES);
-    auto* bytes = static_cast<unsigned char*>(frame.data());
-    bytes[0] = static_cast<unsigned char>(sequence >> 8);
-    bytes[1] = static_cast<unsigned char>(sequence & 0xFF);
-    if (!payload.empty())
-      std::memcpy(bytes + FRAME_HEADER_BYTES, payload.data(), payload.size());
+    zmq::message_t frame;
+    buildFrame(sequence, payload, frame);
     return responseSocket_->send(frame, zmq::send_flags::dontwait) ? CONNECTION_OK : CONNECTION_BLOCKED;
   } catch (const zmq::error_t&) {
     return fail_();
   }
 }
+
+void CommandReplyServer::queueResponse(std::uint16_t sequence, const std::vector<unsigned char>& payload)
+{
+  outbox_->frames.emplace_back();
+  buildFrame(sequence, payload, outbox_->frames.back());
+}
+
+ConnectionState CommandReplyServer::sendQueuedResponses()
+{
+  if (!isValid())
+    return CONNECTION_INVALID;
+  std::deque<zmq::message_t>& frames = outbox_->frames;
+  try {
+    while (!frames.empty()) {
+      // A send that would block leaves the frame as it was, for the next call.
+      if (!responseSocket_->send(frames.front(), zmq::send_flags::dontwait))
+        return CONNECTION_BLOCKED;
+      frames.pop_front();
+    }
+    return CONNECTION_OK;
+  } catch (const zmq::error_t&) {
+    return fail_();
+  }
+}
+
+std::size_t CommandReplyServer::queuedResponses() const { return outbox_->frames.size(); }
 
 ConnectionState CommandReplyServer::sendHeartbeat_()
 {
@@ -272,7 +315,7 @@ ConnectionState CommandReplyClient::sendMessage(std::uint16_t& sequence, const s
   if (!isValid())
     return CONNECTION_INVALID;
   sequence = nextSequence_;
-  const korvCore::CountDown countDown(timeoutMs);
+  std::optional<korvCore::CountDown> countDown;  // from the first send that would block
   try {
     zmq::message_t frame;
     buildFrame(sequence, payload, frame);
@@ -282,7 +325,9 @@ ConnectionState CommandReplyClient::sendMessage(std::uint16_t& sequence, const s
         ++nextSequence_;  // wraps from 65535 to 0
         return CONNECTION_OK;
       }
-      if (countDown.isDone())
+      if (!countDown)
+        countDown.emplace(timeoutMs);
+      if (countDown->isDone())
         return CONNECTION_BLOCKED;
       waitForRetry(*commandSocket_, ZMQ_POLLOUT);
     }
@@ -327,7 +372,9 @@ ConnectionState CommandReplyClient::getResponse(std::uint16_t sequence, std::vec
     }
     heldPayload_.clear();
   }
-  const korvCore::CountDown countDown(timeoutMs);
+  // The time-out runs from the first read that finds nothing: a response that
+  // is already there costs no reading of the clock.
+  std::optional<korvCore::CountDown> countDown;
   // Frames are read into `payload` (its buffer reused); it is emptied again on
   // every way out but the answer.
   try {
@@ -335,7 +382,9 @@ ConnectionState CommandReplyClient::getResponse(std::uint16_t sequence, std::vec
     for (;;) {
       switch (receive_(received, payload)) {
       case Frame::NONE:
-        if (countDown.isDone()) {
+        if (!countDown)
+          countDown.emplace(timeoutMs);
+        if (countDown->isDone()) {
           payload.clear();
           return CONNECTION_BLOCKED;
         }

@@ -24,6 +24,7 @@
 
 namespace zmq {
 class context_t;
+class message_t;
 class socket_t;
 }  // namespace zmq
 
@@ -81,10 +82,23 @@ public:
   // the (first) part has one, and `hasSequence` (when given) says whether it did.
   ConnectionState getMessage(std::uint16_t& sequence, std::vector<unsigned char>& payload,
                              bool* hasSequence = nullptr);
+  // The same, the payload read where it arrived: on OK, `payload` points to its
+  // `size` bytes, which stay valid until the next call on this stream.
+  ConnectionState getMessage(std::uint16_t& sequence, const unsigned char*& payload, std::size_t& size,
+                             bool* hasSequence = nullptr);
 
   // Sends one response frame without blocking; BLOCKED drops the frame (the
   // caller keeps the payload and tries again later).
   ConnectionState sendResponse(std::uint16_t sequence, const std::vector<unsigned char>& payload);
+
+  // Responses can also go out in bursts: queued frames are handed to ZeroMQ
+  // together by sendQueuedResponses, so that its I/O thread wakes once for many
+  // of them instead of once each. The queue keeps the order of the calls.
+  void queueResponse(std::uint16_t sequence, const std::vector<unsigned char>& payload);
+  // Sends the queued frames in order without blocking. BLOCKED (or INVALID):
+  // those not sent stay queued, in order, for the next call.
+  ConnectionState sendQueuedResponses();
+  std::size_t queuedResponses() const;
 
 private:
   ConnectionState sendHeartbeat_();
@@ -97,6 +111,9 @@ private:
   zmq::context_t& context_;
   std::unique_ptr<zmq::socket_t> commandSocket_;
   std::unique_ptr<zmq::socket_t> responseSocket_;
+  std::unique_ptr<zmq::message_t> frame_;  // the last frame read
+  struct Outbox;
+  std::unique_ptr<Outbox> outbox_;  // the queued responses
 };
 
 class CommandReplyClient {

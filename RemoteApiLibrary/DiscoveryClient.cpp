@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <google/protobuf/descriptor.h>
 #include <zmq.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <exception>
+#include <set>
 
 #include "RemoteApiLibrary/CommandReplyStream.h"
 #include "RemoteApiLibrary/Multipart.h"
@@ -170,7 +173,7 @@ void Client::setId(unsigned int serverId, unsigned int clientId)
 
 void Client::setDiscoveryPort(unsigned short port) { discoveryPort_ = port; }
 
-bool Client::gracefulClose(int, std::string* error)
+bool Client::gracefulClose(int timeoutMs, std::string* error)
 {
   std::string text;
   try {
@@ -183,6 +186,7 @@ bool Client::gracefulClose(int, std::string* error)
       DiscoveryClient discovery(context);
       discovery.setAddress(stream_->address());
       discovery.setDiscoveryPort(discoveryPort_);
+      discovery.setTimeout(std::max(timeoutMs, DiscoveryClient::DEFAULT_TIMEOUT_MS));
       if (discovery.closeClient(serverId_, clientId_) != 0)
         text = discovery.getLastError();
     }
@@ -279,7 +283,8 @@ int Client::createPlatform(const PIData::PIPlatformHeader& header, const PIData:
 {
   id = 0;
   RemoteApi::Command command;
-  encodePlatform(header, point, command);
+  if (const int refused = encodePlatform(header, point, command))
+    return refused;
   std::uint16_t sequence = 0;
   int result = sendMessage(command, sequence);
   if (result != 0)
@@ -299,7 +304,8 @@ int Client::createPlatform(const PIData::PIPlatformHeader& header, const PIData:
 int Client::addPlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points)
 {
   RemoteApi::Command command;
-  encodePlatformData(id, points, command);
+  if (const int refused = encodePlatformData(id, points, command))
+    return refused;
   std::uint16_t sequence = 0;
   const int result = sendMessage(command, sequence);
   if (result != 0)
@@ -355,22 +361,43 @@ void encodeGatePoint(const PIData::PIGatePoint& point, RemoteApi::PIData::Gate::
 
 }  // namespace
 
-void Client::encodeCoordReferenceFrame(const PIData::PICoordReferenceFrame& frame,
-                                       RemoteApi::PIData::ReferenceFrame::Frame* out) const
+namespace {
+
+// Whether `value` is a number the enumeration declares; when not, `error` says
+// which value of which field, and the numbers the protocol has.
+bool declared(const google::protobuf::EnumDescriptor* type, int value, const char* field, std::string& error)
+{
+  if (type->FindValueByNumber(value) != nullptr)
+    return true;
+  std::set<int> numbers;
+  for (int i = 0; i < type->value_count(); ++i)
+    numbers.insert(type->value(i)->number());
+  std::string list;
+  for (int number : numbers)
+    list += (list.empty() ? "" : ", ") + std::to_string(number);
+  error = std::string(field) + " " + std::to_string(value) + " is not one of the protocol's values (" + list + ").";
+  return false;
+}
+
+bool frameDeclared(const PIData::PICoordReferenceFrame& frame, std::string& error)
 {
   namespace RF = RemoteApi::PIData::ReferenceFrame;
-  // Numbers a field's enumeration does not declare are left out: a reader would
-  // take them for unset anyway.
-  if (RF::CoordSystem_IsValid(frame.coordSystem))
-    out->set_system(static_cast<RF::CoordSystem>(frame.coordSystem));
+  return declared(RF::CoordSystem_descriptor(), frame.coordSystem, "Coordinate system", error) &&
+         declared(RF::VerticalDatum_descriptor(), frame.verticalDatum, "Vertical datum", error) &&
+         declared(RF::MagneticVariance_descriptor(), frame.magneticVariance, "Magnetic variance", error);
+}
+
+// The frame, every value of it already checked.
+void fillFrame(const PIData::PICoordReferenceFrame& frame, RemoteApi::PIData::ReferenceFrame::Frame* out)
+{
+  namespace RF = RemoteApi::PIData::ReferenceFrame;
+  out->set_system(static_cast<RF::CoordSystem>(frame.coordSystem));
   out->mutable_originlla()->set_x(frame.originLla.x);
   out->mutable_originlla()->set_y(frame.originLla.y);
   out->mutable_originlla()->set_z(frame.originLla.z);
-  if (RF::VerticalDatum_IsValid(frame.verticalDatum))
-    out->set_vertical(static_cast<RF::VerticalDatum>(frame.verticalDatum));
+  out->set_vertical(static_cast<RF::VerticalDatum>(frame.verticalDatum));
   out->set_uservertoffsetvalue(frame.userVertOffsetValue);
-  if (RF::MagneticVariance_IsValid(frame.magneticVariance))
-    out->set_magneticvariance(static_cast<RF::MagneticVariance>(frame.magneticVariance));
+  out->set_magneticvariance(static_cast<RF::MagneticVariance>(frame.magneticVariance));
   out->set_usermagvarvalue(frame.userMagVarValue);
   out->set_tpxoffset(frame.tpXOffset);
   out->set_tpyoffset(frame.tpYOffset);
@@ -378,9 +405,26 @@ void Client::encodeCoordReferenceFrame(const PIData::PICoordReferenceFrame& fram
   out->set_referencetimeeci(frame.referenceTimeEci);
 }
 
-void Client::encodePlatform(const PIData::PIPlatformHeader& header, const std::vector<PIData::PIPlatformPoint>& points,
-                            RemoteApi::Command& command) const
+}  // namespace
+
+std::string Client::getLastError() const { return lastError_; }
+
+int Client::encodeCoordReferenceFrame(const PIData::PICoordReferenceFrame& frame,
+                                      RemoteApi::PIData::ReferenceFrame::Frame* out) const
 {
+  lastError_.clear();
+  if (!frameDeclared(frame, lastError_))
+    return RemoteApi::RETURN_INVALID_ARGUMENTS;
+  fillFrame(frame, out);
+  return RemoteApi::RETURN_OK;
+}
+
+int Client::encodePlatform(const PIData::PIPlatformHeader& header, const std::vector<PIData::PIPlatformPoint>& points,
+                           RemoteApi::Command& command) const
+{
+  lastError_.clear();
+  if (!points.empty() && !frameDeclared(points.front().frame, lastError_))
+    return RemoteApi::RETURN_INVALID_ARGUMENTS;
   auto* create = command.mutable_pidata()->mutable_platform()->mutable_create();
   create->mutable_header()->set_name(header.name);
   create->mutable_header()->set_iconname(header.iconName);
@@ -388,37 +432,45 @@ void Client::encodePlatform(const PIData::PIPlatformHeader& header, const std::v
   if (points.empty())
     create->mutable_frame()->set_system(RemoteApi::PIData::ReferenceFrame::COORDSYS_LLA);
   else
-    encodeCoordReferenceFrame(points.front().frame, create->mutable_frame());
+    fillFrame(points.front().frame, create->mutable_frame());
   for (const PIData::PIPlatformPoint& point : points)
     encodePoint(point, create->add_points());
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodePlatform(const PIData::PIPlatformHeader& header, const PIData::PIPlatformPoint& point,
-                            RemoteApi::Command& command) const
+int Client::encodePlatform(const PIData::PIPlatformHeader& header, const PIData::PIPlatformPoint& point,
+                           RemoteApi::Command& command) const
 {
-  encodePlatform(header, std::vector<PIData::PIPlatformPoint>{point}, command);
+  return encodePlatform(header, std::vector<PIData::PIPlatformPoint>{point}, command);
 }
 
-void Client::encodePlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points,
-                                RemoteApi::Command& command) const
+int Client::encodePlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points,
+                               RemoteApi::Command& command) const
 {
+  lastError_.clear();
   if (points.empty())
-    return;
+    return RemoteApi::RETURN_OK;
+  if (!frameDeclared(points.front().frame, lastError_))
+    return RemoteApi::RETURN_INVALID_ARGUMENTS;
   auto* add = command.mutable_pidata()->mutable_platform()->mutable_adddata();
   add->set_id(id);
-  encodeCoordReferenceFrame(points.front().frame, add->mutable_frame());
+  fillFrame(points.front().frame, add->mutable_frame());
   for (const PIData::PIPlatformPoint& point : points)
     encodePoint(point, add->add_points());
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodePlatformData(std::uint64_t id, const PIData::PIPlatformPoint& point, RemoteApi::Command& command) const
+int Client::encodePlatformData(std::uint64_t id, const PIData::PIPlatformPoint& point, RemoteApi::Command& command) const
 {
-  encodePlatformData(id, std::vector<PIData::PIPlatformPoint>{point}, command);
+  return encodePlatformData(id, std::vector<PIData::PIPlatformPoint>{point}, command);
 }
 
-void Client::encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header,
-                        const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const
+int Client::encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header,
+                       const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const
 {
+  lastError_.clear();
+  if (!declared(RemoteApi::PIData::Beam::Type_descriptor(), header.type, "Beam type", lastError_))
+    return RemoteApi::RETURN_INVALID_ARGUMENTS;
   auto* create = command.mutable_pidata()->mutable_beam()->mutable_create();
   create->set_hostplatform(static_cast<std::uint64_t>(hostPlatform));
   auto* out = create->mutable_header();
@@ -428,74 +480,82 @@ void Client::encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& h
   out->set_horizontalbeamwidth(header.horizontalBeamWidth);
   out->set_verticalbeamwidth(header.verticalBeamWidth);
   out->set_targetplatform(header.targetPlatform);
-  if (RemoteApi::PIData::Beam::Type_IsValid(header.type))
-    out->set_type(static_cast<RemoteApi::PIData::Beam::Type>(header.type));
+  out->set_type(static_cast<RemoteApi::PIData::Beam::Type>(header.type));
   out->set_missileoffset(header.missileOffset);
   out->set_originalid(header.originalId);
   for (const PIData::PIBeamPoint& point : points)
     encodeBeamPoint(point, create->add_points());
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header, const PIData::PIBeamPoint& point,
-                        RemoteApi::Command& command) const
+int Client::encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header, const PIData::PIBeamPoint& point,
+                       RemoteApi::Command& command) const
 {
-  encodeBeam(hostPlatform, header, std::vector<PIData::PIBeamPoint>{point}, command);
+  return encodeBeam(hostPlatform, header, std::vector<PIData::PIBeamPoint>{point}, command);
 }
 
-void Client::encodeBeamData(std::uint64_t id, const std::vector<PIData::PIBeamPoint>& points,
-                            RemoteApi::Command& command) const
+int Client::encodeBeamData(std::uint64_t id, const std::vector<PIData::PIBeamPoint>& points,
+                           RemoteApi::Command& command) const
 {
+  lastError_.clear();
   if (points.empty())
-    return;
+    return RemoteApi::RETURN_OK;
   auto* add = command.mutable_pidata()->mutable_beam()->mutable_adddata();
   add->set_id(id);
   for (const PIData::PIBeamPoint& point : points)
     encodeBeamPoint(point, add->add_points());
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodeBeamData(std::uint64_t id, const PIData::PIBeamPoint& point, RemoteApi::Command& command) const
+int Client::encodeBeamData(std::uint64_t id, const PIData::PIBeamPoint& point, RemoteApi::Command& command) const
 {
-  encodeBeamData(id, std::vector<PIData::PIBeamPoint>{point}, command);
+  return encodeBeamData(id, std::vector<PIData::PIBeamPoint>{point}, command);
 }
 
-void Client::encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header,
-                        const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const
+int Client::encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header,
+                       const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const
 {
+  lastError_.clear();
+  if (!declared(RemoteApi::PIData::Gate::Type_descriptor(), header.type, "Gate type", lastError_))
+    return RemoteApi::RETURN_INVALID_ARGUMENTS;
   auto* create = command.mutable_pidata()->mutable_gate()->mutable_create();
   create->set_hostbeam(static_cast<std::uint64_t>(hostBeam));
   create->mutable_header()->set_name(header.name);
   create->mutable_header()->set_originalid(header.originalId);
-  if (RemoteApi::PIData::Gate::Type_IsValid(header.type))
-    create->mutable_header()->set_type(static_cast<RemoteApi::PIData::Gate::Type>(header.type));
+  create->mutable_header()->set_type(static_cast<RemoteApi::PIData::Gate::Type>(header.type));
   for (const PIData::PIGatePoint& point : points)
     encodeGatePoint(point, create->add_points());
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header, const PIData::PIGatePoint& point,
-                        RemoteApi::Command& command) const
+int Client::encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header, const PIData::PIGatePoint& point,
+                       RemoteApi::Command& command) const
 {
-  encodeGate(hostBeam, header, std::vector<PIData::PIGatePoint>{point}, command);
+  return encodeGate(hostBeam, header, std::vector<PIData::PIGatePoint>{point}, command);
 }
 
-void Client::encodeGateData(std::uint64_t id, const std::vector<PIData::PIGatePoint>& points,
-                            RemoteApi::Command& command) const
+int Client::encodeGateData(std::uint64_t id, const std::vector<PIData::PIGatePoint>& points,
+                           RemoteApi::Command& command) const
 {
+  lastError_.clear();
   if (points.empty())
-    return;
+    return RemoteApi::RETURN_OK;
   auto* add = command.mutable_pidata()->mutable_gate()->mutable_adddata();
   add->set_id(id);
   for (const PIData::PIGatePoint& point : points)
     encodeGatePoint(point, add->add_points());
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodeGateData(std::uint64_t id, const PIData::PIGatePoint& point, RemoteApi::Command& command) const
+int Client::encodeGateData(std::uint64_t id, const PIData::PIGatePoint& point, RemoteApi::Command& command) const
 {
-  encodeGateData(id, std::vector<PIData::PIGatePoint>{point}, command);
+  return encodeGateData(id, std::vector<PIData::PIGatePoint>{point}, command);
 }
 
-void Client::encodeCategory(std::uint64_t id, const std::vector<PIData::PICategoryDataPoint>& points,
-                            RemoteApi::Command& command) const
+int Client::encodeCategory(std::uint64_t id, const std::vector<PIData::PICategoryDataPoint>& points,
+                           RemoteApi::Command& command) const
 {
+  lastError_.clear();
   auto* add = command.mutable_pidata()->mutable_scenario()->mutable_addcategory();
   add->set_id(id);
   for (const PIData::PICategoryDataPoint& point : points) {
@@ -504,16 +564,18 @@ void Client::encodeCategory(std::uint64_t id, const std::vector<PIData::PICatego
     out->set_category(point.category);
     out->set_value(point.value);
   }
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodeCategory(std::uint64_t id, const PIData::PICategoryDataPoint& point, RemoteApi::Command& command) const
+int Client::encodeCategory(std::uint64_t id, const PIData::PICategoryDataPoint& point, RemoteApi::Command& command) const
 {
-  encodeCategory(id, std::vector<PIData::PICategoryDataPoint>{point}, command);
+  return encodeCategory(id, std::vector<PIData::PICategoryDataPoint>{point}, command);
 }
 
-void Client::encodeGeneric(std::uint64_t id, const std::vector<PIData::PIGenericDataPoint>& points,
-                           RemoteApi::Command& command) const
+int Client::encodeGeneric(std::uint64_t id, const std::vector<PIData::PIGenericDataPoint>& points,
+                          RemoteApi::Command& command) const
 {
+  lastError_.clear();
   auto* add = command.mutable_pidata()->mutable_scenario()->mutable_addgeneric();
   add->set_hostobjectorscenario(id);
   for (const PIData::PIGenericDataPoint& point : points) {
@@ -523,11 +585,12 @@ void Client::encodeGeneric(std::uint64_t id, const std::vector<PIData::PIGeneric
     out->set_tag(point.tag);
     out->set_data(point.data);
   }
+  return RemoteApi::RETURN_OK;
 }
 
-void Client::encodeGeneric(std::uint64_t id, const PIData::PIGenericDataPoint& point, RemoteApi::Command& command) const
+int Client::encodeGeneric(std::uint64_t id, const PIData::PIGenericDataPoint& point, RemoteApi::Command& command) const
 {
-  encodeGeneric(id, std::vector<PIData::PIGenericDataPoint>{point}, command);
+  return encodeGeneric(id, std::vector<PIData::PIGenericDataPoint>{point}, command);
 }
 
 }  // namespace RemoteApiLibrary

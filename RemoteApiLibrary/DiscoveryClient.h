@@ -110,7 +110,9 @@ public:
   void setDiscoveryPort(unsigned short port);
 
   // Closes the session on the server and drops the stream in every case; true
-  // when something failed (the text in `error` when given). Never throws.
+  // when something failed (the text in `error` when given). Waits for the
+  // server's answer for the longer of `timeoutMs` and the discovery client's
+  // default time-out. Never throws.
   bool gracefulClose(int timeoutMs, std::string* error);
 
   int sendMessage(const std::vector<unsigned char>& command, std::uint16_t& sequence);
@@ -122,40 +124,49 @@ public:
   int flushAllResponses(unsigned int timeoutMs);
 
   // Creates a platform from a header and its first point; `id` receives its id.
+  // RETURN_INVALID_ARGUMENTS, nothing sent, when an encoder refused a value.
   int createPlatform(const PIData::PIPlatformHeader& header, const PIData::PIPlatformPoint& point, std::uint64_t& id);
   // Adds points to a platform: the reply's return code (0 when taken), 101 when
   // the reply has none.
   int addPlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points);
 
+  // Why the last encoder refused its values; empty after one that did not.
+  std::string getLastError() const;
+
   // Encoders: each fills its part of `command` (creating what is absent) and
-  // appends its points after those already there.
-  void encodePlatform(const PIData::PIPlatformHeader& header, const std::vector<PIData::PIPlatformPoint>& points,
-                      RemoteApi::Command& command) const;
-  void encodePlatform(const PIData::PIPlatformHeader& header, const PIData::PIPlatformPoint& point,
-                      RemoteApi::Command& command) const;
-  void encodePlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points,
-                          RemoteApi::Command& command) const;
-  void encodePlatformData(std::uint64_t id, const PIData::PIPlatformPoint& point, RemoteApi::Command& command) const;
-  void encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header,
-                  const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const;
-  void encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header, const PIData::PIBeamPoint& point,
-                  RemoteApi::Command& command) const;
-  void encodeBeamData(std::uint64_t id, const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const;
-  void encodeBeamData(std::uint64_t id, const PIData::PIBeamPoint& point, RemoteApi::Command& command) const;
-  void encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header,
-                  const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const;
-  void encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header, const PIData::PIGatePoint& point,
-                  RemoteApi::Command& command) const;
-  void encodeGateData(std::uint64_t id, const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const;
-  void encodeGateData(std::uint64_t id, const PIData::PIGatePoint& point, RemoteApi::Command& command) const;
-  void encodeCategory(std::uint64_t id, const std::vector<PIData::PICategoryDataPoint>& points,
-                      RemoteApi::Command& command) const;
-  void encodeCategory(std::uint64_t id, const PIData::PICategoryDataPoint& point, RemoteApi::Command& command) const;
-  void encodeGeneric(std::uint64_t id, const std::vector<PIData::PIGenericDataPoint>& points,
+  // appends its points after those already there; RETURN_OK (0). A number that
+  // the field's enumeration in the protocol does not declare (a reference
+  // frame's coordinate system, vertical datum or magnetic variance, a beam or
+  // gate type) is refused: RETURN_INVALID_ARGUMENTS (200), the command is left
+  // as it was, and getLastError names the value. A server would otherwise read
+  // the field as unset and use its default (a frame would become ECEF).
+  int encodePlatform(const PIData::PIPlatformHeader& header, const std::vector<PIData::PIPlatformPoint>& points,
                      RemoteApi::Command& command) const;
-  void encodeGeneric(std::uint64_t id, const PIData::PIGenericDataPoint& point, RemoteApi::Command& command) const;
-  void encodeCoordReferenceFrame(const PIData::PICoordReferenceFrame& frame,
-                                 RemoteApi::PIData::ReferenceFrame::Frame* out) const;
+  int encodePlatform(const PIData::PIPlatformHeader& header, const PIData::PIPlatformPoint& point,
+                     RemoteApi::Command& command) const;
+  int encodePlatformData(std::uint64_t id, const std::vector<PIData::PIPlatformPoint>& points,
+                        RemoteApi::Command& command) const;
+  int encodePlatformData(std::uint64_t id, const PIData::PIPlatformPoint& point, RemoteApi::Command& command) const;
+  int encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header,
+                const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const;
+  int encodeBeam(std::int64_t hostPlatform, const PIData::PIBeamHeader& header, const PIData::PIBeamPoint& point,
+                RemoteApi::Command& command) const;
+  int encodeBeamData(std::uint64_t id, const std::vector<PIData::PIBeamPoint>& points, RemoteApi::Command& command) const;
+  int encodeBeamData(std::uint64_t id, const PIData::PIBeamPoint& point, RemoteApi::Command& command) const;
+  int encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header,
+                const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const;
+  int encodeGate(std::int64_t hostBeam, const PIData::PIGateHeader& header, const PIData::PIGatePoint& point,
+                RemoteApi::Command& command) const;
+  int encodeGateData(std::uint64_t id, const std::vector<PIData::PIGatePoint>& points, RemoteApi::Command& command) const;
+  int encodeGateData(std::uint64_t id, const PIData::PIGatePoint& point, RemoteApi::Command& command) const;
+  int encodeCategory(std::uint64_t id, const std::vector<PIData::PICategoryDataPoint>& points,
+                     RemoteApi::Command& command) const;
+  int encodeCategory(std::uint64_t id, const PIData::PICategoryDataPoint& point, RemoteApi::Command& command) const;
+  int encodeGeneric(std::uint64_t id, const std::vector<PIData::PIGenericDataPoint>& points,
+                   RemoteApi::Command& command) const;
+  int encodeGeneric(std::uint64_t id, const PIData::PIGenericDataPoint& point, RemoteApi::Command& command) const;
+  int encodeCoordReferenceFrame(const PIData::PICoordReferenceFrame& frame,
+                               RemoteApi::PIData::ReferenceFrame::Frame* out) const;
 
 private:
   int getReturnCodeOnlyResponse_(std::uint16_t sequence, std::string* description, int* returnCode);
@@ -164,6 +175,7 @@ private:
   unsigned int serverId_ = 0;
   unsigned int clientId_ = 0;
   unsigned short discoveryPort_ = 0;
+  mutable std::string lastError_;  // the encoders' (const) refusals
 };
 
 }  // namespace RemoteApiLibrary

@@ -52,6 +52,8 @@ MessageProcessor::MessageProcessor() : MessageProcessor(PackageProcessors::stand
 
 MessageProcessor::MessageProcessor(PackageProcessors packages)
     : okResponse_(std::make_unique<RemoteApi::Response>()),
+      command_(std::make_unique<RemoteApi::Command>()),
+      response_(std::make_unique<RemoteApi::Response>()),
       observer_(std::make_shared<NullCommandObserver>()),
       arenaBlock_(ARENA_FIRST_BLOCK)
 {
@@ -87,23 +89,61 @@ int MessageProcessor::execute(const RemoteApi::Command& command, RemoteApi::Resp
 void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector<unsigned char>& out,
                                unsigned int clientId, double time)
 {
-  out.clear();
-  RawReply raw(out);  // a body may write its reply straight into `out`
+  execute(in.data(), in.size(), out, clientId, time);
+}
+
+void MessageProcessor::execute(const unsigned char* in, std::size_t size, std::vector<unsigned char>& out,
+                               unsigned int clientId, double time)
+{
+  // A command that a body runs through this processor while another runs (nested)
+  // gets messages and an arena of its own.
+  const bool nested = running_;
+  running_ = true;
+  struct Done {
+    bool& running;
+    bool previous;
+    RemoteApi::Response* kept;
+    ~Done()
+    {
+      // The kept reply is cleared once it is written, while it is at hand (and
+      // also when a body threw); the kept command is cleared by its next parse.
+      if (kept != nullptr)
+        kept->Clear();
+      running = previous;
+    }
+  } done{running_, nested, nullptr};
+  if (!nested && size <= REUSED_MESSAGE_BYTES) {
+    done.kept = response_.get();
+    run_(in, size, *command_, *response_, out, clientId, time);
+    return;
+  }
   // The command and its reply live on one arena, released at once when the reply
   // is serialized: a batch of points costs a few blocks, not an allocation each.
   google::protobuf::ArenaOptions options;
-  options.initial_block = arenaBlock_.data();
-  options.initial_block_size = arenaBlock_.size();
+  if (!nested) {
+    options.initial_block = arenaBlock_.data();
+    options.initial_block_size = arenaBlock_.size();
+  }
   options.max_block_size = ARENA_MAX_BLOCK;
   google::protobuf::Arena arena(options);
   RemoteApi::Response& response = *google::protobuf::Arena::CreateMessage<RemoteApi::Response>(&arena);
   RemoteApi::Command& command = *google::protobuf::Arena::CreateMessage<RemoteApi::Command>(&arena);
+  run_(in, size, command, response, out, clientId, time);
+}
+
+void MessageProcessor::run_(const unsigned char* in, std::size_t size, RemoteApi::Command& command,
+                            RemoteApi::Response& response, std::vector<unsigned char>& out, unsigned int clientId,
+                            double time)
+{
+  // `out` keeps its old bytes until the reply is written over them (a body that
+  // writes the reply itself starts it over).
+  RawReply raw(out);  // a body may write its reply straight into `out`
   bool handled = false;
-  if (in.empty()) {
+  if (size == 0) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_EMPTY);
-  } else if (in.size() > MAX_COMMAND_BYTES) {  // before parsing: nothing of it is read
+  } else if (size > MAX_COMMAND_BYTES) {  // before parsing: nothing of it is read
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_TOO_LARGE);
-  } else if (!checkedParse(command, in.data(), static_cast<int>(in.size()))) {
+  } else if (!checkedParse(command, in, static_cast<int>(size))) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_INVALID);
   } else if (execute(command, response, clientId, time) != 0) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_NOT_IMPLEMENTED);
@@ -112,9 +152,9 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
   }
   // One pass over the reply for its size, which also leaves the size of every
   // part cached for the serialization.
-  std::size_t size = response.ByteSizeLong();
+  std::size_t replySize = response.ByteSizeLong();
   if (handled && raw.written()) {
-    if (size == 0)
+    if (replySize == 0)
       return;  // the body wrote the whole reply
     // A reply partly written by the body: its bytes join the message (a
     // field repeated on the wire merges into the one before), whose
@@ -124,12 +164,12 @@ void MessageProcessor::execute(const std::vector<unsigned char>& in, std::vector
       internalError_(std::string(), out);
       return;
     }
-    size = response.ByteSizeLong();
-  } else if (handled && size == 0) {
+    replySize = response.ByteSizeLong();
+  } else if (handled && replySize == 0) {
     response.CopyFrom(*okResponse_);
-    size = response.ByteSizeLong();
+    replySize = response.ByteSizeLong();
   }
-  serialize_(response, size, out);
+  serialize_(response, replySize, out);
 }
 
 void MessageProcessor::refuse(const std::string& description, std::vector<unsigned char>& out) const
@@ -142,16 +182,17 @@ void MessageProcessor::refuse(const std::string& description, std::vector<unsign
 void MessageProcessor::serialize_(const RemoteApi::Response& response, std::size_t size,
                                   std::vector<unsigned char>& out) const
 {
-  out.clear();
-  if (size == 0)
+  if (size == 0) {
+    out.clear();
     return;
+  }
   try {
     // What SerializeToArray checks, without computing the size again.
     if (size > static_cast<size_t>(INT_MAX) || !response.IsInitialized()) {
       internalError_(std::string(), out);
       return;
     }
-    out.resize(size);
+    out.resize(size);  // every byte is written: only the bytes beyond the old size are filled first
     response.SerializeWithCachedSizesToArray(out.data());
   } catch (const std::exception& error) {
     internalError_(error.what(), out);

@@ -92,6 +92,9 @@ public:
   // client id and time reach the observer only.
   void execute(const std::vector<unsigned char>& in, std::vector<unsigned char>& out, unsigned int clientId,
                double time);
+  // The same, on `size` bytes at `in` (a received frame's payload, read in place).
+  void execute(const unsigned char* in, std::size_t size, std::vector<unsigned char>& out, unsigned int clientId,
+               double time);
   // Routes a parsed command; 0 when a processor took it, 1 when none did. The
   // observer is told either way.
   int execute(const RemoteApi::Command& command, RemoteApi::Response& response, unsigned int clientId, double time);
@@ -106,7 +109,17 @@ public:
   // An empty pointer installs an observer that does nothing.
   void setObserver(std::shared_ptr<AbstractCommandObserver> observer);
 
+  // Commands of up to this many bytes are parsed into a command and a reply that
+  // the processor keeps from one command to the next: cleared, they keep their
+  // parts, and a small command costs no allocation. Larger ones (batches of
+  // points) live on an arena released with their reply, so that nothing of them
+  // stays.
+  static constexpr std::size_t REUSED_MESSAGE_BYTES = 4096;
+
 private:
+  // Parses, runs and answers one command in the two messages given.
+  void run_(const unsigned char* in, std::size_t size, RemoteApi::Command& command, RemoteApi::Response& response,
+            std::vector<unsigned char>& out, unsigned int clientId, double time);
   // `size`: the response's ByteSizeLong, computed just before (its parts' sizes cached).
   void serialize_(const RemoteApi::Response& response, std::size_t size, std::vector<unsigned char>& out) const;
   void internalError_(const std::string& message, std::vector<unsigned char>& out) const;
@@ -116,6 +129,9 @@ private:
   std::vector<std::unique_ptr<MessageProcessorInterface>> processors_;
   ConfigurationProcessor* configuration_ = nullptr;
   std::unique_ptr<RemoteApi::Response> okResponse_;
+  std::unique_ptr<RemoteApi::Command> command_;    // for small commands
+  std::unique_ptr<RemoteApi::Response> response_;  // their replies
+  bool running_ = false;  // a command runs (one a body runs meanwhile gets messages of its own)
   IdMaps idMaps_;
   std::shared_ptr<AbstractCommandObserver> observer_;
   std::vector<char> arenaBlock_;  // the first block of each message's arena

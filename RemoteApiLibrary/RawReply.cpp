@@ -2,15 +2,7 @@
 
 namespace RemoteApiLibrary {
 
-namespace {
-thread_local RawReply* openReply = nullptr;
-}  // namespace
-
-RawReply::RawReply(std::vector<unsigned char>& out) : out_(out), previous_(openReply) { openReply = this; }
-
-RawReply::~RawReply() { openReply = previous_; }
-
-RawReply* RawReply::open() { return openReply; }
+thread_local RawReply* RawReply::open_ = nullptr;
 
 void RawReply::start(std::size_t size)
 {

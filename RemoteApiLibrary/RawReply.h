@@ -19,13 +19,13 @@ namespace RemoteApiLibrary {
 class RawReply {
 public:
   // Opens the scope of this thread over `out`.
-  explicit RawReply(std::vector<unsigned char>& out);
-  ~RawReply();
+  explicit RawReply(std::vector<unsigned char>& out) : out_(out), previous_(open_) { open_ = this; }
+  ~RawReply() { open_ = previous_; }
   RawReply(const RawReply&) = delete;
   RawReply& operator=(const RawReply&) = delete;
 
   // The scope open on this thread; null when none.
-  static RawReply* open();
+  static RawReply* open() { return open_; }
 
   // Starts the reply over: emptied, with room for `size` bytes, which the
   // caller then appends in order (no byte is written twice); marks the reply
@@ -35,6 +35,8 @@ public:
   bool written() const { return written_; }
 
 private:
+  static thread_local RawReply* open_;
+
   std::vector<unsigned char>& out_;
   RawReply* previous_;
   bool written_ = false;

@@ -199,14 +199,25 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
   unsigned int count = 0;
   unsigned int frames = 0;
 
-  if (!response_.empty()) {
-    const UTILS::ConnectionState resent = stream_->sendResponse(responseSequence_, response_);
+  // Responses held by the last poll go first; no command is read while any is held.
+  if (stream_->queuedResponses() > 0) {
+    const UTILS::ConnectionState resent = stream_->sendQueuedResponses();
     if (resent != UTILS::CONNECTION_OK) {
       endPending_(status, resent, count);
       return frames;
     }
-    response_.clear();
   }
+  // Queues a response; a full burst goes out at once. False when it could not.
+  const auto answer = [&](std::uint16_t sequence) {
+    stream_->queueResponse(sequence, response_);
+    if (stream_->queuedResponses() < RESPONSE_BURST)
+      return true;
+    const UTILS::ConnectionState sent = stream_->sendQueuedResponses();
+    if (sent == UTILS::CONNECTION_OK)
+      return true;
+    endPending_(status, sent, count);
+    return false;
+  };
 
   bool refusalReported = false;
   UTILS::ConnectionState result = UTILS::CONNECTION_BLOCKED;
@@ -217,7 +228,9 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
     }
     std::uint16_t sequence = 0;
     bool hasSequence = false;
-    result = stream_->getMessage(sequence, payload_, &hasSequence);
+    const unsigned char* payload = nullptr;
+    std::size_t size = 0;
+    result = stream_->getMessage(sequence, payload, size, &hasSequence);
     if (result == UTILS::CONNECTION_MULTIPART_MESSAGE || result == UTILS::CONNECTION_MESSAGE_TOO_LARGE) {
       const char* text = (result == UTILS::CONNECTION_MULTIPART_MESSAGE) ? MESSAGE_NOT_ONE_PART : MESSAGE_TOO_LARGE;
       if (!refusalReported && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
@@ -228,13 +241,8 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
       ++frames;
       if (hasSequence && processor_->returnResponses()) {
         processor_->refuse(text, response_);
-        responseSequence_ = sequence;
-        const UTILS::ConnectionState sent = stream_->sendResponse(sequence, response_);
-        if (sent != UTILS::CONNECTION_OK) {
-          endPending_(status, sent, count);
+        if (!answer(sequence))
           return frames;
-        }
-        response_.clear();
       }
       continue;
     }
@@ -245,23 +253,22 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
     countMissed_(status, sequence);
     lastSequence_ = sequence;
     status.lastMessageId = sequence;
-    processor_->execute(payload_, response_, status.clientId, now);
+    processor_->execute(payload, size, response_, status.clientId, now);  // read in place
     ++count;
-    if (processor_->returnResponses()) {
-      responseSequence_ = sequence;
-      const UTILS::ConnectionState sent = stream_->sendResponse(sequence, response_);
-      if (sent != UTILS::CONNECTION_OK) {
-        endPending_(status, sent, count);
-        return frames;
-      }
+    if (processor_->returnResponses() && !answer(sequence))
+      return frames;
+  }
+  if (stream_->queuedResponses() > 0) {
+    const UTILS::ConnectionState sent = stream_->sendQueuedResponses();
+    if (sent != UTILS::CONNECTION_OK) {
+      endPending_(status, sent, count);
+      return frames;
     }
-    response_.clear();
   }
   status.responsePending = false;
   status.lastReturnCode = translateCodes(result);
   status.messageRate = rate_->update(count);
   status.lastReceiveTime = lastReceiveTime_;
-  response_.clear();
   return frames;
 }
 

@@ -90,6 +90,11 @@ public:
 
   // The window of the rate calculator, in polls.
   static constexpr unsigned int RATE_WINDOW = 100;
+  // Responses go to the stream in bursts of up to this many (and at the end of
+  // each poll): its I/O thread then wakes once for a burst, not once for each
+  // response. A burst that cannot be sent whole is held, and the next poll sends
+  // it before it reads a command.
+  static constexpr std::size_t RESPONSE_BURST = 64;
 
   Server(zmq::context_t& context, const std::string& address, unsigned short commandPort,
          unsigned short responsePort, const PackageProcessorFactory& packages = {});
@@ -125,9 +130,7 @@ private:
   std::unique_ptr<RateCalculator> rate_;
   double lastReceiveTime_ = 0.0;
   std::uint16_t lastSequence_ = 0;
-  std::vector<unsigned char> response_;  // held between polls only when it could not be sent
-  std::uint16_t responseSequence_ = 0;   // the number the held response goes under
-  std::vector<unsigned char> payload_;
+  std::vector<unsigned char> response_;  // the response of the command executed last
   std::vector<std::shared_ptr<MessageObserver>> observers_;
 };
 

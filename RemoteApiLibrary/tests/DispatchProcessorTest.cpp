@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "RemoteApiLibrary/CommandTable.h"
 #include "RemoteApiLibrary/ConfigurationProcessor.h"
 #include "RemoteApiLibrary/MessageProcessor.h"
+#include "RemoteApiLibrary/PIDataProcessor.h"
+#include "RemoteApiLibrary/data/DataCommands.h"
 #include "RemoteApiLibrary/tests/DispatchTestSupport.h"
 
 namespace {
@@ -158,6 +161,115 @@ TEST_F(MessageProcessorTest, AnEmptyObserverDoesNothing)
   processor_->setObserver(nullptr);
   EXPECT_EQ(RemoteApi::RETURN_OK, runConfiguration([](auto& c) { c.set_logtofile("run.raf"); }).response().returncode());
   EXPECT_TRUE(observer_->logFiles.empty());
+}
+
+TEST_F(MessageProcessorTest, EachReplyAndEachCommandStartsEmpty)
+{
+  // Small commands reuse the processor's messages, larger ones an arena of their
+  // own: nothing of one command or its reply reaches the next, either way.
+  processor_ = std::make_unique<MessageProcessor>(RemoteApiTest::testPackages(RemoteApiTest::TestDataProcessor::PLATFORM_ID));
+  processor_->setObserver(observer_);
+  RemoteApi::Command data;
+  data.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name("p");
+  RemoteApi::Command large = data;
+  large.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name(
+      std::string(MessageProcessor::REUSED_MESSAGE_BYTES, 'n'));
+  RemoteApi::Command timeout;
+  timeout.mutable_configuration()->set_timeout(30);
+  RemoteApi::Response ok;
+  ok.mutable_response()->set_returncode(RemoteApi::RETURN_OK);
+  RemoteApi::Response platform;
+  platform.mutable_pidata()->mutable_platform()->set_uniqueid(7);
+  RemoteApi::Response invalid;
+  invalid.mutable_response()->set_returncode(RemoteApi::RETURN_INVALID_MESSAGE);
+  invalid.mutable_response()->set_description("The message is invalid, most likely missing a required field.");
+  struct Step {
+    Bytes in;
+    const RemoteApi::Response& reply;
+  };
+  const Step steps[] = {{encode(data), platform},  {encode(timeout), ok},    {{0xFF, 0xFF}, invalid},
+                        {encode(timeout), ok},     {encode(large), platform}, {encode(timeout), ok},
+                        {encode(data), platform}};
+  Bytes out(100, 0xEE);  // a longer reply before: only the new one is left
+  for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+    processor_->execute(steps[i].in, out, 1, 0.0);
+    EXPECT_EQ(steps[i].reply.SerializeAsString(), std::string(out.begin(), out.end())) << "step " << i;
+  }
+  // Every command that parsed reached the observer whole.
+  ASSERT_EQ(6u, observer_->commands.size());
+  EXPECT_EQ(encode(timeout), Bytes(observer_->commands[1].command.begin(), observer_->commands[1].command.end()));
+  EXPECT_EQ(encode(large), Bytes(observer_->commands[3].command.begin(), observer_->commands[3].command.end()));
+  EXPECT_EQ(encode(data), Bytes(observer_->commands[5].command.begin(), observer_->commands[5].command.end()));
+}
+
+// A body that runs another command through its own processor while it runs:
+// "outer..." platforms run an "inner..." one first and answer id 1, others answer 2.
+class NestingProcessor : public RemoteApiLibrary::MessageProcessorInterface {
+public:
+  int execute(const RemoteApi::Command& command, RemoteApi::Response& response, RemoteApiLibrary::IdMaps&) override
+  {
+    if (!command.has_pidata())
+      return 1;
+    const std::string name = command.pidata().platform().create().header().name();
+    if (name.rfind("outer", 0) == 0) {
+      RemoteApi::Command nested;
+      // As large as the outer one: a small outer runs a small inner, a large a large.
+      nested.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name("inner" + name.substr(5));
+      processor->execute(encode(nested), inner, 0, 0);
+      names.push_back(command.pidata().platform().create().header().name());  // the outer command, intact
+    }
+    response.mutable_pidata()->mutable_platform()->set_uniqueid(name.rfind("outer", 0) == 0 ? 1 : 2);
+    return 0;
+  }
+  MessageProcessor* processor = nullptr;
+  Bytes inner;
+  std::vector<std::string> names;
+};
+
+TEST(MessageProcessorNestingTest, ACommandRunWhileAnotherRunsHasMessagesOfItsOwn)
+{
+  auto nesting = std::make_unique<NestingProcessor>();
+  NestingProcessor& body = *nesting;
+  RemoteApiLibrary::PackageProcessors packages;
+  packages.data = std::move(nesting);
+  MessageProcessor processor(std::move(packages));
+  body.processor = &processor;
+  RemoteApi::Response two;
+  two.mutable_pidata()->mutable_platform()->set_uniqueid(2);
+  for (const std::string& name : {std::string("outer"), "outer" + std::string(MessageProcessor::REUSED_MESSAGE_BYTES, 'x')}) {
+    RemoteApi::Command outer;
+    outer.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name(name);
+    Bytes reply;
+    processor.execute(encode(outer), reply, 0, 0);
+    EXPECT_EQ(1u, decodeResponse(reply).pidata().platform().uniqueid()) << name.size();
+    EXPECT_EQ(two.SerializeAsString(), std::string(body.inner.begin(), body.inner.end())) << name.size();
+    ASSERT_FALSE(body.names.empty());
+    EXPECT_EQ(name, body.names.back());
+  }
+}
+
+TEST(PIDataProcessorTest, EachTableIsOfferedTheCommandsOfItsOwnPart)
+{
+  // Each part of `piData` set alone: exactly one table's part is present, and it
+  // is that table's own.
+  const auto& tables = RemoteApiLibrary::dataStoreTables();
+  const google::protobuf::Descriptor* type = RemoteApi::PIData::Command::descriptor();
+  unsigned int reached = 0;
+  for (int f = 0; f < type->field_count(); ++f) {
+    RemoteApi::Command command;
+    RemoteApi::PIData::Command* data = command.mutable_pidata();
+    data->GetReflection()->MutableMessage(data, type->field(f));
+    const unsigned int parts = RemoteApiLibrary::PIDataProcessor::presentParts(command);
+    ASSERT_EQ(1, __builtin_popcount(parts)) << type->field(f)->name();
+    const int bit = __builtin_ctz(parts);
+    ASSERT_LT(static_cast<std::size_t>(bit), tables.size());
+    for (std::size_t t = 0; t < tables.size(); ++t)
+      EXPECT_EQ(static_cast<int>(t) == bit, tables[t]->commandOf(command) != nullptr)
+          << type->field(f)->name() << ", table " << tables[t]->processorName();
+    reached |= parts;
+  }
+  EXPECT_EQ((1u << tables.size()) - 1, reached);
+  EXPECT_EQ(0u, RemoteApiLibrary::PIDataProcessor::presentParts(RemoteApi::Command()));
 }
 
 TEST(MessageProcessorInterfaceTest, SetErrorCodeOverwritesBothAndTouchesNothingElse)

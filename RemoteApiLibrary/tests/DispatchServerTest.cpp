@@ -159,6 +159,37 @@ TEST_F(ServerTest, ABlockedReplyIsSentFirstUnderItsOwnNumber)
   EXPECT_EQ(2, status_.lastMessageId);
 }
 
+TEST_F(ServerTest, HeldBurstsGoFirstAndEveryReplyKeepsItsOrder)
+{
+  // Nobody takes replies yet: a poll executes at most a burst of commands, then
+  // holds their replies and reads nothing more until they are sent.
+  constexpr std::uint16_t COMMANDS = 3 * Server::RESPONSE_BURST + 5;
+  for (std::uint16_t n = 0; n < COMMANDS; ++n)
+    RemoteApiTest::sendRaw(push_, RemoteApiTest::frame(n));
+  ASSERT_TRUE(pumpUntil([&] { return status_.responsePending; }));
+  const std::uint16_t executed = status_.lastMessageId;
+  EXPECT_LT(executed, Server::RESPONSE_BURST);
+  server_->processMessages(status_);
+  EXPECT_TRUE(status_.responsePending);
+  EXPECT_EQ(executed, status_.lastMessageId);
+
+  connectResponses();
+  std::vector<std::uint16_t> numbers;
+  ASSERT_TRUE(pumpUntil([&] {
+    Bytes reply;
+    while (RemoteApiTest::receiveRaw(pull_, reply, 0)) {
+      EXPECT_LE(2u, reply.size());
+      numbers.push_back(static_cast<std::uint16_t>(reply[0] << 8 | reply[1]));
+    }
+    return numbers.size() >= COMMANDS;
+  }));
+  ASSERT_EQ(COMMANDS, numbers.size());
+  for (std::uint16_t n = 0; n < COMMANDS; ++n)
+    EXPECT_EQ(n, numbers[n]);
+  EXPECT_FALSE(status_.responsePending);
+  EXPECT_EQ(COMMANDS - 1, status_.lastMessageId);
+}
+
 TEST_F(ServerTest, ResponsesOffSendNoFramesAndOnAgainDo)
 {
   connectResponses();

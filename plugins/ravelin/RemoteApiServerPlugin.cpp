@@ -16,6 +16,7 @@
 #include "plugins/ravelin/PluginConstants.h"
 #include "plugins/ravelin/ServerManager.h"
 #include "plugins/ravelin/StatusGui.h"
+#include "standin/notify/korvNotify.h"
 #include "utils/FileBase.h"
 
 namespace RemoteApiPlugin {
@@ -48,10 +49,15 @@ Window* buildWindow(ServerManager& manager, PIGUI::PIIcon* icon)
 bool parsePortOption(const std::string& text, unsigned short& port)
 {
   std::uint16_t value = 0;
-  if (text.empty() || !korvCore::isValidNumber(text, value, true))
+  if (text.empty() || !korvCore::isValidNumber(text, value, true) || value == 0)
     return false;
   port = value;
   return true;
+}
+
+std::string badPortText(const std::string& text)
+{
+  return "Remote API: port \"" + text + "\" is not a port number from 1 to 65535; the server is not started.";
 }
 
 RemoteApiServerPlugin::RemoteApiServerPlugin() = default;
@@ -126,9 +132,16 @@ void RemoteApiServerPlugin::startUp_(PIApp::CommandLineArguments const& argument
   PICommon::initializeHotKey(SHOW_DIALOG_ACTION_NAME, PICommon::parseAccelerator("x"));
   PICommon::initializeHotKey(SHOW_STATUSGUI_ACTION_NAME, PICommon::parseAccelerator("Ctrl-x"));
 
+  // A port that is given must be one: a server on another port than the one
+  // asked for would be found by nobody (or by the wrong clients).
+  const std::string portText = arguments.optionValue("port");
   unsigned short port = ServerManager::DEFAULT_DISCOVERY_PORT;
-  if (parsePortOption(arguments.optionValue("port"), port))
+  const bool portValid = portText.empty() || parsePortOption(portText, port);
+  if (portValid)
     serverManager_->setDiscoveryPort(port);
+  else if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+    korvNotify::notify(korvNotify::NOTIFY_ERROR) << badPortText(portText) << std::endl;
+  // Loopback unless an interface is named.
   const std::string iface = arguments.optionValue("iface");
   if (!iface.empty())
     serverManager_->setIface(iface);
@@ -136,7 +149,7 @@ void RemoteApiServerPlugin::startUp_(PIApp::CommandLineArguments const& argument
   // started.
   const std::string logDir = arguments.optionValue("logDir");
   serverManager_->setLogDirectory(!logDir.empty() ? logDir : UTILS::getCurrentDirectory());
-  if (arguments.isOptionSet("autoStart"))
+  if (arguments.isOptionSet("autoStart") && portValid)
     serverManager_->start();
 }
 

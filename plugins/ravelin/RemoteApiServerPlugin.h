@@ -71,9 +71,11 @@ private:
   bool enabled_ = true;
 };
 
-// The discovery port a "port" option gives: a whole number from 0 to 65535 (a
+// The discovery port a "port" option gives: a whole number from 1 to 65535 (a
 // leading plus allowed); false for anything else.
 bool parsePortOption(const std::string& text, unsigned short& port);
+// The refusal of a "port" option that gives no port.
+std::string badPortText(const std::string& text);
 
 }  // namespace RemoteApiPlugin
 

@@ -118,7 +118,7 @@ int ServerManager::ConnectRequestHandler::open(const RemoteApi::Connection::Open
                                                RemoteApi::Connection::ClientPorts& ports,
                                                RemoteApi::ReturnCodeOnlyResponse& refusal)
 {
-  const bool full = manager_->clients_.size() >= manager_->maxSessions_;
+  const bool full = manager_->openSessionCount() >= manager_->maxSessions_;
   ServerHandle* handle = full ? nullptr : manager_->createServer_(request);
   if (handle == nullptr) {
     ports.set_commandport(0);
@@ -191,6 +191,7 @@ int ServerManager::stop()
     clients_.erase(clients_.begin());
     fireDeletingServer_(*handle);
   }
+  closing_.clear();
   nextFirstClient_ = 0;
   passCutShort_ = false;
   lastFrame_ = {};
@@ -218,8 +219,10 @@ int ServerManager::processMessages()
   const std::size_t count = clients_.size();
   passCutShort_ = false;
   if (count > 0) {
+    // In the order the sessions opened; after a pass cut short, from the first
+    // session it left out, so that a busy session cannot starve the later ones.
     const std::size_t first = nextFirstClient_ % count;
-    nextFirstClient_ = (first + 1) % count;
+    nextFirstClient_ = 0;
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t index = (first + k) % count;
       if (k > 0 && std::chrono::steady_clock::now() >= deadline) {
@@ -261,6 +264,9 @@ void ServerManager::removeClient_(std::size_t index, const char* why)
   clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(index));
   if (nextFirstClient_ > index)
     --nextFirstClient_;
+  const auto waiting = std::find(closing_.begin(), closing_.end(), handle.get());
+  if (waiting != closing_.end())
+    closing_.erase(waiting);
   if (why != nullptr)
     report(korvNotify::NOTIFY_WARN, "Disconnecting client " + std::to_string(handle->clientId()) + ": " + why);
   else
@@ -328,12 +334,26 @@ int ServerManager::closeClient_(const RemoteApi::Connection::CloseConnection& re
     return 1;
   }
   report(korvNotify::NOTIFY_DEBUG_INFO, "Remote API client " + client + " has requested a close.");
-  for (const auto& handle : clients_)
-    if (handle->clientId() == request.closeclientid()) {
-      handle->setClosePending();
-      reply.set_returncode(RemoteApi::RETURN_OK);
-      return 0;
+  const auto found = std::find_if(clients_.begin(), clients_.end(), [&](const std::unique_ptr<ServerHandle>& handle) {
+    return handle->clientId() == request.closeclientid();
+  });
+  if (found != clients_.end()) {
+    ServerHandle* handle = found->get();
+    if (!handle->isClosePending()) {
+      // The session stops counting as open now; the waiting ones are bounded on
+      // their own, the one that has waited longest going first.
+      while (!closing_.empty() && closing_.size() >= maxClosingSessions_) {
+        const ServerHandle* oldest = closing_.front();
+        disconnectClient(oldest);
+        if (!closing_.empty() && closing_.front() == oldest)
+          closing_.pop_front();  // no session any more
+      }
+      closing_.push_back(handle);
     }
+    handle->setClosePending();
+    reply.set_returncode(RemoteApi::RETURN_OK);
+    return 0;
+  }
   reply.set_description("Client ID not found.");
   reply.set_returncode(RemoteApi::RETURN_INVALID_ARGUMENTS);
   return 1;
@@ -346,6 +366,7 @@ unsigned short ServerManager::discoveryPort() const { return discoveryPort_; }
 std::uint32_t ServerManager::serverId() const { return serverId_; }
 const RemoteApiLibrary::ServerStatus* ServerManager::serverStatus() const { return status_.get(); }
 std::size_t ServerManager::clientCount() const { return clients_.size(); }
+std::size_t ServerManager::openSessionCount() const { return clients_.size() - closing_.size(); }
 
 void ServerManager::getClients(std::vector<const ServerHandle*>& clients) const
 {
@@ -449,6 +470,7 @@ int ServerManager::loadFile(std::istream& stream)
 }
 
 void ServerManager::setMaxSessions(std::size_t sessions) { maxSessions_ = sessions; }
+void ServerManager::setMaxClosingSessions(std::size_t sessions) { maxClosingSessions_ = sessions; }
 
 void ServerManager::setPackageProcessorFactory(RemoteApiLibrary::PackageProcessorFactory factory)
 {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <istream>
 #include <memory>
 #include <string>
@@ -95,10 +96,18 @@ public:
   };
 
   static constexpr unsigned short DEFAULT_DISCOVERY_PORT = 8482;
-  // The most sessions open at once; an open request beyond is refused.
+  // The interface a new manager listens on: loopback only. Clients on other
+  // machines need an interface named with setIface ("*" for every one).
+  static constexpr const char* DEFAULT_INTERFACE = "127.0.0.1";
+  // The most sessions open at once; an open request beyond is refused. A
+  // session that asked to close no longer counts.
   static constexpr std::size_t MAX_SESSIONS = 64;
-  // A polling pass stops reading commands after this long; the remaining
-  // sessions wait for the next pass, which begins with the next session.
+  // The most sessions that asked to close and wait out CLOSE_PENDING_SECONDS
+  // (still polled, so late commands are answered); a close request beyond drops
+  // the one that has waited longest at once.
+  static constexpr std::size_t MAX_CLOSING_SESSIONS = 64;
+  // A polling pass stops reading commands after this long; the next pass begins
+  // with the first session left out, then the others in order.
   static constexpr std::chrono::milliseconds PASS_BUDGET{8};
   // How long after the last frame the server still counts as busy.
   static constexpr std::chrono::milliseconds BUSY_HOLD{10};
@@ -130,7 +139,10 @@ public:
   unsigned short discoveryPort() const;
   std::uint32_t serverId() const;
   const RemoteApiLibrary::ServerStatus* serverStatus() const;
+  // Every session, open or waiting out its close.
   std::size_t clientCount() const;
+  // The sessions that did not ask to close: what MAX_SESSIONS limits.
+  std::size_t openSessionCount() const;
   void getClients(std::vector<const ServerHandle*>& clients) const;
   void disconnectClient(const ServerHandle* handle);
   void processAppEvent(PIApplicationEvents_t event, void* data);
@@ -152,9 +164,10 @@ public:
   int loadFile(const std::string& fileName);
   int loadFile(std::istream& stream);
 
-  // For tests: the cap on sessions, and the package processors of every new
-  // session's (and replay's) message processor.
+  // For tests: the caps on open and on closing sessions, and the package
+  // processors of every new session's (and replay's) message processor.
   void setMaxSessions(std::size_t sessions);
+  void setMaxClosingSessions(std::size_t sessions);
   void setPackageProcessorFactory(RemoteApiLibrary::PackageProcessorFactory factory);
 
 private:
@@ -171,13 +184,14 @@ private:
   std::unique_ptr<zmq::context_t> context_;
   std::unique_ptr<RemoteApiLibrary::DiscoveryServer> discovery_;
   std::unique_ptr<RemoteApiLibrary::ServerStatus> status_;
-  std::string iface_ = "*";
+  std::string iface_ = DEFAULT_INTERFACE;
   unsigned short discoveryPort_ = DEFAULT_DISCOVERY_PORT;
   bool running_ = false;
-  std::vector<std::unique_ptr<ServerHandle>> clients_;
+  std::vector<std::unique_ptr<ServerHandle>> clients_;  // in the order they opened
+  std::deque<const ServerHandle*> closing_;  // the close-pending ones, in the order they asked
   unsigned int nextClientId_ = 1;
   double nextInactivityCheck_ = 0.0;
-  std::size_t nextFirstClient_ = 0;  // where the next pass begins
+  std::size_t nextFirstClient_ = 0;  // where the next pass begins: 0 unless the last one was cut short
   bool passCutShort_ = false;  // the last pass left sessions unpolled
   std::chrono::steady_clock::time_point lastFrame_{};  // when a pass last read a frame
   std::shared_ptr<ConnectRequestHandler> handler_;
@@ -185,6 +199,7 @@ private:
   std::vector<std::shared_ptr<Observer>> observers_;
   std::uint32_t serverId_;
   std::size_t maxSessions_ = MAX_SESSIONS;
+  std::size_t maxClosingSessions_ = MAX_CLOSING_SESSIONS;
   RemoteApiLibrary::PackageProcessorFactory packages_;
 };
 

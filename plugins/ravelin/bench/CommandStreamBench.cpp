@@ -8,7 +8,8 @@
 // which stores nothing. Counted: answered commands.
 //
 // RawFrames_<size>: the same frames through a bare ZeroMQ PUSH -> PULL pair on
-// loopback (goal: the plug-in answers at least half the raw rate).
+// loopback (goals: the plug-in answers 100-byte commands at 0.6 of the raw rate,
+// 1 KiB at 0.75 and 16 KiB at 0.5).
 //
 // The longest main-loop pass of each run is reported as "longest_pass_ms" (goal: no
 // pass over 16 ms).
@@ -216,8 +217,9 @@ void RawFrames(benchmark::State& state, std::size_t bytes)
 struct Size {
   const char* name;
   std::size_t bytes;
+  const char* goal;  // against the raw rate
 };
-constexpr Size SIZES[] = {{"100B", 100}, {"1KiB", 1024}, {"16KiB", 16 * 1024}};
+constexpr Size SIZES[] = {{"100B", 100, "0.6"}, {"1KiB", 1024, "0.75"}, {"16KiB", 16 * 1024, "0.5"}};
 
 }  // namespace
 
@@ -228,7 +230,7 @@ int main(int argc, char** argv)
     const std::string raw = std::string("RawFrames_") + size.name;
     benchmark::RegisterBenchmark(server.c_str(), ServerCommands, size.bytes)->UseRealTime()->MinTime(1.0);
     benchmark::RegisterBenchmark(raw.c_str(), RawFrames, size.bytes)->UseRealTime()->MinTime(1.0);
-    benchmark::AddCustomContext("target " + server, raw + " 0.5");
+    benchmark::AddCustomContext("target " + server, raw + " " + size.goal);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -73,7 +73,7 @@ protected:
     RemoteApi::Response reply;
     ASSERT_EQ(0, client->getResponse(sequence, reply, RemoteApiTest::PATIENCE_MS));
     std::string error;
-    ASSERT_FALSE(client->gracefulClose(500, &error)) << error;
+    ASSERT_FALSE(client->gracefulClose(RemoteApiTest::PATIENCE_MS, &error)) << error;
   }
 };
 

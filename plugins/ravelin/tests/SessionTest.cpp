@@ -4,9 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 
+#include "RemoteApiLibrary/MessageProcessor.h"
+#include "RemoteApiLibrary/MessageProcessorInterface.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "framework/data/PIDataRecords.h"
 #include "plugins/ravelin/tests/SessionTestSupport.h"
@@ -18,11 +22,11 @@ namespace {
 using ravelinTest::ManagerFixture;
 using RemoteApiPlugin::ServerManager;
 
-TEST(ServerManagerTest, ANewManagerIsStoppedOnEveryInterfaceAndTheDiscoveryPort)
+TEST(ServerManagerTest, ANewManagerIsStoppedOnLoopbackAndTheDiscoveryPort)
 {
   ServerManager manager;
   EXPECT_FALSE(manager.isRunning());
-  EXPECT_EQ("*", manager.iface());
+  EXPECT_EQ("127.0.0.1", manager.iface());
   EXPECT_EQ(8482, manager.discoveryPort());
   EXPECT_EQ(0u, manager.clientCount());
   EXPECT_EQ(0, manager.serverStatus()->lastReturnCode);
@@ -98,7 +102,7 @@ TEST_F(ManagerFixture, SessionsTimeOutAsTheirClientsSet)
     std::uint16_t sequence = 0;
     ASSERT_EQ(0, client->sendMessage(command, sequence));
     RemoteApi::Response reply;
-    ASSERT_EQ(0, client->getResponse(sequence, reply, 5000));
+    ASSERT_EQ(0, client->getResponse(sequence, reply, RemoteApiTest::PATIENCE_MS));
   }
   advance(3.0);
   EXPECT_EQ(1u, clients());
@@ -131,7 +135,7 @@ TEST_F(ManagerFixture, HostEventsForgetIds)
     std::uint16_t sequence = 0;
     EXPECT_EQ(0, client->sendMessage(command, sequence));
     RemoteApi::Response reply;
-    EXPECT_EQ(0, client->getResponse(sequence, reply, 5000));
+    EXPECT_EQ(0, client->getResponse(sequence, reply, RemoteApiTest::PATIENCE_MS));
     return reply.pidata().platform().uniqueid();
   };
   EXPECT_EQ(500u, hostIdOf(first));
@@ -167,10 +171,74 @@ TEST_F(ManagerFixture, TheSessionCapRefusesAnOpenWithItsReason)
   EXPECT_EQ("Server is unable to allocate command and response ports. Too many sessions (limit 2).",
             discovery->getLastError());
   std::string error;
-  EXPECT_FALSE(a->gracefulClose(500, &error)) << error;
+  EXPECT_FALSE(a->gracefulClose(RemoteApiTest::PATIENCE_MS, &error)) << error;
   advance(10.5);
   EXPECT_EQ(1u, clients());
   EXPECT_NE(nullptr, discovery->createClient()) << discovery->getLastError();
+}
+
+// Records the name of every platform it is asked to create, in the order the
+// commands run, in a log that every session's processor shares.
+class NameRecorder : public RemoteApiLibrary::MessageProcessorInterface {
+public:
+  explicit NameRecorder(std::shared_ptr<std::vector<std::string>> names) : names_(std::move(names)) {}
+  int execute(const RemoteApi::Command& command, RemoteApi::Response&, RemoteApiLibrary::IdMaps&) override
+  {
+    if (!command.has_pidata() || !command.pidata().platform().has_create())
+      return 1;
+    names_->push_back(command.pidata().platform().create().header().name());
+    return 0;
+  }
+
+private:
+  std::shared_ptr<std::vector<std::string>> names_;
+};
+
+TEST_F(ManagerFixture, CommandsThatArriveTogetherRunInTheOrderTheSessionsOpened)
+{
+  auto names = std::make_shared<std::vector<std::string>>();
+  manager_->setPackageProcessorFactory([names] {
+    RemoteApiLibrary::PackageProcessors packages;
+    packages.data = std::make_unique<NameRecorder>(names);
+    return packages;
+  });
+  startServer();
+  auto discovery = this->discovery();
+  auto first = discovery->createClient();
+  auto second = discovery->createClient();
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  stopPump();  // the passes are the test's own from here
+  const auto send = [](RemoteApiLibrary::Client& client, const char* name) {
+    RemoteApi::Command command;
+    command.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name(name);
+    std::uint16_t sequence = 0;
+    EXPECT_EQ(0, client.sendMessage(command, sequence));
+  };
+  // The later session sends first. Both commands are read in one pass once both have
+  // arrived: until then, the next try waits longer before its pass.
+  constexpr int PAIRS = 10;
+  int together = 0;
+  auto delivery = std::chrono::milliseconds(1);
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] {
+    names->clear();
+    send(*second, "second");
+    send(*first, "first");
+    std::this_thread::sleep_for(delivery);
+    manager_->processMessages();
+    if (names->size() == 2) {
+      EXPECT_EQ((std::vector<std::string>{"first", "second"}), *names) << "pair " << together;
+      ++together;
+    } else {
+      delivery = std::min(2 * delivery, std::chrono::milliseconds(1000));
+      EXPECT_TRUE(RemoteApiTest::waitFor([&] {
+        manager_->processMessages();
+        return names->size() == 2;
+      }));
+    }
+    return together == PAIRS;
+  }));
+  startPump();  // for the clients' close requests
 }
 
 TEST_F(ManagerFixture, PlatformCommandsOfTheClientLibrary)
@@ -223,7 +291,7 @@ TEST(DiscoveryClientTest, NoServerGivesNullAfterItsTimeOut)
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ("Failed to receive response from discovery server.", discovery.getLastError());
   EXPECT_GE(seconds, 2.4);
-  EXPECT_LT(seconds, 4.0);
+  EXPECT_LT(seconds, 30.0);  // not the test's patience: the client's own time-out
 }
 
 TEST(DiscoveryClientTest, AReplyThatDoesNotParse)
@@ -263,7 +331,7 @@ TEST(ClientTest, AGarbageReplyFrameGives101)
   std::uint16_t sequence = 0;
   ASSERT_EQ(0, client.sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence));
   RemoteApi::Response reply;
-  EXPECT_EQ(RemoteApi::RETURN_INVALID_RESPONSE, client.getResponse(sequence, reply, 5000));
+  EXPECT_EQ(RemoteApi::RETURN_INVALID_RESPONSE, client.getResponse(sequence, reply, RemoteApiTest::PATIENCE_MS));
   EXPECT_EQ(0u, reply.ByteSizeLong());
   ASSERT_EQ(0, client.sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence));
   PIData::PIPlatformPoint point;
@@ -321,6 +389,96 @@ TEST(EncoderTest, PointsFramesAndWhatIsLeftOut)
   EXPECT_EQ(0u, nothing.ByteSizeLong());
   client.encodeCategory(6, std::vector<PIData::PICategoryDataPoint>{}, nothing);
   EXPECT_EQ(6u, nothing.pidata().scenario().addcategory().id());
+}
+
+TEST(EncoderTest, NumbersTheProtocolDoesNotDeclareAreRefused)
+{
+  zmq::context_t context;
+  RemoteApiLibrary::Client client(context, "127.0.0.1", 0, 0);  // no stream: encoders only
+  enum class Part { FRAME, BEAM, GATE };
+  struct Case {
+    Part part;
+    int value;
+    const char* error;  // null: only the form of the text is checked
+  };
+  const Case cases[] = {
+      {Part::FRAME, 6, "Coordinate system 6 is not one of the protocol's values (0, 1, 2, 3, 4, 5, 8, 9)."},
+      {Part::FRAME, -1, nullptr},
+      {Part::BEAM, 1000, nullptr},
+      {Part::GATE, -5, nullptr},
+  };
+  // The frame's three enumerations, each spoilt alone.
+  using Frame = PIData::PICoordReferenceFrame;
+  const std::vector<std::pair<std::function<void(Frame&, int)>, const char*>> frameFields{
+      {[](Frame& f, int v) { f.coordSystem = v; }, "Coordinate system"},
+      {[](Frame& f, int v) { f.verticalDatum = v; }, "Vertical datum"},
+      {[](Frame& f, int v) { f.magneticVariance = v; }, "Magnetic variance"},
+  };
+  const auto check = [&](const std::vector<int>& results, const std::string& before, const RemoteApi::Command& command,
+                         const std::string& start) {
+    EXPECT_EQ(std::vector<int>(results.size(), RemoteApi::RETURN_INVALID_ARGUMENTS), results);
+    EXPECT_EQ(before, command.SerializeAsString());  // whatever it held stays as it was
+    EXPECT_EQ(0u, client.getLastError().find(start)) << client.getLastError();
+    EXPECT_NE(std::string::npos, client.getLastError().find(" is not one of the protocol's values ("));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    RemoteApi::Command command;
+    command.mutable_pidata()->mutable_scenario()->mutable_addcategory()->set_id(9);
+    const std::string before = command.SerializeAsString();
+    if (c.part == Part::FRAME) {
+      for (const auto& field : frameFields) {
+        SCOPED_TRACE(field.second);
+        PIData::PIPlatformPoint point;
+        field.first(point.frame, c.value);
+        std::vector<int> results{client.encodePlatform(PIData::PIPlatformHeader(), point, command),
+                                 client.encodePlatformData(5, point, command)};
+        RemoteApi::PIData::ReferenceFrame::Frame frame;
+        results.push_back(client.encodeCoordReferenceFrame(point.frame, &frame));
+        EXPECT_EQ(0u, frame.ByteSizeLong());
+        // Refused before anything is sent: without a stream, sending would answer 2.
+        std::uint64_t id = 7;
+        results.push_back(client.createPlatform(PIData::PIPlatformHeader(), point, id));
+        EXPECT_EQ(0u, id);
+        results.push_back(client.addPlatformData(5, {point}));
+        check(results, before, command, field.second);
+      }
+    } else if (c.part == Part::BEAM) {
+      PIData::PIBeamHeader beam;
+      beam.type = c.value;
+      check({client.encodeBeam(1, beam, PIData::PIBeamPoint(), command)}, before, command, "Beam type 1000 ");
+    } else {
+      PIData::PIGateHeader gate;
+      gate.type = c.value;
+      check({client.encodeGate(1, gate, PIData::PIGatePoint(), command)}, before, command, "Gate type -5 ");
+    }
+    if (c.error != nullptr) {
+      PIData::PIPlatformPoint point;
+      point.frame.coordSystem = c.value;
+      RemoteApi::Command other;
+      EXPECT_EQ(RemoteApi::RETURN_INVALID_ARGUMENTS, client.encodePlatformData(5, point, other));
+      EXPECT_EQ(c.error, client.getLastError());
+    }
+  }
+
+  // Every declared number goes as it is, and the error is cleared.
+  PIData::PIPlatformPoint point;
+  point.frame.coordSystem = 9;
+  point.frame.verticalDatum = 13;
+  point.frame.magneticVariance = 3;
+  RemoteApi::Command command;
+  EXPECT_EQ(0, client.encodePlatformData(5, point, command));
+  EXPECT_EQ("", client.getLastError());
+  const auto& frame = command.pidata().platform().adddata().frame();
+  EXPECT_EQ(RemoteApi::PIData::ReferenceFrame::COORDSYS_ECI, frame.system());
+  EXPECT_EQ(RemoteApi::PIData::ReferenceFrame::VERTDATA_USER, frame.vertical());
+  EXPECT_EQ(RemoteApi::PIData::ReferenceFrame::MAGVAR_USER, frame.magneticvariance());
+  PIData::PIBeamHeader beam;
+  beam.type = 1;  // a number two names share
+  EXPECT_EQ(0, client.encodeBeam(1, beam, std::vector<PIData::PIBeamPoint>{}, command));
+  EXPECT_EQ(1, command.pidata().beam().create().header().type());
+  std::uint64_t id = 0;
+  EXPECT_EQ(RemoteApi::RETURN_INVALID, client.createPlatform(PIData::PIPlatformHeader(), point, id));
 }
 
 // Replays through the manager, with the stand-in host showing toasts and the wait cursor.

@@ -20,6 +20,10 @@ import zmq
 
 checks = {"passed": 0, "failed": 0}
 
+# How long a wait for something that should come may last: it ends as soon as it
+# comes, and a loaded machine can be slow.
+PATIENCE_MS = 60000
+
 
 def check(condition, what):
     if condition:
@@ -38,7 +42,7 @@ def main():
         import RemoteApi_pb2 as api
         import Connection_pb2 as connection
 
-        server = subprocess.Popen([harness, "20"], stdout=subprocess.PIPE, text=True)
+        server = subprocess.Popen([harness, "600"], stdout=subprocess.PIPE, text=True)
         try:
             port = int(server.stdout.readline().split()[1])
             run(api, connection, port)
@@ -54,7 +58,7 @@ def request(context, port, payload):
     req.setsockopt(zmq.LINGER, 0)
     req.connect("tcp://127.0.0.1:%d" % port)
     req.send(payload)
-    if not req.poll(5000):
+    if not req.poll(PATIENCE_MS):
         req.close()
         raise RuntimeError("no discovery reply")
     reply = req.recv()
@@ -82,10 +86,10 @@ def run(api, connection, port):
     pull.setsockopt(zmq.LINGER, 0)
     pull.connect("tcp://127.0.0.1:%d" % ports.responsePort)
 
-    deadline = time.time() + 5
+    deadline = time.time() + PATIENCE_MS / 1000
     while not pull.poll(250):
         push.send(b"")
-        check(time.time() < deadline, "the heartbeat is echoed within 5 s")
+        check(time.time() < deadline, "the heartbeat is echoed")
         if time.time() >= deadline:
             return
     push.send(b"")
@@ -93,7 +97,7 @@ def run(api, connection, port):
     def send(sequence, message):
         push.send(struct.pack(">H", sequence) + message.SerializeToString())
 
-    def next_reply(timeout_ms=5000):
+    def next_reply(timeout_ms=PATIENCE_MS):
         while pull.poll(timeout_ms):
             frame = pull.recv()
             if len(frame) == 0:

@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
+#include "standin/notify/korvNotify.h"
 
 namespace
 {
@@ -143,11 +147,12 @@ protected:
     core().runDueTimeouts();
     plugin_->Callback();
   }
-  // Passes (with a real millisecond between them) until `done`, at most 10 s.
+  // Passes (with a real millisecond between them) until `done`, at most the
+  // patience of the tests (a loaded machine under a sanitizer can be slow).
   template <class F>
   bool pumpUntil(F done)
   {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(RemoteApiTest::PATIENCE_MS);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end)
         return false;
@@ -156,6 +161,8 @@ protected:
     }
     return true;
   }
+  // Main-loop passes until the future is ready (its task waits at most the
+  // patience of the tests too).
   template <class T>
   T pumpFor(std::future<T> future)
   {
@@ -172,6 +179,7 @@ protected:
     discovery->setDescription(description);
     discovery->setHostname("peer-host");
     discovery->setIpAddress("127.0.0.1");
+    discovery->setTimeout(RemoteApiTest::PATIENCE_MS);
     auto client = pumpFor(std::async(std::launch::async, [discovery] { return discovery->createClient(); }));
     EXPECT_NE(nullptr, client);
     clients_.push_back(std::move(client));
@@ -189,7 +197,7 @@ protected:
       return;
     const int code = pumpFor(std::async(std::launch::async, [client, sequence] {
       RemoteApi::Response reply;
-      return client->getResponse(sequence, reply, 5000);
+      return client->getResponse(sequence, reply, RemoteApiTest::PATIENCE_MS);
     }));
     EXPECT_EQ(0, code);
   }
@@ -316,19 +324,83 @@ TEST_F(RavelinPlugin, PortOptionAndInterface)
   struct Case
   {
     const char* port;
-    int expected;
+    int expected;  // 0: refused
   };
-  for (const Case& c : {Case{"9000", 9000}, Case{"+9000", 9000}, Case{"70000", 8482}, Case{"-1", 8482},
-                        Case{"9000x", 8482}, Case{"", 8482}}) {
+  for (const Case& c : {Case{"9000", 9000}, Case{"+9000", 9000}, Case{"65535", 65535}, Case{"", 8482},
+                        Case{"70000", 0}, Case{"-1", 0}, Case{"9000x", 0}, Case{"abc", 0}, Case{"0", 0}})
+  {
     SCOPED_TRACE(c.port);
+    korvNotify::CaptureSink sink;
     makeHost(korvStandin::Application::Korvid);
-    ASSERT_EQ(0, start({{"port", c.port}, {"iface", "10.1.2.3"}}));
+    // Refused ports also with autoStart: no server on a port nobody asked for.
+    std::map<std::string, std::string> options{{"port", c.port}, {"iface", "10.1.2.3"}};
+    if (c.expected == 0)
+      options["autoStart"] = "";
+    ASSERT_EQ(0, start(options));
+    const std::string refusal = "Remote API: port \"" + std::string(c.port) +
+                                "\" is not a port number from 1 to 65535; the server is not started.";
+    const auto messages = sink.messages();
+    const bool refused = std::any_of(messages.begin(), messages.end(), [&](const korvNotify::Message& m) {
+      return m.severity == korvNotify::NOTIFY_ERROR && m.text == refusal;
+    });
+    EXPECT_EQ(c.expected == 0, refused);
+    EXPECT_FALSE(plugin_->serverManager()->isRunning());
+    pass();
+    EXPECT_EQ(0u, pendingTimeouts());
     ASSERT_EQ(0, view().actions().execute(SHOW_DIALOG));
-    EXPECT_EQ(c.expected, gui().widgets().valueInt(*widget(control(WidgetKind::Spinner))));
-    // An interface the machine does not list shows as "Any/All".
+    EXPECT_EQ(c.expected == 0 ? 8482 : c.expected, gui().widgets().valueInt(*widget(control(WidgetKind::Spinner))));
+    // Any non-empty interface reaches the manager as given; one the machine does not
+    // list shows as "Any/All".
+    EXPECT_EQ("10.1.2.3", plugin_->serverManager()->iface());
     EXPECT_EQ(0, gui().widgets().valueInt(*widget(control(WidgetKind::OptionMenu))));
     stop();
   }
+}
+
+namespace
+{
+// Whether another address of the loopback network can take the port: not when
+// the server listens on every interface.
+bool portFreeOn127_0_0_2(unsigned short port)
+{
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(0x7F000002);
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+}
+}  // namespace
+
+TEST_F(RavelinPlugin, ListensOnLoopbackUnlessAnInterfaceIsNamed)
+{
+  korvNotify::CaptureSink sink;
+  port_ = RemoteApiTest::freeLoopbackPort();
+  ASSERT_EQ(0, start({{"autoStart", ""}, {"port", std::to_string(port_)}, {"logDir", dir_}}));
+  ASSERT_TRUE(plugin_->serverManager()->isRunning());
+  EXPECT_EQ("127.0.0.1", plugin_->serverManager()->iface());
+  const std::string bound = "Successfully bound Remote API Connection Server to tcp://127.0.0.1:" + std::to_string(port_);
+  const auto messages = sink.messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const korvNotify::Message& m) { return m.text == bound; }));
+  EXPECT_TRUE(portFreeOn127_0_0_2(port_));
+  // The sessions' ports too.
+  RemoteApiLibrary::Client* client = connect();
+  ASSERT_NE(nullptr, client);
+  EXPECT_TRUE(portFreeOn127_0_0_2(client->commandPort()));
+  EXPECT_TRUE(portFreeOn127_0_0_2(client->responsePort()));
+  // The control window shows the loopback entry.
+  ASSERT_EQ(0, view().actions().execute(SHOW_DIALOG));
+  EXPECT_EQ(1, gui().widgets().valueInt(*widget(control(WidgetKind::OptionMenu))));
+  clients_.clear();
+  stop();
+
+  // "*" names every interface.
+  makeHost(korvStandin::Application::Korvid);
+  ASSERT_EQ(0, start({{"autoStart", ""}, {"port", std::to_string(port_)}, {"iface", "*"}, {"logDir", dir_}}));
+  ASSERT_TRUE(plugin_->serverManager()->isRunning());
+  EXPECT_FALSE(portFreeOn127_0_0_2(port_));
 }
 
 TEST_F(RavelinPlugin, HostsAndTheNetworkingSwitch)
@@ -464,6 +536,40 @@ TEST_F(RavelinPlugin, ControlWindowStates)
   core().runDueTimeouts();
   plugin_->Callback();
   EXPECT_EQ(0u, pendingTimeouts());
+}
+
+TEST_F(RavelinPlugin, AFrameWithoutItsHeaderShowsConnectionNotValid)
+{
+  ASSERT_NO_FATAL_FAILURE(startServing());
+  RemoteApiLibrary::Client* client = connect();
+  ASSERT_NE(nullptr, client);
+  // The window opens 5 ms after a polling pass, so every refresh (each second from
+  // then) comes 5 ms after one pass and shows what that pass saw.
+  clock().advance(0.005);
+  double refresh = clock().now() + 1.0;
+  ASSERT_EQ(0, view().actions().execute(SHOW_DIALOG));
+  EXPECT_EQ("Open", labelText(statusLabel()));
+  // A one-byte frame, with no room for its sequence number, from a raw socket of its
+  // own to the session's command port, sent before the last pass ahead of a refresh.
+  // A frame that was not there yet is read by a later pass: the next second tries
+  // again, giving the frame longer to arrive.
+  zmq::socket_t push = RemoteApiTest::connectLoopback(context_, zmq::socket_type::push, client->commandPort());
+  auto delivery = std::chrono::milliseconds(1);
+  const auto attempt = [&] {
+    while (clock().now() < refresh - 0.0105)
+      pass();
+    RemoteApiTest::sendRaw(push, {0x01});
+    std::this_thread::sleep_for(delivery);
+    delivery = std::min(2 * delivery, std::chrono::milliseconds(1000));
+    pass();  // the pass that reads it, then the refresh
+    refresh += 1.0;
+    return labelText(statusLabel()) == "Connection not valid";
+  };
+  ASSERT_TRUE(RemoteApiTest::waitFor(attempt)) << labelText(statusLabel());
+  // The next refresh shows the pass before it, which read nothing amiss.
+  while (clock().now() < refresh - 0.0005)
+    pass();
+  EXPECT_EQ("Open", labelText(statusLabel()));
 }
 
 TEST_F(RavelinPlugin, LoggingButtonsFollowTheLog)
