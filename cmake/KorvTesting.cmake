@@ -2,7 +2,8 @@
 #                [LABELS <labels...>] [PCH_FROM <donor>])
 # Label a test "threads" when the code it covers runs threads: `scripts/test.sh --tsan`
 # runs those tests under ThreadSanitizer.
-# One GoogleTest executable registered with CTest under <test-name>. Tests find
+# One GoogleTest executable registered with CTest under <test-name>, run on an X server
+# of its own (cmake/own-display.sh). Tests find
 # files of the source tree through KORV_SOURCE_DIR (never through __FILE__, which
 # ccache's base directory makes relative).
 #
@@ -48,7 +49,9 @@ function(korv_add_gtest)
     endif()
     target_precompile_headers(${T_NAME} REUSE_FROM ${T_PCH_FROM})
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
+  # Each test program has an X server of its own: FOX and Qt windows, focus and input
+  # of programs run side by side never meet.
+  add_test(NAME ${T_NAME} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/own-display.sh $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
   set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"

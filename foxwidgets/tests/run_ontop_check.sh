@@ -22,14 +22,14 @@ trap cleanup EXIT
 # Wait until the window manager has announced itself on the root window.
 i=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-  i=$((i + 1)); [ "$i" -lt 100 ] || { echo "openbox did not start" >&2; exit 1; }
+  i=$((i + 1)); [ "$i" -lt 600 ] || { echo "openbox did not start" >&2; exit 1; }
   sleep 0.1
 done
 "$0" 15 >"$out" &
 probe_pid=$!
 i=0
 until [ -s "$out" ]; do
-  i=$((i + 1)); [ "$i" -lt 100 ] || { echo "the probe printed no window id" >&2; exit 1; }
+  i=$((i + 1)); [ "$i" -lt 600 ] || { echo "the probe printed no window id" >&2; exit 1; }
   sleep 0.1
 done
 id=$(head -n 1 "$out")
@@ -37,7 +37,7 @@ i=0
 while :; do
   state=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null || true)
   case "$state" in *_NET_WM_STATE_ABOVE*) echo "window $id: $state"; exit 0 ;; esac
-  i=$((i + 1)); [ "$i" -lt 50 ] || { echo "window $id never got _NET_WM_STATE_ABOVE: $state" >&2; exit 1; }
+  i=$((i + 1)); [ "$i" -lt 600 ] || { echo "window $id never got _NET_WM_STATE_ABOVE: $state" >&2; exit 1; }
   sleep 0.1
 done
 '

@@ -186,6 +186,9 @@ public:
     {
       freopen(out.c_str(), "w", stdout);
       freopen(err.c_str(), "w", stderr);
+      // The program's Qt windows go to the test's X display, not to the offscreen
+      // platform the other tests run on.
+      unsetenv("QT_QPA_PLATFORM");
       std::vector<char*> argv;
       for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));

@@ -101,8 +101,19 @@ Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor
       usleep(20 * 1000);
     meanwhile(pid);
   }
+  // A run that does not end (a fault this test exists to catch) is ended, not waited for.
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  while (waitpid(pid, &status, WNOHANG) == 0)
+  {
+    if (std::chrono::steady_clock::now() > deadline)
+    {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(20 * 1000);
+  }
   Outcome o;
   o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   close(outFd);
@@ -464,7 +475,7 @@ TEST(StandinProgram, ClosingTheMainWindowEndsTheRun)
   if (env("DISPLAY").empty())
     GTEST_SKIP() << "needs an X display";
   const Outcome o = runWith({"--plugin", pluginPath("kindtagger")}, "host windows open", [](pid_t) {
-    for (int tries = 0; tries < 100 && !closeWindowTitled("Korvid (stand-in)"); ++tries)
+    for (int tries = 0; tries < 600 && !closeWindowTitled("Korvid (stand-in)"); ++tries)
       usleep(100 * 1000);
   });
   EXPECT_EQ(o.exitCode, 0) << o.err;

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs a test program on an X server of its own (Xvfb; the server picks a free display
+# and says which), so that tests running side by side never meet each other's windows,
+# focus or input. Without Xvfb the program runs on whatever display it was given.
+#
+#   own-display.sh PROGRAM [ARGS...]
+set -u
+if ! command -v Xvfb >/dev/null 2>&1; then
+  exec "$@"
+fi
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+# The server writes its display number once it takes connections.
+i=0
+until [ -s "$dir/display" ]; do
+  if ! kill -0 "$server" 2>/dev/null || [ "$i" -ge 600 ]; then
+    echo "own-display: Xvfb did not start: $(cat "$dir/log")" >&2
+    kill "$server" 2>/dev/null
+    rm -rf "$dir"
+    exit 1
+  fi
+  i=$((i + 1))
+  sleep 0.1
+done
+DISPLAY=":$(head -n 1 "$dir/display")"
+export DISPLAY
+"$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$dir"
+exit $status
