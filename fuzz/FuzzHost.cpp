@@ -1,17 +1,19 @@
-#include "plugins/emitcheck/fuzz/FuzzSupport.h"
+#include "fuzz/FuzzHost.h"
 
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "framework/binding/PIBase.h"
 #include "standin/host/Families.h"
 #include "standin/host/Host.h"
+#include "standin/host/HostClock.h"
 #include "standin/host/data/DataFamily.h"
 
-namespace emitcheckFuzz
+namespace korvFuzz
 {
 namespace
 {
@@ -23,34 +25,47 @@ struct Session
     host->setReportGaps(false);
     korvStandin::installServiceFamilies(*host);
     host->family<korvStandin::DataFamily>()->scenario().setReferenceYear(2020);
-    g_FunctionMap = host.get();
-    g_This = this;
-    std::string pattern = (std::filesystem::temp_directory_path() / "korv-emitcheck-fuzz-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "korv-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr)
-      path = pattern + "/input.csv";
+      folder = pattern;
   }
   ~Session()
   {
     g_FunctionMap = nullptr;
     g_This = nullptr;
     std::error_code ignored;
-    if (!path.empty())
-      std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ignored);
+    if (!folder.empty())
+      std::filesystem::remove_all(folder, ignored);
   }
   std::unique_ptr<korvStandin::Host> host;
-  std::string path;
+  std::string folder;
+  int token = 0;
 };
+
+Session& session()
+{
+  static Session s;
+  return s;
+}
 }
 
-std::string inputFile(const std::uint8_t* data, std::size_t size)
+korvStandin::Host& boundHost()
 {
-  static Session session;
-  if (std::FILE* f = std::fopen(session.path.c_str(), "wb"))
+  Session& s = session();
+  g_FunctionMap = s.host.get();
+  g_This = &s.token;
+  return *s.host;
+}
+
+std::string inputFile(const std::uint8_t* data, std::size_t size, const std::string& name)
+{
+  const std::string path = session().folder + "/" + name;
+  if (std::FILE* f = std::fopen(path.c_str(), "wb"))
   {
     if (size > 0)
       std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  return session.path;
+  return path;
 }
 }
