@@ -195,7 +195,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     // File keywords run now, inside a block or not.
     const auto fileKeyword = fileKeywords_.find(keyword);
     const bool isFileKeyword = fileKeyword != fileKeywords_.end();
-    if (isFileKeyword && fileKeyword->second)
+    if (isFileKeyword && fileKeyword->second && !refuseNumbers_(keyword, tokens))
       (this->*(fileKeyword->second))(tokens);
 
     if (!isFileKeyword && keyword == "start")
@@ -263,7 +263,7 @@ int GOGFileLoader::readBlock_(const GOGBlock* block)
     const auto objectKeyword = objectKeywords_.find(keyword);
     if (objectKeyword != objectKeywords_.end())
     {
-      if (objectKeyword->second)
+      if (objectKeyword->second && !refuseNumbers_(keyword, line.tokens))
         (this->*(objectKeyword->second))(line.tokens);
     }
     else if (fileKeywords_.find(keyword) == fileKeywords_.end())

@@ -63,6 +63,13 @@ public:
   };
   using KeywordTable = std::unordered_map<std::string, Handler, KeywordHash>;
 
+  // The smallest size (radius, axis, height) read, in metres: a smaller one but 0 is
+  // refused, as the writers cannot tell it from none.
+  static constexpr double MIN_SIZE_METRES = 1.0e-6;
+  // Most edge points the boxes of one file may trace (LatLonAltBox::edgePoints): a box
+  // past them is left out with a message.
+  static constexpr std::size_t MAX_BOX_EDGE_POINTS = 1000000;
+
   // A reader for one load into the file (fileName only names it in messages). The
   // file's font description gives the first annotation font.
   GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool relative);
@@ -176,6 +183,9 @@ private:
 
   // Helpers of the handlers.
   void error_(const char* message) const;
+  // True, after reporting it, when a number argument of the line cannot be read back
+  // as written (see GOGKeywords.cpp); the line's keyword then does not act.
+  bool refuseNumbers_(const std::string& keyword, const Tokens& tokens) const;
   // True, after reporting the message, when a shape cannot be made now.
   bool refuseShape_(const char* message) const;
   // Makes the current object, lets initializeGogObject_ fill it.
@@ -199,6 +209,7 @@ private:
   // Reader state, in this order. "end": reset by endCommand_; "start": by
   // startCommand_; "read": set when a "start" line is read.
   mutable bool errorReported_ = false;  // end
+  std::size_t boxEdgePoints_ = 0;       // the edge points of the boxes read so far
   CPGOGFile* file_;
   GOGFactory* factory_ = nullptr;
   bool ownsFactory_ = false;

@@ -1,8 +1,12 @@
 // The GOG keyword handlers of GOGFileLoader: what each keyword's arguments are, their
 // units and conversions, what they set and what they report.
 //
-// Numbers are read from the start of their token (strtod, strtol): trailing text is
-// ignored and a token that does not start with a number reads as 0, silently.
+// Numbers are decimal, read from the start of their token (strtod, strtol): trailing
+// text is ignored and a token that does not start with a number reads as 0, silently.
+// A line whose number argument is hexadecimal, an infinity or a NaN, does not fit a
+// double, or is a size of less than a micrometre (which the writers cannot tell from
+// none) is refused with its message before its keyword acts: the text a writer saves
+// reads back the same.
 // Latitudes, longitudes and box bounds are degree texts (korvCore::
 // getAngleFromDegreeString). Word arguments compare without regard to case unless a
 // handler says otherwise. After any message the handler stops; what it changed before
@@ -14,6 +18,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <unordered_map>
 
 #include "core/Angle.h"
 #include "core/AngleString.h"
@@ -87,12 +93,51 @@ bool plainDecimal(const std::string& token, double& value)
   return true;
 }
 
+// Whether the token, after blanks and a sign, spells a number that is not decimal: a
+// hexadecimal one ("0x..."), an infinity or a NaN, all of which strtod would take.
+bool nonDecimal(const std::string& token)
+{
+  std::size_t i = token.find_first_not_of(" \t");
+  if (i == std::string::npos)
+    return false;
+  if (token[i] == '+' || token[i] == '-')
+    ++i;
+  if (token.compare(i, 2, "0x") == 0 || token.compare(i, 2, "0X") == 0)
+    return true;
+  const std::string word = korvCore::lowerCase(token.substr(i, 3));
+  return word == "inf" || word == "nan";
+}
+
 double number(const std::string& token)
 {
   double value = 0.0;
   if (plainDecimal(token, value))
     return value;
+  // Numbers are decimal: no other form is read as one.
+  if (nonDecimal(token))
+    return 0.0;
   return std::strtod(token.c_str(), nullptr);
+}
+
+// The keywords whose arguments from the given token on are numbers or degree texts.
+const std::unordered_map<std::string, std::size_t>& numericArguments()
+{
+  static const std::unordered_map<std::string, std::size_t> table = {
+      {"ll", 1},          {"lla", 1},           {"latlon", 1},        {"xy", 1},          {"xyz", 1},
+      {"centerll", 1},    {"centerlla", 1},     {"centerlatlon", 1},  {"centerxy", 1},    {"centerxyz", 1},
+      {"ref", 1},         {"referencepoint", 1}, {"radius", 1},       {"diameter", 1},    {"innerradius", 1},
+      {"majoraxis", 1},   {"minoraxis", 1},     {"semimajoraxis", 1}, {"semiminoraxis", 1}, {"height", 1},
+      {"anglestart", 1},  {"angleend", 1},      {"angledeg", 1},      {"latlonaltbox", 1}, {"orient", 1},
+      {"scale", 1},       {"fontsize", 1},      {"linewidth", 1},     {"pointsize", 1},   {"extrude", 2},
+      {"3d offsetalt", 2}, {"3d offsetcourse", 2}, {"3d offsetpitch", 2}, {"3d offsetroll", 2}};
+  return table;
+}
+
+// Size keywords: a size in metres must be 0 or at least GOGFileLoader::MIN_SIZE_METRES.
+bool isSizeKeyword(const std::string& keyword)
+{
+  return keyword == "radius" || keyword == "diameter" || keyword == "innerradius" || keyword == "majoraxis" ||
+         keyword == "minoraxis" || keyword == "semimajoraxis" || keyword == "semiminoraxis" || keyword == "height";
 }
 
 int integer(const std::string& token)
@@ -151,6 +196,45 @@ std::string sizeText(double size)
 
 // ---------------------------------------------------------------------------
 // Helpers
+
+bool GOGFileLoader::refuseNumbers_(const std::string& keyword, const Tokens& tokens) const
+{
+  std::string key = keyword;
+  if (keyword == "3d" && tokens.size() > 1)
+    key += " " + korvCore::lowerCase(tokens[1]);
+  const auto found = numericArguments().find(key);
+  if (found == numericArguments().end())
+    return false;
+  for (std::size_t i = found->second; i < tokens.size(); ++i)
+  {
+    const std::string& token = tokens[i];
+    std::string message;
+    if (nonDecimal(token))
+    {
+      message = "Not a decimal number: " + token;
+    }
+    else
+    {
+      const double value = number(token);
+      if (!std::isfinite(value))
+      {
+        message = "Number out of range: " + token;
+      }
+      else if (isSizeKeyword(key))
+      {
+        const double metres = std::fabs(key == "height" ? altitudeToMetres_(value) : rangeToMetres_(value));
+        if (metres > 0.0 && metres < MIN_SIZE_METRES)
+          message = "Size below a micrometre: " + token;
+      }
+    }
+    if (!message.empty())
+    {
+      error_(message.c_str());
+      return true;
+    }
+  }
+  return false;
+}
 
 double GOGFileLoader::rangeToMetres_(double value) const
 {
@@ -612,6 +696,16 @@ void GOGFileLoader::llboxCommand_(const Tokens& tokens)
     error_("LatLonAltBox has invalid lat and lon bounds");
     return;
   }
+  // The boxes' traced edges cost memory of their own: a file holds a bounded number.
+  const std::size_t points = LatLonAltBox::edgePoints(LatLonAltBox::Values(north, south, east, west, 0.0, 0.0));
+  if (points > MAX_BOX_EDGE_POINTS - boxEdgePoints_)
+  {
+    error_(("LatLonAltBox left out: the file's boxes would trace more than " + std::to_string(MAX_BOX_EDGE_POINTS) +
+            " edge points")
+               .c_str());
+    return;
+  }
+  boxEdgePoints_ += points;
   LatLonAltBox* box = factory_->makeBox(file_);
   semiMajor_ = semiMinor_ = height_ = 0.0;
   startShape_(box);
