@@ -116,7 +116,7 @@ private:
     double propagationTime);
 
   std::vector<TLE::SatPos> positions_;
-  std::map<int, ParseTLE::TwoLineElement> elements_;
+  ParseTLE::ElementSets elements_;
   std::map<std::uint64_t, double> epochOffsets_;
   korvCore::TimeClock clock_;
   std::vector<Satellite> satellites_;  ///< initialised records, ascending number

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -11,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::map<int, ParseTLE::TwoLineElement> elements;
+  ParseTLE::ElementSets elements;
   ParseTLE::parseTLEStream(in, &elements);
   return 0;
 }
