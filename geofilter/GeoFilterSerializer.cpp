@@ -165,7 +165,8 @@ void tokenize(const std::string& line, std::vector<std::string>& tokens)
   }
 }
 
-// A number of the zone text: a plain decimal ([+-]digits[.digits], at most 15 digits) is
+// A number of the zone text: a plain decimal ([+-]digits[.digits], at most 15 digits after
+// its leading zeros, at most 15 after the point) is
 // read exactly as strtod reads it (its digits an integer below 2^53, one correctly rounded
 // division by an exact power of ten); any other text as core's number reader reads it.
 bool readNumber(const std::string& token, double& value)
@@ -182,16 +183,20 @@ bool readNumber(const std::string& token, double& value)
   }
   std::uint64_t mantissa = 0;
   int digits = 0;
+  int significant = 0;
   int fractionDigits = 0;
   bool point = false;
   for (; p != end; ++p)
   {
     if (*p >= '0' && *p <= '9')
     {
-      if (++digits > 15)
+      // Leading zeros add nothing to the integer of the digits.
+      if ((mantissa != 0 || *p != '0') && ++significant > 15)
         return korvCore::isValidNumber(token, value, true);
+      ++digits;
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-      fractionDigits += point ? 1 : 0;
+      if (point && ++fractionDigits > 15)
+        return korvCore::isValidNumber(token, value, true);
     }
     else if (*p == '.' && !point)
       point = true;

@@ -1,5 +1,5 @@
-// Reading zone keyword text: GeoFilterDeserializer::readFromStream on a generated text of
-// about 20 MB (polygons of 16 vertices, as the zone benchmark's, and circles, as the zone writer writes
+// Reading zone keyword text: GeoFilterDeserializer::readFromStream, into a manager that only
+// keeps the zones, on a generated text of about 20 MB (polygons of 16 vertices, as the zone benchmark's, and circles, as the zone writer writes
 // them) against a plain std::getline read of the same text, in the same run. The target:
 // the reader at 50 % or more of the reference's bytes per second (scripts/bench.sh prints
 // the ratio).
@@ -11,15 +11,44 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "geofilter/GeoFilterManagerLocal.h"
+#include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterSerializer.h"
 #include "standin/notify/korvNotify.h"
 
 namespace
 {
+// Keeps every zone handed to it: what the reader costs, without a manager's own checks.
+class KeepingManager : public UTILS::GeoFilterManager
+{
+public:
+  ~KeepingManager() override { clearFilters(); }
+  int addFilter(UTILS::GeoFilter* zone) override
+  {
+    zones_.push_back(zone);
+    return 0;
+  }
+  void removeFilter(const UTILS::GeoFilter*) override {}
+  int replaceFilter(const UTILS::GeoFilter*, UTILS::GeoFilter*) override { return 1; }
+  int setVisible(const UTILS::GeoFilter*, bool) override { return 0; }
+  void addListener(UTILS::GeoFilterManagerListener*) override {}
+  void removeListener(UTILS::GeoFilterManagerListener*) override {}
+  void clearFilters() override
+  {
+    for (UTILS::GeoFilter* zone : zones_)
+      delete zone;
+    zones_.clear();
+  }
+  std::vector<UTILS::GeoFilter*> getGeoFilters() const override { return zones_; }
+  UTILS::GeoFilter* geoFilter(const std::string&) const override { return nullptr; }
+
+private:
+  std::vector<UTILS::GeoFilter*> zones_;
+};
+
 constexpr std::size_t kTextBytes = 20u * 1000u * 1000u;
 
 const std::string& text()
@@ -83,7 +112,7 @@ void BM_ZoneTextRead(benchmark::State& state)
   for (auto _ : state)
   {
     std::istringstream in(t);
-    auto zones = std::make_unique<UTILS::GeoFilterManagerLocal>();
+    auto zones = std::make_unique<KeepingManager>();
     UTILS::FileReaderHelper factory;
     UTILS::GeoFilterDeserializer reader(factory);
     const int result = reader.readFromStream(in, *zones);
