@@ -22,23 +22,30 @@ export QT_QPA_PLATFORM=offscreen
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORV_SANITIZE=ON -DKORV_FUZZ=ON -DKORV_TSAN=OFF -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF >/dev/null
 
-# The programs and their inputs, as CTest replays them.
+# The programs (CTest's fuzz tests are "fuzz_<program>"), built first: CTest names a test's
+# command only once its program exists.
+mapfile -t programs < <(cd "$build" && ctest -N -L fuzz | sed -n 's/^ *Test *#[0-9]*: fuzz_//p')
+targets=()
+for program in "${programs[@]}"; do
+  if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qx "$program"; then
+    targets+=("$program")
+  fi
+done
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz program selected" >&2; exit 2; }
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+# Their inputs, as CTest replays them.
 mapfile -t lines < <(cd "$build" && ctest -N -L fuzz --show-only=json-v1 | /usr/bin/python3 -c '
 import json, sys
 for t in json.load(sys.stdin)["tests"]:
-    cmd = t["command"]
-    print(" ".join(cmd))')
+    if t.get("command"):
+        print(" ".join(t["command"]))')
 selected=()
 for line in "${lines[@]}"; do
-  program="$(basename "${line%% *}")"
-  if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qx "$program"; then
+  if printf '%s\n' "${targets[@]}" | grep -qx "$(basename "${line%% *}")"; then
     selected+=("$line")
   fi
 done
-[ ${#selected[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz program selected" >&2; exit 2; }
-targets=()
-for line in "${selected[@]}"; do targets+=("$(basename "${line%% *}")"); done
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
