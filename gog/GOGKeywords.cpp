@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -93,19 +94,27 @@ bool plainDecimal(const std::string& token, double& value)
   return true;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Whether the token, after blanks and a sign, spells a number that is not decimal: a
 // hexadecimal one ("0x..."), an infinity or a NaN, all of which strtod would take.
 bool nonDecimal(const std::string& token)
 {
-  std::size_t i = token.find_first_not_of(" \t");
-  if (i == std::string::npos)
-    return false;
-  if (token[i] == '+' || token[i] == '-')
+  std::size_t i = 0;
+  while (i < token.size() && (token[i] == ' ' || token[i] == '\t'))
     ++i;
-  if (token.compare(i, 2, "0x") == 0 || token.compare(i, 2, "0X") == 0)
-    return true;
-  const std::string word = korvCore::lowerCase(token.substr(i, 3));
-  return word == "inf" || word == "nan";
+  if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+    ++i;
+  if (token.size() - i < 2)
+    return false;
+  const char a = lower(token[i]);
+  const char b = lower(token[i + 1]);
+  if (a == '0')
+    return b == 'x';
+  if (token.size() - i < 3)
+    return false;
+  const char c = lower(token[i + 2]);
+  return (a == 'i' && b == 'n' && c == 'f') || (a == 'n' && b == 'a' && c == 'n');
 }
 
 double number(const std::string& token)
@@ -119,25 +128,66 @@ double number(const std::string& token)
   return std::strtod(token.c_str(), nullptr);
 }
 
-// The keywords whose arguments from the given token on are numbers or degree texts.
-const std::unordered_map<std::string, std::size_t>& numericArguments()
+// The keywords whose arguments are numbers or degree texts: the first such argument, and
+// whether the value is a size in range units (radius, axes) or in altitude units (height).
+struct NumericArguments
 {
-  static const std::unordered_map<std::string, std::size_t> table = {
-      {"ll", 1},          {"lla", 1},           {"latlon", 1},        {"xy", 1},          {"xyz", 1},
-      {"centerll", 1},    {"centerlla", 1},     {"centerlatlon", 1},  {"centerxy", 1},    {"centerxyz", 1},
-      {"ref", 1},         {"referencepoint", 1}, {"radius", 1},       {"diameter", 1},    {"innerradius", 1},
-      {"majoraxis", 1},   {"minoraxis", 1},     {"semimajoraxis", 1}, {"semiminoraxis", 1}, {"height", 1},
-      {"anglestart", 1},  {"angleend", 1},      {"angledeg", 1},      {"latlonaltbox", 1}, {"orient", 1},
-      {"scale", 1},       {"fontsize", 1},      {"linewidth", 1},     {"pointsize", 1},   {"extrude", 2},
-      {"3d offsetalt", 2}, {"3d offsetcourse", 2}, {"3d offsetpitch", 2}, {"3d offsetroll", 2}};
+  std::size_t first;
+  enum Size { NONE, RANGE, ALTITUDE } size;
+};
+
+const std::unordered_map<std::string, NumericArguments, GOGFileLoader::KeywordHash>& numericKeywords()
+{
+  using N = NumericArguments;
+  static const std::unordered_map<std::string, NumericArguments, GOGFileLoader::KeywordHash> table = {
+      {"ll", {1, N::NONE}},          {"lla", {1, N::NONE}},          {"latlon", {1, N::NONE}},
+      {"xy", {1, N::NONE}},          {"xyz", {1, N::NONE}},          {"centerll", {1, N::NONE}},
+      {"centerlla", {1, N::NONE}},   {"centerlatlon", {1, N::NONE}}, {"centerxy", {1, N::NONE}},
+      {"centerxyz", {1, N::NONE}},   {"ref", {1, N::NONE}},          {"referencepoint", {1, N::NONE}},
+      {"anglestart", {1, N::NONE}},  {"angleend", {1, N::NONE}},     {"angledeg", {1, N::NONE}},
+      {"latlonaltbox", {1, N::NONE}}, {"orient", {1, N::NONE}},      {"scale", {1, N::NONE}},
+      {"fontsize", {1, N::NONE}},    {"linewidth", {1, N::NONE}},    {"pointsize", {1, N::NONE}},
+      {"extrude", {2, N::NONE}},     {"radius", {1, N::RANGE}},      {"diameter", {1, N::RANGE}},
+      {"innerradius", {1, N::RANGE}}, {"majoraxis", {1, N::RANGE}},  {"minoraxis", {1, N::RANGE}},
+      {"semimajoraxis", {1, N::RANGE}}, {"semiminoraxis", {1, N::RANGE}}, {"height", {1, N::ALTITUDE}}};
   return table;
 }
 
-// Size keywords: a size in metres must be 0 or at least GOGFileLoader::MIN_SIZE_METRES.
-bool isSizeKeyword(const std::string& keyword)
+// Whether a token may spell a number that is not decimal or does not fit a double: it has
+// one of the letters of "0x", "inf", "nan" or an exponent, or hundreds of characters.
+bool mayNotReadBack(const std::string& token)
 {
-  return keyword == "radius" || keyword == "diameter" || keyword == "innerradius" || keyword == "majoraxis" ||
-         keyword == "minoraxis" || keyword == "semimajoraxis" || keyword == "semiminoraxis" || keyword == "height";
+  if (token.size() > 300)
+    return true;
+  for (char c : token)
+  {
+    switch (c)
+    {
+      case 'x': case 'X': case 'e': case 'E': case 'i': case 'I': case 'n': case 'N':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+bool hasExponentMark(const std::string& token)
+{
+  for (char c : token)
+    if (c == 'e' || c == 'E')
+      return true;
+  return false;
+}
+
+// The "3d" sub-keywords whose argument (token 2) is a number.
+bool numeric3dKeyword(const std::string& word)
+{
+  static const char* const words[] = {"offsetalt", "offsetcourse", "offsetpitch", "offsetroll"};
+  for (const char* w : words)
+    if (korvCore::caseCompare(word, w) == 0)
+      return true;
+  return false;
 }
 
 int integer(const std::string& token)
@@ -199,37 +249,52 @@ std::string sizeText(double size)
 
 bool GOGFileLoader::refuseNumbers_(const std::string& keyword, const Tokens& tokens) const
 {
-  std::string key = keyword;
-  if (keyword == "3d" && tokens.size() > 1)
-    key += " " + korvCore::lowerCase(tokens[1]);
-  const auto found = numericArguments().find(key);
-  if (found == numericArguments().end())
+  // Most lines are positions of plain decimals: nothing to look at closely.
+  bool closer = keyword.empty() || std::strchr("rdimsh", keyword[0]) != nullptr;  // the size keywords' letters
+  for (std::size_t i = 1; i < tokens.size() && !closer; ++i)
+    closer = mayNotReadBack(tokens[i]);
+  if (!closer)
     return false;
-  for (std::size_t i = found->second; i < tokens.size(); ++i)
+  NumericArguments arguments{0, NumericArguments::NONE};
+  if (keyword.size() == 2 && keyword[0] == '3' && keyword[1] == 'd')
+  {
+    if (tokens.size() < 3 || !numeric3dKeyword(tokens[1]))
+      return false;
+    arguments.first = 2;
+  }
+  else
+  {
+    const auto found = numericKeywords().find(keyword);
+    if (found == numericKeywords().end())
+      return false;
+    arguments = found->second;
+  }
+  for (std::size_t i = arguments.first; i < tokens.size(); ++i)
   {
     const std::string& token = tokens[i];
-    std::string message;
+    const char* problem = nullptr;
     if (nonDecimal(token))
     {
-      message = "Not a decimal number: " + token;
+      problem = "Not a decimal number: ";
     }
-    else
+    // Only an exponent or hundreds of digits take a decimal beyond a double; sizes are
+    // read here to see that they are not below a micrometre.
+    else if (arguments.size != NumericArguments::NONE || token.size() > 300 || hasExponentMark(token))
     {
       const double value = number(token);
       if (!std::isfinite(value))
+        problem = "Number out of range: ";
+      else if (arguments.size != NumericArguments::NONE)
       {
-        message = "Number out of range: " + token;
-      }
-      else if (isSizeKeyword(key))
-      {
-        const double metres = std::fabs(key == "height" ? altitudeToMetres_(value) : rangeToMetres_(value));
+        const double metres = std::fabs(arguments.size == NumericArguments::ALTITUDE ? altitudeToMetres_(value)
+                                                                                      : rangeToMetres_(value));
         if (metres > 0.0 && metres < MIN_SIZE_METRES)
-          message = "Size below a micrometre: " + token;
+          problem = "Size below a micrometre: ";
       }
     }
-    if (!message.empty())
+    if (problem)
     {
-      error_(message.c_str());
+      error_((problem + token).c_str());
       return true;
     }
   }
