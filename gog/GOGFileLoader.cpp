@@ -165,6 +165,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
 
   // The tokenizer's pattern is compiled and studied once for the whole load.
   const GOG::Tokenizer tokenizer;
+  tokenizer_ = &tokenizer;
   GOGBlock block;
   bool blockOpen = false;
   int result = 0;
@@ -235,6 +236,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     }
   }
   // A block still open at the end of the stream is dropped without a message.
+  tokenizer_ = nullptr;
   file_->finishLoad(cleanBlocks_, faultyBlocks_);
   return result;
 }

@@ -32,6 +32,10 @@
 
 class CPGOGFile;
 class CPGOGObject;
+namespace GOG
+{
+class Tokenizer;
+}
 class GOGFactory;
 
 // One line of an open block.
@@ -186,6 +190,9 @@ private:
   // True, after reporting it, when a number argument of the line cannot be read back
   // as written (see GOGKeywords.cpp); the line's keyword then does not act.
   bool refuseNumbers_(const std::string& keyword, const Tokens& tokens) const;
+  // Whether a text written as `keyword` and the text on a line of its own reads back as
+  // the same text (its tokens from `first` on joined by blanks; underscores as blanks).
+  bool readsBack_(const char* keyword, std::size_t first, const std::string& text, bool underscores) const;
   // True, after reporting the message, when a shape cannot be made now.
   bool refuseShape_(const char* message) const;
   // Makes the current object, lets initializeGogObject_ fill it.
@@ -210,6 +217,7 @@ private:
   // startCommand_; "read": set when a "start" line is read.
   mutable bool errorReported_ = false;  // end
   std::size_t boxEdgePoints_ = 0;       // the edge points of the boxes read so far
+  const GOG::Tokenizer* tokenizer_ = nullptr;  // the load's, while it runs
   CPGOGFile* file_;
   GOGFactory* factory_ = nullptr;
   bool ownsFactory_ = false;

@@ -36,6 +36,7 @@
 #include "gog/CPGOGPoints.h"
 #include "gog/GOGDistance.h"
 #include "gog/GOGFileLoader.h"
+#include "gog/GOGTokenizer.h"
 
 namespace
 {
@@ -246,6 +247,23 @@ std::string sizeText(double size)
 
 // ---------------------------------------------------------------------------
 // Helpers
+
+bool GOGFileLoader::readsBack_(const char* keyword, std::size_t first, const std::string& text,
+                               bool underscores) const
+{
+  Tokens tokens;
+  const std::string line = keyword + text;
+  if (tokenizer_ != nullptr)
+    tokenizer_->split(line, tokens);
+  else
+    GOG::Tokenizer().split(line, tokens);
+  std::string again = joined(tokens, first);
+  if (underscores)
+    for (char& c : again)
+      if (c == '_')
+        c = ' ';
+  return again == text;
+}
 
 bool GOGFileLoader::refuseNumbers_(const std::string& keyword, const Tokens& tokens) const
 {
@@ -717,6 +735,17 @@ void GOGFileLoader::annotationCommand_(const Tokens& tokens)
     error_("Annotation object requires at least 2 parameters");
     return;
   }
+  std::string written = joined(tokens, 1);
+  for (char& c : written)
+  {
+    if (c == '_')
+      c = ' ';
+  }
+  if (!readsBack_("annotation ", 1, written, true))
+  {
+    error_("Annotation text that would not read back as written (quotes or runs of blanks)");
+    return;
+  }
   if (currentObject_)
   {
     if (currentObject_->kind != GOG::KIND_ANNOTATION)
@@ -724,17 +753,14 @@ void GOGFileLoader::annotationCommand_(const Tokens& tokens)
       error_("Annotation object encountered inside another object's start/end.");
       return;
     }
-    // An earlier annotation of the block goes to the file as it stands.
+    // An earlier annotation of the block goes to the file as it stands, in the file's
+    // world (absolute or relative) as every object of the file.
+    currentObject_->finishProcessing(relative_, refLat_, refLon_, refAlt_);
     file_->addText(currentObject_);
     file_->addGog(currentObject_);
     currentObject_ = nullptr;
   }
-  annotationText_ = joined(tokens, 1);
-  for (char& c : annotationText_)
-  {
-    if (c == '_')
-      c = ' ';
-  }
+  annotationText_ = written;
   CPGOGText* text = factory_->makeText(annotationText_, file_);
   startShape_(text);
   if (text)
@@ -1326,7 +1352,13 @@ void GOGFileLoader::nameCommand_(const Tokens& tokens)
     error_("Name command requires at least one argument");
     return;
   }
-  name_ = joined(tokens, 2);
+  const std::string name = joined(tokens, 2);
+  if (!readsBack_("3d name ", 2, name, false))
+  {
+    error_("Name that would not read back as written (quotes or runs of blanks)");
+    return;
+  }
+  name_ = name;
   if (!name_.empty() && currentObject_)
     currentObject_->setName(name_);
 }

@@ -948,6 +948,13 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
        {"Size below a micrometre: 7e-10"}},
       {"height below a micrometre", "start\ncylinder\naltitudeunits meters\nheight 1e-7\nend\n",
        {"Size below a micrometre: 1e-7"}},
+      // Texts the writer writes on a line of their own, which would read back otherwise.
+      {"annotation with a run of blanks", "start\nannotation a__b\nll 1 2\nend\n",
+       {"Annotation text that would not read back as written (quotes or runs of blanks)",
+        "Encountered latlon before object is created."}},
+      {"annotation with an open quote and underscores", "start\nannotation \"Q__x\nll 1 2\nend\n",
+       {"Annotation text that would not read back as written (quotes or runs of blanks)",
+        "Encountered latlon before object is created."}},
       {"not numbers", "start\ncircle\nradius abc\nheight --\nend\n", {}},
       {"bad latitude", "start\nline\nll north east\nend\n", {"Latlon command has invalid values."}},
       {"bad centre", "start\ncircle\ncenterll x y\nend\n", {"CenterLL command has invalid values."}},
