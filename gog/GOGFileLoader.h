@@ -282,8 +282,10 @@ private:
   double offsetAlt_ = 0.0;        // start, end; metres
   int followFlags_ = 0;           // start, end
   std::vector<std::string> pendingComments_;  // start, end
-  KeywordTable objectKeywords_;
-  KeywordTable fileKeywords_;
+  static const KeywordTable& objectKeywordTable_();
+  static const KeywordTable& fileKeywordTable_();
+  const KeywordTable* objectKeywords_ = &objectKeywordTable_();
+  const KeywordTable* fileKeywords_ = &fileKeywordTable_();
   bool skipRepeatedPoints_ = true;  // end
 };
 
