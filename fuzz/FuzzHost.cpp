@@ -11,6 +11,7 @@
 #include "standin/host/Families.h"
 #include "standin/host/Host.h"
 #include "standin/host/HostClock.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/data/DataFamily.h"
 
 namespace korvFuzz
@@ -54,6 +55,10 @@ korvStandin::Host& boundHost()
   Session& s = session();
   g_FunctionMap = s.host.get();
   g_This = &s.token;
+  // The notices of the input before are forgotten: the host keeps no more per input than
+  // the reader leaves it (and libFuzzer's leak check sees no growth).
+  if (auto* core = s.host->family<korvStandin::CommonCoreFamily>())
+    core->notifications().clear();
   return *s.host;
 }
 

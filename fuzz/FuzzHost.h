@@ -16,7 +16,8 @@ class Host;
 
 namespace korvFuzz
 {
-// Binds the framework to the process's host (made on the first call) and answers it.
+// Binds the framework to the process's host (made on the first call), forgets the notices
+// it has kept, and answers it.
 korvStandin::Host& boundHost();
 
 // Writes exactly the input bytes to a file named `name` in a temporary folder of this
