@@ -1,5 +1,6 @@
 // Fuzz entry point of the DIS configuration file reader: any bytes, read as a configuration
-// file into fresh preferences on the process's stand-in host.
+// file into the preferences (made once, back to their defaults before each input) on the
+// process's stand-in host.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
   korvFuzz::boundHost();
   const std::string path = korvFuzz::inputFile(data, size, "kestrix.cfg");
-  DISPlugin::DISPrefs prefs;
-  prefs.loadConfigFile(path);
+  static DISPlugin::DISPrefs* prefs = new DISPlugin::DISPrefs;
+  prefs->resetPrefs();
+  prefs->loadConfigFile(path);
   return 0;
 }
