@@ -190,6 +190,10 @@ private:
   // True, after reporting it, when a number argument of the line cannot be read back
   // as written (see GOGKeywords.cpp); the line's keyword then does not act.
   bool refuseNumbers_(const std::string& keyword, const Tokens& tokens) const;
+  // True, after reporting it, when a position has a value that is not finite.
+  bool positionRefused_(double first, double second, double third) const;
+  // Adds the point to the current object unless positionRefused_.
+  void addPoint_(double first, double second, double third);
   // Whether a text written as `keyword` and the text on a line of its own reads back as
   // the same text (its tokens from `first` on joined by blanks; underscores as blanks).
   bool readsBack_(const char* keyword, std::size_t first, const std::string& text, bool underscores) const;

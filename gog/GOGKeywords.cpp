@@ -248,6 +248,20 @@ std::string sizeText(double size)
 // ---------------------------------------------------------------------------
 // Helpers
 
+bool GOGFileLoader::positionRefused_(double first, double second, double third) const
+{
+  if (std::isfinite(first) && std::isfinite(second) && std::isfinite(third))
+    return false;
+  error_("Position out of range: it has no finite value");
+  return true;
+}
+
+void GOGFileLoader::addPoint_(double first, double second, double third)
+{
+  if (!positionRefused_(first, second, third))
+    currentObject_->addPoint(first, second, third, skipRepeatedPoints_);
+}
+
 bool GOGFileLoader::readsBack_(const char* keyword, std::size_t first, const std::string& text,
                                bool underscores) const
 {
@@ -837,7 +851,7 @@ void GOGFileLoader::latLonCommand_(const Tokens& tokens)
   double alt = 0.0;
   if (argCount(tokens) >= 3)
     alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
-  currentObject_->addPoint(lat, lon, alt, skipRepeatedPoints_);
+  addPoint_(lat, lon, alt);
 }
 
 void GOGFileLoader::mgrsCommand_(const Tokens& tokens)
@@ -868,7 +882,7 @@ void GOGFileLoader::mgrsCommand_(const Tokens& tokens)
   double alt = 0.0;
   if (argCount(tokens) >= 2)
     alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[2])), lat * kDegToRad, lon * kDegToRad));
-  currentObject_->addPoint(lat, lon, alt, skipRepeatedPoints_);
+  addPoint_(lat, lon, alt);
 }
 
 void GOGFileLoader::xyzCommand_(const Tokens& tokens)
@@ -890,7 +904,7 @@ void GOGFileLoader::xyzCommand_(const Tokens& tokens)
     z = 0.0;
   if (relative_)
   {
-    currentObject_->addPoint(x * scaleX_, y * scaleY_, z * scaleZ_, skipRepeatedPoints_);
+    addPoint_(x * scaleX_, y * scaleY_, z * scaleZ_);
     return;
   }
   if (refOriginState_ == 1)
@@ -908,7 +922,7 @@ void GOGFileLoader::xyzCommand_(const Tokens& tokens)
   converter.convert(tangent, geodetic, korvCore::COORD_SYS_LLA);
   const double alt = UTILS::convertDistance(UTILS::UNITS_METERS, fileUnits,
                                             convertHeight(geodetic.alt(), geodetic.lat(), geodetic.lon()));
-  currentObject_->addPoint(geodetic.lat() * kRadToDeg, geodetic.lon() * kRadToDeg, alt, skipRepeatedPoints_);
+  addPoint_(geodetic.lat() * kRadToDeg, geodetic.lon() * kRadToDeg, alt);
 }
 
 void GOGFileLoader::centerLLCommand_(const Tokens& tokens)
@@ -936,14 +950,17 @@ void GOGFileLoader::centerLLCommand_(const Tokens& tokens)
     error_("CenterLL command has invalid values.");
     return;
   }
-  centerX_ = lat;
-  centerY_ = lon;
-  centerAlt_ = refAlt_;
+  double alt = refAlt_;
   if (argCount(tokens) == 3)
   {
     const double sum = altitudeToFile_(number(tokens[3])) + refAlt_;
-    centerAlt_ = metresToFile_(convertHeight(fileToMetres_(sum), lat * kDegToRad, lon * kDegToRad));
+    alt = metresToFile_(convertHeight(fileToMetres_(sum), lat * kDegToRad, lon * kDegToRad));
   }
+  if (positionRefused_(lat, lon, alt))
+    return;
+  centerX_ = lat;
+  centerY_ = lon;
+  centerAlt_ = alt;
 }
 
 void GOGFileLoader::centerXYCommand_(const Tokens& tokens)
@@ -960,11 +977,13 @@ void GOGFileLoader::centerXYCommand_(const Tokens& tokens)
   }
   const double x = rangeToMetres_(number(tokens[1]));
   const double y = rangeToMetres_(number(tokens[2]));
-  centerX_ = x;
-  centerY_ = y;
   const double z = argCount(tokens) == 3 ? altitudeToFile_(number(tokens[3])) : 0.0;
   if (relative_)
   {
+    if (positionRefused_(x, y, z))
+      return;
+    centerX_ = x;
+    centerY_ = y;
     centerAlt_ = z;
     return;
   }
@@ -975,9 +994,12 @@ void GOGFileLoader::centerXYCommand_(const Tokens& tokens)
   const korvCore::Coordinate tangent(korvCore::COORD_SYS_XEAST, korvCore::Vec3(x, y, fileToMetres_(z)));
   korvCore::Coordinate geodetic;
   converter.convert(tangent, geodetic, korvCore::COORD_SYS_LLA);
+  const double alt = metresToFile_(convertHeight(geodetic.alt(), geodetic.lat(), geodetic.lon()));
+  if (positionRefused_(geodetic.lat(), geodetic.lon(), alt))
+    return;
   centerX_ = geodetic.lat() * kRadToDeg;
   centerY_ = geodetic.lon() * kRadToDeg;
-  centerAlt_ = metresToFile_(convertHeight(geodetic.alt(), geodetic.lat(), geodetic.lon()));
+  centerAlt_ = alt;
 }
 
 void GOGFileLoader::referenceCommand_(const Tokens& tokens)
@@ -1002,10 +1024,14 @@ void GOGFileLoader::referenceCommand_(const Tokens& tokens)
     error_("Reference command has invalid values.");
     return;
   }
+  double alt = refAlt_;
+  if (argCount(tokens) >= 3)
+    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
+  if (positionRefused_(lat, lon, alt))
+    return;
   refLat_ = lat;
   refLon_ = lon;
-  if (argCount(tokens) >= 3)
-    refAlt_ = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
+  refAlt_ = alt;
   refOriginState_ = 0;
   centerX_ = refLat_;
   centerY_ = refLon_;

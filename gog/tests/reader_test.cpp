@@ -948,6 +948,9 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
        {"Size below a micrometre: 7e-10"}},
       {"height below a micrometre", "start\ncylinder\naltitudeunits meters\nheight 1e-7\nend\n",
        {"Size below a micrometre: 1e-7"}},
+      // A position far off the tangent plane has no finite latitude, longitude or altitude.
+      {"position out of range", "start\nline\nxy 0 4e34\nll 1 2\nend\n",
+       {"Position out of range: it has no finite value"}},
       // Texts the writer writes on a line of their own, which would read back otherwise.
       {"annotation with a run of blanks", "start\nannotation a__b\nll 1 2\nend\n",
        {"Annotation text that would not read back as written (quotes or runs of blanks)",
