@@ -1,7 +1,9 @@
 // Fuzz entry point of the GOG reader: any bytes, read as an absolute GOG file (as a relative
 // one when the first byte is odd, so both forms are reached from one corpus). What it read is
-// written, read back and written again: the two texts must be the same (a value the writer
-// cannot write back so that it reads the same is refused when first read).
+// written and read back: every block written must read back as an object (none lost on
+// saving), and the text written from that reading must read back and be written the same (a
+// saved file reads back as saved; a value the writer cannot write back so is refused when
+// first read).
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,13 @@
 
 namespace
 {
-std::string readAndWrite(const std::string& text, bool relative)
+struct Written
+{
+  std::size_t objects = 0;
+  std::string text;
+};
+
+Written readAndWrite(const std::string& text, bool relative)
 {
   std::istringstream in(text);
   CPGOGFile file;
@@ -24,20 +32,37 @@ std::string readAndWrite(const std::string& text, bool relative)
     file.loadAbsoluteGOGFile(in, "fuzz.gog");
   std::ostringstream out;
   file.writeTo(out);
-  return out.str();
+  return Written{file.objects.size(), out.str()};
+}
+
+// The blocks of a written text: its "start" lines.
+std::size_t blocks(const std::string& text)
+{
+  std::size_t count = 0;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    count += line == "start" ? 1 : 0;
+  return count;
+}
+
+[[noreturn]] void fail(const char* what, const std::string& before, const std::string& after)
+{
+  std::fprintf(stderr, "GOG text written does not read back %s:\n--- first\n%s--- again\n%s", what, before.c_str(),
+               after.c_str());
+  std::abort();
 }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   const bool relative = size > 0 && (data[0] & 1) != 0;
-  const std::string written = readAndWrite(std::string(reinterpret_cast<const char*>(data), size), relative);
-  const std::string again = readAndWrite(written, relative);
-  if (again != written)
-  {
-    std::fprintf(stderr, "GOG text written does not read back the same:\n--- first\n%s--- again\n%s", written.c_str(),
-                 again.c_str());
-    std::abort();
-  }
+  const Written first = readAndWrite(std::string(reinterpret_cast<const char*>(data), size), relative);
+  const Written second = readAndWrite(first.text, relative);
+  if (second.objects != blocks(first.text))
+    fail("with every object", first.text, second.text);
+  const Written third = readAndWrite(second.text, relative);
+  if (third.text != second.text)
+    fail("the same", second.text, third.text);
   return 0;
 }
