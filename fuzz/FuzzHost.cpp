@@ -26,7 +26,12 @@ struct Session
     host->setReportGaps(false);
     korvStandin::installServiceFamilies(*host);
     host->family<korvStandin::DataFamily>()->scenario().setReferenceYear(2020);
-    std::string pattern = (std::filesystem::temp_directory_path() / "korv-fuzz-XXXXXX").string();
+    // In memory where the system has a folder for it: inputs are written many times a second.
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "korv-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr)
       folder = pattern;
   }
