@@ -8,7 +8,8 @@
 #
 #   scripts/fuzz.sh                     every fuzz program
 #   scripts/fuzz.sh gog_reader_fuzzer   the named programs only
-# RUNS (default 1000000), MAX_SECONDS (default 1800) and KORV_JOBS (build parallelism, default 2).
+# RUNS (default 1000000), MAX_SECONDS (default 1800) and KORV_JOBS (build parallelism, default 2);
+# NO_BUILD=1 runs the programs as they are built.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${KORV_JOBS:-2}"
@@ -19,7 +20,7 @@ build="${KORV_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+[ -n "${NO_BUILD:-}" ] || CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORV_SANITIZE=ON -DKORV_FUZZ=ON -DKORV_TSAN=OFF -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF >/dev/null
 
 # The programs (CTest's fuzz tests are "fuzz_<program>"), built first: CTest names a test's
@@ -32,7 +33,9 @@ for program in "${programs[@]}"; do
   fi
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz program selected" >&2; exit 2; }
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+if [ -z "${NO_BUILD:-}" ]; then
+  cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+fi
 
 # Their inputs, as CTest replays them.
 mapfile -t lines < <(cd "$build" && ctest -N -L fuzz --show-only=json-v1 | /usr/bin/python3 -c '
