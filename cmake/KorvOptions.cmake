@@ -51,5 +51,10 @@ if(KORV_TSAN)
 endif()
 
 # Plug-ins must resolve every symbol at link time: a missing one is a build error,
-# not a failed dlopen inside the host.
-set(KORV_PLUGIN_LINK_OPTIONS -Wl,--no-undefined)
+# not a failed dlopen inside the host. clang links a sanitizer's runtime into the
+# executable only, so a sanitized plug-in is left with its symbols to resolve there.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KORV_SANITIZE OR KORV_TSAN))
+  set(KORV_PLUGIN_LINK_OPTIONS)
+else()
+  set(KORV_PLUGIN_LINK_OPTIONS -Wl,--no-undefined)
+endif()

@@ -1,6 +1,7 @@
 #include "geofilter/GeoFilterSerializer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -65,24 +66,73 @@ void reportError(const std::string& text) { report(korvNotify::NOTIFY_ERROR, tex
 
 std::string indexText(std::uint32_t index) { return std::to_string(index); }
 
-// One line split into tokens: quoted values whole, comments cut off, quotes
-// removed.
-std::vector<std::string> tokenize(const std::string& line)
+bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Where a token that starts at `start` ends (one past it; npos: at the end of the
+// line): a '...' or """...""" value at its closing quotes, a "..." value at the first
+// quote behind an even number of backslashes, anything else at the next blank.
+std::size_t tokenEnd(const std::string& line, std::size_t start)
 {
-  const std::string& blanks = korvCore::STR_WHITE_SPACE_CHARS;
-  std::vector<std::string> tokens;
-  std::size_t start = line.find_first_not_of(blanks);
-  while (start != std::string::npos)
+  const std::size_t n = line.size();
+  const char c = line[start];
+  std::size_t found = std::string::npos;
+  if (c == '\'')
   {
-    const std::string delimiter = korvCore::getTerminateForStringPos(line, start);
-    const std::size_t end = korvCore::getFirstCharPosAfterString(line, start + 1, delimiter);
-    tokens.push_back(end == std::string::npos ? line.substr(start) : line.substr(start, end - start));
-    start = end == std::string::npos ? std::string::npos : line.find_first_not_of(blanks, end);
+    found = line.find('\'', start + 1);
+    return found == std::string::npos ? found : found + 1;
   }
+  if (c == '"')
+  {
+    std::size_t run = 0;
+    while (start + run < n && line[start + run] == '"')
+      ++run;
+    if (run == 3)
+    {
+      found = line.find("\"\"\"", start + 1);
+      return found == std::string::npos ? found : found + 3;
+    }
+    for (found = line.find('"', start + 1); found != std::string::npos; found = line.find('"', found + 1))
+    {
+      std::size_t backslashes = 0;
+      while (backslashes < found && line[found - 1 - backslashes] == '\\')
+        ++backslashes;
+      if (backslashes % 2 == 0)
+        break;
+    }
+    return found == std::string::npos ? found : found + 1;
+  }
+  for (std::size_t i = start + 1; i < n; ++i)
+    if (isBlank(line[i]))
+      return i;
+  return std::string::npos;
+}
+
+// One line split into `tokens` (their texts reused from line to line): quoted values
+// whole, comments cut off ("#" or "//" outside quotes), quotes removed.
+void tokenize(const std::string& line, std::vector<std::string>& tokens)
+{
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (start < line.size() && isBlank(line[start]))
+    ++start;
+  while (start < line.size())
+  {
+    const std::size_t end = tokenEnd(line, start);
+    const std::size_t length = end == std::string::npos ? line.size() - start : end - start;
+    if (count == tokens.size())
+      tokens.emplace_back();
+    tokens[count++].assign(line, start, length);
+    if (end == std::string::npos)
+      break;
+    start = end;
+    while (start < line.size() && isBlank(line[start]))
+      ++start;
+  }
+  tokens.resize(count);
 
   for (std::size_t i = 0; i < tokens.size(); ++i)
   {
-    const std::string& token = tokens[i];
+    std::string& token = tokens[i];
     if (!token.empty() && (token[0] == '"' || token[0] == '\''))
       continue;
     const std::size_t mark = std::min(token.find('#'), token.find("//"));
@@ -92,13 +142,72 @@ std::vector<std::string> tokenize(const std::string& line)
       tokens.resize(i);
     else
     {
-      tokens[i].resize(mark);
+      token.resize(mark);
       tokens.resize(i + 1);
     }
     break;
   }
-  korvCore::removeQuotes(tokens);
-  return tokens;
+  // Quotes removed in place: the outermost pairs of the token's first character.
+  for (std::string& token : tokens)
+  {
+    if (token.size() < 2 || (token[0] != '"' && token[0] != '\''))
+      continue;
+    const char quote = token[0];
+    std::size_t first = 0;
+    std::size_t last = token.size();
+    while (last - first >= 2 && token[first] == quote && token[last - 1] == quote)
+    {
+      ++first;
+      --last;
+    }
+    token.erase(last);
+    token.erase(0, first);
+  }
+}
+
+// A number of the zone text: a plain decimal ([+-]digits[.digits], at most 15 digits after
+// its leading zeros, at most 15 after the point) is
+// read exactly as strtod reads it (its digits an integer below 2^53, one correctly rounded
+// division by an exact power of ten); any other text as core's number reader reads it.
+bool readNumber(const std::string& token, double& value)
+{
+  static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-'))
+  {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int significant = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  for (; p != end; ++p)
+  {
+    if (*p >= '0' && *p <= '9')
+    {
+      // Leading zeros add nothing to the integer of the digits.
+      if ((mantissa != 0 || *p != '0') && ++significant > 15)
+        return korvCore::isValidNumber(token, value, true);
+      ++digits;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (point && ++fractionDigits > 15)
+        return korvCore::isValidNumber(token, value, true);
+    }
+    else if (*p == '.' && !point)
+      point = true;
+    else
+      return korvCore::isValidNumber(token, value, true);
+  }
+  if (digits == 0)
+    return korvCore::isValidNumber(token, value, true);
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 }
 
@@ -216,9 +325,10 @@ void GeoFilterDeserializer::readStream_(std::istream& in)
 {
   resetParser();
   std::string line;
+  std::vector<std::string> tokens;
   while (korvCore::getStrippedLine(in, line))
   {
-    const std::vector<std::string> tokens = tokenize(line);
+    tokenize(line, tokens);
     if (!tokens.empty())
       acceptLine(tokens);
   }
@@ -411,7 +521,7 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens,
       return false;
     for (std::size_t k = 0; k < count; ++k)
     {
-      if (!korvCore::isValidNumber(tokens[2 + k], values[k], true))
+      if (!readNumber(tokens[2 + k], values[k]))
         return false;
     }
     return true;

@@ -66,19 +66,12 @@ void growRange(double& low, double& high, double lowValue, double highValue)
 }
 
 // The values of one densified box edge, from `from` (included) towards `to`
-// (excluded), adding the step each time: a tenth of the span when the span is below
-// 0.01, else 0.001. Very long edges (relative boxes of more than a kilometre, absurd
-// absolute ones) are held at kMaxEdgeSteps points, and an edge whose step no longer
-// moves its value stops, so that no box can exhaust memory or hang.
-constexpr double kMaxEdgeSteps = 1.0e6;
-
+// (excluded), adding the step each time (LatLonAltBox::edgeStep), and an edge whose
+// step no longer moves its value stops: no box can exhaust memory or hang.
 template <class Append>
 void traceEdge(double from, double to, Append append)
 {
-  const double span = to - from;
-  double step = (span / 0.001 < 10.0) ? span / 10.0 : 0.001;
-  if (span / step > kMaxEdgeSteps)
-    step = span / kMaxEdgeSteps;
+  const double step = LatLonAltBox::edgeStep(to - from);
   for (double value = from; value < to;)
   {
     append(value);
@@ -374,6 +367,24 @@ LatLonAltBox::Values::Values(double n, double s, double e, double w, double lo, 
 }
 
 LatLonAltBox::Internals::~Internals() = default;
+
+double LatLonAltBox::edgeStep(double span)
+{
+  // A tenth of the span when the span is below 0.01, else 0.001; an edge longer than
+  // MAX_EDGE_POINTS thousandths is spaced evenly by MAX_EDGE_POINTS points.
+  if (span / 0.001 < 10.0)
+    return span / 10.0;
+  return std::max(0.001, span / MAX_EDGE_POINTS);
+}
+
+std::size_t LatLonAltBox::edgePoints(const Values& box)
+{
+  std::size_t count = 0;
+  for (double span : {box.east - box.west, box.north - box.south})
+    if (span > 0.0)
+      count += static_cast<std::size_t>(std::ceil(span / edgeStep(span)));
+  return count;
+}
 
 LatLonAltBox::LatLonAltBox(bool relative) : CPGOGObject(GOG::KIND_LATLONALTBOX), relativeBox(relative)
 {

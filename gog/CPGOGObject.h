@@ -19,6 +19,7 @@
 // overlay editor, which makes these objects through its own factory: keep them.
 // Objects are not copyable; the file that holds them owns them.
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -439,6 +440,14 @@ public:
     // transform.
     virtual void draw(bool flat, bool edges, GOGVertexTransform& transform) const = 0;
   };
+
+  // Most points of one traced edge (the north and the west edge of each box are traced
+  // for drawing): a longer edge is spaced more widely.
+  static constexpr double MAX_EDGE_POINTS = 3600.0;
+  // The step between the traced points of an edge of `span` (degrees, or metres).
+  static double edgeStep(double span);
+  // The points traced for a box's two edges (at most 2 * MAX_EDGE_POINTS + 2).
+  static std::size_t edgePoints(const Values& box);
 
   explicit LatLonAltBox(bool relative);
   ~LatLonAltBox() override;

@@ -189,7 +189,12 @@ void CPGOGCylinder::writeTo(std::ostream& out) const
     out << shapeKeyword << std::endl;
     writeCenter(out, *this, record.first, record.second, record.third);
     out << "angleStart " << angle(record.startAngle) << std::endl;
-    out << "angleDeg " << angle(record.endAngle - record.startAngle) << std::endl;
+    // A sweep that runs back is written by its end, which reads back as it stands (a
+    // negative "angleDeg" would read back from the other end).
+    if (record.endAngle < record.startAngle)
+      out << "angleEnd " << angle(record.endAngle) << std::endl;
+    else
+      out << "angleDeg " << angle(record.endAngle - record.startAngle) << std::endl;
     writeRadius(out, record.semiMajor, record.semiMinor);
     out << "height " << 2.0 * record.halfHeight << std::endl;
     writePrefs(out);
@@ -289,5 +294,10 @@ void CPGOGFile::writeTo(std::ostream& out) const
   for (const std::string& line : comments)
     out << line << std::endl;
   for (const CPGOGObject* object : objects)
+  {
+    // Every object of a file starts from the writer's precision: the box writer keeps the
+    // stream's, which the object before it would otherwise choose.
+    out.precision(kPrecision);
     object->writeTo(out);
+  }
 }

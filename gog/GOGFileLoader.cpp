@@ -44,8 +44,12 @@ GOGFileLoader::GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool 
     std::istringstream description(file_->fontName);
     description >> fontName_ >> fontSize_;
   }
+}
 
-  fileKeywords_ = {
+const GOGFileLoader::KeywordTable& GOGFileLoader::fileKeywordTable_()
+{
+  // Made once: the handlers are the same for every reader.
+  static const KeywordTable table = {
       {"altitudemode", &GOGFileLoader::altitudeModeCommand_},
       {"altitudeunits", &GOGFileLoader::altUnitsCommand_},
       {"angleunits", &GOGFileLoader::angleUnitsCommand_},
@@ -63,8 +67,12 @@ GOGFileLoader::GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool 
       {"linecolor", &GOGFileLoader::colorCommand_},
       {"fillcolor", &GOGFileLoader::fillColorCommand_},
   };
+  return table;
+}
 
-  objectKeywords_ = {
+const GOGFileLoader::KeywordTable& GOGFileLoader::objectKeywordTable_()
+{
+  static const KeywordTable table = {
       {"start", &GOGFileLoader::startCommand_},
       {"end", &GOGFileLoader::endCommand_},
       {"points", &GOGFileLoader::pointsCommand_},
@@ -120,6 +128,7 @@ GOGFileLoader::GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool 
       {"linegroup", &GOGFileLoader::unSupCmd_},
       {"next", &GOGFileLoader::unSupCmd_},
   };
+  return table;
 }
 
 GOGFileLoader::~GOGFileLoader()
@@ -163,8 +172,9 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   off_ = false;
   lineNumber_ = 0;
 
-  // The tokenizer's pattern is compiled and studied once for the whole load.
+  // The tokenizer's pattern is compiled and studied once for the process.
   const GOG::Tokenizer tokenizer;
+  tokenizer_ = &tokenizer;
   GOGBlock block;
   bool blockOpen = false;
   int result = 0;
@@ -193,9 +203,9 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     }
 
     // File keywords run now, inside a block or not.
-    const auto fileKeyword = fileKeywords_.find(keyword);
-    const bool isFileKeyword = fileKeyword != fileKeywords_.end();
-    if (isFileKeyword && fileKeyword->second)
+    const auto fileKeyword = fileKeywords_->find(keyword);
+    const bool isFileKeyword = fileKeyword != fileKeywords_->end();
+    if (isFileKeyword && fileKeyword->second && !refuseNumbers_(keyword, tokens))
       (this->*(fileKeyword->second))(tokens);
 
     if (!isFileKeyword && keyword == "start")
@@ -235,6 +245,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     }
   }
   // A block still open at the end of the stream is dropped without a message.
+  tokenizer_ = nullptr;
   file_->finishLoad(cleanBlocks_, faultyBlocks_);
   return result;
 }
@@ -260,13 +271,13 @@ int GOGFileLoader::readBlock_(const GOGBlock* block)
         pendingComments_.push_back(line.text);
       continue;
     }
-    const auto objectKeyword = objectKeywords_.find(keyword);
-    if (objectKeyword != objectKeywords_.end())
+    const auto objectKeyword = objectKeywords_->find(keyword);
+    if (objectKeyword != objectKeywords_->end())
     {
-      if (objectKeyword->second)
+      if (objectKeyword->second && !refuseNumbers_(keyword, line.tokens))
         (this->*(objectKeyword->second))(line.tokens);
     }
-    else if (fileKeywords_.find(keyword) == fileKeywords_.end())
+    else if (fileKeywords_->find(keyword) == fileKeywords_->end())
     {
       printError_(lineNumber_, lineText_.c_str(), "Unknown command");
     }

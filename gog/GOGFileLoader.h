@@ -32,6 +32,10 @@
 
 class CPGOGFile;
 class CPGOGObject;
+namespace GOG
+{
+class Tokenizer;
+}
 class GOGFactory;
 
 // One line of an open block.
@@ -62,6 +66,13 @@ public:
     }
   };
   using KeywordTable = std::unordered_map<std::string, Handler, KeywordHash>;
+
+  // The smallest size (radius, axis, height) read, in metres: a smaller one but 0 is
+  // refused, as the writers cannot tell it from none.
+  static constexpr double MIN_SIZE_METRES = 1.0e-6;
+  // Most edge points the boxes of one file may trace (LatLonAltBox::edgePoints): a box
+  // past them is left out with a message.
+  static constexpr std::size_t MAX_BOX_EDGE_POINTS = 1000000;
 
   // A reader for one load into the file (fileName only names it in messages). The
   // file's font description gives the first annotation font.
@@ -176,6 +187,16 @@ private:
 
   // Helpers of the handlers.
   void error_(const char* message) const;
+  // True, after reporting it, when a number argument of the line cannot be read back
+  // as written (see GOGKeywords.cpp); the line's keyword then does not act.
+  bool refuseNumbers_(const std::string& keyword, const Tokens& tokens) const;
+  // True, after reporting it, when a position has a value that is not finite.
+  bool positionRefused_(double first, double second, double third) const;
+  // Adds the point to the current object unless positionRefused_.
+  void addPoint_(double first, double second, double third);
+  // Whether a text written as `keyword` and the text on a line of its own reads back as
+  // the same text (its tokens from `first` on joined by blanks; underscores as blanks).
+  bool readsBack_(const char* keyword, std::size_t first, const std::string& text, bool underscores) const;
   // True, after reporting the message, when a shape cannot be made now.
   bool refuseShape_(const char* message) const;
   // Makes the current object, lets initializeGogObject_ fill it.
@@ -199,6 +220,8 @@ private:
   // Reader state, in this order. "end": reset by endCommand_; "start": by
   // startCommand_; "read": set when a "start" line is read.
   mutable bool errorReported_ = false;  // end
+  std::size_t boxEdgePoints_ = 0;       // the edge points of the boxes read so far
+  const GOG::Tokenizer* tokenizer_ = nullptr;  // the load's, while it runs
   CPGOGFile* file_;
   GOGFactory* factory_ = nullptr;
   bool ownsFactory_ = false;
@@ -263,8 +286,10 @@ private:
   double offsetAlt_ = 0.0;        // start, end; metres
   int followFlags_ = 0;           // start, end
   std::vector<std::string> pendingComments_;  // start, end
-  KeywordTable objectKeywords_;
-  KeywordTable fileKeywords_;
+  static const KeywordTable& objectKeywordTable_();
+  static const KeywordTable& fileKeywordTable_();
+  const KeywordTable* objectKeywords_ = &objectKeywordTable_();
+  const KeywordTable* fileKeywords_ = &fileKeywordTable_();
   bool skipRepeatedPoints_ = true;  // end
 };
 

@@ -1,8 +1,12 @@
 // The GOG keyword handlers of GOGFileLoader: what each keyword's arguments are, their
 // units and conversions, what they set and what they report.
 //
-// Numbers are read from the start of their token (strtod, strtol): trailing text is
-// ignored and a token that does not start with a number reads as 0, silently.
+// Numbers are decimal, read from the start of their token (strtod, strtol): trailing
+// text is ignored and a token that does not start with a number reads as 0, silently.
+// A line whose number argument is hexadecimal, an infinity or a NaN, does not fit a
+// double, or is a size of less than a micrometre (which the writers cannot tell from
+// none) is refused with its message before its keyword acts: the text a writer saves
+// reads back the same.
 // Latitudes, longitudes and box bounds are degree texts (korvCore::
 // getAngleFromDegreeString). Word arguments compare without regard to case unless a
 // handler says otherwise. After any message the handler stops; what it changed before
@@ -12,8 +16,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <unordered_map>
 
 #include "core/Angle.h"
 #include "core/AngleString.h"
@@ -29,6 +36,7 @@
 #include "gog/CPGOGPoints.h"
 #include "gog/GOGDistance.h"
 #include "gog/GOGFileLoader.h"
+#include "gog/GOGTokenizer.h"
 
 namespace
 {
@@ -87,12 +95,100 @@ bool plainDecimal(const std::string& token, double& value)
   return true;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the token, after blanks and a sign, spells a number that is not decimal: a
+// hexadecimal one ("0x..."), an infinity or a NaN, all of which strtod would take.
+bool nonDecimal(const std::string& token)
+{
+  std::size_t i = 0;
+  while (i < token.size() && (token[i] == ' ' || token[i] == '\t'))
+    ++i;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+    ++i;
+  if (token.size() - i < 2)
+    return false;
+  const char a = lower(token[i]);
+  const char b = lower(token[i + 1]);
+  if (a == '0')
+    return b == 'x';
+  if (token.size() - i < 3)
+    return false;
+  const char c = lower(token[i + 2]);
+  return (a == 'i' && b == 'n' && c == 'f') || (a == 'n' && b == 'a' && c == 'n');
+}
+
 double number(const std::string& token)
 {
   double value = 0.0;
   if (plainDecimal(token, value))
     return value;
+  // Numbers are decimal: no other form is read as one.
+  if (nonDecimal(token))
+    return 0.0;
   return std::strtod(token.c_str(), nullptr);
+}
+
+// The keywords whose arguments are numbers or degree texts: the first such argument, and
+// whether the value is a size in range units (radius, axes) or in altitude units (height).
+struct NumericArguments
+{
+  std::size_t first;
+  enum Size { NONE, RANGE, ALTITUDE } size;
+};
+
+const std::unordered_map<std::string, NumericArguments, GOGFileLoader::KeywordHash>& numericKeywords()
+{
+  using N = NumericArguments;
+  static const std::unordered_map<std::string, NumericArguments, GOGFileLoader::KeywordHash> table = {
+      {"ll", {1, N::NONE}},          {"lla", {1, N::NONE}},          {"latlon", {1, N::NONE}},
+      {"xy", {1, N::NONE}},          {"xyz", {1, N::NONE}},          {"centerll", {1, N::NONE}},
+      {"centerlla", {1, N::NONE}},   {"centerlatlon", {1, N::NONE}}, {"centerxy", {1, N::NONE}},
+      {"centerxyz", {1, N::NONE}},   {"ref", {1, N::NONE}},          {"referencepoint", {1, N::NONE}},
+      {"anglestart", {1, N::NONE}},  {"angleend", {1, N::NONE}},     {"angledeg", {1, N::NONE}},
+      {"latlonaltbox", {1, N::NONE}}, {"orient", {1, N::NONE}},      {"scale", {1, N::NONE}},
+      {"fontsize", {1, N::NONE}},    {"linewidth", {1, N::NONE}},    {"pointsize", {1, N::NONE}},
+      {"extrude", {2, N::NONE}},     {"radius", {1, N::RANGE}},      {"diameter", {1, N::RANGE}},
+      {"innerradius", {1, N::RANGE}}, {"majoraxis", {1, N::RANGE}},  {"minoraxis", {1, N::RANGE}},
+      {"semimajoraxis", {1, N::RANGE}}, {"semiminoraxis", {1, N::RANGE}}, {"height", {1, N::ALTITUDE}}};
+  return table;
+}
+
+// Whether a token may spell a number that is not decimal or does not fit a double: it has
+// one of the letters of "0x", "inf", "nan" or an exponent, or hundreds of characters.
+bool mayNotReadBack(const std::string& token)
+{
+  if (token.size() > 300)
+    return true;
+  for (char c : token)
+  {
+    switch (c)
+    {
+      case 'x': case 'X': case 'e': case 'E': case 'i': case 'I': case 'n': case 'N':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+bool hasExponentMark(const std::string& token)
+{
+  for (char c : token)
+    if (c == 'e' || c == 'E')
+      return true;
+  return false;
+}
+
+// The "3d" sub-keywords whose argument (token 2) is a number.
+bool numeric3dKeyword(const std::string& word)
+{
+  static const char* const words[] = {"offsetalt", "offsetcourse", "offsetpitch", "offsetroll"};
+  for (const char* w : words)
+    if (korvCore::caseCompare(word, w) == 0)
+      return true;
+  return false;
 }
 
 int integer(const std::string& token)
@@ -151,6 +247,91 @@ std::string sizeText(double size)
 
 // ---------------------------------------------------------------------------
 // Helpers
+
+bool GOGFileLoader::positionRefused_(double first, double second, double third) const
+{
+  if (std::isfinite(first) && std::isfinite(second) && std::isfinite(third))
+    return false;
+  error_("Position out of range: it has no finite value");
+  return true;
+}
+
+void GOGFileLoader::addPoint_(double first, double second, double third)
+{
+  if (!positionRefused_(first, second, third))
+    currentObject_->addPoint(first, second, third, skipRepeatedPoints_);
+}
+
+bool GOGFileLoader::readsBack_(const char* keyword, std::size_t first, const std::string& text,
+                               bool underscores) const
+{
+  Tokens tokens;
+  const std::string line = keyword + text;
+  if (tokenizer_ != nullptr)
+    tokenizer_->split(line, tokens);
+  else
+    GOG::Tokenizer().split(line, tokens);
+  std::string again = joined(tokens, first);
+  if (underscores)
+    for (char& c : again)
+      if (c == '_')
+        c = ' ';
+  return again == text;
+}
+
+bool GOGFileLoader::refuseNumbers_(const std::string& keyword, const Tokens& tokens) const
+{
+  // Most lines are positions of plain decimals: nothing to look at closely.
+  bool closer = keyword.empty() || std::strchr("rdimsh", keyword[0]) != nullptr;  // the size keywords' letters
+  for (std::size_t i = 1; i < tokens.size() && !closer; ++i)
+    closer = mayNotReadBack(tokens[i]);
+  if (!closer)
+    return false;
+  NumericArguments arguments{0, NumericArguments::NONE};
+  if (keyword.size() == 2 && keyword[0] == '3' && keyword[1] == 'd')
+  {
+    if (tokens.size() < 3 || !numeric3dKeyword(tokens[1]))
+      return false;
+    arguments.first = 2;
+  }
+  else
+  {
+    const auto found = numericKeywords().find(keyword);
+    if (found == numericKeywords().end())
+      return false;
+    arguments = found->second;
+  }
+  for (std::size_t i = arguments.first; i < tokens.size(); ++i)
+  {
+    const std::string& token = tokens[i];
+    const char* problem = nullptr;
+    if (nonDecimal(token))
+    {
+      problem = "Not a decimal number: ";
+    }
+    // Only an exponent or hundreds of digits take a decimal beyond a double; sizes are
+    // read here to see that they are not below a micrometre.
+    else if (arguments.size != NumericArguments::NONE || token.size() > 300 || hasExponentMark(token))
+    {
+      const double value = number(token);
+      if (!std::isfinite(value))
+        problem = "Number out of range: ";
+      else if (arguments.size != NumericArguments::NONE)
+      {
+        const double metres = std::fabs(arguments.size == NumericArguments::ALTITUDE ? altitudeToMetres_(value)
+                                                                                      : rangeToMetres_(value));
+        if (metres > 0.0 && metres < MIN_SIZE_METRES)
+          problem = "Size below a micrometre: ";
+      }
+    }
+    if (problem)
+    {
+      error_((problem + token).c_str());
+      return true;
+    }
+  }
+  return false;
+}
 
 double GOGFileLoader::rangeToMetres_(double value) const
 {
@@ -568,6 +749,17 @@ void GOGFileLoader::annotationCommand_(const Tokens& tokens)
     error_("Annotation object requires at least 2 parameters");
     return;
   }
+  std::string written = joined(tokens, 1);
+  for (char& c : written)
+  {
+    if (c == '_')
+      c = ' ';
+  }
+  if (!readsBack_("annotation ", 1, written, true))
+  {
+    error_("Annotation text that would not read back as written (quotes or runs of blanks)");
+    return;
+  }
   if (currentObject_)
   {
     if (currentObject_->kind != GOG::KIND_ANNOTATION)
@@ -575,17 +767,14 @@ void GOGFileLoader::annotationCommand_(const Tokens& tokens)
       error_("Annotation object encountered inside another object's start/end.");
       return;
     }
-    // An earlier annotation of the block goes to the file as it stands.
+    // An earlier annotation of the block goes to the file as it stands, in the file's
+    // world (absolute or relative) as every object of the file.
+    currentObject_->finishProcessing(relative_, refLat_, refLon_, refAlt_);
     file_->addText(currentObject_);
     file_->addGog(currentObject_);
     currentObject_ = nullptr;
   }
-  annotationText_ = joined(tokens, 1);
-  for (char& c : annotationText_)
-  {
-    if (c == '_')
-      c = ' ';
-  }
+  annotationText_ = written;
   CPGOGText* text = factory_->makeText(annotationText_, file_);
   startShape_(text);
   if (text)
@@ -612,6 +801,16 @@ void GOGFileLoader::llboxCommand_(const Tokens& tokens)
     error_("LatLonAltBox has invalid lat and lon bounds");
     return;
   }
+  // The boxes' traced edges cost memory of their own: a file holds a bounded number.
+  const std::size_t points = LatLonAltBox::edgePoints(LatLonAltBox::Values(north, south, east, west, 0.0, 0.0));
+  if (points > MAX_BOX_EDGE_POINTS - boxEdgePoints_)
+  {
+    error_(("LatLonAltBox left out: the file's boxes would trace more than " + std::to_string(MAX_BOX_EDGE_POINTS) +
+            " edge points")
+               .c_str());
+    return;
+  }
+  boxEdgePoints_ += points;
   LatLonAltBox* box = factory_->makeBox(file_);
   semiMajor_ = semiMinor_ = height_ = 0.0;
   startShape_(box);
@@ -652,7 +851,7 @@ void GOGFileLoader::latLonCommand_(const Tokens& tokens)
   double alt = 0.0;
   if (argCount(tokens) >= 3)
     alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
-  currentObject_->addPoint(lat, lon, alt, skipRepeatedPoints_);
+  addPoint_(lat, lon, alt);
 }
 
 void GOGFileLoader::mgrsCommand_(const Tokens& tokens)
@@ -683,7 +882,7 @@ void GOGFileLoader::mgrsCommand_(const Tokens& tokens)
   double alt = 0.0;
   if (argCount(tokens) >= 2)
     alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[2])), lat * kDegToRad, lon * kDegToRad));
-  currentObject_->addPoint(lat, lon, alt, skipRepeatedPoints_);
+  addPoint_(lat, lon, alt);
 }
 
 void GOGFileLoader::xyzCommand_(const Tokens& tokens)
@@ -705,7 +904,7 @@ void GOGFileLoader::xyzCommand_(const Tokens& tokens)
     z = 0.0;
   if (relative_)
   {
-    currentObject_->addPoint(x * scaleX_, y * scaleY_, z * scaleZ_, skipRepeatedPoints_);
+    addPoint_(x * scaleX_, y * scaleY_, z * scaleZ_);
     return;
   }
   if (refOriginState_ == 1)
@@ -723,7 +922,7 @@ void GOGFileLoader::xyzCommand_(const Tokens& tokens)
   converter.convert(tangent, geodetic, korvCore::COORD_SYS_LLA);
   const double alt = UTILS::convertDistance(UTILS::UNITS_METERS, fileUnits,
                                             convertHeight(geodetic.alt(), geodetic.lat(), geodetic.lon()));
-  currentObject_->addPoint(geodetic.lat() * kRadToDeg, geodetic.lon() * kRadToDeg, alt, skipRepeatedPoints_);
+  addPoint_(geodetic.lat() * kRadToDeg, geodetic.lon() * kRadToDeg, alt);
 }
 
 void GOGFileLoader::centerLLCommand_(const Tokens& tokens)
@@ -751,14 +950,17 @@ void GOGFileLoader::centerLLCommand_(const Tokens& tokens)
     error_("CenterLL command has invalid values.");
     return;
   }
-  centerX_ = lat;
-  centerY_ = lon;
-  centerAlt_ = refAlt_;
+  double alt = refAlt_;
   if (argCount(tokens) == 3)
   {
     const double sum = altitudeToFile_(number(tokens[3])) + refAlt_;
-    centerAlt_ = metresToFile_(convertHeight(fileToMetres_(sum), lat * kDegToRad, lon * kDegToRad));
+    alt = metresToFile_(convertHeight(fileToMetres_(sum), lat * kDegToRad, lon * kDegToRad));
   }
+  if (positionRefused_(lat, lon, alt))
+    return;
+  centerX_ = lat;
+  centerY_ = lon;
+  centerAlt_ = alt;
 }
 
 void GOGFileLoader::centerXYCommand_(const Tokens& tokens)
@@ -775,11 +977,13 @@ void GOGFileLoader::centerXYCommand_(const Tokens& tokens)
   }
   const double x = rangeToMetres_(number(tokens[1]));
   const double y = rangeToMetres_(number(tokens[2]));
-  centerX_ = x;
-  centerY_ = y;
   const double z = argCount(tokens) == 3 ? altitudeToFile_(number(tokens[3])) : 0.0;
   if (relative_)
   {
+    if (positionRefused_(x, y, z))
+      return;
+    centerX_ = x;
+    centerY_ = y;
     centerAlt_ = z;
     return;
   }
@@ -790,9 +994,12 @@ void GOGFileLoader::centerXYCommand_(const Tokens& tokens)
   const korvCore::Coordinate tangent(korvCore::COORD_SYS_XEAST, korvCore::Vec3(x, y, fileToMetres_(z)));
   korvCore::Coordinate geodetic;
   converter.convert(tangent, geodetic, korvCore::COORD_SYS_LLA);
+  const double alt = metresToFile_(convertHeight(geodetic.alt(), geodetic.lat(), geodetic.lon()));
+  if (positionRefused_(geodetic.lat(), geodetic.lon(), alt))
+    return;
   centerX_ = geodetic.lat() * kRadToDeg;
   centerY_ = geodetic.lon() * kRadToDeg;
-  centerAlt_ = metresToFile_(convertHeight(geodetic.alt(), geodetic.lat(), geodetic.lon()));
+  centerAlt_ = alt;
 }
 
 void GOGFileLoader::referenceCommand_(const Tokens& tokens)
@@ -817,10 +1024,14 @@ void GOGFileLoader::referenceCommand_(const Tokens& tokens)
     error_("Reference command has invalid values.");
     return;
   }
+  double alt = refAlt_;
+  if (argCount(tokens) >= 3)
+    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
+  if (positionRefused_(lat, lon, alt))
+    return;
   refLat_ = lat;
   refLon_ = lon;
-  if (argCount(tokens) >= 3)
-    refAlt_ = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
+  refAlt_ = alt;
   refOriginState_ = 0;
   centerX_ = refLat_;
   centerY_ = refLon_;
@@ -1167,7 +1378,13 @@ void GOGFileLoader::nameCommand_(const Tokens& tokens)
     error_("Name command requires at least one argument");
     return;
   }
-  name_ = joined(tokens, 2);
+  const std::string name = joined(tokens, 2);
+  if (!readsBack_("3d name ", 2, name, false))
+  {
+    error_("Name that would not read back as written (quotes or runs of blanks)");
+    return;
+  }
+  name_ = name;
   if (!name_.empty() && currentObject_)
     currentObject_->setName(name_);
 }

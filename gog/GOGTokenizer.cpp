@@ -18,45 +18,56 @@ constexpr int kJitStackMax = 1024 * 1024;
 constexpr unsigned long kRecursionLimit = 5000;
 }
 
+// The pattern, compiled and studied once for the process (it is never changed after), with
+// the JIT's stack taken per thread through the JIT's callback: tokenizers are cheap to make
+// and may split on several threads.
 struct Tokenizer::Impl
 {
   pcre* compiled = nullptr;
   pcre_extra* extra = nullptr;
-  pcre_jit_stack* jitStack = nullptr;
   pcre_extra fallbackExtra{};
 };
 
-Tokenizer::Tokenizer() : impl_(new Impl)
+namespace
 {
-  const char* error = nullptr;
-  int offset = 0;
-  impl_->compiled = pcre_compile(kPattern, 0, &error, &offset, nullptr);
-  if (!impl_->compiled)
-    return;
-  impl_->extra = pcre_study(impl_->compiled, PCRE_STUDY_JIT_COMPILE, &error);
-  int jit = 0;
-  if (impl_->extra && pcre_fullinfo(impl_->compiled, impl_->extra, PCRE_INFO_JIT, &jit) == 0 && jit)
+pcre_jit_stack* threadJitStack(void*)
+{
+  thread_local struct Holder
   {
-    impl_->jitStack = pcre_jit_stack_alloc(kJitStackStart, kJitStackMax);
-    if (impl_->jitStack)
-      pcre_assign_jit_stack(impl_->extra, nullptr, impl_->jitStack);
-  }
-  pcre_extra* extra = impl_->extra ? impl_->extra : &impl_->fallbackExtra;
-  extra->flags |= PCRE_EXTRA_MATCH_LIMIT_RECURSION;
-  extra->match_limit_recursion = kRecursionLimit;
-  impl_->extra = extra;
+    pcre_jit_stack* stack = pcre_jit_stack_alloc(kJitStackStart, kJitStackMax);
+    ~Holder()
+    {
+      if (stack)
+        pcre_jit_stack_free(stack);
+    }
+  } holder;
+  return holder.stack;
+}
 }
 
-Tokenizer::~Tokenizer()
+Tokenizer::Tokenizer()
 {
-  if (impl_->jitStack)
-    pcre_jit_stack_free(impl_->jitStack);
-  if (impl_->extra && impl_->extra != &impl_->fallbackExtra)
-    pcre_free_study(impl_->extra);
-  if (impl_->compiled)
-    pcre_free(impl_->compiled);
-  delete impl_;
+  static Impl* const shared = [] {
+    auto* impl = new Impl;
+    const char* error = nullptr;
+    int offset = 0;
+    impl->compiled = pcre_compile(kPattern, 0, &error, &offset, nullptr);
+    if (!impl->compiled)
+      return impl;
+    impl->extra = pcre_study(impl->compiled, PCRE_STUDY_JIT_COMPILE, &error);
+    int jit = 0;
+    if (impl->extra && pcre_fullinfo(impl->compiled, impl->extra, PCRE_INFO_JIT, &jit) == 0 && jit)
+      pcre_assign_jit_stack(impl->extra, threadJitStack, nullptr);
+    pcre_extra* extra = impl->extra ? impl->extra : &impl->fallbackExtra;
+    extra->flags |= PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+    extra->match_limit_recursion = kRecursionLimit;
+    impl->extra = extra;
+    return impl;
+  }();
+  impl_ = shared;
 }
+
+Tokenizer::~Tokenizer() = default;
 
 bool Tokenizer::valid() const
 {

@@ -8,8 +8,8 @@
 // Matching starts at the beginning of the line; each match is one token, and the next
 // search starts where the match ended.
 //
-// The pattern is compiled once per tokenizer and studied with PCRE's JIT where the
-// library has one. Matching runs with bounded stacks: a line that PCRE cannot match
+// The pattern is compiled once per process and studied with PCRE's JIT where the
+// library has one; a tokenizer is cheap to make. Matching runs with bounded stacks: a line that PCRE cannot match
 // within them (such as a run of tens of thousands of double quotes) keeps the tokens
 // found before that point, as PCRE's own grep does.
 
@@ -43,7 +43,7 @@ public:
 
 private:
   struct Impl;
-  Impl* impl_;
+  Impl* impl_;  // the process's, never freed
 };
 }
 

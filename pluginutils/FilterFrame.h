@@ -45,7 +45,7 @@ class FilterFrame : public FX::FXVerticalFrame
 
 public:
   // The entity-state condition of the frame.
-  enum FilterState
+  enum FilterState : int
   {
     ACTIVE = 0,                 // the platforms the host reports as not active fail
     NOT_ACTIVE = 1,             // only the platforms the host reports as not active pass

@@ -20,7 +20,7 @@ namespace Table = RemoteApi::PIData::Table;
 using TC = Table::Command;
 using TR = Table::Response;
 
-const char* const TEXT_AT_LEAST_ONE_ROW = "Must specify at least one row.";
+constexpr char TEXT_AT_LEAST_ONE_ROW[] = "Must specify at least one row.";
 
 // Turns each row the host hands over into a protocol row of the reply, each cell
 // read as the storage type of its column.

@@ -18,7 +18,7 @@ namespace Bookmark = RemoteApi::PIKorvid::Bookmark;
 using BC = Bookmark::Command;
 using BR = Bookmark::Response;
 
-const char* const MISSING_TIME_CATEGORY_TEXT = "Command failed, missing argument. One of: time, category, text";
+constexpr char MISSING_TIME_CATEGORY_TEXT[] = "Command failed, missing argument. One of: time, category, text";
 
 void addBookmarkEvent(Call& call)
 {

@@ -30,9 +30,9 @@ using KR = PK::Response;
 // The host's value for an altitude it could not find.
 constexpr double HOST_INVALID_VALUE = -999999999.0;
 
-const char* const MISSING_LAT_LON_ALT = "Command failed, missing argument. One of: lat, lon, alt";
-const char* const MISSING_LAT_LON = "Command failed, missing argument. One of: lat, lon";
-const char* const MISSING_ID_HOOKED = "Command failed, missing argument. One of: id, hooked";
+constexpr char MISSING_LAT_LON_ALT[] = "Command failed, missing argument. One of: lat, lon, alt";
+constexpr char MISSING_LAT_LON[] = "Command failed, missing argument. One of: lat, lon";
+constexpr char MISSING_ID_HOOKED[] = "Command failed, missing argument. One of: id, hooked";
 
 // ---- scenario and configuration files
 

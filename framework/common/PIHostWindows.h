@@ -49,7 +49,7 @@ enum PICursorShape_t : int
 {
 };
 
-enum ToastDuration
+enum ToastDuration : int
 {
   TOASTDURATION_SHORT = 0,
   TOASTDURATION_LONG = 1

@@ -15,7 +15,7 @@
 namespace PIKorvid
 {
 // What a stream transfer carries.
-enum FileFormat
+enum FileFormat : int
 {
   FILE_FORMAT_RULES = 0,
   FILE_FORMAT_VIEW = 1,

@@ -55,7 +55,7 @@ enum PIRFPropThresholdType_t
   RFP_THRESH_ONE = 5
 };
 
-enum PIRFPropDrawSpaceType_t
+enum PIRFPropDrawSpaceType_t : int
 {
   RFP_2D_HORZ = 0,
   RFP_2D_VERT = 1,

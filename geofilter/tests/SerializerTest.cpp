@@ -1,6 +1,7 @@
 // The zone keyword text: the writer's exact form, the reader's reports on bad
 // lines, the two ways of handing zones over, and round trips.
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -201,6 +202,49 @@ TEST(ZoneReader, BadLinesAreReportedAndSkipped)
     ASSERT_NE(nullptr, good);
     EXPECT_EQ(750.0, good->getRadius());
     EXPECT_EQ(0.5, good->getRefLat());
+  }
+}
+
+TEST(ZoneReader, NumbersReadExactlyAsStrtodReadsThem)
+{
+  // Decimal texts of up to 20 digits, leading zeros and the point anywhere, either sign, and
+  // the forms only strtod reads; each the radius of a circle of its own.
+  std::vector<std::string> texts = {"-0", "+7.5", ".5", "5.", "0.000000000000000001", "00000000000000000001.5",
+                                    "1e3", "2.5E-3", "123456789012345678", "0.30017071067811865", "750"};
+  unsigned long long state = 54321;
+  for (int i = 0; i < 2000; ++i)
+  {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const int digits = 1 + static_cast<int>((state >> 33) % 20);
+    const int point = static_cast<int>((state >> 40) % (digits + 1));
+    std::string text = (state >> 62) & 1 ? "-" : "";
+    unsigned long long d = state;
+    for (int k = 0; k < digits; ++k)
+    {
+      if (k == point && k > 0)
+        text += '.';
+      text += static_cast<char>('0' + (k < 3 && (state >> 20) % 3 == 0 ? 0 : d % 10));
+      d = d / 10 + (state >> 17);
+    }
+    texts.push_back(text);
+  }
+  std::string zones;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    zones += "GeoFilter " + std::to_string(i) + " \"z" + std::to_string(i) + "\" Circle\nGeoFilterBounds " +
+             std::to_string(i) + " 0.5 -1.2 " + texts[i] + "\n";
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager manager;
+  std::istringstream in(zones);
+  korvNotify::CaptureSink sink;
+  reader.readFromStream(in, manager);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+  {
+    const auto* circle = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("z" + std::to_string(i)));
+    ASSERT_NE(nullptr, circle) << texts[i];
+    const double expected = std::strtod(texts[i].c_str(), nullptr);
+    EXPECT_EQ(expected, circle->getRadius()) << texts[i];
+    EXPECT_EQ(std::signbit(expected), std::signbit(circle->getRadius())) << texts[i];
   }
 }
 

@@ -382,7 +382,8 @@ TEST(GogDraw, LargeBoxFacesKeepTheirBound)
     }
   }
   EXPECT_LE(bands, 2u * 512u);
-  EXPECT_GE(bands, 2u * 500u);
+  // Each 10-degree edge is traced by LatLonAltBox::MAX_EDGE_POINTS points, every eighth a band.
+  EXPECT_GE(bands, 2u * 450u);
   EXPECT_LE(faceVertices, 2u * 512u * 2u * 513u);
   // The last edge point is kept: the faces reach the east and north bounds.
   EXPECT_EQ(strips.front().vertices.back()[0], 10.0);
@@ -525,7 +526,7 @@ TEST(GogDrawPixels, FilledTenDegreeBox)
     file->objects[0]->draw(file.get(), false);
     vertices = recorder.vertexCount();
   }
-  EXPECT_GT(vertices, 1000000u);
+  EXPECT_GT(vertices, 800000u);
   EXPECT_LE(vertices, 2u * 512u * 2u * 513u + 4u * 2u * 513u + 2u * 40010u + 8u);
   file->drawGOG(true, false, false);
   EXPECT_EQ(context.pixel(32, 32), (std::vector<std::uint8_t>{0, 0, 255, 255}));

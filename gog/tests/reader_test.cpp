@@ -896,6 +896,35 @@ TEST_F(GogReader, BadInputLosesNothing)
   EXPECT_NE(l.errors.find("  Line 15: yyyy"), std::string::npos);
 }
 
+TEST_F(GogReader, RefusedNumbersChangeNothing)
+{
+  const Loaded l = load("start\ncircle\ncenterll 1 2 30\ncenterll 5 6 0x10\nradius 10\nradius 1e-9\nend\n");
+  ASSERT_EQ(l.file->objects.size(), 1u);
+  const CPGOGCircle* circle = l.as<CPGOGCircle>(0);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->records.at(0).semiMajor, 10 * kYard);
+  EXPECT_EQ(circle->records.at(0).first, 1.0);
+  EXPECT_EQ(circle->records.at(0).second, 2.0);
+  EXPECT_EQ(l.file->faultyBlocks, 1);
+}
+
+TEST_F(GogReader, BoxesCostMemoryInProportionToTheirText)
+{
+  // A world-spanning box traces at most MAX_EDGE_POINTS points per edge.
+  EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(90, -90, 180, -180, 0, 1)), 7200u);
+  EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(1, 0, 1, 0, 0, 1)), 2000u);
+  // The boxes of a file trace at most MAX_BOX_EDGE_POINTS: the rest are left out, each with its message.
+  const std::size_t fit = GOGFileLoader::MAX_BOX_EDGE_POINTS / 7200;
+  std::string text;
+  for (std::size_t i = 0; i < fit + 3; ++i)
+    text += "start\nlatlonaltbox 90 -90 180 -180 0 1000\nend\n";
+  const Loaded l = load(text);
+  EXPECT_EQ(l.file->objects.size(), fit);
+  const std::string refused = "LatLonAltBox left out: the file's boxes would trace more than " +
+                              std::to_string(GOGFileLoader::MAX_BOX_EDGE_POINTS) + " edge points";
+  EXPECT_EQ(l.messages(), std::vector<std::string>(3, refused));
+}
+
 TEST_F(GogReader, MalformedLinesFailCleanly)
 {
   struct Case
@@ -905,7 +934,30 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {"huge numbers", "start\ncircle\nradius 1e400\ncenterll 1e400 -1e400\nend\n", {}},
+      {"huge numbers", "start\ncircle\nradius 1e400\ncenterll 1e400 -1e400\nend\n",
+       {"Number out of range: 1e400", "Number out of range: 1e400"}},
+      // Numbers are decimal: what strtod reads besides is refused with its line.
+      {"hexadecimal altitude", "start\ncone\ncenterll 1 2 0xa000ff00\nradius 10\nend\n",
+       {"Not a decimal number: 0xa000ff00"}},
+      {"hexadecimal size", "start\ncircle\nradius -0X10\nend\n", {"Not a decimal number: -0X10"}},
+      {"infinity and NaN", "start\nline\nll inf 2\nll 1 -NaN\nll 1 2 Infinity\nend\n",
+       {"Not a decimal number: inf", "Not a decimal number: -NaN", "Not a decimal number: Infinity"}},
+      {"box beyond a double", "start\nlatlonaltbox 1 0 1 0 0 1e999\nend\n", {"Number out of range: 1e999"}},
+      // A size the writers could not tell from none.
+      {"size below a micrometre", "start\ncircle\nrangeunits meters\nradius 7e-10\nend\n",
+       {"Size below a micrometre: 7e-10"}},
+      {"height below a micrometre", "start\ncylinder\naltitudeunits meters\nheight 1e-7\nend\n",
+       {"Size below a micrometre: 1e-7"}},
+      // A position far off the tangent plane has no finite latitude, longitude or altitude.
+      {"position out of range", "start\nline\nxy 0 4e34\nll 1 2\nend\n",
+       {"Position out of range: it has no finite value"}},
+      // Texts the writer writes on a line of their own, which would read back otherwise.
+      {"annotation with a run of blanks", "start\nannotation a__b\nll 1 2\nend\n",
+       {"Annotation text that would not read back as written (quotes or runs of blanks)",
+        "Encountered latlon before object is created."}},
+      {"annotation with an open quote and underscores", "start\nannotation \"Q__x\nll 1 2\nend\n",
+       {"Annotation text that would not read back as written (quotes or runs of blanks)",
+        "Encountered latlon before object is created."}},
       {"not numbers", "start\ncircle\nradius abc\nheight --\nend\n", {}},
       {"bad latitude", "start\nline\nll north east\nend\n", {"Latlon command has invalid values."}},
       {"bad centre", "start\ncircle\ncenterll x y\nend\n", {"CenterLL command has invalid values."}},

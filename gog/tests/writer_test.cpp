@@ -425,6 +425,37 @@ std::vector<std::string> corpusFiles()
   return names;
 }
 
+TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
+{
+  // Inputs whose written text once read back otherwise: written, read and written again,
+  // the texts are the same.
+  struct Case
+  {
+    const char* what;
+    std::string text;
+    bool relative;
+  };
+  const Case cases[] = {
+      {"a sweep that runs back", "start\ncylinder\nanglestart 90\nangleend 0\nheight 40\nradius 30\nend\n", false},
+      {"an arc that runs back", "start\narc\nanglestart -90\nangleend 90\nradius 30\nend\n", false},
+      {"two annotations in a block of a relative file",
+       "start\nannotation Label\nannotation Label\nxy 1 2\nend\n", true},
+      {"a box after a text", "start\nannotation A\nll 1 2\nend\nstart\naltitudeunits feet\n"
+                             "latlonaltbox 20.25 20 -155 -110.5 100 300\nend\n", false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const Read first = readText(c.text, c.relative);
+    ASSERT_FALSE(first.file->objects.empty());
+    const std::string text = written(*first.file);
+    const Read second = readText(text, c.relative);
+    EXPECT_EQ(written(*second.file), text);
+    for (const CPGOGObject* object : second.file->objects)
+      EXPECT_EQ(object->relative, c.relative) << text;
+  }
+}
+
 TEST(GogWriter, CorpusRoundTrip)
 {
   gogTest::FontDir fonts;

@@ -26,8 +26,8 @@
 #include "core/ValidNumber.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/data/PIDataScenario.h"
+#include "plugins/lagwatch/TimeLateConfig.h"
 #include "plugins/lagwatch/TimeLateModel.h"
-#include "pluginutils/XmlTree.h"
 #include "qtutils/ConsoleDataModel.h"
 #include "qtutils/FileDialog.h"
 
@@ -63,7 +63,6 @@ namespace
 {
 const char* const STYLE_SHEET_RESOURCE = ":/timelate/DarkTheme.stylesheet";
 const int TOOL_ICON_SIZE = 24;
-const double INVALID_TIME = -1.0;
 
 void notify(const std::string& text, PICommon::NotifySeverity severity)
 {
@@ -71,44 +70,6 @@ void notify(const std::string& text, PICommon::NotifySeverity severity)
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// A threshold is a plain duration: its text read as a time counted from the start
-// of the reference year, without wrapping at the year's end ("9000:00:00" is 9000
-// hours). INVALID_TIME when the text does not read or is negative (`negative` then
-// tells which); a minus sign is looked at in the text itself, since a time before
-// 1970 reads as 1970.
-double readDuration(const std::string& text, bool& negative)
-{
-  negative = false;
-  const int year = PIData::getReferenceYear();
-  const korvCore::TimeFormatterRegistry registry(false);
-  korvCore::TimeStamp stamp;
-  if (registry.fromString(text, stamp, year) != 0)
-    return INVALID_TIME;
-  const double seconds = stamp.secondsSinceRefYear(year).convert_();
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  negative = seconds < 0.0 || (first != std::string::npos && text[first] == '-');
-  return negative ? INVALID_TIME : seconds;
-}
-
-// A stretch factor as strtol reads it in base 0 (decimal, 0x hexadecimal, 0
-// octal; no digits give 0), kept within int.
-int readStretch(const std::string& text)
-{
-  const long value = std::strtol(text.c_str(), nullptr, 0);
-  if (value > INT_MAX)
-    return INT_MAX;
-  if (value < INT_MIN)
-    return INT_MIN;
-  return static_cast<int>(value);
-}
-
-// The "Stretch" child's factor, or 1 without one.
-int stretchOf(const XML::XmlTree* element)
-{
-  const XML::XmlTree* child = element->findChild(XML_STRETCH);
-  return child != nullptr ? readStretch(child->text()) : 1;
-}
 }
 
 TimeLateDialog::TimeLateDialog(QMainWindow* mainWindow, ModelManager& manager, const std::string& configFile)
@@ -188,149 +149,69 @@ QWidget* TimeLateDialog::generateLightBoxes_(const std::string& file)
     notify("Could not open file " + file + " for loading.\n", PICommon::NOTIFY_ERROR);
     return area;
   }
-  XML::XmlTreeParser parser;
+  TimeLateConfig config;
+  config.settings = TimeLateSettings{goodColor_, warnColor_, lateColor_, inactiveColor_, warnTime_,
+                                     lateTime_,  inactiveTime_, textPointSize_, fontFamily_};
   std::string error;
-  try
-  {
-    if (parser.parse(in) != 0)
-      error = XML_ErrorString(XML_GetErrorCode(parser.expatParser()));
-  }
-  catch (const std::exception& e)
-  {
-    error = e.what();
-  }
-  const XML::XmlTree* root = parser.root();
-  if (error.empty() && root == nullptr)
-    error = XML_ErrorString(XML_ERROR_NO_ELEMENTS);
-  if (!error.empty())
+  if (!readTimeLateConfig(in, config, error))
   {
     notify("XML syntax error: " + error + ".\n", PICommon::NOTIFY_ERROR);
     notify("The file " + file + " is an invalid XML file.\n", PICommon::NOTIFY_ERROR);
     return area;
   }
+  const TimeLateSettings& read = config.settings;
+  goodColor_ = read.goodColor;
+  warnColor_ = read.warnColor;
+  lateColor_ = read.lateColor;
+  inactiveColor_ = read.inactiveColor;
+  warnTime_ = read.warnTime;
+  lateTime_ = read.lateTime;
+  inactiveTime_ = read.inactiveTime;
+  textPointSize_ = read.textPointSize;
+  fontFamily_ = read.fontFamily;
 
   auto* splitter = new QSplitter(Qt::Horizontal);
   areaLayout->addWidget(splitter);
-  struct ColorSetting
+  for (const ColumnConfig& c : config.columns)
   {
-    const char* element;
-    QColor* color;
-    const QColor* fallback;
-    const char* fallbackName;
-  };
-  const ColorSetting colors[] = {{XML_GOOD_COLOR, &goodColor_, &GOOD_COLOR, "green"},
-                                 {XML_WARN_COLOR, &warnColor_, &WARN_COLOR, "yellow"},
-                                 {XML_LATE_COLOR, &lateColor_, &LATE_COLOR, "red"},
-                                 {XML_INACTIVE_COLOR, &inactiveColor_, &INACTIVE_COLOR, "white"}};
-  struct TimeSetting
-  {
-    const char* element;
-    double* time;
-    const char* label;
-  };
-  const TimeSetting times[] = {{XML_WARN_TIME, &warnTime_, "Warn"},
-                               {XML_LATE_TIME, &lateTime_, "Late"},
-                               {XML_INACTIVE_TIME, &inactiveTime_, "Inactive"}};
-
-  for (const XML::XmlTree* child : root->children())
-  {
-    const std::string& name = child->name();
-    const std::string& text = child->text();
-    const std::string line = std::to_string(child->line());
-    bool handled = false;
-    for (const ColorSetting& c : colors)
-    {
-      if (name != c.element)
-        continue;
-      handled = true;
-      if (interpretColor_(text, *c.color) != 0)
-      {
-        notify(std::string("Invalid ") + c.element + " string " + quoted(text) + ". Using default " + c.element +
-                   " (" + c.fallbackName + ").\n",
-               PICommon::NOTIFY_WARN);
-        *c.color = *c.fallback;
-      }
-    }
-    for (const TimeSetting& t : times)
-    {
-      if (name != t.element)
-        continue;
-      handled = true;
-      const double seconds = interpretTime_(text);
-      if (seconds != INVALID_TIME)
-        *t.time = seconds;
-      else
-        notify(std::string(t.label) + " time string " + quoted(text) + " is invalid. (Line #" + line + ")\n",
-               PICommon::NOTIFY_WARN);
-    }
-    if (handled)
-      continue;
-    if (name == XML_FONT_FAMILIY)
-    {
-      fontFamily_ = QString::fromStdString(text);
-    }
-    else if (name == XML_TEXT_SIZE)
-    {
-      int size = 0;
-      if (korvCore::isValidNumber(text, size, true))
-        textPointSize_ = size;
-      else
-        notify("Text size " + quoted(text) + " is invalid. (Line #" + line + ")\n", PICommon::NOTIFY_ERROR);
-    }
-    else if (name == XML_COLUMN)
-    {
-      int stretch = 1;
-      QWidget* column = createColumn_(child, stretch);
-      splitter->addWidget(column);
-      splitter->setStretchFactor(splitter->indexOf(column), stretch);
-    }
+    QWidget* column = createColumn_(c);
+    splitter->addWidget(column);
+    splitter->setStretchFactor(splitter->indexOf(column), c.stretch);
   }
   return area;
 }
 
-QWidget* TimeLateDialog::createColumn_(const XML::XmlTree* element, int& stretch)
+QWidget* TimeLateDialog::createColumn_(const ColumnConfig& config)
 {
   auto* column = new QSplitter(Qt::Vertical);
-  stretch = stretchOf(element);
-  for (const XML::XmlTree* child : element->children())
+  for (const ColumnItem& item : config.items)
   {
-    int childStretch = 1;
     QWidget* widget = nullptr;
-    if (child->name() == XML_LIGHT_BOX)
-      widget = createLightBox_(child, childStretch);
-    else if (child->name() == XML_ROW)
-      widget = createRow_(child, childStretch);
-    if (widget == nullptr)
-      continue;
+    if (item.isRow)
+    {
+      auto* row = new QSplitter(Qt::Horizontal);
+      for (const LightBoxConfig& box : item.boxes)
+      {
+        QWidget* boxWidget = createLightBox_(box);
+        row->addWidget(boxWidget);
+        row->setStretchFactor(row->indexOf(boxWidget), box.stretch);
+      }
+      widget = row;
+    }
+    else
+    {
+      widget = createLightBox_(item.boxes.front());
+    }
     column->addWidget(widget);
-    column->setStretchFactor(column->indexOf(widget), childStretch);
+    column->setStretchFactor(column->indexOf(widget), item.stretch);
   }
   return column;
 }
 
-QWidget* TimeLateDialog::createRow_(const XML::XmlTree* element, int& stretch)
-{
-  auto* row = new QSplitter(Qt::Horizontal);
-  stretch = stretchOf(element);
-  for (const XML::XmlTree* child : element->children())
-  {
-    if (child->name() != XML_LIGHT_BOX)
-      continue;
-    int childStretch = 1;
-    QWidget* widget = createLightBox_(child, childStretch);
-    row->addWidget(widget);
-    row->setStretchFactor(row->indexOf(widget), childStretch);
-  }
-  return row;
-}
-
-QWidget* TimeLateDialog::createLightBox_(const XML::XmlTree* element, int& stretch)
+QWidget* TimeLateDialog::createLightBox_(const LightBoxConfig& config)
 {
   auto* box = new QWidget;
-  const XML::XmlTree* titleElement = element->findChild(XML_TITLE);
-  const std::string title = titleElement != nullptr ? titleElement->text() : std::string();
-
-  auto* label = new QLabel(title.empty() ? tr("No Title") : QString::fromStdString(title));
+  auto* label = new QLabel(config.title.empty() ? tr("No Title") : QString::fromStdString(config.title));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -339,59 +220,15 @@ QWidget* TimeLateDialog::createLightBox_(const XML::XmlTree* element, int& stret
   list->setResizeMode(QListView::Adjust);
   list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   list->setSelectionMode(QAbstractItemView::NoSelection);
-
-  // Thresholds of this light box; the file-wide ones where it sets none it can read.
-  // A negative one is refused with its line.
-  const auto threshold = [element](const char* name, const char* label, double fileWide) {
-    const XML::XmlTree* child = element->findChild(name);
-    bool negative = false;
-    const double seconds = readDuration(child != nullptr ? child->text() : std::string(), negative);
-    if (negative)
-      notify(std::string(label) + " time string " + quoted(child->text()) + " is invalid. (Line #" +
-                 std::to_string(child->line()) + ")\n",
-             PICommon::NOTIFY_WARN);
-    return seconds == INVALID_TIME ? fileWide : seconds;
-  };
-  const double warn = threshold(XML_WARN_TIME, "Warn", warnTime_);
-  const double late = threshold(XML_LATE_TIME, "Late", lateTime_);
-  const double inactive = threshold(XML_INACTIVE_TIME, "Inactive", inactiveTime_);
-
-  const XML::XmlTree* entityList = element->findChild(XML_ENTITY_LIST);
-  if (entityList != nullptr)
-  {
-    const std::vector<ColorAndTime> colorsAndTimes = {
-        {goodColor_, 0.0}, {warnColor_, warn}, {lateColor_, late}, {inactiveColor_, inactive}};
-    list->setModel(modelManager_.createModel(entityList, colorsAndTimes));
-  }
-  else
-  {
-    notify("Light box " + quoted(titleElement != nullptr ? title : std::string("NO TITLE")) +
-               " has no entity list.\n",
-           PICommon::NOTIFY_WARN);
-  }
+  if (config.hasEntityList)
+    list->setModel(modelManager_.createModel(config.entities, config.colorsAndTimes));
 
   auto* boxLayout = new QVBoxLayout;
   boxLayout->setContentsMargins(0, 0, 0, 0);
   boxLayout->addWidget(label);
   boxLayout->addWidget(list);
   box->setLayout(boxLayout);
-  stretch = stretchOf(element);
   return box;
-}
-
-int TimeLateDialog::interpretColor_(const std::string& text, QColor& color) const
-{
-  const QString name = QString::fromStdString(text);
-  if (!QColor::isValidColor(name))
-    return -1;
-  color.setNamedColor(name);
-  return 0;
-}
-
-double TimeLateDialog::interpretTime_(const std::string& text) const
-{
-  bool negative = false;
-  return readDuration(text, negative);
 }
 
 void TimeLateDialog::rebuildGui_()

@@ -40,14 +40,11 @@ class QMainWindow;
 class QVBoxLayout;
 class QWidget;
 
-namespace XML
-{
-class XmlTree;
-}
-
 namespace TimeLate
 {
 class ModelManager;
+struct ColumnConfig;
+struct LightBoxConfig;
 
 extern const QColor GOOD_COLOR;      // RGB 0, 193, 63
 extern const QColor WARN_COLOR;      // RGB 240, 195, 15
@@ -99,13 +96,8 @@ private:
   QHBoxLayout* buildToolBar_();
   // The light boxes of the file (an empty area when it cannot be read).
   QWidget* generateLightBoxes_(const std::string& file);
-  QWidget* createColumn_(const XML::XmlTree* element, int& stretch);
-  QWidget* createRow_(const XML::XmlTree* element, int& stretch);
-  QWidget* createLightBox_(const XML::XmlTree* element, int& stretch);
-  // 0 with the colour set when QColor accepts the text; -1, colour untouched, otherwise.
-  int interpretColor_(const std::string& text, QColor& color) const;
-  // Seconds; -1.0 when the time-format registry cannot read the text.
-  double interpretTime_(const std::string& text) const;
+  QWidget* createColumn_(const ColumnConfig& config);
+  QWidget* createLightBox_(const LightBoxConfig& config);
   void applyStyleSheet_();
 
   QWidget* contentWidget_ = nullptr;

@@ -316,7 +316,7 @@ ModelManager::~ModelManager() { clearModels(); }
 QSortFilterProxyModel* ModelManager::createModel(const XML::XmlTree* entityList,
                                                  const std::vector<ColorAndTime>& colorsAndTimes)
 {
-  auto* model = new TimeLateModel(colorsAndTimes);
+  std::vector<std::string> entities;
   if (entityList != nullptr)
   {
     for (const XML::XmlTree* child : entityList->children())
@@ -328,9 +328,18 @@ QSortFilterProxyModel* ModelManager::createModel(const XML::XmlTree* entityList,
                PICommon::NOTIFY_WARN);
         continue;
       }
-      model->createTrack(QString::fromStdString(child->text()), PIData::findPlatform(child->text()));
+      entities.push_back(child->text());
     }
   }
+  return createModel(entities, colorsAndTimes);
+}
+
+QSortFilterProxyModel* ModelManager::createModel(const std::vector<std::string>& entities,
+                                                 const std::vector<ColorAndTime>& colorsAndTimes)
+{
+  auto* model = new TimeLateModel(colorsAndTimes);
+  for (const std::string& name : entities)
+    model->createTrack(QString::fromStdString(name), PIData::findPlatform(name));
   auto* proxy = new QSortFilterProxyModel(nullptr);
   proxy->setSortRole(ROW_ROLE);
   proxy->setSourceModel(model);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -148,6 +149,9 @@ public:
   // and skipped), each bound to the platform of that name when there is one,
   // behind a sorting proxy in file order. The manager keeps both.
   QSortFilterProxyModel* createModel(const XML::XmlTree* entityList, const std::vector<ColorAndTime>& colorsAndTimes);
+  // The same for platform names already read, in file order.
+  QSortFilterProxyModel* createModel(const std::vector<std::string>& entities,
+                                     const std::vector<ColorAndTime>& colorsAndTimes);
   // Deletes every model and its proxy.
   void clearModels();
   // Every list sorted by time late (smallest first, no data last), else in file order.

@@ -113,11 +113,11 @@ int SatellitePropagator::loadTLE(const std::string& fileName, std::vector<TLE::S
   const double time = clock_.getTime();
 
   satellites_.reserve(elements_.size());
-  for (const auto& entry : elements_)
+  for (const ParseTLE::TwoLineElement& set : elements_)
   {
-    const ParseTLE::TwoLineElement& set = entry.second;
     Satellite satellite;
-    satellite.propagator = std::make_unique<PropagatorAIAA>(set.name, set.line1, set.line2);
+    satellite.propagator =
+      std::make_unique<PropagatorAIAA>(set.name, std::string(set.line1()), std::string(set.line2()));
     satellite.number = satellite.propagator->idNumber();
     if (!offsetOf_(*satellite.propagator, satellite.number, referenceTime, satellite.offset))
       continue;

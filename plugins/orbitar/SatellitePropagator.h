@@ -118,7 +118,7 @@ private:
     double propagationTime);
 
   std::vector<TLE::SatPos> positions_;
-  std::map<int, ParseTLE::TwoLineElement> elements_;
+  ParseTLE::ElementSets elements_;
   std::string loadFault_;
   std::map<std::uint64_t, double> epochOffsets_;
   korvCore::TimeClock clock_;

@@ -1,12 +1,16 @@
 #include "plugins/orbitar/TLEParser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -21,7 +25,6 @@ namespace ParseTLE
 
 namespace
 {
-  constexpr size_t ELEMENT_LINE_LENGTH = 69;
   constexpr size_t READ_BUFFER = 1 << 15;
 
   const char* const NAME_ERROR = "Error processing satellite name";
@@ -436,7 +439,7 @@ namespace
   class Parser
   {
   public:
-    Parser(ByteSource source, std::map<int, TwoLineElement>& elements, std::string* firstFault)
+    Parser(ByteSource source, ElementSets& elements, std::string* firstFault)
       : reader_(source), elements_(elements), firstFault_(firstFault)
     {
       if (firstFault_)
@@ -445,14 +448,16 @@ namespace
 
     int run()
     {
+      elements_.clear();
+      // The lines keep their texts' blocks from set to set: reading allocates nothing per set
       Line name;
       Line line1;
       Line line2;
+      Line first;
       bool previousBad = false;
       for (;;)
       {
         // Name line, or line 1 of a set without one; blank lines between sets are skipped
-        Line first;
         do
         {
           if (!get(first))
@@ -476,12 +481,12 @@ namespace
           std::string second;
           int count = 0;
           words(first.text, count, &second);
-          name.text = "OIN " + second;
-          line1 = std::move(first);
+          name.text.assign("OIN ").append(second);
+          std::swap(line1, first);
         }
         else
         {
-          name = std::move(first);
+          std::swap(name, first);
           if (!get(line1))
           {
             bad(FIRST_LINE_MISSING, name.number + 1);
@@ -499,7 +504,7 @@ namespace
         {
           // Line 2 is missing: the line read in its place starts the next set
           bad(fault1.empty() ? SECOND_LINE_MISSING : fault1, fault1.empty() ? line2.number : line1.number);
-          unget(std::move(line2));
+          unget(line2);
           continue;
         }
         if (!fault1.empty())
@@ -528,27 +533,13 @@ namespace
           return finish();
         }
         ++read_;
-        // Files are mostly in ascending order: a number above the last goes to the end directly
-        std::map<int, TwoLineElement>::iterator at;
-        if (elements_.empty() || elements_.rbegin()->first < number)
+        if (!firstOf(number))
         {
-          at = elements_.emplace_hint(elements_.end(), number, TwoLineElement());
+          if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
+            korvNotify::notify(korvNotify::NOTIFY_WARN) << DUPLICATE << std::endl;
+          continue;
         }
-        else
-        {
-          const auto inserted = elements_.emplace(number, TwoLineElement());
-          if (!inserted.second)
-          {
-            if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
-              korvNotify::notify(korvNotify::NOTIFY_WARN) << DUPLICATE << std::endl;
-            continue;
-          }
-          at = inserted.first;
-        }
-        TwoLineElement& set = at->second;
-        set.name = std::move(name.text);
-        set.line1 = std::move(line1.text);
-        set.line2 = std::move(line2.text);
+        elements_.append(number, name.text, line1.text, line2.text);
       }
     }
 
@@ -557,15 +548,31 @@ namespace
     {
       if (pendingCount_ > 0)
       {
-        line = std::move(pending_[--pendingCount_]);
+        std::swap(line, pending_[--pendingCount_]);
         return true;
       }
       return reader_.next(line);
     }
 
-    void unget(Line&& line)
+    void unget(Line& line)
     {
-      pending_[pendingCount_++] = std::move(line);
+      std::swap(pending_[pendingCount_++], line);
+    }
+
+    /// False when the catalogue number was read before (numbers of five digits or Alpha-5, as
+    /// element lines hold, are marked in a table; any other in a set)
+    bool firstOf(int number)
+    {
+      if (number >= 0 && number < SEEN_TABLE)
+      {
+        if (seen_.empty())
+          seen_.resize(SEEN_TABLE);
+        if (seen_[static_cast<size_t>(number)])
+          return false;
+        seen_[static_cast<size_t>(number)] = true;
+        return true;
+      }
+      return otherSeen_.insert(number).second;
     }
 
     /// A line read where line 2 belongs that begins the next element set instead: a line 1, or
@@ -582,7 +589,7 @@ namespace
       if (!get(after))
         return false;
       const bool line1Follows = startsWith(after, '1');
-      unget(std::move(after));
+      unget(after);
       return line1Follows;
     }
 
@@ -608,6 +615,7 @@ namespace
     {
       if (firstFault_ && bad_ > 1)
         *firstFault_ += " (and " + std::to_string(bad_ - 1) + " more bad element set" + (bad_ > 2 ? "s" : "") + ")";
+      elements_.sortByNumber();
       if (read_ > 0)
         return 0;
       if (bad_ == 0)
@@ -622,8 +630,13 @@ namespace
       return -2;
     }
 
+    /// Alpha-5 numbers reach 339999
+    static constexpr int SEEN_TABLE = 340000;
+
     LineReader reader_;
-    std::map<int, TwoLineElement>& elements_;
+    ElementSets& elements_;
+    std::vector<bool> seen_;
+    std::set<int> otherSeen_;
     Line pending_[2];
     int pendingCount_ = 0;
     size_t read_ = 0;
@@ -631,6 +644,48 @@ namespace
     bool helped_ = false;
     std::string* firstFault_;
   };
+}
+
+TwoLineElement::TwoLineElement(int catalogueNumber, std::string nameLine, std::string_view elementLine1,
+  std::string_view elementLine2)
+  : number(catalogueNumber), name(std::move(nameLine))
+{
+  elementLine1.copy(lines_, ELEMENT_LINE_LENGTH);
+  elementLine2.copy(lines_ + ELEMENT_LINE_LENGTH, ELEMENT_LINE_LENGTH);
+}
+
+const TwoLineElement& ElementSets::at(int number) const
+{
+  const auto found = std::lower_bound(sets_.begin(), sets_.end(), number,
+    [](const TwoLineElement& set, int n) { return set.number < n; });
+  if (found == sets_.end() || found->number != number)
+    throw std::out_of_range("no element set of catalogue number " + std::to_string(number));
+  return *found;
+}
+
+size_t ElementSets::count(int number) const
+{
+  const auto found = std::lower_bound(sets_.begin(), sets_.end(), number,
+    [](const TwoLineElement& set, int n) { return set.number < n; });
+  return found != sets_.end() && found->number == number ? 1 : 0;
+}
+
+void ElementSets::append(int number, const std::string& name, std::string_view line1, std::string_view line2)
+{
+  sets_.emplace_back(number, name, line1, line2);
+}
+
+void ElementSets::reserve(size_t sets)
+{
+  sets_.reserve(sets);
+}
+
+void ElementSets::sortByNumber()
+{
+  // Files are mostly in ascending order already
+  const auto byNumber = [](const TwoLineElement& a, const TwoLineElement& b) { return a.number < b.number; };
+  if (!std::is_sorted(sets_.begin(), sets_.end(), byNumber))
+    std::sort(sets_.begin(), sets_.end(), byNumber);
 }
 
 bool detail::followsLayout(const std::string& line, int which)
@@ -644,14 +699,14 @@ std::string detail::fieldFault(const std::string& line, int which)
   return line.size() == ELEMENT_LINE_LENGTH ? ParseTLE::fieldFault(line, which) : std::string("size");
 }
 
-int parseTLEStream(std::istream& in, std::map<int, TwoLineElement>* elements, std::string* firstFault)
+int parseTLEStream(std::istream& in, ElementSets* elements, std::string* firstFault)
 {
   if (!elements)
     return -2;
   return Parser(ByteSource(in), *elements, firstFault).run();
 }
 
-int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* elements, std::string* firstFault)
+int parseTLEFile(const std::string& fileName, ElementSets* elements, std::string* firstFault)
 {
   if (!elements)
     return -2;
@@ -665,6 +720,11 @@ int parseTLEFile(const std::string& fileName, std::map<int, TwoLineElement>* ele
       *firstFault = "the file cannot be opened";
     return -2;
   }
+  // An element set takes at least two element lines: room for what the file can hold, read
+  // into one block without growing it
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0)
+    elements->reserve(std::min(static_cast<size_t>(status.st_size) / (2 * ELEMENT_LINE_LENGTH) + 1, MAX_ELEMENT_SETS));
   const int result = Parser(ByteSource(fd), *elements, firstFault).run();
   ::close(fd);
   return result;

@@ -108,7 +108,7 @@ void ReadElementFile(benchmark::State& state)
   size_t sets = 0;
   for (auto _ : state)
   {
-    std::map<int, ParseTLE::TwoLineElement> elements;
+    ParseTLE::ElementSets elements;
     if (ParseTLE::parseTLEFile(path, &elements) != 0)
       state.SkipWithError("file not read");
     sets = elements.size();
@@ -172,7 +172,7 @@ BENCHMARK(Pass)->Arg(1000)->Arg(MAX_SETS)->Unit(benchmark::kMillisecond);
 void BareSgp4(benchmark::State& state)
 {
   fixedTime();
-  std::map<int, ParseTLE::TwoLineElement> elements;
+  ParseTLE::ElementSets elements;
   ParseTLE::parseTLEFile(files().path(static_cast<int>(state.range(0))), &elements);
   struct Record
   {
@@ -184,7 +184,7 @@ void BareSgp4(benchmark::State& state)
   for (const auto& entry : elements)
   {
     Record r{};
-    if (!PropagatorAIAA(entry.second.name, entry.second.line1, entry.second.line2).initialise(r.satrec))
+    if (!PropagatorAIAA(entry.name, std::string(entry.line1()), std::string(entry.line2())).initialise(r.satrec))
       continue;
     r.tsince = (now / 86400.0 + 2440587.5 - r.satrec.jdsatepoch) * 1440.0;
     records.push_back(r);

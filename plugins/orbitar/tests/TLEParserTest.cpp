@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ private:
 struct Result
 {
   int status = 0;
-  std::map<int, TwoLineElement> elements;
+  ParseTLE::ElementSets elements;
   std::vector<korvNotify::Message> messages;
   int helps = 0;
 };
@@ -83,10 +84,10 @@ TEST(TLEParser, AcceptedLayouts)
   Result r = parse(setText(a) + "\n" + setText(b));
   EXPECT_EQ(0, r.status);
   ASSERT_EQ(2u, r.elements.size());
-  EXPECT_EQ(5, r.elements.begin()->first);
+  EXPECT_EQ(5, r.elements.begin()->number);
   EXPECT_EQ("VANGUARD 1", r.elements.at(5).name);
-  EXPECT_EQ(a.line1, r.elements.at(25544).line1);
-  EXPECT_EQ(a.line2, r.elements.at(25544).line2);
+  EXPECT_EQ(a.line1, r.elements.at(25544).line1());
+  EXPECT_EQ(a.line2, r.elements.at(25544).line2());
   EXPECT_TRUE(r.messages.empty());
   EXPECT_EQ(0, r.helps);
 
@@ -95,7 +96,7 @@ TEST(TLEParser, AcceptedLayouts)
   EXPECT_EQ(0, r.status);
   ASSERT_EQ(1u, r.elements.size());
   EXPECT_EQ("ISS (ZARYA)", r.elements.at(25544).name);
-  EXPECT_EQ(a.line1, r.elements.at(25544).line1);
+  EXPECT_EQ(a.line1, r.elements.at(25544).line1());
 
   // Without name lines; the last line without its line feed
   r = parse(a.line1 + "\n" + a.line2 + "\n" + b.line1 + "\n" + b.line2);
@@ -114,6 +115,27 @@ TEST(TLEParser, AcceptedLayouts)
   EXPECT_EQ(korvNotify::NOTIFY_WARN, r.messages[0].severity);
   EXPECT_EQ("Warning during processing TLE file, two entries with the same ID - the second will be ignored.",
     r.messages[0].text);
+}
+
+TEST(TLEParser, SetsInAnyOrderComeOutAscendingEachNumberOnce)
+{
+  std::string file;
+  for (int n : { 30, 7, 339999, 7, 12, 100001, 30 })
+    file += setText(numberedSet(n, "SET " + std::to_string(n) + (file.find("SET " + std::to_string(n) + "\n") ==
+      std::string::npos ? "" : " AGAIN")));
+  const Result r = parse(file);
+  EXPECT_EQ(0, r.status);
+  std::vector<int> numbers;
+  for (const TwoLineElement& set : r.elements)
+    numbers.push_back(set.number);
+  EXPECT_EQ((std::vector<int>{ 7, 12, 30, 100001, 339999 }), numbers);
+  EXPECT_EQ("SET 7", r.elements.at(7).name);
+  EXPECT_EQ("SET 30", r.elements.at(30).name);
+  EXPECT_EQ(2u, r.messages.size());
+  EXPECT_EQ(1u, r.elements.count(12));
+  EXPECT_EQ(0u, r.elements.count(13));
+  EXPECT_THROW(r.elements.at(13), std::out_of_range);
+  EXPECT_EQ(numberedSet(12, "SET 12").line2, r.elements.at(12).line2());
 }
 
 TEST(TLEParser, Alpha5CatalogueNumbers)
@@ -265,7 +287,7 @@ TEST(TLEParser, FilesWithoutGoodSets)
   EXPECT_EQ("Error processing first line of TLE at line 2", r.messages[0].text);
 
   korvNotify::CaptureSink sink;
-  std::map<int, TwoLineElement> elements;
+  ParseTLE::ElementSets elements;
   EXPECT_EQ(-2, ParseTLE::parseTLEFile("/nonexistent/orbitar/sets.tle", &elements));
   ASSERT_EQ(1u, sink.messages().size());
   EXPECT_EQ("Cannot open input TLE file </nonexistent/orbitar/sets.tle>", sink.messages()[0].text);
@@ -305,7 +327,7 @@ TEST(TLEParser, HugeInput)
   korvNotify::CaptureSink sink;
   CoutCapture out;
   std::istringstream in(file);
-  std::map<int, TwoLineElement> elements;
+  ParseTLE::ElementSets elements;
   EXPECT_EQ(0, ParseTLE::parseTLEStream(in, &elements));
   EXPECT_EQ(ParseTLE::MAX_ELEMENT_SETS, elements.size());
   ASSERT_EQ(1u, sink.messages().size());

@@ -1,0 +1,18 @@
+// Fuzz entry point of the debrief report reader: any bytes, read as a debrief file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzHost.h"
+#include "plugins/emitcheck/Debrief.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  korvFuzz::boundHost();
+  const std::string path = korvFuzz::inputFile(data, size, "report.csv");
+  std::vector<std::string> messages;
+  Debrief report;
+  report.Open(path, 0.0, 1e9, "2020", &messages);
+  return 0;
+}
