@@ -2,8 +2,15 @@
 // (one a second), trails on, labels on, coastlines on, the clock advancing a tenth of
 // a second per frame, in a 1280 x 960 view of the host's main window showing all of
 // them. A frame is everything the view does 30 times a second: the draw hooks, the
-// scene read from the host's models, the GL drawing, the swap (Mesa's software
-// renderer under Xvfb, as in the tests). Goal: under 20 ms.
+// scene read from the host's models, the GL drawing, the swap; it is timed on the
+// wall clock until the renderer has finished (glFinish) and the X server has taken
+// the picture (XSync). The renderer is whatever GLX gives (named in the context: under
+// Xvfb Mesa's software renderer llvmpipe, whose threads LP_NUM_THREADS sets). Goal:
+// under 20 ms.
+//
+// References in the same run: the same canvas cleared and swapped with nothing drawn
+// (the floor the renderer and the X server set), the scene read alone, and the whole
+// earth in view (every shore, three copies of the map's width).
 //
 // Without DISPLAY the program starts a private Xvfb for the run and stops it at exit.
 
@@ -17,8 +24,12 @@
 #include <memory>
 #include <string>
 
+#include <algorithm>
+#include <fstream>
+
 #include <benchmark/benchmark.h>
 #include <fox-1.6/fx.h>
+#include <fox-1.6/fx3d.h>
 
 #include "framework/data/PIDataRecords.h"
 #include "standin/host/Families.h"
@@ -26,6 +37,10 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/view/PlanView.h"
+
+// Last: Xlib's macros would clash with names in the headers above.
+#include <GL/gl.h>
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -132,35 +147,98 @@ struct Scene
   }
 };
 
-void BM_Frame1000MovingPlatforms(benchmark::State& state)
+Scene& scene()
 {
-  static Scene scene;
-  if (!scene.ok)
+  static Scene made;
+  return made;
+}
+
+// Waits until the frame is on the X server's screen.
+void finish(Scene& s)
+{
+  auto* canvas = static_cast<FX::FXGLCanvas*>(s.view->canvas());
+  if (canvas->makeCurrent())
   {
-    state.SkipWithError(("no view: " + scene.error).c_str());
+    glFinish();
+    canvas->makeNonCurrent();
+  }
+  XSync(static_cast<Display*>(canvas->getApp()->getDisplay()), False);
+}
+
+void frames(benchmark::State& state, double scale)
+{
+  Scene& s = scene();
+  if (!s.ok)
+  {
+    state.SkipWithError(("no view: " + s.error).c_str());
     return;
   }
-  korvStandin::Scenario& scenario = scene.host->family<korvStandin::DataFamily>()->scenario();
+  korvStandin::Scenario& scenario = s.host->family<korvStandin::DataFamily>()->scenario();
+  const double before = s.view->controller().projection().scale();
+  s.view->controller().projection().setScale(scale);
   double t = 200.0;
-  std::size_t drawn = 0;
+  korvStandinView::RenderStats stats;
   for (auto _ : state)
   {
     t += 0.1;
     if (t > kPointsEach - 1)
       t = 200.0;
     scenario.clock().setTime(t);
-    const korvStandinView::RenderStats stats = scene.view->paint();
-    drawn = stats.platforms;
+    stats = s.view->paint();
+    finish(s);
   }
-  state.counters["platforms"] = static_cast<double>(drawn);
+  s.view->controller().projection().setScale(before);
+  state.counters["platforms"] = static_cast<double>(stats.platforms);
+  state.counters["labels"] = static_cast<double>(stats.labels);
+  state.counters["trail_points"] = static_cast<double>(stats.trailPoints);
+  state.counters["coast_points"] = static_cast<double>(stats.coastPoints);
 }
-BENCHMARK(BM_Frame1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_Frame1000MovingPlatforms(benchmark::State& state)
+{
+  frames(state, 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1));
+}
+BENCHMARK(BM_Frame1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The whole earth in view.
+void BM_Frame1000MovingPlatformsWorld(benchmark::State& state)
+{
+  frames(state, 3.0 * 360.0 / std::max(1, scene().view != nullptr ? scene().view->width() : 1));
+}
+BENCHMARK(BM_Frame1000MovingPlatformsWorld)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The floor: the view's canvas cleared and swapped, nothing read or drawn.
+void BM_FrameClearAndSwap(benchmark::State& state)
+{
+  Scene& s = scene();
+  if (!s.ok)
+  {
+    state.SkipWithError(("no view: " + s.error).c_str());
+    return;
+  }
+  auto* canvas = static_cast<FX::FXGLCanvas*>(s.view->canvas());
+  for (auto _ : state)
+  {
+    if (!canvas->makeCurrent())
+    {
+      state.SkipWithError("no GL context");
+      return;
+    }
+    glViewport(0, 0, canvas->getWidth(), canvas->getHeight());
+    glClearColor(0.04f, 0.09f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    canvas->swapBuffers();
+    canvas->makeNonCurrent();
+    finish(s);
+  }
+}
+BENCHMARK(BM_FrameClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The part of a frame that reads the host's models.
 void BM_SceneRead1000MovingPlatforms(benchmark::State& state)
 {
-  static Scene scene;
-  korvStandin::Scenario& scenario = scene.host->family<korvStandin::DataFamily>()->scenario();
+  Scene& s = scene();
+  korvStandin::Scenario& scenario = s.host->family<korvStandin::DataFamily>()->scenario();
   korvStandinView::SceneSnapshot snapshot;
   double t = 200.0;
   for (auto _ : state)
@@ -169,11 +247,37 @@ void BM_SceneRead1000MovingPlatforms(benchmark::State& state)
     if (t > kPointsEach - 1)
       t = 200.0;
     scenario.clock().setTime(t);
-    korvStandinView::readScene(*scene.host, snapshot);
+    korvStandinView::readScene(*s.host, snapshot);
     benchmark::DoNotOptimize(snapshot.platforms.data());
   }
 }
 BENCHMARK(BM_SceneRead1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// What the figures were measured on.
+void describe()
+{
+  Scene& s = scene();
+  std::string load;
+  std::ifstream("/proc/loadavg") >> load;
+  benchmark::AddCustomContext("load average (1 min) at start", load);
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  benchmark::AddCustomContext("LP_NUM_THREADS", threads != nullptr ? threads : "(unset)");
+  if (!s.ok)
+    return;
+  benchmark::AddCustomContext("view", std::to_string(s.view->width()) + " x " + std::to_string(s.view->height()) +
+                                          " pixels");
+  auto* canvas = static_cast<FX::FXGLCanvas*>(s.view->canvas());
+  if (canvas->makeCurrent())
+  {
+    const auto text = [](GLenum name) {
+      const auto* v = reinterpret_cast<const char*>(glGetString(name));
+      return std::string(v != nullptr ? v : "?");
+    };
+    benchmark::AddCustomContext("GL renderer", text(GL_RENDERER) + " (" + text(GL_VERSION) + ")");
+    canvas->makeNonCurrent();
+  }
+  benchmark::AddCustomContext("coastlines", s.view->hasCoastlines() ? "on" : "none: " + s.view->coastlineProblem());
+}
 }
 
 int main(int argc, char** argv)
@@ -182,7 +286,9 @@ int main(int argc, char** argv)
   if ((display == nullptr || *display == '\0') && !startXvfb())
     std::fprintf(stderr, "standin_view_frame_bench: no DISPLAY and Xvfb could not be started\n");
   benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatforms", "under 20 ms a frame");
+  describe();
+  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatforms", "under 20 ms a frame (wall, finished and synced)");
+  benchmark::AddCustomContext("target BM_Frame1000MovingPlatforms", "BM_FrameClearAndSwap");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
