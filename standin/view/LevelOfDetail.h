@@ -3,12 +3,12 @@
 
 // How much of the scene the plan view draws at a scale, so that a frame stays cheap
 // however many points and names the scenario holds:
-// - Polylines (trails, shores) are simplified to half a pixel: first thinned (a
-//   point closer than the tolerance to the last point kept is left out), then
-//   reduced by Douglas-Peucker (a stretch becomes a straight segment when none of its
-//   points lies further than the tolerance from it). The first and the last points
-//   always stay, and the line drawn is off the true one by at most twice the
-//   tolerance: less than a pixel.
+// - Polylines (trails, shores) are simplified within a tolerance of the order of a
+//   pixel: first thinned (a point closer than the tolerance to the last point kept is
+//   left out), then reduced by Douglas-Peucker (a stretch becomes a straight segment
+//   when none of its points lies further than the tolerance from it). The first and
+//   the last points always stay, and no point of the true line lies further than
+//   twice the tolerance from the line drawn.
 // - Labels are drawn only where they overlap no label placed before them in the
 //   frame (first come, first placed): a crowd of platforms shows the names that can
 //   be read instead of an unreadable heap of all of them.

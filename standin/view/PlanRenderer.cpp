@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -27,6 +28,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kLabelSize = 11;       // points, at 72 dpi
 constexpr int kSymbolSprite = 2 * kSymbolRadius + 3;  // texels a side of a symbol's picture
 constexpr int kSymbolTexture = 16;                   // its texture, a power of two
+constexpr std::uint32_t kPlateColour = 0x04081090u;  // behind platform labels
 
 void colour(std::uint32_t rgba)
 {
@@ -141,11 +143,17 @@ PlanRenderer::~PlanRenderer()
   gogs_.clear();
   if (symbolTexture_ != 0)
     glDeleteTextures(1, &symbolTexture_);
+  if (mapFramebuffer_ != 0)
+  {
+    glDeleteFramebuffers(1, &mapFramebuffer_);
+    glDeleteTextures(1, &mapColours_);
+  }
 }
 
 void PlanRenderer::setCoastlines(std::shared_ptr<const Coastlines> coastlines)
 {
   coastlines_ = std::move(coastlines);
+  mapValid_ = false;
   coastLevels_.clear();
 }
 
@@ -177,29 +185,9 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  // The sea, then the earth's extent in [-90, 90] as cleared rows (a clear fills
-  // without shading a pixel).
-  glClearColor(0.04f, 0.09f, 0.16f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  {
-    // A row is the earth's when its centre lies between the poles, as a rectangle
-    // drawn there would cover it.
-    const double top = (p.north() - 90.0) / p.scale(), bottom = (p.north() + 90.0) / p.scale();
-    const double rows = static_cast<double>(p.height());
-    const int first = static_cast<int>(std::clamp(std::ceil(top - 0.5), 0.0, rows));
-    const int end = static_cast<int>(std::clamp(std::ceil(bottom - 0.5), 0.0, rows));
-    if (end > first)
-    {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(0, p.height() - end, p.width(), end - first);
-      glClearColor(0x0e / 255.0f, 0x1a / 255.0f, 0x2a / 255.0f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      glDisable(GL_SCISSOR_TEST);
-    }
-  }
+  drawMap_(p, stats);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
   // The degree frame: the view's edges, pixel centres as PlanProjection places them.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -207,9 +195,6 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glEnableClientState(GL_VERTEX_ARRAY);
-
-  drawGrid_(p);
-  drawCoastlines_(p, stats);
   drawGeoLayers_(p, scene, stats);
   drawGogs_(p, scene, stats);
 
@@ -224,6 +209,135 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   glPopClientAttrib();
   glPopAttrib();
   return stats;
+}
+
+bool PlanRenderer::MapKey::operator==(const MapKey& o) const
+{
+  return width == o.width && height == o.height && west == o.west && north == o.north && scale == o.scale &&
+         coastlines == o.coastlines;
+}
+
+void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
+{
+  const MapKey key{p.width(), p.height(), p.west(), p.north(), p.scale(), coastlines_.get()};
+  if (mapValid_ && key == mapKey_)
+  {
+    showMap_(p);
+    stats.mapFromCache = true;
+    return;
+  }
+  // A map that stays as it was in the last frame is kept; one that moves is drawn
+  // straight into the frame (keeping it would only add a copy).
+  const bool still = key == lastMapKey_;
+  lastMapKey_ = key;
+  mapValid_ = false;
+  if (still && mapTarget_(p.width(), p.height()))
+  {
+    drawMapLayers_(p, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mapValid_ = true;
+    mapKey_ = key;
+    showMap_(p);
+    return;
+  }
+  drawMapLayers_(p, stats);
+}
+
+bool PlanRenderer::mapTarget_(int width, int height)
+{
+  if (mapCacheFailed_)
+    return false;
+  if (mapFramebuffer_ == 0)
+  {
+    // Frame buffer objects: GL 3.0, or the extension on older ones.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool supported = (version != nullptr && std::atoi(version) >= 3) ||
+                           (extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr);
+    if (!supported)
+    {
+      mapCacheFailed_ = true;
+      return false;
+    }
+    glGenFramebuffers(1, &mapFramebuffer_);
+    glGenTextures(1, &mapColours_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, mapFramebuffer_);
+  if (width != mapWidth_ || height != mapHeight_)
+  {
+    glBindTexture(GL_TEXTURE_2D, mapColours_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColours_, 0);
+    mapWidth_ = width;
+    mapHeight_ = height;
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+  {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mapCacheFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void PlanRenderer::showMap_(const PlanProjection& p)
+{
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, p.width(), p.height(), 0, 0, p.width(), p.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void PlanRenderer::drawMapLayers_(const PlanProjection& p, RenderStats& stats)
+{
+  // The earth's extent in [-90, 90] on the sea, by clears (which fill without shading
+  // a pixel where they fill the whole frame): the colour of most rows clears the whole
+  // frame, the other's rows then by scissored clears.
+  {
+    // A row is the earth's when its centre lies between the poles, as a rectangle
+    // drawn there would cover it.
+    const double top = (p.north() - 90.0) / p.scale(), bottom = (p.north() + 90.0) / p.scale();
+    const int h = p.height();
+    const int first = static_cast<int>(std::clamp(std::ceil(top - 0.5), 0.0, static_cast<double>(h)));
+    const int end = std::max(first, static_cast<int>(std::clamp(std::ceil(bottom - 0.5), 0.0, static_cast<double>(h))));
+    const float sea[] = {0.04f, 0.09f, 0.16f};
+    const float land[] = {0x0e / 255.0f, 0x1a / 255.0f, 0x2a / 255.0f};
+    const bool mostlyLand = 2 * (end - first) >= h;
+    const float* all = mostlyLand ? land : sea;
+    glClearColor(all[0], all[1], all[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Rows [from, to) from the top in the other colour.
+    const auto rows = [&p, h](int from, int to, const float* c) {
+      if (to <= from)
+        return;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, h - to, p.width(), to - from);
+      glClearColor(c[0], c[1], c[2], 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    };
+    if (mostlyLand)
+    {
+      rows(0, first, sea);
+      rows(end, h, sea);
+    }
+    else
+      rows(first, end, land);
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // The degree frame: the view's edges, pixel centres as PlanProjection places them.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(p.west(), p.east(), p.south(), p.north(), -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  drawGrid_(p);
+  drawCoastlines_(p, stats);
 }
 
 void PlanRenderer::drawGrid_(const PlanProjection& p)
@@ -624,11 +738,12 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     shown_[2 * i] = fx;
     shown_[2 * i + 1] = fy;
     ++stats.platforms;
-    // The symbol's square of texels centred on the pixel.
-    const float h0 = -kSymbolSprite / 2.0f, h1 = kSymbolSprite / 2.0f;
-    const float uv = static_cast<float>(kSymbolSprite) / kSymbolTexture;
-    bodies_.insert(bodies_.end(), {fx + h0, fy + h0, 0.0f, 0.0f, fx + h1, fy + h0, uv, 0.0f, fx + h1, fy + h1, uv, uv,
-                                   fx + h0, fy + h1, 0.0f, uv});
+    // The picture centred on the pixel, drawn on a diamond around the symbol (the
+    // picture's clear corners are not shaded at all).
+    const float e = kSymbolSprite / 2.0f;
+    const float uv = static_cast<float>(kSymbolSprite) / kSymbolTexture, half = uv / 2.0f;
+    bodies_.insert(bodies_.end(), {fx, fy - e, half, 0.0f, fx + e, fy, uv, half, fx, fy + e, half, uv, fx - e, fy, 0.0f,
+                                   half});
     push(bodyColours_, m.colour | 0xFFu, 4);
     if (m.hasHeading)
     {
@@ -695,18 +810,24 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
   // Labels right of their symbols, each on a dark plate that keeps it readable over
   // anything, where the plate overlaps no label placed before it.
   labels_.reset(p.width(), p.height());
+  font->beginFrame();
   for (std::size_t i = 0; i < scene.platforms.size(); ++i)
   {
     const PlatformMark& m = scene.platforms[i];
     if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
       continue;
     const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
-    const double left = x - 2.0, right = x + font->advance(m.label) + 2.0;
+    const double left = x - 2.0, right = x + std::floor(font->advance(m.label)) + 2.0;
     const double top = y - kLabelSize - 1.0, bottom = y + 4.0;
     if (!labels_.place(left, top, right, bottom))
       continue;
-    plate(left, top, right, bottom, 0x04081090u);
-    font->add(m.label, x, y, m.labelColour);
+    // One picture of plate and text, made once; where the pictures are full, the
+    // plate and the text's glyphs.
+    if (!font->addLabel(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4))
+    {
+      plate(left, top, right, bottom, kPlateColour);
+      font->add(m.label, x, y, m.labelColour);
+    }
     ++stats.labels;
   }
   for (const GeoText& t : scene.texts)
@@ -737,7 +858,7 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       plate(x - 3.0, baseline - height, x + width + 3.0, baseline + 4.0, t.background);
     font->add(t.text, x, baseline - 3.0, t.colour);
   }
-  // The plates, then every text of the frame (the overlays' too) in one draw.
+  // The plates, then the labels and every text of the frame (the overlays' too).
   if (!plates_.empty())
   {
     glEnableClientState(GL_COLOR_ARRAY);

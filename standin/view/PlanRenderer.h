@@ -10,17 +10,23 @@
 // everything stays continuous across the date line; symbols and texts are drawn in
 // pixels.
 //
-// A frame costs little however much the scenario holds (see LevelOfDetail.h): the
-// coastlines sit in GL buffers at levels of detail, the coarsest one within half a
-// pixel being drawn, and only the shores the view shows; trails are simplified to
-// half a pixel and left out where they are off the view; platforms, trails, label
-// plates and all texts go in a handful of draws (symbols and texts as textured
-// quads); labels are drawn where they overlap no other label; the arrays are reused
-// from frame to frame.
+// A frame costs little however much the scenario holds (see LevelOfDetail.h):
+// - the map under the scene (sea, land, grid, shores) is kept in a frame buffer
+//   object while the view stands still and copied into each frame (drawn afresh in a
+//   frame that moves it, or where GL has no frame buffer objects);
+// - the coastlines sit in GL buffers at levels of detail, the coarsest one within a
+//   pixel being drawn, and only the shores the view shows;
+// - trails are simplified to half a pixel and left out where they are off the view
+//   or hidden under their platform's symbol;
+// - symbols, trails, labels and texts go in a handful of draws: a symbol is one
+//   textured quad, a label one picture of plate and text made once, a character one
+//   quad from a glyph atlas;
+// - labels are drawn where they overlap no other label;
+// - the arrays are reused from frame to frame.
 //
-// The renderer owns GL objects (the glyph atlas, the coastline buffers, the GOG
-// overlays' display lists): make, use and destroy it with the same context current.
-// Main thread only.
+// The renderer owns GL objects (textures, the coastline buffers, the map's frame
+// buffer, the GOG overlays' display lists): make, use and destroy it with the same
+// context current. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -49,6 +55,7 @@ struct RenderStats
   std::size_t gogs = 0;       // overlays drawn
   std::size_t trailPoints = 0;  // trail points drawn, after thinning
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
+  bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
 };
 
 class PlanRenderer
@@ -70,6 +77,18 @@ public:
 private:
   struct GogEntry;
   struct CoastLevel;
+  // What the map under the scene (sea, land, grid, shores) depends on.
+  struct MapKey
+  {
+    int width = 0, height = 0;
+    double west = 0.0, north = 0.0, scale = 0.0;
+    const void* coastlines = nullptr;
+    bool operator==(const MapKey& o) const;
+  };
+  void drawMap_(const PlanProjection& p, RenderStats& stats);
+  void drawMapLayers_(const PlanProjection& p, RenderStats& stats);
+  bool mapTarget_(int width, int height);
+  void showMap_(const PlanProjection& p);
   void drawGrid_(const PlanProjection& p);
   void buildCoastLevel_(CoastLevel& level);
   void drawCoastlines_(const PlanProjection& p, RenderStats& stats);
@@ -88,6 +107,14 @@ private:
   std::unique_ptr<FontGLFontList> gogFonts_;
   std::map<void*, std::unique_ptr<GogEntry>> gogs_;
   LabelPlacer labels_;
+  // The map kept in a frame buffer object while the view stands still.
+  unsigned int mapFramebuffer_ = 0;
+  unsigned int mapColours_ = 0;
+  int mapWidth_ = 0, mapHeight_ = 0;
+  bool mapCacheFailed_ = false;
+  bool mapValid_ = false;
+  MapKey mapKey_;
+  MapKey lastMapKey_;
   PolylineSimplifier simplifier_;
   // Arrays reused from frame to frame.
   std::vector<double> gridVertices_;

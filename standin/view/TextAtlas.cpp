@@ -99,6 +99,8 @@ TextAtlas::~TextAtlas()
 {
   if (texture_ != 0)
     glDeleteTextures(1, &texture_);
+  if (labelTexture_ != 0)
+    glDeleteTextures(1, &labelTexture_);
 }
 
 bool TextAtlas::load(const std::string& fontFile, int pixelSize)
@@ -110,6 +112,8 @@ bool TextAtlas::load(const std::string& fontFile, int pixelSize)
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
   dirty_ = true;
+  labelsFull_ = true;  // the pictures go at the next frame
+  beginFrame();
   clearQueue();
   auto face = std::make_unique<Face>();
   if (fontFile.empty() || FT_Init_FreeType(&face->library) != 0 ||
@@ -218,13 +222,175 @@ void TextAtlas::clearQueue()
 {
   vertices_.clear();
   colours_.clear();
+  labelVertices_.clear();
+}
+
+void TextAtlas::beginFrame()
+{
+  if (!labelsFull_)
+    return;
+  labelsFull_ = false;
+  labelPictures_.clear();
+  labelTexels_.assign(static_cast<std::size_t>(kLabelWidth) * kLabelHeight * 4, 0);
+  labelShelfX_ = labelShelfY_ = labelShelfHeight_ = 0;
+  labelDirtyTop_ = 0;
+  labelDirtyBottom_ = kLabelHeight;
+}
+
+const TextAtlas::Picture* TextAtlas::picture_(const std::string& text, std::uint32_t colour, std::uint32_t plate,
+                                              int padLeft, int padTop, int padRight, int padBottom)
+{
+  labelKey_.assign(reinterpret_cast<const char*>(&colour), sizeof colour);
+  labelKey_.append(reinterpret_cast<const char*>(&plate), sizeof plate);
+  for (int pad : {padLeft, padTop, padRight, padBottom})
+    labelKey_.append(reinterpret_cast<const char*>(&pad), sizeof pad);
+  labelKey_ += text;
+  auto found = labelPictures_.find(labelKey_);
+  if (found != labelPictures_.end())
+    return &found->second;
+  if (labelsFull_ || labelTexels_.empty())
+    return nullptr;
+  // The plate's size, as the caller will place it: whole pixels from the pen.
+  const int width = padLeft + static_cast<int>(std::floor(advance(text))) + padRight;
+  const int height = padTop + padBottom;
+  if (width <= 0 || height <= 0 || width > kLabelWidth || height > kLabelHeight)
+    return nullptr;
+  if (labelShelfX_ + width > kLabelWidth)
+  {
+    labelShelfX_ = 0;
+    labelShelfY_ += labelShelfHeight_;
+    labelShelfHeight_ = 0;
+  }
+  if (labelShelfY_ + height > kLabelHeight)
+  {
+    labelsFull_ = true;
+    return nullptr;
+  }
+  Picture pic;
+  pic.x = labelShelfX_;
+  pic.y = labelShelfY_;
+  pic.width = width;
+  pic.height = height;
+  pic.left = -padLeft;
+  pic.top = -padTop;
+  labelShelfX_ += width;
+  labelShelfHeight_ = std::max(labelShelfHeight_, height);
+  // The plate, then each glyph's ink over it in the text's colour, composed as
+  // drawing the plate and then the text would compose them (straight alpha).
+  const float plateAlpha = static_cast<float>(plate & 0xFFu) / 255.0f;
+  const float plateRgb[3] = {static_cast<float>(plate >> 24), static_cast<float>((plate >> 16) & 0xFFu),
+                             static_cast<float>((plate >> 8) & 0xFFu)};
+  const float textAlpha = static_cast<float>(colour & 0xFFu) / 255.0f;
+  const float textRgb[3] = {static_cast<float>(colour >> 24), static_cast<float>((colour >> 16) & 0xFFu),
+                            static_cast<float>((colour >> 8) & 0xFFu)};
+  const auto texel = [&](int x, int y) {
+    return &labelTexels_[(static_cast<std::size_t>(pic.y + y) * kLabelWidth + static_cast<std::size_t>(pic.x + x)) * 4];
+  };
+  for (int y = 0; y < height; ++y)
+  {
+    for (int x = 0; x < width; ++x)
+    {
+      std::uint8_t* t = texel(x, y);
+      t[0] = static_cast<std::uint8_t>(plateRgb[0]);
+      t[1] = static_cast<std::uint8_t>(plateRgb[1]);
+      t[2] = static_cast<std::uint8_t>(plateRgb[2]);
+      t[3] = static_cast<std::uint8_t>(plate & 0xFFu);
+    }
+  }
+  double pen = padLeft;
+  eachCodePoint(text, [&](char32_t c) {
+    const Glyph& g = glyph_(c);
+    if (g.drawn)
+    {
+      const int gx = static_cast<int>(std::floor(pen)) + g.left, gy = padTop - g.top;
+      const int sx = static_cast<int>(std::lround(g.u0 * kSize)), sy = static_cast<int>(std::lround(g.v0 * kSize));
+      for (int y = 0; y < g.height; ++y)
+      {
+        for (int x = 0; x < g.width; ++x)
+        {
+          const int px = gx + x, py = gy + y;
+          if (px < 0 || py < 0 || px >= width || py >= height)
+            continue;
+          const float ink = texels_[static_cast<std::size_t>(sy + y) * kSize + static_cast<std::size_t>(sx + x)] / 255.0f;
+          const float a = ink * textAlpha;
+          if (a <= 0.0f)
+            continue;
+          std::uint8_t* t = texel(px, py);
+          const float below = t[3] / 255.0f;
+          const float out = a + below * (1.0f - a);
+          for (int k = 0; k < 3; ++k)
+            t[k] = static_cast<std::uint8_t>(std::lround((textRgb[k] * a + t[k] * below * (1.0f - a)) / out));
+          t[3] = static_cast<std::uint8_t>(std::lround(out * 255.0f));
+        }
+      }
+    }
+    pen += g.advance;
+  });
+  labelDirtyTop_ = std::min(labelDirtyTop_, pic.y);
+  labelDirtyBottom_ = std::max(labelDirtyBottom_, pic.y + height);
+  return &labelPictures_.emplace(labelKey_, pic).first->second;
+}
+
+bool TextAtlas::addLabel(const std::string& text, double x, double baseline, std::uint32_t colour,
+                         std::uint32_t plate, int padLeft, int padTop, int padRight, int padBottom)
+{
+  if (face_ == nullptr)
+    return false;
+  const Picture* pic = picture_(text, colour, plate, padLeft, padTop, padRight, padBottom);
+  if (pic == nullptr)
+    return false;
+  const float left = static_cast<float>(std::floor(x) + pic->left), top = static_cast<float>(std::floor(baseline) + pic->top);
+  const float right = left + static_cast<float>(pic->width), bottom = top + static_cast<float>(pic->height);
+  const float u0 = static_cast<float>(pic->x) / kLabelWidth, v0 = static_cast<float>(pic->y) / kLabelHeight;
+  const float u1 = static_cast<float>(pic->x + pic->width) / kLabelWidth,
+              v1 = static_cast<float>(pic->y + pic->height) / kLabelHeight;
+  labelVertices_.insert(labelVertices_.end(),
+                        {left, top, u0, v0, right, top, u1, v0, right, bottom, u1, v1, left, bottom, u0, v1});
+  return true;
 }
 
 void TextAtlas::draw()
 {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (!labelVertices_.empty())
+  {
+    if (labelTexture_ == 0)
+    {
+      glGenTextures(1, &labelTexture_);
+      glBindTexture(GL_TEXTURE_2D, labelTexture_);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kLabelWidth, kLabelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   labelTexels_.data());
+      labelDirtyTop_ = kLabelHeight;
+      labelDirtyBottom_ = 0;
+    }
+    else
+      glBindTexture(GL_TEXTURE_2D, labelTexture_);
+    if (labelDirtyBottom_ > labelDirtyTop_)
+    {
+      // Only the rows of new pictures.
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, labelDirtyTop_, kLabelWidth, labelDirtyBottom_ - labelDirtyTop_, GL_RGBA,
+                      GL_UNSIGNED_BYTE, &labelTexels_[static_cast<std::size_t>(labelDirtyTop_) * kLabelWidth * 4]);
+      labelDirtyTop_ = kLabelHeight;
+      labelDirtyBottom_ = 0;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), labelVertices_.data());
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), labelVertices_.data() + 2);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(labelVertices_.size() / 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    labelVertices_.clear();
+  }
   if (vertices_.empty())
     return;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (texture_ == 0)
   {
     glGenTextures(1, &texture_);

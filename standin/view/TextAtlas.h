@@ -7,6 +7,11 @@
 // screen. Texts are UTF-8; a character the atlas has no room for any more takes its
 // width but is not drawn.
 //
+// Labels (a text on a plate, as platforms have) are also kept whole: each text, colour
+// and plate is composed once into a picture in a second texture, and queued as one
+// quad. When that texture is full, the pictures are dropped at the next frame and
+// made again as they are drawn.
+//
 // The atlas owns a GL texture: draw and destroy it with the same context current.
 // Main thread only.
 
@@ -35,9 +40,19 @@ public:
   // Queues a text in the pixel frame (y down): x its left end, `baseline` the row of
   // its baseline, both rounded down to whole pixels. Colour 0xRRGGBBAA.
   void add(const std::string& text, double x, double baseline, std::uint32_t colour);
-  // Draws the queued texts with the current matrices (blending as set) and empties
-  // the queue.
+  // Queues a label: `text` as add() places it, on a plate of colour `plate` spanning
+  // [x - padLeft, x + advance(text) + padRight) x [baseline - padTop, baseline +
+  // padBottom) (whole pixels). False, queuing nothing, when the pictures' texture
+  // has no room for it this frame (the caller draws it as plate and text).
+  bool addLabel(const std::string& text, double x, double baseline, std::uint32_t colour, std::uint32_t plate,
+                int padLeft, int padTop, int padRight, int padBottom);
+  // Starts a frame's labels (empties a full pictures' texture).
+  void beginFrame();
+  // Draws the queued labels, then the queued texts, with the current matrices
+  // (blending as set) and empties the queues.
   void draw();
+  std::size_t queuedLabels() const { return labelVertices_.size() / 16; }
+  std::size_t labelPictures() const { return labelPictures_.size(); }
   // Drops the queue without drawing it.
   void clearQueue();
   std::size_t queuedCharacters() const { return colours_.size() / 16; }
@@ -65,6 +80,25 @@ private:
   std::unordered_map<char32_t, Glyph> others_;
   std::vector<float> vertices_;  // x, y, u, v per corner
   std::vector<std::uint8_t> colours_;
+
+  // Label pictures (RGBA, kLabelWidth x kLabelHeight texels) on shelves.
+  struct Picture
+  {
+    int x = 0, y = 0, width = 0, height = 0;
+    int left = 0, top = 0;  // the picture's corner from the text's pen position
+  };
+  const Picture* picture_(const std::string& text, std::uint32_t colour, std::uint32_t plate, int padLeft,
+                          int padTop, int padRight, int padBottom);
+  static constexpr int kLabelWidth = 1024;
+  static constexpr int kLabelHeight = 1024;
+  std::vector<std::uint8_t> labelTexels_;
+  std::unordered_map<std::string, Picture> labelPictures_;
+  std::string labelKey_;
+  int labelShelfX_ = 0, labelShelfY_ = 0, labelShelfHeight_ = 0;
+  bool labelsFull_ = false;
+  int labelDirtyTop_ = kLabelHeight, labelDirtyBottom_ = 0;  // rows to upload
+  unsigned int labelTexture_ = 0;
+  std::vector<float> labelVertices_;
 };
 
 // The code points of a UTF-8 text (a malformed byte reads as U+FFFD).

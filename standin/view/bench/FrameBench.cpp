@@ -8,9 +8,11 @@
 // Xvfb Mesa's software renderer llvmpipe, whose threads LP_NUM_THREADS sets). Goal:
 // under 20 ms.
 //
-// References in the same run: the same canvas cleared and swapped with nothing drawn
-// (the floor the renderer and the X server set), the scene read alone, and the whole
-// earth in view (every shore, three copies of the map's width).
+// Also measured in the same run: the same frames while the view is dragged (the map
+// drawn afresh each frame instead of copied), the whole earth in view (every shore,
+// three copies of the map's width), the scene read alone, and as the reference the
+// same canvas cleared and swapped with nothing drawn (the floor the renderer and the
+// X server set).
 //
 // Without DISPLAY the program starts a private Xvfb for the run and stops it at exit.
 
@@ -25,7 +27,6 @@
 #include <string>
 
 #include <algorithm>
-#include <fstream>
 
 #include <benchmark/benchmark.h>
 #include <fox-1.6/fx.h>
@@ -47,6 +48,7 @@ namespace
 constexpr int kPlatforms = 1000;
 constexpr int kPointsEach = 600;
 constexpr double kRad = 3.14159265358979323846 / 180.0;
+const korvStandinView::GeoPoint kCentre{0.0, -10.0};
 
 pid_t g_xvfb = 0;
 
@@ -140,7 +142,7 @@ struct Scene
     for (int i = 0; i < 5; ++i)
       windows->pumpEvents();
     view->controller().projection().setScale(110.0 / view->height());
-    view->controller().centreOn(korvStandinView::GeoPoint{0.0, -10.0});
+    view->controller().centreOn(kCentre);
     ok = view->width() > 100;
     if (!ok)
       error = "the view has no size";
@@ -165,7 +167,9 @@ void finish(Scene& s)
   XSync(static_cast<Display*>(canvas->getApp()->getDisplay()), False);
 }
 
-void frames(benchmark::State& state, double scale)
+// Frames with the clock running; `panned` pixels to the right each frame (the map
+// then drawn afresh each frame, as while a person drags it).
+void frames(benchmark::State& state, double scale, double panned = 0.0)
 {
   Scene& s = scene();
   if (!s.ok)
@@ -178,16 +182,23 @@ void frames(benchmark::State& state, double scale)
   s.view->controller().projection().setScale(scale);
   double t = 200.0;
   korvStandinView::RenderStats stats;
+  long frame = 0;
   for (auto _ : state)
   {
     t += 0.1;
     if (t > kPointsEach - 1)
       t = 200.0;
     scenario.clock().setTime(t);
+    if (panned != 0.0)
+    {
+      // Back and forth, so the view stays over the platforms.
+      s.view->controller().projection().panPixels(frame++ % 40 < 20 ? panned : -panned, 0.0);
+    }
     stats = s.view->paint();
     finish(s);
   }
   s.view->controller().projection().setScale(before);
+  s.view->controller().centreOn(kCentre);
   state.counters["platforms"] = static_cast<double>(stats.platforms);
   state.counters["labels"] = static_cast<double>(stats.labels);
   state.counters["trail_points"] = static_cast<double>(stats.trailPoints);
@@ -199,6 +210,13 @@ void BM_Frame1000MovingPlatforms(benchmark::State& state)
   frames(state, 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1));
 }
 BENCHMARK(BM_Frame1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The same while the view is dragged sideways.
+void BM_Frame1000MovingPlatformsPanning(benchmark::State& state)
+{
+  frames(state, 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1), 3.0);
+}
+BENCHMARK(BM_Frame1000MovingPlatformsPanning)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The whole earth in view.
 void BM_Frame1000MovingPlatformsWorld(benchmark::State& state)
@@ -257,9 +275,6 @@ BENCHMARK(BM_SceneRead1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTi
 void describe()
 {
   Scene& s = scene();
-  std::string load;
-  std::ifstream("/proc/loadavg") >> load;
-  benchmark::AddCustomContext("load average (1 min) at start", load);
   const char* threads = std::getenv("LP_NUM_THREADS");
   benchmark::AddCustomContext("LP_NUM_THREADS", threads != nullptr ? threads : "(unset)");
   if (!s.ok)
