@@ -220,6 +220,21 @@ bool PlanRenderer::MapKey::operator==(const MapKey& o) const
 void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
 {
   const MapKey key{p.width(), p.height(), p.west(), p.north(), p.scale(), coastlines_.get()};
+  // The frame is drawn where the caller's frame buffer binding says (the window's
+  // own, 0, for the view).
+  if (!mapChecked_)
+  {
+    // Frame buffer objects: GL 3.0, or the extension on older ones.
+    mapChecked_ = true;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    mapCacheFailed_ = !((version != nullptr && std::atoi(version) >= 3) ||
+                        (extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr));
+  }
+  GLint target = 0;
+  if (!mapCacheFailed_)
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  frameTarget_ = static_cast<unsigned int>(target);
   if (mapValid_ && key == mapKey_)
   {
     showMap_(p);
@@ -234,7 +249,7 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
   if (still && mapTarget_(p.width(), p.height()))
   {
     drawMapLayers_(p, stats);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     mapValid_ = true;
     mapKey_ = key;
     showMap_(p);
@@ -249,16 +264,6 @@ bool PlanRenderer::mapTarget_(int width, int height)
     return false;
   if (mapFramebuffer_ == 0)
   {
-    // Frame buffer objects: GL 3.0, or the extension on older ones.
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const bool supported = (version != nullptr && std::atoi(version) >= 3) ||
-                           (extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr);
-    if (!supported)
-    {
-      mapCacheFailed_ = true;
-      return false;
-    }
     glGenFramebuffers(1, &mapFramebuffer_);
     glGenTextures(1, &mapColours_);
   }
@@ -276,7 +281,7 @@ bool PlanRenderer::mapTarget_(int width, int height)
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
   {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     mapCacheFailed_ = true;
     return false;
   }
@@ -286,9 +291,9 @@ bool PlanRenderer::mapTarget_(int width, int height)
 void PlanRenderer::showMap_(const PlanProjection& p)
 {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget_);
   glBlitFramebuffer(0, 0, p.width(), p.height(), 0, 0, p.width(), p.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
 }
 
 void PlanRenderer::drawMapLayers_(const PlanProjection& p, RenderStats& stats)

@@ -110,8 +110,10 @@ private:
   // The map kept in a frame buffer object while the view stands still.
   unsigned int mapFramebuffer_ = 0;
   unsigned int mapColours_ = 0;
+  unsigned int frameTarget_ = 0;  // the frame buffer the frame goes to
   int mapWidth_ = 0, mapHeight_ = 0;
-  bool mapCacheFailed_ = false;
+  bool mapChecked_ = false;      // whether GL has frame buffer objects was asked
+  bool mapCacheFailed_ = false;  // no frame buffer objects, or none that works
   bool mapValid_ = false;
   MapKey mapKey_;
   MapKey lastMapKey_;

@@ -413,6 +413,11 @@ TEST_F(ViewWindowTest, TheMapIsCopiedWhileTheViewStandsStillAsItWasDrawn)
     }
   }
   EXPECT_EQ(shifted, 0u);
+  // And GL took every call of those frames.
+  auto* canvas = static_cast<FX::FXGLCanvas*>(view_->canvas());
+  ASSERT_TRUE(canvas->makeCurrent());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  canvas->makeNonCurrent();
 }
 
 TEST_F(ViewWindowTest, ALabelPictureLooksAsItsPlateAndTextDrawnApart)
