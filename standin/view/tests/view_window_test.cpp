@@ -383,8 +383,11 @@ TEST_F(ViewWindowTest, TheMapIsCopiedWhileTheViewStandsStillAsItWasDrawn)
   EXPECT_FALSE(first.mapFromCache) << "a view that has just moved draws its map";
   EXPECT_FALSE(second.mapFromCache) << "the map is kept, drawn once more";
   EXPECT_TRUE(third.mapFromCache);
-  EXPECT_EQ(differing(drawn, kept), 0u);
-  EXPECT_EQ(differing(drawn, copied), 0u);
+  // The same picture; a driver may rasterize a line's end a pixel apart in an
+  // off-screen buffer (Mesa's softpipe does, at some tens of pixels), no more.
+  const std::size_t few = static_cast<std::size_t>(view_->width()) * static_cast<std::size_t>(view_->height()) / 2000;
+  EXPECT_LE(differing(drawn, kept), few);
+  EXPECT_LE(differing(drawn, copied), few);
   if (view_->hasCoastlines())
     EXPECT_GT(first.coastPoints, 100u);
   EXPECT_EQ(third.coastPoints, 0u);
@@ -400,19 +403,31 @@ TEST_F(ViewWindowTest, TheMapIsCopiedWhileTheViewStandsStillAsItWasDrawn)
   std::vector<std::uint8_t> panned;
   const korvStandinView::RenderStats moved = view_->paint(&panned);
   EXPECT_FALSE(moved.mapFromCache);
+  // Away from the platform, the map under pixel (x, y) is now under (x - 40, y)
+  // (give or take a pixel, as the driver rasterizes lines at other fractions of a
+  // pixel), not where it was.
   const int w = view_->width(), h = view_->height();
-  std::size_t shifted = 0;
-  for (int y = 0; y < h; y += 7)
+  const auto matches = [&](int x, int y, int dx) {
+    for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+      for (int nx = x + dx - 1; nx <= x + dx + 1; ++nx)
+        if (at(later, x, y) == at(panned, nx, ny))
+          return true;
+    return false;
+  };
+  std::size_t looked = 0, shifted = 0, unshifted = 0;
+  for (int y = 0; y < h; y += 3)
   {
-    for (int x = 60; x < w - 60; x += 5)
+    for (int x = 60; x < w - 60; x += 3)
     {
-      // Away from the platform, the map under pixel (x, y) is now under (x - 40, y).
       if (std::abs(x - q.first) < 20 && std::abs(y - q.second) < 20)
         continue;
-      shifted += at(later, x, y) != at(panned, x - 40, y);
+      ++looked;
+      shifted += !matches(x, y, -40);
+      unshifted += at(later, x, y) != at(panned, x, y);
     }
   }
-  EXPECT_EQ(shifted, 0u);
+  EXPECT_LE(shifted, looked / 200) << "of " << looked;
+  EXPECT_GT(unshifted, 4 * shifted + 50) << "of " << looked;
   // And GL took every call of those frames.
   auto* canvas = static_cast<FX::FXGLCanvas*>(view_->canvas());
   ASSERT_TRUE(canvas->makeCurrent());
@@ -523,10 +538,15 @@ TEST_F(ViewWindowTest, TrailsAreSimplifiedAndLeftOutOnlyUnderTheirSymbol)
   // Drawn in the platform's colour (a light blue) over its whole length.
   for (double lon : {0.05, 0.25, 0.4})
   {
+    // The line lies on a row's edge: a driver may take the row above or below.
     const auto m = pixelOf(GeoPoint{10.3, lon});
-    const std::vector<std::uint8_t> c = at(pixels, m.first, m.second);
-    EXPECT_GT(c[2], 150) << lon;
-    EXPECT_GT(c[1], 110) << lon;
+    bool drawn = false;
+    for (int y = m.second - 1; y <= m.second; ++y)
+    {
+      const std::vector<std::uint8_t> c = at(pixels, m.first, y);
+      drawn = drawn || (c[2] > 150 && c[1] > 110);
+    }
+    EXPECT_TRUE(drawn) << lon;
   }
   move(id, 10.4, 0.5, 60.0, 0.0);
   setTime(60.0);
