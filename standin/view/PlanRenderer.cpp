@@ -500,8 +500,8 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     return;
   int first = 0, last = 0;
   copiesShown(p, lo, hi, first, last);
-  // The trails the view shows, simplified to half a pixel, as line segments relative to the
-  // view's centre (floats keep a hundredth of a metre there).
+  // The trails the view shows, simplified to half a pixel, as line segments relative
+  // to the view's centre (floats keep a hundredth of a metre there).
   const double originLon = p.centre().lon, originLat = p.centre().lat;
   trailVertices_.clear();
   trailColours_.clear();

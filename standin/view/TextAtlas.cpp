@@ -311,7 +311,8 @@ const TextAtlas::Picture* TextAtlas::picture_(const std::string& text, std::uint
           const int px = gx + x, py = gy + y;
           if (px < 0 || py < 0 || px >= width || py >= height)
             continue;
-          const float ink = texels_[static_cast<std::size_t>(sy + y) * kSize + static_cast<std::size_t>(sx + x)] / 255.0f;
+          const std::size_t from = static_cast<std::size_t>(sy + y) * kSize + static_cast<std::size_t>(sx + x);
+          const float ink = texels_[from] / 255.0f;
           const float a = ink * textAlpha;
           if (a <= 0.0f)
             continue;
@@ -339,7 +340,8 @@ bool TextAtlas::addLabel(const std::string& text, double x, double baseline, std
   const Picture* pic = picture_(text, colour, plate, padLeft, padTop, padRight, padBottom);
   if (pic == nullptr)
     return false;
-  const float left = static_cast<float>(std::floor(x) + pic->left), top = static_cast<float>(std::floor(baseline) + pic->top);
+  const float left = static_cast<float>(std::floor(x) + pic->left);
+  const float top = static_cast<float>(std::floor(baseline) + pic->top);
   const float right = left + static_cast<float>(pic->width), bottom = top + static_cast<float>(pic->height);
   const float u0 = static_cast<float>(pic->x) / kLabelWidth, v0 = static_cast<float>(pic->y) / kLabelHeight;
   const float u1 = static_cast<float>(pic->x + pic->width) / kLabelWidth,
