@@ -286,6 +286,33 @@ TEST_F(TextAtlasFontTest, AFullAtlasStillMeasuresWhatItCannotDraw)
   EXPECT_DOUBLE_EQ(atlas_.advance("Alpha"), alpha);
 }
 
+TEST_F(TextAtlasFontTest, LabelPicturesAreMadeOnceAndMadeAgainAfterTheirTextureFills)
+{
+  atlas_.beginFrame();
+  ASSERT_TRUE(atlas_.addLabel("Alpha", 10.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  ASSERT_TRUE(atlas_.addLabel("Alpha", 300.0, 90.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  EXPECT_EQ(atlas_.labelPictures(), 1u) << "one picture for one text, colour and plate";
+  ASSERT_TRUE(atlas_.addLabel("Alpha", 10.0, 20.0, 0xFF0000FFu, 0x04081090u, 2, 12, 2, 4));
+  EXPECT_EQ(atlas_.labelPictures(), 2u) << "another colour, another picture";
+  EXPECT_EQ(atlas_.queuedLabels(), 3u);
+  // Long names until the pictures' texture is full: then the caller draws plate and
+  // text itself, and at the next frame the pictures start again.
+  int made = 0;
+  while (atlas_.addLabel("A platform with a rather long name, number " + std::to_string(made), 0.0, 20.0,
+                         0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4))
+  {
+    ASSERT_LT(++made, 100000);
+  }
+  EXPECT_GT(made, 100);
+  EXPECT_FALSE(atlas_.addLabel("Bravo", 0.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  atlas_.clearQueue();
+  atlas_.beginFrame();
+  EXPECT_EQ(atlas_.labelPictures(), 0u);
+  EXPECT_TRUE(atlas_.addLabel("Bravo", 0.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  // A label wider than the texture is never a picture.
+  EXPECT_FALSE(atlas_.addLabel(std::string(400, 'W'), 0.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+}
+
 TEST(TextAtlasTest, AMissingFontDrawsNothing)
 {
   korvStandinView::TextAtlas atlas;
