@@ -1,7 +1,7 @@
 // The plan view's frame time: 1,000 platforms moving along tracks of 600 points each
 // (one a second), trails on, labels on, coastlines on, the clock advancing a tenth of
-// a second per frame, in a 1280 x 960 view of the host's main window showing all of
-// them. A frame is everything the view does 30 times a second: the draw hooks, the
+// a second per frame, in a view of about 1280 x 970 pixels in the host's main window
+// showing all of them. A frame is everything the view does 30 times a second: the draw hooks, the
 // scene read from the host's models, the GL drawing, the swap; it is timed on the
 // wall clock until the renderer has finished (glFinish) and the X server has taken
 // the picture (XSync). The renderer is whatever GLX gives (named in the context: under
