@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <sstream>
 #include <vector>
-
-#include <FTGL/ftgl.h>
 
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
@@ -26,8 +26,9 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kLabelSize = 11;       // points, at 72 dpi
-constexpr double kLabelCellX = 90.0;  // label declutter cell, pixels
-constexpr double kLabelCellY = 16.0;
+constexpr int kSymbolSprite = 2 * kSymbolRadius + 3;  // texels a side of a symbol's picture
+constexpr int kSymbolTexture = 16;                   // its texture, a power of two
+constexpr std::uint32_t kPlateColour = 0x04081090u;  // behind platform labels
 
 void colour(std::uint32_t rgba)
 {
@@ -60,17 +61,20 @@ void copiesShown(const PlanProjection& p, double lo, double hi, int& first, int&
   last = static_cast<int>(std::floor((p.east() - lo) / 360.0));
 }
 
-// Vertex arrays of degrees for one line.
-void drawLine(const GeoLine& line, std::vector<double>& vertices)
+// Whether every point of a platform's trail lies inside its symbol (a diamond of
+// radius kSymbolRadius pixels around it, drawn opaque over the trail): a trail that
+// short shows nothing.
+bool hiddenUnderSymbol(const PlanProjection& p, const PlatformMark& m)
 {
-  vertices.clear();
-  for (const GeoPoint& p : line.points)
+  // A segment between two points inside the diamond stays inside it; a pixel of line
+  // width is kept clear of its edge.
+  const double inside = (kSymbolRadius - 1.5) * p.scale();
+  for (const GeoPoint& point : m.trail)
   {
-    vertices.push_back(p.lon);
-    vertices.push_back(p.lat);
+    if (std::fabs(point.lon - m.at.lon) + std::fabs(point.lat - m.at.lat) > inside)
+      return false;
   }
-  glVertexPointer(2, GL_DOUBLE, 0, vertices.data());
-  glDrawArrays(line.closed ? GL_LINE_LOOP : GL_LINE_STRIP, 0, static_cast<GLsizei>(line.points.size()));
+  return true;
 }
 
 std::uint16_t rotated(std::uint16_t pattern, int shift)
@@ -108,61 +112,67 @@ struct PlanRenderer::GogEntry
   bool seen = false;
 };
 
+// The coastlines simplified at one tolerance (degrees), in a GL buffer once drawn.
+struct PlanRenderer::CoastLevel
+{
+  struct Strip
+  {
+    int first = 0;
+    int count = 0;
+    int level = 1;
+    double west, east, south, north;
+  };
+  double tolerance = 0.0;
+  bool built = false;
+  std::vector<float> vertices;  // longitude, latitude
+  std::vector<Strip> strips;
+  GLuint buffer = 0;
+
+  ~CoastLevel()
+  {
+    if (buffer != 0)
+      glDeleteBuffers(1, &buffer);
+  }
+};
+
 PlanRenderer::PlanRenderer() : gogFonts_(std::make_unique<FontGLFontList>()) {}
 
 PlanRenderer::~PlanRenderer()
 {
   // The overlays borrow the font list: they go first.
   gogs_.clear();
+  if (symbolTexture_ != 0)
+    glDeleteTextures(1, &symbolTexture_);
+  if (mapFramebuffer_ != 0)
+  {
+    glDeleteFramebuffers(1, &mapFramebuffer_);
+    glDeleteTextures(1, &mapColours_);
+  }
 }
 
 void PlanRenderer::setCoastlines(std::shared_ptr<const Coastlines> coastlines)
 {
   coastlines_ = std::move(coastlines);
-  coastVertices_.clear();
-  coastStrips_.clear();
+  mapValid_ = false;
+  coastLevels_.clear();
 }
 
 void PlanRenderer::setFontFile(const std::string& path)
 {
   fontFile_ = path;
-  textFont_.reset();
   fontTried_ = false;
+  fontLoaded_ = false;
 }
 
-FTFont* PlanRenderer::font_()
+TextAtlas* PlanRenderer::font_()
 {
   if (!fontTried_)
   {
     fontTried_ = true;
     const std::string path = fontFile_.empty() ? defaultFontFile() : fontFile_;
-    if (!path.empty())
-    {
-      auto made = std::make_unique<FTTextureFont>(path.c_str());
-      if (!made->Error() && made->FaceSize(static_cast<unsigned int>(kLabelSize * 1.333), 72))
-        textFont_ = std::move(made);
-    }
+    fontLoaded_ = !path.empty() && text_.load(path, static_cast<int>(kLabelSize * 1.333));
   }
-  return textFont_.get();
-}
-
-double PlanRenderer::textWidth_(const std::string& text)
-{
-  FTFont* f = font_();
-  return f != nullptr ? f->Advance(text.c_str()) : 0.0;
-}
-
-void PlanRenderer::text_(const std::string& text, double x, double y, std::uint32_t rgba)
-{
-  FTFont* f = font_();
-  if (f == nullptr || text.empty())
-    return;
-  glPushMatrix();
-  glTranslated(std::floor(x), std::floor(y), 0.0);
-  glScaled(1.0, -1.0, 1.0);  // the font draws y up; the pixel frame runs y down
-  colour(rgba);
-  f->Render(text.c_str());
-  glPopMatrix();
+  return fontLoaded_ ? &text_ : nullptr;
 }
 
 RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& scene)
@@ -174,11 +184,10 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  drawMap_(p, stats);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glClearColor(0.04f, 0.09f, 0.16f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   // The degree frame: the view's edges, pixel centres as PlanProjection places them.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -186,12 +195,6 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glEnableClientState(GL_VERTEX_ARRAY);
-
-  // The land's extent: drawn once in [-90, 90] where the earth is.
-  glColor4ub(0x0e, 0x1a, 0x2a, 0xFF);
-  glRectd(p.west(), -90.0, p.east(), 90.0);
-  drawGrid_(p);
-  drawCoastlines_(p);
   drawGeoLayers_(p, scene, stats);
   drawGogs_(p, scene, stats);
 
@@ -208,6 +211,140 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   return stats;
 }
 
+bool PlanRenderer::MapKey::operator==(const MapKey& o) const
+{
+  return width == o.width && height == o.height && west == o.west && north == o.north && scale == o.scale &&
+         coastlines == o.coastlines;
+}
+
+void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
+{
+  const MapKey key{p.width(), p.height(), p.west(), p.north(), p.scale(), coastlines_.get()};
+  // The frame is drawn where the caller's frame buffer binding says (the window's
+  // own, 0, for the view).
+  if (!mapChecked_)
+  {
+    // Frame buffer objects: GL 3.0, or the extension on older ones.
+    mapChecked_ = true;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    mapCacheFailed_ = !((version != nullptr && std::atoi(version) >= 3) ||
+                        (extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr));
+  }
+  GLint target = 0;
+  if (!mapCacheFailed_)
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  frameTarget_ = static_cast<unsigned int>(target);
+  if (mapValid_ && key == mapKey_)
+  {
+    showMap_(p);
+    stats.mapFromCache = true;
+    return;
+  }
+  // A map that stays as it was in the last frame is kept; one that moves is drawn
+  // straight into the frame (keeping it would only add a copy).
+  const bool still = key == lastMapKey_;
+  lastMapKey_ = key;
+  mapValid_ = false;
+  if (still && mapTarget_(p.width(), p.height()))
+  {
+    drawMapLayers_(p, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    mapValid_ = true;
+    mapKey_ = key;
+    showMap_(p);
+    return;
+  }
+  drawMapLayers_(p, stats);
+}
+
+bool PlanRenderer::mapTarget_(int width, int height)
+{
+  if (mapCacheFailed_)
+    return false;
+  if (mapFramebuffer_ == 0)
+  {
+    glGenFramebuffers(1, &mapFramebuffer_);
+    glGenTextures(1, &mapColours_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, mapFramebuffer_);
+  if (width != mapWidth_ || height != mapHeight_)
+  {
+    glBindTexture(GL_TEXTURE_2D, mapColours_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColours_, 0);
+    mapWidth_ = width;
+    mapHeight_ = height;
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+  {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    mapCacheFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void PlanRenderer::showMap_(const PlanProjection& p)
+{
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget_);
+  glBlitFramebuffer(0, 0, p.width(), p.height(), 0, 0, p.width(), p.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+}
+
+void PlanRenderer::drawMapLayers_(const PlanProjection& p, RenderStats& stats)
+{
+  // The earth's extent in [-90, 90] on the sea, by clears (which fill without shading
+  // a pixel where they fill the whole frame): the colour of most rows clears the whole
+  // frame, the other's rows then by scissored clears.
+  {
+    // A row is the earth's when its centre lies between the poles, as a rectangle
+    // drawn there would cover it.
+    const double top = (p.north() - 90.0) / p.scale(), bottom = (p.north() + 90.0) / p.scale();
+    const int h = p.height();
+    const int first = static_cast<int>(std::clamp(std::ceil(top - 0.5), 0.0, static_cast<double>(h)));
+    const int end = std::max(first, static_cast<int>(std::clamp(std::ceil(bottom - 0.5), 0.0, static_cast<double>(h))));
+    const float sea[] = {0.04f, 0.09f, 0.16f};
+    const float land[] = {0x0e / 255.0f, 0x1a / 255.0f, 0x2a / 255.0f};
+    const bool mostlyLand = 2 * (end - first) >= h;
+    const float* all = mostlyLand ? land : sea;
+    glClearColor(all[0], all[1], all[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Rows [from, to) from the top in the other colour.
+    const auto rows = [&p, h](int from, int to, const float* c) {
+      if (to <= from)
+        return;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, h - to, p.width(), to - from);
+      glClearColor(c[0], c[1], c[2], 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    };
+    if (mostlyLand)
+    {
+      rows(0, first, sea);
+      rows(end, h, sea);
+    }
+    else
+      rows(first, end, land);
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // The degree frame: the view's edges, pixel centres as PlanProjection places them.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(p.west(), p.east(), p.south(), p.north(), -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  drawGrid_(p);
+  drawCoastlines_(p, stats);
+}
+
 void PlanRenderer::drawGrid_(const PlanProjection& p)
 {
   // A spacing that leaves at least 70 pixels between lines.
@@ -222,7 +359,8 @@ void PlanRenderer::drawGrid_(const PlanProjection& p)
       break;
     }
   }
-  std::vector<double> v;
+  std::vector<double>& v = gridVertices_;
+  v.clear();
   const double south = std::max(-90.0, p.south()), north = std::min(90.0, p.north());
   for (double lon = std::ceil(p.west() / spacing) * spacing; lon <= p.east(); lon += spacing)
   {
@@ -243,68 +381,113 @@ void PlanRenderer::drawGrid_(const PlanProjection& p)
   glDrawArrays(GL_LINES, 0, 2);
 }
 
-void PlanRenderer::drawCoastlines_(const PlanProjection& p)
+void PlanRenderer::buildCoastLevel_(CoastLevel& level)
+{
+  level.built = true;
+  std::vector<GeoPoint> thin;
+  for (const Coastline& line : coastlines_->lines())
+  {
+    if (line.points.empty())
+      continue;
+    CoastLevel::Strip strip;
+    strip.level = line.level;
+    strip.west = strip.south = 1e9;
+    strip.east = strip.north = -1e9;
+    for (const GeoPoint& point : line.points)
+    {
+      strip.west = std::min(strip.west, point.lon);
+      strip.east = std::max(strip.east, point.lon);
+      strip.south = std::min(strip.south, point.lat);
+      strip.north = std::max(strip.north, point.lat);
+    }
+    // A shore smaller than the tolerance (a pixel) would be a dot at most.
+    if (level.tolerance > 0.0 && std::max(strip.east - strip.west, strip.north - strip.south) < level.tolerance)
+      continue;
+    thin.clear();
+    simplifier_.simplify(line.points.data(), line.points.size(), level.tolerance, thin);
+    strip.first = static_cast<int>(level.vertices.size() / 2);
+    strip.count = static_cast<int>(thin.size());
+    for (const GeoPoint& point : thin)
+    {
+      level.vertices.push_back(static_cast<float>(point.lon));
+      level.vertices.push_back(static_cast<float>(point.lat));
+    }
+    level.strips.push_back(strip);
+  }
+}
+
+void PlanRenderer::drawCoastlines_(const PlanProjection& p, RenderStats& stats)
 {
   if (!coastlines_ || coastlines_->lines().empty())
     return;
-  if (coastVertices_.empty())
+  if (coastLevels_.empty())
   {
-    // One vertex array for every shore, each line a strip of it with its extent.
-    for (const Coastline& line : coastlines_->lines())
+    // Every point, then tolerances growing by a factor of the square root of two from
+    // 5 thousandths of a degree (about half a kilometre) to about two and a half
+    // degrees; each level is made when first drawn.
+    for (int k = -1; k <= 18; ++k)
     {
-      CoastStrip strip;
-      strip.first = static_cast<int>(coastVertices_.size() / 2);
-      strip.count = static_cast<int>(line.points.size());
-      strip.level = line.level;
-      strip.west = strip.south = 1e9;
-      strip.east = strip.north = -1e9;
-      for (const GeoPoint& point : line.points)
-      {
-        coastVertices_.push_back(static_cast<float>(point.lon));
-        coastVertices_.push_back(static_cast<float>(point.lat));
-        strip.west = std::min(strip.west, point.lon);
-        strip.east = std::max(strip.east, point.lon);
-        strip.south = std::min(strip.south, point.lat);
-        strip.north = std::max(strip.north, point.lat);
-      }
-      coastStrips_.push_back(strip);
+      coastLevels_.push_back(std::make_unique<CoastLevel>());
+      coastLevels_.back()->tolerance = k < 0 ? 0.0 : 0.005 * std::pow(2.0, k / 2.0);
     }
   }
+  // The coarsest level within a pixel.
+  CoastLevel* level = coastLevels_.front().get();
+  for (const auto& candidate : coastLevels_)
+  {
+    if (candidate->tolerance <= p.scale())
+      level = candidate.get();
+  }
+  if (!level->built)
+    buildCoastLevel_(*level);
+  if (level->vertices.empty())
+    return;
+  if (level->buffer == 0)
+  {
+    glGenBuffers(1, &level->buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, level->buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(level->vertices.size() * sizeof(float)),
+                 level->vertices.data(), GL_STATIC_DRAW);
+  }
+  else
+    glBindBuffer(GL_ARRAY_BUFFER, level->buffer);
   int first = 0, last = 0;
   copiesShown(p, 0.0, 360.0, first, last);
   glLineWidth(1.0f);
-  glVertexPointer(2, GL_FLOAT, 0, coastVertices_.data());
-  std::vector<GLint> starts[2];
-  std::vector<GLsizei> counts[2];
+  glVertexPointer(2, GL_FLOAT, 0, nullptr);
   for (int k = first; k <= last; ++k)
   {
     // Only the lines the view shows.
     const double west = p.west() - 360.0 * k, east = p.east() - 360.0 * k;
-    for (auto& v : starts)
+    for (auto& v : coastStarts_)
       v.clear();
-    for (auto& v : counts)
+    for (auto& v : coastCounts_)
       v.clear();
-    for (const CoastStrip& strip : coastStrips_)
+    for (const CoastLevel::Strip& strip : level->strips)
     {
       if (strip.east < west || strip.west > east || strip.north < p.south() || strip.south > p.north())
         continue;
       const int kind = strip.level == 1 ? 0 : 1;
-      starts[kind].push_back(strip.first);
-      counts[kind].push_back(strip.count);
+      coastStarts_[kind].push_back(strip.first);
+      coastCounts_[kind].push_back(strip.count);
+      stats.coastPoints += static_cast<std::size_t>(strip.count);
     }
     glPushMatrix();
     glTranslated(360.0 * k, 0.0, 0.0);
     glColor4ub(0xB8, 0xC8, 0x9A, 0xFF);
-    if (!starts[0].empty())
-      glMultiDrawArrays(GL_LINE_STRIP, starts[0].data(), counts[0].data(), static_cast<GLsizei>(starts[0].size()));
+    if (!coastStarts_[0].empty())
+      glMultiDrawArrays(GL_LINE_STRIP, coastStarts_[0].data(), coastCounts_[0].data(),
+                        static_cast<GLsizei>(coastStarts_[0].size()));
     glColor4ub(0x70, 0xA0, 0xD0, 0xC0);
-    if (!starts[1].empty())
-      glMultiDrawArrays(GL_LINE_STRIP, starts[1].data(), counts[1].data(), static_cast<GLsizei>(starts[1].size()));
+    if (!coastStarts_[1].empty())
+      glMultiDrawArrays(GL_LINE_STRIP, coastStarts_[1].data(), coastCounts_[1].data(),
+                        static_cast<GLsizei>(coastStarts_[1].size()));
     glPopMatrix();
   }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats&)
+void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats)
 {
   double lo = 1e300, hi = -1e300;
   for (const GeoFan& f : scene.fans)
@@ -317,28 +500,45 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     return;
   int first = 0, last = 0;
   copiesShown(p, lo, hi, first, last);
-  // The trails as line segments, relative to the view's centre (floats keep a
-  // hundredth of a metre there).
+  // The trails the view shows, simplified to half a pixel, as line segments relative
+  // to the view's centre (floats keep a hundredth of a metre there).
   const double originLon = p.centre().lon, originLat = p.centre().lat;
-  std::vector<float>& trailVertices = trailVertices_;
-  std::vector<std::uint8_t>& trailColours = trailColours_;
-  trailVertices.clear();
-  trailColours.clear();
+  trailVertices_.clear();
+  trailColours_.clear();
   for (const PlatformMark& m : scene.platforms)
   {
     if (m.trail.size() < 2)
       continue;
+    double west = 1e300, east = -1e300, south = 1e300, north = -1e300;
+    for (const GeoPoint& point : m.trail)
+    {
+      west = std::min(west, point.lon);
+      east = std::max(east, point.lon);
+      south = std::min(south, point.lat);
+      north = std::max(north, point.lat);
+    }
+    int f = 0, l = 0;
+    copiesShown(p, west, east, f, l);
+    if (f > l || north < p.south() || south > p.north())
+      continue;
+    if (hiddenUnderSymbol(p, m))
+      continue;
+    thinned_.clear();
+    simplifier_.simplify(m.trail.data(), m.trail.size(), p.scale() / 2.0, thinned_);
+    stats.trailPoints += thinned_.size();
     const std::uint32_t c = (m.trailColour & 0xFFFFFF00u) | 0xA0u;
     const std::uint8_t rgba[4] = {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)};
-    for (std::size_t i = 1; i < m.trail.size(); ++i)
+    for (std::size_t i = 1; i < thinned_.size(); ++i)
     {
-      trailVertices.insert(trailVertices.end(),
-                           {static_cast<float>(m.trail[i - 1].lon - originLon), static_cast<float>(m.trail[i - 1].lat - originLat),
-                            static_cast<float>(m.trail[i].lon - originLon), static_cast<float>(m.trail[i].lat - originLat)});
-      trailColours.insert(trailColours.end(), {rgba[0], rgba[1], rgba[2], rgba[3], rgba[0], rgba[1], rgba[2], rgba[3]});
+      trailVertices_.insert(trailVertices_.end(), {static_cast<float>(thinned_[i - 1].lon - originLon),
+                                                   static_cast<float>(thinned_[i - 1].lat - originLat),
+                                                   static_cast<float>(thinned_[i].lon - originLon),
+                                                   static_cast<float>(thinned_[i].lat - originLat)});
+      trailColours_.insert(trailColours_.end(),
+                           {rgba[0], rgba[1], rgba[2], rgba[3], rgba[0], rgba[1], rgba[2], rgba[3]});
     }
   }
-  std::vector<double> v;
+  std::vector<double>& v = lineVertices_;
   for (int k = first; k <= last; ++k)
   {
     glPushMatrix();
@@ -361,20 +561,24 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(1, rotated(line.stipple, line.stippleShift));
       }
-      drawLine(line, v);
+      v.clear();
+      for (const GeoPoint& point : line.points)
+        v.insert(v.end(), {point.lon, point.lat});
+      glVertexPointer(2, GL_DOUBLE, 0, v.data());
+      glDrawArrays(line.closed ? GL_LINE_LOOP : GL_LINE_STRIP, 0, static_cast<GLsizei>(line.points.size()));
       if (line.stipple != 0xFFFF)
         glDisable(GL_LINE_STIPPLE);
     }
     // Every trail in one draw: segments with their colours.
-    if (!trailVertices.empty())
+    if (!trailVertices_.empty())
     {
       glPushMatrix();
       glTranslated(originLon, originLat, 0.0);
       glLineWidth(1.0f);
       glEnableClientState(GL_COLOR_ARRAY);
-      glVertexPointer(2, GL_FLOAT, 0, trailVertices.data());
-      glColorPointer(4, GL_UNSIGNED_BYTE, 0, trailColours.data());
-      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(trailVertices.size() / 2));
+      glVertexPointer(2, GL_FLOAT, 0, trailVertices_.data());
+      glColorPointer(4, GL_UNSIGNED_BYTE, 0, trailColours_.data());
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(trailVertices_.size() / 2));
       glDisableClientState(GL_COLOR_ARRAY);
       glPopMatrix();
     }
@@ -450,12 +654,9 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     ++stats.gogs;
     if (!ownTexts || file.texts.empty())
       continue;
-    // Back to pixels for the texts, then to degrees again.
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, p.width(), p.height(), 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
+    TextAtlas* font = font_();
+    if (font == nullptr)
+      continue;
     for (const CPGOGObject* object : file.texts)
     {
       const auto* text = dynamic_cast<const CPGOGText*>(object);
@@ -470,27 +671,67 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
       }
       const auto pixel = p.toPixel(at);
       const OpenGLColor& c = text->lineColor;
-      text_(text->name, pixel.first, pixel.second,
-            (std::uint32_t(c.red()) << 24) | (std::uint32_t(c.green()) << 16) | (std::uint32_t(c.blue()) << 8) | c.alpha());
+      font->add(text->name, pixel.first, pixel.second,
+                (std::uint32_t(c.red()) << 24) | (std::uint32_t(c.green()) << 16) | (std::uint32_t(c.blue()) << 8) |
+                    c.alpha());
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
   }
   // Overlays the host no longer shows.
   for (auto it = gogs_.begin(); it != gogs_.end();)
     it = it->second->seen ? std::next(it) : gogs_.erase(it);
 }
 
+unsigned int PlanRenderer::symbols_()
+{
+  if (symbolTexture_ != 0)
+    return symbolTexture_;
+  // A diamond of radius kSymbolRadius around the middle texel: white inside (the
+  // colour it is drawn in), a dark edge one texel wide, clear outside.
+  std::vector<std::uint8_t> texels(kSymbolTexture * kSymbolTexture * 4, 0);
+  const int middle = kSymbolSprite / 2;
+  for (int y = 0; y < kSymbolSprite; ++y)
+  {
+    for (int x = 0; x < kSymbolSprite; ++x)
+    {
+      const int d = std::abs(x - middle) + std::abs(y - middle);
+      std::uint8_t* t = &texels[static_cast<std::size_t>((y * kSymbolTexture + x) * 4)];
+      if (d < kSymbolRadius)
+        t[0] = t[1] = t[2] = t[3] = 0xFF;
+      else if (d == kSymbolRadius)
+      {
+        t[0] = 0x05;
+        t[1] = 0x0a;
+        t[2] = 0x10;
+        t[3] = 0xFF;
+      }
+    }
+  }
+  glGenTextures(1, &symbolTexture_);
+  glBindTexture(GL_TEXTURE_2D, symbolTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSymbolTexture, kSymbolTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  return symbolTexture_;
+}
+
 void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats)
 {
   const double w = p.width(), h = p.height();
   const double r = kSymbolRadius;
-  std::vector<float> outline, body, ticks, rings;
-  std::vector<std::uint8_t> bodyColours, tickColours, ringColours;
-  outline.reserve(scene.platforms.size() * 8);
-  // Symbols: a diamond in the platform's colour with a dark edge, a heading tick.
-  std::vector<std::pair<double, double>> shown(scene.platforms.size(), {-1e9, -1e9});
+  for (auto* v : {&bodies_, &ticks_, &rings_, &plates_})
+    v->clear();
+  for (auto* v : {&bodyColours_, &tickColours_, &ringColours_, &plateColours_})
+    v->clear();
+  const auto push = [](std::vector<std::uint8_t>& to, std::uint32_t c, int times) {
+    for (int k = 0; k < times; ++k)
+      to.insert(to.end(), {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+  };
+  // Symbols: a diamond in the platform's colour with a dark edge (a texture drawn in
+  // the platform's colour), a heading tick.
+  shown_.assign(scene.platforms.size() * 2, std::numeric_limits<float>::quiet_NaN());
   for (std::size_t i = 0; i < scene.platforms.size(); ++i)
   {
     const PlatformMark& m = scene.platforms[i];
@@ -498,154 +739,137 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     const double x = px.first + 0.5, y = px.second + 0.5;
     if (x < -r - 100 || y < -r - 20 || x > w + r || y > h + r)
       continue;
-    shown[i] = {x, y};
-    ++stats.platforms;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y), fr = static_cast<float>(r);
-    const float corners[] = {fx, fy - fr, fx + fr, fy, fx, fy + fr, fx - fr, fy};
-    // Two triangles per diamond.
-    const int order[] = {0, 1, 2, 0, 2, 3};
-    for (int k : order)
-    {
-      body.push_back(corners[2 * k]);
-      body.push_back(corners[2 * k + 1]);
-      const std::uint32_t c = m.colour | 0xFFu;
-      bodyColours.insert(bodyColours.end(), {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), 0xFF});
-    }
-    for (int k = 0; k < 4; ++k)
-    {
-      outline.insert(outline.end(), {corners[2 * k], corners[2 * k + 1], corners[(2 * k + 2) % 8], corners[(2 * k + 3) % 8]});
-    }
+    shown_[2 * i] = fx;
+    shown_[2 * i + 1] = fy;
+    ++stats.platforms;
+    // The picture centred on the pixel, drawn on a diamond around the symbol (the
+    // picture's clear corners are not shaded at all).
+    const float e = kSymbolSprite / 2.0f;
+    const float uv = static_cast<float>(kSymbolSprite) / kSymbolTexture, half = uv / 2.0f;
+    bodies_.insert(bodies_.end(), {fx, fy - e, half, 0.0f, fx + e, fy, uv, half, fx, fy + e, half, uv, fx - e, fy, 0.0f,
+                                   half});
+    push(bodyColours_, m.colour | 0xFFu, 4);
     if (m.hasHeading)
     {
       const double a = m.headingDeg * kPi / 180.0;
-      ticks.insert(ticks.end(), {fx, fy, static_cast<float>(x + 2.2 * r * std::sin(a)),
-                                 static_cast<float>(y - 2.2 * r * std::cos(a))});
-      const std::uint32_t c = m.colour | 0xFFu;
-      for (int k = 0; k < 2; ++k)
-        tickColours.insert(tickColours.end(), {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), 0xFF});
+      ticks_.insert(ticks_.end(), {fx, fy, static_cast<float>(x + 2.2 * r * std::sin(a)),
+                                   static_cast<float>(y - 2.2 * r * std::cos(a))});
+      push(tickColours_, m.colour | 0xFFu, 2);
     }
     if (m.highlight)
     {
-      const std::uint32_t c = m.highlightColour | 0xFFu;
       for (int k = 0; k < 24; ++k)
       {
         for (int e = 0; e < 2; ++e)
         {
           const double a = 2.0 * kPi * (k + e) / 24.0;
-          rings.push_back(static_cast<float>(x + 2.0 * r * std::cos(a)));
-          rings.push_back(static_cast<float>(y + 2.0 * r * std::sin(a)));
-          ringColours.insert(ringColours.end(), {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), 0xFF});
+          rings_.insert(rings_.end(), {static_cast<float>(x + 2.0 * r * std::cos(a)),
+                                       static_cast<float>(y + 2.0 * r * std::sin(a))});
         }
       }
+      push(ringColours_, m.highlightColour | 0xFFu, 48);
     }
   }
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
+  const auto draw = [](GLenum mode, const std::vector<float>& vertices, const std::vector<std::uint8_t>& colours) {
+    if (vertices.empty())
+      return;
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
+  };
   glLineWidth(2.0f);
-  if (!rings.empty())
+  draw(GL_LINES, rings_, ringColours_);
+  draw(GL_LINES, ticks_, tickColours_);
+  if (!bodies_.empty())
   {
-    glVertexPointer(2, GL_FLOAT, 0, rings.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, ringColours.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(rings.size() / 2));
-  }
-  if (!ticks.empty())
-  {
-    glVertexPointer(2, GL_FLOAT, 0, ticks.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, tickColours.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(ticks.size() / 2));
-  }
-  if (!body.empty())
-  {
-    glVertexPointer(2, GL_FLOAT, 0, body.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, bodyColours.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(body.size() / 2));
+    glBindTexture(GL_TEXTURE_2D, symbols_());
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), bodies_.data());
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), bodies_.data() + 2);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, bodyColours_.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(bodies_.size() / 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   glDisableClientState(GL_COLOR_ARRAY);
   glLineWidth(1.0f);
-  if (!outline.empty())
-  {
-    glColor4ub(0x05, 0x0a, 0x10, 0xFF);
-    glVertexPointer(2, GL_FLOAT, 0, outline.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(outline.size() / 2));
-  }
 
-  // Labels right of their symbols, one per cell of a coarse grid so that a crowd of
-  // platforms stays readable; the first platform of a cell wins.
-  if (font_() != nullptr)
+  TextAtlas* font = font_();
+  if (font == nullptr)
   {
-    std::vector<bool> taken;
-    const int columns = static_cast<int>(std::ceil(w / kLabelCellX)) + 2;
-    const int rows = static_cast<int>(std::ceil(h / kLabelCellY)) + 2;
-    taken.assign(static_cast<std::size_t>(columns * rows), false);
-    struct Chosen
-    {
-      const PlatformMark* mark;
-      double x, y;
-    };
-    std::vector<Chosen> chosen;
-    std::vector<float> backs;
-    for (std::size_t i = 0; i < scene.platforms.size(); ++i)
-    {
-      const PlatformMark& m = scene.platforms[i];
-      if (!m.showLabel || m.label.empty() || shown[i].first < -1e8)
-        continue;
-      const double x = shown[i].first + r + 3.0, y = shown[i].second + 4.0;
-      const int cx = static_cast<int>(std::floor(x / kLabelCellX)) + 1;
-      const int cy = static_cast<int>(std::floor(y / kLabelCellY)) + 1;
-      if (cx < 0 || cy < 0 || cx >= columns || cy >= rows)
-        continue;
-      const std::size_t cell = static_cast<std::size_t>(cy * columns + cx);
-      if (taken[cell])
-        continue;
-      taken[cell] = true;
-      chosen.push_back({&m, x, y});
-      // A dark plate behind the label keeps it readable over anything.
-      const float left = static_cast<float>(std::floor(x) - 2.0), right = static_cast<float>(std::floor(x) + textWidth_(m.label) + 2.0);
-      const float top = static_cast<float>(std::floor(y) - kLabelSize - 1.0), bottom = static_cast<float>(std::floor(y) + 4.0);
-      backs.insert(backs.end(), {left, top, right, top, right, bottom, left, bottom});
-    }
-    if (!backs.empty())
-    {
-      glColor4ub(0x04, 0x08, 0x10, 0x90);
-      glVertexPointer(2, GL_FLOAT, 0, backs.data());
-      glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(backs.size() / 2));
-    }
-    for (const Chosen& c : chosen)
-    {
-      text_(c.mark->label, c.x, c.y, c.mark->labelColour);
-      ++stats.labels;
-    }
-    for (const GeoText& t : scene.texts)
-    {
-      const auto px = p.toPixel(t.at);
-      text_(t.text, px.first + 4.0, px.second - 4.0, t.colour);
-    }
-    for (const ScreenText& t : scene.screenTexts)
-    {
-      double x = t.percent ? t.x / 100.0 * w : t.x;
-      double yUp = t.percent ? t.y / 100.0 * h : t.y;
-      if (!t.percent && t.y < 0.0)
-        yUp = h + t.y;  // negative: from the top
-      const double width = textWidth_(t.text);
-      const double height = kLabelSize * 1.333;
-      const int horizontal = t.alignment & 3;
-      const int vertical = t.alignment & 12;
-      if (horizontal == 1)
-        x -= width;
-      else if (horizontal == 2)
-        x -= width / 2.0;
-      double baseline = h - yUp;  // bottom of the text box, from the top
-      if (vertical == 4)
-        baseline += height;
-      else if (vertical == 8)
-        baseline += height / 2.0;
-      if ((t.background & 0xFFu) != 0)
-      {
-        colour(t.background);
-        glRectd(x - 3.0, baseline - height, x + width + 3.0, baseline + 4.0);
-      }
-      text_(t.text, x, baseline - 3.0, t.colour);
-    }
+    text_.clearQueue();
+    return;
   }
+  const auto plate = [this, &push](double left, double top, double right, double bottom, std::uint32_t c) {
+    const float l = static_cast<float>(left), t = static_cast<float>(top), rr = static_cast<float>(right),
+                b = static_cast<float>(bottom);
+    plates_.insert(plates_.end(), {l, t, rr, t, rr, b, l, b});
+    push(plateColours_, c, 4);
+  };
+  // Labels right of their symbols, each on a dark plate that keeps it readable over
+  // anything, where the plate overlaps no label placed before it.
+  labels_.reset(p.width(), p.height());
+  font->beginFrame();
+  for (std::size_t i = 0; i < scene.platforms.size(); ++i)
+  {
+    const PlatformMark& m = scene.platforms[i];
+    if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
+      continue;
+    const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
+    const double left = x - 2.0, right = x + std::floor(font->advance(m.label)) + 2.0;
+    const double top = y - kLabelSize - 1.0, bottom = y + 4.0;
+    if (!labels_.place(left, top, right, bottom))
+      continue;
+    // One picture of plate and text, made once; where the pictures are full, the
+    // plate and the text's glyphs.
+    if (!font->addLabel(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4))
+    {
+      plate(left, top, right, bottom, kPlateColour);
+      font->add(m.label, x, y, m.labelColour);
+    }
+    ++stats.labels;
+  }
+  for (const GeoText& t : scene.texts)
+  {
+    const auto px = p.toPixel(t.at);
+    font->add(t.text, px.first + 4.0, px.second - 4.0, t.colour);
+  }
+  for (const ScreenText& t : scene.screenTexts)
+  {
+    double x = t.percent ? t.x / 100.0 * w : t.x;
+    double yUp = t.percent ? t.y / 100.0 * h : t.y;
+    if (!t.percent && t.y < 0.0)
+      yUp = h + t.y;  // negative: from the top
+    const double width = font->advance(t.text);
+    const double height = kLabelSize * 1.333;
+    const int horizontal = t.alignment & 3;
+    const int vertical = t.alignment & 12;
+    if (horizontal == 1)
+      x -= width;
+    else if (horizontal == 2)
+      x -= width / 2.0;
+    double baseline = h - yUp;  // bottom of the text box, from the top
+    if (vertical == 4)
+      baseline += height;
+    else if (vertical == 8)
+      baseline += height / 2.0;
+    if ((t.background & 0xFFu) != 0)
+      plate(x - 3.0, baseline - height, x + width + 3.0, baseline + 4.0, t.background);
+    font->add(t.text, x, baseline - 3.0, t.colour);
+  }
+  // The plates, then the labels and every text of the frame (the overlays' too).
+  if (!plates_.empty())
+  {
+    glEnableClientState(GL_COLOR_ARRAY);
+    draw(GL_QUADS, plates_, plateColours_);
+    glDisableClientState(GL_COLOR_ARRAY);
+  }
+  font->draw();
 }
 }

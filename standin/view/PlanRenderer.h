@@ -10,8 +10,23 @@
 // everything stays continuous across the date line; symbols and texts are drawn in
 // pixels.
 //
-// The renderer owns GL objects (font textures, the GOG overlays' display lists): make, use and destroy
-// it with the same context current. Main thread only.
+// A frame costs little however much the scenario holds (see LevelOfDetail.h):
+// - the map under the scene (sea, land, grid, shores) is kept in a frame buffer
+//   object while the view stands still and copied into each frame (drawn afresh in a
+//   frame that moves it, or where GL has no frame buffer objects);
+// - the coastlines sit in GL buffers at levels of detail, the coarsest one within a
+//   pixel being drawn, and only the shores the view shows;
+// - trails are simplified to half a pixel and left out where they are off the view
+//   or hidden under their platform's symbol;
+// - symbols, trails, labels and texts go in a handful of draws: a symbol is one
+//   textured quad, a label one picture of plate and text made once, a character one
+//   quad from a glyph atlas;
+// - labels are drawn where they overlap no other label;
+// - the arrays are reused from frame to frame.
+//
+// The renderer owns GL objects (textures, the coastline buffers, the map's frame
+// buffer, the GOG overlays' display lists): make, use and destroy it with the same
+// context current. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -20,11 +35,12 @@
 #include <vector>
 
 #include "standin/view/Coastlines.h"
+#include "standin/view/LevelOfDetail.h"
 #include "standin/view/PlanProjection.h"
 #include "standin/view/SceneSnapshot.h"
+#include "standin/view/TextAtlas.h"
 
 class CPGOGFile;
-class FTFont;
 class FontGLFontList;
 
 namespace korvStandinView
@@ -37,6 +53,9 @@ struct RenderStats
   std::size_t platforms = 0;  // symbols drawn
   std::size_t labels = 0;     // platform labels drawn (the others were in the way)
   std::size_t gogs = 0;       // overlays drawn
+  std::size_t trailPoints = 0;  // trail points drawn, after thinning
+  std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
+  bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
 };
 
 class PlanRenderer
@@ -57,33 +76,61 @@ public:
 
 private:
   struct GogEntry;
+  struct CoastLevel;
+  // What the map under the scene (sea, land, grid, shores) depends on.
+  struct MapKey
+  {
+    int width = 0, height = 0;
+    double west = 0.0, north = 0.0, scale = 0.0;
+    const void* coastlines = nullptr;
+    bool operator==(const MapKey& o) const;
+  };
+  void drawMap_(const PlanProjection& p, RenderStats& stats);
+  void drawMapLayers_(const PlanProjection& p, RenderStats& stats);
+  bool mapTarget_(int width, int height);
+  void showMap_(const PlanProjection& p);
   void drawGrid_(const PlanProjection& p);
-  void drawCoastlines_(const PlanProjection& p);
+  void buildCoastLevel_(CoastLevel& level);
+  void drawCoastlines_(const PlanProjection& p, RenderStats& stats);
   void drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   void drawGogs_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   void drawPixelLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
-  // Text at a pixel (x from the left, y the baseline from the top).
-  void text_(const std::string& text, double x, double y, std::uint32_t colour);
-  double textWidth_(const std::string& text);
-  FTFont* font_();
+  TextAtlas* font_();
+  unsigned int symbols_();
 
   std::shared_ptr<const Coastlines> coastlines_;
-  struct CoastStrip
-  {
-    int first = 0;
-    int count = 0;
-    int level = 1;
-    double west, east, south, north;
-  };
-  std::vector<float> coastVertices_;  // the shores' points, longitude and latitude
-  std::vector<CoastStrip> coastStrips_;
+  std::vector<std::unique_ptr<CoastLevel>> coastLevels_;  // finest first
   std::string fontFile_;
-  std::unique_ptr<FTFont> textFont_;
+  TextAtlas text_;
   bool fontTried_ = false;
+  bool fontLoaded_ = false;
   std::unique_ptr<FontGLFontList> gogFonts_;
-  std::vector<float> trailVertices_;  // reused from frame to frame
-  std::vector<std::uint8_t> trailColours_;
   std::map<void*, std::unique_ptr<GogEntry>> gogs_;
+  LabelPlacer labels_;
+  // The map kept in a frame buffer object while the view stands still.
+  unsigned int mapFramebuffer_ = 0;
+  unsigned int mapColours_ = 0;
+  unsigned int frameTarget_ = 0;  // the frame buffer the frame goes to
+  int mapWidth_ = 0, mapHeight_ = 0;
+  bool mapChecked_ = false;      // whether GL has frame buffer objects was asked
+  bool mapCacheFailed_ = false;  // no frame buffer objects, or none that works
+  bool mapValid_ = false;
+  MapKey mapKey_;
+  MapKey lastMapKey_;
+  PolylineSimplifier simplifier_;
+  // Arrays reused from frame to frame.
+  std::vector<double> gridVertices_;
+  std::vector<int> coastStarts_[2];
+  std::vector<int> coastCounts_[2];
+  std::vector<double> lineVertices_;
+  std::vector<GeoPoint> thinned_;
+  std::vector<float> trailVertices_;
+  std::vector<std::uint8_t> trailColours_;
+  unsigned int symbolTexture_ = 0;
+  std::vector<float> bodies_;  // symbol quads: x, y, u, v per corner
+  std::vector<float> ticks_, rings_, plates_;
+  std::vector<std::uint8_t> bodyColours_, tickColours_, ringColours_, plateColours_;
+  std::vector<float> shown_;  // each platform's pixel, x then y (NaN: not on the view)
 };
 
 // The text font the view finds when none is set; empty when there is none.

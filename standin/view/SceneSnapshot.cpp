@@ -84,6 +84,7 @@ public:
     }
     readZones_();
     readOverlayTexts_();
+    out_.platforms.resize(platforms_);
   }
 
 private:
@@ -150,7 +151,7 @@ private:
     Placed p;
     if (!placed_(e.id(), p))
       return;
-    PlatformMark mark;
+    PlatformMark& mark = nextPlatform_();
     mark.id = e.id();
     mark.at = p.at;
     mark.altitude = p.altitude;
@@ -172,7 +173,24 @@ private:
       mark.highlightColour = d->circleHighlightColor;
     }
     readTrail_(e, now, mark);
-    out_.platforms.push_back(std::move(mark));
+  }
+
+  // The next platform's mark, made afresh but with the storage of the mark that stood
+  // there in the previous frame (its trail's and label's), so that a frame allocates
+  // nothing for platforms once the scene is steady.
+  PlatformMark& nextPlatform_()
+  {
+    if (platforms_ == out_.platforms.size())
+      out_.platforms.emplace_back();
+    PlatformMark& mark = out_.platforms[platforms_++];
+    std::vector<GeoPoint> trail = std::move(mark.trail);
+    std::string label = std::move(mark.label);
+    trail.clear();
+    label.clear();
+    mark = PlatformMark();
+    mark.trail = std::move(trail);
+    mark.label = std::move(label);
+    return mark;
   }
 
   void readTrail_(const Entity& e, double now, PlatformMark& mark)
@@ -535,6 +553,7 @@ private:
   std::map<EntityId, Placed> placed_cache_;
   std::map<EntityId, double> beamBearing_;
   std::vector<PIData::PIPlatformPoint> trailPoints_;
+  std::size_t platforms_ = 0;  // marks filled in out_.platforms
 };
 }
 
@@ -591,7 +610,10 @@ std::vector<GeoPoint> circle(const GeoPoint& centre, double radius, int points)
 
 void readScene(korvStandin::Host& host, SceneSnapshot& out)
 {
+  // The platforms' marks stay to be reused (see nextPlatform_).
+  std::vector<PlatformMark> platforms = std::move(out.platforms);
   out = SceneSnapshot();
+  out.platforms = std::move(platforms);
   Reader(host, out).read();
 }
 }

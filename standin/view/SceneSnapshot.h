@@ -132,7 +132,9 @@ struct SceneSnapshot
   std::vector<ScreenText> screenTexts;
 };
 
-// Reads the host's models (any of its families may be missing).
+// Reads the host's models (any of its families may be missing) into `out`, replacing
+// what it held; the storage of its platforms' marks is reused, so reading into the
+// same snapshot frame after frame allocates little.
 void readScene(korvStandin::Host& host, SceneSnapshot& out);
 
 // Geometry helpers (degrees, metres, on the WGS-84 ellipsoid).

@@ -86,7 +86,7 @@ TEST_F(Desktop, EveryPluginsWindowOpensFromTheMenuBar)
     const char* shot;
   } entries[] = {
       {"Remote API...", "Remote API Server Controls", "remote-api.png"},
-      {"DIS...", "DIS Plug-in", "dis.png"},
+      {"DIS...", "DIS Plug-in", "dis-dialog.png"},
       {"Geo Alerts...", "Geo Alerts", "geo-alerts.png"},
       {"Overlay Editor...", "Overlay Editor", "overlay-editor.png"},
       {"Racket Validation...", "Racket Validation Tool", "racket-validation.png"},

@@ -1,9 +1,18 @@
 // The plan view's frame time: 1,000 platforms moving along tracks of 600 points each
 // (one a second), trails on, labels on, coastlines on, the clock advancing a tenth of
-// a second per frame, in a 1280 x 960 view of the host's main window showing all of
-// them. A frame is everything the view does 30 times a second: the draw hooks, the
-// scene read from the host's models, the GL drawing, the swap (Mesa's software
-// renderer under Xvfb, as in the tests). Goal: under 20 ms.
+// a second per frame, in a view of about 1280 x 970 pixels in the host's main window
+// showing all of them. A frame is everything the view does 30 times a second: the draw hooks, the
+// scene read from the host's models, the GL drawing, the swap; it is timed on the
+// wall clock until the renderer has finished (glFinish) and the X server has taken
+// the picture (XSync). The renderer is whatever GLX gives (named in the context: under
+// Xvfb Mesa's software renderer llvmpipe, whose threads LP_NUM_THREADS sets). Goal:
+// under 20 ms.
+//
+// Also measured in the same run: the same frames while the view is dragged (the map
+// drawn afresh each frame instead of copied), the whole earth in view (every shore,
+// three copies of the map's width), the scene read alone, and as the reference the
+// same canvas cleared and swapped with nothing drawn (the floor the renderer and the
+// X server set).
 //
 // Without DISPLAY the program starts a private Xvfb for the run and stops it at exit.
 
@@ -17,8 +26,11 @@
 #include <memory>
 #include <string>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <fox-1.6/fx.h>
+#include <fox-1.6/fx3d.h>
 
 #include "framework/data/PIDataRecords.h"
 #include "standin/host/Families.h"
@@ -27,11 +39,16 @@
 #include "standin/host/data/DataFamily.h"
 #include "standin/view/PlanView.h"
 
+// Last: Xlib's macros would clash with names in the headers above.
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+
 namespace
 {
 constexpr int kPlatforms = 1000;
 constexpr int kPointsEach = 600;
 constexpr double kRad = 3.14159265358979323846 / 180.0;
+const korvStandinView::GeoPoint kCentre{0.0, -10.0};
 
 pid_t g_xvfb = 0;
 
@@ -125,42 +142,121 @@ struct Scene
     for (int i = 0; i < 5; ++i)
       windows->pumpEvents();
     view->controller().projection().setScale(110.0 / view->height());
-    view->controller().centreOn(korvStandinView::GeoPoint{0.0, -10.0});
+    view->controller().centreOn(kCentre);
     ok = view->width() > 100;
     if (!ok)
       error = "the view has no size";
   }
 };
 
-void BM_Frame1000MovingPlatforms(benchmark::State& state)
+Scene& scene()
 {
-  static Scene scene;
-  if (!scene.ok)
+  static Scene made;
+  return made;
+}
+
+// Waits until the frame is on the X server's screen.
+void finish(Scene& s)
+{
+  auto* canvas = static_cast<FX::FXGLCanvas*>(s.view->canvas());
+  if (canvas->makeCurrent())
   {
-    state.SkipWithError(("no view: " + scene.error).c_str());
+    glFinish();
+    canvas->makeNonCurrent();
+  }
+  XSync(static_cast<Display*>(canvas->getApp()->getDisplay()), False);
+}
+
+// Frames with the clock running; `panned` pixels to the right each frame (the map
+// then drawn afresh each frame, as while a person drags it).
+void frames(benchmark::State& state, double scale, double panned = 0.0)
+{
+  Scene& s = scene();
+  if (!s.ok)
+  {
+    state.SkipWithError(("no view: " + s.error).c_str());
     return;
   }
-  korvStandin::Scenario& scenario = scene.host->family<korvStandin::DataFamily>()->scenario();
+  korvStandin::Scenario& scenario = s.host->family<korvStandin::DataFamily>()->scenario();
+  const double before = s.view->controller().projection().scale();
+  s.view->controller().projection().setScale(scale);
   double t = 200.0;
-  std::size_t drawn = 0;
+  korvStandinView::RenderStats stats;
+  long frame = 0;
   for (auto _ : state)
   {
     t += 0.1;
     if (t > kPointsEach - 1)
       t = 200.0;
     scenario.clock().setTime(t);
-    const korvStandinView::RenderStats stats = scene.view->paint();
-    drawn = stats.platforms;
+    if (panned != 0.0)
+    {
+      // Back and forth, so the view stays over the platforms.
+      s.view->controller().projection().panPixels(frame++ % 40 < 20 ? panned : -panned, 0.0);
+    }
+    stats = s.view->paint();
+    finish(s);
   }
-  state.counters["platforms"] = static_cast<double>(drawn);
+  s.view->controller().projection().setScale(before);
+  s.view->controller().centreOn(kCentre);
+  state.counters["platforms"] = static_cast<double>(stats.platforms);
+  state.counters["labels"] = static_cast<double>(stats.labels);
+  state.counters["trail_points"] = static_cast<double>(stats.trailPoints);
+  state.counters["coast_points"] = static_cast<double>(stats.coastPoints);
 }
-BENCHMARK(BM_Frame1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_Frame1000MovingPlatforms(benchmark::State& state)
+{
+  frames(state, 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1));
+}
+BENCHMARK(BM_Frame1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The same while the view is dragged sideways.
+void BM_Frame1000MovingPlatformsPanning(benchmark::State& state)
+{
+  frames(state, 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1), 3.0);
+}
+BENCHMARK(BM_Frame1000MovingPlatformsPanning)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The whole earth in view.
+void BM_Frame1000MovingPlatformsWorld(benchmark::State& state)
+{
+  frames(state, 3.0 * 360.0 / std::max(1, scene().view != nullptr ? scene().view->width() : 1));
+}
+BENCHMARK(BM_Frame1000MovingPlatformsWorld)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The floor: the view's canvas cleared and swapped, nothing read or drawn.
+void BM_FrameClearAndSwap(benchmark::State& state)
+{
+  Scene& s = scene();
+  if (!s.ok)
+  {
+    state.SkipWithError(("no view: " + s.error).c_str());
+    return;
+  }
+  auto* canvas = static_cast<FX::FXGLCanvas*>(s.view->canvas());
+  for (auto _ : state)
+  {
+    if (!canvas->makeCurrent())
+    {
+      state.SkipWithError("no GL context");
+      return;
+    }
+    glViewport(0, 0, canvas->getWidth(), canvas->getHeight());
+    glClearColor(0.04f, 0.09f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    canvas->swapBuffers();
+    canvas->makeNonCurrent();
+    finish(s);
+  }
+}
+BENCHMARK(BM_FrameClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The part of a frame that reads the host's models.
 void BM_SceneRead1000MovingPlatforms(benchmark::State& state)
 {
-  static Scene scene;
-  korvStandin::Scenario& scenario = scene.host->family<korvStandin::DataFamily>()->scenario();
+  Scene& s = scene();
+  korvStandin::Scenario& scenario = s.host->family<korvStandin::DataFamily>()->scenario();
   korvStandinView::SceneSnapshot snapshot;
   double t = 200.0;
   for (auto _ : state)
@@ -169,11 +265,34 @@ void BM_SceneRead1000MovingPlatforms(benchmark::State& state)
     if (t > kPointsEach - 1)
       t = 200.0;
     scenario.clock().setTime(t);
-    korvStandinView::readScene(*scene.host, snapshot);
+    korvStandinView::readScene(*s.host, snapshot);
     benchmark::DoNotOptimize(snapshot.platforms.data());
   }
 }
 BENCHMARK(BM_SceneRead1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// What the figures were measured on.
+void describe()
+{
+  Scene& s = scene();
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  benchmark::AddCustomContext("LP_NUM_THREADS", threads != nullptr ? threads : "(unset)");
+  if (!s.ok)
+    return;
+  benchmark::AddCustomContext("view", std::to_string(s.view->width()) + " x " + std::to_string(s.view->height()) +
+                                          " pixels");
+  auto* canvas = static_cast<FX::FXGLCanvas*>(s.view->canvas());
+  if (canvas->makeCurrent())
+  {
+    const auto text = [](GLenum name) {
+      const auto* v = reinterpret_cast<const char*>(glGetString(name));
+      return std::string(v != nullptr ? v : "?");
+    };
+    benchmark::AddCustomContext("GL renderer", text(GL_RENDERER) + " (" + text(GL_VERSION) + ")");
+    canvas->makeNonCurrent();
+  }
+  benchmark::AddCustomContext("coastlines", s.view->hasCoastlines() ? "on" : "none: " + s.view->coastlineProblem());
+}
 }
 
 int main(int argc, char** argv)
@@ -182,7 +301,9 @@ int main(int argc, char** argv)
   if ((display == nullptr || *display == '\0') && !startXvfb())
     std::fprintf(stderr, "standin_view_frame_bench: no DISPLAY and Xvfb could not be started\n");
   benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatforms", "under 20 ms a frame");
+  describe();
+  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatforms", "under 20 ms a frame (wall, finished and synced)");
+  benchmark::AddCustomContext("target BM_Frame1000MovingPlatforms", "BM_FrameClearAndSwap");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

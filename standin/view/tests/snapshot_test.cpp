@@ -108,6 +108,41 @@ TEST_F(SnapshotTest, DisplayPreferencesColourAndHidePlatforms)
   EXPECT_EQ(mark(s, c), nullptr);
 }
 
+TEST_F(SnapshotTest, ReadingIntoTheSameSnapshotLeavesNothingOfTheLastFrame)
+{
+  // A view reads every frame into one snapshot, whose marks are reused: a mark in a
+  // slot another platform had must carry none of that platform's things.
+  const unsigned long a = platform("Alpha-with-a-long-name", 1.0, 1.0, 0.0, 45.0);
+  move(a, 1.0, 1.5, 10.0, 45.0);
+  const unsigned long b = platform("B", 2.0, 2.0);
+  PIKorvid::setOverrideColor(a, 0x00FF00FFu, true);
+  display().entities().of(a).circleHighlight = true;
+  setTime(10.0);
+  SceneSnapshot s;
+  korvStandinView::readScene(host(), s);
+  ASSERT_EQ(s.platforms.size(), 2u);
+  ASSERT_NE(mark(s, a), nullptr);
+  EXPECT_FALSE(mark(s, a)->trail.empty());
+  display().entities().of(a).draw = false;
+  korvStandinView::readScene(host(), s);
+  ASSERT_EQ(s.platforms.size(), 1u);
+  const auto* m = mark(s, b);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->label, "B");
+  EXPECT_EQ(m->colour, korvStandinView::kPlatformColour);
+  EXPECT_FALSE(m->highlight);
+  EXPECT_NEAR(m->headingDeg, 0.0, 1e-9);
+  ASSERT_EQ(m->trail.size(), 2u) << "its own point of time 0 and where it is now";
+  EXPECT_NEAR(m->trail[0].lon, 2.0, 1e-9);
+  // And back: both again, each with its own.
+  display().entities().of(a).draw = true;
+  korvStandinView::readScene(host(), s);
+  ASSERT_EQ(s.platforms.size(), 2u);
+  EXPECT_EQ(mark(s, a)->label, "Alpha-with-a-long-name");
+  EXPECT_EQ(mark(s, b)->label, "B");
+  EXPECT_EQ(mark(s, a)->colour, 0x00FF00FFu);
+}
+
 TEST_F(SnapshotTest, BeamsPointFromTheirPlatformAlongItsHeading)
 {
   const unsigned long a = platform("Alpha", 0.0, 0.0, 0.0, 90.0);

@@ -2,7 +2,10 @@
 // buffer: a platform made through the data services is drawn at the pixel of its
 // position, a GOG overlay's line is drawn by the GOG library, and mouse drags on the
 // canvas draw a zone through zonwarden's zone frame and a polygon through
-// shapewright's quick drawing.
+// shapewright's quick drawing. What keeps a frame cheap changes nothing seen: the map
+// copied while the view stands still is the map drawn, a label's picture is its
+// plate and text, trails are simplified and left out only under their symbol, and
+// labels overlapping others are left out.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,6 +23,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <GL/gl.h>
+
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fx3d.h>
 
@@ -32,6 +37,7 @@
 #include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/view/PlanView.h"
+#include "standin/view/TextAtlas.h"
 #include "standin/view/tests/ViewTestSupport.h"
 
 namespace
@@ -220,6 +226,16 @@ protected:
 };
 
 bool isRed(const std::vector<std::uint8_t>& c) { return c[0] > 200 && c[1] < 80 && c[2] < 80; }
+bool isBright(const std::vector<std::uint8_t>& c) { return c[0] > 180 && c[1] > 180 && c[2] > 180; }
+
+// How many pixels of two frames of the same size differ.
+std::size_t differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+  std::size_t n = 0;
+  for (std::size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4)
+    n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+  return n + (a.size() != b.size() ? 1 : 0);
+}
 bool isGreen(const std::vector<std::uint8_t>& c) { return c[1] > 200 && c[0] < 80 && c[2] < 80; }
 
 TEST_F(ViewWindowTest, APlatformOfTheDataServicesIsDrawnAtThePixelOfItsPosition)
@@ -350,4 +366,195 @@ TEST_F(ViewWindowTest, ClicksInTheViewDrawAPolygonThroughTheOverlayEditor)
   }
   EXPECT_NEAR(view_->controller().projection().centre().lon, -117.0, 1e-9) << "no panning while drawing";
 }
+}
+
+TEST_F(ViewWindowTest, TheMapIsCopiedWhileTheViewStandsStillAsItWasDrawn)
+{
+  // Shores of the Channel (when the shoreline package is there), the grid, and a
+  // platform drawn over them.
+  const unsigned long id = platform("Alpha", 50.5, 0.0);
+  PIData::setColor(id, 0xFF0000FFu, 0.0);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{50.5, 0.0});
+  std::vector<std::uint8_t> drawn, kept, copied;
+  const korvStandinView::RenderStats first = view_->paint(&drawn);
+  const korvStandinView::RenderStats second = view_->paint(&kept);
+  const korvStandinView::RenderStats third = view_->paint(&copied);
+  EXPECT_FALSE(first.mapFromCache) << "a view that has just moved draws its map";
+  EXPECT_FALSE(second.mapFromCache) << "the map is kept, drawn once more";
+  EXPECT_TRUE(third.mapFromCache);
+  // The same picture; a driver may rasterize a line's end a pixel apart in an
+  // off-screen buffer (Mesa's softpipe does, at some tens of pixels), no more.
+  const std::size_t few = static_cast<std::size_t>(view_->width()) * static_cast<std::size_t>(view_->height()) / 2000;
+  EXPECT_LE(differing(drawn, kept), few);
+  EXPECT_LE(differing(drawn, copied), few);
+  if (view_->hasCoastlines())
+    EXPECT_GT(first.coastPoints, 100u);
+  EXPECT_EQ(third.coastPoints, 0u);
+  EXPECT_EQ(third.platforms, 1u);
+  // The scene over it moves on: the platform is drawn where it is now.
+  move(id, 50.5, 0.2, 10.0);
+  setTime(10.0);
+  const std::vector<std::uint8_t> later = frame();
+  const auto q = pixelOf(GeoPoint{50.5, 0.2});
+  EXPECT_TRUE(isRed(at(later, q.first, q.second)));
+  // Moved, the view draws its map afresh: the same map, shifted.
+  view_->controller().projection().panPixels(-40.0, 0.0);
+  std::vector<std::uint8_t> panned;
+  const korvStandinView::RenderStats moved = view_->paint(&panned);
+  EXPECT_FALSE(moved.mapFromCache);
+  // Away from the platform, the map under pixel (x, y) is now under (x - 40, y)
+  // (give or take a pixel, as the driver rasterizes lines at other fractions of a
+  // pixel), not where it was.
+  const int w = view_->width(), h = view_->height();
+  const auto matches = [&](int x, int y, int dx) {
+    for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+      for (int nx = x + dx - 1; nx <= x + dx + 1; ++nx)
+        if (at(later, x, y) == at(panned, nx, ny))
+          return true;
+    return false;
+  };
+  std::size_t looked = 0, shifted = 0, unshifted = 0;
+  for (int y = 0; y < h; y += 3)
+  {
+    for (int x = 60; x < w - 60; x += 3)
+    {
+      if (std::abs(x - q.first) < 20 && std::abs(y - q.second) < 20)
+        continue;
+      ++looked;
+      shifted += !matches(x, y, -40);
+      unshifted += at(later, x, y) != at(panned, x, y);
+    }
+  }
+  EXPECT_LE(shifted, looked / 200) << "of " << looked;
+  EXPECT_GT(unshifted, 4 * shifted + 50) << "of " << looked;
+  // And GL took every call of those frames.
+  auto* canvas = static_cast<FX::FXGLCanvas*>(view_->canvas());
+  ASSERT_TRUE(canvas->makeCurrent());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  canvas->makeNonCurrent();
+}
+
+TEST_F(ViewWindowTest, ALabelPictureLooksAsItsPlateAndTextDrawnApart)
+{
+  const char* font = std::getenv("KORV_VIEW_FONT");
+  if (font == nullptr)
+    GTEST_SKIP() << "no font for the view's texts";
+  auto* canvas = static_cast<FX::FXGLCanvas*>(view_->canvas());
+  ASSERT_TRUE(canvas->makeCurrent());
+  const int w = view_->width(), h = view_->height();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+  {
+    korvStandinView::TextAtlas atlas;
+    ASSERT_TRUE(atlas.load(font, 14));
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0.2f, 0.4f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::string text = "Alpha \xC3\xA9 7";
+    const std::uint32_t colour = 0xFFE040C0u, plate = 0x04081090u;
+    atlas.beginFrame();
+    ASSERT_TRUE(atlas.addLabel(text, 20.0, 40.0, colour, plate, 2, 12, 2, 4));
+    EXPECT_EQ(atlas.queuedLabels(), 1u);
+    atlas.draw();
+    // The same 100 rows lower, as plate and glyphs.
+    const double right = 20.0 + std::floor(atlas.advance(text)) + 2.0;
+    glColor4ub(0x04, 0x08, 0x10, 0x90);
+    glRectd(18.0, 128.0, right, 144.0);
+    atlas.add(text, 20.0, 140.0, colour);
+    atlas.draw();
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  canvas->makeNonCurrent();
+  // GL rows count from the bottom.
+  const auto px = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + x) * 4u;
+    return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+  };
+  int inked = 0;
+  for (int y = 24; y < 48; ++y)
+  {
+    for (int x = 10; x < 140; ++x)
+    {
+      const std::vector<int> picture = px(x, y), apart = px(x, y + 100);
+      for (int k = 0; k < 3; ++k)
+        ASSERT_NEAR(picture[k], apart[k], 2) << x << "," << y;
+      inked += picture[0] > 150;
+    }
+  }
+  EXPECT_GT(inked, 20) << "the text is there";
+}
+
+TEST_F(ViewWindowTest, LabelsOverlappingALabelAreLeftOut)
+{
+  // Two platforms at one place, a third well below them: two labels.
+  platform("Alpha", -30.0, -20.0);
+  platform("Bravo", -30.0, -20.0);
+  const unsigned long c = platform("Charlie", -30.5, -20.0);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-30.2, -19.8});
+  std::vector<std::uint8_t> pixels;
+  const korvStandinView::RenderStats stats = view_->paint(&pixels);
+  EXPECT_EQ(stats.platforms, 3u);
+  EXPECT_EQ(stats.labels, 2u);
+  // Charlie's label is drawn right of its symbol: white text on a dark plate.
+  const auto p = pixelOf(GeoPoint{-30.5, -20.0});
+  const auto bright = [&](const std::vector<std::uint8_t>& frame) {
+    int n = 0;
+    for (int y = p.second - 10; y <= p.second + 4; ++y)
+      for (int x = p.first + 9; x < p.first + 70; ++x)
+        n += isBright(at(frame, x, y));
+    return n;
+  };
+  EXPECT_GT(bright(pixels), 15);
+  // Without its label, nothing bright is there.
+  display().entities().of(c).labelVisible = false;
+  std::vector<std::uint8_t> unlabelled;
+  EXPECT_EQ(view_->paint(&unlabelled).labels, 1u);
+  EXPECT_EQ(bright(unlabelled), 0);
+}
+
+TEST_F(ViewWindowTest, TrailsAreSimplifiedAndLeftOutOnlyUnderTheirSymbol)
+{
+  // 50 seconds due east in a straight line, and a turn north at the end.
+  const unsigned long id = platform("Tango", 10.3, 0.0, 0.0, 90.0);
+  for (int k = 1; k <= 50; ++k)
+    move(id, 10.3, 0.01 * k, k, 90.0);
+  setTime(50.0);
+  view_->controller().projection().setScale(0.005);
+  view_->controller().centreOn(GeoPoint{10.3, 0.3});
+  std::vector<std::uint8_t> pixels;
+  korvStandinView::RenderStats stats = view_->paint(&pixels);
+  EXPECT_EQ(stats.trailPoints, 2u) << "a straight trail is one segment";
+  // Drawn in the platform's colour (a light blue) over its whole length.
+  for (double lon : {0.05, 0.25, 0.4})
+  {
+    // The line lies on a row's edge: a driver may take the row above or below.
+    const auto m = pixelOf(GeoPoint{10.3, lon});
+    bool drawn = false;
+    for (int y = m.second - 1; y <= m.second; ++y)
+    {
+      const std::vector<std::uint8_t> c = at(pixels, m.first, y);
+      drawn = drawn || (c[2] > 150 && c[1] > 110);
+    }
+    EXPECT_TRUE(drawn) << lon;
+  }
+  move(id, 10.4, 0.5, 60.0, 0.0);
+  setTime(60.0);
+  stats = view_->paint();
+  EXPECT_EQ(stats.trailPoints, 3u) << "the corner stays";
+  // Far out, the whole trail fits under the symbol: nothing of it is drawn.
+  view_->controller().projection().setScale(0.2);
+  stats = view_->paint();
+  EXPECT_EQ(stats.platforms, 1u);
+  EXPECT_EQ(stats.trailPoints, 0u);
 }

@@ -2,6 +2,11 @@
 // screen. For the documentation's pictures of korvid-standin under Xvfb.
 //
 //   korvid-screenshot OUT.png ["Window title"]
+//   korvid-screenshot --canvas "Window title"
+//
+// The second form prints the screen position and size of the largest window inside
+// the titled one that holds no other ("X Y WIDTH HEIGHT": the plan view's canvas in korvid-standin's main
+// window), for a script that points at places in it.
 //
 // Exit status 0 when written; 1 when the display, the window or the file failed.
 
@@ -41,13 +46,74 @@ Window findWindow(Display* display, Window root, const std::string& title)
     XFree(children);
   return found;
 }
+
+// The largest window below `root` that holds no window of its own (depth first; the
+// first of equal ones): a canvas, not the frame around it.
+Window largestLeaf(Display* display, Window root, long& area)
+{
+  Window parent = 0, rootReturn = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window best = 0;
+  if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) == 0)
+    return 0;
+  for (unsigned int i = 0; i < count; ++i)
+  {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) == 0 || a.map_state != IsViewable)
+      continue;
+    Window* inner = nullptr;
+    unsigned int innerCount = 0;
+    if (XQueryTree(display, children[i], &rootReturn, &parent, &inner, &innerCount) != 0 && inner != nullptr)
+      XFree(inner);
+    if (innerCount > 0)
+    {
+      const Window found = largestLeaf(display, children[i], area);
+      if (found != 0)
+        best = found;
+    }
+    else if (static_cast<long>(a.width) * a.height > area)
+    {
+      area = static_cast<long>(a.width) * a.height;
+      best = children[i];
+    }
+  }
+  if (children != nullptr)
+    XFree(children);
+  return best;
+}
 }
 
 int main(int argc, char** argv)
 {
+  if (argc == 3 && std::strcmp(argv[1], "--canvas") == 0)
+  {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+    {
+      std::cerr << "korvid-screenshot: cannot open the display" << std::endl;
+      return 1;
+    }
+    const Window top = findWindow(display, DefaultRootWindow(display), argv[2]);
+    long area = 0;
+    const Window canvas = top != 0 ? largestLeaf(display, top, area) : 0;
+    XWindowAttributes a;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (canvas == 0 || XGetWindowAttributes(display, canvas, &a) == 0 ||
+        !XTranslateCoordinates(display, canvas, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    {
+      std::cerr << "korvid-screenshot: no window inside \"" << argv[2] << "\"" << std::endl;
+      XCloseDisplay(display);
+      return 1;
+    }
+    std::cout << x << " " << y << " " << a.width << " " << a.height << std::endl;
+    XCloseDisplay(display);
+    return 0;
+  }
   if (argc < 2 || argc > 3)
   {
-    std::cerr << "usage: korvid-screenshot OUT.png [\"Window title\"]" << std::endl;
+    std::cerr << "usage: korvid-screenshot OUT.png [\"Window title\"] | --canvas \"Window title\"" << std::endl;
     return 1;
   }
   Display* display = XOpenDisplay(nullptr);

@@ -1,0 +1,325 @@
+// How much the plan view draws at a scale: polylines thinned and simplified within
+// their tolerance, labels placed only where they overlap no other, and the texts'
+// glyphs measured and queued from the atlas.
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "standin/view/LevelOfDetail.h"
+#include "standin/view/TextAtlas.h"
+
+namespace
+{
+using korvStandinView::GeoPoint;
+using korvStandinView::LabelPlacer;
+using korvStandinView::PolylineSimplifier;
+
+std::vector<GeoPoint> line(std::initializer_list<std::pair<double, double>> lonLat)
+{
+  std::vector<GeoPoint> out;
+  for (const auto& p : lonLat)
+    out.push_back(GeoPoint{p.second, p.first});
+  return out;
+}
+
+// The distance from p to the polyline (degrees, as the map draws them).
+double distanceToPolyline(const GeoPoint& p, const std::vector<GeoPoint>& poly)
+{
+  double best = 1e300;
+  for (std::size_t i = 0; i + 1 < poly.size(); ++i)
+  {
+    const GeoPoint& a = poly[i];
+    const GeoPoint& b = poly[i + 1];
+    const double dx = b.lon - a.lon, dy = b.lat - a.lat, l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((p.lon - a.lon) * dx + (p.lat - a.lat) * dy) / l2 : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    best = std::min(best, std::hypot(a.lon + t * dx - p.lon, a.lat + t * dy - p.lat));
+  }
+  if (poly.size() == 1)
+    best = std::hypot(poly[0].lon - p.lon, poly[0].lat - p.lat);
+  return best;
+}
+
+TEST(ThinPolylineTest, KeepsTheEndsAndPointsAStepApart)
+{
+  struct Case
+  {
+    const char* what;
+    std::vector<GeoPoint> in;
+    double step;
+    std::vector<double> keptLons;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, 1.0, {}},
+      {"one point", line({{5, 0}}), 1.0, {5}},
+      {"two close points stay", line({{0, 0}, {0.1, 0}}), 1.0, {0, 0.1}},
+      {"close points go, the last stays", line({{0, 0}, {0.3, 0}, {0.6, 0}, {1.2, 0}, {1.4, 0}, {1.5, 0}}), 1.0,
+       {0, 1.2, 1.5}},
+      {"a step of zero keeps all", line({{0, 0}, {0.1, 0}, {0.2, 0}}), 0.0, {0, 0.1, 0.2}},
+      {"a negative step keeps all", line({{0, 0}, {0.1, 0}, {0.2, 0}}), -1.0, {0, 0.1, 0.2}},
+      {"distance counts both ways", line({{0, 0}, {0.8, 0.8}, {0.9, 0}, {1.0, 1.0}}), 1.0, {0, 0.8, 1.0}},
+  };
+  for (const Case& c : cases)
+  {
+    std::vector<GeoPoint> out{GeoPoint{99, 99}};  // appended to, not replaced
+    const std::size_t n = korvStandinView::thinPolyline(c.in.data(), c.in.size(), c.step, out);
+    ASSERT_EQ(n, c.keptLons.size()) << c.what;
+    ASSERT_EQ(out.size(), n + 1) << c.what;
+    for (std::size_t i = 0; i < n; ++i)
+      EXPECT_DOUBLE_EQ(out[i + 1].lon, c.keptLons[i]) << c.what << " #" << i;
+  }
+}
+
+TEST(PolylineSimplifierTest, AStraightRunBecomesOneSegment)
+{
+  std::vector<GeoPoint> run;
+  for (int i = 0; i <= 100; ++i)
+    run.push_back(GeoPoint{10.0 + 0.01 * i, 20.0 + 0.02 * i});
+  PolylineSimplifier s;
+  std::vector<GeoPoint> out;
+  ASSERT_EQ(s.simplify(run.data(), run.size(), 0.001, out), 2u);
+  EXPECT_DOUBLE_EQ(out[0].lon, 20.0);
+  EXPECT_DOUBLE_EQ(out[1].lon, 22.0);
+}
+
+TEST(PolylineSimplifierTest, CornersWiderThanTheToleranceStay)
+{
+  // A zigzag of amplitude 1 (corners well apart): every corner is kept at 0.5, none
+  // at 2.
+  std::vector<GeoPoint> zigzag;
+  for (int i = 0; i <= 10; ++i)
+    zigzag.push_back(GeoPoint{(i % 2) * 1.0, i * 3.0});
+  PolylineSimplifier s;
+  std::vector<GeoPoint> fine, coarse;
+  EXPECT_EQ(s.simplify(zigzag.data(), zigzag.size(), 0.5, fine), zigzag.size());
+  EXPECT_EQ(s.simplify(zigzag.data(), zigzag.size(), 2.0, coarse), 2u);
+}
+
+TEST(PolylineSimplifierTest, EveryPointLiesWithinTwiceTheToleranceOfTheLineDrawn)
+{
+  std::mt19937 random(7);
+  std::normal_distribution<double> stepOf(0.0, 0.05);
+  PolylineSimplifier s;
+  for (double tolerance : {0.01, 0.05, 0.2})
+  {
+    std::vector<GeoPoint> walk{GeoPoint{0.0, 0.0}};
+    for (int i = 0; i < 2000; ++i)
+      walk.push_back(GeoPoint{walk.back().lat + stepOf(random), walk.back().lon + stepOf(random)});
+    std::vector<GeoPoint> out;
+    const std::size_t n = s.simplify(walk.data(), walk.size(), tolerance, out);
+    EXPECT_LT(n, walk.size()) << tolerance;
+    EXPECT_DOUBLE_EQ(out.front().lon, walk.front().lon);
+    EXPECT_DOUBLE_EQ(out.back().lon, walk.back().lon);
+    for (const GeoPoint& p : walk)
+      ASSERT_LE(distanceToPolyline(p, out), 2.0 * tolerance + 1e-12) << tolerance;
+  }
+}
+
+TEST(PolylineSimplifierTest, AClosedRingKeepsItsShape)
+{
+  // A ring of 360 points, the last repeating the first: its ends meet, so the
+  // simplification measures from that one point and must keep the far side.
+  std::vector<GeoPoint> ring;
+  for (int i = 0; i <= 360; ++i)
+    ring.push_back(GeoPoint{std::sin(i * M_PI / 180.0), std::cos(i * M_PI / 180.0)});
+  PolylineSimplifier s;
+  std::vector<GeoPoint> out;
+  const std::size_t n = s.simplify(ring.data(), ring.size(), 0.01, out);
+  EXPECT_GE(n, 8u);
+  EXPECT_LT(n, 60u);
+  for (const GeoPoint& p : ring)
+    ASSERT_LE(distanceToPolyline(p, out), 0.02 + 1e-12);
+}
+
+TEST(LabelPlacerTest, BoxesOverlappingOneTakenBeforeAreRefused)
+{
+  LabelPlacer placer;
+  placer.reset(400, 300);
+  struct Case
+  {
+    const char* what;
+    double left, top, right, bottom;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"the first", 100, 100, 160, 116, true},
+      {"the same place", 100, 100, 160, 116, false},
+      {"overlapping by a pixel", 159, 115, 220, 131, false},
+      {"touching its right edge", 160, 100, 220, 116, true},
+      {"touching its bottom edge", 100, 116, 160, 132, true},
+      {"inside it", 110, 104, 120, 110, false},
+      {"around everything so far", 90, 90, 240, 140, false},
+      {"wide, across many cells, clear of all", 0, 200, 400, 216, true},
+      {"crossing the wide one", 300, 190, 310, 260, false},
+      {"partly off the view's left", -30, 10, 20, 26, true},
+      {"wholly off the view's right", 400, 10, 450, 26, false},
+      {"wholly above the view", 200, -40, 260, -20, false},
+      {"empty", 50, 50, 50, 60, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(placer.place(c.left, c.top, c.right, c.bottom), c.taken) << c.what;
+  placer.reset(400, 300);
+  EXPECT_TRUE(placer.place(100, 100, 160, 116)) << "reset forgets the boxes";
+}
+
+TEST(LabelPlacerTest, ACrowdKeepsOnlyLabelsThatDoNotOverlap)
+{
+  // A 20 x 20 grid of 60 x 16 boxes every 10 pixels: the ones placed form a layout
+  // where no two overlap, and no box left out is free of all of them.
+  LabelPlacer placer;
+  placer.reset(300, 300);
+  struct Box
+  {
+    double l, t, r, b;
+  };
+  std::vector<Box> taken, refused;
+  for (int y = 0; y < 20; ++y)
+  {
+    for (int x = 0; x < 20; ++x)
+    {
+      const Box b{x * 10.0, y * 10.0, x * 10.0 + 60.0, y * 10.0 + 16.0};
+      (placer.place(b.l, b.t, b.r, b.b) ? taken : refused).push_back(b);
+    }
+  }
+  const auto overlap = [](const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; };
+  ASSERT_FALSE(taken.empty());
+  for (std::size_t i = 0; i < taken.size(); ++i)
+  {
+    for (std::size_t j = i + 1; j < taken.size(); ++j)
+      ASSERT_FALSE(overlap(taken[i], taken[j])) << i << " " << j;
+  }
+  for (const Box& b : refused)
+  {
+    bool hit = false;
+    for (const Box& t : taken)
+      hit = hit || overlap(b, t);
+    EXPECT_TRUE(hit);
+  }
+}
+
+TEST(TextAtlasTest, Utf8IsDecodedAndMalformedBytesReadAsReplacements)
+{
+  struct Case
+  {
+    const char* what;
+    std::string in;
+    std::u32string out;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", "Ab1", U"Ab1"},
+      {"two bytes", "caf\xC3\xA9", U"caf\u00E9"},
+      {"three bytes", "\xE2\x82\xAC", U"\u20AC"},
+      {"four bytes", "\xF0\x9F\x9B\xA9", U"\U0001F6E9"},
+      {"cut short at the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
+      {"a stray continuation byte", "a\x80" "b", U"a\uFFFDb"},
+      {"an overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
+      {"a surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"a byte no sequence starts with", "\xFF", U"\uFFFD"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(korvStandinView::decodeUtf8(c.in), c.out) << c.what;
+}
+
+class TextAtlasFontTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const char* font = std::getenv("KORV_VIEW_FONT");
+    if (font == nullptr || !atlas_.load(font, 14))
+      GTEST_SKIP() << "no font for the view's texts";
+  }
+  korvStandinView::TextAtlas atlas_;
+};
+
+TEST_F(TextAtlasFontTest, WidthsAddUpAndOnlyInkedGlyphsAreQueued)
+{
+  EXPECT_DOUBLE_EQ(atlas_.advance(""), 0.0);
+  EXPECT_GT(atlas_.advance("WW"), atlas_.advance("ii"));
+  EXPECT_NEAR(atlas_.advance("Alpha 7"), atlas_.advance("Alpha") + atlas_.advance(" 7"), 1e-9);
+  atlas_.add("a b", 10.0, 20.0, 0xFFFFFFFFu);
+  EXPECT_EQ(atlas_.queuedCharacters(), 2u) << "a space takes its width, no quad";
+  atlas_.add("\xC3\xA9t\xC3\xA9", 10.0, 40.0, 0xFF0000FFu);
+  EXPECT_EQ(atlas_.queuedCharacters(), 5u);
+  atlas_.clearQueue();
+  EXPECT_EQ(atlas_.queuedCharacters(), 0u);
+}
+
+TEST_F(TextAtlasFontTest, AFullAtlasStillMeasuresWhatItCannotDraw)
+{
+  // Far more different characters than the atlas holds: the later ones are measured
+  // but not queued, and nothing breaks.
+  const double alpha = atlas_.advance("Alpha");
+  std::string many;
+  int count = 0;
+  for (char32_t c = 0x100; c < 0x2000; ++c, ++count)
+  {
+    // Two-byte and three-byte UTF-8.
+    if (c < 0x800)
+    {
+      many += static_cast<char>(0xC0 | (c >> 6));
+      many += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+      many += static_cast<char>(0xE0 | (c >> 12));
+      many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      many += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  const double width = atlas_.advance(many);
+  EXPECT_GT(width, 0.0);
+  atlas_.add(many, 0.0, 20.0, 0xFFFFFFFFu);
+  EXPECT_GT(atlas_.queuedCharacters(), 100u);
+  EXPECT_LT(atlas_.queuedCharacters(), static_cast<std::size_t>(count));
+  EXPECT_DOUBLE_EQ(atlas_.advance(many), width);
+  // Characters met before the atlas filled are still drawn.
+  atlas_.clearQueue();
+  atlas_.add("Alpha", 0.0, 20.0, 0xFFFFFFFFu);
+  EXPECT_EQ(atlas_.queuedCharacters(), 5u);
+  EXPECT_DOUBLE_EQ(atlas_.advance("Alpha"), alpha);
+}
+
+TEST_F(TextAtlasFontTest, LabelPicturesAreMadeOnceAndMadeAgainAfterTheirTextureFills)
+{
+  atlas_.beginFrame();
+  ASSERT_TRUE(atlas_.addLabel("Alpha", 10.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  ASSERT_TRUE(atlas_.addLabel("Alpha", 300.0, 90.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  EXPECT_EQ(atlas_.labelPictures(), 1u) << "one picture for one text, colour and plate";
+  ASSERT_TRUE(atlas_.addLabel("Alpha", 10.0, 20.0, 0xFF0000FFu, 0x04081090u, 2, 12, 2, 4));
+  EXPECT_EQ(atlas_.labelPictures(), 2u) << "another colour, another picture";
+  EXPECT_EQ(atlas_.queuedLabels(), 3u);
+  // Long names until the pictures' texture is full: then the caller draws plate and
+  // text itself, and at the next frame the pictures start again.
+  int made = 0;
+  while (atlas_.addLabel("A platform with a rather long name, number " + std::to_string(made), 0.0, 20.0,
+                         0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4))
+  {
+    ASSERT_LT(++made, 100000);
+  }
+  EXPECT_GT(made, 100);
+  EXPECT_FALSE(atlas_.addLabel("Bravo", 0.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  atlas_.clearQueue();
+  atlas_.beginFrame();
+  EXPECT_EQ(atlas_.labelPictures(), 0u);
+  EXPECT_TRUE(atlas_.addLabel("Bravo", 0.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+  // A label wider than the texture is never a picture.
+  EXPECT_FALSE(atlas_.addLabel(std::string(400, 'W'), 0.0, 20.0, 0xFFFFFFFFu, 0x04081090u, 2, 12, 2, 4));
+}
+
+TEST(TextAtlasTest, AMissingFontDrawsNothing)
+{
+  korvStandinView::TextAtlas atlas;
+  EXPECT_FALSE(atlas.load("/nonexistent/font.ttf", 14));
+  EXPECT_FALSE(atlas.loaded());
+  EXPECT_DOUBLE_EQ(atlas.advance("Alpha"), 0.0);
+  atlas.add("Alpha", 0.0, 20.0, 0xFFFFFFFFu);
+  EXPECT_EQ(atlas.queuedCharacters(), 0u);
+}
+}
