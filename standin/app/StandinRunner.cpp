@@ -233,6 +233,7 @@ void StandinRunner::describePluginOptions(std::ostream& out)
     plugin->close();
     plugin->cleanUp();
     host_->forgetPlugin(plugin->pluginHandle());
+    host_->forgetPluginCode(plugin->codeAddress());
   }
 }
 
@@ -442,6 +443,9 @@ bool StandinRunner::shutDown()
   // every family drops them before the code goes.
   for (auto& loaded : loaded_)
     host_->forgetPlugin(loaded->plugin->pluginHandle());
+  // Objects the host keeps but a plug-in's code made (zones) go while that code is loaded.
+  for (auto& loaded : loaded_)
+    host_->forgetPluginCode(loaded->plugin->codeAddress());
   if (auto* view = host_->family<CommonViewFamily>())
     view->windows().setHeartbeat(nullptr);
   setQtModalHeartbeat(nullptr);

@@ -140,6 +140,14 @@ void Host::forgetPlugin(void* plugin)
     family->forgetPlugin(plugin);
 }
 
+void Host::forgetPluginCode(const void* codeInLibrary)
+{
+  if (codeInLibrary == nullptr)
+    return;
+  for (const auto& family : families_)
+    family->forgetPluginCode(codeInLibrary);
+}
+
 void Host::addFamily(std::unique_ptr<ServiceFamily> family)
 {
   family->install(*this);

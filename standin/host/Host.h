@@ -90,6 +90,10 @@ public:
   // Before a plug-in is unloaded: drops every callback, observer and handler of its
   // code that the family keeps, so nothing calls into a library that is gone.
   virtual void forgetPlugin(void* plugin) {}
+  // Before a plug-in's library is closed: drops the objects the family keeps whose
+  // code is in that library (an address of its code given), while that code is there
+  // to destroy them.
+  virtual void forgetPluginCode(const void* codeInLibrary) {}
 };
 
 // Handles of host objects: allocation, liveness and destruction (service 142).
@@ -137,6 +141,8 @@ public:
   void addFamily(std::unique_ptr<ServiceFamily> family);
   // Tells every family that a plug-in is about to be unloaded.
   void forgetPlugin(void* plugin);
+  // Tells every family that the library holding that code is about to be closed.
+  void forgetPluginCode(const void* codeInLibrary);
   const std::vector<std::unique_ptr<ServiceFamily>>& families() const { return families_; }
   template <class F>
   F* family() const

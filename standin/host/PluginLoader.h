@@ -49,6 +49,8 @@ public:
   bool initialized() const { return initialized_; }
   // The handle the host knows this plug-in by.
   void* pluginHandle() { return this; }
+  // An address in the plug-in's library (its dispatch entry point).
+  const void* codeAddress() const { return reinterpret_cast<const void*>(dispatch_); }
 
   int dispatch(int message, PIFunctionParams_t* params);
   // Message helpers; each builds a fresh bag.

@@ -1,5 +1,7 @@
 #include "standin/host/geofilter/GeoFilterFamily.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -121,6 +123,22 @@ void GeoFilterService::forgetPlugin(void* plugin)
       listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
       owners_.erase(owners_.begin() + static_cast<std::ptrdiff_t>(i));
     }
+  }
+}
+
+void GeoFilterService::forgetZonesOf(const void* codeInLibrary)
+{
+  Dl_info library{};
+  if (codeInLibrary == nullptr || dladdr(codeInLibrary, &library) == 0)
+    return;
+  for (UTILS::GeoFilter* zone : zones_.getGeoFilters())
+  {
+    // The object's first word is its table of virtual functions, in the library of the
+    // code that made it.
+    const void* table = *reinterpret_cast<const void* const*>(zone);
+    Dl_info made{};
+    if (dladdr(table, &made) != 0 && made.dli_fbase == library.dli_fbase)
+      zones_.removeFilter(zone);
   }
 }
 

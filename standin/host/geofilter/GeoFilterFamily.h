@@ -61,6 +61,10 @@ public:
   // A plug-in is about to be unloaded: its listeners leave, without being called, so
   // no later zone change calls into its code.
   void forgetPlugin(void* plugin);
+  // A plug-in's library is about to be closed: the zones it made with its own code
+  // (their virtual functions are in that library) are removed now, while that code
+  // can still destroy them; listeners hear of it as of any removal.
+  void forgetZonesOf(const void* codeInLibrary);
 
 private:
   class Relay;
@@ -85,6 +89,8 @@ public:
   std::string reportJson() const override;
   // Drops the listeners of a plug-in that is going away.
   void forgetPlugin(void* plugin) override { service_.forgetPlugin(plugin); }
+  // Removes the zones whose code is in a library that is going.
+  void forgetPluginCode(const void* codeInLibrary) override { service_.forgetZonesOf(codeInLibrary); }
 
   GeoFilterService& service() { return service_; }
   const GeoFilterService& service() const { return service_; }

@@ -2,6 +2,7 @@
 // manager is still alive leaves no listener behind that a later zone change would
 // call into its unloaded code.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,29 @@ TEST_F(ZoneServiceUnload, AnotherPluginsListenersStay)
   int other = 0;
   host().forgetPlugin(&other);
   EXPECT_EQ(service().listeners().size(), 1u);
+}
+
+// Zones the host keeps whose code is in a library that is about to be closed are removed
+// while that code is still loaded (their destructor is in it); zones of other code stay.
+// The zones here are made by this program's code, so "the library" is this program.
+void codeOfThisProgram() {}
+
+TEST_F(ZoneServiceUnload, ZonesMadeByALibraryThatGoesAreRemovedFirst)
+{
+  ASSERT_EQ(service().addFilter(circle("Harbour")), 0);
+  ASSERT_EQ(service().addFilter(circle("Port")), 0);
+  Heard heard;
+  PluginUtils::GeoFilterManagerService watcher;
+  watcher.addListener(&heard);
+
+  // A library whose code made none of them (the C library): nothing changes.
+  host().forgetPluginCode(reinterpret_cast<const void*>(&std::abort));
+  EXPECT_EQ(service().getGeoFilters().size(), 2u);
+  EXPECT_EQ(heard.count, 0);
+
+  // The library that made them: both go, and the listeners that stay hear of it.
+  host().forgetPluginCode(reinterpret_cast<const void*>(&codeOfThisProgram));
+  EXPECT_TRUE(service().getGeoFilters().empty());
+  EXPECT_EQ(heard.count, 2);
 }
 }
