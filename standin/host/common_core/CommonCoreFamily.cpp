@@ -157,7 +157,13 @@ void* CommonCoreFamily::serveServerState(ServiceRequest& request)
     if (const int* status = sentAddress<int>(args, 0))
     {
       if (server_.setStatus(*status))
-        request.host.say("server status " + std::to_string(*status));
+      {
+        // The status indicator in words: 2 while a live feed delivers data, 0 once quiet.
+        const std::string meaning = *status == 2   ? "live data arriving"
+                                    : *status == 0 ? "no live data"
+                                                   : "status " + std::to_string(*status);
+        request.host.say("live server indicator: " + meaning);
+      }
     }
     break;
   case 1:
