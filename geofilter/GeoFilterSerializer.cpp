@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -209,6 +210,56 @@ bool readNumber(const std::string& token, double& value)
   value = negative ? -magnitude : magnitude;
   return true;
 }
+
+// A zone index: up to nine plain digits read here, any other text as core's number reader
+// reads it.
+bool readIndex(const std::string& token, std::uint32_t& index)
+{
+  if (token.empty() || token.size() > 9)
+    return korvCore::isValidNumber(token, index, true);
+  std::uint32_t value = 0;
+  for (const char c : token)
+  {
+    if (c < '0' || c > '9')
+      return korvCore::isValidNumber(token, index, true);
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  index = value;
+  return true;
+}
+
+enum class Keyword
+{
+  NONE,         // not of the zone text
+  SHOW_FILTERS,
+  GEO_FILTER,
+  ENABLED,
+  VISIBLE,
+  COLOR,
+  IN_REGION,
+  BOUNDS,
+  OTHER,        // another word that begins with "GeoFilter"
+};
+
+Keyword keywordOf(const std::string& word)
+{
+  static const std::string kPrefix = "GeoFilter";
+  if (word.compare(0, kPrefix.size(), kPrefix) != 0)
+    return word == "ShowFilters" ? Keyword::SHOW_FILTERS : Keyword::NONE;
+  const char* rest = word.c_str() + kPrefix.size();
+  switch (word.size() - kPrefix.size())
+  {
+  case 0: return Keyword::GEO_FILTER;
+  case 5: return std::strcmp(rest, "Color") == 0 ? Keyword::COLOR : Keyword::OTHER;
+  case 6: return std::strcmp(rest, "Bounds") == 0 ? Keyword::BOUNDS : Keyword::OTHER;
+  case 7:
+    if (std::strcmp(rest, "Enabled") == 0)
+      return Keyword::ENABLED;
+    return std::strcmp(rest, "Visible") == 0 ? Keyword::VISIBLE : Keyword::OTHER;
+  case 8: return std::strcmp(rest, "InRegion") == 0 ? Keyword::IN_REGION : Keyword::OTHER;
+  default: return Keyword::OTHER;
+  }
+}
 }
 
 // ---------------------------------------------------------------------------
@@ -316,6 +367,7 @@ void GeoFilterDeserializer::resetParser()
   for (auto& entry : zones_)
     delete entry.second.zone;
   zones_.clear();
+  lastEntry_ = nullptr;
   disabled_.clear();
 }
 
@@ -409,12 +461,13 @@ bool GeoFilterDeserializer::acceptLine(const std::vector<std::string>& tokens)
   if (tokens.empty())
     return false;
   const std::string& keyword = tokens[0];
-  if (keyword == "ShowFilters")
+  const Keyword kind = keywordOf(keyword);
+  if (kind == Keyword::SHOW_FILTERS)
   {
     report(korvNotify::NOTIFY_NOTICE, "Ignoring " + keyword + ", keyword no longer supported.");
     return true;
   }
-  if (keyword.compare(0, 9, "GeoFilter") != 0)
+  if (kind == Keyword::NONE)
     return false;
   if (tokens.size() < 2)
   {
@@ -422,48 +475,54 @@ bool GeoFilterDeserializer::acceptLine(const std::vector<std::string>& tokens)
     return true;
   }
   std::uint32_t index = 0;
-  if (!korvCore::isValidNumber(tokens[1], index, true))
+  if (!readIndex(tokens[1], index))
   {
     reportError("Ignoring " + keyword + " keyword with bad index " + tokens[1] + ".");
     return true;
   }
-  if (keyword == "GeoFilter")
+  if (kind == Keyword::GEO_FILTER)
   {
     addFilter_(index, tokens);
     return true;
   }
-  const auto found = zones_.find(index);
-  if (found == zones_.end())
+  if (lastEntry_ == nullptr || lastIndex_ != index)
   {
-    reportError("Ignoring " + keyword + " keyword referencing geo-filter index " + indexText(index) + ".");
-    reportError("  Geo-filter " + indexText(index) + " has not been created yet.");
-    return true;
+    const auto found = zones_.find(index);
+    if (found == zones_.end())
+    {
+      reportError("Ignoring " + keyword + " keyword referencing geo-filter index " + indexText(index) + ".");
+      reportError("  Geo-filter " + indexText(index) + " has not been created yet.");
+      return true;
+    }
+    lastIndex_ = index;
+    lastEntry_ = &found->second;
   }
-  Entry& entry = found->second;
+  Entry& entry = *lastEntry_;
   GeoFilter* zone = entry.zone;
   if (!zone)
     return true;
 
-  const bool needsValue = keyword == "GeoFilterEnabled" || keyword == "GeoFilterVisible" ||
-                          keyword == "GeoFilterColor" || keyword == "GeoFilterInRegion";
+  const bool needsValue = kind == Keyword::ENABLED || kind == Keyword::VISIBLE || kind == Keyword::COLOR ||
+                          kind == Keyword::IN_REGION;
   if (needsValue && tokens.size() < 3)
   {
     reportError("Ignoring " + keyword + " (index " + indexText(index) + "). Missing argument.");
     return true;
   }
-  if (keyword == "GeoFilterEnabled")
+  switch (kind)
   {
+  case Keyword::ENABLED:
     if (!korvCore::stringIsTrueToken(tokens[2]))
       disabled_.push_back(zone->getName());
-  }
-  else if (keyword == "GeoFilterVisible")
-    zone->setVisible(korvCore::stringIsTrueToken(tokens[2]));
-  else if (keyword == "GeoFilterColor")
+    break;
+  case Keyword::VISIBLE: zone->setVisible(korvCore::stringIsTrueToken(tokens[2])); break;
+  case Keyword::COLOR:
     zone->setColor(static_cast<unsigned int>(std::strtoul(tokens[2].c_str(), nullptr, 16) & 0xFFFFFFFFul));
-  else if (keyword == "GeoFilterInRegion")
-    zone->setInsideRegion(tokens[2] == "true");
-  else if (keyword == "GeoFilterBounds")
-    parseBounds_(tokens, entry);
+    break;
+  case Keyword::IN_REGION: zone->setInsideRegion(tokens[2] == "true"); break;
+  case Keyword::BOUNDS: parseBounds_(tokens, entry); break;
+  default: break;
+  }
   return true;
 }
 
@@ -498,20 +557,24 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
   }
   GeoFilter* zone = factory_.createFilter(type);
   Entry& entry = zones_[index];
+  entry = Entry();
   entry.zone = zone;
-  entry.vertices = 0;
   if (!zone)
     return;
   zone->setName(tokens[2]);
-  if (const auto* polygon = dynamic_cast<const GeoFilter2DPolygon*>(zone))
-    entry.vertices = polygon->getVertices().size();
-  else if (const auto* volume = dynamic_cast<const GeoFilter3DVolume*>(zone))
-    entry.vertices = volume->getVertices().size();
+  entry.circle = dynamic_cast<GeoFilterCircle*>(zone);
+  if (!entry.circle)
+    entry.polygon = dynamic_cast<GeoFilter2DPolygon*>(zone);
+  if (!entry.circle && !entry.polygon)
+    entry.volume = dynamic_cast<GeoFilter3DVolume*>(zone);
+  if (entry.polygon)
+    entry.vertices = entry.polygon->getVertices().size();
+  else if (entry.volume)
+    entry.vertices = entry.volume->getVertices().size();
 }
 
 void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens, Entry& entry)
 {
-  GeoFilter* zone = entry.zone;
   const auto invalid = [&] {
     reportError("Ignoring " + tokens[0] + " with index " + tokens[1] + ".  Invalid number detected.");
   };
@@ -527,14 +590,14 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens,
     return true;
   };
   double v[3] = {0, 0, 0};
-  if (auto* circle = dynamic_cast<GeoFilterCircle*>(zone))
+  if (GeoFilterCircle* circle = entry.circle)
   {
     if (!numbers(3, v))
       return invalid();
     circle->setOrigin(v[0], v[1], 0.0);
     circle->setRadius(v[2]);
   }
-  else if (auto* polygon = dynamic_cast<GeoFilter2DPolygon*>(zone))
+  else if (GeoFilter2DPolygon* polygon = entry.polygon)
   {
     if (!numbers(2, v))
       return invalid();
@@ -543,7 +606,7 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens,
     polygon->addVertex(v[0], v[1]);
     ++entry.vertices;
   }
-  else if (auto* volume = dynamic_cast<GeoFilter3DVolume*>(zone))
+  else if (GeoFilter3DVolume* volume = entry.volume)
   {
     if (!numbers(3, v))
       return invalid();

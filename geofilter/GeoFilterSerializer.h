@@ -105,6 +105,10 @@ private:
   {
     GeoFilter* zone = nullptr;  // owned
     std::size_t vertices = 0;   // vertices given to the zone so far
+    // The zone as the kind its bounds are given to (at most one set).
+    GeoFilterCircle* circle = nullptr;
+    GeoFilter2DPolygon* polygon = nullptr;
+    GeoFilter3DVolume* volume = nullptr;
   };
 
   void readStream_(std::istream& in);
@@ -115,6 +119,9 @@ private:
 
   GeoFilterInterface& factory_;
   std::map<std::uint32_t, Entry> zones_;
+  // The entry the last line named (lines of one zone follow each other); null after a reset.
+  std::uint32_t lastIndex_ = 0;
+  Entry* lastEntry_ = nullptr;
   std::vector<std::string> disabled_;
 };
 
