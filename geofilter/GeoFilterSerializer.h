@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geofilter/GeoFilterClasses.h"
@@ -112,8 +113,9 @@ private:
   };
 
   void readStream_(std::istream& in);
-  void addFilter_(std::uint32_t index, const std::vector<std::string>& tokens);
-  void parseBounds_(const std::vector<std::string>& tokens, Entry& entry);
+  bool acceptTokens_(const std::vector<std::string_view>& tokens);
+  void addFilter_(std::uint32_t index, const std::vector<std::string_view>& tokens);
+  void parseBounds_(const std::vector<std::string_view>& tokens, Entry& entry);
   static bool isValid_(GeoFilter* zone);
   void forgetDisabledName_(const std::string& name);
 
