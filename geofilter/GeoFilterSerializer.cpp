@@ -114,37 +114,44 @@ std::size_t tokenEnd(std::string_view line, std::size_t start)
 void tokenize(std::string_view line, std::vector<std::string_view>& tokens)
 {
   tokens.clear();
+  const std::size_t n = line.size();
   std::size_t start = 0;
-  while (start < line.size() && isBlank(line[start]))
+  while (start < n && isBlank(line[start]))
     ++start;
-  while (start < line.size())
+  while (start < n)
   {
-    const std::size_t end = tokenEnd(line, start);
-    const std::size_t length = end == std::string_view::npos ? line.size() - start : end - start;
-    tokens.push_back(line.substr(start, length));
-    if (end == std::string_view::npos)
-      break;
-    start = end;
-    while (start < line.size() && isBlank(line[start]))
-      ++start;
-  }
-
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-  {
-    std::string_view& token = tokens[i];
-    if (!token.empty() && (token[0] == '"' || token[0] == '\''))
-      continue;
-    const std::size_t mark = std::min(token.find('#'), token.find("//"));
-    if (mark == std::string_view::npos)
-      continue;
-    if (mark == 0)
-      tokens.resize(i);
+    const char first = line[start];
+    if (first == '"' || first == '\'')
+    {
+      const std::size_t end = tokenEnd(line, start);
+      const std::size_t length = end == std::string_view::npos ? n - start : end - start;
+      tokens.push_back(line.substr(start, length));
+      if (end == std::string_view::npos)
+        break;
+      start = end;
+    }
     else
     {
-      token = token.substr(0, mark);
-      tokens.resize(i + 1);
+      // A plain token ends at a blank; a comment mark in it ends the line's tokens.
+      std::size_t end = start;
+      std::size_t mark = std::string_view::npos;
+      for (; end < n && !isBlank(line[end]); ++end)
+      {
+        const char c = line[end];
+        if (mark == std::string_view::npos && (c == '#' || (c == '/' && end + 1 < n && line[end + 1] == '/')))
+          mark = end;
+      }
+      if (mark != std::string_view::npos)
+      {
+        if (mark > start)
+          tokens.push_back(line.substr(start, mark - start));
+        break;
+      }
+      tokens.push_back(line.substr(start, end - start));
+      start = end;
     }
-    break;
+    while (start < n && isBlank(line[start]))
+      ++start;
   }
   // Quotes removed: the outermost pairs of the token's first character.
   for (std::string_view& token : tokens)
