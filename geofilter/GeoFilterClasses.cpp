@@ -282,10 +282,26 @@ void GeoFilter2DPolygonImpl::addVertex(double lat, double lon)
     std::reverse(tangentPoints_.begin(), tangentPoints_.end());
     reversed_ = false;
   }
-  korvCore::Vec3 xyz;
-  toTangentPlane_(lat, lon, 0.0, xyz);
+  // The frame's direct evaluation does the converter's arithmetic in its order (the same
+  // numbers) without building its coordinates; a position it does not take goes through the
+  // converter.
+  double fast[3];
+  double x = 0.0;
+  double y = 0.0;
+  if (toTangentPlaneFast_(lat, lon, 0.0, fast))
+  {
+    x = fast[0];
+    y = fast[1];
+  }
+  else
+  {
+    korvCore::Vec3 xyz;
+    toTangentPlane_(lat, lon, 0.0, xyz);
+    x = xyz.x();
+    y = xyz.y();
+  }
   vertices_.emplace_back(lat, lon, 0.0);
-  tangentPoints_.emplace_back(xyz.x(), xyz.y());
+  tangentPoints_.emplace_back(x, y);
   valid_ = false;
   convex_ = ConvexChecks();
 }

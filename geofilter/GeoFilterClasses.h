@@ -107,11 +107,11 @@ protected:
   // (lat, lon, alt) in the X-East tangent plane of the origin, by the
   // coordinate converter. False when it cannot convert (no origin).
   bool toTangentPlane_(double lat, double lon, double alt, korvCore::Vec3& xyz) const;
-  // The same position by a direct evaluation of the same formulas, without the
-  // converter's general machinery: it differs from toTangentPlane_ only by
-  // rounding (far below a micrometre for positions on the earth). Only for
-  // pre-checks that fall back to toTangentPlane_ near a decision. False when
-  // no origin is set or the position is not a plain geodetic one.
+  // The same position by a direct evaluation of the same formulas in the same
+  // order, without the converter's general machinery (a polygon's vertices are
+  // converted so). The containment pre-checks still treat it as differing by
+  // rounding and fall back to toTangentPlane_ near a decision. False when no
+  // origin is set or the position is not a plain geodetic one.
   bool toTangentPlaneFast_(double lat, double lon, double alt, double xyz[3]) const;
   // The ECEF position of the origin (m); valid when an origin is set.
   const double* originEcef_() const { return frameOrigin_; }

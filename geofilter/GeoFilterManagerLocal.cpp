@@ -25,15 +25,32 @@ void GeoFilterManagerLocal::tell_(Call call) const
     call(listener);
 }
 
-bool GeoFilterManagerLocal::holds_(const GeoFilter* zone) const
-{
-  return std::find(zones_.begin(), zones_.end(), zone) != zones_.end();
-}
+bool GeoFilterManagerLocal::holds_(const GeoFilter* zone) const { return held_.count(zone) != 0; }
 
 bool GeoFilterManagerLocal::nameTaken_(const std::string& name, const GeoFilter* except) const
 {
-  return std::any_of(zones_.begin(), zones_.end(),
-                     [&](const GeoFilter* zone) { return zone != except && zone->getName() == name; });
+  const auto it = byName_.find(name);
+  return it != byName_.end() && it->second != except;
+}
+
+void GeoFilterManagerLocal::index_(GeoFilter* zone)
+{
+  held_.insert(zone);
+  const std::string& name = zone->getName();
+  byName_.emplace(name, zone);
+  nameOf_.emplace(zone, name);
+}
+
+void GeoFilterManagerLocal::unindex_(const GeoFilter* zone)
+{
+  held_.erase(zone);
+  const auto named = nameOf_.find(zone);
+  if (named == nameOf_.end())
+    return;
+  const auto it = byName_.find(named->second);
+  if (it != byName_.end() && it->second == zone)
+    byName_.erase(it);
+  nameOf_.erase(named);
 }
 
 int GeoFilterManagerLocal::addFilter(GeoFilter* zone)
@@ -41,6 +58,7 @@ int GeoFilterManagerLocal::addFilter(GeoFilter* zone)
   if (zone == nullptr || holds_(zone) || nameTaken_(zone->getName(), nullptr))
     return REFUSED;
   zones_.push_back(zone);
+  index_(zone);
   tell_([zone](GeoFilterManagerListener* l) { l->filterAdded(zone); });
   return DONE;
 }
@@ -52,6 +70,7 @@ void GeoFilterManagerLocal::removeFilter(const GeoFilter* zone)
     return;
   GeoFilter* owned = *it;
   zones_.erase(it);
+  unindex_(owned);
   tell_([owned](GeoFilterManagerListener* l) { l->filterRemoved(owned); });
   delete owned;
 }
@@ -64,6 +83,8 @@ int GeoFilterManagerLocal::replaceFilter(const GeoFilter* old, GeoFilter* replac
     return REFUSED;
   GeoFilter* owned = *it;
   *it = replacement;
+  unindex_(owned);
+  index_(replacement);
   tell_([owned, replacement](GeoFilterManagerListener* l) { l->filterPointerChange(owned, replacement); });
   tell_([replacement](GeoFilterManagerListener* l) { l->filterUpdated(replacement); });
   delete owned;
@@ -98,6 +119,9 @@ void GeoFilterManagerLocal::clearFilters()
 {
   std::vector<GeoFilter*> gone;
   gone.swap(zones_);
+  held_.clear();
+  byName_.clear();
+  nameOf_.clear();
   tell_([](GeoFilterManagerListener* l) { l->clearedAll(); });
   for (GeoFilter* zone : gone)
     delete zone;

@@ -8,9 +8,13 @@
 // change as the shared service reports them: filterAdded; filterPointerChange then
 // filterUpdated for a replacement; filterUpdated for a visibility change;
 // filterRemoved; clearedAll. A zone that goes is deleted after the listeners were
-// told. Main thread only.
+// told. Main thread only. The names compared when a zone comes are those the held
+// zones had when they came (a held zone is renamed by replacing it): zones and names
+// are indexed, so that adding a zone does not look at every zone held.
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "geofilter/GeoFilterClasses.h"
@@ -47,8 +51,13 @@ private:
   void tell_(Call call) const;
   bool holds_(const GeoFilter* zone) const;
   bool nameTaken_(const std::string& name, const GeoFilter* except) const;
+  void index_(GeoFilter* zone);
+  void unindex_(const GeoFilter* zone);
 
   std::vector<GeoFilter*> zones_;  // owned, in the order added
+  std::unordered_set<const GeoFilter*> held_;                 // the zones of zones_
+  std::unordered_map<std::string, GeoFilter*> byName_;       // each zone under its name
+  std::unordered_map<const GeoFilter*, std::string> nameOf_;  // the name each zone is indexed under
   std::vector<GeoFilterManagerListener*> listeners_;
 };
 }

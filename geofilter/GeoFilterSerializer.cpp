@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "core/Constants.h"
 #include "core/String.h"
@@ -71,15 +73,15 @@ bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 // Where a token that starts at `start` ends (one past it; npos: at the end of the
 // line): a '...' or """...""" value at its closing quotes, a "..." value at the first
 // quote behind an even number of backslashes, anything else at the next blank.
-std::size_t tokenEnd(const std::string& line, std::size_t start)
+std::size_t tokenEnd(std::string_view line, std::size_t start)
 {
   const std::size_t n = line.size();
   const char c = line[start];
-  std::size_t found = std::string::npos;
+  std::size_t found = std::string_view::npos;
   if (c == '\'')
   {
     found = line.find('\'', start + 1);
-    return found == std::string::npos ? found : found + 1;
+    return found == std::string_view::npos ? found : found + 1;
   }
   if (c == '"')
   {
@@ -89,9 +91,9 @@ std::size_t tokenEnd(const std::string& line, std::size_t start)
     if (run == 3)
     {
       found = line.find("\"\"\"", start + 1);
-      return found == std::string::npos ? found : found + 3;
+      return found == std::string_view::npos ? found : found + 3;
     }
-    for (found = line.find('"', start + 1); found != std::string::npos; found = line.find('"', found + 1))
+    for (found = line.find('"', start + 1); found != std::string_view::npos; found = line.find('"', found + 1))
     {
       std::size_t backslashes = 0;
       while (backslashes < found && line[found - 1 - backslashes] == '\\')
@@ -99,56 +101,60 @@ std::size_t tokenEnd(const std::string& line, std::size_t start)
       if (backslashes % 2 == 0)
         break;
     }
-    return found == std::string::npos ? found : found + 1;
+    return found == std::string_view::npos ? found : found + 1;
   }
   for (std::size_t i = start + 1; i < n; ++i)
     if (isBlank(line[i]))
       return i;
-  return std::string::npos;
+  return std::string_view::npos;
 }
 
-// One line split into `tokens` (their texts reused from line to line): quoted values
-// whole, comments cut off ("#" or "//" outside quotes), quotes removed.
-void tokenize(const std::string& line, std::vector<std::string>& tokens)
+// One line split into `tokens` (views into the line): quoted values whole, comments cut
+// off ("#" or "//" outside quotes), quotes removed.
+void tokenize(std::string_view line, std::vector<std::string_view>& tokens)
 {
-  std::size_t count = 0;
+  tokens.clear();
+  const std::size_t n = line.size();
   std::size_t start = 0;
-  while (start < line.size() && isBlank(line[start]))
+  while (start < n && isBlank(line[start]))
     ++start;
-  while (start < line.size())
+  while (start < n)
   {
-    const std::size_t end = tokenEnd(line, start);
-    const std::size_t length = end == std::string::npos ? line.size() - start : end - start;
-    if (count == tokens.size())
-      tokens.emplace_back();
-    tokens[count++].assign(line, start, length);
-    if (end == std::string::npos)
-      break;
-    start = end;
-    while (start < line.size() && isBlank(line[start]))
-      ++start;
-  }
-  tokens.resize(count);
-
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-  {
-    std::string& token = tokens[i];
-    if (!token.empty() && (token[0] == '"' || token[0] == '\''))
-      continue;
-    const std::size_t mark = std::min(token.find('#'), token.find("//"));
-    if (mark == std::string::npos)
-      continue;
-    if (mark == 0)
-      tokens.resize(i);
+    const char first = line[start];
+    if (first == '"' || first == '\'')
+    {
+      const std::size_t end = tokenEnd(line, start);
+      const std::size_t length = end == std::string_view::npos ? n - start : end - start;
+      tokens.push_back(line.substr(start, length));
+      if (end == std::string_view::npos)
+        break;
+      start = end;
+    }
     else
     {
-      token.resize(mark);
-      tokens.resize(i + 1);
+      // A plain token ends at a blank; a comment mark in it ends the line's tokens.
+      std::size_t end = start;
+      std::size_t mark = std::string_view::npos;
+      for (; end < n && !isBlank(line[end]); ++end)
+      {
+        const char c = line[end];
+        if (mark == std::string_view::npos && (c == '#' || (c == '/' && end + 1 < n && line[end + 1] == '/')))
+          mark = end;
+      }
+      if (mark != std::string_view::npos)
+      {
+        if (mark > start)
+          tokens.push_back(line.substr(start, mark - start));
+        break;
+      }
+      tokens.push_back(line.substr(start, end - start));
+      start = end;
     }
-    break;
+    while (start < n && isBlank(line[start]))
+      ++start;
   }
-  // Quotes removed in place: the outermost pairs of the token's first character.
-  for (std::string& token : tokens)
+  // Quotes removed: the outermost pairs of the token's first character.
+  for (std::string_view& token : tokens)
   {
     if (token.size() < 2 || (token[0] != '"' && token[0] != '\''))
       continue;
@@ -160,16 +166,69 @@ void tokenize(const std::string& line, std::vector<std::string>& tokens)
       ++first;
       --last;
     }
-    token.erase(last);
-    token.erase(0, first);
+    token = token.substr(first, last - first);
   }
+}
+
+std::string_view withoutTrailingBlanks(std::string_view line)
+{
+  std::size_t size = line.size();
+  while (size > 0 && isBlank(line[size - 1]))
+    --size;
+  return line.substr(0, size);
+}
+
+// Hands `take` each line of the stream as std::getline reads them, trailing blanks and line
+// ends removed, reading the stream's buffer in large pieces; the stream is left at its end
+// with eofbit and failbit set, as the last getline leaves it.
+template <class Take>
+void forEachLine(std::istream& in, Take take)
+{
+  const std::istream::sentry ready(in, true);
+  if (!ready)
+  {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  std::streambuf* const buffer = in.rdbuf();
+  std::vector<char> piece(std::size_t{1} << 16);
+  std::string carried;  // the start of a line that began in an earlier piece
+  for (;;)
+  {
+    const std::streamsize got = buffer->sgetn(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (got <= 0)
+      break;
+    const char* p = piece.data();
+    const char* const end = p + got;
+    while (p < end)
+    {
+      const char* const lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (lineEnd == nullptr)
+      {
+        carried.append(p, end);
+        break;
+      }
+      if (carried.empty())
+        take(withoutTrailingBlanks(std::string_view(p, static_cast<std::size_t>(lineEnd - p))));
+      else
+      {
+        carried.append(p, lineEnd);
+        take(withoutTrailingBlanks(carried));
+        carried.clear();
+      }
+      p = lineEnd + 1;
+    }
+  }
+  if (!carried.empty())
+    take(withoutTrailingBlanks(carried));
+  in.setstate(std::ios::eofbit | std::ios::failbit);
 }
 
 // A number of the zone text: a plain decimal ([+-]digits[.digits], at most 15 digits after
 // its leading zeros, at most 15 after the point) is
 // read exactly as strtod reads it (its digits an integer below 2^53, one correctly rounded
 // division by an exact power of ten); any other text as core's number reader reads it.
-bool readNumber(const std::string& token, double& value)
+bool readNumber(std::string_view token, double& value)
 {
   static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -192,22 +251,73 @@ bool readNumber(const std::string& token, double& value)
     {
       // Leading zeros add nothing to the integer of the digits.
       if ((mantissa != 0 || *p != '0') && ++significant > 15)
-        return korvCore::isValidNumber(token, value, true);
+        return korvCore::isValidNumber(std::string(token), value, true);
       ++digits;
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
       if (point && ++fractionDigits > 15)
-        return korvCore::isValidNumber(token, value, true);
+        return korvCore::isValidNumber(std::string(token), value, true);
     }
     else if (*p == '.' && !point)
       point = true;
     else
-      return korvCore::isValidNumber(token, value, true);
+      return korvCore::isValidNumber(std::string(token), value, true);
   }
   if (digits == 0)
-    return korvCore::isValidNumber(token, value, true);
+    return korvCore::isValidNumber(std::string(token), value, true);
   const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
   value = negative ? -magnitude : magnitude;
   return true;
+}
+
+// A zone index: up to nine plain digits read here, any other text as core's number reader
+// reads it.
+bool readIndex(std::string_view token, std::uint32_t& index)
+{
+  if (token.empty() || token.size() > 9)
+    return korvCore::isValidNumber(std::string(token), index, true);
+  std::uint32_t value = 0;
+  for (const char c : token)
+  {
+    if (c < '0' || c > '9')
+      return korvCore::isValidNumber(std::string(token), index, true);
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  index = value;
+  return true;
+}
+
+enum class Keyword
+{
+  NONE,         // not of the zone text
+  SHOW_FILTERS,
+  GEO_FILTER,
+  ENABLED,
+  VISIBLE,
+  COLOR,
+  IN_REGION,
+  BOUNDS,
+  OTHER,        // another word that begins with "GeoFilter"
+};
+
+Keyword keywordOf(std::string_view word)
+{
+  constexpr std::string_view kPrefix = "GeoFilter";
+  if (word.compare(0, kPrefix.size(), kPrefix) != 0)
+    return word == "ShowFilters" ? Keyword::SHOW_FILTERS : Keyword::NONE;
+  const std::string_view rest = word.substr(kPrefix.size());
+  if (rest.empty())
+    return Keyword::GEO_FILTER;
+  if (rest == "Bounds")
+    return Keyword::BOUNDS;
+  if (rest == "Enabled")
+    return Keyword::ENABLED;
+  if (rest == "Visible")
+    return Keyword::VISIBLE;
+  if (rest == "Color")
+    return Keyword::COLOR;
+  if (rest == "InRegion")
+    return Keyword::IN_REGION;
+  return Keyword::OTHER;
 }
 }
 
@@ -316,6 +426,7 @@ void GeoFilterDeserializer::resetParser()
   for (auto& entry : zones_)
     delete entry.second.zone;
   zones_.clear();
+  lastEntry_ = nullptr;
   disabled_.clear();
 }
 
@@ -324,14 +435,12 @@ std::vector<std::string> GeoFilterDeserializer::getDisabledFilters() const { ret
 void GeoFilterDeserializer::readStream_(std::istream& in)
 {
   resetParser();
-  std::string line;
-  std::vector<std::string> tokens;
-  while (korvCore::getStrippedLine(in, line))
-  {
+  std::vector<std::string_view> tokens;
+  forEachLine(in, [&](std::string_view line) {
     tokenize(line, tokens);
     if (!tokens.empty())
-      acceptLine(tokens);
-  }
+      acceptTokens_(tokens);
+  });
 }
 
 int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterManager& manager)
@@ -406,73 +515,86 @@ void GeoFilterDeserializer::forgetDisabledName_(const std::string& name)
 
 bool GeoFilterDeserializer::acceptLine(const std::vector<std::string>& tokens)
 {
+  const std::vector<std::string_view> views(tokens.begin(), tokens.end());
+  return acceptTokens_(views);
+}
+
+bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& tokens)
+{
   if (tokens.empty())
     return false;
-  const std::string& keyword = tokens[0];
-  if (keyword == "ShowFilters")
+  const std::string_view keyword = tokens[0];
+  const Keyword kind = keywordOf(keyword);
+  if (kind == Keyword::SHOW_FILTERS)
   {
-    report(korvNotify::NOTIFY_NOTICE, "Ignoring " + keyword + ", keyword no longer supported.");
+    report(korvNotify::NOTIFY_NOTICE, "Ignoring " + std::string(keyword) + ", keyword no longer supported.");
     return true;
   }
-  if (keyword.compare(0, 9, "GeoFilter") != 0)
+  if (kind == Keyword::NONE)
     return false;
   if (tokens.size() < 2)
   {
-    reportError("Ignoring " + keyword + " keyword with no index.");
+    reportError("Ignoring " + std::string(keyword) + " keyword with no index.");
     return true;
   }
   std::uint32_t index = 0;
-  if (!korvCore::isValidNumber(tokens[1], index, true))
+  if (!readIndex(tokens[1], index))
   {
-    reportError("Ignoring " + keyword + " keyword with bad index " + tokens[1] + ".");
+    reportError("Ignoring " + std::string(keyword) + " keyword with bad index " + std::string(tokens[1]) + ".");
     return true;
   }
-  if (keyword == "GeoFilter")
+  if (kind == Keyword::GEO_FILTER)
   {
     addFilter_(index, tokens);
     return true;
   }
-  const auto found = zones_.find(index);
-  if (found == zones_.end())
+  if (lastEntry_ == nullptr || lastIndex_ != index)
   {
-    reportError("Ignoring " + keyword + " keyword referencing geo-filter index " + indexText(index) + ".");
-    reportError("  Geo-filter " + indexText(index) + " has not been created yet.");
-    return true;
+    const auto found = zones_.find(index);
+    if (found == zones_.end())
+    {
+      reportError("Ignoring " + std::string(keyword) + " keyword referencing geo-filter index " + indexText(index) + ".");
+      reportError("  Geo-filter " + indexText(index) + " has not been created yet.");
+      return true;
+    }
+    lastIndex_ = index;
+    lastEntry_ = &found->second;
   }
-  Entry& entry = found->second;
+  Entry& entry = *lastEntry_;
   GeoFilter* zone = entry.zone;
   if (!zone)
     return true;
 
-  const bool needsValue = keyword == "GeoFilterEnabled" || keyword == "GeoFilterVisible" ||
-                          keyword == "GeoFilterColor" || keyword == "GeoFilterInRegion";
+  const bool needsValue = kind == Keyword::ENABLED || kind == Keyword::VISIBLE || kind == Keyword::COLOR ||
+                          kind == Keyword::IN_REGION;
   if (needsValue && tokens.size() < 3)
   {
-    reportError("Ignoring " + keyword + " (index " + indexText(index) + "). Missing argument.");
+    reportError("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument.");
     return true;
   }
-  if (keyword == "GeoFilterEnabled")
+  switch (kind)
   {
-    if (!korvCore::stringIsTrueToken(tokens[2]))
+  case Keyword::ENABLED:
+    if (!korvCore::stringIsTrueToken(std::string(tokens[2])))
       disabled_.push_back(zone->getName());
+    break;
+  case Keyword::VISIBLE: zone->setVisible(korvCore::stringIsTrueToken(std::string(tokens[2]))); break;
+  case Keyword::COLOR:
+    zone->setColor(static_cast<unsigned int>(std::strtoul(std::string(tokens[2]).c_str(), nullptr, 16) & 0xFFFFFFFFul));
+    break;
+  case Keyword::IN_REGION: zone->setInsideRegion(tokens[2] == "true"); break;
+  case Keyword::BOUNDS: parseBounds_(tokens, entry); break;
+  default: break;
   }
-  else if (keyword == "GeoFilterVisible")
-    zone->setVisible(korvCore::stringIsTrueToken(tokens[2]));
-  else if (keyword == "GeoFilterColor")
-    zone->setColor(static_cast<unsigned int>(std::strtoul(tokens[2].c_str(), nullptr, 16) & 0xFFFFFFFFul));
-  else if (keyword == "GeoFilterInRegion")
-    zone->setInsideRegion(tokens[2] == "true");
-  else if (keyword == "GeoFilterBounds")
-    parseBounds_(tokens, entry);
   return true;
 }
 
-void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<std::string>& tokens)
+void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<std::string_view>& tokens)
 {
-  const std::string& keyword = tokens[0];
+  const std::string_view keyword = tokens[0];
   if (tokens.size() < 4)
   {
-    reportError("Ignoring " + keyword + " (index " + indexText(index) + "). Missing argument(s).");
+    reportError("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument(s).");
     return;
   }
   const auto found = zones_.find(index);
@@ -483,7 +605,7 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
     delete found->second.zone;
     found->second = Entry();
   }
-  const std::string& typeWord = tokens[3];
+  const std::string_view typeWord = tokens[3];
   GeoFilter::GeoFilterType_t type;
   if (typeWord == "Circle")
     type = GeoFilter::GEO_FILTER_CIRCLE;
@@ -493,27 +615,32 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
     type = GeoFilter::GEO_FILTER_3D_VOLUME;
   else
   {
-    reportError("Ignoring unknown geo-filter type (" + typeWord + ").");
+    reportError("Ignoring unknown geo-filter type (" + std::string(typeWord) + ").");
     return;
   }
   GeoFilter* zone = factory_.createFilter(type);
   Entry& entry = zones_[index];
+  entry = Entry();
   entry.zone = zone;
-  entry.vertices = 0;
   if (!zone)
     return;
-  zone->setName(tokens[2]);
-  if (const auto* polygon = dynamic_cast<const GeoFilter2DPolygon*>(zone))
-    entry.vertices = polygon->getVertices().size();
-  else if (const auto* volume = dynamic_cast<const GeoFilter3DVolume*>(zone))
-    entry.vertices = volume->getVertices().size();
+  zone->setName(std::string(tokens[2]));
+  entry.circle = dynamic_cast<GeoFilterCircle*>(zone);
+  if (!entry.circle)
+    entry.polygon = dynamic_cast<GeoFilter2DPolygon*>(zone);
+  if (!entry.circle && !entry.polygon)
+    entry.volume = dynamic_cast<GeoFilter3DVolume*>(zone);
+  if (entry.polygon)
+    entry.vertices = entry.polygon->getVertices().size();
+  else if (entry.volume)
+    entry.vertices = entry.volume->getVertices().size();
 }
 
-void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens, Entry& entry)
+void GeoFilterDeserializer::parseBounds_(const std::vector<std::string_view>& tokens, Entry& entry)
 {
-  GeoFilter* zone = entry.zone;
   const auto invalid = [&] {
-    reportError("Ignoring " + tokens[0] + " with index " + tokens[1] + ".  Invalid number detected.");
+    reportError("Ignoring " + std::string(tokens[0]) + " with index " + std::string(tokens[1]) +
+                ".  Invalid number detected.");
   };
   // The numbers from tokens[2] on, all of which must be valid.
   const auto numbers = [&](std::size_t count, double* values) {
@@ -527,14 +654,14 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens,
     return true;
   };
   double v[3] = {0, 0, 0};
-  if (auto* circle = dynamic_cast<GeoFilterCircle*>(zone))
+  if (GeoFilterCircle* circle = entry.circle)
   {
     if (!numbers(3, v))
       return invalid();
     circle->setOrigin(v[0], v[1], 0.0);
     circle->setRadius(v[2]);
   }
-  else if (auto* polygon = dynamic_cast<GeoFilter2DPolygon*>(zone))
+  else if (GeoFilter2DPolygon* polygon = entry.polygon)
   {
     if (!numbers(2, v))
       return invalid();
@@ -543,7 +670,7 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string>& tokens,
     polygon->addVertex(v[0], v[1]);
     ++entry.vertices;
   }
-  else if (auto* volume = dynamic_cast<GeoFilter3DVolume*>(zone))
+  else if (GeoFilter3DVolume* volume = entry.volume)
   {
     if (!numbers(3, v))
       return invalid();

@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geofilter/GeoFilterClasses.h"
@@ -105,16 +106,24 @@ private:
   {
     GeoFilter* zone = nullptr;  // owned
     std::size_t vertices = 0;   // vertices given to the zone so far
+    // The zone as the kind its bounds are given to (at most one set).
+    GeoFilterCircle* circle = nullptr;
+    GeoFilter2DPolygon* polygon = nullptr;
+    GeoFilter3DVolume* volume = nullptr;
   };
 
   void readStream_(std::istream& in);
-  void addFilter_(std::uint32_t index, const std::vector<std::string>& tokens);
-  void parseBounds_(const std::vector<std::string>& tokens, Entry& entry);
+  bool acceptTokens_(const std::vector<std::string_view>& tokens);
+  void addFilter_(std::uint32_t index, const std::vector<std::string_view>& tokens);
+  void parseBounds_(const std::vector<std::string_view>& tokens, Entry& entry);
   static bool isValid_(GeoFilter* zone);
   void forgetDisabledName_(const std::string& name);
 
   GeoFilterInterface& factory_;
   std::map<std::uint32_t, Entry> zones_;
+  // The entry the last line named (lines of one zone follow each other); null after a reset.
+  std::uint32_t lastIndex_ = 0;
+  Entry* lastEntry_ = nullptr;
   std::vector<std::string> disabled_;
 };
 

@@ -2,31 +2,15 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "core/String.h"
 
 namespace XML
 {
-XmlTree::~XmlTree()
+namespace
 {
-  // Children are detached into a work list and deleted once empty, so a
-  // deeply nested document never recurses.
-  std::vector<XmlTree*> pending;
-  pending.swap(children_);
-  while (!pending.empty())
-  {
-    XmlTree* node = pending.back();
-    if (node->children_.empty())
-    {
-      pending.pop_back();
-      delete node;
-    }
-    else
-    {
-      pending.insert(pending.end(), node->children_.begin(), node->children_.end());
-      node->children_.clear();
-    }
-  }
+constexpr std::size_t ELEMENTS_PER_BLOCK = 256;
 }
 
 std::string XmlTree::attribute(const std::string& name) const
@@ -47,13 +31,37 @@ const XmlTree* XmlTree::findChild(const std::string& name) const
 
 XmlTreeParser::XmlTreeParser(bool skipWhitespaceText) : skipWhitespaceText_(skipWhitespaceText) {}
 
-XmlTreeParser::~XmlTreeParser() { delete root_; }
+XmlTreeParser::~XmlTreeParser()
+{
+  for (std::size_t b = 0; b < blocks_.size(); ++b)
+  {
+    XmlTree* elements = reinterpret_cast<XmlTree*>(blocks_[b].get());
+    const std::size_t used = b + 1 == blocks_.size() ? usedInLastBlock_ : ELEMENTS_PER_BLOCK;
+    for (std::size_t i = 0; i < used; ++i)
+      elements[i].~XmlTree();
+  }
+}
+
+XmlTree* XmlTreeParser::newElement_(int line, int column)
+{
+  if (blocks_.empty() || usedInLastBlock_ == ELEMENTS_PER_BLOCK)
+  {
+    // operator new[] of bytes gives storage aligned for any ordinary type.
+    static_assert(alignof(XmlTree) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "elements need a stricter alignment");
+    blocks_.emplace_back(new unsigned char[ELEMENTS_PER_BLOCK * sizeof(XmlTree)]);
+    usedInLastBlock_ = 0;
+  }
+  void* room = blocks_.back().get() + usedInLastBlock_ * sizeof(XmlTree);
+  XmlTree* element = new (room) XmlTree(line, column);
+  ++usedInLastBlock_;
+  return element;
+}
 
 void XmlTreeParser::startElementHandler_(const XML_Char* name, const XML_Char** attributes)
 {
   XML_Parser parser = expatParser();
-  auto node = std::unique_ptr<XmlTree>(new XmlTree(static_cast<int>(XML_GetCurrentLineNumber(parser)),
-                                                   static_cast<int>(XML_GetCurrentColumnNumber(parser))));
+  XmlTree* const node = newElement_(static_cast<int>(XML_GetCurrentLineNumber(parser)),
+                                    static_cast<int>(XML_GetCurrentColumnNumber(parser)));
   std::size_t count = 0;
   while (attributes[2 * count] && attributes[2 * count + 1])
     ++count;
@@ -62,21 +70,18 @@ void XmlTreeParser::startElementHandler_(const XML_Char* name, const XML_Char** 
     node->attributes_.emplace_back(attributes[2 * i], attributes[2 * i + 1]);
   node->name_ = name;
 
-  XmlTree* const raw = node.get();
   if (openElements_.empty())
   {
     // Expat reports a single document element.
-    delete root_;
-    root_ = node.release();
+    root_ = node;
   }
   else
   {
     XmlTree* parent = openElements_.back();
-    parent->children_.push_back(raw);
-    node.release();
-    parent->childrenByName_[raw->name_] = raw;
+    parent->children_.push_back(node);
+    parent->childrenByName_[node->name_] = node;
   }
-  openElements_.push_back(raw);
+  openElements_.push_back(node);
 }
 
 void XmlTreeParser::endElementHandler_(const XML_Char*)

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,8 +37,6 @@ public:
 
   XmlTree(const XmlTree&) = delete;
   XmlTree& operator=(const XmlTree&) = delete;
-  // Frees the whole subtree without recursion: nesting depth costs no stack.
-  ~XmlTree();
 
   const std::string& name() const { return name_; }
   // All character data directly inside the element, pieces between children
@@ -59,12 +58,13 @@ public:
 private:
   friend class XmlTreeParser;
   XmlTree(int line, int column) : line_(line), column_(column) {}
+  ~XmlTree() = default;
 
   int line_;
   int column_;
   std::string name_;
   std::vector<Attribute> attributes_;
-  std::vector<XmlTree*> children_;  // owned
+  std::vector<XmlTree*> children_;  // held by the parser
   std::string text_;
   std::map<std::string, XmlTree*, std::less<>> childrenByName_;  // the last child of each name
 };
@@ -107,9 +107,16 @@ protected:
   int unknownEncodingHandler_(const XML_Char* name, XML_Encoding* info) override;
 
 private:
-  XmlTree* root_ = nullptr;            // owned
+  // A new element, kept with every other one in blocks that live as long as the
+  // parser: one allocation for many elements, and the tree is freed without
+  // recursion, however deeply it nests.
+  XmlTree* newElement_(int line, int column);
+
+  XmlTree* root_ = nullptr;
   std::vector<XmlTree*> openElements_;  // root first, innermost last
   bool skipWhitespaceText_;
+  std::vector<std::unique_ptr<unsigned char[]>> blocks_;  // of ELEMENTS_PER_BLOCK elements' room
+  std::size_t usedInLastBlock_ = 0;
 };
 }
 

@@ -84,6 +84,37 @@ TEST(ManagerLocalTest, RefusedZonesStayWithTheCaller)
   EXPECT_EQ(nullptr, manager.geoFilter("Nowhere"));
 }
 
+TEST(ManagerLocalTest, NamesAreFreedAndTakenAsZonesComeAndGo)
+{
+  UTILS::GeoFilterManagerLocal manager;
+  UTILS::GeoFilter* harbour = zone("Harbour");
+  ASSERT_EQ(0, manager.addFilter(harbour));
+  UTILS::GeoFilter* bay = zone("Bay");
+  ASSERT_EQ(0, manager.addFilter(bay));
+
+  // A replacement frees the old zone's name and takes its own.
+  UTILS::GeoFilter* port = zone("Port");
+  ASSERT_EQ(0, manager.replaceFilter(harbour, port));
+  std::unique_ptr<UTILS::GeoFilter> secondPort(zone("Port"));
+  EXPECT_EQ(1, manager.addFilter(secondPort.get()));
+  UTILS::GeoFilter* newHarbour = zone("Harbour");
+  ASSERT_EQ(0, manager.addFilter(newHarbour));
+
+  // A removed zone's name is free again; the others stay taken.
+  manager.removeFilter(bay);
+  UTILS::GeoFilter* newBay = zone("Bay");
+  ASSERT_EQ(0, manager.addFilter(newBay));
+  std::unique_ptr<UTILS::GeoFilter> secondHarbour(zone("Harbour"));
+  EXPECT_EQ(1, manager.addFilter(secondHarbour.get()));
+  EXPECT_EQ((std::vector<UTILS::GeoFilter*>{port, newHarbour, newBay}), manager.getGeoFilters());
+
+  // Clearing frees every name.
+  manager.clearFilters();
+  for (const char* name : {"Port", "Harbour", "Bay"})
+    EXPECT_EQ(0, manager.addFilter(zone(name))) << name;
+  EXPECT_EQ(3u, manager.getGeoFilters().size());
+}
+
 TEST(ManagerLocalTest, ListenersAreKeptByRegistration)
 {
   UTILS::GeoFilterManagerLocal manager;

@@ -287,6 +287,54 @@ TEST(ZoneReader, ValuesAndLineEnds)
   EXPECT_EQ(0u, zones[1]->getColor());
 }
 
+// A text far larger than the pieces the reader takes from its stream at a time: lines
+// that cross from one piece into the next, a name longer than a piece, line ends of
+// both kinds and a last line without one all read as they would line by line.
+TEST(ZoneReader, LongTextsReadWhole)
+{
+  const std::string longName(150000, 'n');
+  std::string text;
+  constexpr int kZones = 3000;
+  for (int i = 0; i < kZones; ++i)
+  {
+    const std::string end = i % 2 == 0 ? "\n" : "\r\n";
+    const std::string name = i == 1234 ? longName : "Zone " + std::to_string(i);
+    text += "GeoFilter " + std::to_string(i) + " \"" + name + "\" Circle" + end;
+    text += "GeoFilterColor " + std::to_string(i) + " " + std::to_string(1000 + i) + end;
+    text += "GeoFilterBounds " + std::to_string(i) + " 0.5 0.25 " + std::to_string(100 + i);
+    if (i + 1 < kZones)
+      text += end;
+  }
+  ASSERT_GT(text.size(), 300000u);
+
+  korvNotify::CaptureSink sink;
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager manager;
+  std::istringstream in(text);
+  EXPECT_EQ(0, reader.readFromStream(in, manager));
+  EXPECT_TRUE(sink.messages().empty());
+  EXPECT_TRUE(in.eof());
+  EXPECT_TRUE(in.fail());
+  const auto zones = manager.getGeoFilters();
+  ASSERT_EQ(static_cast<std::size_t>(kZones), zones.size());
+  for (int i = 0; i < kZones; ++i)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(i == 1234 ? longName : "Zone " + std::to_string(i), zones[i]->getName());
+    EXPECT_EQ(static_cast<unsigned>(std::strtoul(std::to_string(1000 + i).c_str(), nullptr, 16)),
+              zones[i]->getColor());
+    EXPECT_EQ(100.0 + i, dynamic_cast<const UTILS::GeoFilterCircle&>(*zones[i]).getRadius());
+  }
+
+  // A stream already failed gives no line.
+  std::istringstream failed(text);
+  failed.setstate(std::ios::failbit);
+  ListManager none;
+  reader.readFromStream(failed, none);
+  EXPECT_TRUE(none.getGeoFilters().empty());
+}
+
 // A circle "ok", an invalid two-vertex polygon "bad" and a circle "refused",
 // all three stored disabled.
 const char HAND_OVER[] =

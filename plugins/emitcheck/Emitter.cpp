@@ -17,14 +17,15 @@ FileIOCodes Emitter::Open(std::string path, double begin, double end, std::vecto
   const int referenceYear = PIData::getReferenceYear();
 
   std::string yearText;
+  std::string timeWithYear;
   std::vector<std::string_view> columns;
   int lineNumber = 0;
   while (reader.ReadLine(columns))
   {
     ++lineNumber;
-    const std::string first(columns[0]);
-    if (!first.empty() && first[0] == '#')
+    if (!columns[0].empty() && columns[0][0] == '#')
     {
+      const std::string first(columns[0]);
       if (ExtractOneValue("# COMEX", first, &comexText))
       {
         try
@@ -63,11 +64,13 @@ FileIOCodes Emitter::Open(std::string path, double begin, double end, std::vecto
     auto entry = std::make_unique<EmitterEntry>();
     entry->name = trim(columns[0]);
     entry->onText = trim(columns[1]);
-    if (!ValidateTimePoint(begin, end, entry->onText + yearText, referenceYear, &entry->onTime))
-      messages->push_back("The ON time of " + entry->onText + yearText + OutsideTimeTail(path, lineNumber));
+    timeWithYear.assign(entry->onText).append(yearText);
+    if (!ValidateTimePoint(begin, end, timeWithYear, referenceYear, &entry->onTime))
+      messages->push_back("The ON time of " + timeWithYear + OutsideTimeTail(path, lineNumber));
     entry->offText = trim(columns[2]);
-    if (!ValidateTimePoint(begin, end, entry->offText + yearText, referenceYear, &entry->offTime))
-      messages->push_back("The OFF time of " + entry->offText + yearText + OutsideTimeTail(path, lineNumber));
+    timeWithYear.assign(entry->offText).append(yearText);
+    if (!ValidateTimePoint(begin, end, timeWithYear, referenceYear, &entry->offTime))
+      messages->push_back("The OFF time of " + timeWithYear + OutsideTimeTail(path, lineNumber));
     if (columns.size() == 4)
       entry->comment.assign(columns[3]);
     entries.push_back(std::move(entry));

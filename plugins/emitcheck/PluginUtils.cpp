@@ -152,7 +152,8 @@ bool ValidateTime(const std::string& text, double* time)
 bool ValidateTime(const std::string& text, int referenceYear, double* time)
 {
   double seconds = -1.0;
-  bool parsed = EmitcheckTime::parseCommonForm(text, referenceYear, seconds);
+  bool parsed = EmitcheckTime::parseCommonForm(text, referenceYear, seconds) ||
+                EmitcheckTime::parseClockDateForm(text, referenceYear, seconds);
   if (!parsed)
   {
     try

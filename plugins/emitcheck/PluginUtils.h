@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace PLUGIN_UTILS
@@ -164,7 +165,7 @@ public:
   TimeEntry* GetTimeEntry(std::string key);
 
 private:
-  std::map<std::string, std::unique_ptr<TimeEntry>> entries_;
+  std::unordered_map<std::string, std::unique_ptr<TimeEntry>> entries_;
 };
 
 // Texts already offered, compared byte by byte.

@@ -66,6 +66,67 @@ bool parseCommonForm(std::string_view text, int referenceYear, double& seconds)
   return true;
 }
 
+bool parseClockDateForm(std::string_view text, int referenceYear, double& seconds)
+{
+  static const char* const kMonths[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+  // Days before each month, in a common and in a leap year.
+  static const int kDaysBefore[2][12] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+                                         {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+  static const int kMonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                        {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+  if (referenceYear < 1900)
+    return false;
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  // "HHMM", an optional zone letter, one blank.
+  if (size < 5 || !digit(p[0]) || !digit(p[1]) || !digit(p[2]) || !digit(p[3]))
+    return false;
+  const int hours = twoDigits(p);
+  const int minutes = twoDigits(p + 2);
+  if (hours >= 24 || minutes >= 60)
+    return false;
+  std::size_t i = 4;
+  if (p[i] == 'z' || p[i] == 'Z')
+    ++i;
+  if (i >= size || p[i] != ' ')
+    return false;
+  ++i;
+  // "DDMMMYYYY" and the end.
+  if (i + 9 != size || !digit(p[i]) || !digit(p[i + 1]) || !digit(p[i + 5]) || !digit(p[i + 6]) ||
+      !digit(p[i + 7]) || !digit(p[i + 8]))
+    return false;
+  const int monthDay = twoDigits(p + i);
+  int month = -1;
+  for (int m = 0; m < 12 && month < 0; ++m)
+  {
+    bool same = true;
+    for (int k = 0; k < 3 && same; ++k)
+    {
+      char c = p[i + 2 + k];
+      if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
+      same = c == kMonths[m][k];
+    }
+    if (same)
+      month = m;
+  }
+  if (month < 0)
+    return false;
+  const long long year = twoDigits(p + i + 5) * 100 + twoDigits(p + i + 7);
+  if (year < referenceYear)
+    return false;
+  const int leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0;
+  if (monthDay < 1 || monthDay > kMonthDays[leap][month])
+    return false;
+
+  const long long yearDay = 1 + kDaysBefore[leap][month] + monthDay - 1;
+  const long long yearDays = 365 * (year - referenceYear) + leapYearsThrough(year - 1) - leapYearsThrough(referenceYear - 1);
+  const double days = static_cast<double>(yearDay - 1) + static_cast<double>(yearDays);
+  seconds = 0.0 + 0.0 + 60.0 * (minutes + 60.0 * (hours + 24.0 * days));
+  return true;
+}
+
 bool parsePlainDecimal(std::string_view text, double& degrees)
 {
   const std::size_t size = text.size();

@@ -20,6 +20,17 @@ namespace EmitcheckTime
 // reader.
 bool parseCommonForm(std::string_view text, int referenceYear, double& seconds);
 
+// The quick reading of the form of debrief times: "HHMM[z] DDMMMYYYY" (clock time
+// in hours and minutes, optionally marked 'z' or 'Z', one blank, then day of month,
+// month abbreviation and year run together, as "1230z 01JAN2020"). True and
+// `seconds` set when the text is exactly: two-digit hours below 24, two-digit
+// minutes below 60, an optional 'z' or 'Z', one blank, a two-digit day of the
+// month that the month has in that year, a three-letter month abbreviation in any
+// letter case, a four-digit year not before the reference year (itself 1900 or
+// later). The value is the one UTILS::parseTimeString gives for the same text, bit
+// for bit. False, with `seconds` untouched, for every other text.
+bool parseClockDateForm(std::string_view text, int referenceYear, double& seconds);
+
 // A bearing column that is a plain decimal number: 1 to 15 digits with at most one
 // '.' among them (not first, not last). True and `degrees` set (exactly what strtod
 // gives) for such a text; false otherwise.

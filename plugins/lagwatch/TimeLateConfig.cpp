@@ -70,6 +70,9 @@ int interpretColor(const std::string& text, QColor& color)
 double readDuration(const std::string& text, bool& negative)
 {
   negative = false;
+  // No formatter reads an empty text (a light box without a threshold of its own).
+  if (text.empty())
+    return INVALID_TIME;
   // Built once: its formatters only read.
   static const korvCore::TimeFormatterRegistry registry(false);
   const int year = PIData::getReferenceYear();

@@ -102,6 +102,43 @@ TEST(XmlTree, FailedParseLeavesAPartialTreeThatIsFreed)
   EXPECT_EQ((std::vector<std::string>{"b", "c"}), childNames(*parser.root()->children()[0]));
 }
 
+// Many elements, nested deep and side by side, each with its own name, text and
+// attribute; the sanitizer build checks that every one is freed with the parser.
+TEST(XmlTree, ManyElementsDeepAndWide)
+{
+  constexpr int kDepth = 2000;
+  constexpr int kWide = 3000;
+  std::string document = "<r>";
+  for (int i = 0; i < kDepth; ++i)
+    document += "<d" + std::to_string(i) + " n=\"" + std::to_string(i) + "\">";
+  for (int i = kDepth - 1; i >= 0; --i)
+    document += "</d" + std::to_string(i) + ">";
+  for (int i = 0; i < kWide; ++i)
+    document += "<w>text number " + std::to_string(i) + " long enough to leave the string itself</w>";
+  document += "</r>";
+
+  XML::XmlTreeParser parser;
+  ASSERT_EQ(0, parser.parseString(document));
+  const XML::XmlTree& root = *parser.root();
+  ASSERT_EQ(static_cast<std::size_t>(1 + kWide), root.children().size());
+  const XML::XmlTree* nested = root.children()[0];
+  for (int i = 0; i < kDepth; ++i)
+  {
+    ASSERT_EQ("d" + std::to_string(i), nested->name());
+    ASSERT_EQ(std::to_string(i), nested->attribute("n"));
+    if (i + 1 < kDepth)
+    {
+      ASSERT_EQ(1u, nested->children().size());
+      nested = nested->children()[0];
+    }
+  }
+  EXPECT_TRUE(nested->children().empty());
+  for (int i = 0; i < kWide; ++i)
+    ASSERT_EQ("text number " + std::to_string(i) + " long enough to leave the string itself",
+              root.children()[1 + i]->text());
+  EXPECT_EQ(root.children()[kWide], root.findChild("w"));
+}
+
 TEST(XmlTree, NoRootBeforeTheFirstStartTag)
 {
   XML::XmlTreeParser parser;

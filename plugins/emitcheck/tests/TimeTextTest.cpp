@@ -116,6 +116,68 @@ TEST(TimeText, CommonFormAgreesWithTheGeneralReader)
   }
 }
 
+// The quick reading of debrief times gives exactly what the general reader gives: every
+// hour and minute, every day of every month in common, leap and century years, the
+// zone letter or none, months in any letter case.
+TEST(TimeText, ClockDateFormAgreesWithTheGeneralReader)
+{
+  static const char* const kMonths[12] = {"JAN", "Feb", "mar", "aPR", "MAY", "JUN",
+                                          "Jul", "aug", "SEP", "oct", "NOV", "Dec"};
+  static const int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static const char* const kZones[] = {"z", "Z", ""};
+  int checked = 0;
+  auto check = [&checked](const std::string& text, int reference) {
+    double quick = -1;
+    ASSERT_TRUE(EmitcheckTime::parseClockDateForm(text, reference, quick)) << text;
+    EXPECT_EQ(quick, UTILS::parseTimeString(text, reference, 0.0)) << text << " reference " << reference;
+    ++checked;
+  };
+  char text[64];
+  for (const int year : {1900, 2019, 2020, 2100, 2400})
+  {
+    for (int month = 0; month < 12; ++month)
+    {
+      const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+      const int days = month == 1 && !leap ? 28 : kMonthDays[month];
+      for (int day = 1; day <= days; ++day)
+      {
+        const int minute = (day * 7 + month) % 60;
+        const int hour = (day + month * 5) % 24;
+        std::snprintf(text, sizeof(text), "%02d%02d%s %02d%s%04d", hour, minute, kZones[day % 3], day, kMonths[month],
+                      year);
+        check(text, year == 1900 ? 1900 : 2000 - day % 3 * 50);
+      }
+    }
+  }
+  for (int hour = 0; hour < 24; ++hour)
+  {
+    for (int minute = 0; minute < 60; ++minute)
+    {
+      std::snprintf(text, sizeof(text), "%02d%02dz 31DEC2031", hour, minute);
+      check(text, 2030);
+    }
+  }
+  EXPECT_GT(checked, 3000);
+}
+
+TEST(TimeText, OtherClockDateTextsGoToTheGeneralReader)
+{
+  const char* const others[] = {
+      "",  "1230z",  "1230z 01JAN20",  "2400z 01JAN2020",  "1260z 01JAN2020",  "123z 01JAN2020",
+      "12:30z 01JAN2020",  "1230z  01JAN2020",  "1230x 01JAN2020",  "1230z 1JAN2020",  "1230z 00JAN2020",
+      "1230z 29FEB2021",  "1230z 31APR2020",  "1230z 01JUNE2020",  "1230z 01XYZ2020",  "1230z 01JAN2019",
+      "1230z 01JAN2020 ",  " 1230z 01JAN2020",  "1230zz 01JAN2020",  "1230z 01-JAN-2020",
+  };
+  for (const char* text : others)
+  {
+    double seconds = 12345;
+    EXPECT_FALSE(EmitcheckTime::parseClockDateForm(text, 2020, seconds)) << text;
+    EXPECT_EQ(seconds, 12345) << text;
+  }
+  double seconds = 0;
+  EXPECT_FALSE(EmitcheckTime::parseClockDateForm("1230z 01JAN2020", 1899, seconds));
+}
+
 TEST(TimeText, OtherTextsGoToTheGeneralReader)
 {
   const char* const others[] = {

@@ -4,6 +4,9 @@
 // reader at 50 % or more of the reference's bytes per second (scripts/bench.sh prints the
 // ratio).
 //
+// BM_ExpatOnly hands the same file to expat, in the pieces the XML reader hands it, with no
+// handler at all: what expat's own parsing costs, a floor under any reading through it.
+//
 //   scripts/bench.sh lagwatch
 
 #include <stdlib.h>
@@ -13,8 +16,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
 #include "framework/binding/PIBase.h"
 #include "plugins/lagwatch/TimeLateConfig.h"
@@ -96,6 +101,33 @@ void BM_GetlineReference(benchmark::State& state)
 }
 BENCHMARK(BM_GetlineReference)->Unit(benchmark::kMillisecond);
 
+void BM_ExpatOnly(benchmark::State& state)
+{
+  const TlmlFile& f = file();
+  std::vector<char> piece(8192);
+  for (auto _ : state)
+  {
+    std::ifstream in(f.path(), std::ios::binary);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    bool ok = true;
+    do
+    {
+      in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+      const std::streamsize got = in.gcount();
+      ok = XML_Parse(parser, piece.data(), static_cast<int>(got), got < static_cast<std::streamsize>(piece.size())) !=
+           XML_STATUS_ERROR;
+    } while (ok && in);
+    XML_ParserFree(parser);
+    if (!ok)
+    {
+      state.SkipWithError("expat refused the file");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes()));
+}
+BENCHMARK(BM_ExpatOnly)->Unit(benchmark::kMillisecond);
+
 void BM_TlmlRead(benchmark::State& state)
 {
   const TlmlFile& f = file();
@@ -130,6 +162,7 @@ BENCHMARK(BM_TlmlRead)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
   benchmark::AddCustomContext("target BM_TlmlRead", "BM_GetlineReference 0.5");
+  benchmark::AddCustomContext("target BM_ExpatOnly", "BM_GetlineReference");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
