@@ -26,13 +26,6 @@ void notify(const std::string& text, PICommon::NotifySeverity severity)
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// The text of the named child; empty when there is none.
-std::string childText(const XML::XmlTree* element, const char* name)
-{
-  const XML::XmlTree* child = element->findChild(name);
-  return child != nullptr ? child->text() : std::string();
-}
-
 // A stretch factor as strtol reads it in base 0 (decimal, 0x hexadecimal, 0
 // octal; no digits give 0), kept within int.
 int readStretch(const std::string& text)

@@ -233,7 +233,9 @@ TEST_F(PUGeoFilterFrameTest, DraggingOnEmptyGroundDrawsACircle)
   ASSERT_TRUE(frame->drawing());
   EXPECT_EQ(1, mouseGrabs());
   EXPECT_EQ(STATE_ENGAGED, frame->drawButton()->getState());
-  for (const auto& row : readDrags())
+  const auto drags = readDrags();
+  ASSERT_FALSE(drags.empty()) << "circle_drags.csv not found: set KORV_GEOFILTER_TESTDATA (ctest does)";
+  for (const auto& row : drags)
   {
     const double pressLat = rad(row[0]);
     const double pressLon = rad(row[1]);
