@@ -2,8 +2,10 @@
 #define KORV_REMOTEAPILIBRARY_RAWREPLY_H
 
 // A reply written by its command's body straight in its wire form, for the
-// replies that carry points by the hundred thousand: building a message per
-// point and serializing them costs several times the host's own read.
+// replies that carry points by the hundred thousand (building a message per
+// point and serializing them costs several times the host's own read) and for
+// the one-field replies of plain getters (building and serializing the reply
+// message costs more than the host call).
 //
 // The byte form of MessageProcessor::execute opens one around the command it
 // runs; a body that finds it open (RawReply::open()) may write the whole
