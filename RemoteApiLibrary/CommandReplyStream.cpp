@@ -3,6 +3,7 @@
 #include <zmq.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -247,6 +248,13 @@ CommandReplyClient::CommandReplyClient(zmq::context_t& context, const std::strin
   responseSocket_ = factory.create();
   if (!responseSocket_)
     return;
+  try {
+    // A read that waits for a response returns as soon as one arrives, and after
+    // one retry interval at the latest.
+    responseSocket_->set(zmq::sockopt::rcvtimeo, static_cast<int>(RETRY_INTERVAL.count()));
+  } catch (const zmq::error_t&) {
+    return;
+  }
   valid_ = negotiate_(NEGOTIATION_TIMEOUT_MS) == CONNECTION_OK;
 }
 
@@ -336,11 +344,16 @@ ConnectionState CommandReplyClient::sendMessage(std::uint16_t& sequence, const s
   }
 }
 
-CommandReplyClient::Frame CommandReplyClient::receive_(std::uint16_t& sequence, std::vector<unsigned char>& payload)
+CommandReplyClient::Frame CommandReplyClient::receive_(std::uint16_t& sequence, std::vector<unsigned char>& payload,
+                                                      bool wait)
 {
   zmq::message_t frame;
-  if (!responseSocket_->recv(frame, zmq::recv_flags::dontwait))
-    return Frame::NONE;
+  if (zmq_msg_recv(frame.handle(), responseSocket_->handle(), wait ? 0 : ZMQ_DONTWAIT) < 0) {
+    // Nothing within the wait; a signal only ends the wait early.
+    if (zmq_errno() == EAGAIN || zmq_errno() == EINTR)
+      return Frame::NONE;
+    throw zmq::error_t();
+  }
   if (frame.more()) {  // not a frame of this protocol: dropped whole
     drainParts(*responseSocket_, frame);
     return Frame::DROPPED;
@@ -373,14 +386,15 @@ ConnectionState CommandReplyClient::getResponse(std::uint16_t sequence, std::vec
     heldPayload_.clear();
   }
   // The time-out runs from the first read that finds nothing: a response that
-  // is already there costs no reading of the clock.
+  // is already there costs no reading of the clock. From then on each read
+  // waits in ZeroMQ for the next frame, for one retry interval at most.
   std::optional<korvCore::CountDown> countDown;
   // Frames are read into `payload` (its buffer reused); it is emptied again on
   // every way out but the answer.
   try {
     std::uint16_t received = 0;
     for (;;) {
-      switch (receive_(received, payload)) {
+      switch (receive_(received, payload, countDown.has_value())) {
       case Frame::NONE:
         if (!countDown)
           countDown.emplace(timeoutMs);
@@ -388,7 +402,6 @@ ConnectionState CommandReplyClient::getResponse(std::uint16_t sequence, std::vec
           payload.clear();
           return CONNECTION_BLOCKED;
         }
-        waitForRetry(*responseSocket_, ZMQ_POLLIN);
         break;
       case Frame::HEARTBEAT:
       case Frame::DROPPED:
@@ -431,7 +444,7 @@ ConnectionState CommandReplyClient::flushResponse(std::uint16_t sequence)
     std::uint16_t received = 0;
     std::vector<unsigned char> bytes;
     for (;;) {
-      switch (receive_(received, bytes)) {
+      switch (receive_(received, bytes, false)) {
       case Frame::NONE:
         return CONNECTION_BLOCKED;
       case Frame::HEARTBEAT:

@@ -159,9 +159,10 @@ public:
 private:
   enum class Frame { NONE, HEARTBEAT, SHORT, FRAME, DROPPED };
   ConnectionState negotiate_(unsigned int timeoutMs);
-  // One non-blocking receive from the response socket; a multi-part message is
-  // read whole and dropped.
-  Frame receive_(std::uint16_t& sequence, std::vector<unsigned char>& payload);
+  // One receive from the response socket, without waiting or (`wait`) waiting up
+  // to one retry interval for a frame; a multi-part message is read whole and
+  // dropped.
+  Frame receive_(std::uint16_t& sequence, std::vector<unsigned char>& payload, bool wait);
   ConnectionState fail_();
 
   std::string address_;

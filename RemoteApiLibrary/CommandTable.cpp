@@ -3,13 +3,16 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
+#include <google/protobuf/wire_format_lite.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "RemoteApiLibrary/IdMaps.h"
+#include "RemoteApiLibrary/RawReply.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 
 namespace RemoteApiLibrary {
@@ -177,6 +180,10 @@ struct CommandTableInfo {
   std::vector<const ValuePlan*> plans;              // per row: of a message argument, else null
   std::vector<std::vector<ResolvedStep>> steps;     // per row, per step
   std::map<int, std::size_t> rowOfNumber;           // claimed field number -> first row claiming it
+  // The reply parts from the Response down to the (sub-)package Response, as
+  // the field numbers that hold each; empty when replies are not written raw.
+  std::vector<int> replyPath;
+  const gp::Descriptor* replyType = nullptr;  // the (sub-)package Response
 };
 
 CommandTable::CommandTable(const char* processorName, CommandOf command, ReplyOf reply,
@@ -199,6 +206,30 @@ CommandTable::CommandTable(const char* processorName, CommandOf command, ReplyOf
   info.claimedNames.assign(size, std::string());
   info.plans.assign(size, nullptr);
   info.steps.assign(size, {});
+
+  // Where the reply part sits: each part down from the Response holds the next
+  // as its only field. A path that is not so (or whose parts would not be
+  // complete) keeps every reply a message.
+  {
+    RemoteApi::Response probe;
+    const gp::Message* part = reply_ != nullptr ? reply_(probe) : nullptr;
+    const gp::Message* at = &probe;
+    std::vector<const gp::FieldDescriptor*> fields;
+    while (at != part && part != nullptr) {
+      fields.clear();
+      at->GetReflection()->ListFields(*at, &fields);
+      if (fields.size() != 1 || fields[0]->is_repeated() || fields[0]->cpp_type() != gp::FieldDescriptor::CPPTYPE_MESSAGE) {
+        info.replyPath.clear();
+        break;
+      }
+      info.replyPath.push_back(fields[0]->number());
+      at = &at->GetReflection()->GetMessage(*at, fields[0]);
+    }
+    if (part != nullptr && at == part && probe.IsInitialized())
+      info.replyType = part->GetDescriptor();
+    else
+      info.replyPath.clear();
+  }
 
   // Which field each row claims: each field set alone in a fresh command.
   for (int f = 0; f < info.type->field_count(); ++f) {
@@ -406,6 +437,102 @@ bool Call::entity(std::uint64_t clientId, std::uint64_t& hostId, RemoteApi::Retu
 bool Call::entity(std::uint64_t clientId, std::uint64_t& hostId, const char* text)
 {
   return entity(clientId, hostId, RemoteApi::RETURN_INVALID_ARGUMENTS, text);
+}
+
+namespace {
+
+using WFL = gp::internal::WireFormatLite;
+
+// A scalar field's tag and value in their wire form, at `at`; the bytes written.
+// The value arrives as the setter took it; it is written as the field's type
+// holds it, as the reply message would serialize it.
+template <class V>
+std::size_t writeScalar(const gp::FieldDescriptor* field, V value, unsigned char* at)
+{
+  const int n = field->number();
+  unsigned char* end = at;
+  switch (field->type()) {
+  case gp::FieldDescriptor::TYPE_DOUBLE: end = WFL::WriteDoubleToArray(n, static_cast<double>(value), at); break;
+  case gp::FieldDescriptor::TYPE_FLOAT: end = WFL::WriteFloatToArray(n, static_cast<float>(value), at); break;
+  case gp::FieldDescriptor::TYPE_INT64: end = WFL::WriteInt64ToArray(n, static_cast<std::int64_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_UINT64: end = WFL::WriteUInt64ToArray(n, static_cast<std::uint64_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_INT32: end = WFL::WriteInt32ToArray(n, static_cast<std::int32_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_FIXED64: end = WFL::WriteFixed64ToArray(n, static_cast<std::uint64_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_FIXED32: end = WFL::WriteFixed32ToArray(n, static_cast<std::uint32_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_BOOL: end = WFL::WriteBoolToArray(n, static_cast<bool>(value), at); break;
+  case gp::FieldDescriptor::TYPE_UINT32: end = WFL::WriteUInt32ToArray(n, static_cast<std::uint32_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_SFIXED32: end = WFL::WriteSFixed32ToArray(n, static_cast<std::int32_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_SFIXED64: end = WFL::WriteSFixed64ToArray(n, static_cast<std::int64_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_SINT32: end = WFL::WriteSInt32ToArray(n, static_cast<std::int32_t>(value), at); break;
+  case gp::FieldDescriptor::TYPE_SINT64: end = WFL::WriteSInt64ToArray(n, static_cast<std::int64_t>(value), at); break;
+  default: break;  // not a number: not written raw
+  }
+  return static_cast<std::size_t>(end - at);
+}
+
+// The most bytes of one scalar field: a tag of up to 5 and a value of up to 10.
+constexpr std::size_t MAX_SCALAR_BYTES = 15;
+
+}  // namespace
+
+namespace detail {
+
+const gp::FieldDescriptor* soleScalarField(const gp::Message& probe)
+{
+  std::vector<const gp::FieldDescriptor*> fields;
+  probe.GetReflection()->ListFields(probe, &fields);
+  if (fields.size() != 1 || fields[0]->is_repeated() || !probe.IsInitialized())
+    return nullptr;
+  unsigned char bytes[MAX_SCALAR_BYTES];
+  return writeScalar(fields[0], 0, bytes) > 0 ? fields[0] : nullptr;
+}
+
+}  // namespace detail
+
+bool Call::writeRaw_(const unsigned char* scalar, std::size_t size)
+{
+  const std::vector<int>& path = table_.info_->replyPath;
+  // Each part's length, from the innermost out.
+  std::size_t lengths[4];
+  if (path.size() > sizeof(lengths) / sizeof(lengths[0]))
+    return false;
+  std::size_t length = size;
+  for (std::size_t d = path.size(); d-- > 0;) {
+    lengths[d] = length;
+    length += WFL::TagSize(path[d], WFL::TYPE_MESSAGE) + WFL::UInt32Size(static_cast<std::uint32_t>(length));
+  }
+  unsigned char bytes[sizeof(lengths) / sizeof(lengths[0]) * 10 + MAX_SCALAR_BYTES];
+  unsigned char* at = bytes;
+  for (std::size_t d = 0; d < path.size(); ++d) {
+    at = WFL::WriteTagToArray(path[d], WFL::WIRETYPE_LENGTH_DELIMITED, at);
+    at = gp::io::CodedOutputStream::WriteVarint32ToArray(static_cast<std::uint32_t>(lengths[d]), at);
+  }
+  std::memcpy(at, scalar, size);
+  at += size;
+  RawReply& raw = *RawReply::open();
+  raw.start(static_cast<std::size_t>(at - bytes));
+  raw.append(bytes, static_cast<std::size_t>(at - bytes));
+  return true;
+}
+
+bool Call::answerRaw(const gp::FieldDescriptor* field, std::int64_t value) { return answerRaw_(field, value); }
+bool Call::answerRaw(const gp::FieldDescriptor* field, std::uint64_t value) { return answerRaw_(field, value); }
+bool Call::answerRaw(const gp::FieldDescriptor* field, double value) { return answerRaw_(field, value); }
+bool Call::answerRaw(const gp::FieldDescriptor* field, float value) { return answerRaw_(field, value); }
+bool Call::answerRaw(const gp::FieldDescriptor* field, bool value) { return answerRaw_(field, value); }
+
+template <class V>
+bool Call::answerRaw_(const gp::FieldDescriptor* field, V value)
+{
+  // Only for the byte form of execute running this command, before its reply
+  // is begun, and for a field of the table's reply part.
+  const RawReply* raw = RawReply::open();
+  if (raw == nullptr || raw->written() || !raw->serves(&response_) || reply_ != nullptr || field == nullptr ||
+      table_.info_->replyType == nullptr || field->containing_type() != table_.info_->replyType)
+    return false;
+  unsigned char scalar[MAX_SCALAR_BYTES];
+  const std::size_t size = writeScalar(field, value, scalar);
+  return size > 0 && writeRaw_(scalar, size);
 }
 
 void Call::setEnum(gp::Message& part, int fieldNumber, int value)

@@ -54,6 +54,7 @@
 
 namespace google {
 namespace protobuf {
+class FieldDescriptor;
 class Message;
 }  // namespace protobuf
 }  // namespace google
@@ -249,8 +250,26 @@ public:
   // travels as it is (kept with the part's unknown fields), as the host gave it.
   static void setEnum(google::protobuf::Message& part, int fieldNumber, int value);
 
+  // A reply of one scalar field of the (sub-)package Response (`field`, of
+  // the reply part's type) written straight in its wire form into the raw reply
+  // of the byte form of execute: the bytes the reply message would serialize
+  // to, without building and serializing it. False when it was not written (no
+  // raw reply open, a reply already begun, no such field): the caller then fills
+  // the reply message as usual.
+  bool answerRaw(const google::protobuf::FieldDescriptor* field, std::int64_t value);
+  bool answerRaw(const google::protobuf::FieldDescriptor* field, std::uint64_t value);
+  bool answerRaw(const google::protobuf::FieldDescriptor* field, double value);
+  bool answerRaw(const google::protobuf::FieldDescriptor* field, float value);
+  bool answerRaw(const google::protobuf::FieldDescriptor* field, bool value);
+
 private:
   friend class CommandTable;
+
+  template <class V>
+  bool answerRaw_(const google::protobuf::FieldDescriptor* field, V value);
+  // The reply with `scalar` (one field's tag and value) as its only content,
+  // wrapped in the reply parts down to the table's (sub-)package Response.
+  bool writeRaw_(const unsigned char* scalar, std::size_t size);
 
   template <class T>
   static bool negative(T value)
@@ -345,10 +364,40 @@ template <class A, class List>
 bool flatListIsClean(const A& argument, const List& list);
 
 namespace detail {
+// The field of message `probe` that is set, when it is the only one and the
+// message is complete; null otherwise.
+const google::protobuf::FieldDescriptor* soleScalarField(const google::protobuf::Message& probe);
+
+// The scalar field a setter such as &Scenario::Response::set_referenceyear
+// writes; null when it is not one the raw reply can carry. Found once.
+template <auto Set>
+const google::protobuf::FieldDescriptor* setterField()
+{
+  using M = MemberOf<decltype(Set)>;
+  static const google::protobuf::FieldDescriptor* const field = [] {
+    typename M::Class probe;
+    (probe.*Set)(std::decay_t<typename M::Argument>{});  // a set field is present even at its default
+    return soleScalarField(probe);
+  }();
+  return field;
+}
+
 template <auto Set, class V>
 void store(Call& call, V&& value)
 {
   using M = MemberOf<decltype(Set)>;
+  if constexpr (!M::accessor) {
+    using A = std::decay_t<typename M::Argument>;
+    if constexpr (std::is_arithmetic<A>::value) {
+      // A plain getter's reply holds this one field: written in its wire form.
+      using Raw = std::conditional_t<
+          std::is_same<A, bool>::value || std::is_floating_point<A>::value, A,
+          std::conditional_t<std::is_signed<A>::value, std::int64_t, std::uint64_t>>;
+      if (const google::protobuf::FieldDescriptor* field = setterField<Set>())
+        if (call.answerRaw(field, static_cast<Raw>(static_cast<A>(value))))
+          return;
+    }
+  }
   auto& reply = call.reply<typename M::Class>();
   if constexpr (M::accessor) {
     *(reply.*Set)() = std::forward<V>(value);

@@ -51,8 +51,7 @@ PackageProcessors PackageProcessors::standard()
 MessageProcessor::MessageProcessor() : MessageProcessor(PackageProcessors::standard()) {}
 
 MessageProcessor::MessageProcessor(PackageProcessors packages)
-    : okResponse_(std::make_unique<RemoteApi::Response>()),
-      command_(std::make_unique<RemoteApi::Command>()),
+    : command_(std::make_unique<RemoteApi::Command>()),
       response_(std::make_unique<RemoteApi::Response>()),
       observer_(std::make_shared<NullCommandObserver>()),
       arenaBlock_(ARENA_FIRST_BLOCK)
@@ -64,7 +63,9 @@ MessageProcessor::MessageProcessor(PackageProcessors packages)
   configuration_ = configuration.get();
   configuration_->setCommandObserver(observer_);
   processors_.push_back(std::move(configuration));
-  okResponse_->mutable_response()->set_returncode(RemoteApi::RETURN_OK);
+  RemoteApi::Response ok;
+  ok.mutable_response()->set_returncode(RemoteApi::RETURN_OK);
+  serialize_(ok, ok.ByteSizeLong(), okReply_);
 }
 
 MessageProcessor::~MessageProcessor()
@@ -137,7 +138,7 @@ void MessageProcessor::run_(const unsigned char* in, std::size_t size, RemoteApi
 {
   // `out` keeps its old bytes until the reply is written over them (a body that
   // writes the reply itself starts it over).
-  RawReply raw(out);  // a body may write its reply straight into `out`
+  RawReply raw(out, &response);  // a body may write its reply straight into `out`
   bool handled = false;
   if (size == 0) {
     MessageProcessorInterface::setErrorCode(response, RemoteApi::RETURN_INVALID_MESSAGE, MESSAGE_EMPTY);
@@ -166,8 +167,8 @@ void MessageProcessor::run_(const unsigned char* in, std::size_t size, RemoteApi
     }
     replySize = response.ByteSizeLong();
   } else if (handled && replySize == 0) {
-    response.CopyFrom(*okResponse_);
-    replySize = response.ByteSizeLong();
+    out.assign(okReply_.begin(), okReply_.end());  // the same bytes every time
+    return;
   }
   serialize_(response, replySize, out);
 }

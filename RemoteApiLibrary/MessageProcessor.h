@@ -128,7 +128,7 @@ private:
   int timeoutInSeconds_ = 300;
   std::vector<std::unique_ptr<MessageProcessorInterface>> processors_;
   ConfigurationProcessor* configuration_ = nullptr;
-  std::unique_ptr<RemoteApi::Response> okResponse_;
+  std::vector<unsigned char> okReply_;  // the serialized bare RETURN_OK, the reply of a command that sets none
   std::unique_ptr<RemoteApi::Command> command_;    // for small commands
   std::unique_ptr<RemoteApi::Response> response_;  // their replies
   bool running_ = false;  // a command runs (one a body runs meanwhile gets messages of its own)

@@ -221,11 +221,20 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
 
   bool refusalReported = false;
   UTILS::ConnectionState result = UTILS::CONNECTION_BLOCKED;
+  // The clock is read before the first frame, then once CLOCK_FRAMES frames or
+  // CLOCK_BYTES payload bytes have been read since the last reading.
+  unsigned int framesUnclocked = CLOCK_FRAMES;
+  std::size_t bytesUnclocked = 0;
   for (;;) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      result = UTILS::CONNECTION_BLOCKED;
-      break;
+    if (framesUnclocked >= CLOCK_FRAMES || bytesUnclocked >= CLOCK_BYTES) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        result = UTILS::CONNECTION_BLOCKED;
+        break;
+      }
+      framesUnclocked = 0;
+      bytesUnclocked = 0;
     }
+    ++framesUnclocked;
     std::uint16_t sequence = 0;
     bool hasSequence = false;
     const unsigned char* payload = nullptr;
@@ -248,6 +257,7 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
     }
     if (result != UTILS::CONNECTION_OK)
       break;
+    bytesUnclocked += size;
     lastReceiveTime_ = now;
     ++frames;
     countMissed_(status, sequence);

@@ -95,6 +95,12 @@ public:
   // response. A burst that cannot be sent whole is held, and the next poll sends
   // it before it reads a command.
   static constexpr std::size_t RESPONSE_BURST = 64;
+  // A poll reads the clock for its deadline before its first frame and then
+  // after this many frames or payload bytes, whichever comes first: small
+  // commands do not pay a clock reading each, and a poll still stops soon
+  // after its deadline when commands are large.
+  static constexpr unsigned int CLOCK_FRAMES = 16;
+  static constexpr std::size_t CLOCK_BYTES = 64u * 1024u;
 
   Server(zmq::context_t& context, const std::string& address, unsigned short commandPort,
          unsigned short responsePort, const PackageProcessorFactory& packages = {});
@@ -106,8 +112,8 @@ public:
   unsigned short commandPort() const;
   unsigned short responsePort() const;
 
-  // One poll. Reading stops before a command once the deadline has passed (the
-  // rest wait for the next poll). Answers the number of frames read (commands and
+  // One poll. Reading stops before a command once the deadline is seen to have
+  // passed (the rest wait for the next poll). Answers the number of frames read (commands and
   // refused frames; heartbeats are not counted).
   unsigned int processMessages(ServerStatus& status,
                        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());

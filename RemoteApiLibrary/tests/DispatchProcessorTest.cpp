@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "RemoteApiLibrary/CommandTable.h"
@@ -246,6 +250,120 @@ TEST(MessageProcessorNestingTest, ACommandRunWhileAnotherRunsHasMessagesOfItsOwn
     ASSERT_FALSE(body.names.empty());
     EXPECT_EQ(name, body.names.back());
   }
+}
+
+// Getters whose answers the tests choose, one of each field type of the
+// scenario reply that plain getters fill.
+namespace raw {
+unsigned int year = 0;
+int signedYear = 0;
+bool flag = false;
+double time = 0.0;
+std::uint64_t id = 0;
+unsigned int getYear() { return year; }
+int getSignedYear() { return signedYear; }
+bool getFlag() { return flag; }
+double getTime() { return time; }
+std::uint64_t getId() { return id; }
+
+namespace SC = RemoteApi::PIData::Scenario;
+using RemoteApiLibrary::answer;
+using RemoteApiLibrary::claim;
+constexpr RemoteApiLibrary::CommandRow ROWS[] = {
+    {"Year", claim<&SC::Command::has_getreferenceyear>, {}, answer<getYear, &SC::Response::set_referenceyear>},
+    {"SignedYear", claim<&SC::Command::has_clockgetstep>, {}, answer<getSignedYear, &SC::Response::set_referenceyear>},
+    {"Flag", claim<&SC::Command::has_isscenarioinitialized>, {}, answer<getFlag, &SC::Response::set_isscenarioinitialized>},
+    {"Time", claim<&SC::Command::has_gettime>, {}, answer<getTime, &SC::Response::set_time>},
+    {"Id", claim<&SC::Command::has_clockgetbegin>, {}, answer<getId, &SC::Response::set_uniqueid>},
+};
+
+const RemoteApiLibrary::CommandTable& table()
+{
+  static const RemoteApiLibrary::CommandTable table(
+      "RawGetters",
+      [](const RemoteApi::Command& c) -> const google::protobuf::Message* {
+        return c.pidata().has_scenario() ? &c.pidata().scenario() : nullptr;
+      },
+      [](RemoteApi::Response& r) -> google::protobuf::Message* { return r.mutable_pidata()->mutable_scenario(); },
+      SC::Command::default_instance(), ROWS, RemoteApiLibrary::firstClaimed<ROWS>);
+  return table;
+}
+
+RemoteApiLibrary::PackageProcessors packages()
+{
+  RemoteApiLibrary::PackageProcessors packages;
+  packages.data = std::make_unique<RemoteApiLibrary::CommandTableProcessor>(table());
+  return packages;
+}
+}  // namespace raw
+
+TEST(MessageProcessorRawReplyTest, AGetterAnswersTheBytesItsReplyMessageSerializesTo)
+{
+  MessageProcessor processor(raw::packages());
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::function<void(RemoteApi::PIData::Scenario::Command&)> ask;
+  };
+  using SC = RemoteApi::PIData::Scenario::Command;
+  const Case cases[] = {
+      {"year", [] { raw::year = 2024; }, [](SC& c) { c.set_getreferenceyear(true); }},
+      {"year 0 (present all the same)", [] { raw::year = 0; }, [](SC& c) { c.set_getreferenceyear(true); }},
+      {"largest year", [] { raw::year = 0xFFFFFFFFu; }, [](SC& c) { c.set_getreferenceyear(true); }},
+      {"a negative host value", [] { raw::signedYear = -1; }, [](SC& c) { c.set_clockgetstep(true); }},
+      {"true", [] { raw::flag = true; }, [](SC& c) { c.set_isscenarioinitialized(true); }},
+      {"false", [] { raw::flag = false; }, [](SC& c) { c.set_isscenarioinitialized(true); }},
+      {"time", [] { raw::time = -1234.5; }, [](SC& c) { c.set_gettime(true); }},
+      {"NaN", [] { raw::time = std::nan(""); }, [](SC& c) { c.set_gettime(true); }},
+      {"id", [] { raw::id = 0xFEDCBA9876543210ull; }, [](SC& c) { c.set_clockgetbegin(true); }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    RemoteApi::Command command;
+    c.ask(*command.mutable_pidata()->mutable_scenario());
+    RemoteApi::Response message;
+    ASSERT_EQ(0, processor.execute(command, message, 0, 0.0)) << c.what;
+    ASSERT_TRUE(message.pidata().has_scenario()) << c.what;
+    Bytes out{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    processor.execute(encode(command), out, 0, 0.0);
+    EXPECT_EQ(message.SerializeAsString(), std::string(out.begin(), out.end())) << c.what;
+  }
+}
+
+// While a command runs in the byte form, a body runs a getter through the
+// message form: the getter's answer goes into the message it was given, and the
+// running command's own reply stays its own.
+class GetterRunningProcessor : public RemoteApiLibrary::MessageProcessorInterface {
+public:
+  int execute(const RemoteApi::Command& command, RemoteApi::Response& response, RemoteApiLibrary::IdMaps& ids) override
+  {
+    if (!command.has_pidata() || !command.pidata().has_platform())
+      return 1;
+    RemoteApi::Command getter;
+    getter.mutable_pidata()->mutable_scenario()->set_getreferenceyear(true);
+    EXPECT_EQ(0, raw::table().execute(getter, inner, ids));
+    response.mutable_pidata()->mutable_platform()->set_uniqueid(7);
+    return 0;
+  }
+  RemoteApi::Response inner;
+};
+
+TEST(MessageProcessorRawReplyTest, AGetterRunInTheMessageFormMeanwhileAnswersInItsMessage)
+{
+  auto body = std::make_unique<GetterRunningProcessor>();
+  GetterRunningProcessor& running = *body;
+  RemoteApiLibrary::PackageProcessors packages;
+  packages.data = std::move(body);
+  MessageProcessor processor(std::move(packages));
+  raw::year = 1999;
+  RemoteApi::Command outer;
+  outer.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name("p");
+  Bytes out;
+  processor.execute(encode(outer), out, 0, 0.0);
+  RemoteApi::Response expected;
+  expected.mutable_pidata()->mutable_platform()->set_uniqueid(7);
+  EXPECT_EQ(expected.SerializeAsString(), std::string(out.begin(), out.end()));
+  EXPECT_EQ(1999u, running.inner.pidata().scenario().referenceyear());
 }
 
 TEST(PIDataProcessorTest, EachTableIsOfferedTheCommandsOfItsOwnPart)

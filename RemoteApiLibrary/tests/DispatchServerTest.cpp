@@ -6,10 +6,12 @@
 #include <zmq.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <thread>
 
+#include "RemoteApiLibrary/MessageProcessorInterface.h"
 #include "RemoteApiLibrary/RemoteApiLibrary.h"
 #include "RemoteApiLibrary/tests/DispatchTestSupport.h"
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
@@ -275,6 +277,47 @@ TEST_F(ServerTest, APassStopsReadingAtItsDeadline)
   Bytes reply;
   EXPECT_FALSE(RemoteApiTest::receiveRaw(pull_, reply, 50));
   ASSERT_TRUE(pumpUntil([&] { return RemoteApiTest::receiveRaw(pull_, reply, 0); }));
+}
+
+// Commands that take a while each.
+class SlowProcessor : public RemoteApiLibrary::MessageProcessorInterface {
+public:
+  int execute(const RemoteApi::Command&, RemoteApi::Response&, RemoteApiLibrary::IdMaps&) override
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+  }
+};
+
+TEST(ServerDeadlineTest, APassThatRunsPastItsDeadlineStopsWithinAFewFrames)
+{
+  korvNotify::CaptureSink quiet;
+  zmq::context_t context;
+  Server server(context, "127.0.0.1", 0, 0, [] {
+    RemoteApiLibrary::PackageProcessors packages;
+    packages.data = std::make_unique<SlowProcessor>();
+    return packages;
+  });
+  ASSERT_TRUE(server.isValid());
+  zmq::socket_t push = RemoteApiTest::connectLoopback(context, zmq::socket_type::push, server.commandPort());
+  zmq::socket_t pull = RemoteApiTest::connectLoopback(context, zmq::socket_type::pull, server.responsePort());
+  const unsigned int frames = 3 * Server::CLOCK_FRAMES;
+  RemoteApi::Command command;
+  command.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name("p");
+  for (unsigned int n = 0; n < frames; ++n)
+    RemoteApiTest::sendRaw(push, RemoteApiTest::frame(static_cast<std::uint16_t>(n), RemoteApiTest::encode(command)));
+  // Each pass may start (its deadline is ahead), and then stops once it sees the deadline passed.
+  ServerStatus status;
+  unsigned int read = 0;
+  unsigned int passes = 0;
+  EXPECT_TRUE(RemoteApiTest::waitFor([&] {
+    const unsigned int now = server.processMessages(status, std::chrono::steady_clock::now() + std::chrono::microseconds(100));
+    EXPECT_LE(now, Server::CLOCK_FRAMES);
+    read += now;
+    passes += now > 0;
+    return read >= frames;
+  }));
+  EXPECT_GE(passes, 3u);
 }
 
 TEST(RateCalculatorTest, TheWindowAdaptsToAboutOneSecond)

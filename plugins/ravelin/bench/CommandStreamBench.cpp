@@ -5,11 +5,19 @@
 // thread of its own. A client-library session streams commands of about 100 B, 1 KiB
 // and 16 KiB with up to 1,000 in flight; each command goes to a bench processor
 // (installed through the sessions' package-processor hook) that makes one host call
-// which stores nothing. Counted: answered commands.
+// which stores nothing. A send the client's socket refuses for now (its queue is
+// full) is sent again once the oldest answer is in, as a streaming client does:
+// every command of a batch is sent and answered. Counted: answered commands.
 //
-// RawFrames_<size>: the same frames through a bare ZeroMQ PUSH -> PULL pair on
-// loopback (goals: the plug-in answers 100-byte commands at 0.6 of the raw rate,
-// 1 KiB at 0.75 and 16 KiB at 0.5).
+// RawRoundTrips_<size>: the same exchange on bare ZeroMQ, the reference: the same
+// frames, as many per batch and with as many in flight, pushed over loopback to a
+// peer thread (its own context, as the server has) that pushes back for each one a
+// frame of the size of the server's answer; the socket pairs, their options and
+// the two contexts are those of a session. Goals: the plug-in answers 100-byte
+// commands at 0.6 of the raw rate, 1 KiB at 0.75 and 16 KiB at 0.5.
+//
+// RawFrames_<size>: the same frames one way only, through a bare PUSH -> PULL pair
+// in one context (no answers), for comparison.
 //
 // The longest main-loop pass of each run is reported as "longest_pass_ms" (goal: no
 // pass over 16 ms).
@@ -22,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -160,25 +169,38 @@ void ServerCommands(benchmark::State& state, std::size_t bytes)
   const std::vector<unsigned char> payload(serialized.begin(), serialized.end());
   std::vector<unsigned char> reply;
   std::int64_t answered = 0;
+  std::deque<std::uint16_t> inFlight;
+  const auto takeOldest = [&] {
+    if (client->getResponse(inFlight.front(), reply, 10000) == 0)
+      ++answered;
+    inFlight.pop_front();
+  };
   host.takeLongestPassMs();
   for (auto _ : state) {
-    std::deque<std::uint16_t> inFlight;
     for (int i = 0; i < BATCH; ++i) {
-      if (static_cast<int>(inFlight.size()) >= IN_FLIGHT) {
-        if (client->getResponse(inFlight.front(), reply, 10000) == 0)
-          ++answered;
-        inFlight.pop_front();
-      }
+      if (static_cast<int>(inFlight.size()) >= IN_FLIGHT)
+        takeOldest();
       std::uint16_t sequence = 0;
-      if (client->sendMessage(payload, sequence) == 0)
-        inFlight.push_back(sequence);
+      for (;;) {
+        const int sent = client->sendMessage(payload, sequence);
+        if (sent == RemoteApi::RETURN_OK)
+          break;
+        if (sent != RemoteApi::RETURN_BLOCKED) {
+          state.SkipWithError("a command could not be sent");
+          return;
+        }
+        if (inFlight.empty())
+          std::this_thread::yield();
+        else
+          takeOldest();
+      }
+      inFlight.push_back(sequence);
     }
-    while (!inFlight.empty()) {
-      if (client->getResponse(inFlight.front(), reply, 10000) == 0)
-        ++answered;
-      inFlight.pop_front();
-    }
+    while (!inFlight.empty())
+      takeOldest();
   }
+  if (answered != state.iterations() * BATCH)
+    state.SkipWithError("commands went unanswered");
   state.SetItemsProcessed(answered);
   state.counters["command_bytes"] = static_cast<double>(payload.size());
   state.counters["longest_pass_ms"] = host.takeLongestPassMs();
@@ -214,6 +236,74 @@ void RawFrames(benchmark::State& state, std::size_t bytes)
   state.SetItemsProcessed(state.iterations() * BATCH);
 }
 
+// The options every socket of a session has.
+void sessionOptions(zmq::socket_t& socket)
+{
+  socket.set(zmq::sockopt::linger, 0);
+  socket.set(zmq::sockopt::rcvhwm, 10000);
+  socket.set(zmq::sockopt::rcvbuf, 500000);
+}
+
+// What the server answers each bench command: a bare RETURN_OK.
+std::size_t answerBytes()
+{
+  RemoteApi::Response response;
+  response.mutable_response()->set_returncode(RemoteApi::RETURN_OK);
+  return response.ByteSizeLong();
+}
+
+void RawRoundTrips(benchmark::State& state, std::size_t bytes)
+{
+  // The peer: binds like a session's server end and answers every frame at once;
+  // an empty frame ends it.
+  zmq::context_t peerContext;
+  zmq::socket_t commands(peerContext, zmq::socket_type::pull);
+  zmq::socket_t answers(peerContext, zmq::socket_type::push);
+  sessionOptions(commands);
+  sessionOptions(answers);
+  commands.bind("tcp://127.0.0.1:*");
+  answers.bind("tcp://127.0.0.1:*");
+  const std::vector<unsigned char> answerFrame(answerBytes() + 2, 0);
+  std::thread peer([&] {
+    zmq::message_t frame;
+    while (commands.recv(frame, zmq::recv_flags::none) && frame.size() > 0) {
+      zmq::message_t answer(answerFrame.data(), answerFrame.size());
+      std::memcpy(answer.data(), frame.data(), 2);
+      answers.send(answer, zmq::send_flags::none);
+    }
+  });
+
+  zmq::context_t context;
+  zmq::socket_t push(context, zmq::socket_type::push);
+  zmq::socket_t pull(context, zmq::socket_type::pull);
+  sessionOptions(push);
+  sessionOptions(pull);
+  push.connect(commands.get(zmq::sockopt::last_endpoint));
+  pull.connect(answers.get(zmq::sockopt::last_endpoint));
+  const std::string serialized = commandOf(bytes).SerializeAsString();
+  std::vector<unsigned char> frame{0x00, 0x01};
+  frame.insert(frame.end(), serialized.begin(), serialized.end());
+  zmq::message_t answer;
+  std::int64_t answered = 0;
+  for (auto _ : state) {
+    int inFlight = 0;
+    for (int i = 0; i < BATCH; ++i) {
+      if (inFlight >= IN_FLIGHT && pull.recv(answer, zmq::recv_flags::none)) {
+        ++answered;
+        --inFlight;
+      }
+      push.send(zmq::buffer(frame), zmq::send_flags::none);
+      ++inFlight;
+    }
+    for (; inFlight > 0; --inFlight)
+      if (pull.recv(answer, zmq::recv_flags::none))
+        ++answered;
+  }
+  push.send(zmq::message_t(), zmq::send_flags::none);
+  peer.join();
+  state.SetItemsProcessed(answered);
+}
+
 struct Size {
   const char* name;
   std::size_t bytes;
@@ -227,9 +317,11 @@ int main(int argc, char** argv)
 {
   for (const Size& size : SIZES) {
     const std::string server = std::string("ServerCommands_") + size.name;
-    const std::string raw = std::string("RawFrames_") + size.name;
+    const std::string raw = std::string("RawRoundTrips_") + size.name;
+    const std::string oneWay = std::string("RawFrames_") + size.name;
     benchmark::RegisterBenchmark(server.c_str(), ServerCommands, size.bytes)->UseRealTime()->MinTime(1.0);
-    benchmark::RegisterBenchmark(raw.c_str(), RawFrames, size.bytes)->UseRealTime()->MinTime(1.0);
+    benchmark::RegisterBenchmark(raw.c_str(), RawRoundTrips, size.bytes)->UseRealTime()->MinTime(1.0);
+    benchmark::RegisterBenchmark(oneWay.c_str(), RawFrames, size.bytes)->UseRealTime()->MinTime(1.0);
     benchmark::AddCustomContext("target " + server, raw + " " + size.goal);
   }
   benchmark::Initialize(&argc, argv);
