@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "RemoteApiLibrary/ZeroMQLibrary.h"
+#include "core/tests/LoopbackPort.h"
 
 namespace RemoteApiTest {
 
@@ -40,25 +41,10 @@ inline int openDescriptorCount()
   return count;
 }
 
-// A loopback TCP port that was free a moment ago: bound to 127.0.0.1:0, read
-// back and closed at once (a plain socket, which closes synchronously). Callers
-// that bind it retry with another when it was taken meanwhile.
-inline unsigned short freeLoopbackPort()
-{
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0)
-    return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  unsigned short port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
+// A loopback TCP port that was free a moment ago, outside the range the system
+// hands to outgoing connections. Callers that bind it retry with another when it
+// was taken meanwhile.
+inline unsigned short freeLoopbackPort() { return korvTest::unusedLoopbackPort(); }
 
 // A raw socket bound to an ephemeral loopback port; `port` receives the port.
 inline zmq::socket_t bindLoopback(zmq::context_t& context, zmq::socket_type type, unsigned short& port)

@@ -20,24 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/LoopbackPort.h"
+
 namespace receptionTest
 {
-// A UDP port nothing is bound to on 127.0.0.1 right now (the system picks it).
-inline std::uint16_t freePort()
-{
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof a;
-  std::uint16_t port = 0;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-    port = ntohs(a.sin_port);
-  if (fd >= 0)
-    ::close(fd);
-  return port;
-}
+// A UDP port nothing is bound to on 127.0.0.1 right now, outside the range the
+// system hands to senders.
+inline std::uint16_t freePort() { return korvTest::unusedLoopbackPort(); }
 
 // Sends datagrams from an unbound socket (broadcast allowed).
 class Sender

@@ -261,7 +261,7 @@ TEST_F(Desktop, TheRemoteControlServerStartsFromItsControls)
   std::string state;
   EXPECT_TRUE(desktop::waitFor([&] {
     return p.find("push button", "Stop", "Remote API Server Controls", stop, state, 1.0) && state == "enabled";
-  }));
+  })) << "Stop is " << state << "\n" << p.out() << p.err();
   desktop::screenshot("remote-api-started.png", {"Remote API Server Controls"});
   ASSERT_TRUE(p.clickOn("push button", "Stop", "Remote API Server Controls"));
   EXPECT_TRUE(desktop::waitFor([&] {
