@@ -130,7 +130,9 @@ protected:
   {
     const int page = pageOf(handle);
     if (page >= 0)
+    {
       ASSERT_TRUE(driver_->selectRow(list(), page)) << driver_->lastError();
+    }
   }
   void click(const std::string& text)
   {
@@ -491,7 +493,9 @@ TEST_P(FileChooser, AsksWithItsCaptionAndTakesOnlyAReadableFile)
     EXPECT_EQ("SETTINGS", request.group);
     EXPECT_FALSE(request.flag);
     if (c.modelChooser)
+    {
       EXPECT_NE(std::string::npos, request.filter.find("KORVID Model Files (*.opt,"));
+    }
   }
 }
 

@@ -197,7 +197,9 @@ TEST_P(LiveScenarioCheck, DecidesWhetherAConnectionStarts)
     EXPECT_NE(nullptr, engine());
     EXPECT_EQ(1u, pendingTimeouts());
     if (c.append)
+    {
       EXPECT_EQ(2019, prefs().referenceYear) << "the host's reference year";
+    }
     return;
   }
   ASSERT_EQ(1u, messageBoxes().size());
