@@ -925,6 +925,17 @@ TEST_F(GogReader, BoxesCostMemoryInProportionToTheirText)
   EXPECT_EQ(l.messages(), std::vector<std::string>(3, refused));
 }
 
+TEST_F(GogReader, AnAnnotationKeepsItsTextWhenItsNameIsRefused)
+{
+  const Loaded refused = load("start\n3d name a_ b\nannotation Label\nll 1 2\nend\n");
+  ASSERT_EQ(refused.file->objects.size(), 1u);
+  EXPECT_EQ(refused.object(0)->name, "Label");
+  const Loaded kept = load("start\nannotation Label\n3d name my_label\nll 1 2\nend\n");
+  ASSERT_EQ(kept.file->objects.size(), 1u);
+  EXPECT_EQ(kept.object(0)->name, "my_label");
+  EXPECT_EQ(kept.errors, "");
+}
+
 TEST_F(GogReader, MalformedLinesFailCleanly)
 {
   struct Case
@@ -958,6 +969,13 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
       {"annotation with an open quote and underscores", "start\nannotation \"Q__x\nll 1 2\nend\n",
        {"Annotation text that would not read back as written (quotes or runs of blanks)",
         "Encountered latlon before object is created."}},
+      // An annotation's name is written as its text too, where underscores read as blanks.
+      {"annotation named with an underscore beside a blank",
+       "start\nannotation Label\n3d name Name_ first\nll 1 2\nend\n",
+       {"Annotation name that would not read back as written (underscores read as blanks)"}},
+      {"annotation named before its line with an underscore at an end",
+       "start\n3d name _x\nannotation Label\nll 1 2\nend\n",
+       {"Annotation name that would not read back as written (underscores read as blanks)"}},
       {"not numbers", "start\ncircle\nradius abc\nheight --\nend\n", {}},
       {"bad latitude", "start\nline\nll north east\nend\n", {"Latlon command has invalid values."}},
       {"bad centre", "start\ncircle\ncenterll x y\nend\n", {"CenterLL command has invalid values."}},
