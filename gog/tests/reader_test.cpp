@@ -913,6 +913,8 @@ TEST_F(GogReader, BoxesCostMemoryInProportionToTheirText)
   // A world-spanning box traces at most MAX_EDGE_POINTS points per edge.
   EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(90, -90, 180, -180, 0, 1)), 7200u);
   EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(1, 0, 1, 0, 0, 1)), 2000u);
+  // Edges whose span is beyond a double trace their first point only.
+  EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(1.7e308, -1.7e308, 1.7e308, -1.7e308, 0, 1)), 2u);
   // The boxes of a file trace at most MAX_BOX_EDGE_POINTS: the rest are left out, each with its message.
   const std::size_t fit = GOGFileLoader::MAX_BOX_EDGE_POINTS / 7200;
   std::string text;
@@ -983,6 +985,7 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
       {"a megabyte of quotes", "start\nannotation " + std::string(1 << 20, '"') + "\nll 1 2\nend\n",
        {"Annotation object requires at least 2 parameters", "Encountered latlon before object is created."}},
       {"huge box", "start\nlatlonaltbox 1e300 -1e300 1e300 -1e300 0 1\nend\n", {}},
+      {"box whose spans are beyond a double", "start\nlatlonaltbox 1.7e308 -1.7e308 1.7e308 -1.7e308 0 1\nend\n", {}},
       {"huge font size", "fontsize 1e30\nfontname arial.ttf\nstart\nannotation a\nend\n", {}},
       {"negative sizes", "start\nellipsoid\nradius -5\nend\n", {}},
   };
