@@ -81,6 +81,16 @@ void traceEdge(double from, double to, Append append)
     value = next;
   }
 }
+
+// The points traceEdge traces for a span (give or take one from rounding); an edge whose span
+// is beyond a double has its first point only.
+std::size_t edgeCount(double span)
+{
+  if (!(span > 0.0))
+    return 0;
+  const double steps = std::ceil(span / LatLonAltBox::edgeStep(span));
+  return std::isfinite(steps) ? static_cast<std::size_t>(steps) : 1;
+}
 }
 
 void convertTanPlane2LLA(const double& refLat, const double& refLon, const double& refAlt, const double& x,
@@ -379,11 +389,7 @@ double LatLonAltBox::edgeStep(double span)
 
 std::size_t LatLonAltBox::edgePoints(const Values& box)
 {
-  std::size_t count = 0;
-  for (double span : {box.east - box.west, box.north - box.south})
-    if (span > 0.0)
-      count += static_cast<std::size_t>(std::ceil(span / edgeStep(span)));
-  return count;
+  return edgeCount(box.east - box.west) + edgeCount(box.north - box.south);
 }
 
 LatLonAltBox::LatLonAltBox(bool relative) : CPGOGObject(GOG::KIND_LATLONALTBOX), relativeBox(relative)
@@ -410,6 +416,9 @@ void LatLonAltBox::finishProcessing(bool isRelative, double lat, double lon, dou
   for (const Values& box : boxes)
   {
     InternalsLL::Visuals visuals{box.north, box.south, box.east, box.west, box.lower, box.upper, {}, {}};
+    // Room for every point at once: an edge may have thousands.
+    visuals.northEdge.reserve(edgeCount(box.east - box.west) + 1);
+    visuals.westEdge.reserve(edgeCount(box.north - box.south) + 1);
     if (box.east > box.west)
       traceEdge(box.west, box.east,
                 [&](double lonValue) { visuals.northEdge.push_back(CPGOGPointData{box.north, lonValue, box.lower}); });

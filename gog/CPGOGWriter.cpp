@@ -81,7 +81,9 @@ std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
 {
   out << "rangeUnits meters" << std::endl;
   out << "altitudeUnits meters" << std::endl;
-  out << "3d name " << name << std::endl;
+  // A name line without a name would not read back (a box has none of its own).
+  if (!name.empty())
+    out << "3d name " << name << std::endl;
   if (!drawFlag)
     out << "off" << std::endl;
   if (kind == GOG::KIND_POINTS)

@@ -197,6 +197,9 @@ private:
   // Whether a text written as `keyword` and the text on a line of its own reads back as
   // the same text (its tokens from `first` on joined by blanks; underscores as blanks).
   bool readsBack_(const char* keyword, std::size_t first, const std::string& text, bool underscores) const;
+  // Whether a name given to an annotation, which becomes its text, reads back the same
+  // when written on the annotation line (where underscores read as blanks) and the name line.
+  bool annotationCarries_(const std::string& name) const;
   // True, after reporting the message, when a shape cannot be made now.
   bool refuseShape_(const char* message) const;
   // Makes the current object, lets initializeGogObject_ fill it.

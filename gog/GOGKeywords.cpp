@@ -44,6 +44,10 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 
 // Number of arguments (the keyword not counted).
+// An annotation's name is written as its text, where underscores read back as blanks.
+const char* const kAnnotationNameRefused =
+    "Annotation name that would not read back as written (underscores read as blanks)";
+
 std::size_t argCount(const GOGFileLoader::Tokens& tokens)
 {
   return tokens.empty() ? 0 : tokens.size() - 1;
@@ -277,6 +281,25 @@ bool GOGFileLoader::readsBack_(const char* keyword, std::size_t first, const std
       if (c == '_')
         c = ' ';
   return again == text;
+}
+
+bool GOGFileLoader::annotationCarries_(const std::string& name) const
+{
+  // An annotation's name is its text: the writer writes it on the annotation line, and
+  // after it on the name line. The annotation line has to read back first.
+  Tokens tokens;
+  const std::string line = "annotation " + name;
+  if (tokenizer_ != nullptr)
+    tokenizer_->split(line, tokens);
+  else
+    GOG::Tokenizer().split(line, tokens);
+  if (argCount(tokens) < 1)
+    return false;
+  std::string text = joined(tokens, 1);
+  for (char& c : text)
+    if (c == '_')
+      c = ' ';
+  return readsBack_("annotation ", 1, text, true);
 }
 
 bool GOGFileLoader::refuseNumbers_(const std::string& keyword, const Tokens& tokens) const
@@ -773,6 +796,12 @@ void GOGFileLoader::annotationCommand_(const Tokens& tokens)
     file_->addText(currentObject_);
     file_->addGog(currentObject_);
     currentObject_ = nullptr;
+  }
+  if (!name_.empty() && !annotationCarries_(name_))
+  {
+    // The block's name would become this annotation's text, which could not be written back.
+    error_(kAnnotationNameRefused);
+    name_.clear();
   }
   annotationText_ = written;
   CPGOGText* text = factory_->makeText(annotationText_, file_);
@@ -1382,6 +1411,11 @@ void GOGFileLoader::nameCommand_(const Tokens& tokens)
   if (!readsBack_("3d name ", 2, name, false))
   {
     error_("Name that would not read back as written (quotes or runs of blanks)");
+    return;
+  }
+  if (currentObject_ && currentObject_->kind == GOG::KIND_ANNOTATION && !annotationCarries_(name))
+  {
+    error_(kAnnotationNameRefused);
     return;
   }
   name_ = name;

@@ -69,10 +69,11 @@ run_one() {
   (cd "$work" && "$exe" -runs="$runs" -max_total_time="$max_seconds" -timeout=10 -rss_limit_mb=2048 \
      -malloc_limit_mb=1024 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
      "$corpus" "$seeds" >"$log" 2>&1) && status=ok || status=FAULT
-  local execs seconds
+  local execs seconds rate
   execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"
   seconds="$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || echo '?')"
-  echo "$program: $status, $execs executions, ${seconds}s (log $log)"
+  rate="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"
+  echo "$program: $status, $execs executions, ${seconds}s, $rate/s (log $log)"
 }
 # Two programs at a time.
 for line in "${selected[@]}"; do

@@ -913,6 +913,8 @@ TEST_F(GogReader, BoxesCostMemoryInProportionToTheirText)
   // A world-spanning box traces at most MAX_EDGE_POINTS points per edge.
   EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(90, -90, 180, -180, 0, 1)), 7200u);
   EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(1, 0, 1, 0, 0, 1)), 2000u);
+  // Edges whose span is beyond a double trace their first point only.
+  EXPECT_EQ(LatLonAltBox::edgePoints(LatLonAltBox::Values(1.7e308, -1.7e308, 1.7e308, -1.7e308, 0, 1)), 2u);
   // The boxes of a file trace at most MAX_BOX_EDGE_POINTS: the rest are left out, each with its message.
   const std::size_t fit = GOGFileLoader::MAX_BOX_EDGE_POINTS / 7200;
   std::string text;
@@ -923,6 +925,17 @@ TEST_F(GogReader, BoxesCostMemoryInProportionToTheirText)
   const std::string refused = "LatLonAltBox left out: the file's boxes would trace more than " +
                               std::to_string(GOGFileLoader::MAX_BOX_EDGE_POINTS) + " edge points";
   EXPECT_EQ(l.messages(), std::vector<std::string>(3, refused));
+}
+
+TEST_F(GogReader, AnAnnotationKeepsItsTextWhenItsNameIsRefused)
+{
+  const Loaded refused = load("start\n3d name a_ b\nannotation Label\nll 1 2\nend\n");
+  ASSERT_EQ(refused.file->objects.size(), 1u);
+  EXPECT_EQ(refused.object(0)->name, "Label");
+  const Loaded kept = load("start\nannotation Label\n3d name my_label\nll 1 2\nend\n");
+  ASSERT_EQ(kept.file->objects.size(), 1u);
+  EXPECT_EQ(kept.object(0)->name, "my_label");
+  EXPECT_EQ(kept.errors, "");
 }
 
 TEST_F(GogReader, MalformedLinesFailCleanly)
@@ -958,6 +971,13 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
       {"annotation with an open quote and underscores", "start\nannotation \"Q__x\nll 1 2\nend\n",
        {"Annotation text that would not read back as written (quotes or runs of blanks)",
         "Encountered latlon before object is created."}},
+      // An annotation's name is written as its text too, where underscores read as blanks.
+      {"annotation named with an underscore beside a blank",
+       "start\nannotation Label\n3d name Name_ first\nll 1 2\nend\n",
+       {"Annotation name that would not read back as written (underscores read as blanks)"}},
+      {"annotation named before its line with an underscore at an end",
+       "start\n3d name _x\nannotation Label\nll 1 2\nend\n",
+       {"Annotation name that would not read back as written (underscores read as blanks)"}},
       {"not numbers", "start\ncircle\nradius abc\nheight --\nend\n", {}},
       {"bad latitude", "start\nline\nll north east\nend\n", {"Latlon command has invalid values."}},
       {"bad centre", "start\ncircle\ncenterll x y\nend\n", {"CenterLL command has invalid values."}},
@@ -965,6 +985,7 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
       {"a megabyte of quotes", "start\nannotation " + std::string(1 << 20, '"') + "\nll 1 2\nend\n",
        {"Annotation object requires at least 2 parameters", "Encountered latlon before object is created."}},
       {"huge box", "start\nlatlonaltbox 1e300 -1e300 1e300 -1e300 0 1\nend\n", {}},
+      {"box whose spans are beyond a double", "start\nlatlonaltbox 1.7e308 -1.7e308 1.7e308 -1.7e308 0 1\nend\n", {}},
       {"huge font size", "fontsize 1e30\nfontname arial.ttf\nstart\nannotation a\nend\n", {}},
       {"negative sizes", "start\nellipsoid\nradius -5\nend\n", {}},
   };

@@ -66,7 +66,8 @@ TEST(GogWriter, DefaultAttributeLines)
   CPGOGCircle circle;
   EXPECT_EQ(prefsOf(circle), "rangeUnits meters\naltitudeUnits meters\n3d name circles\ndepthBuffer true\n");
   LatLonAltBox box(false);
-  EXPECT_EQ(prefsOf(box), "rangeUnits meters\naltitudeUnits meters\n3d name \ndepthBuffer true\n");
+  // A box has no name of its own: no name line, which would not read back.
+  EXPECT_EQ(prefsOf(box), "rangeUnits meters\naltitudeUnits meters\ndepthBuffer true\n");
 
   CPGOGPoints points(1);
   points.outline = false;
@@ -429,6 +430,7 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
 {
   // Inputs whose written text once read back otherwise: written, read and written again,
   // the texts are the same.
+  gogTest::FontDir fonts;
   struct Case
   {
     const char* what;
@@ -442,6 +444,9 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
        "start\nannotation Label\nannotation Label\nxy 1 2\nend\n", true},
       {"a box after a text", "start\nannotation A\nll 1 2\nend\nstart\naltitudeunits feet\n"
                              "latlonaltbox 20.25 20 -155 -110.5 100 300\nend\n", false},
+      {"a box without a name", "start\nlatlonaltbox 10 -10 -20 20 0 1000\nend\n", false},
+      {"an annotation named with underscores", "start\nannotation Label\n3d name my_label_\nll 1 2\nend\n",
+       false},
   };
   for (const Case& c : cases)
   {
@@ -450,6 +455,7 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
     ASSERT_FALSE(first.file->objects.empty());
     const std::string text = written(*first.file);
     const Read second = readText(text, c.relative);
+    EXPECT_EQ(second.errors, "");
     EXPECT_EQ(written(*second.file), text);
     for (const CPGOGObject* object : second.file->objects)
       EXPECT_EQ(object->relative, c.relative) << text;
