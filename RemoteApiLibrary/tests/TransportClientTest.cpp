@@ -218,13 +218,17 @@ TEST(CommandReplyStreamTest, NumbersStartAtZeroAndWrapAfter65535)
   std::uint16_t sequence = 0;
   Bytes payload;
   unsigned int received = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  // A slow machine may take long over the whole cycle; the test gives up only when
+  // no frame has come for a long while.
+  const auto patience = std::chrono::seconds(60);
+  auto deadline = std::chrono::steady_clock::now() + patience;
   while (received < FRAMES && std::chrono::steady_clock::now() < deadline) {
     const UTILS::ConnectionState state = server.getMessage(sequence, payload);
     if (state == UTILS::CONNECTION_OK) {
       ASSERT_EQ(static_cast<std::uint16_t>(received), sequence);
       ASSERT_EQ((Bytes{static_cast<unsigned char>(received)}), payload);
       ++received;
+      deadline = std::chrono::steady_clock::now() + patience;
     } else {
       ASSERT_EQ(UTILS::CONNECTION_BLOCKED, state);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
