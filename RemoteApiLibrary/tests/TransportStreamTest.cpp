@@ -53,14 +53,18 @@ protected:
     }
   }
 
-  // The next result of getMessage other than BLOCKED.
+  // The next result of getMessage other than BLOCKED. Frames of 64 MB, sent and taken
+  // in by one ZeroMQ I/O thread under ThreadSanitizer on a busy machine, have been
+  // seen to take over a minute; the wait only ends early when the frame comes.
   UTILS::ConnectionState next(std::uint16_t& sequence, Bytes& payload, bool* hasSequence = nullptr)
   {
     UTILS::ConnectionState state = UTILS::CONNECTION_BLOCKED;
-    RemoteApiTest::waitFor([&] {
-      state = server_->getMessage(sequence, payload, hasSequence);
-      return state != UTILS::CONNECTION_BLOCKED;
-    });
+    RemoteApiTest::waitFor(
+        [&] {
+          state = server_->getMessage(sequence, payload, hasSequence);
+          return state != UTILS::CONNECTION_BLOCKED;
+        },
+        5 * RemoteApiTest::PATIENCE_MS);
     return state;
   }
 
