@@ -261,41 +261,4 @@ bool isValidHexNumber(const std::string& text, std::int8_t& value, bool requireP
   return readHex(text, value, requirePrefix);
 }
 
-bool plainDecimal(std::string_view text, double& value) {
-  static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
-  std::uint64_t mantissa = 0;
-  int digits = 0;
-  int significant = 0;
-  int fractionDigits = 0;
-  bool point = false;
-  for (; p != end; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      // Leading zeros add nothing to the integer of the digits.
-      if ((mantissa != 0 || *p != '0') && ++significant > 15)
-        return false;
-      ++digits;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-      if (point && ++fractionDigits > 15)
-        return false;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0)
-    return false;
-  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 }  // namespace korvCore

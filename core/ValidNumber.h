@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace korvCore {
 
@@ -48,14 +47,6 @@ bool isValidNumber(const std::string& text, float& value, bool allowPlus);
 // holding such a variable find a match; same rules as the 64-bit members.
 bool isValidNumber(const std::string& text, unsigned long long& value, bool allowPlus);
 bool isValidNumber(const std::string& text, long long& value, bool allowPlus);
-
-// A plain decimal, [-|+] digits [. digits] with at least one digit and nothing
-// else (no white space, no exponent), of at most 15 digits after its leading zeros
-// and at most 15 after the point: its value exactly as strtod rounds it (the digits
-// form an integer below 2^53 and the power of ten is exact, so the one division
-// rounds correctly). False for any other text, which the caller reads its own way.
-// The fast path of readers that meet millions of such numbers.
-bool plainDecimal(std::string_view text, double& value);
 
 // Hexadecimal integers: digits of either case, with an optional "0x"/"0X"
 // (required when requirePrefix is set); no sign and no white space. Signed

@@ -224,11 +224,49 @@ void forEachLine(std::istream& in, Take take)
   in.setstate(std::ios::eofbit | std::ios::failbit);
 }
 
-// A number of the zone text: a plain decimal by the fast path, any other text as core's
-// number reader reads it (the same value either way).
+// A number of the zone text: a plain decimal ([+-]digits[.digits], at most 15 digits after
+// its leading zeros, at most 15 after the point) is
+// read exactly as strtod reads it (its digits an integer below 2^53, one correctly rounded
+// division by an exact power of ten); any other text as core's number reader reads it.
 bool readNumber(std::string_view token, double& value)
 {
-  return korvCore::plainDecimal(token, value) || korvCore::isValidNumber(std::string(token), value, true);
+  static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-'))
+  {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int significant = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  for (; p != end; ++p)
+  {
+    if (*p >= '0' && *p <= '9')
+    {
+      // Leading zeros add nothing to the integer of the digits.
+      if ((mantissa != 0 || *p != '0') && ++significant > 15)
+        return korvCore::isValidNumber(std::string(token), value, true);
+      ++digits;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (point && ++fractionDigits > 15)
+        return korvCore::isValidNumber(std::string(token), value, true);
+    }
+    else if (*p == '.' && !point)
+      point = true;
+    else
+      return korvCore::isValidNumber(std::string(token), value, true);
+  }
+  if (digits == 0)
+    return korvCore::isValidNumber(std::string(token), value, true);
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 // A zone index: up to nine plain digits read here, any other text as core's number reader

@@ -31,7 +31,6 @@
 #include "core/Seconds.h"
 #include "core/String.h"
 #include "core/TimeStamp.h"
-#include "core/ValidNumber.h"
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
@@ -52,6 +51,52 @@ const char* const kAnnotationNameRefused =
 std::size_t argCount(const GOGFileLoader::Tokens& tokens)
 {
   return tokens.empty() ? 0 : tokens.size() - 1;
+}
+
+// The value of a plain decimal text, [+-]digits[.digits] with at most 15 digits,
+// exactly as strtod rounds it: the digits form an integer below 2^53 and the power of
+// ten is exact, so the one division rounds correctly (Clinger's fast path). False for
+// any other text.
+bool plainDecimal(const std::string& token, double& value)
+{
+  static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-'))
+  {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  for (; p != end; ++p)
+  {
+    if (*p >= '0' && *p <= '9')
+    {
+      if (++digits > 15)
+        return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+      if (point)
+        ++fractionDigits;
+    }
+    else if (*p == '.' && !point)
+    {
+      point = true;
+    }
+    else
+    {
+      return false;
+    }
+  }
+  if (digits == 0)
+    return false;
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -80,7 +125,7 @@ bool nonDecimal(const std::string& token)
 double number(const std::string& token)
 {
   double value = 0.0;
-  if (korvCore::plainDecimal(token, value))
+  if (plainDecimal(token, value))
     return value;
   // Numbers are decimal: no other form is read as one.
   if (nonDecimal(token))
@@ -165,7 +210,7 @@ bool same(const std::string& word, const char* expected)
 bool angle(const std::string& token, double& degrees)
 {
   // A plain decimal is its own degree value (the degree reader would strtod it alike).
-  if (korvCore::plainDecimal(token, degrees))
+  if (plainDecimal(token, degrees))
     return true;
   return korvCore::getAngleFromDegreeString(token, false, degrees) == 0;
 }

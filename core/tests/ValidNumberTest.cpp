@@ -4,8 +4,6 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -204,25 +202,3 @@ TEST(ValidNumber, HexRefusesSignsAndWhiteSpaceForEveryType) {
 }
 
 }  // namespace
-
-// The fast path gives strtod's value bit for bit where it answers, and leaves every
-// other text to the caller.
-TEST(ValidNumber, PlainDecimalIsStrtodsValueOrDeclines) {
-  const char* const taken[] = {"0",   "-0",  "+7",  "12.5",  "-0.000123456789012", "999999999999999",
-                               "1.",  ".5",  "000000000000000000012.25", "0.123456789012345",
-                               "-179.999999999999", "89.9999999999999"};
-  for (const char* text : taken) {
-    double value = 1.0;
-    ASSERT_TRUE(korvCore::plainDecimal(text, value)) << text;
-    const double expected = std::strtod(text, nullptr);
-    EXPECT_EQ(0, std::memcmp(&expected, &value, sizeof value)) << text;
-  }
-  const char* const declined[] = {"",     "-",    ".",     "+.",    "1e5",  " 1",  "1 ",  "0x10",
-                                  "1.2.3", "inf", "nan",   "--1",   "1000000000000000",
-                                  "0.1234567890123456", "-0.000123456789012345"};
-  for (const char* text : declined) {
-    double value = 4.0;
-    EXPECT_FALSE(korvCore::plainDecimal(text, value)) << text;
-    EXPECT_EQ(4.0, value) << text;
-  }
-}
