@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "core/Angle.h"
 #include "core/Constants.h"
 #include "core/UnitContext.h"
 #include "core/UnitContextFormatter.h"
@@ -72,6 +74,42 @@ private:
   korvCore::UnitContextAdapter context_;
   korvCore::UnitContextFormatter formatter_;
 };
+
+constexpr double kDegToRad = 0.017453292519943295;
+
+// An angle as the reader will take it from its written text, in degrees.
+double readBack(const AngleText& angle, double radians) { return std::strtod(angle(radians).c_str(), nullptr); }
+bool inOneTurn(double degrees) { return degrees >= 0.0 && degrees < 360.0; }
+
+// True for a sweep of nothing: no turn at all between the two angles, or none as written.
+bool noSweep(const AngleText& angle, double start, double end)
+{
+  return std::fabs(end - start) <= 1e-6 || angle(start) == angle(end);
+}
+
+// An arc's sweep: "angleStart" and "angleEnd" as they stand, but for the two sweeps those
+// lines would not carry back, since the reader refuses an end equal to the start (after
+// bringing both into [0, 360)): a sweep of nothing is written by its end before its start,
+// while the start is still the arc's 0 (and not at all when both are 0, the arc's own), and
+// a whole turn by "angleDeg 360".
+void writeArcSweep(std::ostream& out, const AngleText& angle, double start, double end)
+{
+  const double s = readBack(angle, start);
+  if (noSweep(angle, start, end))
+  {
+    if (korvCore::areAnglesEqual(s * kDegToRad, 0.0, 1e-6))
+      out << "angleStart " << angle(start) << std::endl;
+    else
+      out << "angleEnd " << angle(end) << std::endl << "angleStart " << angle(start) << std::endl;
+    return;
+  }
+  if (inOneTurn(s) && std::fabs(readBack(angle, end - start) - 360.0) <= 1e-9)
+  {
+    out << "angleStart " << angle(start) << std::endl << "angleDeg " << angle(end - start) << std::endl;
+    return;
+  }
+  out << "angleStart " << angle(start) << std::endl << "angleEnd " << angle(end) << std::endl;
+}
 }
 
 // ---------------------------------------------------------------------------
@@ -193,8 +231,12 @@ void CPGOGCylinder::writeTo(std::ostream& out) const
     out << "angleStart " << angle(record.startAngle) << std::endl;
     // A sweep that runs back is written by its end, which reads back as it stands (a
     // negative "angleDeg" would read back from the other end).
+    // A sweep of nothing is drawn as the whole turn, and is written so ("angleDeg 0" is
+    // refused when read).
     if (record.endAngle < record.startAngle)
       out << "angleEnd " << angle(record.endAngle) << std::endl;
+    else if (noSweep(angle, record.startAngle, record.endAngle))
+      out << "angleDeg " << angle(2.0 * M_PI) << std::endl;
     else
       out << "angleDeg " << angle(record.endAngle - record.startAngle) << std::endl;
     writeRadius(out, record.semiMajor, record.semiMinor);
@@ -217,8 +259,7 @@ void CPGOGArc::writeTo(std::ostream& out) const
     writeRadius(out, record.semiMajor, record.semiMinor);
     if (record.innerRadius != 0.0)
       out << "innerRadius " << record.innerRadius << std::endl;
-    out << "angleStart " << angle(record.startAngle) << std::endl;
-    out << "angleEnd " << angle(record.endAngle) << std::endl;
+    writeArcSweep(out, angle, record.startAngle, record.endAngle);
     writePrefs(out);
     out << "end" << std::endl;
   }

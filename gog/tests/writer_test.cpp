@@ -187,7 +187,7 @@ TEST(GogWriter, CylindersConesAndArcs)
   const std::vector<std::string> coneLines = linesOf(textOf(cone));
   EXPECT_EQ(coneLines[1], "cone");
   EXPECT_EQ(coneLines[3], "angleStart 0.0");
-  EXPECT_EQ(coneLines[4], "angleDeg 0.0");
+  EXPECT_EQ(coneLines[4], "angleDeg 360.0");  // no sweep is drawn, and read, as the whole turn
 
   CPGOGArc arc;
   arc.addArcRelative(-0.001, 0.5 / kDegToRad, 10, 10, 0, 0, 0, 0);
@@ -447,6 +447,11 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
       {"a box without a name", "start\nlatlonaltbox 10 -10 -20 20 0 1000\nend\n", false},
       {"an annotation named with underscores", "start\nannotation Label\n3d name my_label_\nll 1 2\nend\n",
        false},
+      {"an arc of no sweep", "start\narc\nangleend 45\nanglestart 45\nradius 30\nend\n", false},
+      {"an arc without angles", "start\narc\nradius 30\nend\n", false},
+      {"a whole arc", "start\narc\nangledeg 360\nradius 30\nend\n", false},
+      {"a cylinder of no sweep", "start\ncylinder\nangleend 45\nanglestart 45\nheight 40\nradius 30\nend\n",
+       false},
   };
   for (const Case& c : cases)
   {
@@ -457,6 +462,21 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
     const Read second = readText(text, c.relative);
     EXPECT_EQ(second.errors, "");
     EXPECT_EQ(written(*second.file), text);
+    ASSERT_EQ(second.file->objects.size(), first.file->objects.size());
+    for (std::size_t i = 0; i < first.file->objects.size(); ++i)
+    {
+      // An arc is drawn from its start to its end as they stand: both read back.
+      const auto* before = dynamic_cast<const CPGOGArc*>(first.file->objects[i]);
+      const auto* after = dynamic_cast<const CPGOGArc*>(second.file->objects[i]);
+      if (before == nullptr || after == nullptr)
+        continue;
+      ASSERT_EQ(before->records.size(), after->records.size());
+      for (std::size_t r = 0; r < before->records.size(); ++r)
+      {
+        EXPECT_NEAR(after->records[r].startAngle, before->records[r].startAngle, 1e-6) << text;
+        EXPECT_NEAR(after->records[r].endAngle, before->records[r].endAngle, 1e-6) << text;
+      }
+    }
     for (const CPGOGObject* object : second.file->objects)
       EXPECT_EQ(object->relative, c.relative) << text;
   }

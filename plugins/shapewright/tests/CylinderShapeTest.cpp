@@ -138,7 +138,7 @@ TEST_F(CylinderShapeTest, AnglesAreWrittenFromStartToEnd)
   // Equal bearings hand no angles to the writer.
   arc.setEndAngle(5.0);
   EXPECT_EQ("0.00", swTest::valueOf(text(arc), "angleStart"));
-  EXPECT_EQ("0.00", swTest::valueOf(text(arc), "angleEnd"));
+  EXPECT_EQ("", swTest::valueOf(text(arc), "angleEnd"));  // an end equal to the start would not read back
   // No angles before both radii are 0... an angle needs a radius.
   CylinderShape& empty = shape(CylinderShape::WEDGE);
   empty.setCenter(centre_);
