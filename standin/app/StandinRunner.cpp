@@ -285,8 +285,23 @@ void StandinRunner::run(const std::atomic<bool>& stop)
   if (view != nullptr)
     view->windows().setHeartbeat([this] { heartbeat_(); });
   setQtModalHeartbeat([this] { heartbeat_(); });
+  // Between turns the loop waits 5 ms, or less when a plug-in's timeout falls due sooner
+  // (one of 0 ms, which a plug-in asks for while it has work waiting, runs at once).
+  constexpr double kTurnWait = 0.005;
   while (!stop.load() && turn())
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  {
+    double wait = kTurnWait;
+    if (auto* core = host_->family<CommonCoreFamily>())
+    {
+      const double due = core->timeouts().nextDueTime();
+      if (due >= 0.0)
+        wait = std::min(wait, std::max(0.0, due - host_->clock().now()));
+    }
+    if (wait > 0.0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    else
+      std::this_thread::yield();
+  }
   // Dialogs shown in the last turn are printed too, once the plug-ins filled them.
   auto* gui = host_->family<GuiFamily>();
   if (gui != nullptr && gui->dialogsToPrint())

@@ -200,6 +200,21 @@ TEST_F(TimeoutsTest, AnIntervalOfZeroFiresOnTheNextPass)
   EXPECT_EQ(poller.fired.size(), 3u);
 }
 
+TEST_F(TimeoutsTest, TheEarliestDueTimeTellsAHostLoopHowLongItMayWait)
+{
+  EXPECT_LT(core().timeouts().nextDueTime(), 0.0) << "nothing pending";
+  const double now = clock().now();
+  Poller late, early;
+  late.start(30);
+  early.start(10);
+  EXPECT_NEAR(core().timeouts().nextDueTime(), now + 0.010, 1e-9);
+  PICommon::removeTimeout(early.handle);
+  EXPECT_NEAR(core().timeouts().nextDueTime(), now + 0.030, 1e-9);
+  Poller atOnce;
+  atOnce.start(0);
+  EXPECT_NEAR(core().timeouts().nextDueTime(), now, 1e-9) << "a timeout of 0 ms is due at once";
+}
+
 TEST_F(TimeoutsTest, AHandlerCanRemoveAnotherPendingTimeout)
 {
   struct Canceller

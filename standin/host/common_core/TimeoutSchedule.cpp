@@ -1,5 +1,6 @@
 #include "standin/host/common_core/TimeoutSchedule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -41,6 +42,16 @@ double TimeoutSchedule::dueTime(void* handle) const
 {
   auto it = pending_.find(handle);
   return it == pending_.end() ? -1.0 : static_cast<double>(it->second.dueUs) / 1e6;
+}
+
+double TimeoutSchedule::nextDueTime() const
+{
+  if (pending_.empty())
+    return -1.0;
+  std::int64_t earliest = pending_.begin()->second.dueUs;
+  for (const auto& entry : pending_)
+    earliest = std::min(earliest, entry.second.dueUs);
+  return static_cast<double>(earliest) / 1e6;
 }
 
 std::size_t TimeoutSchedule::runDue(double now)

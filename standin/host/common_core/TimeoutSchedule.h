@@ -45,6 +45,10 @@ public:
   std::size_t pendingCount() const { return pending_.size(); }
   // Seconds on the host's clock when a pending timeout falls due; negative if unknown.
   double dueTime(void* handle) const;
+  // Seconds on the host's clock when the earliest pending timeout falls due (a timeout of
+  // 0 ms is due when it was made); negative when none is pending. A host's loop waits no
+  // longer than this before its next pass.
+  double nextDueTime() const;
   void setMaxFiringsPerPass(std::size_t n) { maxPerPass_ = n == 0 ? 1 : n; }
   std::size_t maxFiringsPerPass() const { return maxPerPass_; }
   // Messages of handlers that threw (the pass goes on with the next timeout).
