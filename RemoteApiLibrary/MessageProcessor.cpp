@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <exception>
+#include <mutex>
+#include <vector>
 
 #include "RemoteApiLibrary/CommandReplyStream.h"
 #include "RemoteApiLibrary/ConfigurationProcessor.h"
@@ -31,6 +33,54 @@ namespace {
 constexpr std::size_t ARENA_FIRST_BLOCK = 4096;
 // Later blocks grow to this size: a large batch costs a few allocations.
 constexpr std::size_t ARENA_MAX_BLOCK = 64u * 1024u;
+// Blocks of that size kept for the next large command, for all processors together (4 MiB):
+// a stream of large batches then reuses its blocks instead of asking the system for fresh
+// pages each time.
+constexpr std::size_t ARENA_KEPT_BLOCKS = 64;
+
+class BlockPool {
+public:
+  ~BlockPool()
+  {
+    for (void* block : free_)
+      ::operator delete(block);
+  }
+  void* take(std::size_t size)
+  {
+    if (size == ARENA_MAX_BLOCK) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!free_.empty()) {
+        void* block = free_.back();
+        free_.pop_back();
+        return block;
+      }
+    }
+    return ::operator new(size);
+  }
+  void give(void* block, std::size_t size)
+  {
+    if (size == ARENA_MAX_BLOCK) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (free_.size() < ARENA_KEPT_BLOCKS) {
+        free_.push_back(block);
+        return;
+      }
+    }
+    ::operator delete(block);
+  }
+
+private:
+  std::mutex mutex_;
+  std::vector<void*> free_;
+};
+
+BlockPool& blockPool()
+{
+  static BlockPool pool;
+  return pool;
+}
+void* takeBlock(std::size_t size) { return blockPool().take(size); }
+void giveBlock(void* block, std::size_t size) { blockPool().give(block, size); }
 }  // namespace
 
 PackageProcessors::PackageProcessors() = default;
@@ -126,6 +176,8 @@ void MessageProcessor::execute(const unsigned char* in, std::size_t size, std::v
     options.initial_block_size = arenaBlock_.size();
   }
   options.max_block_size = ARENA_MAX_BLOCK;
+  options.block_alloc = takeBlock;
+  options.block_dealloc = giveBlock;
   google::protobuf::Arena arena(options);
   RemoteApi::Response& response = *google::protobuf::Arena::CreateMessage<RemoteApi::Response>(&arena);
   RemoteApi::Command& command = *google::protobuf::Arena::CreateMessage<RemoteApi::Command>(&arena);
