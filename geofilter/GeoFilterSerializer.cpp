@@ -224,49 +224,78 @@ void forEachLine(std::istream& in, Take take)
   in.setstate(std::ios::eofbit | std::ios::failbit);
 }
 
-// A number of the zone text: a plain decimal ([+-]digits[.digits], at most 15 digits after
-// its leading zeros, at most 15 after the point) is
-// read exactly as strtod reads it (its digits an integer below 2^53, one correctly rounded
-// division by an exact power of ten); any other text as core's number reader reads it.
-bool readNumber(std::string_view token, double& value)
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain decimal at the start of [p, end) ([+-]digits[.digits], at most 15 digits after its
+// leading zeros, at most 15 after the point), read exactly as strtod reads it: its digits an
+// integer below 2^53, one correctly rounded division by an exact power of ten. One past its
+// last character, or null when the text there does not begin with such a decimal.
+const char* readPlainDecimal(const char* p, const char* const end, double& value)
 {
   static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* p = token.data();
-  const char* const end = p + token.size();
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-'))
   {
     negative = *p == '-';
     ++p;
   }
-  std::uint64_t mantissa = 0;
-  int digits = 0;
-  int significant = 0;
-  int fractionDigits = 0;
-  bool point = false;
-  for (; p != end; ++p)
+  const char* const integerStart = p;
+  while (p != end && isDigit(*p))
+    ++p;
+  const char* const integerEnd = p;
+  const char* fractionStart = p;
+  if (p != end && *p == '.')
   {
-    if (*p >= '0' && *p <= '9')
-    {
-      // Leading zeros add nothing to the integer of the digits.
-      if ((mantissa != 0 || *p != '0') && ++significant > 15)
-        return korvCore::isValidNumber(std::string(token), value, true);
-      ++digits;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-      if (point && ++fractionDigits > 15)
-        return korvCore::isValidNumber(std::string(token), value, true);
-    }
-    else if (*p == '.' && !point)
-      point = true;
-    else
-      return korvCore::isValidNumber(std::string(token), value, true);
+    fractionStart = ++p;
+    while (p != end && isDigit(*p))
+      ++p;
   }
-  if (digits == 0)
-    return korvCore::isValidNumber(std::string(token), value, true);
+  const char* const fractionEnd = p;
+  const std::size_t fractionDigits = static_cast<std::size_t>(fractionEnd - fractionStart);
+  if (integerEnd == integerStart && fractionDigits == 0)
+    return nullptr;
+  if (fractionDigits > 15)
+    return nullptr;
+  // The digits from the first that is not a leading zero.
+  const char* first = integerStart;
+  while (first != integerEnd && *first == '0')
+    ++first;
+  std::size_t significant = 0;
+  if (first != integerEnd)
+    significant = static_cast<std::size_t>(integerEnd - first) + fractionDigits;
+  else
+  {
+    first = fractionStart;
+    while (first != fractionEnd && *first == '0')
+      ++first;
+    significant = static_cast<std::size_t>(fractionEnd - first);
+  }
+  if (significant > 15)
+    return nullptr;
+  // Leading zeros leave the integer at 0.
+  std::uint64_t mantissa = 0;
+  for (const char* d = integerStart; d != integerEnd; ++d)
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*d - '0');
+  for (const char* d = fractionStart; d != fractionEnd; ++d)
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*d - '0');
   const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
   value = negative ? -magnitude : magnitude;
-  return true;
+  return p;
+}
+
+// A number of the zone text: a plain decimal read directly, any other text as core's number
+// reader reads it.
+bool readNumber(std::string_view token, double& value)
+{
+  const char* const end = token.data() + token.size();
+  double read = 0.0;
+  if (readPlainDecimal(token.data(), end, read) == end)
+  {
+    value = read;
+    return true;
+  }
+  return korvCore::isValidNumber(std::string(token), value, true);
 }
 
 // A zone index: up to nine plain digits read here, any other text as core's number reader
@@ -437,6 +466,8 @@ void GeoFilterDeserializer::readStream_(std::istream& in)
   resetParser();
   std::vector<std::string_view> tokens;
   forEachLine(in, [&](std::string_view line) {
+    if (readPlainBoundsLine_(line))
+      return;
     tokenize(line, tokens);
     if (!tokens.empty())
       acceptTokens_(tokens);
@@ -654,17 +685,24 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string_view>& to
     return true;
   };
   double v[3] = {0, 0, 0};
+  const std::size_t count = entry.polygon != nullptr ? 2 : 3;
+  if (entry.circle || entry.polygon || entry.volume)
+  {
+    if (!numbers(count, v))
+      return invalid();
+    applyBounds_(entry, v);
+  }
+}
+
+void GeoFilterDeserializer::applyBounds_(Entry& entry, const double* v)
+{
   if (GeoFilterCircle* circle = entry.circle)
   {
-    if (!numbers(3, v))
-      return invalid();
     circle->setOrigin(v[0], v[1], 0.0);
     circle->setRadius(v[2]);
   }
   else if (GeoFilter2DPolygon* polygon = entry.polygon)
   {
-    if (!numbers(2, v))
-      return invalid();
     if (entry.vertices == 0)
       polygon->setOrigin(v[0], v[1], 0.0);
     polygon->addVertex(v[0], v[1]);
@@ -672,13 +710,45 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string_view>& to
   }
   else if (GeoFilter3DVolume* volume = entry.volume)
   {
-    if (!numbers(3, v))
-      return invalid();
     if (entry.vertices == 0)
       volume->setOrigin(v[0], v[1], v[2]);
     volume->addVertex(v[0], v[1], v[2]);
     ++entry.vertices;
   }
+}
+
+bool GeoFilterDeserializer::readPlainBoundsLine_(std::string_view line)
+{
+  constexpr std::string_view kKeyword = "GeoFilterBounds ";
+  if (lastEntry_ == nullptr || lastEntry_->zone == nullptr || line.size() <= kKeyword.size() ||
+      line.compare(0, kKeyword.size(), kKeyword) != 0)
+    return false;
+  const char* p = line.data() + kKeyword.size();
+  const char* const end = line.data() + line.size();
+  while (p != end && *p == ' ')
+    ++p;
+  // The index: one to nine digits, of the zone the previous line named.
+  const char* const indexStart = p;
+  std::uint32_t index = 0;
+  while (p != end && isDigit(*p) && p - indexStart < 9)
+    index = index * 10 + static_cast<std::uint32_t>(*p++ - '0');
+  if (p == indexStart || p == end || *p != ' ' || index != lastIndex_)
+    return false;
+  // Three plain decimals, each after one or more spaces, and nothing behind them (the line
+  // comes without its trailing blanks).
+  double v[3];
+  for (double& value : v)
+  {
+    while (p != end && *p == ' ')
+      ++p;
+    p = readPlainDecimal(p, end, value);
+    if (p == nullptr || (p != end && *p != ' '))
+      return false;
+  }
+  if (p != end)
+    return false;
+  applyBounds_(*lastEntry_, v);
+  return true;
 }
 
 bool GeoFilterDeserializer::isValid_(GeoFilter* zone)

@@ -116,6 +116,11 @@ private:
   bool acceptTokens_(const std::vector<std::string_view>& tokens);
   void addFilter_(std::uint32_t index, const std::vector<std::string_view>& tokens);
   void parseBounds_(const std::vector<std::string_view>& tokens, Entry& entry);
+  // Takes a line "GeoFilterBounds <index> <a> <b> <c>" of plain decimals for the zone of the
+  // previous line whole, as the general reading would; false, with nothing done, for any other line.
+  bool readPlainBoundsLine_(std::string_view line);
+  // Gives the zone of the entry one line of bounds (lat, lon, radius or altitude).
+  static void applyBounds_(Entry& entry, const double* values);
   static bool isValid_(GeoFilter* zone);
   void forgetDisabledName_(const std::string& name);
 

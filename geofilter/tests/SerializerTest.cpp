@@ -1,7 +1,11 @@
 // The zone keyword text: the writer's exact form, the reader's reports on bad
 // lines, the two ways of handing zones over, and round trips.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -528,6 +532,291 @@ TEST(ZoneWriter, ANameThatWouldNotReadBackIsRefused)
     EXPECT_EQ(0, reader.readFromStream(in, read));
     EXPECT_EQ(c.writable ? (std::vector<std::string>{c.name, "Harbour"}) : std::vector<std::string>{"Harbour"},
               read.names());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Bounds lines of plain decimals are taken whole, without splitting them into tokens; every
+// other line goes the general way. Both ways must give the zones the same calls with the same
+// numbers and report the same messages, so each text of the table is read as a stream and,
+// line by line, through acceptLine, and the two compared.
+
+std::string bitsOf(double value)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return std::to_string(bits);
+}
+
+// Zones that log each change of their geometry, in order, with the exact numbers.
+struct GeometryLog
+{
+  std::vector<std::string> calls;
+  void add(const std::string& what, std::initializer_list<double> values)
+  {
+    std::string line = what;
+    for (const double v : values)
+      line += ' ' + bitsOf(v);
+    calls.push_back(line);
+  }
+};
+
+class LoggedCircle : public UTILS::GeoFilterCircleImpl
+{
+public:
+  explicit LoggedCircle(GeometryLog& log) : UTILS::GeoFilterCircleImpl(""), log_(log) {}
+  void setOrigin(double lat, double lon, double alt) override
+  {
+    log_.add("circle origin", {lat, lon, alt});
+    UTILS::GeoFilterCircleImpl::setOrigin(lat, lon, alt);
+  }
+  void setRadius(double metres) override
+  {
+    log_.add("circle radius", {metres});
+    UTILS::GeoFilterCircleImpl::setRadius(metres);
+  }
+
+private:
+  GeometryLog& log_;
+};
+
+class LoggedPolygon : public UTILS::GeoFilter2DPolygonImpl
+{
+public:
+  explicit LoggedPolygon(GeometryLog& log) : UTILS::GeoFilter2DPolygonImpl(""), log_(log) {}
+  void setOrigin(double lat, double lon, double alt) override
+  {
+    log_.add("polygon origin", {lat, lon, alt});
+    UTILS::GeoFilter2DPolygonImpl::setOrigin(lat, lon, alt);
+  }
+  void addVertex(double lat, double lon) override
+  {
+    log_.add("polygon vertex", {lat, lon});
+    UTILS::GeoFilter2DPolygonImpl::addVertex(lat, lon);
+  }
+
+private:
+  GeometryLog& log_;
+};
+
+class LoggedVolume : public UTILS::GeoFilter3DVolumeImpl
+{
+public:
+  explicit LoggedVolume(GeometryLog& log) : UTILS::GeoFilter3DVolumeImpl(""), log_(log) {}
+  void setOrigin(double lat, double lon, double alt) override
+  {
+    log_.add("volume origin", {lat, lon, alt});
+    UTILS::GeoFilter3DVolumeImpl::setOrigin(lat, lon, alt);
+  }
+  void addVertex(double lat, double lon, double alt) override
+  {
+    log_.add("volume vertex", {lat, lon, alt});
+    UTILS::GeoFilter3DVolumeImpl::addVertex(lat, lon, alt);
+  }
+
+private:
+  GeometryLog& log_;
+};
+
+class LoggingFactory : public ListService
+{
+public:
+  GeometryLog log;
+  UTILS::GeoFilter* createFilter(UTILS::GeoFilter::GeoFilterType_t type) override
+  {
+    log.add("create " + std::to_string(static_cast<int>(type)), {});
+    switch (type)
+    {
+    case UTILS::GeoFilter::GEO_FILTER_CIRCLE: return new LoggedCircle(log);
+    case UTILS::GeoFilter::GEO_FILTER_2D_POLYGON: return new LoggedPolygon(log);
+    case UTILS::GeoFilter::GEO_FILTER_3D_VOLUME: return new LoggedVolume(log);
+    }
+    return nullptr;
+  }
+};
+
+// What one reading gave: the geometry calls, the messages, the result, the zones handed over.
+struct Reading
+{
+  std::vector<std::string> calls;
+  std::vector<std::string> messages;
+  int result = 0;
+  std::vector<std::string> zones;
+  std::vector<std::string> disabled;
+};
+
+std::vector<std::string> describe(const ListManager& manager)
+{
+  std::vector<std::string> out;
+  for (const UTILS::GeoFilter* zone : manager.getGeoFilters())
+    out.push_back(zone->getName() + " " + std::to_string(static_cast<int>(zone->getType())) + " " +
+                  std::to_string(zone->isVisible()) + " " + std::to_string(zone->getColor()) + " " +
+                  std::to_string(zone->getInsideRegion()));
+  return out;
+}
+
+std::vector<std::string> messageTexts(const korvNotify::CaptureSink& sink)
+{
+  std::vector<std::string> out;
+  for (const korvNotify::Message& m : sink.messages())
+    out.push_back(std::to_string(static_cast<int>(m.severity)) + " " + m.text);
+  return out;
+}
+
+Reading readAsStream(const std::string& text)
+{
+  korvNotify::CaptureSink sink;
+  LoggingFactory factory;
+  ListManager manager;
+  Reading r;
+  {
+    UTILS::GeoFilterDeserializer reader(factory);
+    std::istringstream in(text);
+    r.result = reader.readFromStream(in, manager);
+    r.disabled = reader.getDisabledFilters();
+  }
+  r.calls = factory.log.calls;
+  r.messages = messageTexts(sink);
+  r.zones = describe(manager);
+  return r;
+}
+
+// The tokens of a line without quotes as the reader splits it: cut at the first "#" or "//",
+// split at blanks.
+std::vector<std::string> plainTokens(std::string line)
+{
+  const std::size_t mark = std::min(line.find('#'), line.find("//"));
+  if (mark != std::string::npos)
+    line.resize(mark);
+  std::vector<std::string> tokens;
+  std::size_t at = 0;
+  const char* const blanks = " \t\r\n";
+  while ((at = line.find_first_not_of(blanks, at)) != std::string::npos)
+  {
+    const std::size_t end = line.find_first_of(blanks, at);
+    tokens.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  return tokens;
+}
+
+Reading readLineByLine(const std::string& text)
+{
+  korvNotify::CaptureSink sink;
+  LoggingFactory factory;
+  ListManager manager;
+  Reading r;
+  {
+    UTILS::GeoFilterDeserializer reader(factory);
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos)
+        end = text.size();
+      const std::vector<std::string> tokens = plainTokens(text.substr(at, end - at));
+      if (!tokens.empty())
+        reader.acceptLine(tokens);
+      at = end + 1;
+    }
+    r.result = reader.finishParsing(manager);
+    r.disabled = reader.getDisabledFilters();
+  }
+  r.calls = factory.log.calls;
+  r.messages = messageTexts(sink);
+  r.zones = describe(manager);
+  return r;
+}
+
+TEST(ZoneReader, PlainBoundsLinesReadAsEveryOtherLine)
+{
+  // Each the third bounds line of a zone of each kind.
+  const std::vector<std::string> lines = {
+      "GeoFilterBounds 1 0.5 -1.2 100",
+      "GeoFilterBounds 1 +0.5 -0 -0.0",
+      "GeoFilterBounds 1 .5 -.5 +.5",
+      "GeoFilterBounds 1 5. 0. 00012.5000",
+      "GeoFilterBounds 1 1e3 2.5E-3 1e400",
+      "GeoFilterBounds 1 0.5 -1.2 1e-400",
+      "GeoFilterBounds 1 123456789012345 -123456789012345.0 1234567890123456",
+      "GeoFilterBounds 1 0.123456789012345 -0.1234567890123456 0.0000000000000001",
+      "GeoFilterBounds 1 0.000000000000001 000000000000000000001.5 99999999999999999999999",
+      "GeoFilterBounds 1 0.30017071067811865 -1.1999292893218813 0",
+      "  GeoFilterBounds 1 0.5 -1.2 100",
+      "GeoFilterBounds   1    0.5   -1.2     100",
+      "GeoFilterBounds\t1 0.5 -1.2 100",
+      "GeoFilterBounds 1\t0.5 -1.2 100",
+      "GeoFilterBounds 1 0.5\t-1.2 100",
+      "GeoFilterBounds 1 0.5 -1.2 100   ",
+      "GeoFilterBounds 1 0.5 -1.2 100\t",
+      "GeoFilterBounds 1 0.5 -1.2 100\r",
+      "GeoFilterBounds 1 0.5\r-1.2 100",
+      "GeoFilterBounds 1 0.5 -1.2",
+      "GeoFilterBounds 1 0.5",
+      "GeoFilterBounds 1",
+      "GeoFilterBounds 1 ",
+      "GeoFilterBounds",
+      "GeoFilterBounds ",
+      "GeoFilterBounds 1 0.5 -1.",
+      "GeoFilterBounds 1 0.5 -1.2 -",
+      "GeoFilterBounds 1 0.5 -1.2 +",
+      "GeoFilterBounds 1 0.5 -1.2 .",
+      "GeoFilterBounds 1 0.5 -1.2 1-",
+      "GeoFilterBounds 1 0.5 -1.2 1..2",
+      "GeoFilterBounds 1 0.5 -1.2 --1",
+      "GeoFilterBounds 1 0.5 -1.2 100 7",
+      "GeoFilterBounds 1 0.5 -1.2 100 # a comment",
+      "GeoFilterBounds 1 0.5 -1.2 100#x",
+      "GeoFilterBounds 1 0.5 -1.2 100//x",
+      "GeoFilterBounds 1 0.5//-1.2 100",
+      "GeoFilterBounds 1 0.5 -1.2 1/2",
+      "GeoFilterBounds 1 0.5x -1.2 100",
+      "GeoFilterBounds 1 0x10 -1.2 100",
+      "GeoFilterBounds 1 nan inf 100",
+      "GeoFilterBounds 1 0,5 -1.2 100",
+      "GeoFilterBounds 1 0.5 -1.2 abc",
+      "GeoFilterBounds 01 0.5 -1.2 100",
+      "GeoFilterBounds 000000001 0.5 -1.2 100",
+      "GeoFilterBounds 0000000001 0.5 -1.2 100",
+      "GeoFilterBounds 4294967297 0.5 -1.2 100",
+      "GeoFilterBounds 1.0 0.5 -1.2 100",
+      "GeoFilterBounds +1 0.5 -1.2 100",
+      "GeoFilterBounds -1 0.5 -1.2 100",
+      "GeoFilterBounds 2 0.5 -1.2 100",
+      "GeoFilterBoundsX 1 0.5 -1.2 100",
+      "GeoFilterbounds 1 0.5 -1.2 100",
+      "GeoFilterBounds1 0.5 -1.2 100",
+  };
+  std::vector<std::string> texts;
+  for (const char* kind : {"Circle", "Polygon", "Volume", "Hexagon"})
+  {
+    for (const std::string& line : lines)
+    {
+      const std::string zone = std::string("GeoFilter 1 Z ") + kind + "\n";
+      const std::string bounds = "GeoFilterBounds 1 0.25 -1.25 10\nGeoFilterBounds 1 0.2501 -1.25 20\n";
+      texts.push_back(zone + bounds + line + "\nGeoFilterBounds 1 0.2501 -1.2499 30\n");
+      texts.push_back(zone + bounds + line);  // the last line without a line end
+      // Another zone named in between, and the zone named again after it.
+      texts.push_back("GeoFilter 2 Other Polygon\n" + zone + "GeoFilterBounds 2 0.1 0.2 0\n" + line + "\r\n" +
+                      bounds);
+    }
+  }
+  // Bounds with no zone, and after a zone whose line was refused.
+  texts.push_back("GeoFilterBounds 1 0.5 -1.2 100\n");
+  texts.push_back("GeoFilter 1 Z\nGeoFilterBounds 1 0.5 -1.2 100\n");
+  texts.push_back("GeoFilter 1 Z Circle\nGeoFilterVisible 1 false\nGeoFilterBounds 1 0.5 -1.2 100\n"
+                  "GeoFilter 1 Y Circle\nGeoFilterBounds 1 0.5 -1.2 100\n");
+  for (const std::string& text : texts)
+  {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(std::string::npos, text.find_first_of("\"'"));
+    const Reading stream = readAsStream(text);
+    const Reading lineByLine = readLineByLine(text);
+    EXPECT_EQ(lineByLine.calls, stream.calls);
+    EXPECT_EQ(lineByLine.messages, stream.messages);
+    EXPECT_EQ(lineByLine.result, stream.result);
+    EXPECT_EQ(lineByLine.zones, stream.zones);
+    EXPECT_EQ(lineByLine.disabled, stream.disabled);
   }
 }
 }
