@@ -31,6 +31,19 @@ bool parseCommonForm(std::string_view text, int referenceYear, double& seconds);
 // for bit. False, with `seconds` untouched, for every other text.
 bool parseClockDateForm(std::string_view text, int referenceYear, double& seconds);
 
+// The two halves of that form, for a reader whose lines share one date: the date
+// "DDMMMYYYY" exactly as above, read once into `days` (whole days from 1 January
+// of referenceYear to that date); the clock "HHMM[z]" exactly as above (nothing
+// before or after), read into hours and minutes. clockDateSeconds then gives, bit
+// for bit, what parseClockDateForm gives for "<clock> <date>". False, with the
+// outputs untouched, for every other text.
+bool parseDayMonthYear(std::string_view text, int referenceYear, double& days);
+bool parseClockOfDay(std::string_view text, int& hours, int& minutes);
+inline double clockDateSeconds(int hours, int minutes, double days)
+{
+  return 0.0 + 0.0 + 60.0 * (minutes + 60.0 * (hours + 24.0 * days));
+}
+
 // A bearing column that is a plain decimal number: 1 to 15 digits with at most one
 // '.' among them (not first, not last). True and `degrees` set (exactly what strtod
 // gives) for such a text; false otherwise.
