@@ -13,12 +13,46 @@ long long leapYearsThrough(long long year) { return year / 4 - year / 100 + year
 const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
 }
 
-bool parseCommonForm(std::string_view text, int referenceYear, double& seconds)
+bool parseYearSuffix(std::string_view text, int referenceYear, long long& yearDays)
 {
   if (referenceYear < 1900)
     return false;
   const char* p = text.data();
+  // " YYYY" and the end.
+  if (text.size() != 5 || p[0] != ' ' || !digit(p[1]) || !digit(p[2]) || !digit(p[3]) || !digit(p[4]))
+    return false;
+  const long long year = twoDigits(p + 1) * 100 + twoDigits(p + 3);
+  if (year < referenceYear)
+    return false;
+  yearDays = 365 * (year - referenceYear) + leapYearsThrough(year - 1) - leapYearsThrough(referenceYear - 1);
+  return true;
+}
+
+bool parseDayClock(std::string_view text, long long yearDays, double& seconds)
+{
+  const char* p = text.data();
   const std::size_t size = text.size();
+  // The usual "DDD HH:MM:SS" checked in one go; when it does not pass, the reading
+  // below decides.
+  if (size == 12)
+  {
+    auto notDigit = [p](int k) { return static_cast<unsigned>(p[k] - '0') > 9u; };
+    const bool bad = notDigit(0) | notDigit(1) | notDigit(2) | (p[3] != ' ') | notDigit(4) | notDigit(5) |
+                     (p[6] != ':') | notDigit(7) | notDigit(8) | (p[9] != ':') | notDigit(10) | notDigit(11);
+    if (!bad)
+    {
+      const int day = (p[0] - '0') * 100 + twoDigits(p + 1);
+      const int hours = twoDigits(p + 4);
+      const int minutes = twoDigits(p + 7);
+      const int wholeSeconds = twoDigits(p + 10);
+      if (day >= 1 && day <= 366 && minutes < 60 && wholeSeconds < 60)
+      {
+        const double days = static_cast<double>(day - 1) + static_cast<double>(yearDays);
+        seconds = static_cast<double>(wholeSeconds) + 0.0 + 60.0 * (minutes + 60.0 * (hours + 24.0 * days));
+        return true;
+      }
+    }
+  }
   // Day of year.
   std::size_t i = 0;
   int day = 0;
@@ -52,18 +86,21 @@ bool parseCommonForm(std::string_view text, int referenceYear, double& seconds)
     if (fractionDigits == 0)
       return false;
   }
-  // " YYYY" and the end.
-  if (i + 5 != size || p[i] != ' ' || !digit(p[i + 1]) || !digit(p[i + 2]) || !digit(p[i + 3]) || !digit(p[i + 4]))
-    return false;
-  const long long year = twoDigits(p + i + 1) * 100 + twoDigits(p + i + 3);
-  if (year < referenceYear)
+  if (i != size)
     return false;
 
   const double secondsOfMinute = static_cast<double>(secondDigits) / kPowersOfTen[fractionDigits];
-  const long long yearDays = 365 * (year - referenceYear) + leapYearsThrough(year - 1) - leapYearsThrough(referenceYear - 1);
   const double days = static_cast<double>(day - 1) + static_cast<double>(yearDays);
   seconds = secondsOfMinute + 0.0 + 60.0 * (minutes + 60.0 * (hours + 24.0 * days));
   return true;
+}
+
+bool parseCommonForm(std::string_view text, int referenceYear, double& seconds)
+{
+  // The time of day, then " YYYY" at the very end.
+  long long yearDays = 0;
+  return text.size() >= 5 && parseYearSuffix(text.substr(text.size() - 5), referenceYear, yearDays) &&
+         parseDayClock(text.substr(0, text.size() - 5), yearDays, seconds);
 }
 
 bool parseDayMonthYear(std::string_view text, int referenceYear, double& days)

@@ -20,6 +20,16 @@ namespace EmitcheckTime
 // reader.
 bool parseCommonForm(std::string_view text, int referenceYear, double& seconds);
 
+// The two halves of that form, for a reader that appends one year to every time:
+// the year " YYYY" (the blank included) exactly as above, read once into
+// `yearDays` (whole days from 1 January of referenceYear to 1 January of that
+// year); the time of year "D HH:MM:SS[.f]" exactly as above (nothing before or
+// after), read with those days into `seconds`, bit for bit what parseCommonForm
+// gives for the time followed by the year. False, with the outputs untouched, for
+// every other text.
+bool parseYearSuffix(std::string_view text, int referenceYear, long long& yearDays);
+bool parseDayClock(std::string_view text, long long yearDays, double& seconds);
+
 // The quick reading of the form of debrief times: "HHMM[z] DDMMMYYYY" (clock time
 // in hours and minutes, optionally marked 'z' or 'Z', one blank, then day of month,
 // month abbreviation and year run together, as "1230z 01JAN2020"). True and

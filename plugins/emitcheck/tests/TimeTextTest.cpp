@@ -248,3 +248,55 @@ TEST(TimeText, ClockAndDateHalvesAgreeWithTheWholeText)
   }
   EXPECT_GT(taken, 50);
 }
+
+// An emitter report reads its year once and each period time alone: wherever both halves are
+// taken, the result is what the quick reading and the general reader give for the time with
+// the year appended; with a year taken, the time alone is taken exactly when the whole is.
+TEST(TimeText, DayClockAndYearAgreeWithTheWholeText)
+{
+  const char* const times[] = {
+      "001 00:00:00", "366 23:59:59", "1 01:00:00",   "12 01:00:00",  "099 99:59:59", "001 01:00:00.5",
+      "001 01:00:00.123456789012", "001 01:00:00.1234567890123", "001 01:00:00.", "0001 01:00:00",
+      "000 01:00:00", "367 01:00:00", " 001 01:00:00", "001 01:00:00 ", "001  01:00:00", "abc 01:00:00",
+      "001-01:00:00", "001 01:60:00", "001 01:00:60", "001 1:00:00",   "001 01:0:00",  "001 01:00:0",
+      "+01 01:00:00", "-01 01:00:00", "001 01:00:00x", "001 01:00:00.5x", "",            "001",
+      "001 0a:00:00", "001 01.00:00", "001 01:00;00", "001\t01:00:00", "12a 01:00:00", "9 99:59:59.9",
+  };
+  const char* const years[] = {" 2020", " 1900", " 2019", " 9999", " 2100", "2020", "  2020", " 20", " 202a",
+                               " 12345", "", "x2020", " -202"};
+  int taken = 0;
+  for (const int reference : {1899, 1900, 2000, 2020})
+  {
+    for (const char* year : years)
+    {
+      long long yearDays = -7;
+      const bool yearTaken = EmitcheckTime::parseYearSuffix(year, reference, yearDays);
+      if (!yearTaken)
+      {
+        EXPECT_EQ(yearDays, -7) << year;
+      }
+      for (const char* time : times)
+      {
+        const std::string whole = std::string(time) + year;
+        SCOPED_TRACE(whole + " reference " + std::to_string(reference));
+        double quick = -1;
+        const bool wholeTaken = EmitcheckTime::parseCommonForm(whole, reference, quick);
+        double alone = -5;
+        const bool timeTaken = EmitcheckTime::parseDayClock(time, yearTaken ? yearDays : 0, alone);
+        if (!timeTaken)
+        {
+          EXPECT_EQ(alone, -5);
+        }
+        if (!yearTaken)
+          continue;
+        EXPECT_EQ(timeTaken, wholeTaken);
+        if (!timeTaken)
+          continue;
+        ++taken;
+        EXPECT_EQ(alone, quick);
+        EXPECT_EQ(alone, UTILS::parseTimeString(whole, reference, 0.0));
+      }
+    }
+  }
+  EXPECT_GT(taken, 80);
+}
