@@ -51,16 +51,16 @@ FileIOCodes Band::Open(std::string path, double, double, std::vector<std::string
     }
     auto entry = std::make_unique<BandEntry>();
     entry->signal = static_cast<std::int32_t>(number);
-    entry->radarName = trim(columns[1]);
+    entry->radarName.assign(trimView(columns[1]));
     entry->lineNumber = lineNumber;
     if (columns.size() >= 4)
-      entry->pri = trim(columns[3]);
+      entry->pri.assign(trimView(columns[3]));
     if (columns.size() >= 5)
-      entry->pw = trim(columns[4]);
+      entry->pw.assign(trimView(columns[4]));
     if (columns.size() >= 6)
-      entry->rf = trim(columns[5]);
+      entry->rf.assign(trimView(columns[5]));
     if (columns.size() >= 7)
-      entry->scan = trim(columns[6]);
+      entry->scan.assign(trimView(columns[6]));
     entries.push_back(std::move(entry));
   }
   reader.Close();

@@ -9,6 +9,7 @@
 #include "core/String.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/InputReader.h"
+#include "plugins/emitcheck/TimeText.h"
 
 using namespace PLUGIN_UTILS;
 
@@ -75,7 +76,19 @@ FileIOCodes Debrief::Open(std::string path, double begin, double end, std::strin
   int lineNumber = 0;
   std::vector<std::string_view> columns;
 
+  // The signal times are clock times of the header's date: the date is read once
+  // (when it has the usual form) and each clock time alone; anything else goes to
+  // the general reader with the date appended.
+  bool dateRead = false;
+  double dateDays = 0.0;
   auto timeOf = [&](const std::string& text, double& seconds) {
+    int hours = 0;
+    int minutes = 0;
+    if (dateRead && EmitcheckTime::parseClockOfDay(text, hours, minutes))
+    {
+      seconds = EmitcheckTime::clockDateSeconds(hours, minutes, dateDays);
+      return true;
+    }
     return ValidateTime(text + " " + date, referenceYear, &seconds);
   };
 
@@ -139,6 +152,7 @@ FileIOCodes Debrief::Open(std::string path, double begin, double end, std::strin
           if (!ValidateTimePoint(begin, end, landingText, referenceYear, &landingTime))
             landingTime = end;
         }
+        dateRead = EmitcheckTime::parseDayMonthYear(date, referenceYear, dateDays);
         state = State::Signals;
       }
       continue;

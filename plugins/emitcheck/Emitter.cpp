@@ -4,6 +4,7 @@
 
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/InputReader.h"
+#include "plugins/emitcheck/TimeText.h"
 #include "utils/TimeStringFunctions.h"
 
 using namespace PLUGIN_UTILS;
@@ -18,6 +19,16 @@ FileIOCodes Emitter::Open(std::string path, double begin, double end, std::vecto
 
   std::string yearText;
   std::string timeWithYear;
+  // The COMEX year is read once; each period time of the usual form is then read
+  // alone, the same as with the year appended.
+  bool yearRead = false;
+  long long yearDays = 0;
+  auto periodTime = [&](const std::string& text, double& time) {
+    if (yearRead && EmitcheckTime::parseDayClock(text, yearDays, time))
+      return time >= begin && time <= end;
+    timeWithYear.assign(text).append(yearText);
+    return ValidateTimePoint(begin, end, timeWithYear, referenceYear, &time);
+  };
   std::vector<std::string_view> columns;
   int lineNumber = 0;
   while (reader.ReadLine(columns))
@@ -33,6 +44,7 @@ FileIOCodes Emitter::Open(std::string path, double begin, double end, std::vecto
           char text[32];
           std::snprintf(text, sizeof(text), " %d", UTILS::getYearFromTimeString(comexText, true));
           yearText = text;
+          yearRead = EmitcheckTime::parseYearSuffix(yearText, referenceYear, yearDays);
         }
         catch (const std::exception&)
         {
@@ -62,15 +74,13 @@ FileIOCodes Emitter::Open(std::string path, double begin, double end, std::vecto
       return FIO_NOT_EMITTER;
     }
     auto entry = std::make_unique<EmitterEntry>();
-    entry->name = trim(columns[0]);
-    entry->onText = trim(columns[1]);
-    timeWithYear.assign(entry->onText).append(yearText);
-    if (!ValidateTimePoint(begin, end, timeWithYear, referenceYear, &entry->onTime))
-      messages->push_back("The ON time of " + timeWithYear + OutsideTimeTail(path, lineNumber));
-    entry->offText = trim(columns[2]);
-    timeWithYear.assign(entry->offText).append(yearText);
-    if (!ValidateTimePoint(begin, end, timeWithYear, referenceYear, &entry->offTime))
-      messages->push_back("The OFF time of " + timeWithYear + OutsideTimeTail(path, lineNumber));
+    entry->name.assign(trimView(columns[0]));
+    entry->onText.assign(trimView(columns[1]));
+    if (!periodTime(entry->onText, entry->onTime))
+      messages->push_back("The ON time of " + entry->onText + yearText + OutsideTimeTail(path, lineNumber));
+    entry->offText.assign(trimView(columns[2]));
+    if (!periodTime(entry->offText, entry->offTime))
+      messages->push_back("The OFF time of " + entry->offText + yearText + OutsideTimeTail(path, lineNumber));
     if (columns.size() == 4)
       entry->comment.assign(columns[3]);
     entries.push_back(std::move(entry));

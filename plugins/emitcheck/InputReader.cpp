@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 #include <string_view>
 
@@ -20,6 +24,81 @@ std::string_view stripTrailing(std::string_view line)
   while (size > 0 && isBlank(line[size - 1]))
     --size;
   return line.substr(0, size);
+}
+
+// Ends the line of `length` bytes at `start` whose last column begins at `from`: that
+// column loses the line's trailing blanks (a comma is no blank, so they never reach
+// back past it).
+void lastColumn(const char* start, std::size_t from, std::size_t length, std::vector<std::string_view>& columns)
+{
+  std::size_t end = length;
+  while (end > from && isBlank(start[end - 1]))
+    --end;
+  columns.emplace_back(start + from, end - from);
+}
+
+// One pass over the bytes at `start` (`available` of them) for the first line feed,
+// the commas before it and any double quote. When the line feed comes first (and no
+// double quote before it), the columns are those of splitting the line without its
+// trailing blanks at every comma, empty columns kept, and `length` is the line's
+// length without the line feed. False (columns in any state) for a line with a
+// double quote or without a line feed in the bytes given.
+bool splitPlainLine(const char* start, std::size_t available, std::vector<std::string_view>& columns,
+                    std::size_t& length)
+{
+  columns.clear();
+  std::size_t from = 0;  // first byte of the current column
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  const __m128i commas = _mm_set1_epi8(',');
+  const __m128i quotes = _mm_set1_epi8('"');
+  for (; i + 16 <= available; i += 16)
+  {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+    unsigned commaBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, commas)));
+    const unsigned stopBits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lineFeeds), _mm_cmpeq_epi8(block, quotes))));
+    if (stopBits != 0)
+    {
+      const unsigned stop = static_cast<unsigned>(__builtin_ctz(stopBits));
+      if (start[i + stop] == '"')
+        return false;
+      commaBits &= (1u << stop) - 1u;
+    }
+    while (commaBits != 0)
+    {
+      const std::size_t at = i + static_cast<unsigned>(__builtin_ctz(commaBits));
+      columns.emplace_back(start + from, at - from);
+      from = at + 1;
+      commaBits &= commaBits - 1u;
+    }
+    if (stopBits != 0)
+    {
+      length = i + static_cast<unsigned>(__builtin_ctz(stopBits));
+      lastColumn(start, from, length, columns);
+      return true;
+    }
+  }
+#endif
+  for (; i < available; ++i)
+  {
+    const char c = start[i];
+    if (c == ',')
+    {
+      columns.emplace_back(start + from, i - from);
+      from = i + 1;
+    }
+    else if (c == '\n')
+    {
+      length = i;
+      lastColumn(start, from, length, columns);
+      return true;
+    }
+    else if (c == '"')
+      return false;
+  }
+  return false;
 }
 }
 
@@ -98,10 +177,17 @@ bool ReaderCSV::ReadRawLine(std::string& line)
 
 bool ReaderCSV::ReadLine(std::vector<std::string_view>& columns)
 {
-  // A line that lies whole in the buffer is split where it is.
+  // A line that lies whole in the buffer is split where it is: in one pass when it
+  // holds no double quote.
   if (begin_ < end_ && !atStart_)
   {
     const char* start = buffer_.data() + begin_;
+    std::size_t length = 0;
+    if (splitPlainLine(start, end_ - begin_, columns, length))
+    {
+      begin_ += length + 1;
+      return true;
+    }
     const void* nl = std::memchr(start, '\n', end_ - begin_);
     if (nl != nullptr)
     {

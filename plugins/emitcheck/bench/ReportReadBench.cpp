@@ -16,6 +16,8 @@
 // BM_RacketRecordsOnly makes the racket entries of the realistic file from columns split
 // beforehand, without reading or parsing anything: what keeping every entry as a record of its
 // own with eight texts costs, a floor under any reading of the file into such records.
+// BM_EmitterRecordsOnly does the same for the emitter file's periods (records of four texts
+// and two times).
 #include <stdlib.h>
 
 #include <cstdio>
@@ -284,7 +286,68 @@ void BM_RacketRecordsOnly(benchmark::State& state)
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes()));
 }
 
+// The lines of a file split at every comma, beforehand; only lines of at least `minColumns`
+// columns that are no header ('#') line.
+std::vector<std::vector<std::string_view>> splitLines(const std::string& text, std::size_t minColumns)
+{
+  std::vector<std::vector<std::string_view>> lines;
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start))
+  {
+    const std::string_view line(text.data() + start, end - start);
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::vector<std::string_view> columns;
+    for (std::size_t from = 0;;)
+    {
+      const std::size_t comma = line.find(',', from);
+      columns.push_back(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+      if (comma == std::string_view::npos)
+        break;
+      from = comma + 1;
+    }
+    if (columns.size() >= minColumns)
+      lines.push_back(std::move(columns));
+  }
+  return lines;
+}
+
+std::string wholeFile(const ReportFile& f)
+{
+  std::ifstream in(f.path(), std::ios::binary);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  return whole.str();
+}
+
 void BM_GetlineEmitter(benchmark::State& state) { getlineReference(state, emitterFile()); }
+
+void BM_EmitterRecordsOnly(benchmark::State& state)
+{
+  const ReportFile& f = emitterFile();
+  const std::string text = wholeFile(f);
+  const std::vector<std::vector<std::string_view>> lines = splitLines(text, 4);
+  for (auto _ : state)
+  {
+    auto emitter = std::make_unique<Emitter>();
+    for (const std::vector<std::string_view>& c : lines)
+    {
+      auto entry = std::make_unique<EmitterEntry>();
+      entry->name.assign(c[0]);
+      entry->onText.assign(c[1]);
+      entry->onTime = 1.0;
+      entry->offText.assign(c[2]);
+      entry->offTime = 2.0;
+      entry->comment.assign(c[3]);
+      emitter->entries.push_back(std::move(entry));
+    }
+    benchmark::DoNotOptimize(emitter->entries.size());
+    state.PauseTiming();
+    emitter.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes()));
+}
 void BM_EmitterOpen(benchmark::State& state)
 {
   readReports<Emitter>(state, emitterFile(), [](Emitter& e, const std::string& path, std::vector<std::string>& m) {
@@ -315,6 +378,7 @@ BENCHMARK(BM_GetlineLargeRacket)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeRacketOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetlineEmitter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmitterOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmitterRecordsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetlineDebrief)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DebriefOpen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetlineBand)->Unit(benchmark::kMicrosecond);
@@ -327,6 +391,7 @@ int main(int argc, char** argv)
   benchmark::AddCustomContext("target BM_RacketRecordsOnly", "BM_GetlineRacket");
   benchmark::AddCustomContext("target BM_LargeRacketOpen", "BM_GetlineLargeRacket 0.5");
   benchmark::AddCustomContext("target BM_EmitterOpen", "BM_GetlineEmitter 0.5");
+  benchmark::AddCustomContext("target BM_EmitterRecordsOnly", "BM_GetlineEmitter");
   benchmark::AddCustomContext("target BM_DebriefOpen", "BM_GetlineDebrief 0.5");
   benchmark::AddCustomContext("target BM_BandOpen", "BM_GetlineBand 0.5");
   benchmark::Initialize(&argc, argv);

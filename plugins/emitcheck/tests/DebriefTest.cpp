@@ -188,3 +188,36 @@ TEST_F(DebriefReader, MalformedInputFailsCleanly)
     EXPECT_EQ(debrief.callSign, c.callSign);
   }
 }
+
+// Signal times are read as their clock text, a blank and the header's date, read whole by
+// the general time reader: clock texts of the usual form on dates of the usual form are
+// read without building that text, with the same times, and every other pair as before.
+TEST_F(DebriefReader, SignalTimesAreTheClockOnTheDate)
+{
+  const char* const dates[] = {"12-MAR", "12MAR2020", "29-feb-2020", "12 MAR 2020", "12MAR20", "31-APR"};
+  const char* const clocks[] = {"0000", "2359z", "1230Z", "0001z", "2400z", "1260z", "123z", "12:30", "1230zz",
+                                "1230 z"};
+  for (const char* date : dates)
+  {
+    for (const char* clock : clocks)
+    {
+      SCOPED_TRACE(std::string(date) + " / " + clock);
+      const std::string text = lines({"DEBRIEF (ab12),x,y", std::string("DATE, ") + date, "SIGNAL, ON, OFF",
+                                      std::string("I-4, ") + clock + ", " + clock});
+      double expected = -1;
+      // The whole text's reading, as the general path has it.
+      const FileIOCodes code = read(text);
+      if (!ValidateTime(std::string(clock) + " " + debrief.date, 2020, &expected))
+      {
+        EXPECT_EQ(code, FIO_NO_ENTRIES);
+        EXPECT_EQ(messages, (std::vector<std::string>{general(4)}));
+        continue;
+      }
+      ASSERT_EQ(code, FIO_NO_ERROR);
+      EXPECT_TRUE(messages.empty());
+      ASSERT_EQ(debrief.entries.size(), 1u);
+      EXPECT_EQ(debrief.entries[0]->onTime, expected);
+      EXPECT_EQ(debrief.entries[0]->offTime, expected);
+    }
+  }
+}

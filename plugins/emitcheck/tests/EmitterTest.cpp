@@ -6,6 +6,7 @@
 
 #include "plugins/emitcheck/Emitter.h"
 #include "plugins/emitcheck/tests/EmitcheckTestSupport.h"
+#include "utils/TimeStringFunctions.h"
 
 using namespace PLUGIN_UTILS;
 using emitcheckTest::kDay;
@@ -157,5 +158,38 @@ TEST_F(EmitterReader, MalformedInputFailsCleanly)
       expected = {"The OFF time of 001 00:01:00,x,y 2020" + OutsideTimeTail(path, 3)};
     EXPECT_EQ(messages, expected);
     EXPECT_EQ(names(), c.names);
+  }
+}
+
+// Period times are read as the text with the COMEX year appended: times of the usual form
+// are read alone with the same results, every other form as before; the warnings name the
+// time with its year.
+TEST_F(EmitterReader, PeriodTimesAreReadWithTheComexYear)
+{
+  const char* const comexes[] = {"001 2020 00:00:00", "Jan 1 2020 00:00:00", "001 1999 00:00:00"};
+  const char* const times[] = {"001 00:50:00", "366 23:59:59", "1 00:00:01", "001 00:00:00.25", "000 01:00:00",
+                               "001 24:00:00", "001 01:60:00", "1 Jan 01:00:00", "12:00:00", "001 01:00:00.",
+                               "0001 01:00:00", "001 1:00:00"};
+  for (const char* comex : comexes)
+  {
+    for (const char* time : times)
+    {
+      SCOPED_TRACE(std::string(comex) + " / " + time);
+      const std::string text = lines({std::string("# COMEX: ") + comex + ", FINEX: 366 2020 23:59:59",
+                                      "# Unit: U", std::string("R, ") + time + ", " + time + ", c"});
+      read(text, 0, 10 * kDay);
+      ASSERT_EQ(emitter.entries.size(), 1u);
+      const std::string withYear =
+          std::string(time) + " " + std::to_string(UTILS::getYearFromTimeString(comex, true));
+      double expected = -1;
+      const bool inside = ValidateTimePoint(0, 10 * kDay, withYear, 2020, &expected);
+      EXPECT_EQ(emitter.entries[0]->onTime, expected);
+      EXPECT_EQ(emitter.entries[0]->offTime, expected);
+      const std::vector<std::string> warnings =
+          inside ? std::vector<std::string>{}
+                 : std::vector<std::string>{"The ON time of " + withYear + OutsideTimeTail(path, 3),
+                                            "The OFF time of " + withYear + OutsideTimeTail(path, 3)};
+      EXPECT_EQ(messages, warnings);
+    }
   }
 }

@@ -1,6 +1,7 @@
 // The shared helpers of the report readers: tokenizer, header values, file
 // extensions, bearings, result texts, time validation, the line reader.
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -310,4 +311,60 @@ TEST(ReaderCSV, EmptyFileHasNoLine)
   std::vector<std::string_view> columns;
   EXPECT_FALSE(reader.ReadLine(columns));
   EXPECT_TRUE(reader.Close());
+}
+
+// Lines that lie whole in the read buffer and hold no double quote are split in one pass;
+// every line comes out as the general path has it: the raw line (trailing blanks
+// stripped) split at commas outside quotes, empty columns kept. Lines of the table and
+// random lines of the bytes that matter, at every alignment, across the reads' ends, and a
+// last line without a line feed.
+TEST(ReaderCSV, OnePassSplitAgreesWithTheGeneralPath)
+{
+  const std::string table[] = {
+      "",          ",",         ",,",        "a",          "a,b",         "a,,b",       "a,b,",      ",a",
+      " a , b ",   "a,b \t\r", "a, \r",    "\r",         " \t ",        "a,\t,\r",    "\"a,b\",c", "a,\"b",
+      "a\"",       "\"\"",      "x,\"y,z\",", "-1.5e+3,+2,", std::string("n\0l,\0", 6), "\xE9,\xC3\xA9",
+      "0123456789abcde,", "0123456789abcdef,g", "0123456789abcdefghijklmnopqrstu,v,w", std::string(40, ','),
+      std::string(33, ' ') + "," + std::string(33, ' '), "a\rb,c\r\r",
+  };
+  std::mt19937 rng(17);
+  const char alphabet[] = {'a', 'b', ',', ',', ' ', '\t', '\r', '"', '\0', '\xE9', '1', '.'};
+  std::string bytes = "first\n";
+  for (int round = 0; round < 24000; ++round)
+  {
+    if (round % 3 == 0)
+      bytes += table[(round / 3) % (sizeof(table) / sizeof(table[0]))];
+    else
+    {
+      const int length = static_cast<int>(rng() % 70);
+      for (int i = 0; i < length; ++i)
+        bytes += alphabet[rng() % sizeof(alphabet)];
+    }
+    bytes += round % 5 == 0 ? "\r\n" : "\n";
+  }
+  bytes += "last, line ,\t";
+  ASSERT_GT(bytes.size(), 600u * 1000u);  // more than two of the reader's reads
+
+  TempDir dir;
+  const std::string path = dir.write("lines.csv", bytes);
+  ReaderCSV onePass;
+  ReaderCSV general;
+  ASSERT_EQ(onePass.Open(path), FIO_NO_ERROR);
+  ASSERT_EQ(general.Open(path), FIO_NO_ERROR);
+  std::vector<std::string_view> columns;
+  std::vector<std::string_view> expected;
+  std::string line;
+  std::string scratch;
+  int lines = 0;
+  for (;;)
+  {
+    const bool more = general.ReadRawLine(line);
+    ASSERT_EQ(onePass.ReadLine(columns), more) << "line " << lines;
+    if (!more)
+      break;
+    ++lines;
+    splitQuotedViews(line, ',', true, expected, scratch);
+    ASSERT_EQ(columns, expected) << "line " << lines << ": " << line;
+  }
+  EXPECT_EQ(lines, 24002);
 }

@@ -195,3 +195,108 @@ TEST(TimeText, OtherTextsGoToTheGeneralReader)
   double seconds = 0;
   EXPECT_FALSE(EmitcheckTime::parseCommonForm("001 01:00:00 2020", 1899, seconds));
 }
+
+// A debrief reads its date once and each clock time alone: wherever both halves are taken,
+// the result is what the general path (the clock text, a blank and the date, read whole)
+// gives; every pair the halves do not both take is one the debrief reader hands on whole.
+TEST(TimeText, ClockAndDateHalvesAgreeWithTheWholeText)
+{
+  const char* const clocks[] = {"0000", "2359", "1230z", "1230Z", "0001", "2400", "1260", "123",   "123z",
+                                "12:30", "1230 ", " 1230", "1230zz", "1230x", "+1230", "-130", "",   "1230z0",
+                                "12a0", "１２３０"};
+  const char* const dates[] = {"01JAN2020", "31dec2031", "29FEB2020", "29FEB2021", "29Feb2000", "29FEB2100",
+                               "01JAN2019", "00JAN2020", "32JAN2020", "1JAN2020",  "01JAN20",   "01-JAN-2020",
+                               "01JAN2020 ", " 01JAN2020", "01XYZ2020", "31APR2020", "01JUNE2020", "",
+                               "99999JAN0", "01jAn9999"};
+  int taken = 0;
+  for (const int reference : {1899, 1900, 2000, 2020})
+  {
+    for (const char* date : dates)
+    {
+      double days = -7;
+      const bool dateTaken = EmitcheckTime::parseDayMonthYear(date, reference, days);
+      if (!dateTaken)
+      {
+        EXPECT_EQ(days, -7) << date;
+      }
+      for (const char* clock : clocks)
+      {
+        const std::string whole = std::string(clock) + " " + date;
+        SCOPED_TRACE(whole + " reference " + std::to_string(reference));
+        double quick = -1;
+        const bool wholeTaken = EmitcheckTime::parseClockDateForm(whole, reference, quick);
+        int hours = -1;
+        int minutes = -1;
+        const bool clockTaken = EmitcheckTime::parseClockOfDay(clock, hours, minutes);
+        if (!clockTaken)
+        {
+          EXPECT_EQ(hours + minutes, -2);
+        }
+        // The halves take exactly the texts the quick reading of the whole takes.
+        EXPECT_EQ(dateTaken && clockTaken, wholeTaken);
+        if (!dateTaken || !clockTaken)
+          continue;
+        ++taken;
+        const double halves = EmitcheckTime::clockDateSeconds(hours, minutes, days);
+        EXPECT_EQ(halves, quick);
+        double general = -1;
+        ASSERT_TRUE(ValidateTime(whole, reference, &general));
+        EXPECT_EQ(halves, general);
+        EXPECT_EQ(halves, UTILS::parseTimeString(whole, reference, 0.0));
+      }
+    }
+  }
+  EXPECT_GT(taken, 50);
+}
+
+// An emitter report reads its year once and each period time alone: wherever both halves are
+// taken, the result is what the quick reading and the general reader give for the time with
+// the year appended; with a year taken, the time alone is taken exactly when the whole is.
+TEST(TimeText, DayClockAndYearAgreeWithTheWholeText)
+{
+  const char* const times[] = {
+      "001 00:00:00", "366 23:59:59", "1 01:00:00",   "12 01:00:00",  "099 99:59:59", "001 01:00:00.5",
+      "001 01:00:00.123456789012", "001 01:00:00.1234567890123", "001 01:00:00.", "0001 01:00:00",
+      "000 01:00:00", "367 01:00:00", " 001 01:00:00", "001 01:00:00 ", "001  01:00:00", "abc 01:00:00",
+      "001-01:00:00", "001 01:60:00", "001 01:00:60", "001 1:00:00",   "001 01:0:00",  "001 01:00:0",
+      "+01 01:00:00", "-01 01:00:00", "001 01:00:00x", "001 01:00:00.5x", "",            "001",
+      "001 0a:00:00", "001 01.00:00", "001 01:00;00", "001\t01:00:00", "12a 01:00:00", "9 99:59:59.9",
+  };
+  const char* const years[] = {" 2020", " 1900", " 2019", " 9999", " 2100", "2020", "  2020", " 20", " 202a",
+                               " 12345", "", "x2020", " -202"};
+  int taken = 0;
+  for (const int reference : {1899, 1900, 2000, 2020})
+  {
+    for (const char* year : years)
+    {
+      long long yearDays = -7;
+      const bool yearTaken = EmitcheckTime::parseYearSuffix(year, reference, yearDays);
+      if (!yearTaken)
+      {
+        EXPECT_EQ(yearDays, -7) << year;
+      }
+      for (const char* time : times)
+      {
+        const std::string whole = std::string(time) + year;
+        SCOPED_TRACE(whole + " reference " + std::to_string(reference));
+        double quick = -1;
+        const bool wholeTaken = EmitcheckTime::parseCommonForm(whole, reference, quick);
+        double alone = -5;
+        const bool timeTaken = EmitcheckTime::parseDayClock(time, yearTaken ? yearDays : 0, alone);
+        if (!timeTaken)
+        {
+          EXPECT_EQ(alone, -5);
+        }
+        if (!yearTaken)
+          continue;
+        EXPECT_EQ(timeTaken, wholeTaken);
+        if (!timeTaken)
+          continue;
+        ++taken;
+        EXPECT_EQ(alone, quick);
+        EXPECT_EQ(alone, UTILS::parseTimeString(whole, reference, 0.0));
+      }
+    }
+  }
+  EXPECT_GT(taken, 80);
+}
