@@ -227,65 +227,6 @@ PLUGIN_UTILS::FileIOCodes openRacket(Racket& r, const std::string& path, std::ve
   return r.Open(path, 0.0, 1e12, &messages);
 }
 
-void BM_GetlineRacket(benchmark::State& state) { getlineReference(state, racketFile()); }
-void BM_RacketOpen(benchmark::State& state) { readReports<Racket>(state, racketFile(), openRacket); }
-void BM_GetlineLargeRacket(benchmark::State& state) { getlineReference(state, largeRacketFile()); }
-void BM_LargeRacketOpen(benchmark::State& state) { readReports<Racket>(state, largeRacketFile(), openRacket); }
-
-void BM_RacketRecordsOnly(benchmark::State& state)
-{
-  const ReportFile& f = racketFile();
-  // The entry lines' columns, split once.
-  std::ifstream in(f.path(), std::ios::binary);
-  std::stringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
-  std::vector<std::vector<std::string_view>> lines;
-  std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start))
-  {
-    const std::string_view line(text.data() + start, end - start);
-    if (line.empty() || line[0] == '#' || line.find(',') == std::string_view::npos)
-      continue;
-    std::vector<std::string_view> columns;
-    for (std::size_t from = 0;;)
-    {
-      const std::size_t comma = line.find(',', from);
-      columns.push_back(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
-      if (comma == std::string_view::npos)
-        break;
-      from = comma + 1;
-    }
-    if (columns.size() >= 8)
-      lines.push_back(std::move(columns));
-  }
-  for (auto _ : state)
-  {
-    auto racket = std::make_unique<Racket>();
-    std::uint32_t number = 0;
-    for (const std::vector<std::string_view>& c : lines)
-    {
-      auto entry = std::make_unique<RacketEntry>();
-      entry->timeText.assign(c[0]);
-      entry->time = 1.0;
-      entry->column2.assign(c[1]);
-      entry->assessedEmitter.assign(c[2]);
-      entry->column4.assign(c[3]);
-      entry->column5.assign(c[4]);
-      entry->column6.assign(c[5]);
-      entry->assessedBearing = 1.0;
-      entry->comment.assign(c[7]);
-      entry->lineNumber = ++number;
-      racket->entries.push_back(std::move(entry));
-    }
-    benchmark::DoNotOptimize(racket->entries.size());
-    state.PauseTiming();
-    racket.reset();
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes()));
-}
-
 // The lines of a file split at every comma, beforehand; only lines of at least `minColumns`
 // columns that are no header ('#') line.
 std::vector<std::vector<std::string_view>> splitLines(const std::string& text, std::size_t minColumns)
@@ -318,6 +259,43 @@ std::string wholeFile(const ReportFile& f)
   std::stringstream whole;
   whole << in.rdbuf();
   return whole.str();
+}
+
+void BM_GetlineRacket(benchmark::State& state) { getlineReference(state, racketFile()); }
+void BM_RacketOpen(benchmark::State& state) { readReports<Racket>(state, racketFile(), openRacket); }
+void BM_GetlineLargeRacket(benchmark::State& state) { getlineReference(state, largeRacketFile()); }
+void BM_LargeRacketOpen(benchmark::State& state) { readReports<Racket>(state, largeRacketFile(), openRacket); }
+
+void BM_RacketRecordsOnly(benchmark::State& state)
+{
+  const ReportFile& f = racketFile();
+  const std::string text = wholeFile(f);
+  const std::vector<std::vector<std::string_view>> lines = splitLines(text, 8);  // the entry lines' columns
+  for (auto _ : state)
+  {
+    auto racket = std::make_unique<Racket>();
+    std::uint32_t number = 0;
+    for (const std::vector<std::string_view>& c : lines)
+    {
+      auto entry = std::make_unique<RacketEntry>();
+      entry->timeText.assign(c[0]);
+      entry->time = 1.0;
+      entry->column2.assign(c[1]);
+      entry->assessedEmitter.assign(c[2]);
+      entry->column4.assign(c[3]);
+      entry->column5.assign(c[4]);
+      entry->column6.assign(c[5]);
+      entry->assessedBearing = 1.0;
+      entry->comment.assign(c[7]);
+      entry->lineNumber = ++number;
+      racket->entries.push_back(std::move(entry));
+    }
+    benchmark::DoNotOptimize(racket->entries.size());
+    state.PauseTiming();
+    racket.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes()));
 }
 
 void BM_GetlineEmitter(benchmark::State& state) { getlineReference(state, emitterFile()); }
