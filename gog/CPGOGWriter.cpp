@@ -87,14 +87,18 @@ bool noSweep(const AngleText& angle, double start, double end)
   return std::fabs(end - start) <= 1e-6 || angle(start) == angle(end);
 }
 
-// An arc's sweep: "angleStart" and "angleEnd" as they stand, but for the two sweeps those
-// lines would not carry back, since the reader refuses an end equal to the start (after
-// bringing both into [0, 360)): a sweep of nothing is written by its end before its start,
-// while the start is still the arc's 0 (and not at all when both are 0, the arc's own), and
-// a whole turn by "angleDeg 360".
+// An arc's sweep. The arc is drawn from its start to its end as they stand, and the reader
+// brings "angleStart" and "angleEnd" into [0, 360) and refuses an end equal to the start; so
+// the two lines are written only where they read back as they stand. Otherwise the sweep is
+// written as the reader makes one: a forward sweep (a whole turn, one across 360) by
+// "angleDeg" from its start, one whose start lies below 0 (an arc across north, as the
+// overlay editor writes it) by a negative "angleDeg" back from its end; a sweep of nothing by
+// its end before its start, while the start is still the arc's 0 (and not at all when both
+// are 0, the arc's own).
 void writeArcSweep(std::ostream& out, const AngleText& angle, double start, double end)
 {
   const double s = readBack(angle, start);
+  const double e = readBack(angle, end);
   if (noSweep(angle, start, end))
   {
     if (korvCore::areAnglesEqual(s * kDegToRad, 0.0, 1e-6))
@@ -103,10 +107,20 @@ void writeArcSweep(std::ostream& out, const AngleText& angle, double start, doub
       out << "angleEnd " << angle(end) << std::endl << "angleStart " << angle(start) << std::endl;
     return;
   }
-  if (inOneTurn(s) && std::fabs(readBack(angle, end - start) - 360.0) <= 1e-9)
+  const bool asTheyStand =
+      inOneTurn(s) && inOneTurn(e) && !korvCore::areAnglesEqual(s * kDegToRad, e * kDegToRad, 1e-6);
+  if (!asTheyStand && e > s && e - s <= 360.0)
   {
-    out << "angleStart " << angle(start) << std::endl << "angleDeg " << angle(end - start) << std::endl;
-    return;
+    if (inOneTurn(s))
+    {
+      out << "angleStart " << angle(start) << std::endl << "angleDeg " << angle(end - start) << std::endl;
+      return;
+    }
+    if (inOneTurn(e))
+    {
+      out << "angleStart " << angle(end) << std::endl << "angleDeg " << angle(start - end) << std::endl;
+      return;
+    }
   }
   out << "angleStart " << angle(start) << std::endl << "angleEnd " << angle(end) << std::endl;
 }

@@ -132,8 +132,10 @@ TEST_F(CylinderShapeTest, AnglesAreWrittenFromStartToEnd)
   arc.setMinorRadius(1000.0);
   arc.setStartAngle(5.0);
   arc.setEndAngle(1.0);
-  EXPECT_EQ("-73.52", swTest::valueOf(text(arc), "angleStart"));
-  EXPECT_EQ("57.30", swTest::valueOf(text(arc), "angleEnd"));
+  // From -73.52 to 57.30: a start below 0 is written back from the end, which reads back
+  // as it stands (an "angleStart" below 0 would be read as 286.48, and drawn the other way).
+  EXPECT_EQ("57.30", swTest::valueOf(text(arc), "angleStart"));
+  EXPECT_EQ("-130.82", swTest::valueOf(text(arc), "angleDeg"));
   EXPECT_EQ("1000", swTest::valueOf(text(arc), "radius"));
   // Equal bearings hand no angles to the writer.
   arc.setEndAngle(5.0);

@@ -225,8 +225,8 @@ TEST_F(GogRoundTripTest, EveryKindDrawnWithItsToolComesBackByteForByte)
                                       "cone", "sphere"}),
             keywords)
       << first;
-  // The arc across north starts below 0 degrees.
-  EXPECT_EQ('-', swTest::valueOf(first.substr(first.find("\narc\n")), "angleStart").at(0)) << first;
+  // The arc across north starts below 0 degrees: it is written back from its end.
+  EXPECT_EQ('-', swTest::valueOf(first.substr(first.find("\narc\n")), "angleDeg").at(0)) << first;
   matchFixture("all_shapes.gog", first);
 
   std::vector<std::string> kinds;

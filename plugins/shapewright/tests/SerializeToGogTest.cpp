@@ -165,11 +165,12 @@ TEST(SerializeToGogTest, SpheresEllipsoidsAndHemispheres)
 TEST(SerializeToGogTest, AnglesAtTheGivenPrecision)
 {
   const double twoPi = 6.283185307179586;
-  // An arc from 5.0 rad to 1.0 rad, as the round shapes hand it over.
+  // An arc from 5.0 rad to 1.0 rad, as the round shapes hand it over: across north, written
+  // back from its end so that it reads back from -73.52 to 57.30.
   EXPECT_EQ("version 2\nstart\narc\n" + kCentre +
-                "radius 100\nangleStart -73.52\nangleEnd 57.30\n" + kPrefs + "depthBuffer false\nend\n",
+                "radius 100\nangleStart 57.30\nangleDeg -130.82\n" + kPrefs + "depthBuffer false\nend\n",
             roundShape({Serializer::SHAPE_ARC, 100.0, 0.0, 0.0, true, 5.0 - twoPi, 1.0}));
-  EXPECT_EQ("version 2\nstart\narc\n" + kCentre + "radius 100\nangleStart -74\nangleEnd 57\n" + kPrefs +
+  EXPECT_EQ("version 2\nstart\narc\n" + kCentre + "radius 100\nangleStart 57\nangleDeg -131\n" + kPrefs +
                 "depthBuffer false\nend\n",
             roundShape({Serializer::SHAPE_ARC, 100.0, 0.0, 0.0, true, 5.0 - twoPi, 1.0}, 0));
   // The sweep of a wedge; equal angles make a whole cylinder.
