@@ -9,7 +9,9 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   exec "$@"
 fi
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+# -noreset: the server does not start over when its last client leaves; a SIGTERM that
+# came while it started over would be forgotten, and it would run on for ever.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 # The server writes its display number once it takes connections.
 i=0
@@ -27,7 +29,14 @@ DISPLAY=":$(head -n 1 "$dir/display")"
 export DISPLAY
 "$@"
 status=$?
+# The server is asked to end, and made to when it has not within 10 s.
 kill "$server" 2>/dev/null
+i=0
+while kill -0 "$server" 2>/dev/null && [ "$i" -lt 100 ]; do
+  i=$((i + 1))
+  sleep 0.1
+done
+kill -9 "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 rm -rf "$dir"
 exit $status
