@@ -126,6 +126,9 @@ TEST(ColorWell, AnOpaqueOnlyWellOpensItsDialogWithoutAlpha)
     bool alphaShown = well->isOpaqueOnly();
     responder.then([&](FX::FXWindow* modal) {
       opaqueOnly = static_cast<FUColorDialog*>(modal)->isOpaqueOnly();
+      // The slider is shown or hidden by the dialog's GUI update, which may not have run
+      // yet when the answer comes: run it first.
+      modal->forceRefresh();
       alphaShown = alphaSliderShown(modal);
       foxtest::press(selectorButton(modal, false));
     });
