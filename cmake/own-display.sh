@@ -27,8 +27,20 @@ until [ -s "$dir/display" ]; do
 done
 DISPLAY=":$(head -n 1 "$dir/display")"
 export DISPLAY
-"$@"
-status=$?
+# The program's output goes on as it comes, and is kept to be looked at.
+run() {
+  { "$@"; echo $? >"$dir/status"; } 2>&1 | tee "$dir/output"
+  status=$(cat "$dir/status" 2>/dev/null || echo 1)
+}
+run "$@"
+# LeakSanitizer looks for leaks at the program's exit after stopping its threads, and on a
+# busy machine its own tracer now and then crashes doing so ("Tracer caught signal"); that
+# says nothing of the program, which is run once more.
+if [ "$status" -ne 0 ] && grep -q "^Tracer caught signal" "$dir/output" &&
+   grep -q "LeakSanitizer has encountered a fatal error" "$dir/output"; then
+  echo "own-display: LeakSanitizer's tracer failed at the exit; running the program once more" >&2
+  run "$@"
+fi
 # The server is asked to end, and made to when it has not within 10 s.
 kill "$server" 2>/dev/null
 i=0
