@@ -14,6 +14,7 @@
 
 #include "core/Angle.h"
 #include "core/Constants.h"
+#include "core/GeoConstants.h"
 #include "core/UnitContext.h"
 #include "core/UnitContextFormatter.h"
 #include "gog/CPGOGFile.h"
@@ -75,16 +76,19 @@ private:
   korvCore::UnitContextFormatter formatter_;
 };
 
-constexpr double kDegToRad = 0.017453292519943295;
-
-// An angle as the reader will take it from its written text, in degrees.
-double readBack(const AngleText& angle, double radians) { return std::strtod(angle(radians).c_str(), nullptr); }
+// An angle's text as the reader will take it, in degrees.
+double readBack(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 bool inOneTurn(double degrees) { return degrees >= 0.0 && degrees < 360.0; }
+// True when the reader takes two angles (degrees) as the same.
+bool sameAngle(double degrees, double other)
+{
+  return korvCore::areAnglesEqual(degrees * korvCore::DEG2RAD, other * korvCore::DEG2RAD, 1e-6);
+}
 
 // True for a sweep of nothing: no turn at all between the two angles, or none as written.
-bool noSweep(const AngleText& angle, double start, double end)
+bool noSweep(double start, double end, const std::string& startText, const std::string& endText)
 {
-  return std::fabs(end - start) <= 1e-6 || angle(start) == angle(end);
+  return std::fabs(end - start) <= 1e-6 || startText == endText;
 }
 
 // An arc's sweep. The arc is drawn from its start to its end as they stand, and the reader
@@ -97,32 +101,33 @@ bool noSweep(const AngleText& angle, double start, double end)
 // are 0, the arc's own).
 void writeArcSweep(std::ostream& out, const AngleText& angle, double start, double end)
 {
-  const double s = readBack(angle, start);
-  const double e = readBack(angle, end);
-  if (noSweep(angle, start, end))
+  const std::string startText = angle(start);
+  const std::string endText = angle(end);
+  const double s = readBack(startText);
+  const double e = readBack(endText);
+  if (noSweep(start, end, startText, endText))
   {
-    if (korvCore::areAnglesEqual(s * kDegToRad, 0.0, 1e-6))
-      out << "angleStart " << angle(start) << std::endl;
+    if (sameAngle(s, 0.0))
+      out << "angleStart " << startText << std::endl;
     else
-      out << "angleEnd " << angle(end) << std::endl << "angleStart " << angle(start) << std::endl;
+      out << "angleEnd " << endText << std::endl << "angleStart " << startText << std::endl;
     return;
   }
-  const bool asTheyStand =
-      inOneTurn(s) && inOneTurn(e) && !korvCore::areAnglesEqual(s * kDegToRad, e * kDegToRad, 1e-6);
+  const bool asTheyStand = inOneTurn(s) && inOneTurn(e) && !sameAngle(s, e);
   if (!asTheyStand && e > s && e - s <= 360.0)
   {
     if (inOneTurn(s))
     {
-      out << "angleStart " << angle(start) << std::endl << "angleDeg " << angle(end - start) << std::endl;
+      out << "angleStart " << startText << std::endl << "angleDeg " << angle(end - start) << std::endl;
       return;
     }
     if (inOneTurn(e))
     {
-      out << "angleStart " << angle(end) << std::endl << "angleDeg " << angle(start - end) << std::endl;
+      out << "angleStart " << endText << std::endl << "angleDeg " << angle(start - end) << std::endl;
       return;
     }
   }
-  out << "angleStart " << angle(start) << std::endl << "angleEnd " << angle(end) << std::endl;
+  out << "angleStart " << startText << std::endl << "angleEnd " << endText << std::endl;
 }
 }
 
@@ -242,15 +247,16 @@ void CPGOGCylinder::writeTo(std::ostream& out) const
     writeComments_(out);
     out << shapeKeyword << std::endl;
     writeCenter(out, *this, record.first, record.second, record.third);
-    out << "angleStart " << angle(record.startAngle) << std::endl;
+    const std::string startText = angle(record.startAngle);
+    const std::string endText = angle(record.endAngle);
+    out << "angleStart " << startText << std::endl;
     // A sweep that runs back is written by its end, which reads back as it stands (a
-    // negative "angleDeg" would read back from the other end).
-    // A sweep of nothing is drawn as the whole turn, and is written so ("angleDeg 0" is
-    // refused when read).
+    // negative "angleDeg" would read back from the other end). A sweep of nothing is
+    // drawn as the whole turn, and is written so ("angleDeg 0" is refused when read).
     if (record.endAngle < record.startAngle)
-      out << "angleEnd " << angle(record.endAngle) << std::endl;
-    else if (noSweep(angle, record.startAngle, record.endAngle))
-      out << "angleDeg " << angle(2.0 * M_PI) << std::endl;
+      out << "angleEnd " << endText << std::endl;
+    else if (noSweep(record.startAngle, record.endAngle, startText, endText))
+      out << "angleDeg " << angle(korvCore::TWO_PI) << std::endl;
     else
       out << "angleDeg " << angle(record.endAngle - record.startAngle) << std::endl;
     writeRadius(out, record.semiMajor, record.semiMinor);

@@ -43,11 +43,11 @@ namespace
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 
-// Number of arguments (the keyword not counted).
 // An annotation's name is written as its text, where underscores read back as blanks.
 const char* const kAnnotationNameRefused =
     "Annotation name that would not read back as written (underscores read as blanks)";
 
+// Number of arguments (the keyword not counted).
 std::size_t argCount(const GOGFileLoader::Tokens& tokens)
 {
   return tokens.empty() ? 0 : tokens.size() - 1;

@@ -290,13 +290,9 @@ void StandinRunner::run(const std::atomic<bool>& stop)
   constexpr double kTurnWait = 0.005;
   while (!stop.load() && turn())
   {
-    double wait = kTurnWait;
-    if (auto* core = host_->family<CommonCoreFamily>())
-    {
-      const double due = core->timeouts().nextDueTime();
-      if (due >= 0.0)
-        wait = std::min(wait, std::max(0.0, due - host_->clock().now()));
-    }
+    auto* core = host_->family<CommonCoreFamily>();
+    const double wait = core != nullptr ? core->timeouts().waitBeforeNextPass(host_->clock().now(), kTurnWait)
+                                        : kTurnWait;
     if (wait > 0.0)
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     else

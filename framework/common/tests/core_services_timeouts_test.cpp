@@ -204,15 +204,20 @@ TEST_F(TimeoutsTest, TheEarliestDueTimeTellsAHostLoopHowLongItMayWait)
 {
   EXPECT_LT(core().timeouts().nextDueTime(), 0.0) << "nothing pending";
   const double now = clock().now();
+  EXPECT_EQ(core().timeouts().waitBeforeNextPass(now, 0.005), 0.005) << "nothing pending: the longest wait";
   Poller late, early;
   late.start(30);
   early.start(10);
   EXPECT_NEAR(core().timeouts().nextDueTime(), now + 0.010, 1e-9);
   PICommon::removeTimeout(early.handle);
   EXPECT_NEAR(core().timeouts().nextDueTime(), now + 0.030, 1e-9);
+  EXPECT_EQ(core().timeouts().waitBeforeNextPass(now, 0.005), 0.005) << "due later than the longest wait";
+  EXPECT_NEAR(core().timeouts().waitBeforeNextPass(now + 0.028, 0.005), 0.002, 1e-9);
+  EXPECT_EQ(core().timeouts().waitBeforeNextPass(now + 0.040, 0.005), 0.0) << "overdue: no wait";
   Poller atOnce;
   atOnce.start(0);
   EXPECT_NEAR(core().timeouts().nextDueTime(), now, 1e-9) << "a timeout of 0 ms is due at once";
+  EXPECT_EQ(core().timeouts().waitBeforeNextPass(now, 0.005), 0.0);
 }
 
 TEST_F(TimeoutsTest, AHandlerCanRemoveAnotherPendingTimeout)

@@ -3,8 +3,8 @@
 // ServerCommands_<size>: the plug-in runs in an in-process stand-in host whose main
 // loop (the due timeouts, then the periodic callback) runs on the real clock in a
 // thread of its own and, like the stand-in application's, waits for the next due
-// timeout, at most 200 us, between passes. A client-library session streams commands of about 100 B, 1 KiB
-// and 16 KiB with up to 1,000 in flight; each command goes to a bench processor
+// timeout, at most 200 us, between passes. A client-library session streams commands
+// of about 100 B, 1 KiB and 16 KiB with up to 1,000 in flight; each command goes to a bench processor
 // (installed through the sessions' package-processor hook) that makes one host call
 // which stores nothing. A send the client's socket refuses for now (its queue is
 // full) is sent again once the oldest answer is in, as a streaming client does:
@@ -139,8 +139,7 @@ private:
       // Like a host's event loop: the next pass comes when a timeout falls due, and at
       // the latest after 200 us (a timeout of 0 ms, which the server asks for while a
       // session has commands coming, is due at once).
-      const double due = core.timeouts().nextDueTime();
-      const double wait = due < 0.0 ? 200e-6 : std::min(200e-6, std::max(0.0, due - host_->clock().now()));
+      const double wait = core.timeouts().waitBeforeNextPass(host_->clock().now(), 200e-6);
       if (wait > 0.0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       else

@@ -54,6 +54,12 @@ double TimeoutSchedule::nextDueTime() const
   return static_cast<double>(earliest) / 1e6;
 }
 
+double TimeoutSchedule::waitBeforeNextPass(double now, double longest) const
+{
+  const double due = nextDueTime();
+  return due < 0.0 ? longest : std::min(longest, std::max(0.0, due - now));
+}
+
 std::size_t TimeoutSchedule::runDue(double now)
 {
   if (firing_)

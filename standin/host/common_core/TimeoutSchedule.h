@@ -49,6 +49,9 @@ public:
   // 0 ms is due when it was made); negative when none is pending. A host's loop waits no
   // longer than this before its next pass.
   double nextDueTime() const;
+  // Seconds a host's loop may wait at `now` before its next pass: until the earliest
+  // pending timeout falls due, and `longest` at most (0 when one is due already).
+  double waitBeforeNextPass(double now, double longest) const;
   void setMaxFiringsPerPass(std::size_t n) { maxPerPass_ = n == 0 ? 1 : n; }
   std::size_t maxFiringsPerPass() const { return maxPerPass_; }
   // Messages of handlers that threw (the pass goes on with the next timeout).
