@@ -150,12 +150,16 @@ struct AngleLine
 using AngleLines = std::vector<AngleLine>;
 
 // What the reader makes of the angle lines, from the shape's starting angles (degrees):
-// the start and end it stores, in radians. False when it would refuse a line.
+// the start and end it stores, in radians. False when it would refuse a line, and when it
+// would bring an "angleStart" or "angleEnd" into [0, 360): what it reads would then be
+// saved otherwise the next time.
 bool readAngles(const AngleLines& lines, double start, double end, double& startRadians, double& endRadians)
 {
   for (const AngleLine& line : lines)
   {
     const double value = readBack(line.text);
+    if (line.keyword != AngleKeyword::SWEEP && !inOneTurn(value))
+      return false;
     switch (line.keyword)
     {
       case AngleKeyword::START:
@@ -207,8 +211,8 @@ double turnApart(double a, double b)
 }
 
 // An arc is drawn from its start to its end as they stand: the lines read back as the same
-// arc when both come back within the tolerance, the same way round, and an arc of no sweep
-// as one (anywhere on the same direction).
+// arc when both come back within the tolerance (or both whole turns away, which draws the
+// same), the same way round, and an arc of no sweep as one (anywhere on the same direction).
 bool sameArc(double start, double end, double startAfter, double endAfter, double tolerance)
 {
   const bool none = std::fabs(end - start) <= kNoSweep;
@@ -216,7 +220,8 @@ bool sameArc(double start, double end, double startAfter, double endAfter, doubl
     return false;
   if (none)
     return turnApart(start, startAfter) <= tolerance;
-  return std::fabs(start - startAfter) <= tolerance && std::fabs(end - endAfter) <= tolerance &&
+  const double turns = std::round((startAfter - start) / korvCore::TWO_PI) * korvCore::TWO_PI;
+  return std::fabs(start + turns - startAfter) <= tolerance && std::fabs(end + turns - endAfter) <= tolerance &&
          (end > start) == (endAfter > startAfter);
 }
 
@@ -240,9 +245,17 @@ bool sameSector(double start, double end, double startAfter, double endAfter, do
 // turn, one across 360) by "angleDeg" from its start, one whose start lies below 0 (an arc
 // across north, as the overlay editor writes it) by a negative "angleDeg" back from its end;
 // a sweep of nothing by its start twice, the end before the start, while the start is still
-// the arc's 0 (and the start alone when it is 0, the arc's own).
-AngleLines arcLines(unsigned int decimals, double start, double end)
+// the arc's 0 (and the start alone when it is 0, the arc's own). `turned`: the arc written
+// whole turns away, its lower angle in [0, 360) (an arc with both angles below 0, which the
+// reader makes of two negative sweeps in a row, is drawn the same there).
+AngleLines arcLines(unsigned int decimals, double start, double end, bool turned)
 {
+  if (turned)
+  {
+    const double turns = std::floor(std::min(start, end) / korvCore::TWO_PI) * korvCore::TWO_PI;
+    start -= turns;
+    end -= turns;
+  }
   const AngleText angle(decimals);
   const std::string startText = angle(start);
   const double s = readBack(startText);
@@ -266,7 +279,7 @@ AngleLines arcLines(unsigned int decimals, double start, double end)
 }
 
 // A cylinder's or cone's angle lines with `decimals` decimals (`backwards`: a sweep that
-// runs back written forwards, from its end). The start is written brought into [0, 360),
+// runs back written forwards, from its end, which draws the same sector). The start is written brought into [0, 360),
 // where the reader brings it, so a second save writes what the first did. A sweep that runs
 // back is written by its end, which reads back as it stands (a negative "angleDeg" would read
 // back from the other end). A sweep of nothing is drawn as the whole turn, and is written so
@@ -287,7 +300,8 @@ AngleLines cylinderLines(unsigned int decimals, double start, double end, bool b
 
 // The angle lines of a record: with the object's decimals where they read back as the
 // same sweep, else with the fewest more that do (a sliver of a sweep stays one, however
-// near its two angles' texts come); with the object's decimals when none do.
+// near its two angles' texts come); at each, the lines' first form, then their second;
+// with the object's decimals when none do.
 template <class Lines, class Same>
 AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
                       Lines lines, Same same)
@@ -452,9 +466,6 @@ void CPGOGCylinder::writeTo(std::ostream& out) const
 void CPGOGArc::writeTo(std::ostream& out) const
 {
   out.precision(kPrecision);
-  const auto lines = [](unsigned int decimals, double start, double end, bool) {
-    return arcLines(decimals, start, end);
-  };
   for (const CPGOGArcData& record : records)
   {
     out << "start" << std::endl;
@@ -465,7 +476,8 @@ void CPGOGArc::writeTo(std::ostream& out) const
     if (record.innerRadius != 0.0)
       out << "innerRadius " << Number{record.innerRadius} << std::endl;
     // An arc starts with both angles at 0.
-    writeAngleLines(out, sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 0.0, lines, sameArc));
+    writeAngleLines(out,
+                    sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 0.0, arcLines, sameArc));
     writePrefs(out);
     out << "end" << std::endl;
   }

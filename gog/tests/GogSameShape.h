@@ -11,12 +11,13 @@
 // within a thousandth of each other is written as one radius (the second axis comes back
 // as the first), and angles are written with the object's decimals (degrees; each comes
 // back within one step of them). An arc is drawn from its start to its end as they
-// stand, so both come back within that step; an arc of no sweep stays one (its angle may
-// come back a turn apart). A cylinder or cone is drawn as the sector between its two
+// stand, so both come back within that step (or both whole turns away, drawn the same);
+// an arc of no sweep stays one (its angle may come back a turn apart). A cylinder or cone is drawn as the sector between its two
 // angles, or as the whole circle when they are the same angle: it comes back drawn the
 // same (the same whole circle, or a sector of the same sweep from the same angle).
-// Not compared: the extrusion (neither drawn nor written), the priority of shapes other
-// than annotations, fonts of shapes other than annotations, and the extents.
+// Not compared: the extrusion (neither drawn nor written), the point size of kinds other
+// than points (drawn by points only, and written for them only), the priority and font of
+// shapes other than annotations, and the extents.
 //
 // Header only, without GoogleTest: the fuzz program includes it too.
 
@@ -109,8 +110,10 @@ inline void arcAngles(Differences& d, unsigned int decimals, double start, doubl
     d.expect(turnApart(s, sa) <= angleTolerance(decimals, s), "arc angle (degrees)", s, sa);
     return;
   }
-  d.expect(std::fabs(s - sa) <= angleTolerance(decimals, s), "arc start (degrees)", s, sa);
-  d.expect(std::fabs(e - ea) <= angleTolerance(decimals, e), "arc end (degrees)", e, ea);
+  // Both angles whole turns away draw the same arc.
+  const double turns = std::round((sa - s) / 360.0) * 360.0;
+  d.expect(std::fabs(s + turns - sa) <= angleTolerance(decimals, s), "arc start (degrees)", s, sa);
+  d.expect(std::fabs(e + turns - ea) <= angleTolerance(decimals, e), "arc end (degrees)", e, ea);
   d.expect((e > s) == (ea > sa), "arc direction (end after start)", e > s, ea > sa);
 }
 
@@ -148,7 +151,8 @@ inline void attributes(Differences& d, const CPGOGObject& a, const CPGOGObject& 
   d.expect(a.lineColor == b.lineColor, "line colour", a.lineColor.toString(), b.lineColor.toString());
   d.expect(a.fillColor == b.fillColor, "fill colour", a.fillColor.toString(), b.fillColor.toString());
   d.expect(a.lineWidth == b.lineWidth, "line width", a.lineWidth, b.lineWidth);
-  d.expect(a.pointSize == b.pointSize, "point size", a.pointSize, b.pointSize);
+  if (a.kind == GOG::KIND_POINTS)
+    d.expect(a.pointSize == b.pointSize, "point size", a.pointSize, b.pointSize);
   d.expect(a.lineStyle == b.lineStyle, "line style", a.lineStyle, b.lineStyle);
   d.expect(a.filled == b.filled, "filled", a.filled, b.filled);
   d.expect(a.outline == b.outline, "outline", a.outline, b.outline);

@@ -473,6 +473,8 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
       {"a sliver of an arc up to 360", "start\narc\nanglestart 359.994\nangledeg 0.004\nradius 30\nend\n", false},
       {"a sliver of an arc swept back across north",
        "start\narc\nanglestart 0.001\nangledeg -0.003\nradius 30\nend\n", false},
+      {"an arc swept back twice, below 0", "start\narc\nanglestart 10\nangledeg -30\nangledeg -45\nradius 30\nend\n",
+       false},
       {"a cylinder whose start lies below 0", "start\ncylinder\nheight 40\nangledeg -72.577\nradius 30\nend\n",
        false},
       {"a sphere with a height", "start\nsphere\nrangeunits meters\naltitudeunits meters\nradius 100\nheight 50\nend\n",
