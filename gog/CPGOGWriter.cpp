@@ -210,33 +210,43 @@ double turnApart(double a, double b)
   return std::min(d, korvCore::TWO_PI - d);
 }
 
-// An arc is drawn from its start to its end as they stand: the lines read back as the same
-// arc when both come back within the tolerance (or both whole turns away, which draws the
-// same), the same way round, and an arc of no sweep as one (anywhere on the same direction).
-bool sameArc(double start, double end, double startAfter, double endAfter, double tolerance)
+// Whether the lines read back as a shape drawn the same. An arc is drawn as the line (or,
+// filled, the sector) from its start to its end, a cylinder's or cone's base as the sector
+// between its two angles: the same when the sweeps are within the tolerance and start from
+// the same direction within it, either way round (either way draws the same). An arc of no
+// sweep draws nothing, a cylinder of none (its angles the same direction) the whole circle:
+// it reads back as one.
+bool sameDrawing(double start, double end, double startAfter, double endAfter, double tolerance, bool cylinder)
 {
-  const bool none = std::fabs(end - start) <= kNoSweep;
-  if (none != (std::fabs(endAfter - startAfter) <= kNoSweep))
+  const auto none = [cylinder](double a, double b) {
+    return cylinder ? korvCore::areAnglesEqual(a, b, kNoSweep) : std::fabs(b - a) <= kNoSweep;
+  };
+  const bool nothing = none(start, end);
+  if (nothing != none(startAfter, endAfter))
     return false;
-  if (none)
-    return turnApart(start, startAfter) <= tolerance;
-  const double turns = std::round((startAfter - start) / korvCore::TWO_PI) * korvCore::TWO_PI;
-  return std::fabs(start + turns - startAfter) <= tolerance && std::fabs(end + turns - endAfter) <= tolerance &&
-         (end > start) == (endAfter > startAfter);
-}
-
-// A cylinder or cone is drawn whole when its angles are the same direction, else as the
-// sector between them: the lines read back as the same when the drawing is.
-bool sameSector(double start, double end, double startAfter, double endAfter, double tolerance)
-{
-  const bool whole = korvCore::areAnglesEqual(start, end, kNoSweep);
-  if (whole != korvCore::areAnglesEqual(startAfter, endAfter, kNoSweep))
-    return false;
-  if (whole)
-    return true;
+  if (nothing)
+    return cylinder || turnApart(start, startAfter) <= tolerance;
   return std::fabs(std::fabs(end - start) - std::fabs(endAfter - startAfter)) <= tolerance &&
          turnApart(std::min(start, end), std::min(startAfter, endAfter)) <= tolerance;
 }
+
+bool sameArc(double start, double end, double startAfter, double endAfter, double tolerance)
+{
+  return sameDrawing(start, end, startAfter, endAfter, tolerance, false);
+}
+
+bool sameSector(double start, double end, double startAfter, double endAfter, double tolerance)
+{
+  return sameDrawing(start, end, startAfter, endAfter, tolerance, true);
+}
+
+// The forms angle lines are tried in, for each number of decimals.
+enum class SweepForm
+{
+  AS_IT_STANDS,  // the record's angles
+  TURNED,        // both a whole number of turns away, the lower in [0, 360)
+  REVERSED       // from the end to the start, so turned
+};
 
 // An arc's angle lines with `decimals` decimals. The arc is drawn from its start to its end
 // as they stand, and the reader brings "angleStart" and "angleEnd" into [0, 360) and refuses
@@ -245,12 +255,14 @@ bool sameSector(double start, double end, double startAfter, double endAfter, do
 // turn, one across 360) by "angleDeg" from its start, one whose start lies below 0 (an arc
 // across north, as the overlay editor writes it) by a negative "angleDeg" back from its end;
 // a sweep of nothing by its start twice, the end before the start, while the start is still
-// the arc's 0 (and the start alone when it is 0, the arc's own). `turned`: the arc written
-// whole turns away, its lower angle in [0, 360) (an arc with both angles below 0, which the
-// reader makes of two negative sweeps in a row, is drawn the same there).
-AngleLines arcLines(unsigned int decimals, double start, double end, bool turned)
+// the arc's 0 (and the start alone when it is 0, the arc's own). Arcs the reader cannot take
+// back as they stand (both angles below 0, or one that runs back across north, which it
+// makes of several sweeps in a row) are drawn the same turned, or reversed.
+AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm form)
 {
-  if (turned)
+  if (form == SweepForm::REVERSED)
+    std::swap(start, end);
+  if (form != SweepForm::AS_IT_STANDS)
   {
     const double turns = std::floor(std::min(start, end) / korvCore::TWO_PI) * korvCore::TWO_PI;
     start -= turns;
@@ -278,19 +290,21 @@ AngleLines arcLines(unsigned int decimals, double start, double end, bool turned
   return {{AngleKeyword::START, startText}, {AngleKeyword::END, endText}};
 }
 
-// A cylinder's or cone's angle lines with `decimals` decimals (`backwards`: a sweep that
-// runs back written forwards, from its end, which draws the same sector). The start is written brought into [0, 360),
-// where the reader brings it, so a second save writes what the first did. A sweep that runs
-// back is written by its end, which reads back as it stands (a negative "angleDeg" would read
-// back from the other end). A sweep of nothing is drawn as the whole turn, and is written so
-// ("angleDeg 0" is refused when read).
-AngleLines cylinderLines(unsigned int decimals, double start, double end, bool backwards)
+// A cylinder's or cone's angle lines with `decimals` decimals. The start is written brought
+// into [0, 360), where the reader brings it, so a second save writes what the first did. A
+// sweep that runs back is written by its end, which reads back as it stands (a negative
+// "angleDeg" would read back from the other end), or else reversed, forwards from its end,
+// which draws the same sector. A sweep of nothing is drawn as the whole turn, and is written
+// so ("angleDeg 0" is refused when read).
+AngleLines cylinderLines(unsigned int decimals, double start, double end, SweepForm form)
 {
   const AngleText angle(decimals);
+  if (form == SweepForm::TURNED)
+    return {};
   if (std::fabs(end - start) <= kNoSweep)
     return {{AngleKeyword::START, angle.degrees(wrapDegrees(toDegrees(start)))},
             {AngleKeyword::SWEEP, angle(korvCore::TWO_PI)}};
-  if (end < start && !backwards)
+  if (end < start && form == SweepForm::AS_IT_STANDS)
     return {{AngleKeyword::START, angle(start)}, {AngleKeyword::END, angle(end)}};
   if (end < start)
     std::swap(start, end);
@@ -300,8 +314,8 @@ AngleLines cylinderLines(unsigned int decimals, double start, double end, bool b
 
 // The angle lines of a record: with the object's decimals where they read back as the
 // same sweep, else with the fewest more that do (a sliver of a sweep stays one, however
-// near its two angles' texts come); at each, the lines' first form, then their second;
-// with the object's decimals when none do.
+// near its two angles' texts come); at each, in the order of the forms; as the record
+// stands with the object's decimals when none do.
 template <class Lines, class Same>
 AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
                       Lines lines, Same same)
@@ -309,16 +323,16 @@ AngleLines sweepLines(unsigned int precision, double start, double end, double r
   const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
   for (unsigned int decimals = precision; decimals <= std::max(precision, kMostDecimals); ++decimals)
   {
-    for (bool second : {false, true})
+    for (const SweepForm form : {SweepForm::AS_IT_STANDS, SweepForm::TURNED, SweepForm::REVERSED})
     {
-      AngleLines written = lines(decimals, start, end, second);
+      AngleLines written = lines(decimals, start, end, form);
       double startAfter = 0.0, endAfter = 0.0;
-      if (readAngles(written, readerStart, readerEnd, startAfter, endAfter) &&
+      if (!written.empty() && readAngles(written, readerStart, readerEnd, startAfter, endAfter) &&
           same(start, end, startAfter, endAfter, tolerance))
         return written;
     }
   }
-  return lines(precision, start, end, false);
+  return lines(precision, start, end, SweepForm::AS_IT_STANDS);
 }
 
 void writeAngleLines(std::ostream& out, const AngleLines& lines)

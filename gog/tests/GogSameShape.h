@@ -10,11 +10,11 @@
 // read back as the same double. Two rules of the writer are allowed for: a pair of axes
 // within a thousandth of each other is written as one radius (the second axis comes back
 // as the first), and angles are written with the object's decimals (degrees; each comes
-// back within one step of them). An arc is drawn from its start to its end as they
-// stand, so both come back within that step (or both whole turns away, drawn the same);
-// an arc of no sweep stays one (its angle may come back a turn apart). A cylinder or cone is drawn as the sector between its two
-// angles, or as the whole circle when they are the same angle: it comes back drawn the
-// same (the same whole circle, or a sector of the same sweep from the same angle).
+// back within one step of them). Arcs, cylinders and cones come back drawn the same: an
+// arc as the line (or sector) from its start to its end, a cylinder's or cone's base as
+// the sector between its angles, so the same sweep from the same direction, either way
+// round and a whole number of turns apart; an arc of no sweep as one, on the same
+// direction; a cylinder drawn whole (its angles the same direction) as one.
 // Not compared: the extrusion (neither drawn nor written), the point size of kinds other
 // than points (drawn by points only, and written for them only), the priority and font of
 // shapes other than annotations, and the extents.
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Angle.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
 #include "gog/Hemisphere.h"
@@ -91,48 +92,30 @@ inline double angleTolerance(unsigned int decimals, double degrees)
   return std::pow(10.0, -static_cast<double>(decimals)) * 1.000001 + 1e-12 * std::fmax(1.0, std::fabs(degrees));
 }
 
-// Whether two angles (radians) are the same direction within 1e-6, as the drawing asks.
-inline bool sameDirection(double a, double b)
+// An arc is drawn as the line (or sector) from its start to its end, a cylinder's or
+// cone's base as the sector between its angles: either way round draws the same.
+inline void sectorAngles(Differences& d, unsigned int decimals, double start, double end, double startAfter,
+                         double endAfter, bool cylinder)
 {
-  const double d = std::fmod(std::fabs(a - b), 2.0 * kPi);
-  return d <= kNoSweep || 2.0 * kPi - d <= kNoSweep;
-}
-
-inline void arcAngles(Differences& d, unsigned int decimals, double start, double end, double startAfter,
-                      double endAfter)
-{
-  const bool none = std::fabs(end - start) <= kNoSweep;
-  const bool noneAfter = std::fabs(endAfter - startAfter) <= kNoSweep;
-  d.expect(none == noneAfter, "arc without sweep", none, noneAfter);
+  const char* const what = cylinder ? "cylinder drawn whole" : "arc without sweep";
+  const auto none = [cylinder](double a, double b) {
+    return cylinder ? korvCore::areAnglesEqual(a, b, kNoSweep) : std::fabs(b - a) <= kNoSweep;
+  };
+  const bool nothing = none(start, end);
+  const bool nothingAfter = none(startAfter, endAfter);
+  d.expect(nothing == nothingAfter, what, nothing, nothingAfter);
   const double s = start * kRadToDeg, e = end * kRadToDeg, sa = startAfter * kRadToDeg, ea = endAfter * kRadToDeg;
-  if (none)
+  if (nothing)
   {
-    d.expect(turnApart(s, sa) <= angleTolerance(decimals, s), "arc angle (degrees)", s, sa);
+    if (!cylinder)
+      d.expect(turnApart(s, sa) <= angleTolerance(decimals, s), "arc angle (degrees)", s, sa);
     return;
   }
-  // Both angles whole turns away draw the same arc.
-  const double turns = std::round((sa - s) / 360.0) * 360.0;
-  d.expect(std::fabs(s + turns - sa) <= angleTolerance(decimals, s), "arc start (degrees)", s, sa);
-  d.expect(std::fabs(e + turns - ea) <= angleTolerance(decimals, e), "arc end (degrees)", e, ea);
-  d.expect((e > s) == (ea > sa), "arc direction (end after start)", e > s, ea > sa);
-}
-
-inline void cylinderAngles(Differences& d, unsigned int decimals, double start, double end, double startAfter,
-                           double endAfter)
-{
-  const bool whole = sameDirection(start, end);
-  const bool wholeAfter = sameDirection(startAfter, endAfter);
-  d.expect(whole == wholeAfter, "cylinder drawn whole", whole, wholeAfter);
-  if (whole)
-    return;
-  const double s = start * kRadToDeg, e = end * kRadToDeg, sa = startAfter * kRadToDeg, ea = endAfter * kRadToDeg;
   const double sweep = std::fabs(e - s);
   const double sweepAfter = std::fabs(ea - sa);
-  d.expect(std::fabs(sweep - sweepAfter) <= angleTolerance(decimals, sweep), "cylinder sweep (degrees)", sweep,
-           sweepAfter);
+  d.expect(std::fabs(sweep - sweepAfter) <= angleTolerance(decimals, sweep), "sweep (degrees)", sweep, sweepAfter);
   const double low = std::fmin(s, e), lowAfter = std::fmin(sa, ea);
-  d.expect(turnApart(low, lowAfter) <= angleTolerance(decimals, low), "cylinder sector start (degrees)", low,
-           lowAfter);
+  d.expect(turnApart(low, lowAfter) <= angleTolerance(decimals, low), "sweep from (degrees)", low, lowAfter);
 }
 
 template <class Kind>
@@ -203,7 +186,7 @@ inline void geometry(Differences& d, const CPGOGObject& a, const CPGOGObject& b)
       centre(d, r.first, r.second, r.third, s.first, s.second, s.third);
       d.axes("arc axes", r.semiMajor, r.semiMinor, s.semiMajor, s.semiMinor);
       d.exact("arc inner radius", r.innerRadius, s.innerRadius);
-      arcAngles(d, decimals, r.startAngle, r.endAngle, s.startAngle, s.endAngle);
+      sectorAngles(d, decimals, r.startAngle, r.endAngle, s.startAngle, s.endAngle, false);
     }
   }
   else if (const auto* x = as<CPGOGEllipsoid>(a))
@@ -245,7 +228,7 @@ inline void geometry(Differences& d, const CPGOGObject& a, const CPGOGObject& b)
       d.axes("cylinder axes", r.semiMajor, r.semiMinor, s.semiMajor, s.semiMinor);
       d.exact("cylinder inner radius", r.innerRadius, s.innerRadius);
       d.exact("cylinder half height", r.halfHeight, s.halfHeight);
-      cylinderAngles(d, decimals, r.startAngle, r.endAngle, s.startAngle, s.endAngle);
+      sectorAngles(d, decimals, r.startAngle, r.endAngle, s.startAngle, s.endAngle, true);
     }
   }
   else if (const auto* x = as<CPGOGPoints>(a))

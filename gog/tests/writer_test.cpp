@@ -475,6 +475,8 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
        "start\narc\nanglestart 0.001\nangledeg -0.003\nradius 30\nend\n", false},
       {"an arc swept back twice, below 0", "start\narc\nanglestart 10\nangledeg -30\nangledeg -45\nradius 30\nend\n",
        false},
+      {"an arc run back across north", "start\narc\nangledeg -20\nangledeg -30\nanglestart 10\nradius 30\nend\n",
+       false},
       {"a cylinder whose start lies below 0", "start\ncylinder\nheight 40\nangledeg -72.577\nradius 30\nend\n",
        false},
       {"a sphere with a height", "start\nsphere\nrangeunits meters\naltitudeunits meters\nradius 100\nheight 50\nend\n",
