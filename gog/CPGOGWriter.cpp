@@ -245,8 +245,28 @@ enum class SweepForm
 {
   AS_IT_STANDS,  // the record's angles
   TURNED,        // both a whole number of turns away, the lower in [0, 360)
-  REVERSED       // from the end to the start, so turned
+  REVERSED,      // from the end to the start, so turned
+  LONG           // a sweep of more than a turn (only)
 };
+
+// A sweep of more than a turn (and less than two), from the lower angle, turned into
+// [0, 360): "angleDeg" takes at most one, so the upper angle is made as a whole turn on from
+// itself less one, and the start then set below it ("angleStart" leaves the end as it is);
+// the reader makes such sweeps of a sweep and a later start. Nothing for other sweeps.
+AngleLines longSweepLines(unsigned int decimals, double start, double end)
+{
+  double low = std::min(start, end);
+  double high = std::max(start, end);
+  if (high - low <= korvCore::TWO_PI)
+    return {};
+  const double turns = std::floor(low / korvCore::TWO_PI) * korvCore::TWO_PI;
+  low -= turns;
+  high -= turns;
+  const AngleText angle(decimals);
+  return {{AngleKeyword::START, angle(high - korvCore::TWO_PI)},
+          {AngleKeyword::SWEEP, angle(korvCore::TWO_PI)},
+          {AngleKeyword::START, angle(low)}};
+}
 
 // An arc's angle lines with `decimals` decimals. The arc is drawn from its start to its end
 // as they stand, and the reader brings "angleStart" and "angleEnd" into [0, 360) and refuses
@@ -260,6 +280,8 @@ enum class SweepForm
 // makes of several sweeps in a row) are drawn the same turned, or reversed.
 AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm form)
 {
+  if (form == SweepForm::LONG)
+    return longSweepLines(decimals, start, end);
   if (form == SweepForm::REVERSED)
     std::swap(start, end);
   if (form != SweepForm::AS_IT_STANDS)
@@ -298,6 +320,8 @@ AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm f
 // so ("angleDeg 0" is refused when read).
 AngleLines cylinderLines(unsigned int decimals, double start, double end, SweepForm form)
 {
+  if (form == SweepForm::LONG)
+    return longSweepLines(decimals, start, end);
   const AngleText angle(decimals);
   if (form == SweepForm::TURNED)
     return {};
@@ -323,7 +347,7 @@ AngleLines sweepLines(unsigned int precision, double start, double end, double r
   const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
   for (unsigned int decimals = precision; decimals <= std::max(precision, kMostDecimals); ++decimals)
   {
-    for (const SweepForm form : {SweepForm::AS_IT_STANDS, SweepForm::TURNED, SweepForm::REVERSED})
+    for (const SweepForm form : {SweepForm::AS_IT_STANDS, SweepForm::TURNED, SweepForm::REVERSED, SweepForm::LONG})
     {
       AngleLines written = lines(decimals, start, end, form);
       double startAfter = 0.0, endAfter = 0.0;
