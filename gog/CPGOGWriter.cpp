@@ -86,24 +86,24 @@ void writeCenter(std::ostream& out, const CPGOGObject& object, double first, dou
 // ---------------------------------------------------------------------------
 // Angles
 
+double toDegrees(double radians)
+{
+  return UTILS::unitsConvertValue(UTILS::UNITS_RADIANS, UTILS::UNITS_DEGREES, radians);
+}
+
 // Angles in degrees, fixed with a number of decimals (never a negative zero).
 class AngleText
 {
 public:
   explicit AngleText(unsigned int decimals) : formatter_(&context_) { context_.setGenericPrecision(decimals); }
   // The text of an angle in radians.
-  std::string operator()(double radians) const
-  {
-    return degrees(UTILS::unitsConvertValue(UTILS::UNITS_RADIANS, UTILS::UNITS_DEGREES, radians));
-  }
+  std::string operator()(double radians) const { return degrees(toDegrees(radians)); }
   std::string degrees(double degrees) const { return formatter_.formatDouble(degrees); }
 
 private:
   korvCore::UnitContextAdapter context_;
   korvCore::UnitContextFormatter formatter_;
 };
-
-double toDegrees(double radians) { return UTILS::unitsConvertValue(UTILS::UNITS_RADIANS, UTILS::UNITS_DEGREES, radians); }
 
 // An angle's text as the reader will take it, in degrees.
 double readBack(const std::string& text)

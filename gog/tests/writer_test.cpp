@@ -477,8 +477,8 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
        false},
       {"an arc run back across north", "start\narc\nangledeg -20\nangledeg -30\nanglestart 10\nradius 30\nend\n",
        false},
-      {"a cylinder of more than a turn", "start\ncylinder\nanglestart 5.84\nangledeg 360\nanglestart 0\nradius 30\nend\n",
-       false},
+      {"a cylinder of more than a turn",
+       "start\ncylinder\nanglestart 5.84\nangledeg 360\nanglestart 0\nradius 30\nend\n", false},
       {"an arc of more than a turn", "start\narc\nanglestart 100\nangledeg 300\nanglestart 10\nradius 30\nend\n",
        false},
       {"a cylinder whose start lies below 0", "start\ncylinder\nheight 40\nangledeg -72.577\nradius 30\nend\n",
@@ -495,7 +495,9 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
       {"positions a hair apart", "start\nline\nll 22.1194392 -159.9194988\nll 22.11943920001 -159.9194988\nend\n",
        false},
       {"a box of many digits first in the file",
-       "start\naltitudeunits meters\nlatlonaltbox 22.1194392 21.5000001 -159.9194988 -160.2500001 0.1234567 100.7654321\nend\n", false},
+       "start\naltitudeunits meters\n"
+       "latlonaltbox 22.1194392 21.5000001 -159.9194988 -160.2500001 0.1234567 100.7654321\nend\n",
+       false},
   };
   for (const Case& c : cases)
   {
