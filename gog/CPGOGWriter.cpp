@@ -35,6 +35,9 @@ constexpr std::streamsize kPrecision = 10;
 constexpr double kNoSweep = 1e-6;
 // The most decimals an angle is written with.
 constexpr unsigned int kMostDecimals = 15;
+// The most sweeps chained to write one sector of many turns (each line of a file read
+// moves an angle by one turn at most: one of more is none the reader made).
+constexpr double kMostChainedSweeps = 100000.0;
 
 // A number of a GOG line: the shortest text that reads back as the same double.
 struct Number
@@ -246,7 +249,8 @@ enum class SweepForm
   AS_IT_STANDS,  // the record's angles
   TURNED,        // both a whole number of turns away, the lower in [0, 360)
   REVERSED,      // from the end to the start, so turned
-  LONG           // a sweep of more than a turn (only)
+  LONG,          // a sweep of more than a turn (only)
+  CHAIN          // any sector, made as the reader makes one of a chain of sweeps
 };
 
 // A sweep of more than a turn (and less than two), from the lower angle, turned into
@@ -268,6 +272,33 @@ AngleLines longSweepLines(unsigned int decimals, double start, double end)
           {AngleKeyword::START, angle(low)}};
 }
 
+// Any sector (the last resort): its upper angle brought into [0, 360) as the start, and
+// the end that far below it made of a chain of sweeps back from 0 ("angleDeg" moves the
+// start back by at most a turn and leaves the end where the start was), as the reader
+// makes sectors of many turns of several sweeps and a later start.
+AngleLines chainLines(unsigned int decimals, double start, double end)
+{
+  const double top = wrapDegrees(toDegrees(std::max(start, end)));
+  const double bottom = top - toDegrees(std::fabs(end - start));
+  if (!(bottom > -360.0 * kMostChainedSweeps))
+    return {};
+  const AngleText angle(decimals);
+  AngleLines lines{{AngleKeyword::START, angle.degrees(0.0)}};
+  double at = 0.0;
+  while (at - bottom > 360.0)
+  {
+    lines.push_back({AngleKeyword::SWEEP, angle.degrees(-360.0)});
+    at -= 360.0;
+  }
+  if (at > bottom)
+    lines.push_back({AngleKeyword::SWEEP, angle.degrees(bottom - at)});
+  else
+    lines.back() = {AngleKeyword::START, angle.degrees(bottom)};
+  lines.push_back({AngleKeyword::SWEEP, angle.degrees(-1.0)});
+  lines.push_back({AngleKeyword::START, angle.degrees(top)});
+  return lines;
+}
+
 // An arc's angle lines with `decimals` decimals. The arc is drawn from its start to its end
 // as they stand, and the reader brings "angleStart" and "angleEnd" into [0, 360) and refuses
 // an end equal to the start; so the two lines are written only where they read back as they
@@ -282,6 +313,8 @@ AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm f
 {
   if (form == SweepForm::LONG)
     return longSweepLines(decimals, start, end);
+  if (form == SweepForm::CHAIN)
+    return chainLines(decimals, start, end);
   if (form == SweepForm::REVERSED)
     std::swap(start, end);
   if (form != SweepForm::AS_IT_STANDS)
@@ -322,6 +355,8 @@ AngleLines cylinderLines(unsigned int decimals, double start, double end, SweepF
 {
   if (form == SweepForm::LONG)
     return longSweepLines(decimals, start, end);
+  if (form == SweepForm::CHAIN)
+    return chainLines(decimals, start, end);
   const AngleText angle(decimals);
   if (form == SweepForm::TURNED)
     return {};
@@ -336,18 +371,19 @@ AngleLines cylinderLines(unsigned int decimals, double start, double end, SweepF
           {AngleKeyword::SWEEP, angle(end - start)}};
 }
 
-// The angle lines of a record: with the object's decimals where they read back as the
-// same sweep, else with the fewest more that do (a sliver of a sweep stays one, however
-// near its two angles' texts come); at each, in the order of the forms; as the record
+// The angle lines of a record: in the first of the forms that reads back as the same
+// sweep, with the object's decimals where they do, else with the fewest more that do (a
+// sliver of a sweep stays one, however near its two angles' texts come); as the record
 // stands with the object's decimals when none do.
 template <class Lines, class Same>
 AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
                       Lines lines, Same same)
 {
   const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
-  for (unsigned int decimals = precision; decimals <= std::max(precision, kMostDecimals); ++decimals)
+  for (const SweepForm form :
+       {SweepForm::AS_IT_STANDS, SweepForm::TURNED, SweepForm::REVERSED, SweepForm::LONG, SweepForm::CHAIN})
   {
-    for (const SweepForm form : {SweepForm::AS_IT_STANDS, SweepForm::TURNED, SweepForm::REVERSED, SweepForm::LONG})
+    for (unsigned int decimals = precision; decimals <= std::max(precision, kMostDecimals); ++decimals)
     {
       AngleLines written = lines(decimals, start, end, form);
       double startAfter = 0.0, endAfter = 0.0;
