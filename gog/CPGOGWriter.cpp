@@ -335,10 +335,12 @@ AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm f
   const std::string endText = angle(end);
   const double e = readBack(endText);
   const bool asTheyStand = inOneTurn(s) && inOneTurn(e) && !sameAngle(s, e);
-  if (!asTheyStand && e > s && e - s <= 360.0)
+  // A sweep of up to a whole turn, as written ("angleDeg" takes no more).
+  const std::string sweepText = angle(end - start);
+  if (!asTheyStand && e > s && readBack(sweepText) <= 360.0)
   {
     if (inOneTurn(s))
-      return {{AngleKeyword::START, startText}, {AngleKeyword::SWEEP, angle(end - start)}};
+      return {{AngleKeyword::START, startText}, {AngleKeyword::SWEEP, sweepText}};
     if (inOneTurn(e))
       return {{AngleKeyword::START, endText}, {AngleKeyword::SWEEP, angle(start - end)}};
   }

@@ -484,6 +484,7 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
       {"an arc of many turns",
        "start\narc\nangledeg -300\nangledeg -360\nangledeg -360\nangledeg -1\nanglestart 20\nradius 30\nend\n",
        false},
+      {"a whole arc two turns below 0", "start\narc\nangledeg -.300\nangledeg -360\nradius 500\nend\n", false},
       {"an arc of more than a turn", "start\narc\nanglestart 100\nangledeg 300\nanglestart 10\nradius 30\nend\n",
        false},
       {"a cylinder whose start lies below 0", "start\ncylinder\nheight 40\nangledeg -72.577\nradius 30\nend\n",
