@@ -9,6 +9,7 @@
 
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/tests/KestrixTest.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/testing/HostFixture.h"
 
 namespace
@@ -201,8 +202,7 @@ TEST_F(ModelMapping, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
     SCOPED_TRACE(row.what);
     DISPrefs prefs;
     prefs.entityModels = before;
-    kestrixTest::notices(host(), 2);
-    kestrixTest::notices(host(), 3);
+    host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(row.result, prefs.loadModels(row.path));
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -224,7 +224,7 @@ TEST_F(ModelMapping, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
   // bytes as \xNN; the mappings held stay.
   DISPrefs prefs;
   prefs.entityModels = before;
-  kestrixTest::notices(host(), 2);
+  host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
   const std::string noisy = dir_.write("noise.dis", noise);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(1, prefs.loadModels(noisy));

@@ -352,7 +352,9 @@ TEST_F(TimeLateDialogTest, ColoursAndThresholdsApplyToTheColumnsAfterThem)
             "<Column><LightBox><Title>2</Title><EntityList><Entity>B</Entity></EntityList></LightBox>\n"
             "<LightBox><Title>3</Title><WarnTime></WarnTime><LateTime>99</LateTime>\n"
             "<EntityList><Entity>C</Entity></EntityList></LightBox></Column>\n"));
-  EXPECT_EQ(notices(), Notices{});
+  // An empty threshold does not read: warned about as a file-wide one is, and the
+  // file-wide value holds.
+  EXPECT_EQ(notices(), Notices{"3 Warn time string \"\" is invalid. (Line #5)\n"});
   EXPECT_EQ(allRows(), (Rows{"1: A\t0:01:40     | good | good", "2: B\t0:01:40     | #0000ff | #0000ff",
                              "3: C\t0:01:40     | late | late"}));
 }
