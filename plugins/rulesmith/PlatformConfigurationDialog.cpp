@@ -211,8 +211,8 @@ void PlatformConfigurationDialog::showProblems_(const std::string& source)
     problemsLabel_->hide();
     return;
   }
-  std::string text = std::to_string(problems_.size()) + (problems_.size() == 1 ? " line" : " lines") + " of " +
-                     source + " could not be used:";
+  std::string text = std::to_string(problems_.size()) + (problems_.size() == 1 ? " problem" : " problems") + " in " +
+                     source + ":";
   const std::size_t shown = std::min<std::size_t>(problems_.size(), kProblemsShown);
   for (std::size_t i = 0; i < shown; ++i)
   {

@@ -269,12 +269,15 @@ TEST_F(PluginTest, TheExampleRegistryShowsItsCalculationsForAnAddedPair)
   ASSERT_NE(nullptr, list);
   FXTopWindow* chooser = window("Add Range Pair");
   ASSERT_NE(nullptr, chooser);
+  chooser->show();
   auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
   ASSERT_NE(nullptr, begin);
   FXList* end = nullptr;
   for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
     end = static_cast<FXList*>(findByClass(w, "FXList"));
   ASSERT_NE(nullptr, end);
+  ASSERT_EQ(2, begin->getNumItems());
+  ASSERT_EQ(2, end->getNumItems());
   begin->selectItem(0);
   end->selectItem(1);
   chooser->handle(chooser, FXSEL(SEL_COMMAND, RangePairDialog::ID_ADD_PAIR), nullptr);
@@ -300,6 +303,7 @@ TEST_F(PluginTest, TheExampleRegistryShowsItsCalculationsForAnAddedPair)
   }
   // About 2.67 km, in nautical miles with the example's two decimals.
   EXPECT_NEAR(1.44, std::stod(cells[2]), 0.011);
-  EXPECT_EQ(cells[2].size() - 3, cells[2].find('.')) << cells[2];
+  ASSERT_NE(std::string::npos, cells[2].find('.')) << cells[2];
+  EXPECT_EQ(" nm", cells[2].substr(cells[2].find('.') + 3)) << cells[2];
 }
 }

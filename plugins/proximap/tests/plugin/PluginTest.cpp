@@ -250,7 +250,9 @@ TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsS
     }
     else
     {
-      EXPECT_EQ(message + "\n", err);
+      // Last, after what FOX's reader said of the lines it could not read.
+      ASSERT_GE(err.size(), message.size() + 1);
+      EXPECT_EQ(message + "\n", err.substr(err.size() - message.size() - 1)) << err;
       ASSERT_EQ(1u, notes.size());
       EXPECT_EQ(message + "\n", notes[0].text);
       EXPECT_EQ(3, notes[0].severity);

@@ -227,10 +227,11 @@ TEST_F(PluginTest, TheTabFilesProblemsAreToldAtStartAndListedInTheWindow)
        {"Hook Items", "Search Tracks", "Configure Hook Tracks"}, ""},
       {"partly good", partly,
        {partly + ":2: Failed to parse line for tab type LABEL_TAB : FROBNICATE x",
-        partly + ":3: Failed to parse line : TAB_NAME Bad"},
+        partly + ":3: Failed to parse line : TAB_NAME Bad",
+        partly + ":3: Failed to parse line for tab type LABEL_TAB : TAB_NAME Bad"},
        {"Good", "Search Tracks", "Configure Hook Tracks"},
-       "2 lines of " + partly + " could not be used:\nline 2: Failed to parse line for tab type LABEL_TAB : "
-       "FROBNICATE x\nline 3: Failed to parse line : TAB_NAME Bad"},
+       "3 problems in " + partly + ":\nline 2: Failed to parse line for tab type LABEL_TAB : FROBNICATE x\n"
+       "line 3: Failed to parse line : TAB_NAME Bad\nline 3: Failed to parse line for tab type LABEL_TAB : TAB_NAME Bad"},
       {"noise", noisy, {}, {"Search Tracks", "Configure Hook Tracks"}, ""},
   };
   for (const Row& row : rows)
