@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <vector>
 
 #include <QFile>

@@ -76,8 +76,13 @@ int TimeLatePlugin::StartUp(PIApp::CommandLineArguments const& arguments)
   std::error_code ignored;
   if (named || std::filesystem::exists(file, ignored))
   {
-    const TimeLateSettings defaults{GOOD_COLOR,     WARN_COLOR, LATE_COLOR, INACTIVE_COLOR,     180.0,
-                                    300.0,          86400.0,    10,         DEFAULT_FONT_FAMILY};
+    // The dock's defaults; the thresholds and the size are the settings' own.
+    TimeLateSettings defaults;
+    defaults.goodColor = GOOD_COLOR;
+    defaults.warnColor = WARN_COLOR;
+    defaults.lateColor = LATE_COLOR;
+    defaults.inactiveColor = INACTIVE_COLOR;
+    defaults.fontFamily = DEFAULT_FONT_FAMILY;
     firstReading_ = std::make_unique<ConfigReading>(readTimeLateFile(file, defaults));
     tellProblems(file, firstReading_->config.problems);
   }
