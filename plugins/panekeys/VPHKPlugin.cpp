@@ -1,5 +1,7 @@
 #include "plugins/panekeys/VPHKPlugin.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -102,23 +104,41 @@ int VPHKPlugin::loadFile_(const std::string& path)
 {
   configFileName_ = path;
   std::cout << "[VPHotKey] Loading configuration file: " << path << std::endl;
+  // The file is named with what is wrong with it, so that a person sees at once why
+  // no hot key works.
+  const auto refuse = [&path](const std::string& what) {
+    std::cerr << "[VPHotKey] Cannot read the configuration file " << path << ": " << what << std::endl;
+  };
   // A folder opens as a stream that reads nothing: it is no action file.
   std::error_code error;
-  if (std::filesystem::is_directory(path, error))
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status))
   {
-    std::cerr << "  Not a readable file" << std::endl;
+    refuse("it is a folder, not a file");
     configFileName_ += " (not a readable file)";
     return 1;
   }
+  errno = 0;
   std::ifstream in(path);
   if (!in.is_open())
   {
-    std::cerr << "  File not found" << std::endl;
+    const int openError = errno;
+    refuse(!std::filesystem::exists(status) ? std::string("no such file")
+                                            : std::string(openError != 0 ? std::strerror(openError) : "cannot be opened"));
     configFileName_ += " (not found)";
     return 1;
   }
   reset_();
-  VPHotKey::readActionFile(in, actions_, std::cerr);
+  const VPHotKey::ReadCounts counts = VPHotKey::readActionFile(in, actions_, std::cerr);
+  if (counts.dropped != 0)
+  {
+    std::size_t bound = 0;
+    for (const VPHotKey::ActionSlot& slot : actions_)
+      bound += slot.hotKey.empty() ? 0 : 1;
+    std::cerr << "[VPHotKey] " << path << ": " << counts.dropped << " of " << counts.lines
+              << (counts.lines == 1 ? " line" : " lines") << " dropped (see the warnings above); " << bound
+              << (bound == 1 ? " hot key" : " hot keys") << " bound" << std::endl;
+  }
   return 0;
 }
 

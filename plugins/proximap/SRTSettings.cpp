@@ -219,14 +219,31 @@ int SRTSettings::saveToFile(const std::string& fileName) const
   return file.unparseFile(FX::FXString(fileName.c_str())) ? 0 : 1;
 }
 
-int SRTSettings::loadFromFile(const std::string& fileName)
+int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
 {
-  std::error_code error;
-  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, error))
+  const auto refuse = [problem](const char* why) {
+    if (problem != nullptr)
+      *problem = why;
     return 1;
+  };
+  if (fileName.empty())
+    return refuse("no file named");
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+  if (!std::filesystem::exists(status))
+    return refuse("no such file");
+  if (std::filesystem::is_directory(status))
+    return refuse("it is a folder, not a file");
+  if (!std::filesystem::is_regular_file(status))
+    return refuse("it is not a regular file");
   FX::FXSettings file;
   if (!file.parseFile(FX::FXString(fileName.c_str()), true))
-    return 1;
+    return refuse("it cannot be read (permission denied?)");
+  // Another kind of file, or bytes that are not text: nothing to take from it.
+  if (!file.existingSection(SECTION))
+    return refuse("it holds no [SETTINGS] section: no Smart Range Tool settings file");
+  if (problem != nullptr)
+    problem->clear();
 
   auto readBool = [&file](const char* key, bool current) {
     return file.readBoolEntry(SECTION, key, current) != FALSE;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "core/ValidNumber.h"
 #include "framework/binding/Kelbrin.h"
@@ -38,13 +39,25 @@ bool registryColor(const std::string& key, unsigned int& color)
   return true;
 }
 
-// Whether the file can be opened for reading (a directory cannot).
-bool canOpen(const std::string& name)
+// Whether the file can be opened for reading (a directory cannot); `whyNot` says
+// why not.
+bool canOpen(const std::string& name, std::string& whyNot)
 {
   std::error_code ignored;
-  if (std::filesystem::is_directory(name, ignored))
+  const std::filesystem::file_status status = std::filesystem::status(name, ignored);
+  if (!std::filesystem::exists(status))
+  {
+    whyNot = "no such file";
     return false;
+  }
+  if (std::filesystem::is_directory(status))
+  {
+    whyNot = "it is a folder, not a file";
+    return false;
+  }
   std::ifstream in(name, std::ios::binary);
+  if (!in.is_open())
+    whyNot = "it cannot be read (permission denied?)";
   return in.is_open();
 }
 }
@@ -89,9 +102,13 @@ int PlatformConfigurationPlugin::StartUp(PIApp::CommandLineArguments const& argu
   const std::string optionFile = arguments.optionValue(kConfigFile);
   if (!optionFile.empty())
     configFileName_ = optionFile;
-  if (!configFileName_.empty() && !canOpen(configFileName_))
+  std::string whyNot;
+  if (!configFileName_.empty() && !canOpen(configFileName_, whyNot))
   {
-    PICommon::debugPrint("ERROR: could not open file " + configFileName_ + "\n");
+    const std::string text = "ERROR: could not open file " + configFileName_ + ": " + whyNot +
+                             "; the built-in configuration is used";
+    PICommon::debugPrint(text + "\n");
+    std::cerr << text << std::endl;
     configFileName_.clear();
   }
 
@@ -123,7 +140,23 @@ int PlatformConfigurationPlugin::StartUp(PIApp::CommandLineArguments const& argu
   unkillFunctor_ = makeCallbackFunctor(this, &PlatformConfigurationPlugin::onCmdUnkillPlatform);
   rightClickObserver_ = std::make_unique<RightClickObserver>(this);
   PIKorvid::registerContextMenuCallback(rightClickObserver_.get());
+
+  // A named tab file is read now, so that its problems are told at start and not
+  // only when the window first opens; the window reads the scenario again then.
+  if (!configFileName_.empty())
+  {
+    buildSettingsDialog_();
+    refreshOnShow_ = true;
+  }
   return 0;
+}
+
+void PlatformConfigurationPlugin::buildSettingsDialog_()
+{
+  settingsDialog_ = std::make_unique<PlatformConfigPlugin::PlatformConfigurationDialog>(*hookManager_,
+                                                                                        *prefRuleManager_, killIconName_);
+  if (settingsDialog_->buildDisplay(configFileName_) != 0)
+    PICommon::debugPrint("ERROR: Failed to build display from configuration file " + configFileName_ + "\n");
 }
 
 int PlatformConfigurationPlugin::Close()
@@ -168,11 +201,13 @@ int PlatformConfigurationPlugin::onCmdShowSettings(PIObject*, void*)
     return 1;  // before start-up: nothing to configure yet
   if (settingsDialog_ == nullptr)
   {
-    settingsDialog_ = std::make_unique<PlatformConfigPlugin::PlatformConfigurationDialog>(
-        *hookManager_, *prefRuleManager_, killIconName_);
-    if (settingsDialog_->buildDisplay(configFileName_) != 0)
-      PICommon::debugPrint("ERROR: Failed to build display from configuration file " + configFileName_ + "\n");
+    buildSettingsDialog_();
   }
+  else if (refreshOnShow_)
+  {
+    settingsDialog_->refreshFromScenario();
+  }
+  refreshOnShow_ = false;
   settingsDialog_->show();
   return 1;
 }
