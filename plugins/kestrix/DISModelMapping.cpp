@@ -5,11 +5,9 @@
 // is skipped and named in a warning. A file with such lines and no mapping at all
 // is of another kind: it is refused and the mappings held are kept.
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/DISUtilities.h"
 #include "pluginutils/PURegistry.h"
+#include "utils/FileBase.h"
 
 namespace DISPlugin
 {
@@ -69,18 +68,6 @@ std::string printable(const std::string& line)
   return line.size() > QUOTED_LINE_WIDTH ? out + "..." : out;
 }
 
-// Why a file that isReadableFile refused cannot be read.
-std::string whyUnreadable(const std::string& fileName)
-{
-  std::error_code ignored;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, ignored);
-  if (!std::filesystem::exists(status))
-    return "no such file";
-  if (std::filesystem::is_directory(status))
-    return "it is a folder, not a file";
-  return "it cannot be read (permission denied?)";
-}
-
 // A problem of the file, to the host's notifications and to standard error.
 void tell(const std::string& text, PICommon::NotifySeverity severity)
 {
@@ -100,7 +87,8 @@ int DISPrefs::loadModels(const std::string& fileName)
     in.open(fileName);
   if (!in.is_open() || !in)
   {
-    tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + whyUnreadable(fileName),
+    const std::string why = UTILS::fileUnreadableReason(fileName);
+    tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + (why.empty() ? "it cannot be read" : why),
          PICommon::NOTIFY_ERROR);
     return 1;
   }

@@ -1,12 +1,8 @@
 #include "plugins/panekeys/VPHKPlugin.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
-#include <system_error>
 
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
@@ -17,6 +13,7 @@
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIFunctor.h"
 #include "standin/notify/korvNotify.h"
+#include "utils/FileBase.h"
 
 namespace
 {
@@ -110,22 +107,14 @@ int VPHKPlugin::loadFile_(const std::string& path)
     std::cerr << "[VPHotKey] Cannot read the configuration file " << path << ": " << what << std::endl;
   };
   // A folder opens as a stream that reads nothing: it is no action file.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (std::filesystem::is_directory(status))
-  {
-    refuse("it is a folder, not a file");
-    configFileName_ += " (not a readable file)";
-    return 1;
-  }
-  errno = 0;
-  std::ifstream in(path);
+  const std::string why = UTILS::fileUnreadableReason(path);
+  std::ifstream in;
+  if (why.empty())
+    in.open(path);
   if (!in.is_open())
   {
-    const int openError = errno;
-    refuse(!std::filesystem::exists(status) ? std::string("no such file")
-                                            : std::string(openError != 0 ? std::strerror(openError) : "cannot be opened"));
-    configFileName_ += " (not found)";
+    refuse(why.empty() ? "it cannot be read" : why);
+    configFileName_ += why == "no such file" ? " (not found)" : " (not a readable file)";
     return 1;
   }
   reset_();

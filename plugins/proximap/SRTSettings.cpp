@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include <fox-1.6/fx.h>
 
@@ -12,6 +10,7 @@
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/FilterFrame.h"
+#include "utils/FileBase.h"
 
 // The settings file, section "SETTINGS", keys in the order written and read:
 //   1 "Range" real (metres)              21 "ColWidthPreUDDD" int
@@ -221,21 +220,16 @@ int SRTSettings::saveToFile(const std::string& fileName) const
 
 int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
 {
-  const auto refuse = [problem](const char* why) {
+  const auto refuse = [problem](const std::string& why) {
     if (problem != nullptr)
       *problem = why;
     return 1;
   };
   if (fileName.empty())
     return refuse("no file named");
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-  if (!std::filesystem::exists(status))
-    return refuse("no such file");
-  if (std::filesystem::is_directory(status))
-    return refuse("it is a folder, not a file");
-  if (!std::filesystem::is_regular_file(status))
-    return refuse("it is not a regular file");
+  const std::string why = UTILS::fileUnreadableReason(fileName);
+  if (!why.empty())
+    return refuse(why);
   FX::FXSettings file;
   if (!file.parseFile(FX::FXString(fileName.c_str()), true))
     return refuse("it cannot be read (permission denied?)");

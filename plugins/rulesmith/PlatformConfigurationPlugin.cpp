@@ -1,7 +1,5 @@
 #include "plugins/rulesmith/PlatformConfigurationPlugin.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "core/ValidNumber.h"
@@ -17,6 +15,7 @@
 #include "plugins/rulesmith/HookManager.h"
 #include "plugins/rulesmith/PlatformConfigurationDialog.h"
 #include "plugins/rulesmith/PrefRuleManager.h"
+#include "utils/FileBase.h"
 
 namespace
 {
@@ -39,27 +38,6 @@ bool registryColor(const std::string& key, unsigned int& color)
   return true;
 }
 
-// Whether the file can be opened for reading (a directory cannot); `whyNot` says
-// why not.
-bool canOpen(const std::string& name, std::string& whyNot)
-{
-  std::error_code ignored;
-  const std::filesystem::file_status status = std::filesystem::status(name, ignored);
-  if (!std::filesystem::exists(status))
-  {
-    whyNot = "no such file";
-    return false;
-  }
-  if (std::filesystem::is_directory(status))
-  {
-    whyNot = "it is a folder, not a file";
-    return false;
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in.is_open())
-    whyNot = "it cannot be read (permission denied?)";
-  return in.is_open();
-}
 }
 
 PlatformConfigurationPlugin::PlatformConfigurationPlugin() = default;
@@ -102,8 +80,8 @@ int PlatformConfigurationPlugin::StartUp(PIApp::CommandLineArguments const& argu
   const std::string optionFile = arguments.optionValue(kConfigFile);
   if (!optionFile.empty())
     configFileName_ = optionFile;
-  std::string whyNot;
-  if (!configFileName_.empty() && !canOpen(configFileName_, whyNot))
+  const std::string whyNot = configFileName_.empty() ? std::string() : UTILS::fileUnreadableReason(configFileName_);
+  if (!whyNot.empty())
   {
     const std::string text = "ERROR: could not open file " + configFileName_ + ": " + whyNot +
                              "; the built-in configuration is used";
