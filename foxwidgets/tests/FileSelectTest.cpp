@@ -31,6 +31,20 @@ std::string canonical(const std::string& path)
   return ::realpath(path.c_str(), resolved) != nullptr ? resolved : "";
 }
 
+// Whether the keyboard goes to `field` when its dialog has it: each window from the
+// dialog down passes its focus on towards the field.
+bool keyboardIn(FX::FXWindow* dialog, FX::FXWindow* field)
+{
+  if (field == nullptr)
+    return false;
+  for (FX::FXWindow* w = field; w != dialog; w = w->getParent())
+  {
+    if (w->getParent() == nullptr || w->getParent()->getFocus() != w)
+      return false;
+  }
+  return true;
+}
+
 std::string entry(const char* section, const char* key)
 {
   const char* value = app()->reg().readStringEntry(section, key, nullptr);
@@ -189,8 +203,7 @@ TEST_F(FileSelect, MultiOpenTakesTypedNamesAndPathsWithReturnOrOk)
     app()->reg().writeStringEntry(SECTION, "Typed", dir_.path().c_str());
     bool focused = false;
     responder_.then(foxtest::typeName(row.typed, row.ok, [&](FX::FXFileDialog* d) {
-      auto* field = static_cast<FX::FXTextField*>(foxtest::findChild(d, FXMETACLASS(FX::FXTextField)));
-      focused = field != nullptr && field->hasFocus();
+      focused = keyboardIn(d, foxtest::findChild(d, FXMETACLASS(FX::FXTextField)));
     }));
     ASSERT_TRUE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Typed", "Logs (*.log)", "Open", nullptr, SECTION));
     EXPECT_EQ(results, row.chosen);
@@ -209,7 +222,7 @@ TEST_F(FileSelect, MultiOpenTakesTypedNamesAndPathsWithReturnOrOk)
   EXPECT_EQ(results, std::vector<std::string>{c});
 
   // A name that is no file is named, and the dialog stays open for another try.
-  responder_.then(foxtest::typeName("\"a.log\" \"missing.log\"", true));
+  responder_.then(foxtest::typeName("\"" + a + "\" \"missing.log\"", true));
   responder_.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
   responder_.then(foxtest::typeName(a, false));
   ASSERT_TRUE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Typed", "Logs (*.log)", "Open", nullptr, SECTION));
@@ -224,8 +237,7 @@ TEST_F(FileSelect, SingleFileDialogsTakeATypedPathWithTheKeyboardInTheirNameFiel
   const std::string a = dir_.write("a.txt");
   bool focused = false;
   const auto fieldFocused = [&](FX::FXFileDialog* d) {
-    auto* field = static_cast<FX::FXTextField*>(foxtest::findChild(d, FXMETACLASS(FX::FXTextField)));
-    focused = field != nullptr && field->hasFocus();
+    focused = keyboardIn(d, foxtest::findChild(d, FXMETACLASS(FX::FXTextField)));
   };
   std::string result;
   responder_.then(foxtest::typeName(a, false, fieldFocused));

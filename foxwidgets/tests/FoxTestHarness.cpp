@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <fox-1.6/fxkeys.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

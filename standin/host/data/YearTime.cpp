@@ -37,7 +37,8 @@ std::string yearTimeText(int year, double seconds, int decimals)
     scale *= 10;
   // Whole units of the last digit shown, counted from 1970-01-01, rounded.
   const double units = std::round((seconds + static_cast<double>(daysToYearStart(year)) * 86400.0) * scale);
-  const double limit = 400.0 * 366.0 * 86400.0 * 30.0 * static_cast<double>(scale);  // far beyond 9999
+  // Far beyond the years 1 to 9999 (checked below), and well inside a long long.
+  const double limit = 20000.0 * 366.0 * 86400.0 * static_cast<double>(scale);
   if (!(std::fabs(units) < limit))
     return std::string();
   const long long total = static_cast<long long>(units);
@@ -61,16 +62,17 @@ std::string yearTimeText(int year, double seconds, int decimals)
   const long long civilYear = yoe + era * 400 + (month <= 2 ? 1 : 0);
   if (civilYear < kFirstYear || civilYear > kLastYear)
     return std::string();
-  const long long wholeSeconds = rest / scale;
-  const long long fraction = rest % scale;
-  char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", civilYear, month, day,
-                wholeSeconds / 3600, wholeSeconds / 60 % 60, wholeSeconds % 60);
+  const int wholeSeconds = static_cast<int>(rest / scale);  // below 86400
+  const int fraction = static_cast<int>(rest % scale);       // below 1000
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", static_cast<int>(civilYear),
+                static_cast<int>(month), static_cast<int>(day), wholeSeconds / 3600 % 24, wholeSeconds / 60 % 60,
+                wholeSeconds % 60);
   std::string out = text;
   if (decimals > 0)
   {
-    std::snprintf(text, sizeof text, ".%0*lld", decimals, fraction);
-    out += text;
+    const std::string digits = std::to_string(fraction + scale);  // "1" and the digits, zeros kept
+    out += "." + digits.substr(1);
   }
   return out + " UTC";
 }
