@@ -357,7 +357,7 @@ TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedSc
   const std::string mapping = "Debrief Mapping to Band (double click)";
   ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(mapping); })) << p.out() << p.err();
   EXPECT_FALSE(desktop::shown(open));
-  desktop::focus(mapping);
+  desktop::focus("Debrief Mapping to Band \\(double click\\)");  // a pattern
   desktop::key("Escape");
   ASSERT_TRUE(desktop::waitFor([&] { return !desktop::shown(mapping); }));
   desktop::screenshot("racket-validation-scenario.png", {tool});
