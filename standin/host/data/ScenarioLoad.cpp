@@ -652,7 +652,12 @@ bool loadScenarioJson(Scenario& scenario, const std::string& textIn, const std::
   }
   catch (const json::exception& e)
   {
-    error = std::string("not a scenario file: ") + e.what();
+    // Without the library's "[json.exception.parse_error.101] " in front.
+    std::string what = e.what();
+    const std::size_t tag = what.rfind("] ", what.find(' '));
+    if (!what.empty() && what[0] == '[' && tag != std::string::npos)
+      what = what.substr(tag + 2);
+    error = "not a scenario file: " + what;
     return false;
   }
   catch (const Malformed& e)

@@ -406,9 +406,12 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
            R"(], "dataTables": {"tables": [{"id": 1, "holder": 1, "name": "t", "columns": [], "rows": []},
            {"id": 2, "holder": 1, "name": "t", "columns": [], "rows": []}]}})"},
   };
-  // A file that is good in all but the row's fault reads.
+  // Said as a person reads it: where the text stops being JSON.
   Scenario probe(clock());
   std::string error;
+  EXPECT_FALSE(korvStandin::loadScenarioJson(probe, "{\n  \"scenario\": oops\n}", "x.json", error));
+  EXPECT_EQ(error.rfind("not a scenario file: parse error at line 2, column ", 0), 0u) << error;
+  // A file that is good in all but the row's fault reads.
   EXPECT_TRUE(korvStandin::loadScenarioJson(probe, head + "[" + platform(1) + "]}", "ok.json", error)) << error;
   for (const auto& c : cases)
   {
