@@ -88,8 +88,10 @@ QtMessageHandler g_previousHandler = nullptr;
 
 void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-  // Qt's offscreen platform cannot pass size hints on and says so for every window.
-  if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+  // Qt's offscreen platform cannot do what a window system does for a window (pass
+  // size hints on, raise it, ...) and says so for every window every time.
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")) &&
+      message.endsWith(QLatin1String("()")))
     return;
   if (g_previousHandler != nullptr)
     g_previousHandler(type, context, message);

@@ -301,7 +301,9 @@ TEST(StandinProgram, ARecordedScenarioOpensFromTheCommandLineAndTheRunSaysOnlyWh
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   close(fd);
-  std::vector<std::string> args{"--duration", "1", "--scenario", example, "--scenario-json", path};
+  // A Qt window shown too (Qt runs offscreen here, whose platform has the most to say).
+  std::vector<std::string> args{"--duration", "1", "--scenario", example, "--scenario-json", path,
+                                "--action", "Show Time Late Dialog"};
   for (const char* d : kDeliverables)
   {
     args.push_back("--plugin");
@@ -326,7 +328,7 @@ TEST(StandinProgram, ARecordedScenarioOpensFromTheCommandLineAndTheRunSaysOnlyWh
             std::string::npos)
       << o.out;
   EXPECT_NE(json.find("\"BANDIT1\""), std::string::npos);
-  for (const char* noise : {"XDG_RUNTIME_DIR", "propagateSizeHints", "Unable to locate ttf", "ERROR",
+  for (const char* noise : {"XDG_RUNTIME_DIR", "This plugin does not support", "Unable to locate ttf", "ERROR",
                             "TimeException", "at line 0"})
     EXPECT_EQ(o.err.find(noise), std::string::npos) << noise << "\n" << o.err;
   EXPECT_EQ(o.out.find("status: \n"), std::string::npos) << o.out;
