@@ -134,6 +134,10 @@ BENCHMARK(ParseAndReply);
 int main(int argc, char** argv)
 {
   benchmark::AddCustomContext("target StreamReceive", "RawReceive 0.8");
+  benchmark::AddCustomContext("noisy StreamReceive",
+                              "RawReceive, a bare ZeroMQ pair over loopback, moves with how the machine schedules its "
+                              "I/O threads more than the stream's own cost does; on a busy machine one run's ratio "
+                              "can fall either side of the goal");
   benchmark::AddCustomContext("target DispatchCommand", "ParseAndReply 0.5");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
