@@ -66,7 +66,7 @@ for mode in "${modes[@]}"; do
   if [ "$mode" = tsan ]; then
     build="${KORV_TSAN_BUILD_DIR:-$root/build/tsan}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=OFF -DKORV_TSAN=ON \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=OFF >/dev/null
     # Only the test programs labelled "threads" (and what they link) are built here; a test
     # program's target carries the test's name (korv_add_gtest).
     targets="$(cd "$build" && ctest -N -L threads --show-only=json-v1 2>/dev/null | /usr/bin/python3 -c '
@@ -85,14 +85,14 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
   elif [ "$mode" = plain ]; then
     build="${KORV_PLAIN_BUILD_DIR:-$root/build/plain}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON -DKORV_WERROR=ON -DKORV_UNITY_TESTS=OFF -DKORV_UNITY_LIBS=OFF >/dev/null
     cmake --build "$build" -j "$jobs"
     check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1
   else
     build="${KORV_TEST_BUILD_DIR:-$root/build/test}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON -DKORV_WERROR=ON >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON >/dev/null
     cmake --build "$build" -j "$jobs"
     check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1
