@@ -15,6 +15,7 @@
 # the same code-generation options, so test sources are all compiled as PIC (the Qt
 # libraries ask for it) and take no options of their own that change the code.
 option(KORV_TEST_PCH "Precompile GoogleTest's header once for the test programs" ON)
+include(KorvUnity)
 
 if(KORV_BUILD_TESTS)
   enable_testing()
@@ -49,6 +50,7 @@ function(korv_add_gtest)
     endif()
     target_precompile_headers(${T_NAME} REUSE_FROM ${T_PCH_FROM})
   endif()
+  korv_unity_test(${T_NAME})
   # Each test program has an X server of its own: FOX and Qt windows, focus and input
   # of programs run side by side never meet.
   add_test(NAME ${T_NAME} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/own-display.sh $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
