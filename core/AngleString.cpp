@@ -26,19 +26,6 @@ std::string fixedText(double value, size_t precision)
   return realText(value, 'f', static_cast<int>(precision));
 }
 
-/// A number's text zero filled between its sign and its digits to the width, as
-/// printf's '0' flag fills (an infinity or NaN is filled with leading blanks)
-std::string zeroFilled(std::string text, int width)
-{
-  const size_t wanted = width > 0 ? static_cast<size_t>(width) : 0;
-  if (text.size() >= wanted)
-    return text;
-  const size_t signs = (!text.empty() && text[0] == '-') ? 1 : 0;
-  const bool digits = text.size() > signs && text[signs] >= '0' && text[signs] <= '9';
-  text.insert(digits ? signs : 0, wanted - text.size(), digits ? '0' : ' ');
-  return text;
-}
-
 /**
  * A whole-number field (degrees, or minutes zero filled to the width).
  * Values in the signed 32-bit range are written as that integer; anything

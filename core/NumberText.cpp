@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <stdlib.h>
 #include <system_error>
+#include <time.h>
 
 namespace korvCore {
 
@@ -49,6 +50,27 @@ int cLocaleSscanf(const char* text, const char* format, ...) {
   return assigned;
 }
 
+std::string cLocaleFormat(const char* format, ...) {
+  const locale_t previous = ::uselocale(cLocale());
+  va_list arguments;
+  va_start(arguments, format);
+  va_list again;
+  va_copy(again, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, arguments);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) {
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+  }
+  va_end(again);
+  va_end(arguments);
+  ::uselocale(previous);
+  return text;
+}
+
+std::size_t cLocaleStrftime(char* buffer, std::size_t size, const char* format, const std::tm* time) {
+  return ::strftime_l(buffer, size, format, time, cLocale());
+}
+
 std::string realText(double value, char conversion, int precision) {
   if (precision < 0) {
     precision = 6;
@@ -66,6 +88,17 @@ std::string realText(double value) {
   char text[32];
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
   return std::string(text, r.ec == std::errc() ? r.ptr : text);
+}
+
+std::string zeroFilled(std::string text, int width) {
+  const std::size_t wanted = width > 0 ? static_cast<std::size_t>(width) : 0;
+  if (text.size() >= wanted) {
+    return text;
+  }
+  const std::size_t signs = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  const bool digits = text.size() > signs && text[signs] >= '0' && text[signs] <= '9';
+  text.insert(digits ? signs : 0, wanted - text.size(), digits ? '0' : ' ');
+  return text;
 }
 
 }  // namespace korvCore

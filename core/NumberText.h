@@ -9,6 +9,8 @@
 // only text shown to a person may follow the locale. Nothing here changes the
 // process locale, and all of it may be called from any thread.
 
+#include <cstddef>
+#include <ctime>
 #include <string>
 
 namespace korvCore {
@@ -29,6 +31,15 @@ double cLocaleStrtod(const std::string& text);
 // it returns. Prefer cLocaleStrtod where a number is read alone.
 int cLocaleSscanf(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
+// printf as it writes in the "C" locale, for fixed-column records written with widths
+// ("%14.6f %5i"); the calling thread's locale is restored before it returns. Prefer
+// realText where a number is written alone.
+std::string cLocaleFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// strftime as it writes in the "C" locale (English day and month names, "%c" and
+// "%x" in their C forms).
+std::size_t cLocaleStrftime(char* buffer, std::size_t size, const char* format, const std::tm* time);
+
 // A real number written as printf writes it in the "C" locale with the
 // conversion 'f', 'e' or 'g' (any other is taken as 'g') and the given
 // precision (a negative one is 6, as printf's default): realText(0.5, 'f', 3)
@@ -38,6 +49,10 @@ std::string realText(double value, char conversion, int precision);
 
 // The shortest text that reads back as the same double ("0.1", "1e+300").
 std::string realText(double value);
+
+// A number's text widened to `width` characters as printf's '0' flag widens it: zeros
+// between its sign and its digits ("-001.5"); an infinity or NaN gets leading blanks.
+std::string zeroFilled(std::string text, int width);
 
 }  // namespace korvCore
 

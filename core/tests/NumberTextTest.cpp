@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -114,6 +115,58 @@ TEST(NumberText, WritesAsPrintfInTheCLocale) {
     }
     EXPECT_EQ(korvCore::realText(0.1), "0.1");
   });
+}
+
+TEST(NumberText, ScansAndFormatsFixedColumnsInTheCLocale) {
+  underEveryLocale([] {
+    int whole = 0;
+    double real = 0.0;
+    double rest = 0.0;
+    EXPECT_EQ(korvCore::cLocaleSscanf("12 345.6789 0.5x", "%2d %5lf%lf", &whole, &real, &rest), 3);
+    EXPECT_EQ(whole, 12);
+    EXPECT_EQ(real, 345.6);
+    EXPECT_EQ(rest, 789.0);
+    EXPECT_EQ(korvCore::cLocaleSscanf("1,5", "%lf%d", &real, &whole), 1);  // "," ends the number
+    EXPECT_EQ(real, 1.0);
+    EXPECT_EQ(korvCore::cLocaleFormat(" %14.6f %5i %2i:%9.6f", 1234.5, 42, 7, 5.25),
+              "    1234.500000    42  7: 5.250000");
+    EXPECT_EQ(korvCore::cLocaleFormat("%s", std::string(300, 'x').c_str()).size(), 300u);
+    EXPECT_EQ(korvCore::cLocaleFormat("%s", ""), "");
+  });
+}
+
+TEST(NumberText, WritesTimesAsStrftimeInTheCLocale) {
+  std::tm t{};
+  t.tm_year = 121;
+  t.tm_mon = 2;
+  t.tm_mday = 1;
+  t.tm_wday = 1;
+  t.tm_hour = 12;
+  underEveryLocale([&] {
+    char text[64];
+    const std::size_t n = korvCore::cLocaleStrftime(text, sizeof text, "%a %b %d %H:%M %Y", &t);
+    EXPECT_EQ(std::string(text, n), "Mon Mar 01 12:00 2021");
+    EXPECT_EQ(korvCore::cLocaleStrftime(text, 4, "%A", &t), 0u);  // "Monday" does not fit
+  });
+}
+
+TEST(NumberText, ZeroFillsAsPrintfsZeroFlag) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* expected;
+  };
+  for (const Case& c : std::vector<Case>{{"1.5", 5, "001.5"},
+                                         {"-1.5", 6, "-001.5"},
+                                         {"+2", 4, "+002"},
+                                         {"12.25", 3, "12.25"},
+                                         {"7", 0, "7"},
+                                         {"7", -3, "7"},
+                                         {"inf", 5, "  inf"},
+                                         {"-nan", 6, "  -nan"},
+                                         {"", 2, "  "}}) {
+    EXPECT_EQ(korvCore::zeroFilled(c.text, c.width), c.expected) << "'" << c.text << "' to " << c.width;
+  }
 }
 
 }  // namespace
