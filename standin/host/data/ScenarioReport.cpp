@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/NumberText.h"
 #include "standin/host/Host.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/EntityReportJson.h"
@@ -176,9 +177,7 @@ json scenarioJson(const Scenario& s)
 
 std::string fixed(double v, int decimals)
 {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
+  return korvCore::realText(v, 'f', decimals);
 }
 }
 
