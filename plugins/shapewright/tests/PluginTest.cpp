@@ -2,6 +2,7 @@
 // client messages, its menu item and action, the GOG list's right-click menu and the
 // dialog's widgets.
 
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,7 @@ protected:
   void* button(const std::string& text) { return driver().find(dialog(), WidgetKind::PushButton, text); }
   korvStandin::TimeoutSchedule& timeouts() { return host().family<korvStandin::CommonCoreFamily>()->timeouts(); }
   korvStandin::Actions& actions() { return host().family<korvStandin::CommonViewFamily>()->actions(); }
+  void loadAndSaveEveryShapeKind();
 
   std::unique_ptr<LoadedPlugin> plugin;
 };
@@ -348,7 +350,7 @@ TEST_F(PluginTest, SendToOverlayEditorMakesTheDialogAndKeepsTheLastOverlay)
 
 // All fifteen kinds of shape, loaded through the dialog and saved under a new name,
 // come back byte for byte; closing writes the preferences.
-TEST_F(PluginTest, EveryShapeKindLoadsAndSavesByteIdentical)
+void PluginTest::loadAndSaveEveryShapeKind()
 {
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "korv-shapewright-XXXXXX").string();
@@ -380,5 +382,17 @@ TEST_F(PluginTest, EveryShapeKindLoadsAndSavesByteIdentical)
   EXPECT_EQ(0u, timeouts().pendingCount());
   std::error_code ignored;
   fs::remove_all(dir, ignored);
+}
+
+TEST_F(PluginTest, EveryShapeKindLoadsAndSavesByteIdentical) { loadAndSaveEveryShapeKind(); }
+
+// The host's Qt application takes the locale of the environment: under a decimal-comma
+// locale the file's numbers still read and write with their decimal points.
+TEST_F(PluginTest, EveryShapeKindLoadsAndSavesByteIdenticalUnderADecimalCommaLocale)
+{
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_ALL, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run scripts/install-deps.sh";
+  loadAndSaveEveryShapeKind();
+  std::setlocale(LC_ALL, saved.c_str());
 }
 }
