@@ -82,6 +82,7 @@ function(korv_add_gtest)
     # Not labelled "threads": the ThreadSanitizer build makes targets of those names.
     add_test(NAME ${T_NAME}_de_DE
              COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/own-display.sh $<TARGET_FILE:${T_NAME}> --gtest_brief=1 ${filter})
-    set_tests_properties(${T_NAME}_de_DE PROPERTIES ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8" LABELS locale)
+    set_tests_properties(${T_NAME}_de_DE PROPERTIES ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8;KORV_TEST_LOCALE=de_DE.UTF-8"
+                                                   LABELS locale)
   endif()
 endfunction()

@@ -21,6 +21,7 @@ Exit status 0 when all holds, 1 with the reasons otherwise.
 import calendar
 from fractions import Fraction
 import json
+import locale
 import math
 import os
 import re
@@ -95,6 +96,13 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     program, plugin, elements = sys.argv[1:]
+    wanted = os.environ.get("KORV_TEST_LOCALE")
+    if wanted:
+        # A run that is to test a locale must have it: without it korvid-standin stays in "C"
+        try:
+            locale.setlocale(locale.LC_ALL, wanted)
+        except locale.Error:
+            sys.exit("the locale %s is not installed (scripts/install-deps.sh generates it)" % wanted)
     faults = []
     with tempfile.TemporaryDirectory(prefix="orbitar-standin-") as tmp:
         config = os.path.join(tmp, "tle.cfg")
