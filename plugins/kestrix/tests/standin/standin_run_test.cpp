@@ -178,7 +178,10 @@ TEST(StandinRun, TheConfigurationFileReadsItsNumbersUnderADecimalCommaLocale)
   EXPECT_NE(std::string::npos, out.find(" Reference Latitude: 12.75\n")) << out;
   EXPECT_NE(std::string::npos, out.find(" Offset Time: 0.125\n")) << out;
   // The host's own summary at exit writes its numbers alike.
-  EXPECT_TRUE(std::regex_search(out, std::regex(R"(clock: .*, time -?[0-9]+\.[0-9]{3} s, )"))) << out;
+  std::smatch clock;
+  ASSERT_TRUE(std::regex_search(out, clock, std::regex(R"(clock: [^\n]*)"))) << out;
+  EXPECT_TRUE(std::regex_search(clock.str(), std::regex(R"([0-9]\.[0-9]{3})"))) << clock.str();
+  EXPECT_FALSE(std::regex_search(clock.str(), std::regex(R"([0-9],[0-9])"))) << clock.str();
 }
 
 TEST(StandinRun, AutoStartedFeedBecomesAPlatformAndTheDialogIsBuilt)
