@@ -368,8 +368,9 @@ TEST_F(Parser, ACulledEntityReachesTheMainThreadAsAZombie)
       EXPECT_EQ(parser.idleDIS(), 0);
     ASSERT_EQ(parser.counts().datagrams, 1u);
     now = 131.0;
-    if (!quiet)
+    if (!quiet) {
       ASSERT_TRUE(sender.send(Bytes(1, 0), port));
+    }
     EXPECT_EQ(parser.idleDIS(), 0);
     EXPECT_EQ(parser.lastEntityStateCull(), 131.0);
     DataSwapContainer container;
