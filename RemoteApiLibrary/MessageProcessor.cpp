@@ -33,10 +33,8 @@ namespace {
 constexpr std::size_t ARENA_FIRST_BLOCK = 4096;
 // Later blocks grow to this size: a large batch costs a few allocations.
 constexpr std::size_t ARENA_MAX_BLOCK = 64u * 1024u;
-// Blocks of that size kept for the next large command, for all processors together (4 MiB):
-// a stream of large batches then reuses its blocks instead of asking the system for fresh
-// pages each time.
-constexpr std::size_t ARENA_KEPT_BLOCKS = 64;
+// Blocks of that size kept for the next large command (MessageProcessor::ARENA_KEPT_BLOCKS).
+constexpr std::size_t ARENA_KEPT_BLOCKS = MessageProcessor::ARENA_KEPT_BLOCKS;
 
 class BlockPool {
 public:
@@ -68,6 +66,11 @@ public:
     }
     ::operator delete(block);
   }
+  std::size_t kept()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return free_.size();
+  }
 
 private:
   std::mutex mutex_;
@@ -82,6 +85,8 @@ BlockPool& blockPool()
 void* takeBlock(std::size_t size) { return blockPool().take(size); }
 void giveBlock(void* block, std::size_t size) { blockPool().give(block, size); }
 }  // namespace
+
+std::size_t MessageProcessor::keptArenaBlocks() { return blockPool().kept(); }
 
 PackageProcessors::PackageProcessors() = default;
 PackageProcessors::PackageProcessors(PackageProcessors&&) noexcept = default;

@@ -115,6 +115,12 @@ public:
   // points) live on an arena released with their reply, so that nothing of them
   // stays.
   static constexpr std::size_t REUSED_MESSAGE_BYTES = 4096;
+  // The arena blocks of the largest size kept for the next large command, for all
+  // processors together (64 of 64 KiB): a stream of large batches reuses its blocks
+  // instead of asking the system for fresh pages each time, and a burst keeps no more.
+  static constexpr std::size_t ARENA_KEPT_BLOCKS = 64;
+  // How many are kept now.
+  static std::size_t keptArenaBlocks();
 
 private:
   // Parses, runs and answers one command in the two messages given.

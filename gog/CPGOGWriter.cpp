@@ -1,21 +1,24 @@
 // GOG text of files and objects. Every kind writes its blocks as "start", the object's
 // comment lines, its own lines, the shared attribute lines and "end"; every line ends
-// with a newline and a flush. Coordinates and sizes are written as stored (degrees and
-// metres), with ten significant digits (the box writer leaves the stream's precision
-// as it finds it); angles in degrees with the object's angle precision; colours as
-// OpenGLColor::toString. The reader reads the text back.
+// with a newline and a flush. Coordinates, sizes, heights and offsets are written as
+// stored (degrees and metres) in the shortest form that reads back as the same double
+// (std::to_chars, whatever the locale); angles in degrees with the object's angle
+// precision, or with more decimals where that many would not read back as the same
+// kind of sweep; colours as OpenGLColor::toString. Every line written is one the reader
+// takes, and what it reads is the object written.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/Angle.h"
 #include "core/Constants.h"
 #include "core/GeoConstants.h"
-#include "core/NumberText.h"
 #include "core/UnitContext.h"
 #include "core/UnitContextFormatter.h"
 #include "gog/CPGOGFile.h"
@@ -26,35 +29,56 @@
 
 namespace
 {
+// The stream precision the writer leaves behind, as callers have known it.
 constexpr std::streamsize kPrecision = 10;
+// A sweep of nothing (radians): below it the reader and the drawing take two angles as one.
+constexpr double kNoSweep = 1e-6;
+// The most decimals an angle is written with.
+constexpr unsigned int kMostDecimals = 15;
+// The most sweeps chained to write one sector of many turns (each line of a file read
+// moves an angle by one turn at most: one of more is none the reader made).
+constexpr double kMostChainedSweeps = 100000.0;
+
+// A number of a GOG line: the shortest text that reads back as the same double.
+struct Number
+{
+  double value;
+};
+
+std::ostream& operator<<(std::ostream& out, Number number)
+{
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, number.value);
+  return out.write(text, written.ptr - text);
+}
 
 // Whether two axes describe a circle (they differ by less than a thousandth).
 bool isCircular(double a, double b)
 {
-  return std::fabs(a - b) / std::max(a, b) < 0.001;
+  return std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b)) < 0.001;
 }
 
-// The size lines of a circle-like shape: none for two zero axes or a negative one,
-// "radius" for a circle, else both semi-axes.
+// The size lines of a circle-like shape: none for two zero axes, "radius" for a circle,
+// else both semi-axes. A negative size is written as it is: the reader takes it back.
 void writeRadius(std::ostream& out, double semiMajor, double semiMinor)
 {
-  if ((semiMajor == 0.0 && semiMinor == 0.0) || semiMajor < 0.0 || semiMinor < 0.0)
+  if (semiMajor == 0.0 && semiMinor == 0.0)
     return;
   if (isCircular(semiMajor, semiMinor))
   {
-    out << "radius " << semiMajor << std::endl;
+    out << "radius " << Number{semiMajor} << std::endl;
     return;
   }
-  out << "semimajoraxis " << semiMajor << std::endl;
-  out << "semiminoraxis " << semiMinor << std::endl;
+  out << "semimajoraxis " << Number{semiMajor} << std::endl;
+  out << "semiminoraxis " << Number{semiMinor} << std::endl;
 }
 
 // A position line: the world's keyword and the three values.
 void writePosition(std::ostream& out, bool relative, const char* relativeKeyword, const char* absoluteKeyword,
                    double first, double second, double third)
 {
-  out << (relative ? relativeKeyword : absoluteKeyword) << " " << first << " " << second << " " << third
-      << std::endl;
+  out << (relative ? relativeKeyword : absoluteKeyword) << " " << Number{first} << " " << Number{second} << " "
+      << Number{third} << std::endl;
 }
 
 void writeCenter(std::ostream& out, const CPGOGObject& object, double first, double second, double third)
@@ -62,15 +86,22 @@ void writeCenter(std::ostream& out, const CPGOGObject& object, double first, dou
   writePosition(out, object.relative, "centerxy", "centerll", first, second, third);
 }
 
-// Angles in degrees, fixed with the object's decimals (never a negative zero).
+// ---------------------------------------------------------------------------
+// Angles
+
+double toDegrees(double radians)
+{
+  return UTILS::unitsConvertValue(UTILS::UNITS_RADIANS, UTILS::UNITS_DEGREES, radians);
+}
+
+// Angles in degrees, fixed with a number of decimals (never a negative zero).
 class AngleText
 {
 public:
-  explicit AngleText(unsigned int precision) : formatter_(&context_) { context_.setGenericPrecision(precision); }
-  std::string operator()(double radians) const
-  {
-    return formatter_.formatDouble(UTILS::unitsConvertValue(UTILS::UNITS_RADIANS, UTILS::UNITS_DEGREES, radians));
-  }
+  explicit AngleText(unsigned int decimals) : formatter_(&context_) { context_.setGenericPrecision(decimals); }
+  // The text of an angle in radians.
+  std::string operator()(double radians) const { return degrees(toDegrees(radians)); }
+  std::string degrees(double degrees) const { return formatter_.formatDouble(degrees); }
 
 private:
   korvCore::UnitContextAdapter context_;
@@ -78,57 +109,299 @@ private:
 };
 
 // An angle's text as the reader will take it, in degrees.
-double readBack(const std::string& text) { return korvCore::cLocaleStrtod(text.c_str()); }
+double readBack(const std::string& text)
+{
+  double value = 0.0;
+  const char* first = text.data();
+  if (!text.empty() && text[0] == '+')
+    ++first;
+  std::from_chars(first, text.data() + text.size(), value);
+  return value;
+}
+
+// An angle (degrees) brought into [0, 360), as the reader brings "angleStart" and "angleEnd".
+double wrapDegrees(double value)
+{
+  if (value < 0.0 || value >= 360.0)
+  {
+    value = std::fmod(value, 360.0);
+    if (value < 0.0)
+      value += 360.0;
+  }
+  return value;
+}
+
 bool inOneTurn(double degrees) { return degrees >= 0.0 && degrees < 360.0; }
 // True when the reader takes two angles (degrees) as the same.
 bool sameAngle(double degrees, double other)
 {
-  return korvCore::areAnglesEqual(degrees * korvCore::DEG2RAD, other * korvCore::DEG2RAD, 1e-6);
+  return korvCore::areAnglesEqual(degrees * korvCore::DEG2RAD, other * korvCore::DEG2RAD, kNoSweep);
 }
 
-// True for a sweep of nothing: no turn at all between the two angles, or none as written.
-bool noSweep(double start, double end, const std::string& startText, const std::string& endText)
+// The angle lines of one record, as written.
+enum class AngleKeyword
 {
-  return std::fabs(end - start) <= 1e-6 || startText == endText;
+  START,
+  END,
+  SWEEP
+};
+struct AngleLine
+{
+  AngleKeyword keyword;
+  std::string text;
+};
+using AngleLines = std::vector<AngleLine>;
+
+// What the reader makes of the angle lines, from the shape's starting angles (degrees):
+// the start and end it stores, in radians. False when it would refuse a line, and when it
+// would bring an "angleStart" or "angleEnd" into [0, 360): what it reads would then be
+// saved otherwise the next time.
+bool readAngles(const AngleLines& lines, double start, double end, double& startRadians, double& endRadians)
+{
+  for (const AngleLine& line : lines)
+  {
+    const double value = readBack(line.text);
+    if (line.keyword != AngleKeyword::SWEEP && !inOneTurn(value))
+      return false;
+    switch (line.keyword)
+    {
+      case AngleKeyword::START:
+        start = wrapDegrees(value);
+        break;
+      case AngleKeyword::END:
+        end = start;
+        if (sameAngle(wrapDegrees(value), start))
+          return false;
+        end = wrapDegrees(value);
+        break;
+      case AngleKeyword::SWEEP:
+        end = start;
+        if (value == 0.0 || std::fabs(value) > 360.0)
+          return false;
+        if (std::fabs(value) < 1e-6)
+        {
+          end = start + 360.0;
+        }
+        else if (value < 0.0)
+        {
+          end = start;
+          start += value;
+        }
+        else
+        {
+          end = start + value;
+        }
+        break;
+    }
+  }
+  startRadians = start * korvCore::DEG2RAD;
+  endRadians = end * korvCore::DEG2RAD;
+  return true;
 }
 
-// An arc's sweep. The arc is drawn from its start to its end as they stand, and the reader
-// brings "angleStart" and "angleEnd" into [0, 360) and refuses an end equal to the start; so
-// the two lines are written only where they read back as they stand. Otherwise the sweep is
-// written as the reader makes one: a forward sweep (a whole turn, one across 360) by
-// "angleDeg" from its start, one whose start lies below 0 (an arc across north, as the
-// overlay editor writes it) by a negative "angleDeg" back from its end; a sweep of nothing by
-// its end before its start, while the start is still the arc's 0 (and not at all when both
-// are 0, the arc's own).
-void writeArcSweep(std::ostream& out, const AngleText& angle, double start, double end)
+// How close (radians) angles written with the object's decimals come back: one step of
+// them (a sweep read back from two texts), and the rounding of degrees to radians.
+double angleTolerance(unsigned int decimals, double radians)
 {
+  return std::pow(10.0, -static_cast<double>(decimals)) * korvCore::DEG2RAD + 1e-12 * std::max(1.0, std::fabs(radians));
+}
+
+// Radians apart, the smaller way round.
+double turnApart(double a, double b)
+{
+  const double d = std::fmod(std::fabs(a - b), korvCore::TWO_PI);
+  return std::min(d, korvCore::TWO_PI - d);
+}
+
+// Whether the lines read back as a shape drawn the same. An arc is drawn as the line (or,
+// filled, the sector) from its start to its end, a cylinder's or cone's base as the sector
+// between its two angles: the same when the sweeps are within the tolerance and start from
+// the same direction within it, either way round (either way draws the same). An arc of no
+// sweep draws nothing, a cylinder of none (its angles the same direction) the whole circle:
+// it reads back as one.
+bool sameDrawing(double start, double end, double startAfter, double endAfter, double tolerance, bool cylinder)
+{
+  const auto none = [cylinder](double a, double b) {
+    return cylinder ? korvCore::areAnglesEqual(a, b, kNoSweep) : std::fabs(b - a) <= kNoSweep;
+  };
+  const bool nothing = none(start, end);
+  if (nothing != none(startAfter, endAfter))
+    return false;
+  if (nothing)
+    return cylinder || turnApart(start, startAfter) <= tolerance;
+  return std::fabs(std::fabs(end - start) - std::fabs(endAfter - startAfter)) <= tolerance &&
+         turnApart(std::min(start, end), std::min(startAfter, endAfter)) <= tolerance;
+}
+
+bool sameArc(double start, double end, double startAfter, double endAfter, double tolerance)
+{
+  return sameDrawing(start, end, startAfter, endAfter, tolerance, false);
+}
+
+bool sameSector(double start, double end, double startAfter, double endAfter, double tolerance)
+{
+  return sameDrawing(start, end, startAfter, endAfter, tolerance, true);
+}
+
+// The forms angle lines are tried in, for each number of decimals.
+enum class SweepForm
+{
+  AS_IT_STANDS,  // the record's angles
+  TURNED,        // both a whole number of turns away, the lower in [0, 360)
+  REVERSED,      // from the end to the start, so turned
+  LONG,          // a sweep of more than a turn (only)
+  CHAIN          // any sector, made as the reader makes one of a chain of sweeps
+};
+
+// A sweep of more than a turn (and less than two), from the lower angle, turned into
+// [0, 360): "angleDeg" takes at most one, so the upper angle is made as a whole turn on from
+// itself less one, and the start then set below it ("angleStart" leaves the end as it is);
+// the reader makes such sweeps of a sweep and a later start. Nothing for other sweeps.
+AngleLines longSweepLines(unsigned int decimals, double start, double end)
+{
+  double low = std::min(start, end);
+  double high = std::max(start, end);
+  if (high - low <= korvCore::TWO_PI)
+    return {};
+  const double turns = std::floor(low / korvCore::TWO_PI) * korvCore::TWO_PI;
+  low -= turns;
+  high -= turns;
+  const AngleText angle(decimals);
+  return {{AngleKeyword::START, angle(high - korvCore::TWO_PI)},
+          {AngleKeyword::SWEEP, angle(korvCore::TWO_PI)},
+          {AngleKeyword::START, angle(low)}};
+}
+
+// Any sector (the last resort): its upper angle brought into [0, 360) as the start, and
+// the end that far below it made of a chain of sweeps back from 0 ("angleDeg" moves the
+// start back by at most a turn and leaves the end where the start was), as the reader
+// makes sectors of many turns of several sweeps and a later start.
+AngleLines chainLines(unsigned int decimals, double start, double end)
+{
+  const double top = wrapDegrees(toDegrees(std::max(start, end)));
+  const double bottom = top - toDegrees(std::fabs(end - start));
+  if (!(bottom > -360.0 * kMostChainedSweeps))
+    return {};
+  const AngleText angle(decimals);
+  AngleLines lines{{AngleKeyword::START, angle.degrees(0.0)}};
+  double at = 0.0;
+  while (at - bottom > 360.0)
+  {
+    lines.push_back({AngleKeyword::SWEEP, angle.degrees(-360.0)});
+    at -= 360.0;
+  }
+  if (at > bottom)
+    lines.push_back({AngleKeyword::SWEEP, angle.degrees(bottom - at)});
+  else
+    lines.back() = {AngleKeyword::START, angle.degrees(bottom)};
+  lines.push_back({AngleKeyword::SWEEP, angle.degrees(-1.0)});
+  lines.push_back({AngleKeyword::START, angle.degrees(top)});
+  return lines;
+}
+
+// An arc's angle lines with `decimals` decimals. The arc is drawn from its start to its end
+// as they stand, and the reader brings "angleStart" and "angleEnd" into [0, 360) and refuses
+// an end equal to the start; so the two lines are written only where they read back as they
+// stand. Otherwise the sweep is written as the reader makes one: a forward sweep (a whole
+// turn, one across 360) by "angleDeg" from its start, one whose start lies below 0 (an arc
+// across north, as the overlay editor writes it) by a negative "angleDeg" back from its end;
+// a sweep of nothing by its start twice, the end before the start, while the start is still
+// the arc's 0 (and the start alone when it is 0, the arc's own). Arcs the reader cannot take
+// back as they stand (both angles below 0, or one that runs back across north, which it
+// makes of several sweeps in a row) are drawn the same turned, or reversed.
+AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm form)
+{
+  if (form == SweepForm::LONG)
+    return longSweepLines(decimals, start, end);
+  if (form == SweepForm::CHAIN)
+    return chainLines(decimals, start, end);
+  if (form == SweepForm::REVERSED)
+    std::swap(start, end);
+  if (form != SweepForm::AS_IT_STANDS)
+  {
+    const double turns = std::floor(std::min(start, end) / korvCore::TWO_PI) * korvCore::TWO_PI;
+    start -= turns;
+    end -= turns;
+  }
+  const AngleText angle(decimals);
   const std::string startText = angle(start);
-  const std::string endText = angle(end);
   const double s = readBack(startText);
-  const double e = readBack(endText);
-  if (noSweep(start, end, startText, endText))
+  if (std::fabs(end - start) <= kNoSweep)
   {
     if (sameAngle(s, 0.0))
-      out << "angleStart " << startText << std::endl;
-    else
-      out << "angleEnd " << endText << std::endl << "angleStart " << startText << std::endl;
-    return;
+      return {{AngleKeyword::START, startText}};
+    return {{AngleKeyword::END, startText}, {AngleKeyword::START, startText}};
   }
+  const std::string endText = angle(end);
+  const double e = readBack(endText);
   const bool asTheyStand = inOneTurn(s) && inOneTurn(e) && !sameAngle(s, e);
-  if (!asTheyStand && e > s && e - s <= 360.0)
+  // A sweep of up to a whole turn, as written ("angleDeg" takes no more).
+  const std::string sweepText = angle(end - start);
+  if (!asTheyStand && e > s && readBack(sweepText) <= 360.0)
   {
     if (inOneTurn(s))
-    {
-      out << "angleStart " << startText << std::endl << "angleDeg " << angle(end - start) << std::endl;
-      return;
-    }
+      return {{AngleKeyword::START, startText}, {AngleKeyword::SWEEP, sweepText}};
     if (inOneTurn(e))
+      return {{AngleKeyword::START, endText}, {AngleKeyword::SWEEP, angle(start - end)}};
+  }
+  return {{AngleKeyword::START, startText}, {AngleKeyword::END, endText}};
+}
+
+// A cylinder's or cone's angle lines with `decimals` decimals. The start is written brought
+// into [0, 360), where the reader brings it, so a second save writes what the first did. A
+// sweep that runs back is written by its end, which reads back as it stands (a negative
+// "angleDeg" would read back from the other end), or else reversed, forwards from its end,
+// which draws the same sector. A sweep of nothing is drawn as the whole turn, and is written
+// so ("angleDeg 0" is refused when read).
+AngleLines cylinderLines(unsigned int decimals, double start, double end, SweepForm form)
+{
+  if (form == SweepForm::LONG)
+    return longSweepLines(decimals, start, end);
+  if (form == SweepForm::CHAIN)
+    return chainLines(decimals, start, end);
+  const AngleText angle(decimals);
+  if (form == SweepForm::TURNED)
+    return {};
+  if (std::fabs(end - start) <= kNoSweep)
+    return {{AngleKeyword::START, angle.degrees(wrapDegrees(toDegrees(start)))},
+            {AngleKeyword::SWEEP, angle(korvCore::TWO_PI)}};
+  if (end < start && form == SweepForm::AS_IT_STANDS)
+    return {{AngleKeyword::START, angle(start)}, {AngleKeyword::END, angle(end)}};
+  if (end < start)
+    std::swap(start, end);
+  return {{AngleKeyword::START, angle.degrees(wrapDegrees(toDegrees(start)))},
+          {AngleKeyword::SWEEP, angle(end - start)}};
+}
+
+// The angle lines of a record: in the first of the forms that reads back as the same
+// sweep, with the object's decimals where they do, else with the fewest more that do (a
+// sliver of a sweep stays one, however near its two angles' texts come); as the record
+// stands with the object's decimals when none do.
+template <class Lines, class Same>
+AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
+                      Lines lines, Same same)
+{
+  const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
+  for (const SweepForm form :
+       {SweepForm::AS_IT_STANDS, SweepForm::TURNED, SweepForm::REVERSED, SweepForm::LONG, SweepForm::CHAIN})
+  {
+    for (unsigned int decimals = precision; decimals <= std::max(precision, kMostDecimals); ++decimals)
     {
-      out << "angleStart " << endText << std::endl << "angleDeg " << angle(start - end) << std::endl;
-      return;
+      AngleLines written = lines(decimals, start, end, form);
+      double startAfter = 0.0, endAfter = 0.0;
+      if (!written.empty() && readAngles(written, readerStart, readerEnd, startAfter, endAfter) &&
+          same(start, end, startAfter, endAfter, tolerance))
+        return written;
     }
   }
-  out << "angleStart " << startText << std::endl << "angleEnd " << endText << std::endl;
+  return lines(precision, start, end, SweepForm::AS_IT_STANDS);
+}
+
+void writeAngleLines(std::ostream& out, const AngleLines& lines)
+{
+  static const char* const kKeywords[] = {"angleStart ", "angleEnd ", "angleDeg "};
+  for (const AngleLine& line : lines)
+    out << kKeywords[static_cast<int>(line.keyword)] << line.text << std::endl;
 }
 }
 
@@ -158,7 +431,8 @@ std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
     out << "linestyle dotted" << std::endl;
   if (filled)
     out << "filled true" << std::endl;
-  if (!outline && kind != GOG::KIND_POINTS)
+  // Points keep their outline flag too: the reader sets it on every kind.
+  if (!outline)
     out << "outline false" << std::endl;
   if (followFlags & (GOG::FOLLOW_COURSE | GOG::FOLLOW_PITCH | GOG::FOLLOW_ROLL))
   {
@@ -172,13 +446,13 @@ std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
     out << std::endl;
   }
   if (offsetCourse != 0.0)
-    out << "3d offsetCourse " << offsetCourse << std::endl;
+    out << "3d offsetCourse " << Number{offsetCourse} << std::endl;
   if (offsetPitch != 0.0)
-    out << "3d offsetPitch " << offsetPitch << std::endl;
+    out << "3d offsetPitch " << Number{offsetPitch} << std::endl;
   if (offsetRoll != 0.0)
-    out << "3d offsetRoll " << offsetRoll << std::endl;
+    out << "3d offsetRoll " << Number{offsetRoll} << std::endl;
   if (offsetAlt != 0.0)
-    out << "3d offsetAlt " << offsetAlt << std::endl;
+    out << "3d offsetAlt " << Number{offsetAlt} << std::endl;
   out << "depthBuffer " << (depthBuffer ? "true" : "false") << std::endl;
   if (relativeToGround)
     out << "altitudeMode relativetoground" << std::endl;
@@ -199,15 +473,17 @@ void CPGOGCircle::writeTo(std::ostream& out) const
   out.precision(kPrecision);
   for (const CPGOGCircleData& record : records)
   {
+    // Every record is written, also one without a size (no size line) or with a negative
+    // axis: the reader takes each back as it was.
     const double a = record.semiMajor;
     const double b = record.semiMinor;
-    if ((a == 0.0 && b == 0.0) || a < 0.0 || b < 0.0)
-      continue;
     out << "start" << std::endl;
     writeComments_(out);
-    out << (isCircular(a, b) ? "circle" : "ellipse") << std::endl;
+    out << ((a == 0.0 && b == 0.0) || isCircular(a, b) ? "circle" : "ellipse") << std::endl;
     writeCenter(out, *this, record.first, record.second, record.third);
     writeRadius(out, a, b);
+    if (record.innerRadius != 0.0)
+      out << "innerRadius " << Number{record.innerRadius} << std::endl;
     writePrefs(out);
     out << "end" << std::endl;
   }
@@ -225,13 +501,17 @@ void CPGOGEllipsoid::writeTo(std::ostream& out) const
     writeCenter(out, *this, body->center[0], body->center[1], body->center[2]);
     if (body->sphere)
     {
-      out << "radius " << mesh.axis3() << std::endl;
+      // The radius line also gives the vertical axis, unless a height follows it.
+      writeRadius(out, mesh.axis1(), mesh.axis2());
+      const bool radiusLine = mesh.axis1() != 0.0 && isCircular(mesh.axis1(), mesh.axis2());
+      if (mesh.axis3() != (radiusLine ? mesh.axis1() : 0.0))
+        out << "height " << Number{2.0 * mesh.axis3()} << std::endl;
     }
     else
     {
-      out << "majoraxis " << 2.0 * mesh.axis1() << std::endl;
-      out << "minoraxis " << 2.0 * mesh.axis2() << std::endl;
-      out << "height " << 2.0 * mesh.axis3() << std::endl;
+      out << "majoraxis " << Number{2.0 * mesh.axis1()} << std::endl;
+      out << "minoraxis " << Number{2.0 * mesh.axis2()} << std::endl;
+      out << "height " << Number{2.0 * mesh.axis3()} << std::endl;
     }
     writePrefs(out);
     out << "end" << std::endl;
@@ -241,27 +521,19 @@ void CPGOGEllipsoid::writeTo(std::ostream& out) const
 void CPGOGCylinder::writeTo(std::ostream& out) const
 {
   out.precision(kPrecision);
-  const AngleText angle(anglePrecision);
   for (const CPGOGCylData& record : records)
   {
     out << "start" << std::endl;
     writeComments_(out);
     out << shapeKeyword << std::endl;
     writeCenter(out, *this, record.first, record.second, record.third);
-    const std::string startText = angle(record.startAngle);
-    const std::string endText = angle(record.endAngle);
-    out << "angleStart " << startText << std::endl;
-    // A sweep that runs back is written by its end, which reads back as it stands (a
-    // negative "angleDeg" would read back from the other end). A sweep of nothing is
-    // drawn as the whole turn, and is written so ("angleDeg 0" is refused when read).
-    if (record.endAngle < record.startAngle)
-      out << "angleEnd " << endText << std::endl;
-    else if (noSweep(record.startAngle, record.endAngle, startText, endText))
-      out << "angleDeg " << angle(korvCore::TWO_PI) << std::endl;
-    else
-      out << "angleDeg " << angle(record.endAngle - record.startAngle) << std::endl;
+    // A cylinder starts as the whole turn from 0.
+    writeAngleLines(out, sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 360.0, cylinderLines,
+                                    sameSector));
     writeRadius(out, record.semiMajor, record.semiMinor);
-    out << "height " << 2.0 * record.halfHeight << std::endl;
+    if (record.innerRadius != 0.0)
+      out << "innerRadius " << Number{record.innerRadius} << std::endl;
+    out << "height " << Number{2.0 * record.halfHeight} << std::endl;
     writePrefs(out);
     out << "end" << std::endl;
   }
@@ -270,7 +542,6 @@ void CPGOGCylinder::writeTo(std::ostream& out) const
 void CPGOGArc::writeTo(std::ostream& out) const
 {
   out.precision(kPrecision);
-  const AngleText angle(anglePrecision);
   for (const CPGOGArcData& record : records)
   {
     out << "start" << std::endl;
@@ -279,8 +550,10 @@ void CPGOGArc::writeTo(std::ostream& out) const
     writeCenter(out, *this, record.first, record.second, record.third);
     writeRadius(out, record.semiMajor, record.semiMinor);
     if (record.innerRadius != 0.0)
-      out << "innerRadius " << record.innerRadius << std::endl;
-    writeArcSweep(out, angle, record.startAngle, record.endAngle);
+      out << "innerRadius " << Number{record.innerRadius} << std::endl;
+    // An arc starts with both angles at 0.
+    writeAngleLines(out,
+                    sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 0.0, arcLines, sameArc));
     writePrefs(out);
     out << "end" << std::endl;
   }
@@ -343,10 +616,11 @@ void LatLonAltBox::writeTo(std::ostream& out) const
 
 void InternalsLL::writeTo(std::ostream& out) const
 {
+  // The stream's precision is left as it is found.
   for (const Visuals& box : visuals)
   {
-    out << "latLonAltBox " << box.north << " " << box.south << " " << box.west << " " << box.east << " "
-        << box.lower << " " << box.upper << std::endl;
+    out << "latLonAltBox " << Number{box.north} << " " << Number{box.south} << " " << Number{box.west} << " "
+        << Number{box.east} << " " << Number{box.lower} << " " << Number{box.upper} << std::endl;
   }
 }
 
@@ -359,8 +633,8 @@ void CPGOGFile::writeTo(std::ostream& out) const
     out << line << std::endl;
   for (const CPGOGObject* object : objects)
   {
-    // Every object of a file starts from the writer's precision: the box writer keeps the
-    // stream's, which the object before it would otherwise choose.
+    // Every object of a file leaves the writer's precision on the stream (numbers are
+    // written in their shortest form whatever it is).
     out.precision(kPrecision);
     object->writeTo(out);
   }

@@ -2,6 +2,7 @@
 // antenna pattern set as a whole or field by field, read back field by field,
 // and the pattern's gain in one direction.
 
+#include <cmath>
 #include <cstdint>
 
 #include "RemoteApiLibrary/display/DisplayCommandSupport.h"
@@ -89,7 +90,12 @@ void getAntennaPolarity(Call& call)
 void getAntennaPatternGain(Call& call)
 {
   const Antenna::GetAntennaPatternGain& get = call.argument<Antenna::GetAntennaPatternGain>();
-  call.reply<AR>().set_doublevalue(PIKorvid::getAntennaPatternGain(call.host(), get.azrad(), get.elrad()));
+  const double gain = PIKorvid::getAntennaPatternGain(call.host(), get.azrad(), get.elrad());
+  if (std::isnan(gain)) {  // the host gave none
+    call.failed(TEXT_CHECK_CONSOLE);
+    return;
+  }
+  call.reply<AR>().set_doublevalue(gain);
 }
 
 // The steps of a setter: its fields, then the beam.

@@ -206,6 +206,30 @@ TEST_F(MessageProcessorTest, EachReplyAndEachCommandStartsEmpty)
   EXPECT_EQ(encode(data), Bytes(observer_->commands[5].command.begin(), observer_->commands[5].command.end()));
 }
 
+TEST(MessageProcessorArenaTest, ABurstOfLargeCommandsKeepsNoMoreBlocksThanTheCap)
+{
+  // A batch of points parses into far more arena blocks than are kept; when it is answered
+  // they all come back at once.
+  RemoteApi::Command batch;
+  auto* add = batch.mutable_pidata()->mutable_platform()->mutable_adddata();
+  add->set_id(1);
+  for (int i = 0; i < 200000; ++i) {
+    auto* point = add->add_points();
+    point->set_time(i);
+    point->mutable_position()->set_x(i);
+    point->mutable_position()->set_y(-i);
+    point->mutable_position()->set_z(0.5 * i);
+  }
+  ASSERT_GT(batch.SpaceUsedLong(), 2 * MessageProcessor::ARENA_KEPT_BLOCKS * 64u * 1024u);
+  const Bytes in = encode(batch);
+  MessageProcessor processor((RemoteApiLibrary::PackageProcessors()));
+  Bytes out;
+  for (int burst = 0; burst < 3; ++burst) {
+    processor.execute(in, out, 1, 0.0);
+    EXPECT_EQ(MessageProcessor::ARENA_KEPT_BLOCKS, MessageProcessor::keptArenaBlocks()) << "burst " << burst;
+  }
+}
+
 // A body that runs another command through its own processor while it runs:
 // "outer..." platforms run an "inner..." one first and answer id 1, others answer 2.
 class NestingProcessor : public RemoteApiLibrary::MessageProcessorInterface {

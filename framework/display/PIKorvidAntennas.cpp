@@ -1,5 +1,6 @@
 #include "framework/display/PIKorvidAntennas.h"
 
+#include <cstring>
 #include <limits>
 
 #include "framework/display/PIDisplayCall.h"
@@ -79,13 +80,19 @@ double getAntennaFrequency(unsigned long beamId) { return antennaDouble(PI_ANTEN
 
 double getAntennaPatternGain(unsigned long beamId, double azimuth, double elevation)
 {
-  // The host replaces doubles[0] (the azimuth) with the gain. No slot tells an
-  // answer from none, so with no host bound the answer is NaN, not the azimuth.
+  // The host replaces doubles[0] (the azimuth) with the gain; a host that gives no
+  // answer leaves the azimuth there. No other slot tells an answer from none, so the
+  // azimuth coming back as it was sent, bit for bit (or no host bound), is no answer:
+  // NaN, not the azimuth as a gain. An azimuth of 0 goes as -0 (the same direction), so
+  // that a gain of 0 dB on the axis, +0, is still told from it.
+  const double sent = azimuth == 0.0 ? -0.0 : azimuth;
   PICatchAllCall call(PI_SERVICE_ANTENNA);
-  call.ints({PI_ANTENNA_GET_PATTERN_GAIN}).pointers({&beamId}).doubles({azimuth, elevation}).send();
+  call.ints({PI_ANTENNA_GET_PATTERN_GAIN}).pointers({&beamId}).doubles({sent, elevation}).send();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   if (!detail::hostBound())
-    return std::numeric_limits<double>::quiet_NaN();
-  return call.doubleAt(0, std::numeric_limits<double>::quiet_NaN());
+    return nan;
+  const double answer = call.doubleAt(0, nan);
+  return std::memcmp(&answer, &sent, sizeof answer) == 0 ? nan : answer;
 }
 
 int setAntennaPolarity(unsigned long beamId, PIAntennaPolarity_t polarity)

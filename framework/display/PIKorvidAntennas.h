@@ -67,7 +67,9 @@ std::string getAntennaFilename(unsigned long beamId);
 double getAntennaGain(unsigned long beamId);
 double getAntennaPower(unsigned long beamId);
 double getAntennaFrequency(unsigned long beamId);
-// The pattern's gain (dB) in a direction; NaN without a host.
+// The pattern's gain (dB) in a direction (radians); NaN without a host or an answer
+// (a host that does not answer leaves the azimuth where the gain would be, so a gain
+// equal to a non-zero azimuth, bit for bit, is read as no answer).
 double getAntennaPatternGain(unsigned long beamId, double azimuth, double elevation);
 int setAntennaPolarity(unsigned long beamId, PIAntennaPolarity_t polarity);
 PIAntennaPolarity_t getAntennaPolarity(unsigned long beamId);

@@ -253,6 +253,34 @@ TEST(ZoneReader, NumbersReadExactlyAsStrtodReadsThem)
   }
 }
 
+TEST(ZoneReader, OneReaderReadsTwiceFromAFreshStart)
+{
+  // The second text's lines for zone 0 find no zone of the first text: that one is gone.
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager first;
+  std::istringstream one(GOOD_ZONE);
+  EXPECT_EQ(0, reader.readFromStream(one, first));
+  ASSERT_EQ((std::vector<std::string>{"Good"}), first.names());
+
+  korvNotify::CaptureSink sink;
+  ListManager second;
+  std::istringstream two("GeoFilterBounds 0 0.1 0.2 100\nGeoFilterVisible 0 false\nGeoFilter 0 \"Late\" Circle\n");
+  EXPECT_EQ(0, reader.readFromStream(two, second));
+  const std::vector<korvNotify::Message> messages = sink.messages();
+  ASSERT_EQ(4u, messages.size());
+  EXPECT_EQ("Ignoring GeoFilterBounds keyword referencing geo-filter index 0.", messages[0].text);
+  EXPECT_EQ("  Geo-filter 0 has not been created yet.", messages[1].text);
+  EXPECT_EQ("Ignoring GeoFilterVisible keyword referencing geo-filter index 0.", messages[2].text);
+  ASSERT_EQ((std::vector<std::string>{"Late"}), second.names());
+  const auto* late = dynamic_cast<const UTILS::GeoFilterCircle*>(second.geoFilter("Late"));
+  ASSERT_NE(nullptr, late);
+  EXPECT_NE(100.0, late->getRadius());
+  const auto* good = dynamic_cast<const UTILS::GeoFilterCircle*>(first.geoFilter("Good"));
+  ASSERT_NE(nullptr, good);
+  EXPECT_EQ(750.0, good->getRadius());
+}
+
 TEST(ZoneReader, ZonesReachTheManagerInIndexOrder)
 {
   UTILS::FileReaderHelper factory;

@@ -1,55 +1,48 @@
 // Fuzz entry point of the GOG reader: any bytes, read as an absolute GOG file (as a relative
 // one when the first byte is odd, so both forms are reached from one corpus). What it read is
-// written and read back: every block written must read back as an object (none lost on
-// saving), and the text written from that reading must read back and be written the same (a
-// saved file reads back as saved; a value the writer cannot write back so is refused when
-// first read).
+// written and read back, and the objects read back must be the objects read (kind, name,
+// attributes and every geometric field, as far as the text keeps them: GogSameShape.h): none
+// lost, none changed on saving. The saved text must read back without a message, and be
+// written again the same (a saved file reads back as saved; a value the writer cannot write
+// back so is refused when first read).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "gog/CPGOGFile.h"
+#include "gog/tests/GogSameShape.h"
 
 namespace
 {
-struct Written
+struct Read
 {
-  std::size_t objects = 0;
-  std::string text;
+  std::unique_ptr<CPGOGFile> file;
+  std::string written;
 };
 
-Written readAndWrite(const std::string& text, bool relative)
+Read readAndWrite(const std::string& text, bool relative)
 {
+  Read read{std::unique_ptr<CPGOGFile>(new CPGOGFile), std::string()};
   std::istringstream in(text);
-  CPGOGFile file;
   if (relative)
-    file.loadRelativeGOGFile(in, "fuzz.gog");
+    read.file->loadRelativeGOGFile(in, "fuzz.gog");
   else
-    file.loadAbsoluteGOGFile(in, "fuzz.gog");
+    read.file->loadAbsoluteGOGFile(in, "fuzz.gog");
   std::ostringstream out;
-  file.writeTo(out);
-  return Written{file.objects.size(), out.str()};
+  read.file->writeTo(out);
+  read.written = out.str();
+  return read;
 }
 
-// The blocks of a written text: its "start" lines.
-std::size_t blocks(const std::string& text)
+[[noreturn]] void fail(const std::string& what, const std::string& before, const std::string& after)
 {
-  std::size_t count = 0;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    count += line == "start" ? 1 : 0;
-  return count;
-}
-
-[[noreturn]] void fail(const char* what, const std::string& before, const std::string& after)
-{
-  std::fprintf(stderr, "GOG text written does not read back %s:\n--- first\n%s--- again\n%s", what, before.c_str(),
-               after.c_str());
+  std::fprintf(stderr, "GOG text written does not read back %s:\n--- first\n%s--- again\n%s", what.c_str(),
+               before.c_str(), after.c_str());
   std::abort();
 }
 }
@@ -57,12 +50,15 @@ std::size_t blocks(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   const bool relative = size > 0 && (data[0] & 1) != 0;
-  const Written first = readAndWrite(std::string(reinterpret_cast<const char*>(data), size), relative);
-  const Written second = readAndWrite(first.text, relative);
-  if (second.objects != blocks(first.text))
-    fail("with every object", first.text, second.text);
-  const Written third = readAndWrite(second.text, relative);
-  if (third.text != second.text)
-    fail("the same", second.text, third.text);
+  const Read first = readAndWrite(std::string(reinterpret_cast<const char*>(data), size), relative);
+  const Read second = readAndWrite(first.written, relative);
+  const std::string difference = gogTest::objectsDifference(first.file->objects, second.file->objects);
+  if (!difference.empty())
+    fail("as the objects read (" + difference + ")", first.written, second.written);
+  if (second.file->faultyBlocks != 0)
+    fail("without a message", first.written, second.written);
+  const Read third = readAndWrite(second.written, relative);
+  if (third.written != second.written)
+    fail("the same", second.written, third.written);
   return 0;
 }

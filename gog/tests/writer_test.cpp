@@ -18,6 +18,7 @@
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
 #include "gog/Hemisphere.h"
+#include "gog/tests/GogSameShape.h"
 #include "gog/tests/GogTestSupport.h"
 
 namespace
@@ -69,10 +70,11 @@ TEST(GogWriter, DefaultAttributeLines)
   // A box has no name of its own: no name line, which would not read back.
   EXPECT_EQ(prefsOf(box), "rangeUnits meters\naltitudeUnits meters\ndepthBuffer true\n");
 
+  // A points object keeps its outline flag too (the reader sets it on every kind).
   CPGOGPoints points(1);
   points.outline = false;
-  EXPECT_EQ(prefsOf(points),
-            "rangeUnits meters\naltitudeUnits meters\n3d name points\npointsize 1\nlinewidth 2\ndepthBuffer true\n");
+  EXPECT_EQ(prefsOf(points), "rangeUnits meters\naltitudeUnits meters\n3d name points\npointsize 1\nlinewidth 2\n"
+                             "outline false\ndepthBuffer true\n");
   CPGOGPoints line(2);
   line.outline = false;
   EXPECT_TRUE(hasLine(prefsOf(line), "outline false"));
@@ -131,7 +133,7 @@ TEST(GogWriter, EveryAttributeLineInOrder)
   EXPECT_EQ(prefsOf(points),
             "rangeUnits meters\naltitudeUnits meters\n3d name all\noff\npointsize 3\n"
             "linecolor hex 0xff00ff00\nfillcolor hex 0xffff0000\nlinewidth 5\nlinestyle dotted\nfilled true\n"
-            "3d follow cr\n3d offsetCourse 1.5\n3d offsetPitch -2\n3d offsetRoll 3\n3d offsetAlt 4.25\n"
+            "outline false\n3d follow cr\n3d offsetCourse 1.5\n3d offsetPitch -2\n3d offsetRoll 3\n3d offsetAlt 4.25\n"
             "depthBuffer false\naltitudeMode relativetoground\ntessellate true\nlineprojection greatcircle\n"
             "3d billboard true\n");
   CPGOGCircle dashed;
@@ -150,9 +152,11 @@ TEST(GogWriter, CircleSizes)
   const Case cases[] = {
       {100, 99.95, "start\ncircle\ncenterll 22.1194392 -159.9194988 0\nradius 100\n" + tail},
       {100, 99.8, "start\nellipse\ncenterll 22.1194392 -159.9194988 0\nsemimajoraxis 100\nsemiminoraxis 99.8\n" + tail},
-      {0, 0, ""},
-      {-5, 10, ""},
-      {10, -5, ""},
+      // A circle without a size, or with a negative axis, is written as the reader takes it back.
+      {0, 0, "start\ncircle\ncenterll 22.1194392 -159.9194988 0\n" + tail},
+      {-5, 10, "start\nellipse\ncenterll 22.1194392 -159.9194988 0\nsemimajoraxis -5\nsemiminoraxis 10\n" + tail},
+      {10, -5, "start\nellipse\ncenterll 22.1194392 -159.9194988 0\nsemimajoraxis 10\nsemiminoraxis -5\n" + tail},
+      {-7, -7, "start\ncircle\ncenterll 22.1194392 -159.9194988 0\nradius -7\n" + tail},
   };
   for (const Case& c : cases)
   {
@@ -216,7 +220,10 @@ TEST(GogWriter, Ellipsoids)
   }
   EXPECT_EQ(shapes, (std::vector<std::string>{"sphere", "ellipsoid", "hemisphere"}));
   const std::string text = textOf(bodies);
-  EXPECT_TRUE(hasLine(text, "radius 7"));
+  // A sphere's radius is its horizontal axis; its vertical one follows as a height.
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "radius 5");
+  EXPECT_EQ(lines[4], "height 14");
   EXPECT_TRUE(hasLine(text, "majoraxis 10"));
   EXPECT_TRUE(hasLine(text, "minoraxis 12"));
   EXPECT_TRUE(hasLine(text, "height 14"));
@@ -267,15 +274,16 @@ TEST(GogWriter, PointsAndComments)
             "3d name lines\ndepthBuffer true\nend\n");
 }
 
-TEST(GogWriter, BoxDigitsFollowTheStream)
+TEST(GogWriter, BoxDigitsWhateverTheStream)
 {
+  // Box bounds are written in full, on a fresh stream as after another object.
   LatLonAltBox box(false);
   box.name = "b";
   box.addBox(LatLonAltBox::Values(22.1194392, 21.5, -159.9194988, -160.25, 0, 100));
   box.finishProcessing(false, 0, 0, 0);
   std::ostringstream fresh;
   box.writeTo(fresh);
-  EXPECT_TRUE(hasLine(fresh.str(), "latLonAltBox 22.1194 21.5 -160.25 -159.919 0 100")) << fresh.str();
+  EXPECT_TRUE(hasLine(fresh.str(), "latLonAltBox 22.1194392 21.5 -160.25 -159.9194988 0 100")) << fresh.str();
 
   std::ostringstream after;
   CPGOGCircle circle;
@@ -456,6 +464,47 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
       {"an arc from just below 0", "start\narc\nanglestart 20\nangledeg -20.5\nradius 30\nend\n", false},
       {"a cylinder of no sweep", "start\ncylinder\nangleend 45\nanglestart 45\nheight 40\nradius 30\nend\n",
        false},
+      {"an arc ending at 360", "start\narc\nanglestart 90\nangledeg 270\nradius 30\nend\n", false},
+      // Shapes that changed or were lost on saving.
+      {"a cylinder swept back by less than its angles' step",
+       "start\ncylinder\nheight 40\nanglestart 18.877\nangledeg -0.002591\nradius 30\nend\n", false},
+      {"a sliver of a cylinder", "start\ncylinder\nheight 40\nanglestart 330\nangledeg 0.004\nradius 30\nend\n",
+       false},
+      {"a sliver of an arc", "start\narc\nanglestart 330\nangledeg 0.004\nradius 30\nend\n", false},
+      {"a sliver of an arc up to 360", "start\narc\nanglestart 359.994\nangledeg 0.004\nradius 30\nend\n", false},
+      {"a sliver of an arc swept back across north",
+       "start\narc\nanglestart 0.001\nangledeg -0.003\nradius 30\nend\n", false},
+      {"an arc swept back twice, below 0", "start\narc\nanglestart 10\nangledeg -30\nangledeg -45\nradius 30\nend\n",
+       false},
+      {"an arc run back across north", "start\narc\nangledeg -20\nangledeg -30\nanglestart 10\nradius 30\nend\n",
+       false},
+      {"a cylinder of more than a turn",
+       "start\ncylinder\nanglestart 5.84\nangledeg 360\nanglestart 0\nradius 30\nend\n", false},
+      {"a cylinder of nearly two turns",
+       "start\ncylinder\nangledeg -355.69\nangledeg -360\nangledeg -1\nanglestart 0\nradius 30\nend\n", false},
+      {"an arc of many turns",
+       "start\narc\nangledeg -300\nangledeg -360\nangledeg -360\nangledeg -1\nanglestart 20\nradius 30\nend\n",
+       false},
+      {"a whole arc two turns below 0", "start\narc\nangledeg -.300\nangledeg -360\nradius 500\nend\n", false},
+      {"an arc of more than a turn", "start\narc\nanglestart 100\nangledeg 300\nanglestart 10\nradius 30\nend\n",
+       false},
+      {"a cylinder whose start lies below 0", "start\ncylinder\nheight 40\nangledeg -72.577\nradius 30\nend\n",
+       false},
+      {"a sphere with a height", "start\nsphere\nrangeunits meters\naltitudeunits meters\nradius 100\nheight 50\nend\n",
+       false},
+      {"a circle without a size", "start\ncircle\nend\n", false},
+      {"a circle of negative radius", "start\ncircle\nradius -4\nend\n", true},
+      {"a cylinder with an inner radius", "start\ncylinder\nradius 10\ninnerradius 5\nend\n", false},
+      {"a circle with an inner radius", "start\ncircle\nradius 2\ninnerradius 5\nend\n", true},
+      {"a cone of negative radius", "start\ncone\nradius -7\nend\n", false},
+      {"points without outline", "start\npoints\noutline false\nll 1 2\nend\n", false},
+      {"points a hair apart", "start\nline\nxy 0 1000\nxy 0 1000.00000001\nxy 5 5\nend\n", true},
+      {"positions a hair apart", "start\nline\nll 22.1194392 -159.9194988\nll 22.11943920001 -159.9194988\nend\n",
+       false},
+      {"a box of many digits first in the file",
+       "start\naltitudeunits meters\n"
+       "latlonaltbox 22.1194392 21.5000001 -159.9194988 -160.2500001 0.1234567 100.7654321\nend\n",
+       false},
   };
   for (const Case& c : cases)
   {
@@ -466,21 +515,9 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
     const Read second = readText(text, c.relative);
     EXPECT_EQ(second.errors, "");
     EXPECT_EQ(written(*second.file), text);
-    ASSERT_EQ(second.file->objects.size(), first.file->objects.size());
-    for (std::size_t i = 0; i < first.file->objects.size(); ++i)
-    {
-      // An arc is drawn from its start to its end as they stand: both read back.
-      const auto* before = dynamic_cast<const CPGOGArc*>(first.file->objects[i]);
-      const auto* after = dynamic_cast<const CPGOGArc*>(second.file->objects[i]);
-      if (before == nullptr || after == nullptr)
-        continue;
-      ASSERT_EQ(before->records.size(), after->records.size());
-      for (std::size_t r = 0; r < before->records.size(); ++r)
-      {
-        EXPECT_NEAR(after->records[r].startAngle, before->records[r].startAngle, 1e-6) << text;
-        EXPECT_NEAR(after->records[r].endAngle, before->records[r].endAngle, 1e-6) << text;
-      }
-    }
+    // The objects read back are those saved (an arc is drawn from its start to its end as
+    // they stand: both read back).
+    EXPECT_EQ(gogTest::objectsDifference(first.file->objects, second.file->objects), "") << text;
     for (const CPGOGObject* object : second.file->objects)
       EXPECT_EQ(object->relative, c.relative) << text;
   }

@@ -32,6 +32,7 @@ namespace
   const char* const SECOND_LINE_MISSING = "Error processing second line of TLE";
   const char* const FIRST_LINE_SIZE = "Error processing TLE file, incorrect size (must == 69 chars) in first TLE line";
   const char* const SECOND_LINE_SIZE = "Error processing TLE file, incorrect size (must == 69 chars) in second TLE line";
+  const char* const STRAY_LINE2 = "Error processing TLE file, second TLE line without a first TLE line";
   const char* const DUPLICATE =
     "Warning during processing TLE file, two entries with the same ID - the second will be ignored.";
 
@@ -474,6 +475,14 @@ namespace
         // The rest of a set already refused
         if (previousBad && startsWith(first, '2') && first.text.size() == ELEMENT_LINE_LENGTH)
           continue;
+        // A line 2 where a set begins, after a complete set: refused at its line, and the set
+        // after it read as it stands (a name line may begin "2 " too, but its line 1 follows it)
+        if (startsWith(first, '2') && isStrayLine2(first))
+        {
+          bad(STRAY_LINE2, first.number);
+          previousBad = false;
+          continue;
+        }
         previousBad = true;
 
         if (isNamelessLine1(first))
@@ -573,6 +582,20 @@ namespace
         return true;
       }
       return otherSeen_.insert(number).second;
+    }
+
+    /// Whether a line beginning "2 " where a set begins is a line 2 without its line 1: one of an
+    /// element line's length, or one that no line 1 follows
+    bool isStrayLine2(const Line& candidate)
+    {
+      if (candidate.text.size() == ELEMENT_LINE_LENGTH)
+        return true;
+      Line after;
+      if (!get(after))
+        return true;
+      const bool line1Follows = startsWith(after, '1');
+      unget(after);
+      return !line1Follows;
     }
 
     /// A line read where line 2 belongs that begins the next element set instead: a line 1, or

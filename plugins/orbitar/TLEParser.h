@@ -74,7 +74,8 @@ namespace ParseTLE
    * MAX_LINE_LENGTH), line 1 not starting "1 " or line 2 not starting "2 ", a wrong checksum
    * (column 69: the digits of columns 1-68 plus one per minus sign, modulo 10), a field that the
    * SGP4 reader takes that is not a number, different catalogue numbers on the two lines, a
-   * missing line 2. A catalogue number already read is warned about and the first set
+   * missing line 2, a line 2 where a set begins (after a complete set). A catalogue number
+   * already read is warned about and the first set
    * kept. The format help text goes to standard output once, after the first bad set.
    * @param firstFault when given, receives the first problem reported, with its line number
    *   ("... at line N"), and the number of bad sets after it; empty when there was none

@@ -1,5 +1,6 @@
 #include "plugins/shapewright/SerializeToGog.h"
 
+#include <charconv>
 #include <cmath>
 #include <ostream>
 
@@ -20,6 +21,20 @@ constexpr double kTolerance = 1e-6;
 std::unique_ptr<CPGOGCylData> zeroedRecord() { return std::unique_ptr<CPGOGCylData>(new CPGOGCylData{}); }
 
 bool isPointList(int kind) { return kind >= GOG::KIND_POINTS && kind <= GOG::KIND_POLYGON; }
+
+// A position or size to ten significant digits, as the editor's GOG text has always carried
+// it. The GOG writer writes every value it is given so that it reads back as the same
+// double; the editor's own shapes hold theirs no closer than this (they pass through
+// geodesic conversions), so that a shape saved, loaded and saved again writes the same text.
+double asSaved(double value)
+{
+  char text[32];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
+  double saved = value;
+  std::from_chars(text, written.ptr, saved);
+  return saved;
+}
 }
 
 SerializeToGog::SerializeToGog() : scratch_(zeroedRecord()) {}
@@ -64,6 +79,11 @@ void SerializeToGog::endShape()
   CPGOGCylData& r = *scratch_;
   if (r.semiMinor == 0.0)
     r.semiMinor = r.semiMajor;
+  if (object.kind != GOG::KIND_ELLIPSOID)  // an ellipsoid's axes are rounded as they are written
+  {
+    r.semiMajor = asSaved(r.semiMajor);
+    r.semiMinor = asSaved(r.semiMinor);
+  }
 
   switch (object.kind)
   {
@@ -104,8 +124,19 @@ void SerializeToGog::endShape()
     {
       sphere = false, whole = false, c = major;
     }
-    static_cast<CPGOGEllipsoid&>(object).addEllipsoidAbsolute(sphere, whole, major, r.semiMinor, c, r.first,
-                                                              r.second, r.third);
+    // A sphere is one radius, c, every way (the GOG writer writes what a record holds); the
+    // others are written as whole axes, each to ten significant digits.
+    if (sphere)
+    {
+      c = asSaved(c);
+      static_cast<CPGOGEllipsoid&>(object).addEllipsoidAbsolute(true, whole, c, c, c, r.first, r.second, r.third);
+    }
+    else
+    {
+      const auto axis = [](double semiAxis) { return asSaved(2.0 * semiAxis) * 0.5; };
+      static_cast<CPGOGEllipsoid&>(object).addEllipsoidAbsolute(false, whole, axis(major), axis(r.semiMinor),
+                                                                axis(c), r.first, r.second, r.third);
+    }
     object.depthBuffer = true;
     break;
   }
@@ -143,6 +174,7 @@ void SerializeToGog::addPoint(const korvCore::Vec3& point)
     pointConverter_->convertLlaToXyz(point, written);
   else
     written = korvCore::Vec3(point.lat() * kRadToDeg, point.lon() * kRadToDeg, point.alt());
+  written = korvCore::Vec3(asSaved(written.x()), asSaved(written.y()), asSaved(written.z()));
 
   if (isPointList(current_->kind) || current_->kind == GOG::KIND_ANNOTATION)
   {
@@ -160,7 +192,7 @@ void SerializeToGog::setMajorRadius(double metres) { scratch_->semiMajor = metre
 
 void SerializeToGog::setMinorRadius(double metres) { scratch_->semiMinor = metres; }
 
-void SerializeToGog::setHeight(double metres) { scratch_->halfHeight = metres * 0.5; }
+void SerializeToGog::setHeight(double metres) { scratch_->halfHeight = asSaved(metres) * 0.5; }
 
 void SerializeToGog::setStartEndAngles(double start, double end)
 {

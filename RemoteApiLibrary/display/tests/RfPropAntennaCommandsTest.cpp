@@ -195,11 +195,11 @@ TEST_F(RadioCommandTest, AntennaSettersAndGetters)
   });
   EXPECT_EQ(3, polarity);
 
-  // With no host answering, the pattern gain is the azimuth the wrapper still holds.
+  // With no host answering, there is no pattern gain (not the azimuth the record still holds).
   host().clearTestAnswers();
   answerNothing(PI_SERVICE_ANTENNA);
   runRows({{R"(piKorvid { antenna { getAntennaPatternGain { beamId: 10 azRad: 0.75 elRad: 0.5 } } })", {"429.11"},
-            R"(piKorvid { antenna { doubleValue: 0.75 } })"},
+            R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed, check console for error messages" })"},
            {R"(piKorvid { antenna { getAntennaGain: 10 } })", {"429.8"}, R"(piKorvid { antenna { doubleValue: 0 } })"}});
 }
 

@@ -350,22 +350,34 @@ TEST_F(Parser, CullsRunEveryTimeOutOrEveryMinuteWhicheverIsShorter)
 
 TEST_F(Parser, ACulledEntityReachesTheMainThreadAsAZombie)
 {
-  double now = 100.0;
-  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now); });
-  DISParser parser;
-  parser.setPlatformTimeout(30.0);
-  const std::uint16_t port = freePort();
-  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
-  Sender sender;
-  ASSERT_TRUE(sender.send(entityState(entity(7)), port));
-  EXPECT_EQ(parser.idleDIS(), 0);
-  now = 131.0;
-  ASSERT_TRUE(sender.send(Bytes(1, 0), port));
-  EXPECT_EQ(parser.idleDIS(), 0);
-  DataSwapContainer container;
-  parser.swapData(&container);
-  EXPECT_EQ(container.entityStates.size(), 1u);
-  EXPECT_EQ(container.entityZombies, std::vector<std::uint64_t>{uniqueID(1, 2, 7, 1)});
+  // The entity times out whether other traffic goes on or its sender fell silent and
+  // nothing at all arrives.
+  for (const bool quiet : {false, true})
+  {
+    SCOPED_TRACE(quiet ? "nothing arrives" : "a short datagram arrives");
+    double now = 100.0;
+    korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now); });
+    DISParser parser;
+    parser.setPlatformTimeout(30.0);
+    const std::uint16_t port = freePort();
+    ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+    Sender sender;
+    ASSERT_TRUE(sender.send(entityState(entity(7)), port));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (parser.counts().datagrams < 1 && std::chrono::steady_clock::now() < deadline)
+      EXPECT_EQ(parser.idleDIS(), 0);
+    ASSERT_EQ(parser.counts().datagrams, 1u);
+    now = 131.0;
+    if (!quiet) {
+      ASSERT_TRUE(sender.send(Bytes(1, 0), port));
+    }
+    EXPECT_EQ(parser.idleDIS(), 0);
+    EXPECT_EQ(parser.lastEntityStateCull(), 131.0);
+    DataSwapContainer container;
+    parser.swapData(&container);
+    EXPECT_EQ(container.entityStates.size(), 1u);
+    EXPECT_EQ(container.entityZombies, std::vector<std::uint64_t>{uniqueID(1, 2, 7, 1)});
+  }
 }
 }
 

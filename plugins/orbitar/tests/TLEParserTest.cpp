@@ -237,6 +237,19 @@ TEST(TLEParser, BadSetsAreSkippedWithTheirLineNumbers)
   const ElementSet nameless = good(9);
   add(nameless.line1 + "\n" + nameless.line2 + "\n");
   add(setText(good(10)));
+  // A stray line 2 after a complete set, before a named set, before a set without a name
+  // line, and cut short: refused at its line, the sets around it kept as they are
+  const std::string strayMessage = "Error processing TLE file, second TLE line without a first TLE line";
+  expected.emplace_back(strayMessage, line + 1);
+  add(good(10).line2 + "\n");
+  add(setText(good(11)));
+  expected.emplace_back(strayMessage, line + 1);
+  add(good(11).line2 + "\n");
+  const ElementSet namelessAfterStray = good(12);
+  add(namelessAfterStray.line1 + "\n" + namelessAfterStray.line2 + "\n");
+  expected.emplace_back(strayMessage, line + 1);
+  add(good(12).line2.substr(0, 20) + "\n");
+  add(setText(good(13)));
   // Line 2 missing at the end of the file
   s = good(111);
   expected.emplace_back("Error processing second line of TLE", line + 3);
@@ -244,11 +257,13 @@ TEST(TLEParser, BadSetsAreSkippedWithTheirLineNumbers)
 
   const Result r = parse(file);
   EXPECT_EQ(0, r.status);
-  ASSERT_EQ(10u, r.elements.size());
-  for (int n = 1; n <= 10; ++n)
+  ASSERT_EQ(13u, r.elements.size());
+  for (int n = 1; n <= 13; ++n)
   {
     ASSERT_EQ(1u, r.elements.count(n)) << n;
-    EXPECT_EQ(n == 9 ? std::string("OIN 00009U") : "GOOD " + std::to_string(n), r.elements.at(n).name);
+    const std::string name = n == 9 ? "OIN 00009U" : n == 12 ? "OIN 00012U" : "GOOD " + std::to_string(n);
+    EXPECT_EQ(name, r.elements.at(n).name);
+    EXPECT_EQ(good(n).line2, r.elements.at(n).line2()) << n;
   }
   ASSERT_EQ(expected.size(), r.messages.size());
   for (size_t i = 0; i < expected.size(); ++i)

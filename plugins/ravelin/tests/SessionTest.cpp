@@ -178,7 +178,8 @@ TEST_F(ManagerFixture, TheSessionCapRefusesAnOpenWithItsReason)
 }
 
 // Records the name of every platform it is asked to create, in the order the
-// commands run, in a log that every session's processor shares.
+// commands run, in a log that every session's processor shares. A platform named
+// "slow" takes three times a pass's budget.
 class NameRecorder : public RemoteApiLibrary::MessageProcessorInterface {
 public:
   explicit NameRecorder(std::shared_ptr<std::vector<std::string>> names) : names_(std::move(names)) {}
@@ -187,6 +188,8 @@ public:
     if (!command.has_pidata() || !command.pidata().platform().has_create())
       return 1;
     names_->push_back(command.pidata().platform().create().header().name());
+    if (names_->back() == "slow")
+      std::this_thread::sleep_for(3 * ServerManager::PASS_BUDGET);
     return 0;
   }
 
@@ -237,6 +240,63 @@ TEST_F(ManagerFixture, CommandsThatArriveTogetherRunInTheOrderTheSessionsOpened)
       }));
     }
     return together == PAIRS;
+  }));
+  startPump();  // for the clients' close requests
+}
+
+TEST_F(ManagerFixture, APassCutShortIsFollowedByOneFromTheFirstSessionItLeftOut)
+{
+  auto names = std::make_shared<std::vector<std::string>>();
+  manager_->setPackageProcessorFactory([names] {
+    RemoteApiLibrary::PackageProcessors packages;
+    packages.data = std::make_unique<NameRecorder>(names);
+    return packages;
+  });
+  startServer();
+  auto discovery = this->discovery();
+  auto a = discovery->createClient();
+  auto b = discovery->createClient();
+  auto c = discovery->createClient();
+  ASSERT_NE(nullptr, a);
+  ASSERT_NE(nullptr, b);
+  ASSERT_NE(nullptr, c);
+  stopPump();  // the passes are the test's own from here
+  const auto send = [](RemoteApiLibrary::Client& client, const char* name) {
+    RemoteApi::Command command;
+    command.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name(name);
+    std::uint16_t sequence = 0;
+    EXPECT_EQ(0, client.sendMessage(command, sequence));
+  };
+  // The first session's slow command cuts its pass short before the other two sessions.
+  // Their commands are then read by the next pass when both have arrived by then (until
+  // then, the next try waits longer): from the second session on, in order.
+  constexpr int TRIES_READ_TOGETHER = 3;
+  int together = 0;
+  auto delivery = std::chrono::milliseconds(1);
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] {
+    manager_->processMessages();  // a pass with nothing to read: the next begins with the first session
+    names->clear();
+    send(*a, "slow");
+    EXPECT_TRUE(RemoteApiTest::waitFor([&] {
+      manager_->processMessages();
+      return !names->empty();
+    }));
+    EXPECT_EQ((std::vector<std::string>{"slow"}), *names);
+    send(*b, "b");
+    send(*c, "c");
+    std::this_thread::sleep_for(delivery);
+    manager_->processMessages();
+    if (names->size() == 3) {
+      EXPECT_EQ((std::vector<std::string>{"slow", "b", "c"}), *names) << "try " << together;
+      ++together;
+    } else {
+      delivery = std::min(2 * delivery, std::chrono::milliseconds(1000));
+      EXPECT_TRUE(RemoteApiTest::waitFor([&] {
+        manager_->processMessages();
+        return names->size() == 3;
+      }));
+    }
+    return together == TRIES_READ_TOGETHER;
   }));
   startPump();  // for the clients' close requests
 }

@@ -130,12 +130,13 @@ TEST(SerializeToGogTest, CirclesAndEllipses)
       {100.0, 0.0, "start\ncircle\n" + kCentre + "radius 100\n"},
       {100.0, 99.95, "start\ncircle\n" + kCentre + "radius 100\n"},
       {100.0, 50.0, "start\nellipse\n" + kCentre + "semimajoraxis 100\nsemiminoraxis 50\n"},
-      {0.0, 0.0, ""},
+      // A circle without a size is kept too: it reads back as one.
+      {0.0, 0.0, "start\ncircle\n" + kCentre},
   };
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.major);
-    const std::string block = c.expected.empty() ? "" : c.expected + kPrefs + "depthBuffer false\nend\n";
+    const std::string block = c.expected + kPrefs + "depthBuffer false\nend\n";
     EXPECT_EQ("version 2\n" + block, roundShape({Serializer::SHAPE_CIRCLE, c.major, c.minor, 0.0, false, 0, 0}));
   }
 }
