@@ -1,11 +1,13 @@
 #include "standin/app/HostMainWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -106,13 +108,15 @@ struct HostMainWindow::Impl
   // Made here:
   FX::FXMenuBar* menuBar = nullptr;
   FX::FXMenuPane* fileMenu = nullptr;
+  FX::FXMenuTitle* fileTitle = nullptr;
   FX::FXMenuPane* actionsMenu = nullptr;
   std::vector<FX::FXMenuPane*> groupMenus;
   FX::FXComposite* body = nullptr;
   MenuTarget* target = nullptr;
   std::map<FX::FXObject*, std::string> actionOf;
   std::vector<ActionEntry> actionsShown;
-  std::vector<FX::FXMessageBox*> boxes;
+  // The message boxes on the screen, each with its message.
+  std::vector<std::pair<FX::FXMessageBox*, std::string>> boxes;
   std::size_t boxesSeen = 0;
   std::unique_ptr<FoxWidgetView> widgets;
   std::string layoutFile;
@@ -124,7 +128,23 @@ void HostMainWindow::Impl::writeLayout_()
 {
   if (layoutFile.empty())
     return;
-  const std::string text = widgets->layout();
+  std::string text = widgets->layout();
+  // The message boxes on the screen: their message (line breaks as blanks) as text.
+  FX::FXWindow* root = app->getRootWindow();
+  for (const auto& entry : boxes)
+  {
+    FX::FXMessageBox* box = entry.first;
+    if (!box->shown() || box->id() == 0)
+      continue;
+    std::string message = entry.second;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::replace(message.begin(), message.end(), '\t', ' ');
+    int x = 0, y = 0;
+    box->translateCoordinatesTo(x, y, root, 0, 0);
+    text += "message box\t" + message + '\t' + std::to_string(x) + '\t' + std::to_string(y) + '\t' +
+            std::to_string(box->getWidth()) + '\t' + std::to_string(box->getHeight()) + '\t' + box->getTitle().text() +
+            "\tenabled\n";
+  }
   if (text == layoutWritten)
     return;
   const std::string temporary = layoutFile + ".new";
@@ -144,7 +164,7 @@ void HostMainWindow::Impl::buildMenuBar_()
     menuBar->reparent(main, toolbar);
   fileMenu = new FX::FXMenuPane(main);
   new FX::FXMenuCommand(fileMenu, "&Quit", nullptr, main, FX::FXTopWindow::ID_CLOSE);
-  new FX::FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
+  fileTitle = new FX::FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
   if (pluginPane != nullptr)
     new FX::FXMenuTitle(menuBar, "&Plug-ins", nullptr, pluginPane);
   actionsMenu = new FX::FXMenuPane(main);
@@ -236,15 +256,19 @@ void HostMainWindow::Impl::showMessageBoxes_()
     auto* box = new FX::FXMessageBox(main, fx(all[boxesSeen].title), fx(all[boxesSeen].message), nullptr,
                                      FX::MBOX_OK | FX::DECOR_TITLE | FX::DECOR_BORDER | FX::DECOR_CLOSE);
     box->create();
-    box->show(FX::PLACEMENT_OWNER);
-    boxes.push_back(box);
+    // Beside the windows open already, not over them.
+    box->resize(std::max(box->getWidth(), box->getDefaultWidth()),
+                std::max(box->getHeight(), box->getDefaultHeight()));
+    widgets->placeNewWindow(box);
+    box->show(FX::PLACEMENT_DEFAULT);
+    boxes.emplace_back(box, all[boxesSeen].message);
   }
   // Those closed are done with.
   for (auto it = boxes.begin(); it != boxes.end();)
   {
-    if (!(*it)->shown())
+    if (!it->first->shown())
     {
-      delete *it;
+      delete it->first;
       it = boxes.erase(it);
     }
     else
@@ -315,6 +339,8 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
                                               host.family<GuiFamily>()->widgets());
   windows.setKeyHandler([this](unsigned int code) { return impl_->hotKey_(code); });
+  // File > Quit ends the run also while a plug-in's modal dialog or box is open.
+  windows.reachWhileModal(m.fileTitle);
   m.view.fileDialogs().setPerson([this](const FileDialogs::Request& r) { return impl_->askForFile_(r); });
   m.boxesSeen = m.view.feedback().messageBoxes().size();
   update();
@@ -324,10 +350,11 @@ HostMainWindow::~HostMainWindow()
 {
   Impl& m = *impl_;
   m.view.windows().setKeyHandler(nullptr);
+  m.view.windows().reachWhileModal(nullptr);
   m.view.fileDialogs().setPerson(nullptr);
   m.widgets.reset();
-  for (FX::FXMessageBox* box : m.boxes)
-    delete box;
+  for (auto& box : m.boxes)
+    delete box.first;
   delete m.menuBar;  // its titles go with it
   delete m.body;
   delete m.fileMenu;

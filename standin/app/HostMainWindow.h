@@ -11,6 +11,8 @@
 //   - the host's tool bar (the plug-ins' toolbar buttons);
 //   - the body (buildBody_): the rest of the window, where the view of the scenario
 //     goes (body()).
+// File > Quit and the main window's close button end the run also while a plug-in's
+// modal dialog or box is open (it answers as cancelled).
 // Hot keys registered with the host run their actions when the main window has the
 // focus and none of its widgets takes the key. The host's file dialogs ask the
 // person with a FOX file dialog (unless the command line gave a standing answer),
