@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fox-1.6/fx.h>
+#include <fox-1.6/fxkeys.h>
 
 #include "standin/host/gui/WidgetDriver.h"
 #include "standin/host/gui/WidgetModel.h"
@@ -61,6 +62,44 @@ FXDEFMAP(ViewTarget) kViewTargetMap[] = {
     FXMAPFUNC(FX::SEL_CLOSE, ViewTarget::ID_CANCEL, ViewTarget::onMessage),
 };
 FXIMPLEMENT(ViewTarget, FX::FXObject, kViewTargetMap, ARRAYNUMBER(kViewTargetMap))
+
+// A host-drawn dialog box: Escape while one of its drop-down lists (an option menu's
+// choices) is open closes only that list, as a second press on the list's button
+// does; FOX's dialog box would close itself.
+class HostDialog : public FX::FXDialogBox
+{
+  FXDECLARE(HostDialog)
+
+public:
+  HostDialog(FX::FXWindow* owner, const FX::FXString& title, FX::FXint w, FX::FXint h)
+      : FX::FXDialogBox(owner, title, FX::DECOR_ALL, 0, 0, w, h, 0, 0, 0, 0, 0, 0)
+  {
+  }
+
+  long onKeyPress(FX::FXObject* sender, FX::FXSelector sel, void* ptr)
+  {
+    const auto* event = static_cast<const FX::FXEvent*>(ptr);
+    FX::FXPopup* open = getApp()->getPopupWindow();
+    if (event != nullptr && (event->code == FX::KEY_Escape || event->code == FX::KEY_Cancel) && open != nullptr &&
+        open->shown() && isOwnerOf(open))
+    {
+      FX::FXWindow* owner = open->getGrabOwner();
+      if (owner == nullptr || owner == open ||
+          !owner->handle(this, FXSEL(FX::SEL_COMMAND, FX::FXWindow::ID_UNPOST), nullptr))
+        open->popdown();
+      return 1;
+    }
+    return FX::FXDialogBox::onKeyPress(sender, sel, ptr);
+  }
+
+private:
+  HostDialog() = default;
+};
+
+FXDEFMAP(HostDialog) kHostDialogMap[] = {
+    FXMAPFUNC(FX::SEL_KEYPRESS, 0, HostDialog::onKeyPress),
+};
+FXIMPLEMENT(HostDialog, FX::FXDialogBox, kHostDialogMap, ARRAYNUMBER(kHostDialogMap))
 
 // Bits that make a FOX widget grey or hide itself unless something answers its
 // updates, which nothing here does.
@@ -308,7 +347,7 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
     // The plug-in's widgets go into a packer laid out as the dialog would lay them
     // out; the scroll window around it shows scroll bars only when the dialog is
     // smaller than its content (a screen too small for it, or the person's resize).
-    auto* dialog = new FX::FXDialogBox(main, fx(w.text), FX::DECOR_ALL, 0, 0, width, height, 0, 0, 0, 0, 0, 0);
+    auto* dialog = new HostDialog(main, fx(w.text), width, height);
     m.scroller = new FX::FXScrollWindow(dialog, FX::LAYOUT_FILL);
     m.inner = new FX::FXPacker(m.scroller, FX::LAYOUT_FILL, 0, 0, 0, 0, pl, pr, pt, pb, hs, vs);
     m.window = dialog;
