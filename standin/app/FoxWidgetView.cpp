@@ -537,7 +537,10 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
     }
     case WidgetKind::GroupBox: static_cast<FX::FXGroupBox*>(win)->setText(fx(w.text)); break;
     case WidgetKind::DialogBox:
-    case WidgetKind::ProgressDialog: static_cast<FX::FXTopWindow*>(win)->setTitle(fx(w.text)); break;
+    case WidgetKind::ProgressDialog:
+      // A title has no tool tip: the text up to a tab.
+      static_cast<FX::FXTopWindow*>(win)->setTitle(fx(part(w.text, 0)));
+      break;
     case WidgetKind::TabPage: static_cast<FX::FXTabItem*>(win)->setText(fx(part(w.text, 0))); break;
     case WidgetKind::MenuItem:
     {

@@ -129,8 +129,28 @@ void HostMainWindow::Impl::writeLayout_()
   if (layoutFile.empty())
     return;
   std::string text = widgets->layout();
-  // The message boxes on the screen: their message (line breaks as blanks) as text.
   FX::FXWindow* root = app->getRootWindow();
+  const auto line = [&](const char* kind, const std::string& caption, FX::FXWindow* window, const std::string& title) {
+    int x = 0, y = 0;
+    window->translateCoordinatesTo(x, y, root, 0, 0);
+    text += std::string(kind) + '\t' + caption + '\t' + std::to_string(x) + '\t' + std::to_string(y) + '\t' +
+            std::to_string(window->getWidth()) + '\t' + std::to_string(window->getHeight()) + '\t' + title + '\t' +
+            (window->isEnabled() ? "enabled" : "disabled") + '\n';
+  };
+  // The titles of the main window's menu bar (without the underline marks).
+  if (main->shown())
+  {
+    for (FX::FXWindow* child = menuBar->getFirst(); child != nullptr; child = child->getNext())
+    {
+      auto* title = dynamic_cast<FX::FXMenuTitle*>(child);
+      if (title == nullptr || !title->shown())
+        continue;
+      std::string caption = title->getText().text();
+      caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+      line("menu title", caption, title, main->getTitle().text());
+    }
+  }
+  // The message boxes on the screen: their message (line breaks as blanks) as text.
   for (const auto& entry : boxes)
   {
     FX::FXMessageBox* box = entry.first;
@@ -139,11 +159,7 @@ void HostMainWindow::Impl::writeLayout_()
     std::string message = entry.second;
     std::replace(message.begin(), message.end(), '\n', ' ');
     std::replace(message.begin(), message.end(), '\t', ' ');
-    int x = 0, y = 0;
-    box->translateCoordinatesTo(x, y, root, 0, 0);
-    text += "message box\t" + message + '\t' + std::to_string(x) + '\t' + std::to_string(y) + '\t' +
-            std::to_string(box->getWidth()) + '\t' + std::to_string(box->getHeight()) + '\t' + box->getTitle().text() +
-            "\tenabled\n";
+    line("message box", message, box, box->getTitle().text());
   }
   if (text == layoutWritten)
     return;

@@ -43,8 +43,10 @@ public:
   // menu, new message boxes. From the host's loop, never from inside a FOX handler.
   void update();
 
-  // Keeps `path` up to date with FoxWidgetView::layout() (written whole, by rename);
-  // empty: no file.
+  // Keeps `path` up to date with FoxWidgetView::layout() (written whole, by rename),
+  // followed by lines of the same form for the titles of the main window's menu bar
+  // ("menu title", its caption without "&") and the host's message boxes on the
+  // screen ("message box", its message with line breaks as blanks); empty: no file.
   void setLayoutFile(const std::string& path);
 
   FoxWidgetView& widgets();

@@ -302,3 +302,137 @@ TEST_F(Desktop, TheTleDialogPutsSatellitesInTheScenario)
   EXPECT_NE(desktop::slurp(scenario).find("ISS (ZARYA)"), std::string::npos) << desktop::slurp(scenario);
 }
 }
+
+namespace
+{
+// Whether every widget of the window of that title lies wholly on a screen of that
+// size; says which does not.
+::testing::AssertionResult allOnScreen(const Program& p, const std::string& title, int width, int height)
+{
+  int n = 0;
+  for (const desktop::Line& l : p.lines())
+  {
+    if (l.title != title)
+      continue;
+    ++n;
+    const Place& at = l.place;
+    if (at.x < 0 || at.y < 0 || at.x + at.width > width || at.y + at.height > height)
+      return ::testing::AssertionFailure() << l.kind << " \"" << l.text << "\" of " << title << " at " << at.x << ","
+                                           << at.y << " " << at.width << "x" << at.height << " is off the "
+                                           << width << "x" << height << " screen";
+  }
+  return n > 0 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no widget of " << title;
+}
+
+// Chooses entry `index` (0 first) of the option menu at `menu` as a person does with
+// the mouse: presses on the menu, drags down its list to the entry and lets go there.
+// False when the list does not open.
+bool chooseEntry(const Place& menu, int index, int entries)
+{
+  desktop::moveTo(menu.centerX(), menu.centerY());
+  desktop::call({"xdotool", "mousedown", "1"});
+  Place list;
+  const bool open = desktop::popupBy(menu, list);
+  if (open)
+  {
+    const int y = list.y + static_cast<int>((index + 0.5) * list.height / entries);
+    desktop::moveTo(list.x + list.width / 4, y);
+    desktop::moveTo(list.x + list.width / 3, y);
+  }
+  desktop::call({"xdotool", "mouseup", "1"});
+  desktop::pause(250);
+  return open;
+}
+}
+
+// Every host-drawn dialog of the plug-ins on a 1600x1000 screen, and the Overlay
+// Editor with each kind of shape chosen: every widget lies on the screen, its Save, Save
+// As and Close buttons among them; the shape panel is there after the person resized
+// the dialog; Escape on the open shape menu closes the menu only.
+TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
+{
+  constexpr int kWidth = 1600, kHeight = 1000;
+  desktop::Screen screen(kWidth, kHeight);
+  ASSERT_TRUE(screen.ok()) << "an X server of 1600x1000";
+  Program p(withPlugins({"kestrix", "orbitar", "ravelin", "rulesmith", "shapewright"}, {}));
+  started(p);
+  // The Plug-ins menu's entries in load order, then those opened from a dialog's button.
+  const char* const fromMenu[] = {"DIS Plug-in", "REAL TIME TLE", "Remote API Server Controls",
+                                  "Platform Configuration", "Overlay Editor"};
+  int index = 0;
+  for (const char* title : fromMenu)
+  {
+    p.menu("p", ++index);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(title); }, 20.0)) << title << "\n" << p.out();
+  }
+  const struct
+  {
+    const char* kind;
+    const char* text;
+    const char* in;
+    const char* opens;
+  } buttons[] = {
+      {"push button", "Detailed Status...", "Remote API Server Controls", "Remote API Status"},
+      {"push button", "Load KORVID...", "Overlay Editor", "Select Existing GOG"},
+      {"check button", "", "Overlay Editor", "Select Platform"},  // Attach
+  };
+  for (const auto& b : buttons)
+  {
+    ASSERT_TRUE(p.clickOn(b.kind, b.text, b.in)) << b.text;
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(b.opens); }, 20.0)) << b.opens;
+  }
+  desktop::pause(1000);
+  for (const char* title : {"DIS Plug-in", "REAL TIME TLE", "Remote API Server Controls", "Remote API Status",
+                            "Platform Configuration", "Overlay Editor", "Select Existing GOG", "Select Platform"})
+    EXPECT_TRUE(allOnScreen(p, title, kWidth, kHeight));
+
+  // Each kind of shape, chosen from the editor's shape menu as a person does.
+  const char* const editor = "Overlay Editor";
+  desktop::raise(editor);
+  desktop::focus(editor);
+  const std::vector<std::string> kinds{"Free Draw", "Text",   "Line",  "Polygon", "Rectangle",
+                                       "Triangle",  "Circle", "Ellipse", "Arc",   "Cylinder",
+                                       "Wedge",     "Sphere", "Hemisphere", "Ellipsoid", "Cone"};
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+  {
+    SCOPED_TRACE(kinds[k]);
+    // Where the menu is once the last shape's panel is built.
+    Place menu, before;
+    ASSERT_TRUE(desktop::waitFor([&] {
+      before = menu;
+      desktop::pause(500);
+      return p.find("option menu", "Add", editor, menu, 5.0) && menu.x == before.x && menu.y == before.y;
+    }));
+    // "Add", then the kinds.
+    ASSERT_TRUE(chooseEntry(menu, static_cast<int>(k) + 1, static_cast<int>(kinds.size()) + 1))
+        << "the shape menu's list";
+    const std::string made = kinds[k] + " " + std::to_string(k + 1);
+    Place row;
+    ASSERT_TRUE(p.find("list", made, editor, row)) << "the new shape is the one selected";
+    desktop::pause(500);
+    EXPECT_TRUE(allOnScreen(p, editor, kWidth, kHeight));
+    for (const char* button : {"Save", "Save As...", "Close"})
+      EXPECT_TRUE(p.find("push button", button, editor, row, 5.0)) << button << " can be seen";
+  }
+
+  // Escape on the open shape menu closes the menu, not the editor.
+  Place menu, list;
+  ASSERT_TRUE(p.find("option menu", "Add", editor, menu));
+  desktop::click(menu.centerX(), menu.centerY());
+  ASSERT_TRUE(desktop::popupBy(menu, list)) << "the shape menu's list";
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([&] { return !desktop::popupBy(menu, list, 0.1); })) << "the menu's list closed";
+  desktop::pause(500);
+  EXPECT_TRUE(desktop::shown(editor));
+
+  // Resized by hand, smaller and larger: the cone's panel is there.
+  Place radius;
+  for (const auto& size : {std::make_pair(450, 400), std::make_pair(800, 900)})
+  {
+    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+    desktop::resize(editor, size.first, size.second);
+    EXPECT_TRUE(p.find("label", "Radius:", editor, radius)) << "the shape panel after the resize";
+    EXPECT_TRUE(allOnScreen(p, editor, kWidth, kHeight));
+  }
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
