@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -273,6 +274,10 @@ struct FoxWidgetView::Impl
   std::map<FX::FXObject*, void*> byWindow;
   std::uint64_t revision = ~std::uint64_t(0);
   bool syncing = false;
+  // The window placed last (compared only: it may have been deleted since) and
+  // where its corner went.
+  const FX::FXWindow* lastPlaced = nullptr;
+  std::pair<int, int> lastCorner;
 };
 
 bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made)
@@ -758,36 +763,61 @@ void FoxWidgetView::Impl::place(FX::FXTopWindow* top)
   const int width = top->getWidth(), height = top->getHeight();
   const int right = area.x + area.width - width - kDecorationWidth;
   const int bottom = area.y + area.height - height - kDecorationHeight;
-  // Where the windows of the application are that a new one could hide.
+  // The windows of the program open now (the main window apart), and whether the
+  // window placed last is among them (it may be gone: only compared, never used).
   std::vector<Area> open;
+  bool lastOpen = false;
   for (FX::FXWindow* other = root->getFirst(); other != nullptr; other = other->getNext())
   {
-    if (other != top && other != main && other->shown() && other->id() != 0 &&
-        dynamic_cast<FX::FXTopWindow*>(other) != nullptr)
-      open.push_back(placeOf(other, root));
+    if (other == top || other == main || !other->shown() || other->id() == 0 ||
+        dynamic_cast<FX::FXTopWindow*>(other) == nullptr)
+      continue;
+    open.push_back(placeOf(other, root));
+    lastOpen = lastOpen || other == lastPlaced;
   }
+  // A spot is taken where another window has its corner or its middle.
   const auto taken = [&](int x, int y) {
     return std::any_of(open.begin(), open.end(), [&](const Area& a) {
-      return std::abs(a.x - x) < kCascadeStep && std::abs(a.y - y) < kCascadeStep;
+      const bool corner = std::abs(a.x - x) < kCascadeStep && std::abs(a.y - y) < kCascadeStep;
+      const bool middle = std::abs(a.x + a.width / 2 - (x + width / 2)) < kCascadeStep / 2 &&
+                          std::abs(a.y + a.height / 2 - (y + height / 2)) < kCascadeStep / 2;
+      return corner || middle;
     });
   };
-  // First over the middle of the main window; where a window is already, one step
-  // right and down; past the screen's edge, from its top left corner again.
-  const Area owner = placeOf(main, root);
-  int x = within(owner.x + (owner.width - width) / 2, area.x, right);
-  int y = within(owner.y + (owner.height - height) / 2, area.y, bottom);
-  constexpr int kMostSteps = 64;
-  for (int step = 0; step < kMostSteps && taken(x, y); ++step)
+  // A step right of and below the window placed last while it is open, else over the
+  // middle of the main window; on from there while the spot is taken; past the
+  // screen's edge, from its top left corner again.
+  int x = 0, y = 0;
+  if (lastOpen)
   {
-    x += kCascadeStep;
-    y += kCascadeStep;
+    x = lastCorner.first + kCascadeStep;
+    y = lastCorner.second + kCascadeStep;
+  }
+  else
+  {
+    const Area owner = placeOf(main, root);
+    x = within(owner.x + (owner.width - width) / 2, area.x, right);
+    y = within(owner.y + (owner.height - height) / 2, area.y, bottom);
+  }
+  constexpr int kMostSteps = 64;
+  for (int step = 0; step < kMostSteps && (x > right || y > bottom || taken(x, y)); ++step)
+  {
     if (x > right || y > bottom)
     {
       x = area.x;
-      y = area.y + (step % 2) * kCascadeStep / 2;
+      y = area.y;
+    }
+    else
+    {
+      x += kCascadeStep;
+      y += kCascadeStep;
     }
   }
-  top->move(within(x, area.x, right), within(y, area.y, bottom));
+  x = within(x, area.x, right);
+  y = within(y, area.y, bottom);
+  top->move(x, y);
+  lastPlaced = top;
+  lastCorner = {x, y};
 }
 
 void FoxWidgetView::Impl::noteUserChange(Mirror& m, int id, FX::FXObject* sender, void* data)

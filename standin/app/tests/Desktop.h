@@ -275,9 +275,10 @@ inline Window named(Display* display, Window window, const std::string& title)
 
 // A drop-down list or menu the program shows below `widget` (or above it, where
 // there is no room below): a window of its own, which the layout file does not give.
-// Taller than three widgets (a tool tip is not).
-inline bool popupBy(const Place& widget, Place& popup, double seconds = 10.0)
+// At least `leastHeight` high (by default three widgets: a long list, no tool tip).
+inline bool popupBy(const Place& widget, Place& popup, double seconds = 10.0, int leastHeight = -1)
 {
+  const int least = leastHeight >= 0 ? leastHeight : 3 * widget.height;
   return waitFor(
       [&] {
         Display* display = XOpenDisplay(nullptr);
@@ -300,7 +301,7 @@ inline bool popupBy(const Place& widget, Place& popup, double seconds = 10.0)
             const bool below = p.y >= widget.y && p.y <= widget.y + widget.height + kNear;
             const bool above = p.y + p.height <= widget.y + widget.height && p.y + p.height >= widget.y - kNear;
             const bool across = p.x < widget.x + widget.width && widget.x < p.x + p.width;
-            if ((below || above) && across && p.height > 3 * widget.height)
+            if ((below || above) && across && p.height >= least)
             {
               popup = p;
               found = true;

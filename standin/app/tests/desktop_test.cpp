@@ -436,3 +436,149 @@ TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
   }
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
+
+// With the VPHK Status box open (naming the file loaded) and the Overlay Editor's file
+// dialog waiting modally for an answer, each way of ending the run ends it: File >
+// Quit, the window manager's close of the main window, the end of --duration and
+// SIGTERM. The modal dialog answers as cancelled; the run ends cleanly.
+TEST_F(Desktop, QuitDurationAndSignalsEndTheRunWithAModalDialogOpen)
+{
+  const std::string keys = file("keys.vfm", "action 1 Ctrl-1\nviewport 1 MainView on\n");
+  const char* const ways[] = {"File > Quit", "the window manager's close", "--duration", "SIGTERM"};
+  for (const std::string way : ways)
+  {
+    SCOPED_TRACE(way);
+    std::vector<std::string> args{"--action", "Overlay Editor Dialog@0.5"};
+    if (way == "--duration")
+      args.insert(args.end(), {"--duration", "30"});
+    args.insert(args.end(), {"--", "panekeys:file=" + keys});
+    Program p(withPlugins({"panekeys", "shapewright"}, args));
+    started(p);
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Overlay Editor"); }));
+    // The status box, from the Plug-ins menu: it names the file.
+    p.menu("p", 1);
+    Place box;
+    bool named = false;
+    EXPECT_TRUE(desktop::waitFor([&] {
+      for (const desktop::Line& l : p.lines())
+      {
+        if (l.kind == "message box" && l.title == "Viewport HotKey Plug-in")
+        {
+          box = l.place;
+          named = l.text.find("Loaded filename:   " + keys) != std::string::npos &&
+                  l.text.find("Ctrl-1") != std::string::npos;
+          return true;
+        }
+      }
+      return false;
+    })) << "the VPHK Status box";
+    EXPECT_TRUE(named) << "the box names the file and its hot key";
+    Place quit;
+    ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", quit));
+    // The editor's "..." asks for a file in a modal dialog.
+    ASSERT_TRUE(p.clickOn("push button", "...", "Overlay Editor"));
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
+    desktop::pause(1000);
+    int status = -1;
+    if (way == "File > Quit")
+    {
+      desktop::click(quit.centerX(), quit.centerY());
+      Place menu;
+      ASSERT_TRUE(desktop::popupBy(quit, menu, 10.0, 1)) << "the File menu opens while the dialog waits";
+      desktop::moveTo(menu.centerX() - 5, menu.centerY());
+      desktop::click(menu.centerX(), menu.centerY());  // its one entry, Quit
+      status = p.waitForEnd(60.0);
+    }
+    else if (way == "the window manager's close")
+    {
+      ASSERT_TRUE(desktop::closeWindow("Korvid (stand-in)"));
+      status = p.waitForEnd(60.0);
+    }
+    else if (way == "--duration")
+      status = p.waitForEnd(90.0);
+    else
+      status = p.stop();
+    EXPECT_EQ(status, 0) << p.out() << p.err();
+    EXPECT_NE(p.out().find("ran 2 plug-in(s)"), std::string::npos) << p.out();
+  }
+}
+
+// DIS, the VPHK Status box and the remote-control server's controls, opened one after
+// the other, cascade: no two open on the same spot, each wholly on the screen.
+TEST_F(Desktop, NewWindowsCascade)
+{
+  constexpr int kWidth = 1600, kHeight = 1000;
+  desktop::Screen screen(kWidth, kHeight);
+  ASSERT_TRUE(screen.ok()) << "an X server of 1600x1000";
+  Program p(withPlugins({"kestrix", "panekeys", "ravelin"}, {}));
+  started(p);
+  const struct
+  {
+    const char* kind;
+    const char* title;
+  } windows[] = {
+      {"dialog box", "DIS Plug-in"},
+      {"message box", "Viewport HotKey Plug-in"},
+      {"dialog box", "Remote API Server Controls"},
+  };
+  std::vector<Place> places;
+  int index = 0;
+  for (const auto& w : windows)
+  {
+    SCOPED_TRACE(w.title);
+    p.menu("p", ++index);
+    Place at;
+    ASSERT_TRUE(desktop::waitFor([&] {
+      for (const desktop::Line& l : p.lines())
+      {
+        if (l.kind == w.kind && l.title == w.title)
+        {
+          at = l.place;
+          return true;
+        }
+      }
+      return false;
+    })) << p.out();
+    EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.width <= kWidth && at.y + at.height <= kHeight)
+        << at.x << "," << at.y << " " << at.width << "x" << at.height;
+    // Not on an earlier window's spot: neither its corner nor its middle.
+    for (const Place& other : places)
+    {
+      EXPECT_FALSE(std::abs(other.x - at.x) < 16 && std::abs(other.y - at.y) < 16)
+          << "its corner on an earlier window's: " << at.x << "," << at.y;
+      EXPECT_FALSE(std::abs(other.centerX() - at.centerX()) < 16 && std::abs(other.centerY() - at.centerY()) < 16)
+          << "its middle on an earlier window's: " << at.centerX() << "," << at.centerY();
+    }
+    places.push_back(at);
+  }
+  desktop::screenshot("cascaded-windows.png");
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// Escape with the Smart Range Tool's reference list open closes the list: the tool's
+// window and its preferences stay. Escape then closes the tool as before.
+TEST_F(Desktop, EscapeOnTheOpenReferenceListClosesOnlyTheList)
+{
+  Program p(withPlugins({"proximap"}, {}));
+  started(p);
+  p.menu("p", 1);
+  ASSERT_TRUE(desktop::waitFor([] {
+    return desktop::shown("Smart Range Tool") && desktop::shown("Smart Range Tool Preferences");
+  })) << p.out();
+  desktop::pause(1000);
+  Place chooser, list;
+  ASSERT_TRUE(desktop::listBoxIn("Smart Range Tool", chooser)) << "the reference chooser";
+  desktop::raise("Smart Range Tool");
+  desktop::focus("Smart Range Tool");
+  desktop::click(chooser.centerX(), chooser.centerY());
+  ASSERT_TRUE(desktop::popupBy(chooser, list, 10.0, 1)) << "the reference list opens";
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([&] { return !desktop::popupBy(chooser, list, 0.1, 1); })) << "the list closed";
+  desktop::pause(1000);
+  EXPECT_TRUE(desktop::shown("Smart Range Tool"));
+  EXPECT_TRUE(desktop::shown("Smart Range Tool Preferences"));
+  desktop::focus("Smart Range Tool");
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([] { return !desktop::shown("Smart Range Tool"); }));
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
