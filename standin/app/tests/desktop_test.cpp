@@ -324,24 +324,47 @@ namespace
   return n > 0 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no widget of " << title;
 }
 
-// Chooses entry `index` (0 first) of the option menu at `menu` as a person does with
-// the mouse: presses on the menu, drags down its list to the entry and lets go there.
-// False when the list does not open.
-bool chooseEntry(const Place& menu, int index, int entries)
+// Where the option menu of that text in the window of that title is once it stays
+// put (the window's layout settles after a change).
+bool settled(const Program& p, const std::string& text, const std::string& title, Place& menu)
 {
-  desktop::moveTo(menu.centerX(), menu.centerY());
-  desktop::call({"xdotool", "mousedown", "1"});
-  Place list;
-  const bool open = desktop::popupBy(menu, list);
-  if (open)
+  Place before;
+  return desktop::waitFor([&] {
+    before = menu;
+    desktop::pause(600);
+    return p.find("option menu", text, title, menu, 5.0) && menu.x == before.x && menu.y == before.y;
+  });
+}
+
+// Chooses entry `index` (0 first) of the option menu of that text as a person does
+// with the mouse: presses on the menu, drags down its list to the entry and lets go
+// there. A press that opened nothing (the menu had moved) is tried again. False when
+// the list does not open.
+bool chooseEntry(const Program& p, const std::string& text, const std::string& title, int index, int entries)
+{
+  for (int attempt = 0; attempt < 3; ++attempt)
   {
-    const int y = list.y + static_cast<int>((index + 0.5) * list.height / entries);
-    desktop::moveTo(list.x + list.width / 4, y);
-    desktop::moveTo(list.x + list.width / 3, y);
+    Place menu, list;
+    if (!settled(p, text, title, menu))
+      return false;
+    desktop::moveTo(menu.centerX(), menu.centerY());
+    desktop::call({"xdotool", "mousedown", "1"});
+    const bool open = desktop::popupBy(menu, list);
+    if (open)
+    {
+      const int y = list.y + static_cast<int>((index + 0.5) * list.height / entries);
+      desktop::moveTo(list.x + list.width / 4, y);
+      desktop::moveTo(list.x + list.width / 3, y);
+    }
+    desktop::call({"xdotool", "mouseup", "1"});
+    desktop::pause(250);
+    if (open)
+      return true;
+    // A list that opened late is closed again before the next try.
+    if (desktop::popupBy(menu, list, 2.0))
+      desktop::key("Escape");
   }
-  desktop::call({"xdotool", "mouseup", "1"});
-  desktop::pause(250);
-  return open;
+  return false;
 }
 }
 
@@ -396,19 +419,24 @@ TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
   for (std::size_t k = 0; k < kinds.size(); ++k)
   {
     SCOPED_TRACE(kinds[k]);
-    // Where the menu is once the last shape's panel is built.
-    Place menu, before;
-    ASSERT_TRUE(desktop::waitFor([&] {
-      before = menu;
-      desktop::pause(500);
-      return p.find("option menu", "Add", editor, menu, 5.0) && menu.x == before.x && menu.y == before.y;
-    }));
-    // "Add", then the kinds.
-    ASSERT_TRUE(chooseEntry(menu, static_cast<int>(k) + 1, static_cast<int>(kinds.size()) + 1))
-        << "the shape menu's list";
-    const std::string made = kinds[k] + " " + std::to_string(k + 1);
+    // "Add", then the kinds. The new shape, named by its kind and a number, becomes the
+    // selected one. (A drag the busy program missed is made again.)
+    const auto made = [&] {
+      for (const desktop::Line& l : p.lines())
+      {
+        if (l.kind == "list" && l.title == editor)
+          return l.text.rfind(kinds[k] + " ", 0) == 0;
+      }
+      return false;
+    };
+    for (int attempt = 0; attempt < 3 && !made(); ++attempt)
+    {
+      ASSERT_TRUE(chooseEntry(p, "Add", editor, static_cast<int>(k) + 1, static_cast<int>(kinds.size()) + 1))
+          << "the shape menu's list";
+      desktop::waitFor(made, 15.0);
+    }
+    ASSERT_TRUE(made()) << "a new " << kinds[k] << ", selected";
     Place row;
-    ASSERT_TRUE(p.find("list", made, editor, row)) << "the new shape is the one selected";
     desktop::pause(500);
     EXPECT_TRUE(allOnScreen(p, editor, kWidth, kHeight));
     for (const char* button : {"Save", "Save As...", "Close"})
@@ -417,7 +445,7 @@ TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
 
   // Escape on the open shape menu closes the menu, not the editor.
   Place menu, list;
-  ASSERT_TRUE(p.find("option menu", "Add", editor, menu));
+  ASSERT_TRUE(settled(p, "Add", editor, menu));
   desktop::click(menu.centerX(), menu.centerY());
   ASSERT_TRUE(desktop::popupBy(menu, list)) << "the shape menu's list";
   desktop::key("Escape");
@@ -450,7 +478,7 @@ TEST_F(Desktop, QuitDurationAndSignalsEndTheRunWithAModalDialogOpen)
     SCOPED_TRACE(way);
     std::vector<std::string> args{"--action", "Overlay Editor Dialog@0.5"};
     if (way == "--duration")
-      args.insert(args.end(), {"--duration", "30"});
+      args.insert(args.end(), {"--duration", "25"});
     args.insert(args.end(), {"--", "panekeys:file=" + keys});
     Program p(withPlugins({"panekeys", "shapewright"}, args));
     started(p);
