@@ -68,6 +68,17 @@ void hideLabel(FXLabel* label)
     label->recalc();
   }
 }
+
+// A banner that shows and hides without moving what lies around it: it sits in a row
+// beside a blank label of no width, in the same font and padding, which keeps the
+// row's height while the banner is hidden (a button below it stays where a click
+// meant it).
+FXLabel* bannerKeepingItsSpace(FXComposite* parent, const char* text)
+{
+  auto* row = new FXHorizontalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(row, " ", nullptr, LABEL_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+  return new FXLabel(row, text, nullptr, LABEL_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+}
 }
 
 // Passes the manager's reports to the frame.
@@ -218,8 +229,7 @@ void FUGeoFilterFrame::buildWidgets_()
   buildVertexPage_(false);
   buildVertexPage_(true);
 
-  filterChangeLabel_ = new FXLabel(group, "Unsaved Changes To Selected Geographic Zone", nullptr,
-                                   LABEL_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  filterChangeLabel_ = bannerKeepingItsSpace(group, "Unsaved Changes To Selected Geographic Zone");
 
   auto* buttonRow = new FXHorizontalFrame(settingsColumn, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 0, 4,
                                           4, 4);
@@ -275,8 +285,7 @@ void FUGeoFilterFrame::buildVertexPage_(bool volume)
     volAltField_ = new FXTextField(matrix, 15, this, ID_VOL_ALT, fieldOptions | TEXTFIELD_REAL, 0, 0, 0, 0, PAD, PAD,
                                    PAD, PAD);
   }
-  FXLabel* pointLabel = new FXLabel(right, "Unsaved Changes To Selected Point", nullptr, LABEL_NORMAL | LAYOUT_FILL_X,
-                                    0, 0, 0, 0, 0, 0, 0, 0);
+  FXLabel* pointLabel = bannerKeepingItsSpace(right, "Unsaved Changes To Selected Point");
   auto* row = new FXHorizontalFrame(right, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0, 0, 0, 0, 0, 0, 0,
                                     4, 4);
   const FXuint buttonOptions = FRAME_RAISED | FRAME_THICK | (volume ? LAYOUT_FILL : LAYOUT_FILL_X);

@@ -121,7 +121,9 @@ PUGeoFilterFrame::~PUGeoFilterFrame()
 int PUGeoFilterFrame::drawCircleInKORVID_(double lat, double lon, double radius, double alt, unsigned int colour,
                                           double width)
 {
-  if (!inHost_)
+  // A circle of no size (a preview before its radius is drawn, a handle while the eye
+  // is unknown) is not asked for: the host would refuse it.
+  if (!inHost_ || !(radius > 0.0 && std::isfinite(radius)))
     return PIKorvid::PI_NO_GRAPHIC;
   return PIKorvid::createCircle(lat, lon, alt, radius, colour, width, 0.0, -1.0, false);
 }

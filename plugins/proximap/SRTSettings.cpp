@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include <fox-1.6/fx.h>
 
@@ -12,6 +10,7 @@
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/FilterFrame.h"
+#include "utils/FileBase.h"
 
 // The settings file, section "SETTINGS", keys in the order written and read:
 //   1 "Range" real (metres)              21 "ColWidthPreUDDD" int
@@ -219,14 +218,26 @@ int SRTSettings::saveToFile(const std::string& fileName) const
   return file.unparseFile(FX::FXString(fileName.c_str())) ? 0 : 1;
 }
 
-int SRTSettings::loadFromFile(const std::string& fileName)
+int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
 {
-  std::error_code error;
-  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, error))
+  const auto refuse = [problem](const std::string& why) {
+    if (problem != nullptr)
+      *problem = why;
     return 1;
+  };
+  if (fileName.empty())
+    return refuse("no file named");
+  const std::string why = UTILS::fileUnreadableReason(fileName);
+  if (!why.empty())
+    return refuse(why);
   FX::FXSettings file;
   if (!file.parseFile(FX::FXString(fileName.c_str()), true))
-    return 1;
+    return refuse("it cannot be read (permission denied?)");
+  // Another kind of file, or bytes that are not text: nothing to take from it.
+  if (!file.existingSection(SECTION))
+    return refuse("it holds no [SETTINGS] section: no Smart Range Tool settings file");
+  if (problem != nullptr)
+    problem->clear();
 
   auto readBool = [&file](const char* key, bool current) {
     return file.readBoolEntry(SECTION, key, current) != FALSE;

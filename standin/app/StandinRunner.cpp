@@ -426,7 +426,15 @@ bool StandinRunner::shutDown()
   if (!loaded_.empty())
   {
     std::string error;
-    if (!reportScenario(*host_, options_.scenarioJson, error))
+    const auto nameOf = [this](void* handle) {
+      for (const auto& loaded : loaded_)
+        if (loaded->plugin->pluginHandle() == handle)
+          return loaded->names.empty() || loaded->names.front() == loaded->name
+                     ? loaded->name
+                     : loaded->names.front() + " (" + loaded->name + ")";
+      return std::string();
+    };
+    if (!reportScenario(*host_, options_.scenarioJson, error, nameOf))
     {
       err_ << "korvid-standin: " << error << std::endl;
       written = written && options_.scenarioJson.empty();

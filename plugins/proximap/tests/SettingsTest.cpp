@@ -317,22 +317,46 @@ TEST_F(SettingsTest, LoadingTheSameWindowStyleTellsNobodyAndAnotherTellsOnce)
   EXPECT_FALSE(settings->windowOnTop());
 }
 
-TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneAndChangeNothing)
+TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
 {
   const std::vector<std::string> before = storedFields(*settings);
   const std::string unreadable = dir.write("unreadable.srt", "[SETTINGS]\nRange=1\n");
   ::chmod(unreadable.c_str(), 0);
-  std::vector<std::string> paths = {"", dir.file("missing.srt"), dir.path()};
-  if (!foxtest::runningAsRoot())
-    paths.push_back(unreadable);
-  for (const std::string& path : paths)
+  std::string noise;
+  for (unsigned int i = 0, x = 12345; i < 2048; ++i, x = x * 1103515245u + 12345u)
+    noise += static_cast<char>(x >> 23);
+  const char* const noSection = "it holds no [SETTINGS] section: no Smart Range Tool settings file";
+  struct Row
   {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(1, settings->loadFromFile(path));
+    std::string path;
+    const char* problem;
+  };
+  std::vector<Row> rows = {{"", "no file named"},
+                           {dir.file("missing.srt"), "no such file"},
+                           {dir.path(), "it is a folder, not a file"},
+                           {"/dev/null", "it is not a regular file"},
+                           {dir.write("empty.srt", ""), noSection},
+                           {dir.write("other.srt", "[OTHER]\nRange=5\n"), noSection},
+                           {dir.write("noise.srt", noise), noSection}};
+  if (!foxtest::runningAsRoot())
+    rows.push_back({unreadable, "it cannot be read (permission denied?)"});
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.path);
+    std::string problem = "(not set)";
+    EXPECT_EQ(1, settings->loadFromFile(row.path, &problem));
+    EXPECT_EQ(row.problem, problem);
+    EXPECT_EQ(1, settings->loadFromFile(row.path));
     EXPECT_EQ(before, storedFields(*settings));
   }
   EXPECT_EQ(0, recording->styles + recording->references);
   EXPECT_EQ(1, settings->saveToFile(dir.file("no/such/folder.srt")));
+
+  // A file that loads clears the problem.
+  std::string problem = "(not set)";
+  EXPECT_EQ(0, settings->loadFromFile(dir.write("good.srt", "[SETTINGS]\nRange=5\n"), &problem));
+  EXPECT_EQ("", problem);
+  EXPECT_EQ(5.0, settings->range);
 }
 
 TEST_F(SettingsTest, ValuesTheDialogsCouldNeverSetKeepTheCurrentValue)
