@@ -158,16 +158,19 @@ void HostMainWindow::Impl::writeLayout_()
     return;
   std::string text = widgets->layout();
   FX::FXWindow* root = app->getRootWindow();
-  const auto line = [&](const char* kind, const std::string& caption, FX::FXWindow* window, const std::string& title) {
-    int x = 0, y = 0;
-    window->translateCoordinatesTo(x, y, root, 0, 0);
+  // x and y: where the window's origin is on the screen.
+  const auto line = [&](const char* kind, const std::string& caption, FX::FXWindow* window, int x, int y,
+                        const std::string& title) {
     text += std::string(kind) + '\t' + caption + '\t' + std::to_string(x) + '\t' + std::to_string(y) + '\t' +
             std::to_string(window->getWidth()) + '\t' + std::to_string(window->getHeight()) + '\t' + title + '\t' +
             (window->isEnabled() ? "enabled" : "disabled") + '\n';
   };
-  // The titles of the main window's menu bar (without the underline marks).
-  if (main->shown())
+  // The titles of the main window's menu bar (without the underline marks), placed
+  // from the bar's origin (one question to the X server).
+  if (main->shown() && menuBar->id() != 0)
   {
+    int barX = 0, barY = 0;
+    menuBar->translateCoordinatesTo(barX, barY, root, 0, 0);
     for (FX::FXWindow* child = menuBar->getFirst(); child != nullptr; child = child->getNext())
     {
       auto* title = dynamic_cast<FX::FXMenuTitle*>(child);
@@ -175,7 +178,7 @@ void HostMainWindow::Impl::writeLayout_()
         continue;
       std::string caption = title->getText().text();
       caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
-      line("menu title", caption, title, main->getTitle().text());
+      line("menu title", caption, title, barX + title->getX(), barY + title->getY(), main->getTitle().text());
     }
   }
   // The message boxes on the screen: their message (line breaks as blanks) as text.
@@ -187,7 +190,9 @@ void HostMainWindow::Impl::writeLayout_()
     std::string message = entry.second;
     std::replace(message.begin(), message.end(), '\n', ' ');
     std::replace(message.begin(), message.end(), '\t', ' ');
-    line("message box", message, box, box->getTitle().text());
+    int x = 0, y = 0;
+    box->translateCoordinatesTo(x, y, root, 0, 0);
+    line("message box", message, box, x, y, box->getTitle().text());
   }
   if (text == layoutWritten)
     return;
