@@ -2,6 +2,7 @@
 
 // The core headers before fx.h, which defines PI as a macro.
 #include "core/Calculations.h"
+#include "core/NumberText.h"
 #include "core/Vec3.h"
 
 #include <algorithm>
@@ -623,7 +624,7 @@ void PUGeoFilterFrame::updatePolygonBoundsFromMouse_()
 
 double PUGeoFilterFrame::getTopAltitude_() const
 {
-  const double altitude = FXDoubleVal(volAltField_->getText());
+  const double altitude = korvCore::cLocaleStrtod(volAltField_->getText().text());
   return altitude == 0.0 ? DEFAULT_TOP_ALTITUDE : altitude;
 }
 

@@ -18,6 +18,7 @@
 
 #include "gog/FontGLFonts.h"
 #include "utils/tests/UtilsTestSupport.h"
+#include "core/NumberText.h"
 
 namespace gogTest
 {
@@ -96,7 +97,7 @@ inline std::vector<std::vector<double>> readNumberTable(const std::string& name)
     std::stringstream cells(line);
     std::string cell;
     while (std::getline(cells, cell, ','))
-      row.push_back(std::strtod(cell.c_str(), nullptr));
+      row.push_back(korvCore::cLocaleStrtod(cell));
     rows.push_back(row);
   }
   return rows;

@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "framework/common/PIActions.h"
 #include "utils/RegExp.h"
@@ -50,7 +51,7 @@ long readId(const std::string& token)
 // number ("nan", "inf", an overflow).
 double readValue(const std::string& token)
 {
-  const double value = std::strtod(token.c_str(), nullptr);
+  const double value = korvCore::cLocaleStrtod(token.c_str());
   return std::isfinite(value) ? value : 0.0;
 }
 

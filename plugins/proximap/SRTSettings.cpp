@@ -5,6 +5,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/NumberText.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/data/PIDataEntities.h"
@@ -183,7 +184,8 @@ unsigned int SRTSettings::toFoxColor(unsigned int c)
 int SRTSettings::saveToFile(const std::string& fileName) const
 {
   FX::FXSettings file;
-  file.writeRealEntry(SECTION, "Range", range);
+  // FOX writes and reads real entries in the process locale: the text is made here.
+  file.writeStringEntry(SECTION, "Range", korvCore::realText(range, 'g', 16).c_str());
   file.writeBoolEntry(SECTION, "DrawLines", drawLines);
   file.writeBoolEntry(SECTION, "AutoEnableGraphics", autoEnableGraphics);
   file.writeBoolEntry(SECTION, "IncludeAltitude", includeAltitude);
@@ -263,7 +265,9 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
   };
   auto notNegative = [](int v) { return v >= 0; };
 
-  const double readRange = file.readRealEntry(SECTION, "Range", range);
+  double readRange = range;
+  if (korvCore::cLocaleSscanf(file.readStringEntry(SECTION, "Range", ""), "%lf", &readRange) != 1)
+    readRange = range;
   if (std::isfinite(readRange) && readRange >= 0.0)
     range = readRange;
   drawLines = readBool("DrawLines", drawLines);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "core/NumberText.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
@@ -36,7 +37,7 @@ bool readNumber(const std::string& text, double& value)
 {
   char* end = nullptr;
   errno = 0;
-  value = std::strtod(text.c_str(), &end);
+  value = korvCore::cLocaleStrtod(text.c_str(), &end);
   return !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
 }
 }

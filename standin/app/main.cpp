@@ -18,6 +18,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "core/NumberText.h"
 #include "standin/app/HostMainWindow.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/app/StandinRunner.h"
@@ -40,7 +41,7 @@ bool secondsInRange(const std::string& text, double low, bool lowIncluded, doubl
 {
   char* end = nullptr;
   errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
+  const double value = korvCore::cLocaleStrtod(text.c_str(), &end);
   if (text.empty() || end == nullptr || *end != '\0' || errno != 0 || !std::isfinite(value))
     return false;
   return (lowIncluded ? value >= low : value > low) && value <= high;

@@ -739,7 +739,7 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     const double x = px.first + 0.5, y = px.second + 0.5;
     if (x < -r - 100 || y < -r - 20 || x > w + r || y > h + r)
       continue;
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y), fr = static_cast<float>(r);
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     shown_[2 * i] = fx;
     shown_[2 * i + 1] = fy;
     ++stats.platforms;

@@ -224,6 +224,11 @@ TEST_F(ScenarioReportTest, TheDumpListsEntitiesWithKindsNamesAndLinks)
   EXPECT_EQ(summarizeScenario(scenario())[2],
             "clock: free-wheel, 2024-01-01 00:01:42.000 UTC, playing, from 2024-01-01 00:00:00.000 UTC to "
             "2024-01-01 02:00:00.500 UTC");
+  // A time beyond the year 9999 stays in seconds, with a decimal point under every locale.
+  PIData::clockSetEnd(1e12 + 0.25);
+  EXPECT_EQ(summarizeScenario(scenario())[2],
+            "clock: free-wheel, 2024-01-01 00:01:42.000 UTC, playing, from 2024-01-01 00:00:00.000 UTC to "
+            "1000000000000.250 s");
   // A new scenario begins with the host's default again.
   PIData::initializeScenario("next", 0, PIData::PI_UNICAST, false);
   EXPECT_EQ(referenceYearOriginText(host(), nullptr), "the host's default: no plug-in or file set one");

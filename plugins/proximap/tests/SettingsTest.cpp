@@ -1,7 +1,9 @@
 // The settings model: the reference and its listeners, the style setters, and the
 // settings file read and written through FOX's own FXSettings.
 
+#include <clocale>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +300,25 @@ TEST_F(SettingsTest, AFileWithOnlyTheRangeChangesTheRangeEmptiesTheHotKeyAndPoll
   expected.back() = "";
   EXPECT_EQ(expected, after);
   EXPECT_EQ(0, recording->styles);
+}
+
+// A host's Qt application sets the user's numeric locale (a decimal comma under de_DE),
+// which FOX's own real entries would follow: the file still holds the range with a
+// decimal point, and reads it so.
+TEST_F(SettingsTest, TheRangeKeepsItsDecimalPointUnderADecimalCommaLocale)
+{
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run scripts/install-deps.sh";
+  settings->range = 1234.5678;
+  const int saved = settings->saveToFile(file("range.srt"));
+  std::ifstream in(file("range.srt"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int loaded = settings->loadFromFile(dir.write("read.srt", "[SETTINGS]\nRange=250.5\n"));
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ(0, saved);
+  EXPECT_NE(std::string::npos, text.find("Range=1234.5678\n")) << text;
+  EXPECT_EQ(0, loaded);
+  EXPECT_EQ(250.5, settings->range);
 }
 
 TEST_F(SettingsTest, ExactlyTheStoredBooleansComeBack)

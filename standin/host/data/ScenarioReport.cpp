@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/NumberText.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_view/TextFiles.h"
 #include "standin/host/data/DataFamily.h"
@@ -182,9 +183,7 @@ std::string when(const Scenario& s, double seconds)
   const std::string text = yearTimeText(s.referenceYear(), seconds, 3);
   if (!text.empty())
     return text;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f s", seconds);
-  return buffer;
+  return korvCore::realText(seconds, 'f', 3) + " s";
 }
 }
 
