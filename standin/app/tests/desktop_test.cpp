@@ -458,7 +458,9 @@ TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
   constexpr int kWidth = 1600, kHeight = 1000;
   desktop::Screen screen(kWidth, kHeight);
   ASSERT_TRUE(screen.ok()) << "an X server of 1600x1000";
-  Program p(withPlugins({"kestrix", "orbitar", "ravelin", "rulesmith", "shapewright"}, {}));
+  // The example tab file gives Platform Configuration a page with a category's Values... button.
+  Program p(withPlugins({"kestrix", "orbitar", "ravelin", "rulesmith", "shapewright"},
+                        {"--", "rulesmith:configFile=" + example("rulesmith", "tabs.cfg")}));
   started(p);
   // The Plug-ins menu's entries in load order, then those opened from a dialog's button.
   const char* const fromMenu[] = {"DIS Plug-in", "REAL TIME TLE", "Remote API Server Controls",
@@ -477,6 +479,7 @@ TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
     const char* opens;
   } buttons[] = {
       {"push button", "Detailed Status...", "Remote API Server Controls", "Remote API Status"},
+      {"push button", "Values...", "Platform Configuration", "Category Values"},
       {"push button", "Load KORVID...", "Overlay Editor", "Select Existing GOG"},
       {"check button", "", "Overlay Editor", "Select Platform"},  // Attach
   };
@@ -487,7 +490,8 @@ TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
   }
   desktop::pause(1000);
   for (const char* title : {"DIS Plug-in", "REAL TIME TLE", "Remote API Server Controls", "Remote API Status",
-                            "Platform Configuration", "Overlay Editor", "Select Existing GOG", "Select Platform"})
+                            "Platform Configuration", "Category Values", "Overlay Editor", "Select Existing GOG",
+                            "Select Platform"})
     EXPECT_TRUE(allOnScreen(p, title, kWidth, kHeight));
 
   // Each kind of shape, chosen from the editor's shape menu as a person does.
