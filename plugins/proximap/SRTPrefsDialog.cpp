@@ -4,6 +4,7 @@
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/FXPNGIcon.h>
+#include <fox-1.6/fxkeys.h>
 
 #include "foxwidgets/FUColorWell.h"
 #include "foxwidgets/FUFileSelect.h"
@@ -69,12 +70,28 @@ FXDEFMAP(SRTPrefsDialog) SRTPrefsDialogMap[] = {
   FXMAPFUNC(SEL_COMMAND, SRTPrefsDialog::ID_LOAD_SETTINGS, SRTPrefsDialog::onCmdLoadSettings),
   FXMAPFUNC(SEL_COMMAND, SRTPrefsDialog::ID_RECENT_FILE, SRTPrefsDialog::onCmdRecentFile),
   FXMAPFUNC(SEL_UPDATE, SRTPrefsDialog::ID_NO_RECENTS, SRTPrefsDialog::onUpdNoRecents),
+  FXMAPFUNC(SEL_KEYPRESS, 0, SRTPrefsDialog::onKeyPress),
 };
 // clang-format on
 
 FXIMPLEMENT(SRTPrefsDialog, FUDialogBox, SRTPrefsDialogMap, ARRAYNUMBER(SRTPrefsDialogMap))
 
 const char* const SRTPrefsDialog::RECENT_FILES_GROUP = "Smart Range Tool Recent Files";
+
+bool srtCloseDropDownOnEscape(FXWindow* dialog, const void* keyEvent)
+{
+  const auto* event = static_cast<const FXEvent*>(keyEvent);
+  if (dialog == nullptr || event == nullptr || (event->code != KEY_Escape && event->code != KEY_Cancel))
+    return false;
+  FXPopup* open = dialog->getApp()->getPopupWindow();
+  if (open == nullptr || !open->shown() || !dialog->isOwnerOf(open))
+    return false;
+  // As a second press on its button does: the list closes, the choice stays.
+  FXWindow* owner = open->getGrabOwner();
+  if (owner == nullptr || owner == open || !owner->handle(dialog, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr))
+    open->popdown();
+  return true;
+}
 
 namespace
 {
@@ -440,6 +457,13 @@ long SRTPrefsDialog::onCmdSaveSettings(FXObject*, FXSelector, void*)
   if (settings_->saveToFile(name) == 0)
     recentFiles_.appendFile(FXPath::absolute(name.c_str()));
   return 1;
+}
+
+long SRTPrefsDialog::onKeyPress(FXObject* sender, FXSelector sel, void* ptr)
+{
+  if (srtCloseDropDownOnEscape(this, ptr))
+    return 1;
+  return FXDialogBox::onKeyPress(sender, sel, ptr);
 }
 
 long SRTPrefsDialog::onCmdLoadSettings(FXObject*, FXSelector, void*)

@@ -37,6 +37,12 @@ class SRTSelectPlatformsFrame;
 class SRTSettings;
 class SmartRangeTool;
 
+// For the key presses of the plug-in's dialogs (`keyEvent`, an FX::FXEvent): Escape
+// while a drop-down list of `dialog` is open (a list box's choices) closes that list
+// and answers true; FOX's dialog box would close itself, and with the smart range
+// dialog its preferences too. False for any other key or when no list is open.
+bool srtCloseDropDownOnEscape(FX::FXWindow* dialog, const void* keyEvent);
+
 class SRTPrefsDialog : public FUDialogBox
 {
   FXDECLARE(SRTPrefsDialog)
@@ -141,6 +147,9 @@ public:
   long onCmdSaveSettings(FX::FXObject*, FX::FXSelector, void*);
   long onCmdLoadSettings(FX::FXObject*, FX::FXSelector, void*);
   long onCmdRecentFile(FX::FXObject*, FX::FXSelector, void*);
+  // Escape with a drop-down list of the dialog open closes only the list
+  // (srtCloseDropDownOnEscape); else 0, for FOX's own handling of the key.
+  long onKeyPress(FX::FXObject*, FX::FXSelector, void*);
   long onUpdNoRecents(FX::FXObject*, FX::FXSelector, void*);
 
 protected:

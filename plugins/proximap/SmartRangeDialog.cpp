@@ -54,6 +54,7 @@ FXDEFMAP(SmartRangeDialog) SmartRangeDialogMap[] = {
   FXMAPFUNC(SEL_COMMAND, SmartRangeDialog::ID_LIST_SPLITTER, SmartRangeDialog::onCmdListSplitter),
   FXMAPFUNC(SEL_TIMEOUT, SmartRangeDialog::ID_LIST_TIMER, SmartRangeDialog::onTimeoutList),
   FXMAPTYPE(SEL_RIGHTBUTTONRELEASE, SmartRangeDialog::onRightClick),
+  FXMAPFUNC(SEL_KEYPRESS, 0, SmartRangeDialog::onKeyPress),
 };
 // clang-format on
 
@@ -769,6 +770,13 @@ long SmartRangeDialog::onTimeoutList(FXObject*, FXSelector, void*)
   refreshLists();
   getApp()->addTimeout(this, ID_LIST_TIMER, LIST_REFRESH_MS);
   return 1;
+}
+
+long SmartRangeDialog::onKeyPress(FXObject* sender, FXSelector sel, void* ptr)
+{
+  if (srtCloseDropDownOnEscape(this, ptr))
+    return 1;
+  return FXDialogBox::onKeyPress(sender, sel, ptr);
 }
 
 long SmartRangeDialog::onRightClick(FXObject* sender, FXSelector sel, void* data)

@@ -138,6 +138,9 @@ public:
   long onCmdListSplitter(FX::FXObject*, FX::FXSelector, void*);
   long onTimeoutList(FX::FXObject*, FX::FXSelector, void*);
   long onRightClick(FX::FXObject*, FX::FXSelector, void*);
+  // Escape with the reference chooser's list open closes only the list (not the
+  // dialog and its preferences); else 0, for FOX's own handling of the key.
+  long onKeyPress(FX::FXObject*, FX::FXSelector, void*);
 
 protected:
   SmartRangeDialog() = default;

@@ -121,7 +121,10 @@ OverlayEditorDialog::OverlayEditorDialog(Preferences* preferences, MouseManager*
   autoDeleteCheck_->setCheck(preferences_->autoDelete());
 
   // Shape Controls.
-  auto* controls = new PIGUI::PIVerticalFrame(grid, FILL_OPTIONS | FIXED_WIDTH, 280, 0, 2, 2, 2, 2, 2, 2);
+  // FIXED_WIDTH (32768) would ask a frame for rows of equal height: the shape panel's
+  // height four times over, a dialog taller than the screen. The panel takes the width
+  // its shape needs.
+  auto* controls = new PIGUI::PIVerticalFrame(grid, FILL_OPTIONS, 280, 0, 2, 2, 2, 2, 2, 2);
   new PIGUI::PILabel(controls, "Shape Controls", LABEL_OPTIONS, 0, 0, 2, 2, 2, 2);
   new PIGUI::PIHorizontalFrame(controls, FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   auto* controlsInner = new PIGUI::PIVerticalFrame(controls, FILL_OPTIONS, 0, 0, 0, 0, 0, 0, 2, 2);

@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fox-1.6/fx.h>
+#include <fox-1.6/fxkeys.h>
 
 #include "standin/host/gui/WidgetDriver.h"
 #include "standin/host/gui/WidgetModel.h"
+
+// Last: Xlib's macros clash with other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace korvStandin
 {
@@ -57,6 +64,44 @@ FXDEFMAP(ViewTarget) kViewTargetMap[] = {
 };
 FXIMPLEMENT(ViewTarget, FX::FXObject, kViewTargetMap, ARRAYNUMBER(kViewTargetMap))
 
+// A host-drawn dialog box: Escape while one of its drop-down lists (an option menu's
+// choices) is open closes only that list, as a second press on the list's button
+// does; FOX's dialog box would close itself.
+class HostDialog : public FX::FXDialogBox
+{
+  FXDECLARE(HostDialog)
+
+public:
+  HostDialog(FX::FXWindow* owner, const FX::FXString& title, FX::FXint w, FX::FXint h)
+      : FX::FXDialogBox(owner, title, FX::DECOR_ALL, 0, 0, w, h, 0, 0, 0, 0, 0, 0)
+  {
+  }
+
+  long onKeyPress(FX::FXObject* sender, FX::FXSelector sel, void* ptr)
+  {
+    const auto* event = static_cast<const FX::FXEvent*>(ptr);
+    FX::FXPopup* open = getApp()->getPopupWindow();
+    if (event != nullptr && (event->code == FX::KEY_Escape || event->code == FX::KEY_Cancel) && open != nullptr &&
+        open->shown() && isOwnerOf(open))
+    {
+      FX::FXWindow* owner = open->getGrabOwner();
+      if (owner == nullptr || owner == open ||
+          !owner->handle(this, FXSEL(FX::SEL_COMMAND, FX::FXWindow::ID_UNPOST), nullptr))
+        open->popdown();
+      return 1;
+    }
+    return FX::FXDialogBox::onKeyPress(sender, sel, ptr);
+  }
+
+private:
+  HostDialog() = default;
+};
+
+FXDEFMAP(HostDialog) kHostDialogMap[] = {
+    FXMAPFUNC(FX::SEL_KEYPRESS, 0, HostDialog::onKeyPress),
+};
+FXIMPLEMENT(HostDialog, FX::FXDialogBox, kHostDialogMap, ARRAYNUMBER(kHostDialogMap))
+
 // Bits that make a FOX widget grey or hide itself unless something answers its
 // updates, which nothing here does.
 constexpr FX::FXuint kAutoGrayOrHide = 0x00800000 | 0x01000000;       // buttons, check and radio buttons
@@ -92,17 +137,47 @@ FX::FXuint boxBeforeText(FX::FXuint opts)
 // With a frame of its own when the plug-in asked for none.
 FX::FXuint framed(FX::FXuint opts, FX::FXuint frame) { return (opts & kFrameBits) == 0 ? opts | frame : opts; }
 
-// A window smaller than what it holds grows to show all of it (a plug-in's size is
-// the least it gets).
-void growToFit(FX::FXWindow* top)
+// A rectangle on the screen, in pixels.
+struct Area
 {
-  // A dialog made without a size opens no smaller than a usual small dialog.
-  constexpr int kLeastWidth = 320, kLeastHeight = 200;
-  const int width = std::max({top->getWidth(), top->getDefaultWidth(), kLeastWidth});
-  const int height = std::max({top->getHeight(), top->getDefaultHeight(), kLeastHeight});
-  if (width != top->getWidth() || height != top->getHeight())
-    top->resize(width, height);
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Room kept free below and beside a window for what a window manager adds around it
+// (title bar, borders), so that the decorated window lies on the screen too.
+constexpr int kDecorationWidth = 16;
+constexpr int kDecorationHeight = 40;
+// A dialog made without a size opens no smaller than a usual small dialog.
+constexpr int kLeastWidth = 320;
+constexpr int kLeastHeight = 200;
+// Each new window opens this far right of and below one already in its place.
+constexpr int kCascadeStep = 32;
+// The most entries an option menu's drop-down shows at once.
+constexpr int kMostChoicesShown = 24;
+
+// Where a window is on the screen and how large it is.
+Area placeOf(FX::FXWindow* window, FX::FXWindow* root)
+{
+  Area a;
+  window->translateCoordinatesTo(a.x, a.y, root, 0, 0);
+  a.width = window->getWidth();
+  a.height = window->getHeight();
+  return a;
 }
+
+// The part of `a` that lies in `b`; width or height 0 when none does.
+Area intersection(const Area& a, const Area& b)
+{
+  Area out;
+  out.x = std::max(a.x, b.x);
+  out.y = std::max(a.y, b.y);
+  out.width = std::max(0, std::min(a.x + a.width, b.x + b.width) - out.x);
+  out.height = std::max(0, std::min(a.y + a.height, b.y + b.height) - out.y);
+  return out;
+}
+
+// The nearest value to `wanted` from `low` to `high` (`low` when the range is empty).
+int within(int wanted, int low, int high) { return std::max(low, std::min(wanted, high)); }
 
 // Row texts of a list, as they were applied.
 std::vector<std::string> rowTexts(const Widget& w)
@@ -141,6 +216,7 @@ struct FoxWidgetView::Impl
     FX::FXWindow* window = nullptr;   // what is shown
     FX::FXComposite* inner = nullptr; // where the children go
     FX::FXWindow* extra = nullptr;    // deleted with it: a tab page's frame, a menu's pane
+    FX::FXScrollWindow* scroller = nullptr;  // a dialog's: holds its content, scrolls it when the dialog is smaller
     FX::FXLabel* progressLabel = nullptr;
     FX::FXProgressBar* progressBar = nullptr;
     Widget applied;                   // the model's state as last applied
@@ -174,6 +250,11 @@ struct FoxWidgetView::Impl
   void applyList(Mirror& m, const Widget& w);
   void destroy(void* handle);
   long onUser(int id, FX::FXObject* sender, void* data);
+  void noteUserChange(Mirror& m, int id, FX::FXObject* sender, void* data);
+  Area workArea() const;
+  void fit(Mirror& m);
+  void keepOnScreen(FX::FXTopWindow* top);
+  void place(FX::FXTopWindow* top);
   void remember(Mirror& m, void* handle)
   {
     if (m.window != nullptr)
@@ -193,6 +274,10 @@ struct FoxWidgetView::Impl
   std::map<FX::FXObject*, void*> byWindow;
   std::uint64_t revision = ~std::uint64_t(0);
   bool syncing = false;
+  // The window placed last (compared only: it may have been deleted since) and
+  // where its corner went.
+  const FX::FXWindow* lastPlaced = nullptr;
+  std::pair<int, int> lastCorner;
 };
 
 bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made)
@@ -263,11 +348,18 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
     break;
   }
   case WidgetKind::DialogBox:
-    m.window = m.inner = new FX::FXDialogBox(main, fx(w.text), FX::DECOR_ALL, 0, 0, width, height, pl, pr, pt, pb,
-                                             hs, vs);
+  {
+    // The plug-in's widgets go into a packer laid out as the dialog would lay them
+    // out; the scroll window around it shows scroll bars only when the dialog is
+    // smaller than its content (a screen too small for it, or the person's resize).
+    auto* dialog = new HostDialog(main, fx(w.text), width, height);
+    m.scroller = new FX::FXScrollWindow(dialog, FX::LAYOUT_FILL);
+    m.inner = new FX::FXPacker(m.scroller, FX::LAYOUT_FILL, 0, 0, 0, 0, pl, pr, pt, pb, hs, vs);
+    m.window = dialog;
     m.window->setTarget(target);
     m.window->setSelector(ViewTarget::ID_DIALOG);
     break;
+  }
   case WidgetKind::ProgressDialog:
   {
     auto* dialog = new FX::FXDialogBox(main, fx(w.text), FX::DECOR_TITLE | FX::DECOR_BORDER | FX::DECOR_CLOSE, 0, 0,
@@ -450,7 +542,10 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
     }
     case WidgetKind::GroupBox: static_cast<FX::FXGroupBox*>(win)->setText(fx(w.text)); break;
     case WidgetKind::DialogBox:
-    case WidgetKind::ProgressDialog: static_cast<FX::FXTopWindow*>(win)->setTitle(fx(w.text)); break;
+    case WidgetKind::ProgressDialog:
+      // A title has no tool tip: the text up to a tab.
+      static_cast<FX::FXTopWindow*>(win)->setTitle(fx(part(w.text, 0)));
+      break;
     case WidgetKind::TabPage: static_cast<FX::FXTabItem*>(win)->setText(fx(part(w.text, 0))); break;
     case WidgetKind::MenuItem:
     {
@@ -522,6 +617,8 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
       box->clearItems();
       for (const std::string& c : w.choices)
         box->appendItem(fx(c));
+      // The drop-down shows every choice, up to a screenful; more scroll.
+      box->setNumVisible(std::max(1, std::min(static_cast<int>(w.choices.size()), kMostChoicesShown)));
     }
     if ((fresh || a.current != w.current || a.choices != w.choices) && w.current >= 0 &&
         w.current < box->getNumItems())
@@ -559,9 +656,14 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
       auto* top = static_cast<FX::FXTopWindow*>(win);
       if (!w.hidden)
       {
+        // The first time: as large as what it holds allows on the screen, beside
+        // the windows open already; later where the person left it.
         if (!m.everShown)
-          growToFit(top);
-        top->show(m.everShown ? FX::PLACEMENT_DEFAULT : FX::PLACEMENT_OWNER);
+        {
+          fit(m);
+          place(top);
+        }
+        top->show(FX::PLACEMENT_DEFAULT);
         m.everShown = true;
       }
       else if (top->shown())
@@ -584,6 +686,176 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
   if (typing)
     m.applied.valueText = typed;
   m.fresh = false;
+}
+
+Area FoxWidgetView::Impl::workArea() const
+{
+  FX::FXWindow* root = app->getRootWindow();
+  Area area{0, 0, root->getWidth(), root->getHeight()};
+  // A window manager's work area leaves out its panels.
+  auto* display = static_cast<Display*>(app->getDisplay());
+  if (display == nullptr)
+    return area;
+  const Atom workarea = XInternAtom(display, "_NET_WORKAREA", True);
+  if (workarea == 0)
+    return area;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), workarea, 0, 4, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr && format == 32 && count >= 4)
+  {
+    const auto* values = reinterpret_cast<const long*>(data);
+    const Area given{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                     static_cast<int>(values[3])};
+    const Area onScreen = intersection(given, area);
+    if (onScreen.width > 0 && onScreen.height > 0)
+      area = onScreen;
+  }
+  if (data != nullptr)
+    XFree(data);
+  return area;
+}
+
+void FoxWidgetView::Impl::fit(Mirror& m)
+{
+  auto* top = static_cast<FX::FXTopWindow*>(m.window);
+  // What it holds: a dialog's content (its scroll window would ask for little).
+  FX::FXWindow* content = m.scroller != nullptr ? static_cast<FX::FXWindow*>(m.inner) : top;
+  const int wantedWidth = std::max(content->getDefaultWidth(), kLeastWidth);
+  const int wantedHeight = std::max(content->getDefaultHeight(), kLeastHeight);
+  int width = std::max(top->getWidth(), wantedWidth);
+  int height = std::max(top->getHeight(), wantedHeight);
+  // Never larger than the screen: the content scrolls in what there is (with room for
+  // the scroll bar beside it).
+  const Area area = workArea();
+  const int mostWidth = std::max(kLeastWidth, area.width - kDecorationWidth);
+  const int mostHeight = std::max(kLeastHeight, area.height - kDecorationHeight);
+  if (height > mostHeight)
+  {
+    height = mostHeight;
+    if (m.scroller != nullptr)
+      width = std::max(width, wantedWidth + m.scroller->verticalScrollBar()->getDefaultWidth());
+  }
+  width = std::min(width, mostWidth);
+  if (width != top->getWidth() || height != top->getHeight())
+    top->resize(width, height);
+  if (top->shown())
+    keepOnScreen(top);
+}
+
+void FoxWidgetView::Impl::keepOnScreen(FX::FXTopWindow* top)
+{
+  const Area area = workArea();
+  const Area now = placeOf(top, app->getRootWindow());
+  const int x = within(now.x, area.x, area.x + area.width - now.width - kDecorationWidth);
+  const int y = within(now.y, area.y, area.y + area.height - now.height - kDecorationHeight);
+  if (x != now.x || y != now.y)
+    top->move(top->getX() + x - now.x, top->getY() + y - now.y);
+}
+
+void FoxWidgetView::Impl::place(FX::FXTopWindow* top)
+{
+  FX::FXWindow* root = app->getRootWindow();
+  const Area area = workArea();
+  const int width = top->getWidth(), height = top->getHeight();
+  const int right = area.x + area.width - width - kDecorationWidth;
+  const int bottom = area.y + area.height - height - kDecorationHeight;
+  // The windows of the program open now (the main window apart), and whether the
+  // window placed last is among them (it may be gone: only compared, never used).
+  std::vector<Area> open;
+  bool lastOpen = false;
+  for (FX::FXWindow* other = root->getFirst(); other != nullptr; other = other->getNext())
+  {
+    if (other == top || other == main || !other->shown() || other->id() == 0 ||
+        dynamic_cast<FX::FXTopWindow*>(other) == nullptr)
+      continue;
+    open.push_back(placeOf(other, root));
+    lastOpen = lastOpen || other == lastPlaced;
+  }
+  // A spot is taken where another window has its corner or its middle.
+  const auto taken = [&](int x, int y) {
+    return std::any_of(open.begin(), open.end(), [&](const Area& a) {
+      const bool corner = std::abs(a.x - x) < kCascadeStep && std::abs(a.y - y) < kCascadeStep;
+      const bool middle = std::abs(a.x + a.width / 2 - (x + width / 2)) < kCascadeStep / 2 &&
+                          std::abs(a.y + a.height / 2 - (y + height / 2)) < kCascadeStep / 2;
+      return corner || middle;
+    });
+  };
+  // A step right of and below the window placed last while it is open, else over the
+  // middle of the main window; on from there while the spot is taken; past the
+  // screen's edge, from its top left corner again.
+  int x = 0, y = 0;
+  if (lastOpen)
+  {
+    x = lastCorner.first + kCascadeStep;
+    y = lastCorner.second + kCascadeStep;
+  }
+  else
+  {
+    const Area owner = placeOf(main, root);
+    x = within(owner.x + (owner.width - width) / 2, area.x, right);
+    y = within(owner.y + (owner.height - height) / 2, area.y, bottom);
+  }
+  constexpr int kMostSteps = 64;
+  for (int step = 0; step < kMostSteps && (x > right || y > bottom || taken(x, y)); ++step)
+  {
+    if (x > right || y > bottom)
+    {
+      x = area.x;
+      y = area.y;
+    }
+    else
+    {
+      x += kCascadeStep;
+      y += kCascadeStep;
+    }
+  }
+  x = within(x, area.x, right);
+  y = within(y, area.y, bottom);
+  top->move(x, y);
+  lastPlaced = top;
+  lastCorner = {x, y};
+}
+
+void FoxWidgetView::Impl::noteUserChange(Mirror& m, int id, FX::FXObject* sender, void* data)
+{
+  // The screen shows what the person did; noted as applied, so that an answer of the
+  // plug-in that puts the model back (a menu that returns to its first entry) reaches
+  // the screen too.
+  Widget& shown = m.applied;
+  switch (id)
+  {
+  case ViewTarget::ID_TOGGLE:
+    if (auto* check = dynamic_cast<FX::FXCheckButton*>(sender))
+      shown.checked = check->getCheck() == TRUE;
+    else if (auto* radio = dynamic_cast<FX::FXRadioButton*>(sender))
+      shown.checked = radio->getCheck() == TRUE;
+    break;
+  case ViewTarget::ID_TEXT:
+    if (data != nullptr)
+      shown.valueText = static_cast<const char*>(data);
+    else if (auto* field = dynamic_cast<FX::FXTextField*>(sender))
+      shown.valueText = field->getText().text();
+    break;
+  case ViewTarget::ID_NUMBER:
+    if (auto* spinner = dynamic_cast<FX::FXSpinner*>(sender))
+      shown.valueInt = spinner->getValue();
+    break;
+  case ViewTarget::ID_COLOR: shown.valueInt = static_cast<int>(reinterpret_cast<FX::FXuval>(data)); break;
+  case ViewTarget::ID_CHOICE:
+  case ViewTarget::ID_TAB: shown.current = static_cast<int>(reinterpret_cast<FX::FXival>(data)); break;
+  case ViewTarget::ID_ROW:
+    if (auto* list = dynamic_cast<FX::FXIconList*>(sender))
+    {
+      for (int i = 0; i < static_cast<int>(shown.rows.size()) && i < list->getNumItems(); ++i)
+        shown.rows[static_cast<std::size_t>(i)].selected = list->isItemSelected(i) == TRUE;
+    }
+    break;
+  default: break;
+  }
 }
 
 void FoxWidgetView::Impl::destroy(void* handle)
@@ -692,10 +964,10 @@ void FoxWidgetView::Impl::sync()
     Mirror& m = entry.second;
     if (m.extra != nullptr && m.kind == WidgetKind::Menu && m.extra->id() == 0 && m.window->id() != 0)
       m.extra->create();
-    // A shown dialog that got more to hold grows to show it.
+    // A shown dialog that got more to hold grows to show it, as far as the screen allows.
     if (!made.empty() && (m.kind == WidgetKind::DialogBox || m.kind == WidgetKind::ProgressDialog) &&
         m.window->shown())
-      growToFit(m.window);
+      fit(m);
   }
   revision = model.revision();
   syncing = false;
@@ -710,6 +982,9 @@ long FoxWidgetView::Impl::onUser(int id, FX::FXObject* sender, void* data)
   const Widget* w = widget(handle);
   if (w == nullptr)
     return 1;
+  auto mirror = mirrors.find(handle);
+  if (mirror != mirrors.end() && !mirror->second.fresh)
+    noteUserChange(mirror->second, id, sender, data);
   switch (id)
   {
   case ViewTarget::ID_CLICK: driver.click(handle); break;
@@ -776,10 +1051,48 @@ void* FoxWidgetView::innerOf(void* handle) const
 
 std::size_t FoxWidgetView::shownCount() const { return impl_->mirrors.size(); }
 
+void FoxWidgetView::placeNewWindow(void* topWindow)
+{
+  if (auto* top = dynamic_cast<FX::FXTopWindow*>(static_cast<FX::FXWindow*>(topWindow)))
+    impl_->place(top);
+}
+
 std::string FoxWidgetView::layout() const
 {
   std::string out;
   FX::FXWindow* root = impl_->app->getRootWindow();
+  // What of each window can be seen, worked out once per window: a top-level window's
+  // place comes from the X server, a window inside it is where FOX put it in its
+  // parent, cut to what of the parent can be seen.
+  struct Sight
+  {
+    bool shown = false;
+    Area whole, part;
+  };
+  std::map<FX::FXWindow*, Sight> sights;
+  std::function<const Sight&(FX::FXWindow*)> seen = [&](FX::FXWindow* w) -> const Sight& {
+    auto known = sights.find(w);
+    if (known != sights.end())
+      return known->second;
+    Sight sight;
+    FX::FXWindow* up = w->getParent();
+    if (w->id() != 0 && w->shown() && up != nullptr)
+    {
+      if (up == root)
+      {
+        sight.shown = true;
+        sight.whole = sight.part = placeOf(w, root);
+      }
+      else
+      {
+        const Sight& outer = seen(up);
+        sight.shown = outer.shown;
+        sight.whole = Area{outer.whole.x + w->getX(), outer.whole.y + w->getY(), w->getWidth(), w->getHeight()};
+        sight.part = intersection(sight.whole, outer.part);
+      }
+    }
+    return sights.emplace(w, sight).first->second;
+  };
   for (void* handle : static_cast<const WidgetModel&>(impl_->model).subtree(nullptr))
   {
     auto it = impl_->mirrors.find(handle);
@@ -787,18 +1100,15 @@ std::string FoxWidgetView::layout() const
     if (it == impl_->mirrors.end() || w == nullptr || it->second.window == nullptr)
       continue;
     FX::FXWindow* win = it->second.window;
-    // Seen: shown, in windows that are all shown.
-    bool seen = win->id() != 0;
-    FX::FXWindow* top = win;
-    for (FX::FXWindow* up = win; seen && up != nullptr && up != root; up = up->getParent())
-    {
-      seen = up->shown();
-      top = up;
-    }
-    if (!seen)
+    // Seen: shown, in windows that are all shown, and not wholly outside one of them
+    // (scrolled out of sight); only the part inside them counts.
+    const Sight& sight = seen(win);
+    if (!sight.shown || sight.part.width <= 0 || sight.part.height <= 0)
       continue;
-    int x = 0, y = 0;
-    win->translateCoordinatesTo(x, y, root, 0, 0);
+    FX::FXWindow* top = win;
+    while (top->getParent() != nullptr && top->getParent() != root)
+      top = top->getParent();
+    const Area& place = sight.part;
     std::string title;
     if (auto* shell = dynamic_cast<FX::FXTopWindow*>(top))
       title = shell->getTitle().text();
@@ -810,8 +1120,9 @@ std::string FoxWidgetView::layout() const
       if (c == '\n' || c == '\t')
         c = ' ';
     }
-    out += std::string(widgetKindName(w->kind)) + '\t' + text + '\t' + std::to_string(x) + '\t' + std::to_string(y) +
-           '\t' + std::to_string(win->getWidth()) + '\t' + std::to_string(win->getHeight()) + '\t' + title + '\t' +
+    out += std::string(widgetKindName(w->kind)) + '\t' + text + '\t' + std::to_string(place.x) + '\t' +
+           std::to_string(place.y) + '\t' + std::to_string(place.width) + '\t' + std::to_string(place.height) + '\t' +
+           title + '\t' +
            (w->enabled ? "enabled" : "disabled") + (w->checked ? ",checked" : "") + '\n';
   }
   return out;

@@ -13,6 +13,10 @@
 // bar. The plug-ins' layout values and FOX option bits are used as they were sent
 // (bits that would make a widget grey itself out are left off). Texts split at tabs
 // into label, tool tip and help text, as FOX's own widgets do. Icons are not drawn.
+// A dialog opens as large as what it holds, but never larger than the screen's work
+// area: its content scrolls in what there is. Each dialog shown for the first time
+// opens over the main window, or a step right and down from a window of the program
+// open there already (cascaded), wholly on the screen.
 //
 // Screen to model: what the person does (a click, a toggle, Enter or leaving a
 // text field, a spinner step, a colour, a choice, a row, a tab, closing a dialog,
@@ -57,9 +61,14 @@ public:
   std::size_t shownCount() const;
   // Where each widget a person can see is, one line per widget in tree order, for
   // tools that drive the windows: kind, caption or text value (up to its first
-  // tab, blanks around it left out), x, y, width and height on the screen, the title of its window, and its
-  // state ("enabled" or "disabled", then ",checked" when checked), separated by tabs.
+  // tab, blanks around it left out), x, y, width and height on the screen of the part
+  // of it that can be seen (a widget scrolled wholly out of sight is left out), the
+  // title of its window, and its state ("enabled" or "disabled", then ",checked" when
+  // checked), separated by tabs.
   std::string layout() const;
+  // Places a top-level window of the program (FX::FXTopWindow*) that is about to be
+  // shown for the first time, as dialogs are placed (see above).
+  void placeNewWindow(void* topWindow);
 
 private:
   struct Impl;

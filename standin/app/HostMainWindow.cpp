@@ -1,5 +1,6 @@
 #include "standin/app/HostMainWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -22,7 +24,7 @@ namespace korvStandin
 {
 namespace
 {
-// Receives the Actions menu's commands.
+// Receives the Actions menu's commands and File > Open Scenario....
 class MenuTarget : public FX::FXObject
 {
   FXDECLARE(MenuTarget)
@@ -45,9 +47,21 @@ public:
   }
   long onOpenScenario(FX::FXObject*, FX::FXSelector, void*)
   {
-    if (openScenario_)
+    if (openScenario_ && !modalLoop())
       openScenario_();
     return 1;
+  }
+  // While a plug-in's modal dialog waits (the File menu stays open for Quit), Open
+  // Scenario... waits too: a scenario changing under the dialog is not offered.
+  long onUpdOpenScenario(FX::FXObject* sender, FX::FXSelector, void*)
+  {
+    sender->handle(this, FXSEL(FX::SEL_COMMAND, modalLoop() ? FX::FXWindow::ID_DISABLE : FX::FXWindow::ID_ENABLE),
+                   nullptr);
+    return 1;
+  }
+  static bool modalLoop()
+  {
+    return FX::FXApp::instance() != nullptr && FX::FXApp::instance()->getModality() != FX::MODAL_FOR_NONE;
   }
 
 private:
@@ -59,6 +73,7 @@ private:
 FXDEFMAP(MenuTarget) kMenuTargetMap[] = {
     FXMAPFUNC(FX::SEL_COMMAND, MenuTarget::ID_ACTION, MenuTarget::onAction),
     FXMAPFUNC(FX::SEL_COMMAND, MenuTarget::ID_OPEN_SCENARIO, MenuTarget::onOpenScenario),
+    FXMAPFUNC(FX::SEL_UPDATE, MenuTarget::ID_OPEN_SCENARIO, MenuTarget::onUpdOpenScenario),
 };
 FXIMPLEMENT(MenuTarget, FX::FXObject, kMenuTargetMap, ARRAYNUMBER(kMenuTargetMap))
 
@@ -121,13 +136,15 @@ struct HostMainWindow::Impl
   // Made here:
   FX::FXMenuBar* menuBar = nullptr;
   FX::FXMenuPane* fileMenu = nullptr;
+  FX::FXMenuTitle* fileTitle = nullptr;
   FX::FXMenuPane* actionsMenu = nullptr;
   std::vector<FX::FXMenuPane*> groupMenus;
   FX::FXComposite* body = nullptr;
   MenuTarget* target = nullptr;
   std::map<FX::FXObject*, std::string> actionOf;
   std::vector<ActionEntry> actionsShown;
-  std::vector<FX::FXMessageBox*> boxes;
+  // The message boxes on the screen, each with its message.
+  std::vector<std::pair<FX::FXMessageBox*, std::string>> boxes;
   std::size_t boxesSeen = 0;
   std::unique_ptr<FoxWidgetView> widgets;
   std::string layoutFile;
@@ -139,7 +156,44 @@ void HostMainWindow::Impl::writeLayout_()
 {
   if (layoutFile.empty())
     return;
-  const std::string text = widgets->layout();
+  std::string text = widgets->layout();
+  FX::FXWindow* root = app->getRootWindow();
+  // x and y: where the window's origin is on the screen.
+  const auto line = [&](const char* kind, const std::string& caption, FX::FXWindow* window, int x, int y,
+                        const std::string& title) {
+    text += std::string(kind) + '\t' + caption + '\t' + std::to_string(x) + '\t' + std::to_string(y) + '\t' +
+            std::to_string(window->getWidth()) + '\t' + std::to_string(window->getHeight()) + '\t' + title + '\t' +
+            (window->isEnabled() ? "enabled" : "disabled") + '\n';
+  };
+  // The titles of the main window's menu bar (without the underline marks), placed
+  // from the bar's origin (one question to the X server).
+  if (main->shown() && menuBar->id() != 0)
+  {
+    int barX = 0, barY = 0;
+    menuBar->translateCoordinatesTo(barX, barY, root, 0, 0);
+    for (FX::FXWindow* child = menuBar->getFirst(); child != nullptr; child = child->getNext())
+    {
+      auto* title = dynamic_cast<FX::FXMenuTitle*>(child);
+      if (title == nullptr || !title->shown())
+        continue;
+      std::string caption = title->getText().text();
+      caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+      line("menu title", caption, title, barX + title->getX(), barY + title->getY(), main->getTitle().text());
+    }
+  }
+  // The message boxes on the screen: their message (line breaks as blanks) as text.
+  for (const auto& entry : boxes)
+  {
+    FX::FXMessageBox* box = entry.first;
+    if (!box->shown() || box->id() == 0)
+      continue;
+    std::string message = entry.second;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::replace(message.begin(), message.end(), '\t', ' ');
+    int x = 0, y = 0;
+    box->translateCoordinatesTo(x, y, root, 0, 0);
+    line("message box", message, box, x, y, box->getTitle().text());
+  }
   if (text == layoutWritten)
     return;
   const std::string temporary = layoutFile + ".new";
@@ -161,7 +215,7 @@ void HostMainWindow::Impl::buildMenuBar_()
   new FX::FXMenuCommand(fileMenu, "&Open Scenario...", nullptr, target, MenuTarget::ID_OPEN_SCENARIO);
   new FX::FXMenuSeparator(fileMenu);
   new FX::FXMenuCommand(fileMenu, "&Quit", nullptr, main, FX::FXTopWindow::ID_CLOSE);
-  new FX::FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
+  fileTitle = new FX::FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
   if (pluginPane != nullptr)
     new FX::FXMenuTitle(menuBar, "&Plug-ins", nullptr, pluginPane);
   actionsMenu = new FX::FXMenuPane(main);
@@ -253,15 +307,19 @@ void HostMainWindow::Impl::showMessageBoxes_()
     auto* box = new FX::FXMessageBox(main, fx(all[boxesSeen].title), fx(all[boxesSeen].message), nullptr,
                                      FX::MBOX_OK | FX::DECOR_TITLE | FX::DECOR_BORDER | FX::DECOR_CLOSE);
     box->create();
-    box->show(FX::PLACEMENT_OWNER);
-    boxes.push_back(box);
+    // Beside the windows open already, not over them.
+    box->resize(std::max(box->getWidth(), box->getDefaultWidth()),
+                std::max(box->getHeight(), box->getDefaultHeight()));
+    widgets->placeNewWindow(box);
+    box->show(FX::PLACEMENT_DEFAULT);
+    boxes.emplace_back(box, all[boxesSeen].message);
   }
   // Those closed are done with.
   for (auto it = boxes.begin(); it != boxes.end();)
   {
-    if (!(*it)->shown())
+    if (!it->first->shown())
     {
-      delete *it;
+      delete it->first;
       it = boxes.erase(it);
     }
     else
@@ -355,6 +413,8 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
                                               host.family<GuiFamily>()->widgets());
   windows.setKeyHandler([this](unsigned int code) { return impl_->hotKey_(code); });
+  // File > Quit ends the run also while a plug-in's modal dialog or box is open.
+  windows.reachWhileModal(m.fileTitle);
   m.view.fileDialogs().setPerson([this](const FileDialogs::Request& r) { return impl_->askForFile_(r); });
   m.boxesSeen = m.view.feedback().messageBoxes().size();
   update();
@@ -364,10 +424,11 @@ HostMainWindow::~HostMainWindow()
 {
   Impl& m = *impl_;
   m.view.windows().setKeyHandler(nullptr);
+  m.view.windows().reachWhileModal(nullptr);
   m.view.fileDialogs().setPerson(nullptr);
   m.widgets.reset();
-  for (FX::FXMessageBox* box : m.boxes)
-    delete box;
+  for (auto& box : m.boxes)
+    delete box.first;
   delete m.menuBar;  // its titles go with it
   delete m.body;
   delete m.fileMenu;

@@ -12,6 +12,8 @@
 //   - the host's tool bar (the plug-ins' toolbar buttons);
 //   - the body (buildBody_): the rest of the window, where the view of the scenario
 //     goes (body()).
+// File > Quit and the main window's close button end the run also while a plug-in's
+// modal dialog or box is open (it answers as cancelled).
 // Hot keys registered with the host run their actions when the main window has the
 // focus and none of its widgets takes the key. The host's file dialogs ask the
 // person with a FOX file dialog (unless the command line gave a standing answer),
@@ -42,8 +44,10 @@ public:
   // menu, new message boxes. From the host's loop, never from inside a FOX handler.
   void update();
 
-  // Keeps `path` up to date with FoxWidgetView::layout() (written whole, by rename);
-  // empty: no file.
+  // Keeps `path` up to date with FoxWidgetView::layout() (written whole, by rename),
+  // followed by lines of the same form for the titles of the main window's menu bar
+  // ("menu title", its caption without "&") and the host's message boxes on the
+  // screen ("message box", its message with line breaks as blanks); empty: no file.
   void setLayoutFile(const std::string& path);
 
   FoxWidgetView& widgets();

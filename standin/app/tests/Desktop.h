@@ -8,6 +8,7 @@
 // With KORV_SCREENSHOT_DIR set, screenshots of what the tests open are written
 // there (the documentation's screenshots).
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 // Last: Xlib's macros clash with other headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace desktop
@@ -101,6 +103,12 @@ inline void type(const std::string& text)
   call({"xdotool", "type", "--delay", "20", text});
   pause(150);
 }
+// Brings the window of that title in front of the others.
+inline void raise(const std::string& title)
+{
+  call({"xdotool", "search", "--limit", "1", "--name", "^" + title + "$", "windowraise"});
+  pause(150);
+}
 // Gives the keyboard to the window of that title (without a window manager no one else does).
 inline bool focus(const std::string& title)
 {
@@ -172,6 +180,224 @@ struct Place
   int centerY() const { return y + height / 2; }
 };
 
+// A screen of a given size for the tests in its scope: an X server of its own
+// (Xvfb), DISPLAY pointing at it until it goes.
+class Screen
+{
+public:
+  Screen(int width, int height)
+  {
+    int fds[2];
+    if (pipe(fds) != 0)
+      return;
+    pid_ = fork();
+    if (pid_ == 0)
+    {
+      close(fds[0]);
+      freopen("/dev/null", "w", stderr);
+      const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it takes connections.
+    std::string number;
+    pollfd in{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && poll(&in, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(fds[0]);
+    if (number.empty())
+      return;
+    previous_ = env("DISPLAY");
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    ok_ = true;
+  }
+  ~Screen()
+  {
+    if (ok_)
+      setenv("DISPLAY", previous_.c_str(), 1);
+    if (pid_ > 0)
+    {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+  bool ok() const { return ok_; }
+
+private:
+  pid_t pid_ = 0;
+  std::string previous_;
+  bool ok_ = false;
+};
+
+// ---- windows the layout file does not give, asked of the X server ----
+namespace x
+{
+// Where a window is on the screen.
+inline Place placeOf(Display* display, Window window)
+{
+  XWindowAttributes a;
+  Place p;
+  if (XGetWindowAttributes(display, window, &a) == 0)
+    return p;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &p.x, &p.y, &child);
+  p.width = a.width;
+  p.height = a.height;
+  return p;
+}
+
+// The viewable window of that title below `window`, or 0.
+inline Window named(Display* display, Window window, const std::string& title)
+{
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+    return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i)
+  {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) == 0 || a.map_state != IsViewable)
+      continue;
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) != 0 && name != nullptr && title == name)
+      found = children[i];
+    if (name != nullptr)
+      XFree(name);
+    if (found == 0)
+      found = named(display, children[i], title);
+  }
+  if (children != nullptr)
+    XFree(children);
+  return found;
+}
+}
+
+// A drop-down list or menu the program shows below `widget` (or above it, where
+// there is no room below): a window of its own, which the layout file does not give.
+// At least `leastHeight` high (by default three widgets: a long list, no tool tip).
+inline bool popupBy(const Place& widget, Place& popup, double seconds = 10.0, int leastHeight = -1)
+{
+  const int least = leastHeight >= 0 ? leastHeight : 3 * widget.height;
+  return waitFor(
+      [&] {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+          return false;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        bool found = false;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0)
+        {
+          for (unsigned int i = 0; i < count && !found; ++i)
+          {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, children[i], &a) == 0 || a.map_state != IsViewable ||
+                !a.override_redirect)
+              continue;
+            const Place p = x::placeOf(display, children[i]);
+            // Near: the widget may have moved a little since the layout file was written.
+            constexpr int kNear = 40;
+            const bool below = p.y >= widget.y && p.y <= widget.y + widget.height + kNear;
+            const bool above = p.y + p.height <= widget.y + widget.height && p.y + p.height >= widget.y - kNear;
+            const bool across = p.x < widget.x + widget.width && widget.x < p.x + p.width;
+            if ((below || above) && across && p.height >= least)
+            {
+              popup = p;
+              found = true;
+            }
+          }
+        }
+        if (children != nullptr)
+          XFree(children);
+        XCloseDisplay(display);
+        return found;
+      },
+      seconds);
+}
+
+// Where the first list box (a field and the narrow button of its drop-down, FOX's
+// FXListBox) inside the window of that title is; for the plug-ins' own FOX windows,
+// which the layout file does not give.
+inline bool listBoxIn(const std::string& title, Place& place)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  std::function<bool(Window)> search = [&](Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+      return false;
+    bool found = false;
+    if (count == 2)
+    {
+      // XQueryTree lists children bottom first: the field, then the button.
+      const Place field = x::placeOf(display, children[0]);
+      const Place button = x::placeOf(display, children[1]);
+      found = button.width > 0 && button.width <= 24 && field.width > 2 * button.width &&
+              button.x >= field.x + field.width - 2 && std::abs(button.y - field.y) <= 3;
+      if (found)
+        place = x::placeOf(display, window);
+    }
+    for (unsigned int i = 0; i < count && !found; ++i)
+      found = search(children[i]);
+    if (children != nullptr)
+      XFree(children);
+    return found;
+  };
+  const Window top = x::named(display, DefaultRootWindow(display), title);
+  const bool found = top != 0 && search(top);
+  XCloseDisplay(display);
+  return found;
+}
+
+// The window manager's close of the window of that title (what its close button
+// sends).
+inline bool closeWindow(const std::string& title)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  const Window window = x::named(display, DefaultRootWindow(display), title);
+  if (window != 0)
+  {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+  }
+  XCloseDisplay(display);
+  return window != 0;
+}
+
+// Resizes the window of that title as a person does by its frame.
+inline void resize(const std::string& title, int width, int height)
+{
+  call({"xdotool", "search", "--limit", "1", "--name", "^" + title + "$", "windowsize", std::to_string(width),
+        std::to_string(height)});
+  pause(300);
+}
+
+// One line of the program's layout file.
+struct Line
+{
+  std::string kind, text, title, state;
+  Place place;
+};
+
 // korvid-standin run in the background, its output in files.
 class Program
 {
@@ -235,6 +461,43 @@ public:
     return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
   }
 
+  // Waits until the run ends by itself: its exit status, or -1 when it has not
+  // after `seconds`.
+  int waitForEnd(double seconds)
+  {
+    if (pid_ <= 0)
+      return status_;
+    int status = 0;
+    const bool ended = waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, seconds);
+    if (!ended)
+      return -1;
+    pid_ = 0;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+
+  // Every line of the layout file as it is now.
+  std::vector<Line> lines() const
+  {
+    std::vector<Line> out;
+    std::istringstream text(slurp(layout_));
+    std::string line;
+    while (std::getline(text, line))
+    {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      std::string field;
+      while (std::getline(fields, field, '\t'))
+        f.push_back(field);
+      if (f.size() < 8)
+        continue;
+      out.push_back(Line{f[0], f[1], f[6], f[7],
+                         Place{std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str()),
+                               std::atoi(f[5].c_str())}});
+    }
+    return out;
+  }
+
   // The widget of that kind and text in the window of that title, once shown.
   bool find(const std::string& kind, const std::string& text, const std::string& title, Place& place,
             double seconds = 30.0) const
@@ -269,11 +532,13 @@ public:
         },
         seconds);
   }
+  // Brings the window of that title to the front, then clicks the widget.
   bool clickOn(const std::string& kind, const std::string& text, const std::string& title) const
   {
     Place p;
     if (!find(kind, text, title, p))
       return false;
+    raise(title);
     click(p.centerX(), p.centerY());
     return true;
   }

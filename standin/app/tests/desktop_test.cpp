@@ -383,3 +383,316 @@ TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedSc
   EXPECT_EQ(p.err().find("TimeException"), std::string::npos) << p.err();
 }
 }
+
+namespace
+{
+// Whether every widget of the window of that title lies wholly on a screen of that
+// size; says which does not.
+::testing::AssertionResult allOnScreen(const Program& p, const std::string& title, int width, int height)
+{
+  int n = 0;
+  for (const desktop::Line& l : p.lines())
+  {
+    if (l.title != title)
+      continue;
+    ++n;
+    const Place& at = l.place;
+    if (at.x < 0 || at.y < 0 || at.x + at.width > width || at.y + at.height > height)
+      return ::testing::AssertionFailure() << l.kind << " \"" << l.text << "\" of " << title << " at " << at.x << ","
+                                           << at.y << " " << at.width << "x" << at.height << " is off the "
+                                           << width << "x" << height << " screen";
+  }
+  return n > 0 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no widget of " << title;
+}
+
+// Where the option menu of that text in the window of that title is once it stays
+// put (the window's layout settles after a change).
+bool settled(const Program& p, const std::string& text, const std::string& title, Place& menu)
+{
+  Place before;
+  return desktop::waitFor([&] {
+    before = menu;
+    desktop::pause(600);
+    return p.find("option menu", text, title, menu, 5.0) && menu.x == before.x && menu.y == before.y;
+  });
+}
+
+// Chooses entry `index` (0 first) of the option menu of that text as a person does
+// with the mouse: presses on the menu, drags down its list to the entry and lets go
+// there. A press that opened nothing (the menu had moved) is tried again. False when
+// the list does not open.
+bool chooseEntry(const Program& p, const std::string& text, const std::string& title, int index, int entries)
+{
+  for (int attempt = 0; attempt < 3; ++attempt)
+  {
+    Place menu, list;
+    if (!settled(p, text, title, menu))
+      return false;
+    desktop::moveTo(menu.centerX(), menu.centerY());
+    desktop::call({"xdotool", "mousedown", "1"});
+    const bool open = desktop::popupBy(menu, list);
+    if (open)
+    {
+      const int y = list.y + static_cast<int>((index + 0.5) * list.height / entries);
+      desktop::moveTo(list.x + list.width / 4, y);
+      desktop::moveTo(list.x + list.width / 3, y);
+    }
+    desktop::call({"xdotool", "mouseup", "1"});
+    desktop::pause(250);
+    if (open)
+      return true;
+    // A list that opened late is closed again before the next try.
+    if (desktop::popupBy(menu, list, 2.0))
+      desktop::key("Escape");
+  }
+  return false;
+}
+}
+
+// Every host-drawn dialog of the plug-ins on a 1600x1000 screen, and the Overlay
+// Editor with each kind of shape chosen: every widget lies on the screen, its Save, Save
+// As and Close buttons among them; the shape panel is there after the person resized
+// the dialog; Escape on the open shape menu closes the menu only.
+TEST_F(Desktop, HostDrawnDialogsLieWhollyOnTheScreen)
+{
+  constexpr int kWidth = 1600, kHeight = 1000;
+  desktop::Screen screen(kWidth, kHeight);
+  ASSERT_TRUE(screen.ok()) << "an X server of 1600x1000";
+  // The example tab file gives Platform Configuration a page with a category's Values... button.
+  Program p(withPlugins({"kestrix", "orbitar", "ravelin", "rulesmith", "shapewright"},
+                        {"--", "rulesmith:configFile=" + example("rulesmith", "tabs.cfg")}));
+  started(p);
+  // The Plug-ins menu's entries in load order, then those opened from a dialog's button.
+  const char* const fromMenu[] = {"DIS Plug-in", "REAL TIME TLE", "Remote API Server Controls",
+                                  "Platform Configuration", "Overlay Editor"};
+  int index = 0;
+  for (const char* title : fromMenu)
+  {
+    p.menu("p", ++index);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(title); }, 20.0)) << title << "\n" << p.out();
+  }
+  const struct
+  {
+    const char* kind;
+    const char* text;
+    const char* in;
+    const char* opens;
+  } buttons[] = {
+      {"push button", "Detailed Status...", "Remote API Server Controls", "Remote API Status"},
+      {"push button", "Values...", "Platform Configuration", "Category Values"},
+      {"push button", "Load KORVID...", "Overlay Editor", "Select Existing GOG"},
+      {"check button", "", "Overlay Editor", "Select Platform"},  // Attach
+  };
+  for (const auto& b : buttons)
+  {
+    ASSERT_TRUE(p.clickOn(b.kind, b.text, b.in)) << b.text;
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(b.opens); }, 20.0)) << b.opens;
+  }
+  desktop::pause(1000);
+  for (const char* title : {"DIS Plug-in", "REAL TIME TLE", "Remote API Server Controls", "Remote API Status",
+                            "Platform Configuration", "Category Values", "Overlay Editor", "Select Existing GOG",
+                            "Select Platform"})
+    EXPECT_TRUE(allOnScreen(p, title, kWidth, kHeight));
+
+  // Each kind of shape, chosen from the editor's shape menu as a person does.
+  const char* const editor = "Overlay Editor";
+  desktop::raise(editor);
+  desktop::focus(editor);
+  const std::vector<std::string> kinds{"Free Draw", "Text",   "Line",  "Polygon", "Rectangle",
+                                       "Triangle",  "Circle", "Ellipse", "Arc",   "Cylinder",
+                                       "Wedge",     "Sphere", "Hemisphere", "Ellipsoid", "Cone"};
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+  {
+    SCOPED_TRACE(kinds[k]);
+    // "Add", then the kinds. The new shape, named by its kind and a number, becomes the
+    // selected one. (A drag the busy program missed is made again.)
+    const auto made = [&] {
+      for (const desktop::Line& l : p.lines())
+      {
+        if (l.kind == "list" && l.title == editor)
+          return l.text.rfind(kinds[k] + " ", 0) == 0;
+      }
+      return false;
+    };
+    for (int attempt = 0; attempt < 3 && !made(); ++attempt)
+    {
+      ASSERT_TRUE(chooseEntry(p, "Add", editor, static_cast<int>(k) + 1, static_cast<int>(kinds.size()) + 1))
+          << "the shape menu's list";
+      desktop::waitFor(made, 15.0);
+    }
+    ASSERT_TRUE(made()) << "a new " << kinds[k] << ", selected";
+    Place row;
+    desktop::pause(500);
+    EXPECT_TRUE(allOnScreen(p, editor, kWidth, kHeight));
+    for (const char* button : {"Save", "Save As...", "Close"})
+      EXPECT_TRUE(p.find("push button", button, editor, row, 5.0)) << button << " can be seen";
+  }
+
+  // Escape on the open shape menu closes the menu, not the editor.
+  Place menu, list;
+  ASSERT_TRUE(settled(p, "Add", editor, menu));
+  desktop::click(menu.centerX(), menu.centerY());
+  ASSERT_TRUE(desktop::popupBy(menu, list)) << "the shape menu's list";
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([&] { return !desktop::popupBy(menu, list, 0.1); })) << "the menu's list closed";
+  desktop::pause(500);
+  EXPECT_TRUE(desktop::shown(editor));
+
+  // Resized by hand, smaller and larger: the cone's panel is there.
+  Place radius;
+  for (const auto& size : {std::make_pair(450, 400), std::make_pair(800, 900)})
+  {
+    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+    desktop::resize(editor, size.first, size.second);
+    EXPECT_TRUE(p.find("label", "Radius:", editor, radius)) << "the shape panel after the resize";
+    EXPECT_TRUE(allOnScreen(p, editor, kWidth, kHeight));
+  }
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// With the VPHK Status box open (naming the file loaded) and the Overlay Editor's file
+// dialog waiting modally for an answer, each way of ending the run ends it: File >
+// Quit, the window manager's close of the main window, the end of --duration and
+// SIGTERM. The modal dialog answers as cancelled; the run ends cleanly.
+TEST_F(Desktop, QuitDurationAndSignalsEndTheRunWithAModalDialogOpen)
+{
+  const std::string keys = file("keys.vfm", "action 1 Ctrl-1\nviewport 1 MainView on\n");
+  const char* const ways[] = {"File > Quit", "the window manager's close", "--duration", "SIGTERM"};
+  for (const std::string way : ways)
+  {
+    SCOPED_TRACE(way);
+    std::vector<std::string> args{"--action", "Overlay Editor Dialog@0.5"};
+    if (way == "--duration")
+      args.insert(args.end(), {"--duration", "25"});
+    args.insert(args.end(), {"--", "panekeys:file=" + keys});
+    Program p(withPlugins({"panekeys", "shapewright"}, args));
+    started(p);
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Overlay Editor"); }));
+    // The status box, from the Plug-ins menu: it names the file.
+    p.menu("p", 1);
+    Place box;
+    bool named = false;
+    EXPECT_TRUE(desktop::waitFor([&] {
+      for (const desktop::Line& l : p.lines())
+      {
+        if (l.kind == "message box" && l.title == "Viewport HotKey Plug-in")
+        {
+          box = l.place;
+          named = l.text.find("Loaded filename:   " + keys) != std::string::npos &&
+                  l.text.find("Ctrl-1") != std::string::npos;
+          return true;
+        }
+      }
+      return false;
+    })) << "the VPHK Status box";
+    EXPECT_TRUE(named) << "the box names the file and its hot key";
+    Place quit;
+    ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", quit));
+    // The editor's "..." asks for a file in a modal dialog.
+    ASSERT_TRUE(p.clickOn("push button", "...", "Overlay Editor"));
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
+    desktop::pause(1000);
+    int status = -1;
+    if (way == "File > Quit")
+    {
+      desktop::click(quit.centerX(), quit.centerY());
+      Place menu;
+      ASSERT_TRUE(desktop::popupBy(quit, menu, 10.0, 1)) << "the File menu opens while the dialog waits";
+      // Quit, its last entry (Open Scenario... above it waits with the dialog).
+      desktop::moveTo(menu.centerX() - 5, menu.y + menu.height - 13);
+      desktop::click(menu.centerX(), menu.y + menu.height - 13);
+      status = p.waitForEnd(60.0);
+    }
+    else if (way == "the window manager's close")
+    {
+      ASSERT_TRUE(desktop::closeWindow("Korvid (stand-in)"));
+      status = p.waitForEnd(60.0);
+    }
+    else if (way == "--duration")
+      status = p.waitForEnd(90.0);
+    else
+      status = p.stop();
+    EXPECT_EQ(status, 0) << p.out() << p.err();
+    EXPECT_NE(p.out().find("ran 2 plug-in(s)"), std::string::npos) << p.out();
+  }
+}
+
+// DIS, the VPHK Status box and the remote-control server's controls, opened one after
+// the other, cascade: no two open on the same spot, each wholly on the screen.
+TEST_F(Desktop, NewWindowsCascade)
+{
+  constexpr int kWidth = 1600, kHeight = 1000;
+  desktop::Screen screen(kWidth, kHeight);
+  ASSERT_TRUE(screen.ok()) << "an X server of 1600x1000";
+  Program p(withPlugins({"kestrix", "panekeys", "ravelin"}, {}));
+  started(p);
+  const struct
+  {
+    const char* kind;
+    const char* title;
+  } windows[] = {
+      {"dialog box", "DIS Plug-in"},
+      {"message box", "Viewport HotKey Plug-in"},
+      {"dialog box", "Remote API Server Controls"},
+  };
+  std::vector<Place> places;
+  int index = 0;
+  for (const auto& w : windows)
+  {
+    SCOPED_TRACE(w.title);
+    p.menu("p", ++index);
+    Place at;
+    ASSERT_TRUE(desktop::waitFor([&] {
+      for (const desktop::Line& l : p.lines())
+      {
+        if (l.kind == w.kind && l.title == w.title)
+        {
+          at = l.place;
+          return true;
+        }
+      }
+      return false;
+    })) << p.out();
+    EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.width <= kWidth && at.y + at.height <= kHeight)
+        << at.x << "," << at.y << " " << at.width << "x" << at.height;
+    // Not on an earlier window's spot: neither its corner nor its middle.
+    for (const Place& other : places)
+    {
+      EXPECT_FALSE(std::abs(other.x - at.x) < 16 && std::abs(other.y - at.y) < 16)
+          << "its corner on an earlier window's: " << at.x << "," << at.y;
+      EXPECT_FALSE(std::abs(other.centerX() - at.centerX()) < 16 && std::abs(other.centerY() - at.centerY()) < 16)
+          << "its middle on an earlier window's: " << at.centerX() << "," << at.centerY();
+    }
+    places.push_back(at);
+  }
+  desktop::screenshot("cascaded-windows.png");
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// Escape with the Smart Range Tool's reference list open closes the list: the tool's
+// window and its preferences stay. Escape then closes the tool as before.
+TEST_F(Desktop, EscapeOnTheOpenReferenceListClosesOnlyTheList)
+{
+  Program p(withPlugins({"proximap"}, {}));
+  started(p);
+  p.menu("p", 1);
+  ASSERT_TRUE(desktop::waitFor([] {
+    return desktop::shown("Smart Range Tool") && desktop::shown("Smart Range Tool Preferences");
+  })) << p.out();
+  desktop::pause(1000);
+  Place chooser, list;
+  ASSERT_TRUE(desktop::listBoxIn("Smart Range Tool", chooser)) << "the reference chooser";
+  desktop::raise("Smart Range Tool");
+  desktop::focus("Smart Range Tool");
+  desktop::click(chooser.centerX(), chooser.centerY());
+  ASSERT_TRUE(desktop::popupBy(chooser, list, 10.0, 1)) << "the reference list opens";
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([&] { return !desktop::popupBy(chooser, list, 0.1, 1); })) << "the list closed";
+  desktop::pause(1000);
+  EXPECT_TRUE(desktop::shown("Smart Range Tool"));
+  EXPECT_TRUE(desktop::shown("Smart Range Tool Preferences"));
+  desktop::focus("Smart Range Tool");
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([] { return !desktop::shown("Smart Range Tool"); }));
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}

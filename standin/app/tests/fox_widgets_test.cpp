@@ -4,6 +4,7 @@
 // them) reaches the model and the plug-in's handlers.
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +304,96 @@ TEST_F(FoxWidgets, MenuItemsGoIntoThePluginsMenuAndRunTheirHandler)
   act(command);
   EXPECT_EQ(runs, 1);
   delete item;
+  sync();
+}
+}
+
+namespace
+{
+// When the plug-in answers what the person did by putting the model back (a menu that
+// returns to its first entry, a check it refuses, a text it rewrites), the screen shows
+// the model's value again, not what the person left there.
+TEST_F(FoxWidgets, APluginsAnswerToThePersonReachesTheScreen)
+{
+  panel->dialog->show();
+  sync();
+  const struct
+  {
+    const char* what;
+    std::function<void()> person;  // FOX's widget changed and its message sent
+    std::function<void()> plugin;  // the plug-in's answer
+    std::function<bool()> shows;   // the screen shows the answer
+  } cases[] = {
+      {"option menu back to its first entry",
+       [&] {
+         fox<FX::FXListBox>(panel->choice)->setCurrentItem(1);
+         act(fox<FX::FXListBox>(panel->choice), reinterpret_cast<void*>(1));
+       },
+       [&] { panel->choice->setValue(0); }, [&] { return fox<FX::FXListBox>(panel->choice)->getCurrentItem() == 0; }},
+      {"check refused",
+       [&] {
+         fox<FX::FXCheckButton>(panel->check)->setCheck(TRUE);
+         act(fox<FX::FXCheckButton>(panel->check));
+       },
+       [&] { panel->check->setCheck(false); }, [&] { return fox<FX::FXCheckButton>(panel->check)->getCheck() == FALSE; }},
+      {"text rewritten",
+       [&] {
+         fox<FX::FXTextField>(panel->field)->setText("port");
+         act(fox<FX::FXTextField>(panel->field), const_cast<char*>("port"));
+       },
+       [&] { panel->field->setValue(std::string("PORT")); },
+       [&] { return std::string(fox<FX::FXTextField>(panel->field)->getText().text()) == "PORT"; }},
+      {"number put back",
+       [&] {
+         fox<FX::FXSpinner>(panel->spinner)->setValue(9);
+         act(fox<FX::FXSpinner>(panel->spinner));
+       },
+       [&] { panel->spinner->setValue(0); }, [&] { return fox<FX::FXSpinner>(panel->spinner)->getValue() == 0; }},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    c.person();
+    c.plugin();
+    sync();
+    EXPECT_TRUE(c.shows());
+  }
+}
+
+// A dialog whose content is taller than the screen opens no taller than the screen,
+// wholly on it, as wide as its content: the content scrolls in it.
+TEST_F(FoxWidgets, ADialogTallerThanTheScreenScrollsWithinIt)
+{
+  auto* tall = new PIGUI::PIDialogBox("Tall", nullptr, 0, 200, 100, 4, 4, 4, 4, 2, 2);
+  auto* column = new PIGUI::PIVerticalFrame(tall, FX::LAYOUT_FILL, 0, 0, 2, 2, 2, 2, 2, 2);
+  PIGUI::PILabel* last = nullptr;
+  for (int i = 0; i < 200; ++i)
+    last = new PIGUI::PILabel(column, "Row " + std::to_string(i), 0, 0, 0, 2, 2, 2, 2);
+  tall->show();
+  sync();
+  auto* dialog = fox<FX::FXDialogBox>(tall);
+  ASSERT_NE(dialog, nullptr);
+  FX::FXWindow* root = app()->getRootWindow();
+  int x = 0, y = 0;
+  dialog->translateCoordinatesTo(x, y, root, 0, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + dialog->getHeight(), root->getHeight()) << "no taller than the screen";
+  EXPECT_GE(x, 0);
+  EXPECT_LE(x + dialog->getWidth(), root->getWidth());
+  auto* scroller = dynamic_cast<FX::FXScrollWindow*>(dialog->getFirst());
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_TRUE(scroller->verticalScrollBar()->shown()) << "the content scrolls";
+  EXPECT_FALSE(scroller->horizontalScrollBar()->shown()) << "as wide as its content";
+  // The last row is reached by scrolling to the end.
+  auto* row = fox<FX::FXLabel>(last);
+  ASSERT_NE(row, nullptr);
+  scroller->setPosition(0, -scroller->getContentHeight());
+  app()->runWhileEvents();
+  int rowY = 0;
+  row->translateCoordinatesTo(x, rowY, dialog, 0, 0);
+  EXPECT_GE(rowY, 0);
+  EXPECT_LE(rowY + row->getHeight(), dialog->getHeight());
+  delete tall;
   sync();
 }
 }

@@ -12,6 +12,9 @@
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fxkeys.h>
 
+// Last: Xlib's macros clash with other headers (FX::FXRawEvent is Xlib's XEvent).
+#include <X11/Xlib.h>
+
 namespace korvStandin
 {
 namespace
@@ -77,6 +80,122 @@ private:
   bool beating_ = false;
 };
 
+// The host's FOX application. While a modal loop runs (a plug-in's dialog or message
+// box being executed, a file dialog) FOX lets input reach only the modal window and
+// its own windows; the way to Quit stays open all the same: the main window's close
+// button (handed to the main window here), and the menu title given with
+// reachWhileModal (File) with its menu: each event for them is dispatched with the
+// main window answering as a window that takes input during modal loops (what FOX
+// asks a shell for its popups).
+class HostApplication : public FX::FXApp
+{
+public:
+  HostApplication() : FX::FXApp("korvid-standin", "Korvid") {}
+
+  void setMainWindow(FX::FXWindow* main) { main_ = main; }
+  void reachWhileModal(FX::FXWindow* title) { reachable_ = title; }
+  bool lettingThrough() const { return lettingThrough_; }
+
+protected:
+  bool dispatchEvent(FX::FXRawEvent& event) override
+  {
+    // The window manager's close of the main window: FOX would only beep.
+    if (getModality() != FX::MODAL_FOR_NONE && closesMain_(event))
+    {
+      main_->handle(this, FXSEL(FX::SEL_CLOSE, 0), nullptr);
+      return true;
+    }
+    const bool outer = lettingThrough_;
+    lettingThrough_ = getModality() != FX::MODAL_FOR_NONE && reachesQuit_(event);
+    const bool handled = FX::FXApp::dispatchEvent(event);
+    lettingThrough_ = outer;
+    return handled;
+  }
+
+private:
+  bool closesMain_(const FX::FXRawEvent& event)
+  {
+    if (event.xany.type != ClientMessage || main_ == nullptr || main_->id() == 0 ||
+        event.xclient.window != static_cast<Window>(main_->id()) || event.xclient.format != 32)
+      return false;
+    auto* display = static_cast<Display*>(getDisplay());
+    if (protocols_ == 0)
+    {
+      protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
+      deleteWindow_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    }
+    return event.xclient.message_type == protocols_ &&
+           static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_;
+  }
+
+  bool reachesQuit_(const FX::FXRawEvent& event) const
+  {
+    FX::FXWindow* window = findWindowWithId(event.xany.window);
+    if (window == nullptr || main_ == nullptr)
+      return false;
+    const bool pointer = event.xany.type == ButtonPress || event.xany.type == ButtonRelease ||
+                         event.xany.type == MotionNotify || event.xany.type == EnterNotify ||
+                         event.xany.type == LeaveNotify;
+    if (!pointer || reachable_ == nullptr)
+      return false;
+    if (window == reachable_ || reachable_->containsChild(window))
+      return true;
+    // With its menu open, the menu bar holds the pointer: what it gets is the menu's,
+    // unless the pointer is over another of its titles.
+    auto* title = dynamic_cast<FX::FXMenuTitle*>(reachable_);
+    FX::FXWindow* bar = reachable_->getParent();
+    if (title == nullptr || window != bar || title->getMenu() == nullptr || !title->getMenu()->shown())
+      return false;
+    int x = 0, y = 0;
+    switch (event.xany.type)
+    {
+    case MotionNotify:
+      x = event.xmotion.x_root;
+      y = event.xmotion.y_root;
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      x = event.xbutton.x_root;
+      y = event.xbutton.y_root;
+      break;
+    default:
+      x = event.xcrossing.x_root;
+      y = event.xcrossing.y_root;
+      break;
+    }
+    bar->translateCoordinatesFrom(x, y, getRootWindow(), x, y);
+    for (FX::FXWindow* other = bar->getFirst(); other != nullptr; other = other->getNext())
+    {
+      if (other != reachable_ && other->shown() && x >= other->getX() && x < other->getX() + other->getWidth() &&
+          y >= other->getY() && y < other->getY() + other->getHeight())
+        return false;
+    }
+    return true;
+  }
+
+  FX::FXWindow* main_ = nullptr;
+  FX::FXWindow* reachable_ = nullptr;
+  bool lettingThrough_ = false;
+  Atom protocols_ = 0;
+  Atom deleteWindow_ = 0;
+};
+
+// The host's main window: during the dispatch of an event let through a modal loop it
+// answers as a window that takes input then (see HostApplication).
+class HostMainShell : public FX::FXMainWindow
+{
+public:
+  HostMainShell(HostApplication* app, const FX::FXString& title, FX::FXuint opts, FX::FXint x, FX::FXint y,
+                FX::FXint w, FX::FXint h)
+      : FX::FXMainWindow(app, title, nullptr, nullptr, opts, x, y, w, h), host_(app)
+  {
+  }
+  bool doesSaveUnder() const override { return host_->lettingThrough() || FX::FXMainWindow::doesSaveUnder(); }
+
+private:
+  HostApplication* host_;
+};
+
 FXDEFMAP(FoxHostTarget) kFoxHostTargetMap[] = {
     FXMAPFUNC(FX::SEL_CLOSE, FoxHostTarget::ID_MAIN, FoxHostTarget::onClose),
     FXMAPFUNC(FX::SEL_KEYPRESS, FoxHostTarget::ID_MAIN, FoxHostTarget::onKeyPress),
@@ -139,12 +258,13 @@ public:
   {
     target_->beat = nullptr;
     target_->keys = nullptr;
+    app_->reachWhileModal(nullptr);
     main_->hide();
     app_->runWhileEvents();
     borrowed_ = false;
   }
 
-  FX::FXApp* app_ = nullptr;
+  HostApplication* app_ = nullptr;
   FoxHostTarget* target_ = nullptr;
   FX::FXMainWindow* main_ = nullptr;
   FX::FXToolBar* toolbar_ = nullptr;
@@ -155,7 +275,7 @@ private:
 
   bool open(const std::string& display, std::string& error)
   {
-    app_ = new FX::FXApp("korvid-standin", "Korvid");
+    app_ = new HostApplication;
     int argc = 1;
     char name[] = "korvid-standin";
     char* argv[] = {name, nullptr};
@@ -169,7 +289,8 @@ private:
     }
     display_ = display;
     target_ = new FoxHostTarget(app_);
-    main_ = new FX::FXMainWindow(app_, "Korvid (stand-in)", nullptr, nullptr, FX::DECOR_ALL, 0, 0, 800, 600);
+    main_ = new HostMainShell(app_, "Korvid (stand-in)", FX::DECOR_ALL, 0, 0, 800, 600);
+    app_->setMainWindow(main_);
     main_->setTarget(target_);
     main_->setSelector(FoxHostTarget::ID_MAIN);
     toolbar_ = new FX::FXToolBar(main_, FX::LAYOUT_SIDE_TOP | FX::LAYOUT_FILL_X);
@@ -209,6 +330,10 @@ public:
   }
   bool inModalLoop() const override { return fox_.app_->getModalWindow() != nullptr || fox_.app_->getModality() != FX::MODAL_FOR_NONE; }
   bool closeRequested() const override { return fox_.target_->closeRequested; }
+  void reachWhileModal(void* menuTitle) override
+  {
+    fox_.app_->reachWhileModal(static_cast<FX::FXWindow*>(menuTitle));
+  }
   void setKeyHandler(std::function<bool(unsigned int)> keys) override { fox_.target_->keys = std::move(keys); }
 
 private:

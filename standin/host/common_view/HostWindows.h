@@ -34,6 +34,11 @@ public:
   virtual bool inModalLoop() const { return false; }
   // The person closed the main window (the window stays; the host decides).
   virtual bool closeRequested() const { return false; }
+  // Input to this menu title of the main window (an FX::FXMenuTitle*: File, with Quit)
+  // and to its menu goes on reaching them while a modal loop runs, as does the main
+  // window's close button, so that the person can end the run whatever a plug-in
+  // shows; null: only the close button.
+  virtual void reachWhileModal(void* menuTitle) {}
   // Keys pressed while the main window has the focus and none of its widgets took
   // them go to `keys` (the accelerator code, Accelerators.h); it answers whether it
   // used the key. Null: none.
@@ -86,6 +91,11 @@ public:
   }
   bool inModalLoop() const { return toolkit_ && toolkit_->inModalLoop(); }
   bool closeRequested() const { return toolkit_ && toolkit_->closeRequested(); }
+  void reachWhileModal(void* menuTitle)
+  {
+    if (toolkit_)
+      toolkit_->reachWhileModal(menuTitle);
+  }
   void setKeyHandler(std::function<bool(unsigned int code)> keys)
   {
     if (toolkit_)

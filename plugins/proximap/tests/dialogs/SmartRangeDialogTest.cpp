@@ -15,6 +15,7 @@
 #include "foxwidgets/FUListBox.h"
 #include "framework/common/PIHostWindows.h"
 #include "plugins/proximap/SRTCache.h"
+#include "plugins/proximap/SRTSelectPlatformsFrame.h"
 #include "plugins/proximap/SmartRangeDialog.h"
 #include "plugins/proximap/tests/dialogs/DialogTestSupport.h"
 
@@ -403,6 +404,45 @@ TEST_F(SmartRangeDialogTest, WithoutReferenceCandidatesShowingOpensThePreference
   settings().referenceList.insert(north("Ref", 0.0));
   dialog->show();
   EXPECT_FALSE(dialog->prefsDialog()->shown());
+}
+
+// Escape closes an open drop-down list only: the reference chooser's list leaves the
+// dialog and its preferences open, the preferences' list leaves the preferences open,
+// each choice as it was. With no list open Escape closes the dialog, as FOX's does.
+TEST_F(SmartRangeDialogTest, EscapeWithADropDownListOpenClosesOnlyTheList)
+{
+  build();
+  dialog->show(PLACEMENT_OWNER);
+  SRTPrefsDialog* prefs = dialog->prefsDialog();
+  ASSERT_TRUE(prefs->shown());
+  const struct
+  {
+    const char* what;
+    FXDialogBox* window;
+    FUListBox* box;
+  } cases[] = {
+      {"the reference chooser", dialog, dialog->referenceChooser()},
+      {"the preferences' selection type", prefs, prefs->referenceFrame()->selectionType()},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const FXint chosen = c.box->getCurrentItem();
+    auto* button = static_cast<FXMenuButton*>(foxtest::findChild(c.box, FXMETACLASS(FXMenuButton)));
+    ASSERT_NE(nullptr, button);
+    button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+    ASSERT_TRUE(c.box->isPaneShown());
+    FXEvent escape = foxtest::keyEvent(SEL_KEYPRESS, KEY_Escape);
+    EXPECT_EQ(1, c.window->handle(c.window, FXSEL(SEL_KEYPRESS, 0), &escape));
+    EXPECT_FALSE(c.box->isPaneShown());
+    EXPECT_TRUE(dialog->shown());
+    EXPECT_TRUE(prefs->shown());
+    EXPECT_EQ(chosen, c.box->getCurrentItem());
+  }
+  FXEvent escape = foxtest::keyEvent(SEL_KEYPRESS, KEY_Escape);
+  dialog->handle(dialog, FXSEL(SEL_KEYPRESS, 0), &escape);
+  EXPECT_FALSE(dialog->shown());
+  EXPECT_FALSE(prefs->shown());
 }
 
 // Opened by the main window's lower-right corner, the dialog stays wholly on the screen
