@@ -39,6 +39,7 @@ void Scenario::clear()
   fileName_.clear();
   loadedDataFiles_.clear();
   entities_.clear();
+  children_.clear();
   genericData_.clear();
   tables_.clear();
 }
@@ -90,6 +91,8 @@ EntityId Scenario::create(EntityId hostId, EntityData data)
   }
   const EntityId id = nextId_++;
   entities_.emplace(id, std::move(candidate));
+  if (hostId != 0)
+    children_[hostId].push_back(id);  // ids grow: creation order
   return id;
 }
 
@@ -148,6 +151,19 @@ std::vector<EntityId> Scenario::findByOriginalId(unsigned long originalId) const
 std::vector<EntityId> Scenario::list(KindFilter kind, EntityId hostId) const
 {
   std::vector<EntityId> out;
+  if (hostId != 0)
+  {
+    const auto on = children_.find(hostId);
+    if (on == children_.end())
+      return out;
+    for (EntityId id : on->second)
+    {
+      const Entity* e = entity(id);
+      if (e != nullptr && matches(kind, *e))
+        out.push_back(id);
+    }
+    return out;
+  }
   for (const auto& [id, e] : entities_)
   {
     if (matches(kind, e) && (hostId == 0 || e.hostId() == hostId))
@@ -158,14 +174,30 @@ std::vector<EntityId> Scenario::list(KindFilter kind, EntityId hostId) const
 
 std::size_t Scenario::remove(EntityId id)
 {
-  if (entities_.count(id) == 0)
+  const auto found = entities_.find(id);
+  if (found == entities_.end())
     return 0;
   // What hangs on it first (an entity is always created after its host, so the
   // links form a tree), then the entity itself.
   std::size_t removed = 0;
   for (EntityId child : list(std::nullopt, id))
     removed += remove(child);
-  entities_.erase(id);
+  children_.erase(id);
+  const EntityId hostId = found->second.hostId();
+  if (hostId != 0)
+  {
+    const auto siblings = children_.find(hostId);
+    if (siblings != children_.end())
+    {
+      auto& ids = siblings->second;
+      const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+      if (at != ids.end() && *at == id)
+        ids.erase(at);
+      if (ids.empty())
+        children_.erase(siblings);
+    }
+  }
+  entities_.erase(found);
   genericData_.erase(id);
   tables_.removeHolder(id);
   return removed + 1;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "standin/host/data/CategoryQuery.h"
@@ -141,7 +142,7 @@ public:
   std::vector<EntityId> findAllByName(KindFilter kind, const std::string& name) const;
   std::vector<EntityId> findByOriginalId(unsigned long originalId) const;
   // Entities of the kind(s), in creation order: all of them when `hostId` is 0,
-  // else those hanging directly on `hostId`.
+  // else those hanging directly on `hostId` (found without a scan of the scenario).
   std::vector<EntityId> list(KindFilter kind, EntityId hostId = 0) const;
   // Removes the entity, everything that hangs on it (recursively) and the generic
   // data they hold. Answers how many entities went; 0 for an unknown id.
@@ -214,6 +215,8 @@ private:
 
   EntityId nextId_ = 1;
   std::map<EntityId, Entity> entities_;  // ascending ids: creation order
+  // What hangs directly on each entity that has something on it, in creation order.
+  std::unordered_map<EntityId, std::vector<EntityId>> children_;
   std::map<EntityId, std::vector<GenericDataItem>> genericData_;
   DataCallbacks callbacks_;
 };

@@ -1,13 +1,13 @@
 #include "standin/host/data/ScenarioReport.h"
 
 #include <cstdio>
-#include <fstream>
 #include <type_traits>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "standin/host/Host.h"
+#include "standin/host/common_view/TextFiles.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/EntityReportJson.h"
 #include "standin/host/data/Scenario.h"
@@ -125,12 +125,10 @@ json entityJson(const Scenario& s, const Entity& e)
   return j;
 }
 
+// The dump without its entities (an empty list stands for them): see withEntities.
 json scenarioJson(const Scenario& s)
 {
   const ScenarioClock& c = s.clock();
-  json entities = json::array();
-  for (const auto& [id, e] : s.entities())
-    entities.push_back(entityJson(s, e));
   json generic = json::array();
   for (EntityId holder : s.genericDataHolders())
   {
@@ -168,10 +166,41 @@ json scenarioJson(const Scenario& s)
         {"playing", c.playing()},
         {"userControlsDisabled", c.userControlsDisabled()},
         {"timeFormat", c.timeFormat()}}},
-      {"entities", entities},
+      {"entities", json::array()},
       {"dataTables", dataTablesJson(s.tables())},
       {"genericData", generic},
       {"dataCallbacks", dataCallbacksJson(s)}};
+}
+
+// `dump` as text, its entity list written one entity at a time, exactly as
+// `dump.dump(2)` would write it with the entities in: a scenario of many entities is
+// never held as one tree of JSON values.
+std::string withEntities(const json& dump, const Scenario& s)
+{
+  std::string text = dump.dump(2, ' ', false, json::error_handler_t::replace);
+  // The list sits at the top level, whose keys alone are indented by two blanks.
+  const std::string empty = "\n  \"entities\": []";
+  const std::size_t at = text.find(empty);
+  if (s.entities().empty() || at == std::string::npos)
+    return text;
+  std::string entities = "\n  \"entities\": [";
+  const char* separator = "\n";
+  for (const auto& [id, e] : s.entities())
+  {
+    const std::string one = entityJson(s, e).dump(2, ' ', false, json::error_handler_t::replace);
+    entities += separator;
+    separator = ",\n";
+    entities += "    ";
+    for (const char c : one)
+    {
+      entities += c;
+      if (c == '\n')
+        entities += "    ";
+    }
+  }
+  entities += "\n  ]";
+  text.replace(at, empty.size(), entities);
+  return text;
 }
 
 std::string fixed(double v, int decimals)
@@ -184,7 +213,7 @@ std::string fixed(double v, int decimals)
 
 std::string dumpScenarioJson(const Scenario& scenario)
 {
-  return scenarioJson(scenario).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return withEntities(scenarioJson(scenario), scenario) + "\n";
 }
 
 std::vector<std::string> summarizeScenario(const Scenario& s)
@@ -242,12 +271,6 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
     host.say(line);
   if (jsonPath.empty())
     return true;
-  std::ofstream out(jsonPath, std::ios::binary | std::ios::trunc);
-  if (!out)
-  {
-    error = "cannot write the scenario dump to \"" + jsonPath + "\"";
-    return false;
-  }
   // The families that keep more than the scenario add their part under their name.
   json dump = scenarioJson(*scenario);
   for (const auto& family : host.families())
@@ -256,11 +279,11 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
     if (!part.empty())
       dump[family->name()] = json::parse(part, nullptr, false);
   }
-  out << dump.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-  out.close();
-  if (!out)
+  // Written whole or not at all: an old dump stays as it was when this one fails.
+  std::string why;
+  if (!writeTextFile(jsonPath, withEntities(dump, *scenario) + "\n", why))
   {
-    error = "cannot write the scenario dump to \"" + jsonPath + "\"";
+    error = "cannot write the scenario dump to \"" + jsonPath + "\": " + why;
     return false;
   }
   return true;

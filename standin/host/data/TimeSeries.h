@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,41 +32,88 @@ public:
   typedef P Point;
   typedef typename std::vector<P>::const_iterator const_iterator;
 
+  // The records in time order, as a range over the series' storage (valid until
+  // the series changes).
+  class Range
+  {
+  public:
+    Range(const_iterator first, const_iterator last) : first_(first), last_(last) {}
+    const_iterator begin() const { return first_; }
+    const_iterator end() const { return last_; }
+    std::size_t size() const { return static_cast<std::size_t>(last_ - first_); }
+    bool empty() const { return first_ == last_; }
+    const P& operator[](std::size_t i) const { return first_[static_cast<std::ptrdiff_t>(i)]; }
+    const P& front() const { return *first_; }
+    const P& back() const { return *(last_ - 1); }
+
+  private:
+    const_iterator first_, last_;
+  };
+
   void add(const P& point)
   {
-    if (points_.empty() || !(point.time < points_.back().time))
+    if (empty() || !(point.time < points_.back().time))
     {
       points_.push_back(point);
+      ++appended_;
       return;
     }
-    auto at = std::upper_bound(points_.begin(), points_.end(), point.time,
+    auto at = std::upper_bound(points_.begin() + static_cast<std::ptrdiff_t>(start_), points_.end(), point.time,
                                [](double t, const P& p) { return t < p.time; });
     points_.insert(at, point);
+    ++edits_;
   }
-  void reserve(std::size_t n) { points_.reserve(n); }
-  void clear() { points_.clear(); }
+  void reserve(std::size_t n) { points_.reserve(start_ + n); }
+  void clear()
+  {
+    if (empty())
+      return;
+    points_.clear();
+    start_ = 0;
+    ++edits_;
+  }
   // Drops the earliest records so that at most `keep` remain; answers how many went.
+  // Dropping costs no move of the records kept: the storage in front is given back
+  // only once it is a quarter of what is kept.
   std::size_t keepLatest(std::size_t keep)
   {
-    if (points_.size() <= keep)
+    if (size() <= keep)
       return 0;
-    const std::size_t n = points_.size() - keep;
-    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::size_t n = size() - keep;
+    start_ += n;
+    dropped_ += n;
+    if (start_ >= kCompactFrom && start_ * 4 >= size())
+    {
+      points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(start_));
+      start_ = 0;
+    }
     return n;
   }
   // Removes the records `pred` accepts; answers how many went.
   template <class Pred>
   std::size_t removeIf(Pred pred)
   {
-    const auto end = std::remove_if(points_.begin(), points_.end(), pred);
+    const auto end = std::remove_if(points_.begin() + static_cast<std::ptrdiff_t>(start_), points_.end(), pred);
     const std::size_t n = static_cast<std::size_t>(points_.end() - end);
     points_.erase(end, points_.end());
+    if (n != 0)
+      ++edits_;
     return n;
   }
 
-  bool empty() const { return points_.empty(); }
-  std::size_t size() const { return points_.size(); }
-  const std::vector<P>& points() const { return points_; }
+  bool empty() const { return start_ == points_.size(); }
+  std::size_t size() const { return points_.size() - start_; }
+  Range points() const { return Range(cbegin_(), points_.cend()); }
+
+  // What happened to the series, counted from its start, for readers that keep a
+  // copy of it and bring the copy up to date: records appended at the end, records
+  // dropped from the front (keepLatest), and every other change (an insertion
+  // before the end, a removal, clear). While `edits` stays the same, what changed
+  // since a reader looked is only that: the records appended since are the last
+  // ones, those dropped since were the first ones.
+  std::uint64_t appended() const { return appended_; }
+  std::uint64_t dropped() const { return dropped_; }
+  std::uint64_t edits() const { return edits_; }
 
   // The last record at or before / strictly before `t`, the first at or after /
   // strictly after `t`; null when there is none. Among records of equal time the
@@ -74,8 +122,8 @@ public:
   const P* before(double t) const { return beforeIt(lower(t)); }
   const P* atOrAfter(double t) const { return at(lower(t)); }
   const P* after(double t) const { return at(upper(t)); }
-  const P* first() const { return points_.empty() ? nullptr : &points_.front(); }
-  const P* last() const { return points_.empty() ? nullptr : &points_.back(); }
+  const P* first() const { return empty() ? nullptr : &points_[start_]; }
+  const P* last() const { return empty() ? nullptr : &points_.back(); }
 
   // The records with `start` <= time <= `end`, in time order.
   std::pair<const_iterator, const_iterator> between(double start, double end) const
@@ -90,7 +138,7 @@ public:
   bool timeSpan(double& first, double& last) const
   {
     bool any = false;
-    for (const P& p : points_)
+    for (const P& p : points())
     {
       if (p.time == PIData::PI_INVALID_DOUBLE)
         continue;
@@ -104,18 +152,26 @@ public:
   }
 
 private:
+  // Dropped records are given back once there are at least this many.
+  static constexpr std::size_t kCompactFrom = 16;
+
+  const_iterator cbegin_() const { return points_.cbegin() + static_cast<std::ptrdiff_t>(start_); }
   const_iterator lower(double t) const
   {
-    return std::lower_bound(points_.begin(), points_.end(), t, [](const P& p, double v) { return p.time < v; });
+    return std::lower_bound(cbegin_(), points_.cend(), t, [](const P& p, double v) { return p.time < v; });
   }
   const_iterator upper(double t) const
   {
-    return std::upper_bound(points_.begin(), points_.end(), t, [](double v, const P& p) { return v < p.time; });
+    return std::upper_bound(cbegin_(), points_.cend(), t, [](double v, const P& p) { return v < p.time; });
   }
   const P* at(const_iterator it) const { return it == points_.end() ? nullptr : &*it; }
-  const P* beforeIt(const_iterator it) const { return it == points_.begin() ? nullptr : &*(it - 1); }
+  const P* beforeIt(const_iterator it) const { return it == cbegin_() ? nullptr : &*(it - 1); }
 
-  std::vector<P> points_;
+  std::vector<P> points_;  // [start_, end): the records; before start_: dropped ones not yet given back
+  std::size_t start_ = 0;
+  std::uint64_t appended_ = 0;
+  std::uint64_t dropped_ = 0;
+  std::uint64_t edits_ = 0;
 };
 }
 
