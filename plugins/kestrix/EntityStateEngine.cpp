@@ -62,23 +62,38 @@ void EntityStateEngine::connect()
 void EntityStateEngine::disconnect()
 {
   entities_.clear();
+  byPluginId_.clear();
   staticEntities_.clear();
   entityStrings_->clearAll();
 }
 
-int EntityStateEngine::process(std::vector<IncomingESPDU*>& records)
+int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent)
 {
-  // The records are this call's whatever happens.
+  // The records are this call's whatever happens: spent, or deleted.
   struct Release
   {
     std::vector<IncomingESPDU*>& records;
+    std::vector<IncomingESPDU*>* spent;
     ~Release()
     {
+      if (spent != nullptr)
+      {
+        try
+        {
+          spent->insert(spent->end(), records.begin(), records.end());
+          records.clear();
+          return;
+        }
+        catch (...)
+        {
+          // No room to keep them: they go.
+        }
+      }
       for (IncomingESPDU* r : records)
         delete r;
       records.clear();
     }
-  } release{records};
+  } release{records, spent};
 
   points_.clear();
   int failures = 0;
@@ -147,6 +162,8 @@ void EntityStateEngine::processPlatformHeaderData_(const IncomingESPDU& record, 
     const unsigned long pluginId = PIData::createPlatform(&header, &first);
     EntityInfo& info = entities_[record.uniqueId];
     info.pluginId = pluginId;
+    if (pluginId != 0)
+      byPluginId_[pluginId] = record.uniqueId;
     info.callsign = record.callsign;
     info.forceId = record.forceId;
     PIData::setHistoryLengthPoints(pluginId, historyLength(prefs_.platformDataLimit));
@@ -165,8 +182,9 @@ void EntityStateEngine::processPlatformData_(unsigned long pluginId, const Incom
 {
   sendGenericData_(pluginId, record, time);
   const bool typeChanged = sendCategoryData_(pluginId, record, time);
-  if (record.callsign != getCallsign(record.uniqueId))
-    entities_[record.uniqueId].callsign = record.callsign;
+  EntityInfo& info = entities_[record.uniqueId];
+  if (record.callsign != info.callsign)
+    info.callsign = record.callsign;
   else if (!typeChanged)
     return;
 
@@ -273,6 +291,7 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
     {
       PIData::removePlatformBeamOrGate(it->second.pluginId, false);
       entityStrings_->removeEntity(it->second.pluginId);
+      byPluginId_.erase(it->second.pluginId);
     }
     entities_.erase(it);
     scenarioServices_.removeRollover(id);
@@ -289,14 +308,9 @@ void EntityStateEngine::processFlush(unsigned long pluginId)
   if (pluginId != 0)
   {
     entityStrings_->removeEntity(pluginId);
-    for (const auto& entry : entities_)
-    {
-      if (entry.second.pluginId == pluginId)
-      {
-        staticEntities_.erase(entry.first);
-        break;
-      }
-    }
+    const auto found = byPluginId_.find(pluginId);
+    if (found != byPluginId_.end())
+      staticEntities_.erase(found->second);
   }
   else
   {

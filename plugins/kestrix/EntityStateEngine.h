@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,9 +72,11 @@ public:
   void connect();
   // A connection ends: every entity is forgotten (its platform stays in the host).
   void disconnect();
-  // Handles the records in order and takes them over: deletes every one and empties
-  // the vector. Answers how many failed; any failure keeps the batch's points back.
-  int process(std::vector<IncomingESPDU*>& records);
+  // Handles the records in order and takes them over: appends every one to `spent`
+  // (to be filled again by the reception side), or deletes it when `spent` is null,
+  // and empties the vector. Answers how many failed; any failure keeps the batch's
+  // points back.
+  int process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent = nullptr);
   // Removes the listed entities (unique ids) and their platforms; empties the list.
   void removeZombies(std::vector<unsigned long>& zombieIds);
   // The host flushed a platform's data (0: every platform's): its category and
@@ -104,6 +107,7 @@ private:
   std::uint64_t totalPlatforms_ = 0;
   std::uint64_t zombiePlatforms_ = 0;
   std::map<std::uint64_t, EntityInfo> entities_;
+  std::unordered_map<unsigned long, std::uint64_t> byPluginId_;  // host platform id -> unique id
   std::set<std::uint64_t> staticEntities_;
   std::unique_ptr<PUEntityStrings::EntityStringsManager> entityStrings_;
   const DISPrefs& prefs_;
