@@ -239,6 +239,7 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
   {
     showMap_(p);
     stats.mapFromCache = true;
+    stats.coastPointsShown = mapCoastPoints_;
     return;
   }
   // A map that stays as it was in the last frame is kept; one that moves is drawn
@@ -252,10 +253,13 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     mapValid_ = true;
     mapKey_ = key;
+    mapCoastPoints_ = stats.coastPoints;
+    stats.coastPointsShown = stats.coastPoints;
     showMap_(p);
     return;
   }
   drawMapLayers_(p, stats);
+  stats.coastPointsShown = stats.coastPoints;
 }
 
 bool PlanRenderer::mapTarget_(int width, int height)
@@ -739,7 +743,7 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     const double x = px.first + 0.5, y = px.second + 0.5;
     if (x < -r - 100 || y < -r - 20 || x > w + r || y > h + r)
       continue;
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y), fr = static_cast<float>(r);
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     shown_[2 * i] = fx;
     shown_[2 * i + 1] = fy;
     ++stats.platforms;
@@ -822,8 +826,11 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
       continue;
     const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
-    const double left = x - 2.0, right = x + std::floor(font->advance(m.label)) + 2.0;
-    const double top = y - kLabelSize - 1.0, bottom = y + 4.0;
+    const double left = x - 2.0, top = y - kLabelSize - 1.0, bottom = y + 4.0;
+    // Where labels crowd, most are left out before their width is measured.
+    if (labels_.covered(left, top) || labels_.covered(left, bottom - 1.0))
+      continue;
+    const double right = x + std::floor(font->advance(m.label)) + 2.0;
     if (!labels_.place(left, top, right, bottom))
       continue;
     // One picture of plate and text, made once; where the pictures are full, the

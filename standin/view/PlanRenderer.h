@@ -55,6 +55,7 @@ struct RenderStats
   std::size_t gogs = 0;       // overlays drawn
   std::size_t trailPoints = 0;  // trail points drawn, after thinning
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
+  std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
   bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
 };
 
@@ -115,6 +116,7 @@ private:
   bool mapChecked_ = false;      // whether GL has frame buffer objects was asked
   bool mapCacheFailed_ = false;  // no frame buffer objects, or none that works
   bool mapValid_ = false;
+  std::size_t mapCoastPoints_ = 0;  // the coastline points of the kept map
   MapKey mapKey_;
   MapKey lastMapKey_;
   PolylineSimplifier simplifier_;

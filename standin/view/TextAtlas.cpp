@@ -277,7 +277,6 @@ const TextAtlas::Picture* TextAtlas::picture_(const std::string& text, std::uint
   labelShelfHeight_ = std::max(labelShelfHeight_, height);
   // The plate, then each glyph's ink over it in the text's colour, composed as
   // drawing the plate and then the text would compose them (straight alpha).
-  const float plateAlpha = static_cast<float>(plate & 0xFFu) / 255.0f;
   const float plateRgb[3] = {static_cast<float>(plate >> 24), static_cast<float>((plate >> 16) & 0xFFu),
                              static_cast<float>((plate >> 8) & 0xFFu)};
   const float textAlpha = static_cast<float>(colour & 0xFFu) / 255.0f;
