@@ -366,7 +366,7 @@ void KDISParser::process(const char* buffer, unsigned int length)
     return;
   }
   KDIS::KDataStream stream(buffer, length);
-  const std::unique_ptr<PDU::Header> pdu = factory.Decode(stream);
+  std::unique_ptr<PDU::Header> pdu = factory.Decode(stream);
   if (!pdu)
     return;
   bool handed = false;
@@ -401,6 +401,7 @@ void KDISParser::process(const char* buffer, unsigned int length)
   }
   if (handed)
     ++dispatched_;
+  factory.Recycle(std::move(pdu));
 }
 
 void KDISParser::setExerciseIdFilter(int exerciseId) { exerciseFilter.setId(static_cast<unsigned int>(exerciseId)); }

@@ -63,6 +63,19 @@ struct Placed
   double headingDeg = 0.0;
 };
 
+// `lon` moved by whole turns to lie within 180 degrees of `near` (unchanged, to the
+// bit, when it does already).
+double beside(double lon, double near)
+{
+  if (!std::isfinite(lon) || !std::isfinite(near))
+    return lon;
+  while (lon - near > 180.0)
+    lon -= 360.0;
+  while (lon - near < -180.0)
+    lon += 360.0;
+  return lon;
+}
+
 // A trail point in the view's form: degrees, its longitude continuous with the
 // point before it (a trail across the date line does not jump).
 struct TrailPoint
@@ -342,8 +355,9 @@ private:
       return points[static_cast<std::size_t>(index - base)];
     };
     const auto continuous = [](TrailPoint p, const TrailPoint* next) {
+      // `next`: the point it follows or goes before.
       if (next != nullptr && p.known() && next->known())
-        p.at.lon = next->at.lon + wrapLongitude(p.at.lon - next->at.lon);
+        p.at.lon = beside(p.at.lon, next->at.lon);
       return p;
     };
     if (!c.converted || c.edits != series.edits() || to <= c.first || from >= c.rawEnd())
@@ -479,7 +493,7 @@ private:
     {
       // Where it is now, on the trail's copy of the earth.
       GeoPoint at = mark.at;
-      at.lon = mark.trail.back().lon + wrapLongitude(at.lon - mark.trail.back().lon);
+      at.lon = beside(at.lon, mark.trail.back().lon);
       mark.trail.push_back(at);
     }
   }

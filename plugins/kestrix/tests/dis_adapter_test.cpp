@@ -2,6 +2,8 @@
 // must give; filters, supported types, connection, counts and malformed datagrams.
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -14,6 +16,25 @@
 #include "plugins/kestrix/DISUtilities.h"
 #include "plugins/kestrix/KDISParser.h"
 #include "plugins/kestrix/tests/DisTest.h"
+
+// The program's operator new counts, while a test asks it to, what the test's own
+// thread allocates.
+namespace
+{
+thread_local bool g_counting = false;
+thread_local std::size_t g_allocations = 0;
+}
+
+void* operator new(std::size_t size)
+{
+  if (g_counting)
+    ++g_allocations;
+  if (void* p = std::malloc(size != 0 ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -225,6 +246,40 @@ TEST_F(Adapter, ARecordHandedBackIsFilledAgainWithNothingLeftOfItsEarlierPdu)
   EXPECT_EQ(parser.counts().dispatched, expectedRecords);
   EXPECT_LE(used.size(), 2u) << "records are filled again, not made afresh";
   EXPECT_LE(states->spare.size() + container.spentEntityStates.size(), 2u);
+}
+
+TEST_F(Adapter, ASteadyStreamOfEntityStatesAllocatesNothing)
+{
+  // The reception side's path of a datagram (decoding, the record, the collector)
+  // and the hand-over, round after round, for a few entities that move.
+  std::vector<Bytes> datagrams;
+  for (std::uint16_t n = 1; n <= 20; ++n)
+  {
+    EntityStateFields f = airPlatform();
+    f.entity.entity = n;
+    f.marking = n % 2 == 0 ? "CALL" + std::to_string(n) : "";
+    f.location[0] += 100.0 * n;
+    datagrams.push_back(entityState(f));
+  }
+  DataSwapContainer container;
+  const auto round = [&] {
+    for (const Bytes& d : datagrams)
+      parser.process(reinterpret_cast<const char*>(d.data()), static_cast<unsigned>(d.size()));
+    states->swapData(&container);
+    // The main thread's use, then the records go back.
+    container.spentEntityStates.insert(container.spentEntityStates.end(), container.entityStates.begin(),
+                                       container.entityStates.end());
+    container.entityStates.clear();
+  };
+  for (int k = 0; k < 3; ++k)
+    round();  // the lists and records the stream needs are made
+  g_allocations = 0;
+  g_counting = true;
+  for (int k = 0; k < 200; ++k)
+    round();
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0u) << "allocations in 200 rounds of " << datagrams.size() << " datagrams";
+  EXPECT_EQ(parser.counts().dispatched, 203u * datagrams.size());
 }
 
 TEST_F(Adapter, SpareRecordsAreKeptUpToTheirLimitAndTheRestGoBackToTheMainThread)

@@ -209,7 +209,7 @@ TEST_F(SnapshotTest, TheHostsPreferenceRulesApplyOverThePluginsPreferences)
        {rule("UseOverrideColor", "TRUE"), rule("OverrideColor", "0x00FF00FF"), rule("OverrideColor", "4278190335")},
        {true, 0xFF0000FFu, 0xFF0000FFu, "Viper"}, {true, 0xFF0000FFu, 0xFF0000FFu, "Bandit"},
        {true, 0xFF0000FFu, 0xFF0000FFu, "Tanker"}},
-      {"hidden by name", {rule("Draw", "no", "", "^Ban")}, {true, kCyan, kCyan, "Viper"}, {false},
+      {"hidden by name", {rule("Draw", "no", "", "^Ban")}, {true, kCyan, kCyan, "Viper"}, {false, 0, 0, "", true},
        {true, 0x0000FFFFu, 0x0000FFFFu, "Tanker"}},
       {"a label hidden by a category expression, another renamed",
        {rule("LabelDraw", "0", "Force(1)^^Opp"), rule("LabelUseAlias", "yes", "", "Tanker"),
@@ -218,7 +218,7 @@ TEST_F(SnapshotTest, TheHostsPreferenceRulesApplyOverThePluginsPreferences)
        {true, 0x0000FFFFu, 0x0000FFFFu, "Texaco 1"}},
       {"rules the view draws nothing of: other entity types, values that do not read, texts that do not parse",
        {rule("Draw", "no", "", ".*", "BG"), rule("Draw", "maybe"), rule("OverrideColor", "red"),
-        rule("UseOverrideColor", "yes"), "Draw no", rule("Draw", "no", "", "(unclosed")},
+        rule("UseOverrideColor", "sometimes"), "Draw no", rule("Draw", "no", "", "(unclosed")},
        {true, kCyan, kCyan, "Viper"}, {true, kCyan, kCyan, "Bandit"}, {true, 0x0000FFFFu, 0x0000FFFFu, "Tanker"}},
   };
   // One reader for every row, as the view keeps one: a change of the rules shows in
@@ -290,7 +290,7 @@ TEST(DisplayRuleValues, FlagsAndColoursReadAsTheHostsRuleTextsWriteThem)
     int flag;          // -1: not a flag
     long long colour;  // -1: not a colour
   } cases[] = {
-      {"yes", 1, -1},  {"No", 0, 0},        {" TRUE ", 1, -1},   {"false", 0, 0}, {"1", 1, 1},
+      {"yes", 1, -1},  {"No", 0, -1},        {" TRUE ", 1, -1},   {"false", 0, -1}, {"1", 1, 1},
       {"0xff000080", -1, 0xff000080LL},     {"0XFFFFFFFF", -1, 0xFFFFFFFFLL}, {"4278190335", -1, 4278190335LL},
       {"0x1FFFFFFFF", -1, -1},              {"-1", -1, -1},      {"red", -1, -1},  {"0x", -1, -1},
       {"", -1, -1},    {"12 34", -1, -1},   {"yes please", -1, -1},
@@ -300,11 +300,15 @@ TEST(DisplayRuleValues, FlagsAndColoursReadAsTheHostsRuleTextsWriteThem)
     bool flag = false;
     EXPECT_EQ(korvStandinView::readRuleFlag(c.text, flag), c.flag >= 0) << "'" << c.text << "'";
     if (c.flag >= 0)
+    {
       EXPECT_EQ(flag, c.flag == 1) << c.text;
+    }
     std::uint32_t colour = 0;
     EXPECT_EQ(korvStandinView::readRuleColour(c.text, colour), c.colour >= 0) << "'" << c.text << "'";
     if (c.colour >= 0)
+    {
       EXPECT_EQ(colour, static_cast<std::uint32_t>(c.colour)) << c.text;
+    }
   }
 }
 
