@@ -48,7 +48,7 @@ int heardPoint(unsigned long platform, PIData::PIPlatformPoint* point, void* use
 
 class DataCallbacksTest : public ::testing::Test
 {
-protected:
+public:  // the rows' arrangements reach in
   // Registers a probe of `kind` for `entity`; answers its handle.
   void* add(Kind kind, unsigned long entity, const std::string& name,
             std::function<int(unsigned long, PIData::PIPlatformPoint*)> act = {})
