@@ -100,6 +100,17 @@ struct PlatformCache
   std::uint64_t placedFrame = 0;
   bool placedFound = false;
   Placed placed;
+  // The last two points of its series it was placed between, in latitude and
+  // longitude, by their series index (good while the series' edits stay the same):
+  // while the clock moves between the same two points, a frame converts nothing.
+  struct Converted
+  {
+    bool valid = false;
+    bool found = false;  // false: the point has no place in latitude and longitude
+    std::uint64_t edits = 0, index = 0;
+    PIData::PIPlatformPoint point;
+  };
+  Converted neighbours[2];
 
   // Its points in the view's form: those of series indices [first, first + n), an
   // index counting from the first point the series ever held (TimeSeries::dropped),
@@ -191,22 +202,64 @@ private:
     if (cache.placedFrame != state_.frame)
     {
       cache.placedFrame = state_.frame;
-      cache.placedFound = place_(*e, cache.placed);
+      cache.placedFound = place_(*e, cache, cache.placed);
     }
     out = cache.placed;
     return cache.placedFound;
   }
 
-  // A platform's position, heading and altitude now, read as the host reads it.
-  bool place_(const Entity& e, Placed& out)
+  // Point `index` of the series (a series index, see PlatformCache) in latitude and
+  // longitude, converted once while the cache holds it; null when it cannot be.
+  const PIData::PIPlatformPoint* converted_(PlatformCache& cache,
+                                           const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series,
+                                           std::uint64_t index, std::size_t keep)
   {
-    const auto* data = e.as<korvStandin::PlatformData>();
-    PIData::PIPlatformPoint point;
+    for (auto& c : cache.neighbours)
+    {
+      if (c.valid && c.edits == series.edits() && c.index == index)
+        return c.found ? &c.point : nullptr;
+    }
+    // The other slot holds the point this one is read with.
+    PlatformCache::Converted& slot = cache.neighbours[1 - keep];
+    slot.valid = true;
+    slot.edits = series.edits();
+    slot.index = index;
+    slot.found = korvStandin::pointInFrame(series.points()[static_cast<std::size_t>(index - series.dropped())], lla_,
+                                           slot.point, why_);
+    return slot.found ? &slot.point : nullptr;
+  }
+
+  // A platform's position, heading and altitude now, read as the host reads it (the
+  // point at the time, blended in latitude and longitude from the points before and
+  // after it), with the points converted once.
+  bool place_(const Entity& e, PlatformCache& cache, Placed& out)
+  {
+    const auto& series = e.as<korvStandin::PlatformData>()->points;
     const double now = out_.time;
-    if (korvStandin::retrievePointInFrame(data->points, PIData::PI_RETRIEVE_INTERPOLATE, now, now,
-                                          e.attributes().interpolate, &lla_, point,
-                                          why_) != korvStandin::FrameAnswer::Found ||
-        !known(point.position.x) || !known(point.position.y))
+    const PIData::PIPlatformPoint* before = series.atOrBefore(now);
+    if (before == nullptr)
+      return false;
+    const std::uint64_t index = series.dropped() + static_cast<std::uint64_t>(before - series.first());
+    const bool later = e.attributes().interpolate && before->time != now && before != series.last();
+    std::size_t keep = 0;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+      if (cache.neighbours[k].valid && cache.neighbours[k].index == (later ? index + 1 : index))
+        keep = k;
+    }
+    const PIData::PIPlatformPoint* a = converted_(cache, series, index, keep);
+    if (a == nullptr)
+      return false;
+    PIData::PIPlatformPoint point = *a;
+    if (later)
+    {
+      const std::size_t held = a == &cache.neighbours[0].point ? 0 : 1;
+      const PIData::PIPlatformPoint* b = converted_(cache, series, index + 1, held);
+      PIData::PIPlatformPoint blended;
+      if (b != nullptr && korvStandin::interpolatePoint(*a, *b, now, blended))
+        point = blended;
+    }
+    if (!known(point.position.x) || !known(point.position.y))
       return false;
     out.at = fromRadians(point.position.x, point.position.y);
     out.altitude = orZero(point.position.z);

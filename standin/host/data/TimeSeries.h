@@ -32,22 +32,22 @@ public:
   typedef P Point;
   typedef typename std::vector<P>::const_iterator const_iterator;
 
-  // The records in time order, as a range over the series' storage (valid until
-  // the series changes).
+  // The records in time order, as a view of the series that follows its changes
+  // (as a reference to it would; its iterators, as a vector's, do not).
   class Range
   {
   public:
-    Range(const_iterator first, const_iterator last) : first_(first), last_(last) {}
-    const_iterator begin() const { return first_; }
-    const_iterator end() const { return last_; }
-    std::size_t size() const { return static_cast<std::size_t>(last_ - first_); }
-    bool empty() const { return first_ == last_; }
-    const P& operator[](std::size_t i) const { return first_[static_cast<std::ptrdiff_t>(i)]; }
-    const P& front() const { return *first_; }
-    const P& back() const { return *(last_ - 1); }
+    explicit Range(const TimeSeries& series) : series_(&series) {}
+    const_iterator begin() const { return series_->cbegin_(); }
+    const_iterator end() const { return series_->points_.cend(); }
+    std::size_t size() const { return series_->size(); }
+    bool empty() const { return series_->empty(); }
+    const P& operator[](std::size_t i) const { return series_->points_[series_->start_ + i]; }
+    const P& front() const { return *begin(); }
+    const P& back() const { return series_->points_.back(); }
 
   private:
-    const_iterator first_, last_;
+    const TimeSeries* series_;
   };
 
   void add(const P& point)
@@ -103,7 +103,7 @@ public:
 
   bool empty() const { return start_ == points_.size(); }
   std::size_t size() const { return points_.size() - start_; }
-  Range points() const { return Range(cbegin_(), points_.cend()); }
+  Range points() const { return Range(*this); }
 
   // What happened to the series, counted from its start, for readers that keep a
   // copy of it and bring the copy up to date: records appended at the end, records
