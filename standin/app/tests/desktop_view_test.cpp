@@ -86,7 +86,8 @@ bool countPixels(const std::string& title, Pick pick, int& x, int& y, int& width
   return ok;
 }
 
-// A trail of 0xFF0000xx drawn at the view's trail alpha over the dark map.
+// A red trail (rulesmith's "red" is 0xff000080) drawn at the view's trail alpha over
+// the dark map.
 bool reddish(int r, int g, int b) { return r > 120 && g < 70 && b < 70; }
 
 // An Entity State PDU of entity `n`, flying east over the Gulf of Guinea at 3 km/s
@@ -190,8 +191,9 @@ TEST_F(DesktopView, ARuleAppliedInPlatformConfigurationShowsInTheViewAtOnce)
   ASSERT_TRUE(countPixels(kMainTitle, reddish, x, y, width, height, red));
   EXPECT_LT(red, 20) << "no red before the rule";
 
-  // The rule: friendly trails red.
-  p.menu("p", 1);
+  // The rule: friendly trails red. Platform Configuration is the second entry of the
+  // Plug-ins menu (kestrix's DIS... comes first).
+  p.menu("p", 2);
   ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Platform Configuration"); }));
   ASSERT_TRUE(p.clickOn("check button", "Friendly", "Platform Configuration"));
   ASSERT_TRUE(p.clickOn("radio button", "Friend", "Platform Configuration"));
@@ -204,15 +206,18 @@ TEST_F(DesktopView, ARuleAppliedInPlatformConfigurationShowsInTheViewAtOnce)
   EXPECT_TRUE(desktop::waitFor(
       [&] {
         fly(0.4);
-        return countPixels(kMainTitle, reddish, x, y, width, height, red) && red > 200;
+        // Five trails of some 40 pixels each.
+        return countPixels(kMainTitle, reddish, x, y, width, height, red) && red > 100;
       },
       20.0))
       << red << " red pixels\n"
       << p.out() << p.err();
+  if (!desktop::env("KORV_SCREENSHOT_DIR").empty())
+    fly(10.0);  // longer trails for the picture
   desktop::screenshot("rulesmith-rule-applied.png", {kMainTitle});
   EXPECT_EQ(p.stop(), 0) << p.err();
   const std::string json = desktop::slurp(scenario);
-  EXPECT_NE(json.find("ruleName=TracksOverrideColor  ruleValue=\\\"0xff0000ff\\\""), std::string::npos) << json;
+  EXPECT_NE(json.find("ruleName=TracksOverrideColor  ruleValue=\\\"0xff000080\\\""), std::string::npos) << json;
   EXPECT_NE(json.find("Force(1)~Friendly(1)"), std::string::npos);
 }
 }
