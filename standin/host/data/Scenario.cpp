@@ -40,6 +40,8 @@ void Scenario::clear()
   loadedDataFiles_.clear();
   entities_.clear();
   children_.clear();
+  categoryValues_.clear();
+  categoryPoints_.clear();
   genericData_.clear();
   tables_.clear();
 }
@@ -183,6 +185,8 @@ std::size_t Scenario::remove(EntityId id)
   for (EntityId child : list(std::nullopt, id))
     removed += remove(child);
   children_.erase(id);
+  for (const PIData::PICategoryDataPoint& p : found->second.categoryData().points())
+    indexCategory_(p.category, p.value, -1);
   const EntityId hostId = found->second.hostId();
   if (hostId != 0)
   {
@@ -330,8 +334,41 @@ bool Scenario::addCategoryData(EntityId id, const PIData::PICategoryDataPoint& p
   if (e == nullptr)
     return false;
   e->categoryData().add(point);
+  indexCategory_(point.category, point.value, 1);
   callbacks_.categoryChanged(id);
   return true;
+}
+
+void Scenario::indexCategory_(const std::string& name, const std::string& value, long change)
+{
+  auto pair = categoryPoints_.find(std::make_pair(name, value));
+  if (change > 0)
+  {
+    if (pair == categoryPoints_.end())
+    {
+      categoryPoints_.emplace(std::make_pair(name, value), static_cast<std::size_t>(change));
+      categoryValues_[name].insert(value);
+    }
+    else
+      pair->second += static_cast<std::size_t>(change);
+    return;
+  }
+  if (pair == categoryPoints_.end())
+    return;
+  const auto gone = static_cast<std::size_t>(-change);
+  if (pair->second > gone)
+  {
+    pair->second -= gone;
+    return;
+  }
+  categoryPoints_.erase(pair);
+  auto values = categoryValues_.find(name);
+  if (values != categoryValues_.end())
+  {
+    values->second.erase(value);
+    if (values->second.empty())
+      categoryValues_.erase(values);
+  }
 }
 
 std::size_t Scenario::removeCategoryData(EntityId id, const PIData::PICategoryDataPoint& point)
@@ -343,19 +380,11 @@ std::size_t Scenario::removeCategoryData(EntityId id, const PIData::PICategoryDa
     return p.time == point.time && p.category == point.category && p.value == point.value;
   });
   if (removed != 0)
-    callbacks_.categoryChanged(id);
-  return removed;
-}
-
-std::map<std::string, std::set<std::string>> Scenario::categoryNamesAndValues() const
-{
-  std::map<std::string, std::set<std::string>> out;
-  for (const auto& [id, e] : entities_)
   {
-    for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
-      out[p.category].insert(p.value);
+    indexCategory_(point.category, point.value, -static_cast<long>(removed));
+    callbacks_.categoryChanged(id);
   }
-  return out;
+  return removed;
 }
 
 std::vector<EntityId> Scenario::findByCategoryValue(KindFilter kind, const std::string& category,

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "standin/host/data/CategoryQuery.h"
@@ -182,8 +183,9 @@ public:
   // Removes the entity's points with that time, category and value; answers how
   // many went (the callbacks are called when any did).
   std::size_t removeCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
-  // Every category name of the scenario's entities with the values it has taken.
-  std::map<std::string, std::set<std::string>> categoryNamesAndValues() const;
+  // Every category name of the scenario's entities with the values it has taken
+  // (kept up to date as category data come and go, not gathered when asked).
+  const std::map<std::string, std::set<std::string>>& categoryNamesAndValues() const { return categoryValues_; }
   // Entities of the kind(s) whose `category` has the value `value` now.
   std::vector<EntityId> findByCategoryValue(KindFilter kind, const std::string& category,
                                             const std::string& value) const;
@@ -197,6 +199,9 @@ public:
 
 private:
   bool holderExists(EntityId holder) const { return holder == 0 || entities_.count(holder) != 0; }
+  // Counts `change` (+1 or -1 per point) points of that category name and value in
+  // the index of names and values.
+  void indexCategory_(const std::string& name, const std::string& value, long change);
 
   ScenarioClock clock_;
   bool initialized_ = false;
@@ -218,6 +223,10 @@ private:
   // What hangs directly on each entity that has something on it, in creation order.
   std::unordered_map<EntityId, std::vector<EntityId>> children_;
   std::map<EntityId, std::vector<GenericDataItem>> genericData_;
+  // The category names and values the entities' points hold, and how many points
+  // hold each pair.
+  std::map<std::string, std::set<std::string>> categoryValues_;
+  std::map<std::pair<std::string, std::string>, std::size_t> categoryPoints_;
   DataCallbacks callbacks_;
 };
 }

@@ -4,6 +4,9 @@
 // the rest and say what changed, and the JSON dump written entity by entity.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,59 @@ TEST_F(ScenarioScale, WhatHangsOnAnEntityIsListedRemovedAndFlushedWithIt)
   EXPECT_EQ(s.list(std::nullopt, b), (std::vector<EntityId>{beamB, beamB2}));
   s.clear();
   EXPECT_TRUE(s.list(std::nullopt, b).empty());
+}
+
+TEST_F(ScenarioScale, TheCategoryNamesAndValuesFollowTheCategoryDataAsItComesAndGoes)
+{
+  // After each step the names and values kept equal those gathered from every
+  // entity's category points.
+  const auto gathered = [this] {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& [id, e] : s.entities())
+    {
+      for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
+        out[p.category].insert(p.value);
+    }
+    return out;
+  };
+  const auto point = [](double time, const std::string& name, const std::string& value) {
+    PIData::PICategoryDataPoint p;
+    p.time = time;
+    p.category = name;
+    p.value = value;
+    return p;
+  };
+  const EntityId a = platform("a"), b = platform("b");
+  const EntityId onA = beam(a);
+  struct Step
+  {
+    const char* what;
+    std::function<void()> make;
+    std::size_t forceValues;  // values of "Force" after the step
+  };
+  const Step steps[] = {
+      {"a value", [&] { s.addCategoryData(a, point(-1.0, "Force", "Friendly")); }, 1},
+      {"the same value on another entity", [&] { s.addCategoryData(b, point(1.0, "Force", "Friendly")); }, 1},
+      {"another value and name", [&] {
+         s.addCategoryData(b, point(2.0, "Force", "Hostile"));
+         s.addCategoryData(onA, point(2.0, "Kind", "Radar"));
+       }, 2},
+      {"one of two points of a value removed", [&] { s.removeCategoryData(b, point(1.0, "Force", "Friendly")); }, 2},
+      {"a removal that removes nothing", [&] { s.removeCategoryData(b, point(9.0, "Force", "Hostile")); }, 2},
+      {"the last point of a value removed", [&] { s.removeCategoryData(b, point(2.0, "Force", "Hostile")); }, 1},
+      {"an entity removed with what hangs on it", [&] { s.remove(a); }, 0},
+      {"values again, then the scenario cleared", [&] {
+         s.addCategoryData(b, point(3.0, "Force", "Neutral"));
+         s.clear();
+       }, 0},
+  };
+  for (const Step& step : steps)
+  {
+    step.make();
+    EXPECT_EQ(s.categoryNamesAndValues(), gathered()) << step.what;
+    const auto force = s.categoryNamesAndValues().find("Force");
+    EXPECT_EQ(force == s.categoryNamesAndValues().end() ? 0u : force->second.size(), step.forceValues) << step.what;
+  }
 }
 
 TEST(TimeSeriesCounts, TheEarliestPointsGoWithoutMovingTheRestAndEachChangeIsCounted)
