@@ -26,6 +26,23 @@ void reportException(const char* what, std::uint64_t uniqueId)
   std::cerr << "EXC caught " << what << "\n EXC Plat: " << uniqueIDToStr(uniqueId) << "\n";
 }
 
+bool sameType(const EntityTypeRecord& a, const EntityTypeRecord& b)
+{
+  return a.getKind() == b.getKind() && a.getDomain() == b.getDomain() && a.getCountry() == b.getCountry() &&
+         a.getCategory() == b.getCategory() && a.getSubcategory() == b.getSubcategory() &&
+         a.getSpecific() == b.getSpecific() && a.getExtra() == b.getExtra();
+}
+
+// Notes what the entity's category and generic data were made of.
+void noteSent(EntityInfo& info, const IncomingESPDU& record)
+{
+  info.dataTaken = true;
+  info.takenType = record.entityType;
+  info.takenForce = record.forceId;
+  info.takenAbsolute = record.absoluteTime;
+  info.takenAppearance = record.appearance;
+}
+
 // "ex:1 s:12 a:3 e:45".
 std::string idsText(std::uint64_t uniqueId)
 {
@@ -170,6 +187,7 @@ void EntityStateEngine::processPlatformHeaderData_(const IncomingESPDU& record, 
     sendGenericData_(pluginId, record, time);
     // A new platform's category data carry no time.
     sendCategoryData_(pluginId, record, -1.0);
+    noteSent(info, record);
     ++totalPlatforms_;
   }
   catch (...)
@@ -178,11 +196,23 @@ void EntityStateEngine::processPlatformHeaderData_(const IncomingESPDU& record, 
   }
 }
 
-void EntityStateEngine::processPlatformData_(unsigned long pluginId, const IncomingESPDU& record, double time)
+bool EntityStateEngine::sendEntityData_(EntityInfo& info, unsigned long pluginId, const IncomingESPDU& record,
+                                        double time)
 {
+  // The ids are the entity's own; the rest of the texts come from these fields.
+  if (info.dataTaken && sameType(info.takenType, record.entityType) && info.takenForce == record.forceId &&
+      info.takenAbsolute == record.absoluteTime && info.takenAppearance == record.appearance)
+    return false;
   sendGenericData_(pluginId, record, time);
   const bool typeChanged = sendCategoryData_(pluginId, record, time);
+  noteSent(info, record);
+  return typeChanged;
+}
+
+void EntityStateEngine::processPlatformData_(unsigned long pluginId, const IncomingESPDU& record, double time)
+{
   EntityInfo& info = entities_[record.uniqueId];
+  const bool typeChanged = sendEntityData_(info, pluginId, record, time);
   if (record.callsign != info.callsign)
     info.callsign = record.callsign;
   else if (!typeChanged)
@@ -310,12 +340,17 @@ void EntityStateEngine::processFlush(unsigned long pluginId)
     entityStrings_->removeEntity(pluginId);
     const auto found = byPluginId_.find(pluginId);
     if (found != byPluginId_.end())
+    {
       staticEntities_.erase(found->second);
+      entities_[found->second].dataTaken = false;
+    }
   }
   else
   {
     staticEntities_.clear();
     entityStrings_->clearAll();
+    for (auto& entry : entities_)
+      entry.second.dataTaken = false;
   }
   if (prefs_.debugOutput)
     PICommon::notify("Received flush " + std::to_string(pluginId) + "\n", PICommon::NOTIFY_NOTICE, "");

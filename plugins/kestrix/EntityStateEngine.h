@@ -58,6 +58,13 @@ struct EntityInfo
   std::uint64_t pluginId = 0;  // 0: the host refused the platform
   std::string callsign;
   std::uint8_t forceId = 0;
+  // What the category and generic data last sent were made of; a record that
+  // agrees sends none (they would repeat), a flush sends them again.
+  bool dataTaken = false;
+  EntityTypeRecord takenType;
+  std::uint8_t takenForce = 0;
+  bool takenAbsolute = false;
+  std::uint32_t takenAppearance = 0;
 };
 
 class EntityStateEngine : public EntityServices
@@ -98,8 +105,14 @@ private:
   int processIncomingESPDU_(const IncomingESPDU& record, Points& points);
   void processPlatformHeaderData_(const IncomingESPDU& record, double time);
   void processPlatformData_(unsigned long pluginId, const IncomingESPDU& record, double time);
+  // Sends the record's category data; answers whether the entity type's kind, domain
+  // or country changed.
   bool sendCategoryData_(unsigned long pluginId, const IncomingESPDU& record, double time);
   void sendGenericData_(unsigned long pluginId, const IncomingESPDU& record, double time);
+  // Sends the record's category and generic data unless the entity's last ones
+  // were made of the same fields (they would all repeat); answers whether the type
+  // changed.
+  bool sendEntityData_(EntityInfo& info, unsigned long pluginId, const IncomingESPDU& record, double time);
   std::string getIconName_(const IncomingESPDU& record) const;
 
   ScenarioServices& scenarioServices_;
