@@ -147,10 +147,10 @@ public:
   std::string errorText;
 };
 
-// Entity State records kept for reuse by a collector, at most: what a host tick
-// takes over from a 50,000-a-second stream while the host's main thread is held up
-// for 0.16 s (the records take some 6 MB).
-constexpr std::size_t kSpareEntityStates = 8192;
+// Entity State records kept for reuse by a collector, at most: what one host tick
+// takes over at the plug-in's default pace (5 ticks a second) from a stream of
+// 160,000 a second; about 750 bytes each, some 25 MB when all are held.
+constexpr std::size_t kSpareEntityStates = 32768;
 
 // Collectors of the reception side. process() takes ownership of the record;
 // swapData() hands everything gathered to the container.
