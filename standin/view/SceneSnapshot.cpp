@@ -18,6 +18,7 @@
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/view/DisplayRules.h"
+#include "standin/view/LevelOfDetail.h"
 
 namespace korvStandinView
 {
@@ -127,6 +128,12 @@ struct PlatformCache
   std::uint64_t keptFrom = 0, keptEnd = 0;
   std::size_t keptStart = 0;
   std::vector<KeptPoint> kept;
+  // Those of the kept points after the trail's first point, simplified further
+  // (LevelOfDetail.h) at the same tolerance; made again only when they change.
+  std::uint64_t simplifiedFirst = 0, simplifiedLast = 0;
+  std::size_t simplifiedCount = 0;
+  double simplifiedTolerance = -1.0;
+  std::vector<GeoPoint> simplified;
 
   // The rules' verdict, and what it was reached on.
   std::uint64_t rulesRevision = 0;
@@ -147,6 +154,8 @@ struct SceneReader::State
   std::unordered_map<EntityId, PlatformCache> platforms;
   DisplayRules rules;
   double tolerance = 0.0;
+  PolylineSimplifier simplifier;
+  std::vector<GeoPoint> scratch;
 };
 
 namespace
@@ -524,11 +533,26 @@ private:
       const TrailPoint& start = cache.rawAt(from);
       if (start.known())
         mark.trail.push_back(start.at);
-      for (std::size_t k = cache.keptStart; k < cache.kept.size(); ++k)
+      std::size_t k0 = cache.keptStart;
+      while (k0 < cache.kept.size() && cache.kept[k0].index <= from)
+        ++k0;
+      const std::size_t n = cache.kept.size() - k0;
+      const std::uint64_t firstIndex = n != 0 ? cache.kept[k0].index : 0;
+      const std::uint64_t lastIndex = n != 0 ? cache.kept.back().index : 0;
+      if (cache.simplifiedTolerance != state_.tolerance || cache.simplifiedCount != n ||
+          cache.simplifiedFirst != firstIndex || cache.simplifiedLast != lastIndex)
       {
-        if (cache.kept[k].index > from)
-          mark.trail.push_back(cache.kept[k].at);
+        cache.simplifiedTolerance = state_.tolerance;
+        cache.simplifiedCount = n;
+        cache.simplifiedFirst = firstIndex;
+        cache.simplifiedLast = lastIndex;
+        state_.scratch.clear();
+        for (std::size_t k = k0; k < cache.kept.size(); ++k)
+          state_.scratch.push_back(cache.kept[k].at);
+        cache.simplified.clear();
+        state_.simplifier.simplify(state_.scratch.data(), n, state_.tolerance, cache.simplified);
       }
+      mark.trail.insert(mark.trail.end(), cache.simplified.begin(), cache.simplified.end());
       // The last point stays, however close it lies to the last one kept.
       const TrailPoint& last = cache.rawAt(to - 1);
       if (to - 1 > from && last.known() && (cache.kept.size() == cache.keptStart || cache.kept.back().index != to - 1))

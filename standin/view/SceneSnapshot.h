@@ -141,7 +141,10 @@ struct SceneSnapshot
 // everything the scenario holds:
 // - a platform's trail points are converted to degrees once, when they arrive (a
 //   frame converts only the points added since the last one, whatever frame the
-//   points were given in), and thinned for the drawing as they come;
+//   points were given in), thinned for the drawing as they come, and simplified
+//   again only when the thinning kept a point more or one less;
+// - a platform is placed between the two points it was placed between in the last
+//   frame without converting them again;
 // - the preference rules' verdict on a platform is kept until the rules, its name or
 //   its category data in force change.
 // What a platform shows (position, colour, label) is read afresh every frame.
@@ -155,8 +158,9 @@ public:
 
   // Reads the host's models (any of its families may be missing) into `out`,
   // replacing what it held; the storage of its platforms' marks is reused. Trails
-  // are thinned at `trailTolerance` degrees: a point closer than that to the last
-  // point kept is left out, the first and the last stay (0 keeps every point).
+  // are simplified at `trailTolerance` degrees as LevelOfDetail.h simplifies
+  // polylines (0 keeps every point): the first and the last points stay, and no
+  // point of the whole trail lies further than twice the tolerance from the trail.
   void read(korvStandin::Host& host, SceneSnapshot& out, double trailTolerance = 0.0);
 
   // What the reader keeps from frame to frame (defined where it is read).

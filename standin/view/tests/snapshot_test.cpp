@@ -2,6 +2,7 @@
 // clock's time with their display preferences and trails, beams and gates, lines
 // and circles of the display services, zones, GOG overlays and texts.
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -450,7 +451,13 @@ TEST_F(SnapshotTest, ThinnedTrailsKeepTheirEndsAndLieCloseToTheWholeTrail)
     EXPECT_EQ(some.front().lon, all.front().lon) << t;
     EXPECT_EQ(some.back().lon, all.back().lon) << t;
     // Every point kept is a point of the trail, in order; every point left out lies
-    // within twice the tolerance of the last point kept before it.
+    // within twice the tolerance of the trail drawn between the points kept around it.
+    const auto fromSegment = [](const GeoPoint& p, const GeoPoint& a, const GeoPoint& b) {
+      const double dx = b.lon - a.lon, dy = b.lat - a.lat, length2 = dx * dx + dy * dy;
+      const double u =
+          length2 > 0.0 ? std::clamp(((p.lon - a.lon) * dx + (p.lat - a.lat) * dy) / length2, 0.0, 1.0) : 0.0;
+      return std::hypot(a.lon + u * dx - p.lon, a.lat + u * dy - p.lat);
+    };
     std::size_t k = 0;
     for (const GeoPoint& p : all)
     {
@@ -459,7 +466,8 @@ TEST_F(SnapshotTest, ThinnedTrailsKeepTheirEndsAndLieCloseToTheWholeTrail)
         ++k;
         continue;
       }
-      EXPECT_LE(std::hypot(p.lat - some[k].lat, p.lon - some[k].lon), 2.0 * tolerance) << t;
+      ASSERT_LT(k + 1, some.size()) << t;
+      EXPECT_LE(fromSegment(p, some[k], some[k + 1]), 2.0 * tolerance) << t;
     }
     EXPECT_EQ(k + 1, some.size()) << "every point kept found in order, at " << t;
   }
