@@ -135,6 +135,13 @@ struct PlatformCache
   double simplifiedTolerance = -1.0;
   std::vector<GeoPoint> simplified;
 
+  // Where the clock's time and the trail's start fell in the series last frame
+  // (series indices of the first point after the time, and of the first point at or
+  // after the start), for finding them again in a step or two; good while the
+  // series' edits stay `hintEdits`.
+  bool hinted = false;
+  std::uint64_t hintEdits = 0, hintNow = 0, hintStart = 0;
+
   // The rules' verdict, and what it was reached on.
   std::uint64_t rulesRevision = 0;
   std::uint64_t categoryAppended = 0, categoryDropped = 0, categoryEdits = 0;
@@ -238,6 +245,48 @@ private:
     return slot.found ? &slot.point : nullptr;
   }
 
+  typedef korvStandin::TimeSeries<PIData::PIPlatformPoint> Series;
+
+  // The series index of the first point with a time after `t` (`after`) or at or
+  // after it (else), found by stepping from `hint` when it lies a few points away,
+  // else by a binary search.
+  static std::uint64_t bound_(const Series& series, std::uint64_t hint, double t, bool after)
+  {
+    constexpr int kSteps = 8;
+    const std::uint64_t base = series.dropped(), end = base + series.size();
+    const auto points = series.points();
+    const auto beyond = [&](std::uint64_t i) {
+      const double time = points[static_cast<std::size_t>(i - base)].time;
+      return after ? time > t : time >= t;
+    };
+    if (hint >= base && hint <= end)
+    {
+      std::uint64_t i = hint;
+      int steps = 0;
+      while (i > base && beyond(i - 1) && ++steps <= kSteps)
+        --i;
+      while (i < end && !beyond(i) && ++steps <= kSteps)
+        ++i;
+      if (steps <= kSteps && (i == base || !beyond(i - 1)) && (i == end || beyond(i)))
+        return i;
+    }
+    const auto range = after ? series.between(-std::numeric_limits<double>::infinity(), t)
+                             : series.between(t, std::numeric_limits<double>::infinity());
+    return base + static_cast<std::uint64_t>((after ? range.second : range.first) - points.begin());
+  }
+
+  // The series index of the first point after the time `now`, kept for the frame.
+  std::uint64_t nowIndex_(const Series& series, PlatformCache& c, double now)
+  {
+    const bool good = c.hinted && c.hintEdits == series.edits();
+    c.hintNow = bound_(series, good ? c.hintNow : ~std::uint64_t(0), now, true);
+    if (!good)
+      c.hintStart = c.hintNow;
+    c.hinted = true;
+    c.hintEdits = series.edits();
+    return c.hintNow;
+  }
+
   // A platform's position, heading and altitude now, read as the host reads it (the
   // point at the time, blended in latitude and longitude from the points before and
   // after it), with the points converted once.
@@ -245,10 +294,11 @@ private:
   {
     const auto& series = e.as<korvStandin::PlatformData>()->points;
     const double now = out_.time;
-    const PIData::PIPlatformPoint* before = series.atOrBefore(now);
-    if (before == nullptr)
-      return false;
-    const std::uint64_t index = series.dropped() + static_cast<std::uint64_t>(before - series.first());
+    const std::uint64_t after = nowIndex_(series, cache, now);
+    if (after == series.dropped())
+      return false;  // no point at or before the time
+    const std::uint64_t index = after - 1;
+    const PIData::PIPlatformPoint* before = &series.points()[static_cast<std::size_t>(index - series.dropped())];
     const bool later = e.attributes().interpolate && before->time != now && before != series.last();
     std::size_t keep = 0;
     for (std::size_t k = 0; k < 2; ++k)
@@ -512,14 +562,16 @@ private:
     const std::size_t most =
         attributes.historyPoints > 0 ? static_cast<std::size_t>(attributes.historyPoints) : kTrailPoints;
     const auto& series = e.as<korvStandin::PlatformData>()->points;
-    const auto range = series.between(now - seconds, now);
-    std::size_t count = static_cast<std::size_t>(range.second - range.first);
-    if (count == 0)
+    // The points of [now - seconds, now] (TimeSeries::between), found from where
+    // they were last frame; placing the platform found the end.
+    if (!(now - seconds <= now))
       return;
-    const std::uint64_t base = series.dropped();
-    const auto begin = series.points().begin();
-    std::uint64_t from = base + static_cast<std::uint64_t>(range.first - begin);
-    const std::uint64_t to = base + static_cast<std::uint64_t>(range.second - begin);
+    const std::uint64_t to = nowIndex_(series, cache, now);
+    std::uint64_t from = bound_(series, cache.hintStart, now - seconds, false);
+    cache.hintStart = from;
+    if (from >= to)
+      return;
+    std::size_t count = static_cast<std::size_t>(to - from);
     if (count > most)
     {
       from = to - most;
