@@ -135,12 +135,19 @@ struct PlatformCache
   double simplifiedTolerance = -1.0;
   std::vector<GeoPoint> simplified;
 
-  // Where the clock's time and the trail's start fell in the series last frame
-  // (series indices of the first point after the time, and of the first point at or
-  // after the start), for finding them again in a step or two; good while the
-  // series' edits stay `hintEdits`.
-  bool hinted = false;
-  std::uint64_t hintEdits = 0, hintNow = 0, hintStart = 0;
+  // Where the clock's time and the trail's start fell in the series last frame:
+  // the series indices of the first point after the time and of the first point at
+  // or after the start, with the times either side, so that a frame whose times
+  // fall between the same points looks at none of them.
+  struct Bound
+  {
+    bool valid = false;
+    std::uint64_t edits = 0;
+    std::uint64_t index = 0;
+    std::uint64_t end = 0;  // the series' end index then
+    double low = 0.0, high = 0.0;  // the times of points index - 1 and index (or infinities)
+  };
+  Bound now, start;
 
   // The rules' verdict, and what it was reached on.
   std::uint64_t rulesRevision = 0;
@@ -212,13 +219,15 @@ private:
   bool placed_(EntityId id, Placed& out)
   {
     const Entity* e = platformOf_(id);
-    if (e == nullptr)
-      return false;
-    PlatformCache& cache = state_.platforms[e->id()];
+    return e != nullptr && placed_(*e, state_.platforms[e->id()], out);
+  }
+  // The platform's place this frame, found once a frame.
+  bool placed_(const Entity& platform, PlatformCache& cache, Placed& out)
+  {
     if (cache.placedFrame != state_.frame)
     {
       cache.placedFrame = state_.frame;
-      cache.placedFound = place_(*e, cache, cache.placed);
+      cache.placedFound = place_(platform, cache, cache.placed);
     }
     out = cache.placed;
     return cache.placedFound;
@@ -248,43 +257,44 @@ private:
   typedef korvStandin::TimeSeries<PIData::PIPlatformPoint> Series;
 
   // The series index of the first point with a time after `t` (`after`) or at or
-  // after it (else), found by stepping from `hint` when it lies a few points away,
-  // else by a binary search.
-  static std::uint64_t bound_(const Series& series, std::uint64_t hint, double t, bool after)
+  // after it (else): the bound of the last frame while `t` still falls between the
+  // same two points and the series changed only by points added after them or
+  // dropped before them; else found by stepping from it when it lies a few points
+  // away, or by a binary search.
+  static std::uint64_t bound_(const Series& series, PlatformCache::Bound& b, double t, bool after)
   {
-    constexpr int kSteps = 8;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
     const std::uint64_t base = series.dropped(), end = base + series.size();
+    const bool inside = after ? (b.low <= t && t < b.high) : (b.low < t && t <= b.high);
+    if (b.valid && b.edits == series.edits() && inside && b.index >= base && (b.index < b.end || end == b.end))
+      return b.index;
+    constexpr int kSteps = 8;
     const auto points = series.points();
-    const auto beyond = [&](std::uint64_t i) {
-      const double time = points[static_cast<std::size_t>(i - base)].time;
-      return after ? time > t : time >= t;
-    };
-    if (hint >= base && hint <= end)
+    const auto timeAt = [&](std::uint64_t i) { return points[static_cast<std::size_t>(i - base)].time; };
+    const auto beyond = [&](std::uint64_t i) { return after ? timeAt(i) > t : timeAt(i) >= t; };
+    std::uint64_t i = b.valid && b.edits == series.edits() ? b.index : end + 1;
+    bool found = false;
+    if (i >= base && i <= end)
     {
-      std::uint64_t i = hint;
       int steps = 0;
       while (i > base && beyond(i - 1) && ++steps <= kSteps)
         --i;
       while (i < end && !beyond(i) && ++steps <= kSteps)
         ++i;
-      if (steps <= kSteps && (i == base || !beyond(i - 1)) && (i == end || beyond(i)))
-        return i;
+      found = steps <= kSteps && (i == base || !beyond(i - 1)) && (i == end || beyond(i));
     }
-    const auto range = after ? series.between(-std::numeric_limits<double>::infinity(), t)
-                             : series.between(t, std::numeric_limits<double>::infinity());
-    return base + static_cast<std::uint64_t>((after ? range.second : range.first) - points.begin());
-  }
-
-  // The series index of the first point after the time `now`, kept for the frame.
-  std::uint64_t nowIndex_(const Series& series, PlatformCache& c, double now)
-  {
-    const bool good = c.hinted && c.hintEdits == series.edits();
-    c.hintNow = bound_(series, good ? c.hintNow : ~std::uint64_t(0), now, true);
-    if (!good)
-      c.hintStart = c.hintNow;
-    c.hinted = true;
-    c.hintEdits = series.edits();
-    return c.hintNow;
+    if (!found)
+    {
+      const auto range = after ? series.between(-kInfinity, t) : series.between(t, kInfinity);
+      i = base + static_cast<std::uint64_t>((after ? range.second : range.first) - points.begin());
+    }
+    b.valid = true;
+    b.edits = series.edits();
+    b.index = i;
+    b.end = end;
+    b.low = i > base ? timeAt(i - 1) : -kInfinity;
+    b.high = i < end ? timeAt(i) : kInfinity;
+    return i;
   }
 
   // A platform's position, heading and altitude now, read as the host reads it (the
@@ -294,7 +304,7 @@ private:
   {
     const auto& series = e.as<korvStandin::PlatformData>()->points;
     const double now = out_.time;
-    const std::uint64_t after = nowIndex_(series, cache, now);
+    const std::uint64_t after = bound_(series, cache.now, now, true);
     if (after == series.dropped())
       return false;  // no point at or before the time
     const std::uint64_t index = after - 1;
@@ -382,7 +392,7 @@ private:
     if (!rules.draw.value_or(d == nullptr || d->draw) || !isOn(e, now))
       return;
     Placed p;
-    if (!placed_(e.id(), p))
+    if (!placed_(e, cache, p))
       return;
     PlatformMark& mark = nextPlatform_();
     mark.id = e.id();
@@ -566,9 +576,8 @@ private:
     // they were last frame; placing the platform found the end.
     if (!(now - seconds <= now))
       return;
-    const std::uint64_t to = nowIndex_(series, cache, now);
-    std::uint64_t from = bound_(series, cache.hintStart, now - seconds, false);
-    cache.hintStart = from;
+    const std::uint64_t to = bound_(series, cache.now, now, true);
+    std::uint64_t from = bound_(series, cache.start, now - seconds, false);
     if (from >= to)
       return;
     std::size_t count = static_cast<std::size_t>(to - from);
