@@ -126,7 +126,7 @@ void EntityStatePduProcessor::process(IncomingESPDU* record)
 {
   if (record == nullptr)
     return;
-  keep("EntityStatePduProcessor", records, record, [this](const IncomingESPDU& r) {
+  const auto heard = [this](const IncomingESPDU& r) {
     if (r.deadReckoningAlgorithm == 1)
     {
       // A static entity refreshes the time it was last heard, if it is being heard
@@ -137,7 +137,22 @@ void EntityStatePduProcessor::process(IncomingESPDU* record)
       return;
     }
     lastHeard[r.uniqueId] = korvCore::getSystemTime();
-  });
+  };
+  if (records.size() >= maxQueued_)
+  {
+    // The main thread is far behind: the entity is alive, its record goes.
+    ++overflowed;
+    try
+    {
+      heard(*record);
+    }
+    catch (...)
+    {
+    }
+    giveBack(record);
+    return;
+  }
+  keep("EntityStatePduProcessor", records, record, heard);
 }
 
 void EntityStatePduProcessor::cullZombies(double now, double timeout) { cull(lastHeard, zombies, now, timeout); }

@@ -152,12 +152,19 @@ public:
 // 160,000 a second; about 750 bytes each, some 25 MB when all are held.
 constexpr std::size_t kSpareEntityStates = 32768;
 
+// Entity State records a collector holds for the main thread, at most: some 2 s of a
+// 100,000-a-second stream (about 150 MB), should the host's main thread be held up
+// that long. Beyond it a record is refused and counted, never queued: memory stays
+// bounded however long the main thread is away.
+constexpr std::size_t kMaxQueuedEntityStates = 200000;
+
 // Collectors of the reception side. process() takes ownership of the record;
 // swapData() hands everything gathered to the container.
 class EntityStatePduProcessor
 {
 public:
-  EntityStatePduProcessor() = default;
+  // At most `maxQueued` records held for the main thread.
+  explicit EntityStatePduProcessor(std::size_t maxQueued = kMaxQueuedEntityStates) : maxQueued_(maxQueued) {}
   virtual ~EntityStatePduProcessor();
   EntityStatePduProcessor(const EntityStatePduProcessor&) = delete;
   EntityStatePduProcessor& operator=(const EntityStatePduProcessor&) = delete;
@@ -168,7 +175,9 @@ public:
   // Keeps a record taken but not used as a spare one.
   void giveBack(IncomingESPDU* record);
   // Keeps the record; the entity counts as heard now, except that a static record
-  // (dead reckoning 1) only refreshes an entity that is already being heard.
+  // (dead reckoning 1) only refreshes an entity that is already being heard. With
+  // the most records held already, the entity is heard all the same but the record
+  // goes back to the spare ones, counted in `overflowed`.
   void process(IncomingESPDU* record);
   // Lists (in zombies, ascending) and forgets every entity not heard for more than
   // `timeout` seconds at system time `now`.
@@ -182,6 +191,10 @@ public:
   std::vector<IncomingESPDU*> spare;  // records to fill again
   std::map<std::uint64_t, double> lastHeard;
   std::vector<std::uint64_t> zombies;
+  std::uint64_t overflowed = 0;  // records refused for want of room
+
+private:
+  std::size_t maxQueued_;
 };
 
 class ElectronicEmissionsPduProcessor
