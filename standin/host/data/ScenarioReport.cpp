@@ -1,13 +1,18 @@
 #include "standin/host/data/ScenarioReport.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <type_traits>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "standin/host/Host.h"
-#include "standin/host/common_view/TextFiles.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/EntityReportJson.h"
 #include "standin/host/data/Scenario.h"
@@ -125,7 +130,7 @@ json entityJson(const Scenario& s, const Entity& e)
   return j;
 }
 
-// The dump without its entities (an empty list stands for them): see withEntities.
+// The dump without its entities (an empty list stands for them): see writeWithEntities.
 json scenarioJson(const Scenario& s)
 {
   const ScenarioClock& c = s.clock();
@@ -172,35 +177,73 @@ json scenarioJson(const Scenario& s)
       {"dataCallbacks", dataCallbacksJson(s)}};
 }
 
-// `dump` as text, its entity list written one entity at a time, exactly as
+// Writes `dump` to `out`, its entity list one entity at a time, exactly as
 // `dump.dump(2)` would write it with the entities in: a scenario of many entities is
-// never held as one tree of JSON values.
-std::string withEntities(const json& dump, const Scenario& s)
+// never held as one tree of JSON values, nor as one text.
+void writeWithEntities(const json& dump, const Scenario& s, std::ostream& out)
 {
-  std::string text = dump.dump(2, ' ', false, json::error_handler_t::replace);
+  const std::string text = dump.dump(2, ' ', false, json::error_handler_t::replace);
   // The list sits at the top level, whose keys alone are indented by two blanks.
   const std::string empty = "\n  \"entities\": []";
   const std::size_t at = text.find(empty);
   if (s.entities().empty() || at == std::string::npos)
-    return text;
-  std::string entities = "\n  \"entities\": [";
-  const char* separator = "\n";
+  {
+    out << text;
+    return;
+  }
+  out.write(text.data(), static_cast<std::streamsize>(at));
+  out << "\n  \"entities\": [";
+  const char* separator = "\n    ";
+  std::string one;
   for (const auto& [id, e] : s.entities())
   {
-    const std::string one = entityJson(s, e).dump(2, ' ', false, json::error_handler_t::replace);
-    entities += separator;
-    separator = ",\n";
-    entities += "    ";
-    for (const char c : one)
+    one = entityJson(s, e).dump(2, ' ', false, json::error_handler_t::replace);
+    out << separator;
+    separator = ",\n    ";
+    // Four blanks more on every line: the entity's place in the list.
+    std::size_t from = 0;
+    for (std::size_t line = one.find('\n'); line != std::string::npos; line = one.find('\n', from))
     {
-      entities += c;
-      if (c == '\n')
-        entities += "    ";
+      out.write(one.data() + from, static_cast<std::streamsize>(line + 1 - from));
+      out << "    ";
+      from = line + 1;
+    }
+    out.write(one.data() + from, static_cast<std::streamsize>(one.size() - from));
+  }
+  out << "\n  ]";
+  out.write(text.data() + at + empty.size(), static_cast<std::streamsize>(text.size() - at - empty.size()));
+}
+
+// Writes the dump into a temporary file beside `path`, then renames it over `path`;
+// on any failure the old file stays as it was.
+bool writeDump(const json& dump, const Scenario& s, const std::string& path, std::string& error)
+{
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out)
+    {
+      error = std::strerror(errno);
+      return false;
+    }
+    writeWithEntities(dump, s, out);
+    out << "\n";
+    out.flush();
+    if (!out)
+    {
+      error = "the file could not be written whole";
+      out.close();
+      std::remove(temporary.c_str());
+      return false;
     }
   }
-  entities += "\n  ]";
-  text.replace(at, empty.size(), entities);
-  return text;
+  if (std::rename(temporary.c_str(), path.c_str()) != 0)
+  {
+    error = std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::string fixed(double v, int decimals)
@@ -213,7 +256,10 @@ std::string fixed(double v, int decimals)
 
 std::string dumpScenarioJson(const Scenario& scenario)
 {
-  return withEntities(scenarioJson(scenario), scenario) + "\n";
+  std::ostringstream out;
+  writeWithEntities(scenarioJson(scenario), scenario, out);
+  out << "\n";
+  return out.str();
 }
 
 std::vector<std::string> summarizeScenario(const Scenario& s)
@@ -281,7 +327,7 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
   }
   // Written whole or not at all: an old dump stays as it was when this one fails.
   std::string why;
-  if (!writeTextFile(jsonPath, withEntities(dump, *scenario) + "\n", why))
+  if (!writeDump(dump, *scenario, jsonPath, why))
   {
     error = "cannot write the scenario dump to \"" + jsonPath + "\": " + why;
     return false;
