@@ -249,7 +249,7 @@ private:
     slot.valid = true;
     slot.edits = series.edits();
     slot.index = index;
-    slot.found = korvStandin::pointInFrame(series.points()[static_cast<std::size_t>(index - series.dropped())], lla_,
+    slot.found = korvStandin::pointInFrame(series.at(static_cast<std::size_t>(index - series.dropped())), lla_,
                                            slot.point, why_);
     return slot.found ? &slot.point : nullptr;
   }
@@ -269,8 +269,7 @@ private:
     if (b.valid && b.edits == series.edits() && inside && b.index >= base && (b.index < b.end || end == b.end))
       return b.index;
     constexpr int kSteps = 8;
-    const auto points = series.points();
-    const auto timeAt = [&](std::uint64_t i) { return points[static_cast<std::size_t>(i - base)].time; };
+    const auto timeAt = [&](std::uint64_t i) { return series.at(static_cast<std::size_t>(i - base)).time; };
     const auto beyond = [&](std::uint64_t i) { return after ? timeAt(i) > t : timeAt(i) >= t; };
     std::uint64_t i = b.valid && b.edits == series.edits() ? b.index : end + 1;
     bool found = false;
@@ -286,7 +285,7 @@ private:
     if (!found)
     {
       const auto range = after ? series.between(-kInfinity, t) : series.between(t, kInfinity);
-      i = base + static_cast<std::uint64_t>((after ? range.second : range.first) - points.begin());
+      i = base + static_cast<std::uint64_t>((after ? range.second : range.first) - series.begin());
     }
     b.valid = true;
     b.edits = series.edits();
@@ -308,7 +307,7 @@ private:
     if (after == series.dropped())
       return false;  // no point at or before the time
     const std::uint64_t index = after - 1;
-    const PIData::PIPlatformPoint* before = &series.points()[static_cast<std::size_t>(index - series.dropped())];
+    const PIData::PIPlatformPoint* before = &series.at(static_cast<std::size_t>(index - series.dropped()));
     const bool later = e.attributes().interpolate && before->time != now && before != series.last();
     std::size_t keep = 0;
     for (std::size_t k = 0; k < 2; ++k)
@@ -471,10 +470,9 @@ private:
   void convertPoints_(const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series, PlatformCache& c,
                       std::uint64_t from, std::uint64_t to)
   {
-    const auto points = series.points();
-    const std::uint64_t base = series.dropped();  // the index of points[0]
+    const std::uint64_t base = series.dropped();  // the index of the earliest point held
     const auto at = [&](std::uint64_t index) -> const PIData::PIPlatformPoint& {
-      return points[static_cast<std::size_t>(index - base)];
+      return series.at(static_cast<std::size_t>(index - base));
     };
     const auto continuous = [](TrailPoint p, const TrailPoint* next) {
       // `next`: the point it follows or goes before.

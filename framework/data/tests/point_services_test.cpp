@@ -122,12 +122,6 @@ std::string times(const std::vector<P>& points)
   return out + "]";
 }
 
-// The points a platform holds, as the list above.
-std::string times(const korvStandin::TimeSeries<PIData::PIPlatformPoint>::Range& points)
-{
-  return times(std::vector<PIData::PIPlatformPoint>(points.begin(), points.end()));
-}
-
 typedef WrapperRow<World> Row;
 
 const auto nothing = [](const World&) { return kNothing; };

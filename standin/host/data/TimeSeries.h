@@ -32,24 +32,6 @@ public:
   typedef P Point;
   typedef typename std::vector<P>::const_iterator const_iterator;
 
-  // The records in time order, as a view of the series that follows its changes
-  // (as a reference to it would; its iterators, as a vector's, do not).
-  class Range
-  {
-  public:
-    explicit Range(const TimeSeries& series) : series_(&series) {}
-    const_iterator begin() const { return series_->cbegin_(); }
-    const_iterator end() const { return series_->points_.cend(); }
-    std::size_t size() const { return series_->size(); }
-    bool empty() const { return series_->empty(); }
-    const P& operator[](std::size_t i) const { return series_->points_[series_->start_ + i]; }
-    const P& front() const { return *begin(); }
-    const P& back() const { return series_->points_.back(); }
-
-  private:
-    const TimeSeries* series_;
-  };
-
   void add(const P& point)
   {
     if (empty() || !(point.time < points_.back().time))
@@ -74,7 +56,7 @@ public:
   }
   // Drops the earliest records so that at most `keep` remain; answers how many went.
   // Dropping costs no move of the records kept: the storage in front is given back
-  // only once it is a quarter of what is kept.
+  // once it is a quarter of what is kept, or when points() is asked for.
   std::size_t keepLatest(std::size_t keep)
   {
     if (size() <= keep)
@@ -103,7 +85,22 @@ public:
 
   bool empty() const { return start_ == points_.size(); }
   std::size_t size() const { return points_.size() - start_; }
-  Range points() const { return Range(*this); }
+  // Every record, in time order (the storage of the records dropped from the front
+  // given back first; see keepLatest).
+  const std::vector<P>& points() const
+  {
+    if (start_ != 0)
+    {
+      points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(start_));
+      start_ = 0;
+    }
+    return points_;
+  }
+  // Record `i` (0 the earliest), and the records from first to last, read where they
+  // are: nothing is moved for them.
+  const P& at(std::size_t i) const { return points_[start_ + i]; }
+  const_iterator begin() const { return cbegin_(); }
+  const_iterator end() const { return points_.cend(); }
 
   // What happened to the series, counted from its start, for readers that keep a
   // copy of it and bring the copy up to date: records appended at the end, records
@@ -138,8 +135,9 @@ public:
   bool timeSpan(double& first, double& last) const
   {
     bool any = false;
-    for (const P& p : points())
+    for (auto it = cbegin_(); it != points_.cend(); ++it)
     {
+      const P& p = *it;
       if (p.time == PIData::PI_INVALID_DOUBLE)
         continue;
       if (!any || p.time < first)
@@ -167,8 +165,10 @@ private:
   const P* at(const_iterator it) const { return it == points_.end() ? nullptr : &*it; }
   const P* beforeIt(const_iterator it) const { return it == cbegin_() ? nullptr : &*(it - 1); }
 
-  std::vector<P> points_;  // [start_, end): the records; before start_: dropped ones not yet given back
-  std::size_t start_ = 0;
+  // [start_, end): the records; before start_: dropped ones not yet given back.
+  // points() gives that storage back, hence mutable.
+  mutable std::vector<P> points_;
+  mutable std::size_t start_ = 0;
   std::uint64_t appended_ = 0;
   std::uint64_t dropped_ = 0;
   std::uint64_t edits_ = 0;

@@ -154,17 +154,22 @@ TEST(TimeSeriesCounts, TheEarliestPointsGoWithoutMovingTheRestAndEachChangeIsCou
   korvStandin::TimeSeries<PIData::PIPlatformPoint> series;
   for (int t = 0; t < 100; ++t)
     series.add(at(t));
-  const auto* kept = &series.points()[99];
+  const auto* kept = &series.at(99);
   EXPECT_EQ(series.keepLatest(90), 10u);
-  EXPECT_EQ(&series.points()[89], kept) << "nothing moved: the storage in front is given back later";
+  EXPECT_EQ(&series.at(89), kept) << "nothing moved: the storage in front is given back later";
   EXPECT_EQ(series.size(), 90u);
+  EXPECT_EQ(series.end() - series.begin(), 90);
   EXPECT_EQ(series.first()->time, 10.0);
   EXPECT_EQ(series.atOrBefore(9.5), nullptr) << "a dropped point is not found";
   EXPECT_EQ(series.atOrBefore(10.5)->time, 10.0);
-  EXPECT_EQ(series.between(0.0, 15.0).first, series.points().begin());
+  EXPECT_EQ(series.between(0.0, 15.0).first, series.begin());
   EXPECT_EQ(series.appended(), 100u);
   EXPECT_EQ(series.dropped(), 10u);
   EXPECT_EQ(series.edits(), 0u);
+  // The whole list asked for: the points held, no more.
+  ASSERT_EQ(series.points().size(), 90u);
+  EXPECT_EQ(series.points().front().time, 10.0);
+  EXPECT_EQ(series.first()->time, 10.0);
 
   // A live history: one point in, one out, for a long time; what is held stays 60
   // points in time order, and the earliest storage is given back now and then.
@@ -175,7 +180,7 @@ TEST(TimeSeriesCounts, TheEarliestPointsGoWithoutMovingTheRestAndEachChangeIsCou
   }
   ASSERT_EQ(series.size(), 60u);
   for (std::size_t i = 0; i < series.size(); ++i)
-    ASSERT_EQ(series.points()[i].time, 9940.0 + static_cast<double>(i));
+    ASSERT_EQ(series.at(i).time, 9940.0 + static_cast<double>(i));
   EXPECT_EQ(series.dropped() + series.size(), series.appended());
 
   struct Row
