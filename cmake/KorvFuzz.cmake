@@ -7,8 +7,9 @@
 # - With -DKORV_FUZZ=ON (clang only; docs/fuzzing.md) every target of the project carries
 #   libFuzzer's coverage instrumentation and each program links libFuzzer, with AddressSanitizer
 #   and UndefinedBehaviorSanitizer.
-# - Otherwise each program links the project's replay main (fuzz/FuzzReplayMain.cpp), which runs
-#   every file it is given (each file of a folder it is given) through the entry point once.
+# - Otherwise each program links the project's replay main (fuzz/FuzzReplayMain.cpp, compiled
+#   once for all of them), which runs every file it is given (each file of a folder it is
+#   given) through the entry point once.
 # Either way, with the tests built, CTest test "fuzz_<name>" replays the program's corpus
 # (fuzz/corpus/<name>/: inputs that once failed and hand-made seeds) and its SEEDS (the
 # library's own test fixtures): a known bad input that crashes, leaks or hangs again fails CI.
@@ -34,7 +35,7 @@ function(korv_add_fuzzer)
   if(KORV_FUZZ)
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   else()
-    target_sources(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayMain.cpp)
+    target_link_libraries(${F_NAME} PRIVATE korvFuzzReplayMain)
   endif()
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
 
@@ -60,7 +61,7 @@ function(korv_add_fuzzer)
     set(files)
     foreach(input ${inputs})
       if(IS_DIRECTORY ${input})
-        file(GLOB found CONFIGURE_DEPENDS ${input}/*)
+        file(GLOB found ${input}/*)
         list(APPEND files ${found})
       else()
         list(APPEND files ${input})

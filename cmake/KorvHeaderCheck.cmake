@@ -12,7 +12,7 @@ function(korv_add_header_check)
     if(NOT EXISTS ${abs}/CMakeLists.txt)
       continue()
     endif()
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${abs}/*.h)
+    file(GLOB_RECURSE found RELATIVE ${PROJECT_SOURCE_DIR} ${abs}/*.h)
     list(FILTER found EXCLUDE REGEX "/(tests|bench|testing)/")
     list(APPEND headers ${found})
     # Every library the folder (or a folder below it) defines, for its include

@@ -11,6 +11,12 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Every build type compiles without a warning; the test command's builds make each one an
+# error so that none comes back. Generated code of other tools (protoc) is compiled with -w.
+option(KORV_WERROR "Treat compiler warnings as errors" OFF)
+if(KORV_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # The sanitizer builds carry line tables only (-g1): their reports and a debugger's
 # backtrace need file and line, not every local variable, and full debug information

@@ -1,11 +1,18 @@
 # korv_add_gtest(NAME <test-name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>]
-#                [LABELS <labels...>] [PCH_FROM <donor>])
+#                [LABELS <labels...>] [PCH_FROM <donor>] [LOCALE_RUN] [LOCALE_FILTER <gtest filter>])
 # Label a test "threads" when the code it covers runs threads: `scripts/test.sh --tsan`
 # runs those tests under ThreadSanitizer.
 # One GoogleTest executable registered with CTest under <test-name>, run on an X server
 # of its own (cmake/own-display.sh). Tests find
 # files of the source tree through KORV_SOURCE_DIR (never through __FILE__, which
 # ccache's base directory makes relative).
+#
+# LOCALE_RUN registers the program a second time, as <test-name>_de_DE, with
+# LC_ALL=de_DE.UTF-8 (labelled "locale"): programs whose code reads or writes numbers
+# in files, registry values, protocol texts or options run their tables under a
+# decimal-comma locale too; LOCALE_FILTER (a --gtest_filter) keeps that run to the
+# tests that handle such numbers where the rest of the program is slow. Every program's main (cmake/KorvGTestMain.cpp, unless it
+# has its own) takes the environment's locale before the tests start.
 #
 # Precompiled headers: GoogleTest's header is the largest part of most test sources. It
 # is precompiled once (the donor korv_test_pch) and every test program reuses it;
@@ -15,6 +22,7 @@
 # the same code-generation options, so test sources are all compiled as PIC (the Qt
 # libraries ask for it) and take no options of their own that change the code.
 option(KORV_TEST_PCH "Precompile GoogleTest's header once for the test programs" ON)
+include(KorvUnity)
 
 if(KORV_BUILD_TESTS)
   enable_testing()
@@ -35,13 +43,18 @@ function(korv_add_test_pch)
 endfunction()
 korv_add_test_pch(NAME korv_test_pch)
 
+if(KORV_BUILD_TESTS)
+  add_library(korv_gtest_main STATIC ${PROJECT_SOURCE_DIR}/cmake/KorvGTestMain.cpp)
+  target_link_libraries(korv_gtest_main PUBLIC GTest::gtest)
+endif()
+
 function(korv_add_gtest)
   if(NOT KORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;PCH_FROM" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "LOCALE_RUN" "NAME;PCH_FROM;LOCALE_FILTER" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock korv_gtest_main)
   target_compile_options(${T_NAME} PRIVATE -fPIC)
   if(KORV_TEST_PCH)
     if(NOT T_PCH_FROM)
@@ -49,6 +62,7 @@ function(korv_add_gtest)
     endif()
     target_precompile_headers(${T_NAME} REUSE_FROM ${T_PCH_FROM})
   endif()
+  korv_unity_test(${T_NAME})
   # Each test program has an X server of its own: FOX and Qt windows, focus and input
   # of programs run side by side never meet.
   add_test(NAME ${T_NAME} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/own-display.sh $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
@@ -61,5 +75,16 @@ function(korv_add_gtest)
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(T_LOCALE_RUN OR T_LOCALE_FILTER)
+    set(filter)
+    if(T_LOCALE_FILTER)
+      set(filter "--gtest_filter=${T_LOCALE_FILTER}")
+    endif()
+    # Not labelled "threads": the ThreadSanitizer build makes targets of those names.
+    add_test(NAME ${T_NAME}_de_DE
+             COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/own-display.sh $<TARGET_FILE:${T_NAME}> --gtest_brief=1 ${filter})
+    set_tests_properties(${T_NAME}_de_DE PROPERTIES ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8;KORV_TEST_LOCALE=de_DE.UTF-8"
+                                                   LABELS locale)
   endif()
 endfunction()

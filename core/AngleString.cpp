@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/Constants.h"
 #include "core/GeoConstants.h"
+#include "core/NumberText.h"
 #include "core/Units.h"
 #include "core/ValidNumber.h"
 
@@ -18,22 +19,11 @@ namespace
 
 const size_t MAX_PRECISION = 16;
 
-/// printf-style formatting into a string of any length
-template <typename... Args>
-std::string formatText(const char* fmt, Args... args)
-{
-  const int len = std::snprintf(nullptr, 0, fmt, args...);
-  if (len <= 0)
-    return std::string();
-  std::vector<char> buf(static_cast<size_t>(len) + 1);
-  std::snprintf(buf.data(), buf.size(), fmt, args...);
-  return std::string(buf.data(), static_cast<size_t>(len));
-}
-
-/// Fixed notation with the given number of decimals and no width
+/// Fixed notation with the given number of decimals and no width (a decimal point
+/// whatever the process locale)
 std::string fixedText(double value, size_t precision)
 {
-  return formatText("%.*f", static_cast<int>(precision), value);
+  return realText(value, 'f', static_cast<int>(precision));
 }
 
 /**
@@ -45,8 +35,8 @@ std::string fixedText(double value, size_t precision)
 std::string wholeNumberText(double whole, int width = 0)
 {
   if (whole >= static_cast<double>(INT32_MIN) && whole <= static_cast<double>(INT32_MAX))
-    return formatText("%0*d", width, static_cast<int>(whole));
-  return formatText("%0*.0f", width, whole);
+    return zeroFilled(std::to_string(static_cast<int>(whole)), width);
+  return zeroFilled(realText(whole, 'f', 0), width);
 }
 
 /// Result of rounding a minutes or seconds field
@@ -78,7 +68,7 @@ RoundedField roundLastField(double value, size_t precision)
 std::string lastFieldText(double value, size_t precision)
 {
   const int width = (precision == 0) ? 2 : static_cast<int>(precision) + 3;
-  return formatText("%0*.*f", width, static_cast<int>(precision), value);
+  return zeroFilled(realText(value, 'f', static_cast<int>(precision)), width);
 }
 
 /// Brings an angle into [-pi, pi]

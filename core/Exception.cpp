@@ -1,5 +1,9 @@
 #include "core/Exception.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <typeinfo>
 
@@ -15,7 +19,10 @@ Exception::Exception(const std::string& file, const std::string& description, in
       line_(line),
       creationTime_(getSystemTime()) {
   std::ostringstream located;
-  located << file << description << " at line " << line;
+  located << file << description;
+  if (line != 0) {  // 0: raised where there is no line to name
+    located << " at line " << line;
+  }
   locatedText_ = located.str();
 }
 
@@ -37,7 +44,12 @@ void Exception::addName_() {
   if (*name == '*') {
     ++name;
   }
-  whatText_ = std::string(name) + " : " + locatedText_;
+  // The class as its source names it ("korvCore::TimeException"), not the
+  // compiler's mangled form.
+  int status = -1;
+  const std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                       std::free);
+  whatText_ = std::string(status == 0 && readable ? readable.get() : name) + " : " + locatedText_;
 }
 
 TimeException::TimeException(int code, const std::string& description)

@@ -22,7 +22,7 @@ namespace korvCore {
 class Exception : public std::exception {
 public:
   // file: text put directly in front of the description in the located text
-  // (no separator is added); line: source line of the raise.
+  // (no separator is added); line: source line of the raise, 0 when none.
   Exception(const std::string& file, const std::string& description, int line);
   Exception(const Exception&) = default;
   Exception& operator=(const Exception&) = default;
@@ -31,7 +31,7 @@ public:
   // The description, or after addName_ "<type name> : <located text>".
   const char* what() const noexcept override;
 
-  // file + description + " at line " + line.
+  // file + description + " at line " + line; no line part when the line is 0.
   const std::string& locatedText() const { return locatedText_; }
   const std::string& description() const { return description_; }
   int line() const { return line_; }
@@ -40,8 +40,8 @@ public:
 
 protected:
   // For constructors of derived classes, once their own class is the dynamic
-  // type: what() becomes the run-time type name of the object, " : " and the
-  // located text.
+  // type: what() becomes the class name of the object as the source writes it
+  // ("korvCore::TimeException"), " : " and the located text.
   void addName_();
 
 private:
@@ -54,7 +54,7 @@ private:
 
 class TimeException : public Exception {
 public:
-  // what() is "<type name of TimeException> : <description> at line 0".
+  // what() is "korvCore::TimeException : <description>" (it has no line).
   TimeException(int code, const std::string& description);
   TimeException(const TimeException&) = default;
   TimeException& operator=(const TimeException&) = default;

@@ -80,9 +80,9 @@ int WorldMagneticModel::GeoMag::calculateVariance(const Vec3& position, int dayO
   if (year > lastYear || (year == lastYear && dayOfYear >= 1))
   {
     t = lastYear;
-    if (!tooLateWarned_.exchange(true) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+    if (!tooLateWarned_.exchange(true) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
     {
-      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "World magnetic model: day " << dayOfYear << " of " << year
+      korvNotify::notify(korvNotify::NOTIFY_WARN) << "World magnetic model: day " << dayOfYear << " of " << year
         << " is past the model's range (" << WMM_EPOCHS[0].year << " to the start of " << lastYear
         << "); magnetic north for later dates is computed as at the start of " << lastYear << std::endl;
     }
@@ -103,9 +103,9 @@ int WorldMagneticModel::GeoMag::calculateVariance(const Vec3& position, double d
   double t = decimalYear;
   if (t > lastYear)
   {
-    if (!tooLateWarned_.exchange(true) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+    if (!tooLateWarned_.exchange(true) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
     {
-      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "World magnetic model: the year " << decimalYear
+      korvNotify::notify(korvNotify::NOTIFY_WARN) << "World magnetic model: the year " << decimalYear
         << " is past the model's range (" << WMM_EPOCHS[0].year << " to the start of " << lastYear
         << "); magnetic north for later dates is computed as at the start of " << lastYear << std::endl;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/NumberText.h"
 #include "core/String.h"
 
 namespace korvCore {
@@ -221,7 +222,7 @@ bool isValidNumber(const std::string& text, std::int8_t& value, bool allowPlus) 
 bool isValidNumber(const std::string& text, double& value, bool allowPlus) {
   const char* begin = text.c_str();
   char* end = nullptr;
-  const double converted = std::strtod(begin, &end);
+  const double converted = cLocaleStrtod(begin, &end);
   // Underflow (ERANGE with a tiny or zero result) is accepted on purpose, so
   // errno is not consulted; overflow shows up as an infinity.
   const bool ok = end != begin && end == begin + text.size() && !isSpace(text[0]) &&

@@ -73,6 +73,139 @@ bool askOverwrite(FX::FXWindow* owner, const char* title, const char* path)
 
 const char* const READ_ERROR = "File Read Error";
 const char* const WRITE_ERROR = "File Write Error";
+
+// The name field of a file dialog: the text field its selector accepts on Return.
+FX::FXTextField* nameField(FX::FXWindow* window, FX::FXObject* selector)
+{
+  for (FX::FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+  {
+    auto* field = dynamic_cast<FX::FXTextField*>(child);
+    if (field != nullptr && field->getTarget() == selector)
+      return field;
+    if (FX::FXTextField* inner = nameField(child, selector))
+      return inner;
+  }
+  return nullptr;
+}
+
+// The names typed in a name field: each quoted one ("a.csv" "b.csv", as the dialog
+// writes a selection), else the whole text as one name; blanks around it dropped.
+std::vector<std::string> typedNames(const std::string& text)
+{
+  std::vector<std::string> names;
+  if (text.find('"') != std::string::npos)
+  {
+    for (std::size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open))
+    {
+      const std::size_t close = text.find('"', open + 1);
+      const std::string name = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+      if (!name.empty())
+        names.push_back(name);
+      if (close == std::string::npos)
+        break;
+      open = close + 1;
+    }
+    return names;
+  }
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first != std::string::npos)
+    names.push_back(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+  return names;
+}
+
+// FOX's file dialog, opened with the keyboard in its name field, so that typing a
+// file name or a whole path and Return (or OK) chooses it, in every select mode.
+// FOX's own dialog, choosing several files, goes by the files selected in its list
+// alone and passes over a typed name; here the name field decides then: the names
+// in it (several in quotes, as the dialog writes a selection), a typed folder
+// opened, a typed name that is no file named in a message with the dialog left open.
+class TypedFileDialog : public FX::FXFileDialog
+{
+  FXDECLARE(TypedFileDialog)
+
+public:
+  enum
+  {
+    ID_TYPED_ACCEPT = FX::FXFileDialog::ID_LAST,
+    ID_LAST
+  };
+
+  TypedFileDialog(FX::FXWindow* owner, const FX::FXString& title) : FX::FXFileDialog(owner, title, 0, 0, 0, 500, 300)
+  {
+    name_ = nameField(filebox, filebox);
+  }
+
+  // The files typed, when they were what OK or Return accepted; else empty (the
+  // dialog's own choice stands).
+  const std::vector<std::string>& typed() const { return typed_; }
+
+  FX::FXuint executeTyped(FX::FXuint placement)
+  {
+    if (name_ != nullptr && getSelectMode() == FX::SELECTFILE_MULTIPLE)
+    {
+      name_->setTarget(this);
+      name_->setSelector(ID_TYPED_ACCEPT);
+      filebox->acceptButton()->setTarget(this);
+      filebox->acceptButton()->setSelector(ID_TYPED_ACCEPT);
+    }
+    create();
+    if (name_ != nullptr)
+      name_->setFocus();
+    return execute(placement);
+  }
+
+  // Choosing several files: OK, or Return in the name field.
+  long onTypedAccept(FX::FXObject* sender, FX::FXSelector, void* ptr)
+  {
+    typed_.clear();
+    const std::vector<std::string> names = typedNames(name_->getText().text());
+    if (names.empty())
+    {
+      // OK: the files selected, as FOX has it; Return: FOX's own check of them
+      // (which comes back here as OK).
+      if (sender == filebox->acceptButton())
+        return handle(this, FXSEL(FX::SEL_COMMAND, FX::FXDialogBox::ID_ACCEPT), nullptr);
+      return filebox->handle(name_, FXSEL(FX::SEL_COMMAND, FX::FXFileSelector::ID_ACCEPT), ptr);
+    }
+    const FX::FXString folder = filebox->getDirectory();
+    std::vector<std::string> paths;
+    std::string missing;
+    for (const std::string& name : names)
+    {
+      const FX::FXString given = name[0] == '~' ? FX::FXPath::expand(name.c_str()) : FX::FXString(name.c_str());
+      const FX::FXString path = FX::FXPath::absolute(folder, given);
+      if (names.size() == 1 && FX::FXStat::isDirectory(path))
+      {
+        setDirectory(path);
+        name_->setText(FX::FXString());
+        return 1;
+      }
+      if (FX::FXStat::isFile(path))
+        paths.push_back(path.text());
+      else
+        missing += std::string(path.text()) + "\n";
+    }
+    if (!missing.empty())
+    {
+      showError(this, READ_ERROR, "No such file:\n%s", missing.c_str());
+      return 1;
+    }
+    typed_ = paths;
+    return handle(this, FXSEL(FX::SEL_COMMAND, FX::FXDialogBox::ID_ACCEPT), nullptr);
+  }
+
+protected:
+  TypedFileDialog() = default;
+
+private:
+  FX::FXTextField* name_ = nullptr;
+  std::vector<std::string> typed_;
+};
+
+FXDEFMAP(TypedFileDialog) kTypedFileDialogMap[] = {
+    FXMAPFUNC(FX::SEL_COMMAND, TypedFileDialog::ID_TYPED_ACCEPT, TypedFileDialog::onTypedAccept),
+};
+FXIMPLEMENT(TypedFileDialog, FX::FXFileDialog, kTypedFileDialogMap, ARRAYNUMBER(kTypedFileDialogMap))
 }
 
 namespace UTILS
@@ -83,14 +216,14 @@ bool FURegFileOpen(std::string* result, FX::FXWindow* owner, const char* key, co
 {
   if (result == nullptr || owner == nullptr)
     return false;
-  FX::FXFileDialog dialog(owner, orEmpty(title), 0, 0, 0, 500, 300);
+  TypedFileDialog dialog(owner, orEmpty(title));
   dialog.setPatternList(patterns);
   addCaseFolding(dialog);
   restoreDirectory(dialog, section, key);
   applyFileBoxStyle(dialog, fileBoxStyle);
   dialog.setSelectMode(FX::SELECTFILE_EXISTING);
   dialog.setCurrentPattern(initialPattern);
-  if (!dialog.execute(FX::PLACEMENT_OWNER))
+  if (!dialog.executeTyped(FX::PLACEMENT_OWNER))
     return false;
   *result = dialog.getFilename().text();
   returnFileBoxStyle(dialog, fileBoxStyle);
@@ -107,17 +240,23 @@ bool FURegFileOpenMult(std::vector<std::string>* results, FX::FXWindow* owner, c
 {
   if (results == nullptr || owner == nullptr)
     return false;
-  FX::FXFileDialog dialog(owner, orEmpty(title), 0, 0, 0, 500, 300);
+  TypedFileDialog dialog(owner, orEmpty(title));
   addCaseFolding(dialog);
   results->clear();
   dialog.setPatternList(patterns);
   restoreDirectory(dialog, section, key);
   applyFileBoxStyle(dialog, fileBoxStyle);
   dialog.setSelectMode(FX::SELECTFILE_MULTIPLE);
-  if (!dialog.execute(FX::PLACEMENT_OWNER))
+  if (!dialog.executeTyped(FX::PLACEMENT_OWNER))
     return false;
+  FX::FXString folder = dialog.getDirectory();
+  if (!dialog.typed().empty())
+  {
+    *results = dialog.typed();
+    folder = FX::FXPath::directory(results->front().c_str());
+  }
   // A new[] array ended by an empty name, or null when nothing was chosen.
-  if (FX::FXString* names = dialog.getFilenames())
+  else if (FX::FXString* names = dialog.getFilenames())
   {
     for (FX::FXString* name = names; !name->empty(); ++name)
       results->push_back(name->text());
@@ -125,7 +264,7 @@ bool FURegFileOpenMult(std::vector<std::string>* results, FX::FXWindow* owner, c
   }
   returnFileBoxStyle(dialog, fileBoxStyle);
   if (key != nullptr && !results->empty())
-    writeEntry(owner->getApp(), section, key, dialog.getDirectory());
+    writeEntry(owner->getApp(), section, key, folder);
   if (patternIndex != nullptr)
     *patternIndex = dialog.getCurrentPattern();
   return true;
@@ -137,7 +276,7 @@ bool FURegFileSave(std::string* result, FX::FXWindow* owner, const char* key, co
 {
   if (result == nullptr || owner == nullptr)
     return false;
-  FX::FXFileDialog dialog(owner, orEmpty(title), 0, 0, 0, 500, 300);
+  TypedFileDialog dialog(owner, orEmpty(title));
   addCaseFolding(dialog);
   if (!result->empty())
     dialog.setFilename(result->c_str());
@@ -145,7 +284,7 @@ bool FURegFileSave(std::string* result, FX::FXWindow* owner, const char* key, co
   restoreDirectory(dialog, section, key);
   applyFileBoxStyle(dialog, fileBoxStyle);
   dialog.setSelectMode(FX::SELECTFILE_ANY);
-  if (!dialog.execute(FX::PLACEMENT_OWNER))
+  if (!dialog.executeTyped(FX::PLACEMENT_OWNER))
     return false;
   *result = dialog.getFilename().text();
   returnFileBoxStyle(dialog, fileBoxStyle);

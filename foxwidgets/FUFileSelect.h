@@ -5,7 +5,9 @@
 // worked in, and prompt loops that ask again until a readable file or a writable name
 // is chosen. A remembered directory is a string entry of the owner's FOX application
 // registry under a (section, key) the caller chooses; a null key neither restores nor
-// remembers. Every dialog is modal and runs on the GUI thread.
+// remembers. Every dialog is modal and runs on the GUI thread. File dialogs open with
+// the keyboard in their name field: a typed name or whole path and Return (or OK)
+// chooses it, several files too ("a.csv" "/data/b.csv", names in quotes).
 //
 // Pattern lists are FOX's: one line per entry, "Description (pattern,pattern)".
 // A file-box style word carries the view mode of the file list between calls (the
@@ -28,8 +30,11 @@ namespace UTILS
 bool FURegFileOpen(std::string* result, FX::FXWindow* owner, const char* key, const FX::FXString& patterns,
                    const char* title, unsigned int* fileBoxStyle = nullptr, const char* section = nullptr,
                    int* patternIndex = nullptr, int initialPattern = 0);
-// Several existing files, appended to the emptied `results` in the dialog's order.
-// True after OK (possibly with none), false after Cancel (`results` empty).
+// Several existing files, appended to the emptied `results` in the dialog's order
+// (typed ones in the order typed; a typed name that is no file is named in a message
+// and the dialog stays open; a typed folder is opened). The folder remembered is
+// that of the files. True after OK (possibly with none), false after Cancel
+// (`results` empty).
 bool FURegFileOpenMult(std::vector<std::string>* results, FX::FXWindow* owner, const char* key,
                        const FX::FXString& patterns, const char* title, unsigned int* fileBoxStyle = nullptr,
                        const char* section = nullptr, int* patternIndex = nullptr);

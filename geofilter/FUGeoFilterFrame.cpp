@@ -1,11 +1,12 @@
 #include "geofilter/FUGeoFilterFrame.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include <fox-1.6/fx.h>
 
 #include "core/AngleString.h"
+#include "core/NumberText.h"
 #include "foxwidgets/FUCheckIconList.h"
 #include "foxwidgets/FUFoxUtils.h"
 #include "foxwidgets/FUListBox.h"
@@ -34,8 +35,10 @@ std::string trimmed(const FXString& text)
   return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-FXString degrees(double radians) { return FXStringVal(radians * DEG_PER_RAD, 6, MAYBE); }
-FXString metres(double value) { return FXStringVal(value, 6, MAYBE); }
+// The fields' and the vertex list's numbers are written and read with a decimal point
+// whatever the process locale, as the degree texts the fields are read with.
+FXString degrees(double radians) { return korvCore::realText(radians * DEG_PER_RAD, 'g', 6).c_str(); }
+FXString metres(double value) { return korvCore::realText(value, 'g', 6).c_str(); }
 
 // The number of selected rows.
 FXint selectedCount(const FXIconList* list)
@@ -67,6 +70,17 @@ void hideLabel(FXLabel* label)
     label->hide();
     label->recalc();
   }
+}
+
+// A banner that shows and hides without moving what lies around it: it sits in a row
+// beside a blank label of no width, in the same font and padding, which keeps the
+// row's height while the banner is hidden (a button below it stays where a click
+// meant it).
+FXLabel* bannerKeepingItsSpace(FXComposite* parent, const char* text)
+{
+  auto* row = new FXHorizontalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(row, " ", nullptr, LABEL_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+  return new FXLabel(row, text, nullptr, LABEL_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 }
 
@@ -218,8 +232,7 @@ void FUGeoFilterFrame::buildWidgets_()
   buildVertexPage_(false);
   buildVertexPage_(true);
 
-  filterChangeLabel_ = new FXLabel(group, "Unsaved Changes To Selected Geographic Zone", nullptr,
-                                   LABEL_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  filterChangeLabel_ = bannerKeepingItsSpace(group, "Unsaved Changes To Selected Geographic Zone");
 
   auto* buttonRow = new FXHorizontalFrame(settingsColumn, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 0, 4,
                                           4, 4);
@@ -275,8 +288,7 @@ void FUGeoFilterFrame::buildVertexPage_(bool volume)
     volAltField_ = new FXTextField(matrix, 15, this, ID_VOL_ALT, fieldOptions | TEXTFIELD_REAL, 0, 0, 0, 0, PAD, PAD,
                                    PAD, PAD);
   }
-  FXLabel* pointLabel = new FXLabel(right, "Unsaved Changes To Selected Point", nullptr, LABEL_NORMAL | LAYOUT_FILL_X,
-                                    0, 0, 0, 0, 0, 0, 0, 0);
+  FXLabel* pointLabel = bannerKeepingItsSpace(right, "Unsaved Changes To Selected Point");
   auto* row = new FXHorizontalFrame(right, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0, 0, 0, 0, 0, 0, 0,
                                     4, 4);
   const FXuint buttonOptions = FRAME_RAISED | FRAME_THICK | (volume ? LAYOUT_FILL : LAYOUT_FILL_X);
@@ -427,12 +439,11 @@ namespace
 {
 FXString vertexText(bool volume, const double* v)
 {
-  char text[128];
+  std::string text =
+      korvCore::realText(v[0] * DEG_PER_RAD, 'f', 6) + "\t" + korvCore::realText(v[1] * DEG_PER_RAD, 'f', 6);
   if (volume)
-    std::snprintf(text, sizeof text, "%f\t%f\t%f", v[0] * DEG_PER_RAD, v[1] * DEG_PER_RAD, v[2]);
-  else
-    std::snprintf(text, sizeof text, "%f\t%f", v[0] * DEG_PER_RAD, v[1] * DEG_PER_RAD);
-  return FXString(text);
+    text += "\t" + korvCore::realText(v[2], 'f', 6);
+  return FXString(text.c_str());
 }
 
 double* newVertex(bool volume, double lat, double lon, double alt)
@@ -856,7 +867,7 @@ long FUGeoFilterFrame::onCmdCircle(FXObject* sender, FXSelector sel, void*)
       korvCore::getAngleFromDegreeString(text, true, circleLon_);
       break;
     default:
-      radius_ = FXDoubleVal(text.c_str());
+      radius_ = korvCore::cLocaleStrtod(text);
       break;
   }
   return 1;
@@ -887,7 +898,7 @@ long FUGeoFilterFrame::onCmdVolume(FXObject* sender, FXSelector sel, void*)
       korvCore::getAngleFromDegreeString(text, true, volLon_);
       break;
     default:
-      volAlt_ = FXDoubleVal(text.c_str());
+      volAlt_ = korvCore::cLocaleStrtod(text);
       break;
   }
   return 1;

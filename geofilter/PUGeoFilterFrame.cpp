@@ -2,6 +2,7 @@
 
 // The core headers before fx.h, which defines PI as a macro.
 #include "core/Calculations.h"
+#include "core/NumberText.h"
 #include "core/Vec3.h"
 
 #include <algorithm>
@@ -121,7 +122,9 @@ PUGeoFilterFrame::~PUGeoFilterFrame()
 int PUGeoFilterFrame::drawCircleInKORVID_(double lat, double lon, double radius, double alt, unsigned int colour,
                                           double width)
 {
-  if (!inHost_)
+  // A circle of no size (a preview before its radius is drawn, a handle while the eye
+  // is unknown) is not asked for: the host would refuse it.
+  if (!inHost_ || !(radius > 0.0 && std::isfinite(radius)))
     return PIKorvid::PI_NO_GRAPHIC;
   return PIKorvid::createCircle(lat, lon, alt, radius, colour, width, 0.0, -1.0, false);
 }
@@ -621,7 +624,7 @@ void PUGeoFilterFrame::updatePolygonBoundsFromMouse_()
 
 double PUGeoFilterFrame::getTopAltitude_() const
 {
-  const double altitude = FXDoubleVal(volAltField_->getText());
+  const double altitude = korvCore::cLocaleStrtod(volAltField_->getText().text());
   return altitude == 0.0 ? DEFAULT_TOP_ALTITUDE : altitude;
 }
 

@@ -15,6 +15,7 @@
 #include "core/Angle.h"
 #include "core/Constants.h"
 #include "core/GeoConstants.h"
+#include "core/NumberText.h"
 #include "core/UnitContext.h"
 #include "core/UnitContextFormatter.h"
 #include "gog/CPGOGFile.h"
@@ -77,7 +78,7 @@ private:
 };
 
 // An angle's text as the reader will take it, in degrees.
-double readBack(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double readBack(const std::string& text) { return korvCore::cLocaleStrtod(text.c_str()); }
 bool inOneTurn(double degrees) { return degrees >= 0.0 && degrees < 360.0; }
 // True when the reader takes two angles (degrees) as the same.
 bool sameAngle(double degrees, double other)

@@ -1,5 +1,7 @@
 #include "gog/FontGLFonts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +10,7 @@
 #include <FTGL/ftgl.h>
 
 #include "gog/ScaleGLFont.h"
+#include "utils/FileBase.h"
 #include "utils/FontUtils.h"
 
 namespace
@@ -23,6 +26,34 @@ void splitDescription(const std::string& description, std::string& face, int& si
 }
 }
 
+std::vector<std::string>& glFallbackFontFolders()
+{
+  static std::vector<std::string> folders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                          "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
+  return folders;
+}
+
+std::string locateGlFontFile(const std::string& faceName)
+{
+  const std::string onPath = UTILS::fontLocateFontInPath(faceName, nullptr);
+  if (!onPath.empty())
+    return onPath;
+  std::string stem = faceName.substr(faceName.rfind('/') == std::string::npos ? 0 : faceName.rfind('/') + 1);
+  std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".ttf") == 0)
+    stem.resize(stem.size() - 4);
+  const bool bold =
+      stem.find("bold") != std::string::npos || (stem.size() > 2 && stem.compare(stem.size() - 2, 2, "bd") == 0);
+  const std::string file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  for (const std::string& folder : glFallbackFontFolders())
+  {
+    const std::string candidate = folder + "/" + file;
+    if (UTILS::fileIsFile(candidate))
+      return candidate;
+  }
+  return std::string();
+}
+
 unsigned int glFontFaceSize(int pointSize)
 {
   const double faceSize = 1.333 * pointSize;
@@ -34,7 +65,7 @@ unsigned int glFontFaceSize(int pointSize)
 BitmapGLFont::BitmapGLFont(const std::string& faceName, int size)
   : faceName_(faceName), size_(size < 1 ? 12 : size)
 {
-  const std::string path = UTILS::fontLocateFontInPath(faceName_, nullptr);
+  const std::string path = locateGlFontFile(faceName_);
   if (path.empty())
   {
     std::cerr << "BitmapGLFont(): Unable to locate ttf file: <" << faceName_ << ">" << std::endl;

@@ -5,7 +5,8 @@
 //
 // Fonts are named by a description: a TrueType file name and a point size separated
 // by a blank ("arialbd.ttf 8"). The file is looked up on the utility library's font
-// path (KORVID_FONTPATH, ...). Every FTGL face size is the point size times 1.333,
+// path (KORVID_FONTPATH, ...); a face that is not there is drawn, without a word,
+// in a system font of its weight (locateGlFontFile). Every FTGL face size is the point size times 1.333,
 // truncated, at 72 dpi (12 points give a face size of 15).
 //
 // Fonts live as long as the list that made them: each distinct face and size is made
@@ -18,6 +19,15 @@
 
 class FTBitmapFont;
 class ScaleGLFont;
+
+// The file to draw the face `faceName` ("arialbd.ttf") with: the face on the font
+// path; else the system's stand-in of the same weight, DejaVu Sans, bold for a bold
+// face (a name with "bold", or one ending in "bd" before ".ttf": arialbd.ttf), looked
+// for in the system font folders. Empty when neither is there.
+std::string locateGlFontFile(const std::string& faceName);
+// The folders looked in for the stand-in font, in order (Debian's and a few usual
+// others); tests put others in their place.
+std::vector<std::string>& glFallbackFontFolders();
 
 // The FTGL face size (at 72 dpi) of a point size: 1.333 x the size, truncated (12
 // gives 15); sizes too large for any face give the largest unsigned value, which

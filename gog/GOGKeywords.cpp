@@ -1,7 +1,8 @@
 // The GOG keyword handlers of GOGFileLoader: what each keyword's arguments are, their
 // units and conversions, what they set and what they report.
 //
-// Numbers are decimal, read from the start of their token (strtod, strtol): trailing
+// Numbers are decimal, read from the start of their token as strtod and strtol read them
+// in the "C" locale, whatever the process locale (a decimal point, never a comma): trailing
 // text is ignored and a token that does not start with a number reads as 0, silently.
 // A line whose number argument is hexadecimal, an infinity or a NaN, does not fit a
 // double, or is a size of less than a micrometre (which the writers cannot tell from
@@ -28,6 +29,7 @@
 #include "core/CoordinateConverter.h"
 #include "core/MagneticVariance.h"
 #include "core/Mgrs.h"
+#include "core/NumberText.h"
 #include "core/Seconds.h"
 #include "core/String.h"
 #include "core/TimeStamp.h"
@@ -130,7 +132,7 @@ double number(const std::string& token)
   // Numbers are decimal: no other form is read as one.
   if (nonDecimal(token))
     return 0.0;
-  return std::strtod(token.c_str(), nullptr);
+  return korvCore::cLocaleStrtod(token.c_str());
 }
 
 // The keywords whose arguments are numbers or degree texts: the first such argument, and

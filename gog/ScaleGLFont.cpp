@@ -12,7 +12,7 @@
 ScaleGLFont::ScaleGLFont(const std::string& name, int size)
   : faceName_(UTILS::getTrueTypeFontFace(name)), size_(size < 1 ? 12 : size)
 {
-  const std::string path = UTILS::fontLocateFontInPath(faceName_, nullptr);
+  const std::string path = locateGlFontFile(faceName_);
   if (path.empty())
   {
     std::cerr << "ScaleGLFont(): Unable to locate ttf file: <" << faceName_ << ">" << std::endl;
@@ -66,7 +66,7 @@ FTGLTextureOutlineFont* ScaleGLFont::getOutlineFont_(int width)
   // Without a texture font there is no face size to copy.
   if (!textureFont_)
     return nullptr;
-  const std::string path = UTILS::fontLocateFontInPath(faceName_, nullptr);
+  const std::string path = locateGlFontFile(faceName_);
   if (path.empty())
   {
     std::cerr << "getOutlineFont_(): Unable to locate ttf file for outline: <" << faceName_ << ">" << std::endl;

@@ -1,5 +1,7 @@
 #include "pluginutils/PUDrawPoint.h"
 
+#include <cmath>
+
 #include "core/Calculations.h"
 #include "framework/display/PIKorvidApplication.h"
 #include "framework/display/PIKorvidGraphics.h"
@@ -63,8 +65,13 @@ int PUDrawPoint::drawHandleInKorvid_(const korvCore::Vec3& centre, unsigned int 
 {
   if (!inDisplayHost())
     return NONE;
-  return PIKorvid::createCircle(centre.lat(), centre.lon(), centre.alt(), getHandleRadius_(centre), color, lineWidth,
-                                0.0, -1.0, !useDepthBuffer_);
+  // No handle while its size is unknown (no eye position) or none (the eye on the
+  // point): the host would refuse a circle of no size.
+  const double radius = getHandleRadius_(centre);
+  if (!(radius > 0.0 && std::isfinite(radius)))
+    return NONE;
+  return PIKorvid::createCircle(centre.lat(), centre.lon(), centre.alt(), radius, color, lineWidth, 0.0, -1.0,
+                                !useDepthBuffer_);
 }
 
 void PUDrawPoint::show()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/NumberText.h"
 #include "framework/gui/PIRegistry.h"
 
 namespace PURegistry
@@ -81,7 +82,7 @@ unsigned int loadReg(const unsigned int& defaultValue, const std::string& key, b
 double loadReg(const double& defaultValue, const std::string& key)
 {
   const std::string text = stored(key);
-  return text.empty() ? defaultValue : std::strtod(text.c_str(), nullptr);
+  return text.empty() ? defaultValue : korvCore::cLocaleStrtod(text.c_str());
 }
 
 std::string loadReg(const std::string& defaultValue, const std::string& key)

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised (Release, KORV_BUILD_BENCH=ON, in build/bench) and runs every
-# benchmark program (<library>/bench/*_bench). Each program names its targets in its context as
-#   "target <benchmark>" = "<reference benchmark> <goal>"
-# (the reference is measured in the same run); this script prints each target's speed as a
-# ratio against its reference (reference time / target time, per item when both count items)
-# beside its goal. A benchmark reports; the goals are not pass/fail.
+# benchmark program (<library>/bench/*_bench), each on an X server of its own as the tests are
+# (cmake/own-display.sh: FOX and OpenGL benchmarks need one; no display of the caller's is used),
+# so the script runs the same on a desktop, over ssh and in CI.
+#
+# Each program names what it measures in its context:
+#   "target <benchmark>" = "<reference> [<goal>]"
+#       the target's speed as a ratio against the reference measured in the same run (reference
+#       time / target time, per item when both count items); <reference> is another benchmark of
+#       the program, or a counter of the target that holds the ratio itself (e.g. "of_plain_map")
+#   "goal <benchmark>"   = "<counter> <= <value>" or ">=", or free text shown with the figure
+#   "noisy <benchmark>"  = why its reference (or figure) moves from run to run with the load
+# and this script prints one line per target and goal. A goal is a figure to compare, not a
+# pass/fail test: the script exits 0 when every benchmark program ran and every target and
+# reference produced a figure, and 1 otherwise (a program that failed, a benchmark that
+# reported an error).
 #
 #   scripts/bench.sh                 every benchmark program
 #   scripts/bench.sh orbitar         only programs whose name contains "orbitar"
@@ -33,6 +43,8 @@ done
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
+# Qt code runs on the offscreen platform, as in the tests.
+export QT_QPA_PLATFORM=offscreen
 build="${KORV_BENCH_BUILD_DIR:-$root/build/bench}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
       -DKORV_BUILD_TESTS=OFF -DKORV_BUILD_BENCH=ON >/dev/null
@@ -41,22 +53,31 @@ cmake --build "$build" -j "$jobs"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 status=0
+programs=0
+failed=()
 while IFS= read -r program; do
   name="$(basename "$program")"
   case "$name" in *"$pattern"*) ;; *) continue ;; esac
+  programs=$((programs + 1))
   echo "== $name"
-  if ! "$program" --benchmark_out="$out/$name.json" --benchmark_out_format=json "${bench_args[@]}"; then
+  if ! sh "$root/cmake/own-display.sh" "$program" --benchmark_out="$out/$name.json" --benchmark_out_format=json \
+         "${bench_args[@]}"; then
     echo "bench.sh: $name failed" >&2
+    failed+=("$name")
     status=1
     continue
   fi
-  /usr/bin/python3 - "$out/$name.json" <<'PY'
+  echo "-- $name: targets"
+  if ! /usr/bin/python3 - "$out/$name.json" <<'PY'
 import json
+import re
 import sys
 
 data = json.load(open(sys.argv[1]))
 runs = {b["name"]: b for b in data.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"}
 scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+context = data.get("context", {})
+problems = 0
 
 
 def per_item_seconds(b):
@@ -74,19 +95,80 @@ def find(name):
     return None
 
 
-for key, value in sorted(data.get("context", {}).items()):
+def figure(b):
+    """The benchmark's own figure: its rate when it counts items, else its time per iteration."""
+    if "items_per_second" in b and b["items_per_second"] > 0:
+        rate = b["items_per_second"]
+        for limit, unit in ((1e9, "G"), (1e6, "M"), (1e3, "k")):
+            if rate >= limit:
+                return "%.3g %s/s" % (rate / limit, unit)
+        return "%.3g /s" % rate
+    return "%.4g %s" % (b["real_time"], b.get("time_unit", "ns"))
+
+
+def ran(b):
+    return b is not None and not b.get("error_occurred")
+
+
+def note(target):
+    text = context.get("noisy " + target)
+    if text:
+        print("      noisy: " + text)
+
+
+for key in sorted(context):
     if not key.startswith("target "):
         continue
     target = key[len("target "):]
-    words = value.split()
+    words = context[key].split()
     reference, goal = words[0], (float(words[1]) if len(words) > 1 else None)
-    t, r = find(target), find(reference)
-    if not t or not r or t.get("error_occurred") or r.get("error_occurred"):
-        print("  %-40s no ratio (target or reference did not run)" % target)
+    t = find(target)
+    r = find(reference)
+    if ran(t) and r is None and reference in t:
+        ratio, against = t[reference], "(its counter %s)" % reference
+    elif ran(t) and ran(r):
+        ratio, against = per_item_seconds(r) / per_item_seconds(t), reference
+    else:
+        print("  %-40s no figure: %s did not run" % (target, target if not ran(t) else reference))
+        problems += 1
         continue
-    ratio = per_item_seconds(r) / per_item_seconds(t)
     verdict = "" if goal is None else ("  goal >= %g: %s" % (goal, "met" if ratio >= goal else "NOT met"))
-    print("  %-40s %8.2fx %s%s" % (target, ratio, reference, verdict))
+    print("  %-40s %8.2fx %s%s  [%s]" % (target, ratio, against, verdict, figure(t)))
+    note(target)
+
+for key in sorted(context):
+    if not key.startswith("goal "):
+        continue
+    bench = key[len("goal "):]
+    text = context[key]
+    b = find(bench)
+    if not ran(b):
+        print("  %-40s no figure: %s did not run" % (bench, bench))
+        problems += 1
+        continue
+    m = re.fullmatch(r"\s*(\w+)\s*(<=|>=)\s*([-+0-9.eE]+)\s*", text)
+    if m and m.group(1) in b:
+        value, bound = float(b[m.group(1)]), float(m.group(3))
+        met = value <= bound if m.group(2) == "<=" else value >= bound
+        print("  %-40s %s = %.4g  goal %s: %s" % (bench, m.group(1), value, text.strip(), "met" if met else "NOT met"))
+    else:
+        print("  %-40s %s  goal: %s" % (bench, figure(b), text))
+    note(bench)
+sys.exit(1 if problems else 0)
 PY
+  then
+    failed+=("$name (a target or reference gave no figure)")
+    status=1
+  fi
 done < <(find "$build" -type f -executable -name '*_bench' | sort)
+
+if [ "$programs" = 0 ]; then
+  echo "bench.sh: no benchmark program matches '$pattern'" >&2
+  exit 2
+fi
+if [ $status = 0 ]; then
+  echo "bench.sh: all $programs benchmark programs ran"
+else
+  echo "bench.sh: $programs benchmark programs, not complete: ${failed[*]}" >&2
+fi
 exit $status

@@ -30,7 +30,24 @@ PACKAGES=(
   geographiclib-tools python3-sgp4 python3-numpy libxml2-utils pcregrep
   # the remote-control protocol's peer test and golden bytes
   python3-zmq python3-protobuf
+  # comma-decimal locales: readers and writers of numbers are tested under them too
+  locales
 )
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# Generates the locales the tests run under (de_DE.UTF-8, fr_FR.UTF-8) when missing.
+generate_locales() {
+  local wanted=(de_DE fr_FR) have name
+  have="$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]')"
+  for name in "${wanted[@]}"; do
+    if ! grep -qxiE "${name}\.utf-?8" <<<"$have"; then
+      echo "install-deps: generating the locale ${name}.UTF-8" >&2
+      $SUDO localedef -i "$name" -f UTF-8 "${name}.UTF-8"
+    fi
+  done
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -39,11 +56,13 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  generate_locales
+  exit 0
+fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+generate_locales

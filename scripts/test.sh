@@ -47,12 +47,26 @@ run_ctest() {
      ctest -j "$jobs" --output-on-failure --timeout 600 "${@:2}")
 }
 
+# A build with nothing changed does nothing: once a tree is built, a dry run of ninja in it
+# finds no work. When it finds some, a configure changed a command line or a file that the
+# next configure changes again; the command fails and names what would rebuild.
+check_nothing_left() {
+  local build="$1" plan
+  shift
+  plan="$(ninja -C "$build" -n -d explain "$@" 2>&1)" || true
+  if grep -q '^\[[0-9]*/[0-9]*\]' <<<"$plan"; then
+    echo "test.sh: $build is not up to date after its build; ninja would still do:" >&2
+    grep -v '^ninja: Entering' <<<"$plan" | head -n 40 >&2
+    return 1
+  fi
+}
+
 status=0
 for mode in "${modes[@]}"; do
   if [ "$mode" = tsan ]; then
     build="${KORV_TSAN_BUILD_DIR:-$root/build/tsan}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=OFF -DKORV_TSAN=ON \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=OFF >/dev/null
     # Only the test programs labelled "threads" (and what they link) are built here; a test
     # program's target carries the test's name (korv_add_gtest).
     targets="$(cd "$build" && ctest -N -L threads --show-only=json-v1 2>/dev/null | /usr/bin/python3 -c '
@@ -65,18 +79,22 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
     echo "test.sh: ThreadSanitizer build of: $targets"
     # shellcheck disable=SC2086
     cmake --build "$build" -j "$jobs" --target $targets
+    # shellcheck disable=SC2086
+    check_nothing_left "$build" $targets || status=1
     run_ctest "$build" -L threads "${ctest_args[@]}" || status=1
   elif [ "$mode" = plain ]; then
     build="${KORV_PLAIN_BUILD_DIR:-$root/build/plain}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON -DKORV_WERROR=ON -DKORV_UNITY_TESTS=OFF -DKORV_UNITY_LIBS=OFF >/dev/null
     cmake --build "$build" -j "$jobs"
+    check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1
   else
     build="${KORV_TEST_BUILD_DIR:-$root/build/test}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON >/dev/null
     cmake --build "$build" -j "$jobs"
+    check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1
   fi
 done

@@ -124,6 +124,22 @@ bool fileIsFile(const std::string& path) { return hasType(path, S_IFREG); }
 
 bool fileIsDirectory(const std::string& path) { return hasType(path, S_IFDIR); }
 
+std::string fileUnreadableReason(const std::string& path)
+{
+  struct stat info;
+  if (path.empty() || stat(path.c_str(), &info) != 0)
+    return "no such file";
+  if (S_ISDIR(info.st_mode))
+    return "it is a folder, not a file";
+  if (!S_ISREG(info.st_mode))
+    return "it is not a regular file";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return "it cannot be read (permission denied?)";
+  close(fd);
+  return "";
+}
+
 std::string fileTempDir()
 {
   std::string dir = "/tmp";

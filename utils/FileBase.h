@@ -26,6 +26,12 @@ int fileRecycle(const std::string& path);
 bool fileIsFile(const std::string& path);
 bool fileIsDirectory(const std::string& path);
 
+// Why the file cannot be read, in the words a message to a person uses: "no such file",
+// "it is a folder, not a file", "it is not a regular file" or "it cannot be read
+// (permission denied?)"; "" for a regular file that opens for reading (an empty path
+// is "no such file").
+std::string fileUnreadableReason(const std::string& path);
+
 // The first of TMPDIR, TMP, TEMP that is set (even empty), else "/tmp", with "/"
 // appended when the text is not empty ("/var/tmp/" gives "/var/tmp//"; an empty
 // variable gives "").

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "core/ValidNumber.h"
 
@@ -108,7 +109,7 @@ double stringConvertToDouble(const std::string& text)
     return value;
   if (const int sign = infinityToken(text))
     return sign * std::numeric_limits<double>::infinity();
-  return std::strtod(text.c_str(), nullptr);
+  return korvCore::cLocaleStrtod(text.c_str());
 }
 
 float stringConvertToFloat(const std::string& text)
@@ -118,7 +119,7 @@ float stringConvertToFloat(const std::string& text)
     return value;
   if (const int sign = infinityToken(text))
     return sign * std::numeric_limits<float>::infinity();
-  const double wide = std::strtod(text.c_str(), nullptr);
+  const double wide = korvCore::cLocaleStrtod(text.c_str());
   if (wide > FLT_MAX)
     return std::numeric_limits<float>::infinity();
   if (wide < -FLT_MAX)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/NumberText.h"
 #include "core/ValidNumber.h"
 #include "utils/RegExp.h"
 
@@ -174,7 +175,7 @@ TimeFormatMatch_t classify(const std::string& text, const Token* t, int n)
       return isDayOfYearTriple(t[0].text, t[1].text, t[2].text) && isFloat(t[3].text) && isInteger(t[5].text)
                  ? TIME_MATCH_JDAY_TIME_AMPM_YEAR
                  : TIME_MATCH_NONE;
-    const double last = std::strtod(std::string(t[5].text).c_str(), nullptr);
+    const double last = korvCore::cLocaleStrtod(std::string(t[5].text).c_str());
     if (last > 60)
       return isMonth(t[0].text) && isMonthDay(t[1].text) && isInteger(t[2].text) && isInteger(t[3].text) &&
                      isFloat(t[4].text) && isInteger(t[5].text)

@@ -14,6 +14,7 @@
 
 #include <zmq.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,12 @@ std::vector<unsigned char> platformCommand()
 
 std::vector<unsigned char> frameOf(const std::vector<unsigned char>& payload)
 {
-  std::vector<unsigned char> frame{0x00, 0x01};
-  frame.insert(frame.end(), payload.begin(), payload.end());
+  // Sized once and filled: GCC 12 takes an insert behind a two-byte initializer list for
+  // a write past the list's array (-Warray-bounds).
+  std::vector<unsigned char> frame(payload.size() + 2);
+  frame[0] = 0x00;
+  frame[1] = 0x01;
+  std::copy(payload.begin(), payload.end(), frame.begin() + 2);
   return frame;
 }
 
@@ -129,6 +134,10 @@ BENCHMARK(ParseAndReply);
 int main(int argc, char** argv)
 {
   benchmark::AddCustomContext("target StreamReceive", "RawReceive 0.8");
+  benchmark::AddCustomContext("noisy StreamReceive",
+                              "RawReceive, a bare ZeroMQ pair over loopback, moves with how the machine schedules its "
+                              "I/O threads more than the stream's own cost does; on a busy machine one run's ratio "
+                              "can fall either side of the goal");
   benchmark::AddCustomContext("target DispatchCommand", "ParseAndReply 0.5");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))

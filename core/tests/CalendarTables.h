@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "core/NumberText.h"
 
 namespace korvCoreTest {
 
@@ -83,7 +84,7 @@ inline std::vector<CalendarDateRow> loadCalendarDates() {
     rows.push_back(CalendarDateRow{std::stoi(c[0]), std::stoi(c[1]), std::stoi(c[2]), std::stoi(c[3]),
                                    std::stoi(c[4]), std::stoi(c[5]), std::stoi(c[6]), std::stoi(c[7]),
                                    std::stoll(c[8]), std::stoll(c[9]), std::stoll(c[10]),
-                                   std::stoi(c[11]), std::stod(c[12]), std::stod(c[13])});
+                                   std::stoi(c[11]), korvCore::cLocaleStrtod(c[12]), korvCore::cLocaleStrtod(c[13])});
   }
   EXPECT_GE(rows.size(), 150u);
   return rows;

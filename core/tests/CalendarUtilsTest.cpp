@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "core/TimeStamp.h"
 #include "core/tests/CalendarTables.h"
+#include "core/NumberText.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST(Calendar, TimeStructsAndNormalisedTimesOfFarYearsMatchPythonDatetime) {
   for (const auto& c : rows) {
     SCOPED_TRACE(testing::Message() << "from " << c[0] << " + " << c[1] << " s");
     const int refYear = std::stoi(c[0]);
-    const double seconds = std::stod(c[1]);
+    const double seconds = korvCore::cLocaleStrtod(c[1]);
     const int year = std::stoi(c[2]);
     expectFields(korvCore::getTimeStruct(seconds, static_cast<unsigned int>(refYear - 1900)), year - 1900,
                  std::stoi(c[3]) - 1, std::stoi(c[4]), std::stoi(c[5]), std::stoi(c[6]), std::stoi(c[7]),
@@ -251,13 +252,13 @@ TEST(Calendar, TimeStructsAndNormalisedTimesOfFarYearsMatchPythonDatetime) {
     int normalisedYear = refYear;
     double normalisedSeconds = seconds;
     korvCore::normalizeTime(normalisedYear, normalisedSeconds);
-    if (year == refYear + 1 && std::stod(c[10]) == 0.0) {
+    if (year == refYear + 1 && korvCore::cLocaleStrtod(c[10]) == 0.0) {
       // Exactly one whole year is not more than the year: it stays where it is.
       EXPECT_EQ(normalisedYear, refYear);
       EXPECT_EQ(normalisedSeconds, seconds);
     } else {
       EXPECT_EQ(normalisedYear, year);
-      EXPECT_EQ(normalisedSeconds, std::stod(c[10]));
+      EXPECT_EQ(normalisedSeconds, korvCore::cLocaleStrtod(c[10]));
     }
   }
 }

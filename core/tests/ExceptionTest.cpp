@@ -45,12 +45,12 @@ public:
 TEST_F(ExceptionTest, TimeExceptionWhatCodeAndRawDescription) {
   const std::string description = "korvCore::isLeapYear, The given year is not valid.";
   korvCore::TimeException e(7, description);
-  const std::string typeName = typeid(korvCore::TimeException).name();
-  EXPECT_EQ(std::string(e.what()), typeName + " : " + description + " at line 0");
+  // Named as the source names the class, and without a line it does not have.
+  EXPECT_EQ(std::string(e.what()), "korvCore::TimeException : " + description);
   EXPECT_EQ(e.code(), 7);
   EXPECT_EQ(e.rawDescription(), description);
   EXPECT_EQ(e.description(), description);
-  EXPECT_EQ(e.locatedText(), description + " at line 0");
+  EXPECT_EQ(e.locatedText(), description);
   EXPECT_EQ(e.line(), 0);
 }
 
@@ -98,9 +98,23 @@ TEST_F(ExceptionTest, BaseKeepsDescriptionAsWhatAndLocatesIt) {
   EXPECT_EQ(e.line(), 42);
 }
 
-TEST_F(ExceptionTest, NegativeLineKeepsItsSign) {
-  korvCore::Exception e("f", "d", -3);
-  EXPECT_EQ(e.locatedText(), "fd at line -3");
+TEST_F(ExceptionTest, TheLocatedTextNamesEveryLineButZero) {
+  const struct {
+    const char* file;
+    const char* description;
+    int line;
+    const char* located;
+  } cases[] = {
+      {"f", "d", -3, "fd at line -3"},
+      {"f", "d", 1, "fd at line 1"},
+      {"f", "d", 0, "fd"},
+      {"", "no line", 0, "no line"},
+  };
+  for (const auto& c : cases) {
+    korvCore::Exception e(c.file, c.description, c.line);
+    EXPECT_EQ(e.locatedText(), c.located) << c.line;
+    EXPECT_STREQ(e.what(), c.description);
+  }
 }
 
 TEST_F(ExceptionTest, SourceLineIsWrittenInDecimal) {
@@ -111,8 +125,7 @@ TEST_F(ExceptionTest, SourceLineIsWrittenInDecimal) {
 
 TEST_F(ExceptionTest, DerivedClassNamesItself) {
   ParseError e("reader.cpp", "unexpected token", __LINE__);
-  const std::string typeName = typeid(ParseError).name();
-  EXPECT_EQ(std::string(e.what()), typeName + " : " + e.locatedText());
+  EXPECT_EQ(std::string(e.what()), "(anonymous namespace)::ParseError : " + e.locatedText());
   EXPECT_THAT(e.what(), MatchesRegex(".* : reader\\.cppunexpected token at line [0-9]+"));
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/Vec3.h"
 #include "standin/notify/korvNotify.h"
+#include "core/NumberText.h"
 
 namespace korvCoreTest {
 
@@ -95,7 +96,7 @@ inline std::vector<std::vector<double>> readFixture(const std::string& name, siz
     std::stringstream fields(line);
     std::string field;
     while (std::getline(fields, field, ','))
-      row.push_back(std::stod(field));
+      row.push_back(korvCore::cLocaleStrtod(field));
     EXPECT_EQ(columns, row.size()) << line;
     if (row.size() == columns)
       rows.push_back(row);

@@ -385,7 +385,7 @@ TEST(WorldMagneticModel, ClampedDatesEvaluateAs2025AndWarnOnce)
   EXPECT_EQ(2020, model.geoMag()->epoch());
   EXPECT_EQ(1u, model.geoMag()->syntheses());
   ASSERT_EQ(1u, sink.messages().size());
-  EXPECT_EQ(korvNotify::NOTIFY_ERROR, sink.messages()[0].severity);
+  EXPECT_EQ(korvNotify::NOTIFY_WARN, sink.messages()[0].severity) << "a documented fallback, not an error";
   EXPECT_EQ("World magnetic model: day 100 of 2027 is past the model's range (1985 to the start of 2025); "
             "magnetic north for later dates is computed as at the start of 2025",
     sink.messages()[0].text);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Mgrs.h"
+#include "core/NumberText.h"
 
 using korvCore::Mgrs;
 
@@ -384,12 +385,12 @@ std::vector<FixtureRow> readFixture(const std::string& name)
       ADD_FAILURE() << "malformed fixture line: " << line;
       continue;
     }
-    row.latDeg = std::stod(lat);
-    row.lonDeg = std::stod(lon);
+    row.latDeg = korvCore::cLocaleStrtod(lat);
+    row.lonDeg = korvCore::cLocaleStrtod(lon);
     row.zone = std::stoi(zone);
     row.north = (hemisphere == "n");
-    row.easting = std::stod(easting);
-    row.northing = std::stod(northing);
+    row.easting = korvCore::cLocaleStrtod(easting);
+    row.northing = korvCore::cLocaleStrtod(northing);
     rows.push_back(row);
   }
   return rows;
@@ -500,8 +501,8 @@ TEST(Mgrs, SquaresAcrossTheAntimeridianWrap)
     ASSERT_TRUE(std::getline(fields, mgrs, ',') && std::getline(fields, latText, ',') && std::getline(fields, lonText))
       << line;
     SCOPED_TRACE(mgrs);
-    const double latDeg = std::stod(latText);
-    const double lonDeg = std::stod(lonText);
+    const double latDeg = korvCore::cLocaleStrtod(latText);
+    const double lonDeg = korvCore::cLocaleStrtod(lonText);
     double lat = 0;
     double lon = 0;
     std::string err;

@@ -1,5 +1,6 @@
 #include "core/SystemTime.h"
 #include "core/SystemTimeSource.h"
+#include "core/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ std::vector<CalendarRow> loadCalendarRows() {
     std::istringstream fields(line);
     std::string cell[5];
     for (std::string& c : cell) std::getline(fields, c, ',');
-    rows.push_back(CalendarRow{std::stod(cell[0]), static_cast<std::uint32_t>(std::stoul(cell[1])),
+    rows.push_back(CalendarRow{korvCore::cLocaleStrtod(cell[0]), static_cast<std::uint32_t>(std::stoul(cell[1])),
                                static_cast<std::uint32_t>(std::stoul(cell[2])),
                                static_cast<std::uint32_t>(std::stoul(cell[3])),
                                static_cast<std::uint16_t>(std::stoul(cell[4]))});

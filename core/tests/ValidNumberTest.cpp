@@ -149,7 +149,7 @@ TEST(ValidNumber, Doubles) {
   expectNumber<double>("+1.5", true, true, 1.5);
   expectNumber<double>("1e-400", false, true, 0.0);  // underflow is accepted
   for (const char* bad : {"1e999", "-1e999", "nan", "NAN", "inf", "-infinity", "0x1p3", "0X10",
-                          " 1", "1 ", "", "e5", "1.5x", "abc"}) {
+                          " 1", "1 ", "", "e5", "1.5x", "abc", "1,5"}) {
     expectNumber<double>(bad, true, false, 0.0);
   }
 }

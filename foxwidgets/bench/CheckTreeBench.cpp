@@ -5,7 +5,7 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_BUILD_BENCH=ON
 //   cmake --build build-bench --target foxwidgets_checktree_bench
-//   xvfb-run -a build-bench/foxwidgets/bench/foxwidgets_checktree_bench
+//   xvfb-run -a build-bench/foxwidgets/bench/foxwidgets_checktree_bench   (scripts/bench.sh starts its own X server)
 
 #include <cstdio>
 #include <string>
@@ -88,6 +88,10 @@ BENCHMARK(BM_Repaint_FXCheckTreeList);
 
 int main(int argc, char** argv)
 {
+  // Targets and references for scripts/bench.sh
+  benchmark::AddCustomContext("target BM_Layout_FXCheckTreeList", "BM_Layout_FXTreeList 0.5");
+  benchmark::AddCustomContext("target BM_LastRow_FXCheckTreeList", "BM_LastRow_FXTreeList 0.5");
+  benchmark::AddCustomContext("target BM_Repaint_FXCheckTreeList", "BM_Repaint_FXTreeList 0.5");
   benchmark::Initialize(&argc, argv);
   g_app = new FX::FXApp("foxwidgets-bench", "Korvid");
   int fxArgc = 1;

@@ -170,7 +170,9 @@ TEST_F(ColorSelector, OpaqueOnlyHidesEveryAlphaControlAndMakesTheColourOpaque)
     {
       FX::FXWindow* control = selector_->alphaControls(pane, column);
       if (control != nullptr)
+      {
         EXPECT_FALSE(control->shown()) << pane << "," << column;
+      }
     }
   EXPECT_FALSE(selector_->alphaControls(0, 0)->shown()) << "the alpha label";
 }

@@ -31,6 +31,20 @@ std::string canonical(const std::string& path)
   return ::realpath(path.c_str(), resolved) != nullptr ? resolved : "";
 }
 
+// Whether the keyboard goes to `field` when its dialog has it: each window from the
+// dialog down passes its focus on towards the field.
+bool keyboardIn(FX::FXWindow* dialog, FX::FXWindow* field)
+{
+  if (field == nullptr)
+    return false;
+  for (FX::FXWindow* w = field; w != dialog; w = w->getParent())
+  {
+    if (w->getParent() == nullptr || w->getParent()->getFocus() != w)
+      return false;
+  }
+  return true;
+}
+
 std::string entry(const char* section, const char* key)
 {
   const char* value = app()->reg().readStringEntry(section, key, nullptr);
@@ -160,6 +174,83 @@ TEST_F(FileSelect, MultiOpenReturnsTheChosenFilesInOrderAndCancelLeavesTheListEm
   responder_.then(foxtest::cancel());
   EXPECT_FALSE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Multi", "Logs (*.log)", "Open", nullptr, SECTION));
   EXPECT_TRUE(results.empty());
+}
+
+TEST_F(FileSelect, MultiOpenTakesTypedNamesAndPathsWithReturnOrOk)
+{
+  const std::string a = dir_.write("a.log");
+  const std::string b = dir_.write("b log.log");
+  ::mkdir(dir_.file("sub").c_str(), 0755);
+  const std::string c = dir_.write("sub/c.log");
+  const struct
+  {
+    const char* what;
+    std::string typed;
+    bool ok;
+    std::vector<std::string> chosen;
+  } cases[] = {
+      {"a whole path and Return", a, false, {a}},
+      {"a whole path and OK", a, true, {a}},
+      {"a path with blanks around it", "  " + b + " ", false, {b}},
+      {"names in quotes, one of them a whole path", "\"a.log\" \"" + c + "\"", true, {a, c}},
+      {"a name in the folder the dialog shows", "b log.log", false, {b}},
+  };
+  for (const auto& row : cases)
+  {
+    SCOPED_TRACE(row.what);
+    std::vector<std::string> results{"stale"};
+    // The dialog shows the test's folder; the keyboard is in its name field.
+    app()->reg().writeStringEntry(SECTION, "Typed", dir_.path().c_str());
+    bool focused = false;
+    responder_.then(foxtest::typeName(row.typed, row.ok, [&](FX::FXFileDialog* d) {
+      focused = keyboardIn(d, foxtest::findChild(d, FXMETACLASS(FX::FXTextField)));
+    }));
+    ASSERT_TRUE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Typed", "Logs (*.log)", "Open", nullptr, SECTION));
+    EXPECT_EQ(results, row.chosen);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(canonical(entry(SECTION, "Typed")), canonical(FX::FXPath::directory(row.chosen.front().c_str()).text()))
+        << "the folder of the files chosen is remembered";
+  }
+
+  // A typed folder is opened, and a file in it chosen next.
+  std::string shown;
+  std::vector<std::string> results;
+  responder_.then(foxtest::typeName(dir_.file("sub"), false));
+  responder_.then(foxtest::typeName("c.log", false, [&](FX::FXFileDialog* d) { shown = d->getDirectory().text(); }));
+  ASSERT_TRUE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Typed", "Logs (*.log)", "Open", nullptr, SECTION));
+  EXPECT_EQ(canonical(shown), canonical(dir_.file("sub")));
+  EXPECT_EQ(results, std::vector<std::string>{c});
+
+  // A name that is no file is named, and the dialog stays open for another try.
+  responder_.then(foxtest::typeName("\"" + a + "\" \"missing.log\"", true));
+  responder_.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+  responder_.then(foxtest::typeName(a, false));
+  ASSERT_TRUE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Typed", "Logs (*.log)", "Open", nullptr, SECTION));
+  EXPECT_EQ(results, std::vector<std::string>{a});
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), "File Read Error | No such file:\n" + dir_.file("sub/missing.log") + "\n")
+      << "named in the folder the dialog showed";
+}
+
+TEST_F(FileSelect, SingleFileDialogsTakeATypedPathWithTheKeyboardInTheirNameField)
+{
+  const std::string a = dir_.write("a.txt");
+  bool focused = false;
+  const auto fieldFocused = [&](FX::FXFileDialog* d) {
+    focused = keyboardIn(d, foxtest::findChild(d, FXMETACLASS(FX::FXTextField)));
+  };
+  std::string result;
+  responder_.then(foxtest::typeName(a, false, fieldFocused));
+  ASSERT_TRUE(UTILS::FURegFileOpen(&result, mainWindow(), nullptr, "All Files (*)", "Open", nullptr, SECTION));
+  EXPECT_EQ(result, a);
+  EXPECT_TRUE(focused);
+
+  focused = false;
+  result.clear();
+  responder_.then(foxtest::typeName(dir_.file("new.txt"), false, fieldFocused));
+  ASSERT_TRUE(UTILS::FURegFileSave(&result, mainWindow(), nullptr, "All Files (*)", "Save", nullptr, SECTION));
+  EXPECT_EQ(result, dir_.file("new.txt"));
+  EXPECT_TRUE(focused);
 }
 
 TEST_F(FileSelect, TheFileBoxWordCarriesTheViewModeBothWays)

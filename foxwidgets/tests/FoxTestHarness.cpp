@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <fox-1.6/fxkeys.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,7 +134,8 @@ void Responder::arm()
 long Responder::onTimeout(FX::FXObject*, FX::FXSelector, void*)
 {
   FX::FXWindow* modal = app()->getModalWindow();
-  if (modal == nullptr || !modal->shown())
+  // The window being answered is not answered twice (its answer may let events run).
+  if (modal == nullptr || !modal->shown() || modal == answering_)
   {
     if (!answers_.empty())
       arm();
@@ -155,7 +158,14 @@ long Responder::onTimeout(FX::FXObject*, FX::FXSelector, void*)
   }
   Answer answer = std::move(answers_.front());
   answers_.pop_front();
+  // Armed before answering: a modal window the answer itself opens (a message box
+  // over the dialog) is answered from inside it.
+  if (!answers_.empty())
+    arm();
+  FX::FXWindow* outer = answering_;
+  answering_ = modal;
   answer(modal);
+  answering_ = outer;
   // A window that is still modal (an answer refused by the dialog) gets looked at again.
   arm();
   return 1;
@@ -220,6 +230,30 @@ Responder::Answer chooseFile(const std::string& path, std::function<void(FX::FXF
     ASSERT_NE(field, nullptr);
     field->setText(slash == std::string::npos ? path.c_str() : path.substr(slash + 1).c_str());
     press(selectorOf(dialog)->acceptButton());
+  };
+}
+
+Responder::Answer typeName(const std::string& text, bool pressOk, std::function<void(FX::FXFileDialog*)> check)
+{
+  return [text, pressOk, check](FX::FXWindow* modal) {
+    FX::FXFileDialog* dialog = asFileDialog(modal);
+    if (dialog == nullptr)
+    {
+      cancel()(modal);
+      return;
+    }
+    if (check)
+      check(dialog);
+    auto* field = static_cast<FX::FXTextField*>(findChild(dialog, FXMETACLASS(FX::FXTextField)));
+    ASSERT_NE(field, nullptr);
+    field->setText(text.c_str());
+    if (pressOk)
+    {
+      press(selectorOf(dialog)->acceptButton());
+      return;
+    }
+    FX::FXEvent key = keyEvent(FX::SEL_KEYPRESS, FX::KEY_Return);
+    field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &key);
   };
 }
 

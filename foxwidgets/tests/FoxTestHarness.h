@@ -56,8 +56,9 @@ FX::FXEvent buttonEvent(FX::FXuint type, FX::FXint x, FX::FXint y, FX::FXuint bu
 FX::FXEvent keyEvent(FX::FXuint type, FX::FXint keysym, FX::FXint state = 0, const char* text = "");
 
 // Answers the modal windows that a call opens, one queued answer per window, in the
-// order they appear. A modal window with no answer left is cancelled and recorded
-// as unexpected, so a test never hangs.
+// order they appear, also one that an answer opens over its window (a message box
+// over a dialog). A modal window with no answer left is cancelled and recorded as
+// unexpected, so a test never hangs.
 class Responder : public FX::FXObject
 {
   FXDECLARE(Responder)
@@ -91,6 +92,7 @@ public:
 private:
   void arm();
   std::deque<Answer> answers_;
+  FX::FXWindow* answering_ = nullptr;  // the modal window whose answer runs
   std::vector<Seen> seen_;
   int unexpected_ = 0;
 };
@@ -105,6 +107,10 @@ Responder::Answer chooseFile(const std::string& path, std::function<void(FX::FXF
 // Multi-select file dialogs: goes to `directory`, selects the named files, presses OK.
 Responder::Answer chooseFiles(const std::string& directory, const std::vector<std::string>& names,
                               std::function<void(FX::FXFileDialog*)> check = {});
+// File dialogs of any select mode, as a person types into them: `text` in the name
+// field (a name, a whole path, names in quotes), then Return, or OK when `pressOk`.
+Responder::Answer typeName(const std::string& text, bool pressOk = false,
+                           std::function<void(FX::FXFileDialog*)> check = {});
 // Directory dialogs: sets `directory` and presses OK.
 Responder::Answer chooseDirectory(const std::string& directory, std::function<void(FX::FXDirDialog*)> check = {});
 // Runs `check` on the dialog, then cancels it.

@@ -99,4 +99,20 @@ void SodanoInverse_CirclePositions(benchmark::State& state)
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(SodanoInverse_CirclePositions);
+
+// The target rate as a reference for scripts/bench.sh: one zone test every 1 / 10,000,000 s.
+void TenMillionTestsPerSecond(benchmark::State& state)
+{
+  for (auto _ : state)
+    state.SetIterationTime(1.0e-7);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TenMillionTestsPerSecond)->Iterations(1000000)->UseManualTime();
+
+const bool TARGETS = [] {
+  benchmark::AddCustomContext("target Circle10km_PassesFilter", "TenMillionTestsPerSecond 1");
+  benchmark::AddCustomContext("target Polygon16_PassesFilter", "TenMillionTestsPerSecond 1");
+  benchmark::AddCustomContext("target SodanoInverse_CirclePositions", "TenMillionTestsPerSecond");
+  return true;
+}();
 }

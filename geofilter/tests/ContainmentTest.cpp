@@ -15,6 +15,7 @@
 #include "core/CoordinateConverter.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/tests/GeoFilterTest.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -28,15 +29,15 @@ std::map<std::string, std::unique_ptr<UTILS::GeoFilter>> fixtureZones()
   {
     const std::string& name = row[0];
     const std::string& kind = row[1];
-    const double lat = rad(std::stod(row[3]));
-    const double lon = rad(std::stod(row[4]));
-    const double alt = std::stod(row[5]);
+    const double lat = rad(korvCore::cLocaleStrtod(row[3]));
+    const double lon = rad(korvCore::cLocaleStrtod(row[4]));
+    const double alt = korvCore::cLocaleStrtod(row[5]);
     auto& zone = zones[name];
     if (kind == "circle")
     {
       auto circle = std::make_unique<UTILS::GeoFilterCircleImpl>(name);
       circle->setOrigin(lat, lon, 0.0);
-      circle->setRadius(std::stod(row[2]));
+      circle->setRadius(korvCore::cLocaleStrtod(row[2]));
       zone = std::move(circle);
     }
     else if (kind == "polygon")
@@ -81,9 +82,9 @@ TEST(ZoneContainment, ReferencePositionsInAndOutOfEveryZone)
   {
     SCOPED_TRACE(row[0] + ": " + row[5]);
     UTILS::GeoFilter& zone = *zones.at(row[0]);
-    const double lat = rad(std::stod(row[1]));
-    const double lon = rad(std::stod(row[2]));
-    const double alt = std::stod(row[3]);
+    const double lat = rad(korvCore::cLocaleStrtod(row[1]));
+    const double lon = rad(korvCore::cLocaleStrtod(row[2]));
+    const double alt = korvCore::cLocaleStrtod(row[3]);
     const bool inside = row[4] == "1";
     EXPECT_EQ(inside, zone.inRegion(lat, lon, alt));
     zone.setInsideRegion(true);
@@ -104,7 +105,7 @@ TEST(ZoneContainment, ClockwiseSquareIsReorderedButKeepsItsVertexOrder)
   for (const auto& row : geoTest::readCsv("zone_shapes.csv"))
   {
     if (row[0] == "square_cw")
-      added.emplace_back(rad(std::stod(row[3])), rad(std::stod(row[4])), 0.0);
+      added.emplace_back(rad(korvCore::cLocaleStrtod(row[3])), rad(korvCore::cLocaleStrtod(row[4])), 0.0);
   }
   EXPECT_EQ(added, cw.getVertices());
   // Validating again finds the stored points counter-clockwise.
@@ -274,7 +275,8 @@ TEST(ZoneBox, TiltedVolumeMatchesNumpysCovarianceEigenvectors)
   {
     const std::string& what = row[0];
     const int i = std::stoi(row[1]);
-    const double v[3] = {std::stod(row[2]), std::stod(row[3]), std::stod(row[4])};
+    const double v[3] = {korvCore::cLocaleStrtod(row[2]), korvCore::cLocaleStrtod(row[3]),
+                         korvCore::cLocaleStrtod(row[4])};
     SCOPED_TRACE(what + " " + row[1]);
     if (what == "axis")
     {

@@ -17,6 +17,7 @@
 #include "geofilter/GeoFilterSerializer.h"
 #include "geofilter/tests/GeoFilterTest.h"
 #include "standin/notify/korvNotify.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -246,7 +247,7 @@ TEST(ZoneReader, NumbersReadExactlyAsStrtodReadsThem)
   {
     const auto* circle = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("z" + std::to_string(i)));
     ASSERT_NE(nullptr, circle) << texts[i];
-    const double expected = std::strtod(texts[i].c_str(), nullptr);
+    const double expected = korvCore::cLocaleStrtod(texts[i]);
     EXPECT_EQ(expected, circle->getRadius()) << texts[i];
     EXPECT_EQ(std::signbit(expected), std::signbit(circle->getRadius())) << texts[i];
   }

@@ -16,13 +16,22 @@
 
 #include <gtest/gtest.h>
 
+#include "gog/FontGLFonts.h"
 #include "utils/tests/UtilsTestSupport.h"
+#include "core/NumberText.h"
 
 namespace gogTest
 {
 using utilsTest::ScopedEnv;
 using utilsTest::stderrOf;
 using utilsTest::TempDir;
+
+// The folder of the DejaVu fonts (KORV_GOG_DEJAVU_DIR, else Debian's).
+inline std::string dejaVuDir()
+{
+  const char* fonts = std::getenv("KORV_GOG_DEJAVU_DIR");
+  return fonts ? fonts : "/usr/share/fonts/truetype/dejavu";
+}
 
 // A temporary font directory named by KORVID_FONTPATH for the lifetime of the
 // object: arial.ttf is DejaVuSans.ttf and arialbd.ttf DejaVuSans-Bold.ttf (links).
@@ -31,8 +40,7 @@ class FontDir
 public:
   FontDir() : env_("KORVID_FONTPATH", dir_.path().c_str())
   {
-    const char* fonts = std::getenv("KORV_GOG_DEJAVU_DIR");
-    const std::string source = fonts ? fonts : "/usr/share/fonts/truetype/dejavu";
+    const std::string source = dejaVuDir();
     if (symlink((source + "/DejaVuSans.ttf").c_str(), (dir_ / "arial.ttf").c_str()) != 0 ||
         symlink((source + "/DejaVuSans-Bold.ttf").c_str(), (dir_ / "arialbd.ttf").c_str()) != 0)
       ADD_FAILURE() << "cannot link the DejaVu fonts into " << dir_.path();
@@ -42,6 +50,23 @@ public:
 private:
   TempDir dir_;
   ScopedEnv env_;
+};
+
+// For its lifetime no system font stands in for a face missing from the font path
+// (`folders` are looked in instead of the system's).
+class FallbackFontFolders
+{
+public:
+  explicit FallbackFontFolders(std::vector<std::string> folders = {}) : saved_(glFallbackFontFolders())
+  {
+    glFallbackFontFolders() = std::move(folders);
+  }
+  ~FallbackFontFolders() { glFallbackFontFolders() = saved_; }
+  FallbackFontFolders(const FallbackFontFolders&) = delete;
+  FallbackFontFolders& operator=(const FallbackFontFolders&) = delete;
+
+private:
+  std::vector<std::string> saved_;
 };
 
 // The folder of committed test data (KORV_GOG_TESTDATA, set by CTest).
@@ -72,7 +97,7 @@ inline std::vector<std::vector<double>> readNumberTable(const std::string& name)
     std::stringstream cells(line);
     std::string cell;
     while (std::getline(cells, cell, ','))
-      row.push_back(std::strtod(cell.c_str(), nullptr));
+      row.push_back(korvCore::cLocaleStrtod(cell));
     rows.push_back(row);
   }
   return rows;

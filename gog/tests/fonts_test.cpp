@@ -19,6 +19,7 @@
 
 namespace
 {
+using gogTest::FallbackFontFolders;
 using gogTest::FontDir;
 using gogTest::stderrOf;
 
@@ -57,7 +58,8 @@ TEST(FontGLFontList, DescriptionsAndSizes)
   EXPECT_EQ(list.getGLBitmapFont("courier 10"), standard);
   EXPECT_EQ(list.getGLBitmapFont(""), standard);
 
-  // Any case of ".ttf " is recognised; the face keeps its case.
+  // Any case of ".ttf " is recognised; the face keeps its case (looked up as named).
+  FallbackFontFolders none;
   std::string errors = stderrOf([&] {
     BitmapGLFont* upper = list.getGLBitmapFont("ARIAL.TTF 10");
     EXPECT_EQ(upper->faceName(), "ARIAL.TTF");
@@ -91,6 +93,7 @@ TEST(FontGLFontList, FaceSizeIsTheSizeTimes1333AtTheDefaultResolution)
 TEST(FontGLFontList, MissingFontFileIsReportedOnce)
 {
   FontDir fonts;
+  FallbackFontFolders none;
   FontGLFontList list;
   BitmapGLFont* font = nullptr;
   const std::string first = stderrOf([&] { font = list.getGLBitmapFont("x.ttf 10"); });
@@ -123,9 +126,47 @@ TEST(FontGLFontList, AFileThatIsNoFontGivesAnEmptyFont)
   EXPECT_EQ(scale->currentOutlineFont(), nullptr);
 }
 
+TEST(FontGLFontList, AFaceMissingFromTheFontPathIsDrawnQuietlyInTheSystemFontOfItsWeight)
+{
+  gogTest::TempDir empty;
+  gogTest::ScopedEnv path("KORVID_FONTPATH", empty.path().c_str());
+  FallbackFontFolders system({empty.path() + "/none", gogTest::dejaVuDir()});
+  const struct
+  {
+    const char* face;
+    const char* file;
+  } cases[] = {
+      {"arial.ttf", "DejaVuSans.ttf"},       {"arialbd.ttf", "DejaVuSans-Bold.ttf"},
+      {"ARIALBD.TTF", "DejaVuSans-Bold.ttf"}, {"VerdanaBold.ttf", "DejaVuSans-Bold.ttf"},
+      {"courier.ttf", "DejaVuSans.ttf"},     {"x.ttf", "DejaVuSans.ttf"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(locateGlFontFile(c.face), gogTest::dejaVuDir() + "/" + c.file) << c.face;
+
+  FontGLFontList list;
+  BitmapGLFont* bitmap = nullptr;
+  ScaleGLFont* scale = nullptr;
+  EXPECT_EQ(stderrOf([&] {
+              bitmap = list.getGLBitmapFont("arialbd.ttf 8");
+              scale = list.getGLScaleFont("arialbd.ttf 8");
+            }),
+            "");
+  EXPECT_NE(bitmap->ftglFont(), nullptr);
+  EXPECT_NE(scale->textureFont(), nullptr);
+  EXPECT_NE(scale->currentOutlineFont(), nullptr);
+
+  // A face on the font path is that file, whatever the system has.
+  FontDir fonts;
+  EXPECT_EQ(locateGlFontFile("arialbd.ttf"), fonts.path() + "/arialbd.ttf");
+  // Nothing to stand in: nothing found.
+  FallbackFontFolders none;
+  EXPECT_EQ(locateGlFontFile("x.ttf"), "");
+}
+
 TEST(ScaleGLFont, EveryMeasureIsZeroWithoutATextureFont)
 {
   FontDir fonts;
+  FallbackFontFolders none;
   testing::internal::CaptureStderr();
   ScaleGLFont font("missing.ttf", 12);
   testing::internal::GetCapturedStderr();

@@ -21,6 +21,7 @@
 #include "gog/FontGLFonts.h"
 #include "gog/GOGFileLoader.h"
 #include "gog/tests/GogTestSupport.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -596,8 +597,8 @@ TEST_F(GogReader, MgrsAgreesWithGeoConvert)
     const CPGOGPoints* points = l.as<CPGOGPoints>(0);
     ASSERT_NE(points, nullptr);
     ASSERT_EQ(points->pointCount, 1u) << mgrs;
-    EXPECT_NEAR(points->getPoint_(0)[0], std::stod(lat), 1e-9) << mgrs;
-    EXPECT_NEAR(points->getPoint_(0)[1], std::stod(lon), 1e-9) << mgrs;
+    EXPECT_NEAR(points->getPoint_(0)[0], korvCore::cLocaleStrtod(lat), 1e-9) << mgrs;
+    EXPECT_NEAR(points->getPoint_(0)[1], korvCore::cLocaleStrtod(lon), 1e-9) << mgrs;
     EXPECT_DOUBLE_EQ(points->getPoint_(0)[2], 100 * kFoot);
     ++rows;
   }
@@ -696,7 +697,7 @@ TEST_F(GogReader, NumbersReadExactlyAsStrtodReadsThem)
   ASSERT_EQ(points->pointCount, texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i)
   {
-    const double expected = std::strtod(texts[i].c_str(), nullptr);
+    const double expected = korvCore::cLocaleStrtod(texts[i]);
     EXPECT_EQ(points->getPoint_(i)[0], expected) << texts[i];
     EXPECT_EQ(std::signbit(points->getPoint_(i)[0]), std::signbit(expected)) << texts[i];
   }

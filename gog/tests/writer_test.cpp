@@ -453,6 +453,7 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
       {"an arc across north", "start\narc\nanglestart 350\nangledeg 20\nradius 30\nend\n", false},
       {"an arc swept back across north", "start\narc\nanglestart 10\nangledeg -30\nradius 30\nend\n", false},
       {"an arc written from below 0", "start\narc\nanglestart 57.3\nangledeg -130.82\nradius 30\nend\n", false},
+      {"an arc from just below 0", "start\narc\nanglestart 20\nangledeg -20.5\nradius 30\nend\n", false},
       {"a cylinder of no sweep", "start\ncylinder\nangleend 45\nanglestart 45\nheight 40\nradius 30\nend\n",
        false},
   };

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "core/Exception.h"
+#include "core/NumberText.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/TimeText.h"
 #include "utils/TimeStringFunctions.h"
@@ -121,7 +122,7 @@ bool leadingDecimal(std::string_view text, double& value)
       end = i;
   }
   const std::string prefix(text.substr(0, end));
-  const double read = std::strtod(prefix.c_str(), nullptr);
+  const double read = korvCore::cLocaleStrtod(prefix.c_str());
   if (!std::isfinite(read))
     return false;
   value = read;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Exception.h"
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/InputReader.h"
@@ -128,9 +129,8 @@ FileIOCodes Racket::Open(std::string path, double begin, double end, std::vector
     {
       // Refused, not wrapped: 390 is a typing error more often than a bearing of 30.
       entry->assessedBearing = NO_BEARING;
-      char value[32];
-      std::snprintf(value, sizeof(value), "%g", degrees);
-      messages->push_back(FormatGeneralErrorMessage(path, lineNumber) + ": bearing " + value + " not in [0, 360]");
+      messages->push_back(FormatGeneralErrorMessage(path, lineNumber) + ": bearing " +
+                          korvCore::realText(degrees, 'g', 6) + " not in [0, 360]");
     }
     entry->comment.assign(columns[7]);
     entry->lineNumber = static_cast<std::uint32_t>(lineNumber);

@@ -1,6 +1,8 @@
 #include "plugins/emitcheck/Validation.h"
 
-#include <cstdio>
+#include <string>
+
+#include "core/NumberText.h"
 
 void Validation::CalculateMetrics()
 {
@@ -24,7 +26,9 @@ std::string PercentageFormat(int count, int total)
     return "00.0% (0 of 0)";
   const double share = 100.0 * static_cast<double>(static_cast<float>(count)) /
                        static_cast<double>(static_cast<float>(total));
-  char text[64];
-  std::snprintf(text, sizeof(text), "%5.1f%% (%d of %d)", share, count, total);
-  return text;
+  // Written into session files too: a decimal point whatever the process locale.
+  std::string text = korvCore::realText(share, 'f', 1);
+  if (text.size() < 5)
+    text.insert(0, 5 - text.size(), ' ');
+  return text + "% (" + std::to_string(count) + " of " + std::to_string(total) + ")";
 }

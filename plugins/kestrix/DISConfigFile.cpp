@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "core/Constants.h"
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "core/ValidNumber.h"
 #include "framework/common/PICommonCore.h"
@@ -38,7 +39,7 @@ enum class Conversion
   Text,         // the second token
   Integer,      // strtol, base 10, low bits of the member
   ThreadTimer,  // as an unsigned integer, limited to 1..100
-  Real,         // strtod
+  Real,         // strtod (of the "C" locale, as every number here)
   StrictReal,   // a decimal number or the line is dropped, then strtod
   Boolean,      // "TRUE" in any case
   Hexadecimal,  // strtoul, base 16
@@ -212,13 +213,13 @@ bool applyLine(DISPrefs& prefs, const std::vector<std::string>& tokens)
           limitThreadTimer(static_cast<std::uint32_t>(std::strtol(value.c_str(), nullptr, 10)));
       break;
     case Conversion::Real:
-      prefs.*std::get<double DISPrefs::*>(k->member) = std::strtod(value.c_str(), nullptr);
+      prefs.*std::get<double DISPrefs::*>(k->member) = korvCore::cLocaleStrtod(value.c_str());
       break;
     case Conversion::StrictReal:
       // A value that is not a number leaves the member alone, silently.
       if (!korvCore::stringIsRealNumber(value, true, true))
         return true;
-      prefs.*std::get<double DISPrefs::*>(k->member) = std::strtod(value.c_str(), nullptr);
+      prefs.*std::get<double DISPrefs::*>(k->member) = korvCore::cLocaleStrtod(value.c_str());
       break;
     case Conversion::Boolean:
       prefs.*std::get<bool DISPrefs::*>(k->member) = korvCore::caseCompare(value, "TRUE") == 0;

@@ -1,15 +1,22 @@
 // The entity-type model mapping file: "DIS <entity type> <model>" lines, the type
 // written as seven dotted fields (1.2.225.1.1.3.0) or as a ready key
-// (K:1D:2C:225C:1S:1S:3E:0); anything after the model is ignored, and lines that are
-// not mappings are skipped without a word.
+// (K:1D:2C:225C:1S:1S:3E:0); anything after the model is ignored. Blank lines and
+// lines whose first word holds "#" are comments; any other line that is no mapping
+// is skipped and named in a warning. A file with such lines and no mapping at all
+// is of another kind: it is refused and the mappings held are kept.
 
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "core/String.h"
 #include "framework/common/PICommonCore.h"
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/DISUtilities.h"
 #include "pluginutils/PURegistry.h"
+#include "utils/FileBase.h"
 
 namespace DISPlugin
 {
@@ -39,6 +46,34 @@ std::string dottedKey(const std::string& type)
   }
   return fields == 7 ? key : std::string();
 }
+
+// The skipped lines a load names one by one; the rest are counted.
+constexpr std::size_t BAD_LINES_NAMED = 5;
+// A quoted line is cut to this many characters.
+constexpr std::size_t QUOTED_LINE_WIDTH = 80;
+
+// A line as quoted in a message: control bytes as \xNN, cut to QUOTED_LINE_WIDTH.
+std::string printable(const std::string& line)
+{
+  static const char* const HEX = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : line.substr(0, QUOTED_LINE_WIDTH))
+  {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+      out += std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0xF];
+    else
+      out += c;
+  }
+  return line.size() > QUOTED_LINE_WIDTH ? out + "..." : out;
+}
+
+// A problem of the file, to the host's notifications and to standard error.
+void tell(const std::string& text, PICommon::NotifySeverity severity)
+{
+  PICommon::notify(text + "\n", severity, "");
+  std::cerr << "DIS: " << text << std::endl;
+}
 }
 
 int DISPrefs::loadModels(const std::string& fileName)
@@ -52,22 +87,53 @@ int DISPrefs::loadModels(const std::string& fileName)
     in.open(fileName);
   if (!in.is_open() || !in)
   {
-    PICommon::notify("Cannot find file: \"" + fileName + "\"\n", PICommon::NOTIFY_ERROR, "");
+    const std::string why = UTILS::fileUnreadableReason(fileName);
+    tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + (why.empty() ? "it cannot be read" : why),
+         PICommon::NOTIFY_ERROR);
     return 1;
   }
-  entityModels.clear();
   PICommon::notify("Loading DIS mapping file: \"" + fileName + "\"\n", PICommon::NOTIFY_INFO, "");
+  std::map<std::string, std::string> read;
+  // The lines that are neither blank, comments nor mappings: the first few as they read.
+  std::size_t badLines = 0;
+  std::vector<std::pair<std::size_t, std::string>> firstBad;
   std::string line;
-  while (korvCore::getStrippedLine(in, line))
+  for (std::size_t number = 1; korvCore::getStrippedLine(in, line); ++number)
   {
     const std::vector<std::string> tokens = splitTokens(line);
-    if (tokens.size() < 3 || tokens[0].find('#') != std::string::npos || tokens[0] != "DIS")
+    if (tokens.empty() || tokens[0].find('#') != std::string::npos)
       continue;
-    const std::string key = tokens[1].find('.') != std::string::npos ? dottedKey(tokens[1]) : tokens[1];
+    const std::string key =
+        tokens.size() < 3 || tokens[0] != "DIS" ? std::string()
+        : tokens[1].find('.') != std::string::npos ? dottedKey(tokens[1])
+                                                   : tokens[1];
     if (key.empty())
+    {
+      if (++badLines <= BAD_LINES_NAMED)
+        firstBad.emplace_back(number, line);
       continue;
-    entityModels[key] = tokens[2];
+    }
+    read[key] = tokens[2];
   }
+  const std::string quotedName = "\"" + fileName + "\"";
+  if (read.empty() && badLines != 0)
+  {
+    // Another kind of file, or bytes that are not text: the mappings held stay.
+    tell("The DIS model mapping file " + quotedName + " holds no mapping line (\"DIS <type> <model>\"); line " +
+             std::to_string(firstBad.front().first) + " reads \"" + printable(firstBad.front().second) + "\". The " +
+             std::to_string(entityModels.size()) +
+             (entityModels.size() == 1 ? " mapping held is kept" : " mappings held are kept"),
+         PICommon::NOTIFY_ERROR);
+    return 1;
+  }
+  for (const auto& bad : firstBad)
+    tell(quotedName + ":" + std::to_string(bad.first) + ": not a mapping line (\"DIS <type> <model>\"), skipped: \"" +
+             printable(bad.second) + "\"",
+         PICommon::NOTIFY_WARN);
+  if (badLines > firstBad.size())
+    tell(quotedName + ": " + std::to_string(badLines - firstBad.size()) + " more lines skipped",
+         PICommon::NOTIFY_WARN);
+  entityModels.swap(read);
   PICommon::notify("Loaded " + std::to_string(entityModels.size()) + " mappings from DIS models file\n",
                    PICommon::NOTIFY_DEBUG_INFO, "");
   return 0;

@@ -102,7 +102,10 @@ public:
   // (empty name, or a file that cannot be opened: then nothing changes).
   int loadConfigFile(const std::string& fileName);
   // Replaces the mappings with a mapping file's. The name is stored and written to the
-  // registry even when the file cannot be read (the mappings then stay). 0 read, 1 not.
+  // registry even when the file cannot be read (the mappings then stay). 0 read, 1 not
+  // (no name, a file that cannot be read, or one with no mapping line among lines that
+  // are not comments: the mappings then stay). Problems are told to the host's
+  // notifications and on standard error, naming the file.
   int loadModels(const std::string& fileName);
   // The model mapped to the type, widening from the exact type to coarser ones (a
   // platform stops at kind and domain); empty when none.

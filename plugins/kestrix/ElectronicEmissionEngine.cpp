@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/NumberText.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/data/PIDataAttributes.h"
 #include "framework/data/PIDataEntities.h"
@@ -58,9 +59,7 @@ std::string bearingNumber(double value)
 
 std::string emitterNumber(double value)
 {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return UTILS::removeTrailingZeros(text, false);
+  return UTILS::removeTrailingZeros(korvCore::realText(value, 'f', 6), false);
 }
 
 ElectronicEmissionEngine::ElectronicEmissionEngine(ScenarioServices& scenario, EntityServices* entities,

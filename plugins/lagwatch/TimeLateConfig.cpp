@@ -3,7 +3,11 @@
 #include <climits>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <istream>
+#include <system_error>
 
 #include "core/TimeFormatterRegistry.h"
 #include "core/TimeStamp.h"
@@ -19,10 +23,6 @@ namespace
 {
 const double INVALID_TIME = -1.0;
 
-void notify(const std::string& text, PICommon::NotifySeverity severity)
-{
-  PICommon::notify(text, severity, std::string());
-}
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -87,7 +87,7 @@ double interpretTime(const std::string& text)
 class Reader
 {
 public:
-  explicit Reader(TimeLateSettings& settings) : s_(settings) {}
+  Reader(TimeLateSettings& settings, std::vector<ConfigProblem>& problems) : s_(settings), problems_(problems) {}
 
   void document(const XML::XmlTree& root, std::vector<ColumnConfig>& columns)
   {
@@ -124,7 +124,7 @@ public:
         handled = true;
         if (interpretColor(text, *c.color) != 0)
         {
-          notify(std::string("Invalid ") + c.element + " string " + quoted(text) + ". Using default " + c.element +
+          problem(std::string("Invalid ") + c.element + " string " + quoted(text) + ". Using default " + c.element +
                      " (" + c.fallbackName + ").\n",
                  PICommon::NOTIFY_WARN);
           *c.color = *c.fallback;
@@ -139,7 +139,7 @@ public:
         if (seconds != INVALID_TIME)
           *t.time = seconds;
         else
-          notify(std::string(t.label) + " time string " + quoted(text) + " is invalid. (Line #" +
+          problem(std::string(t.label) + " time string " + quoted(text) + " is invalid. (Line #" +
                      std::to_string(child->line()) + ")\n",
                  PICommon::NOTIFY_WARN);
       }
@@ -155,7 +155,7 @@ public:
         if (korvCore::isValidNumber(text, size, true))
           s_.textPointSize = size;
         else
-          notify("Text size " + quoted(text) + " is invalid. (Line #" + std::to_string(child->line()) + ")\n",
+          problem("Text size " + quoted(text) + " is invalid. (Line #" + std::to_string(child->line()) + ")\n",
                  PICommon::NOTIFY_ERROR);
       }
       else if (name == XML_COLUMN)
@@ -203,16 +203,17 @@ private:
     if (box.titled)
       box.title = titleElement->text();
 
-    // Thresholds of this light box; the file-wide ones where it sets none it can read.
-    // A negative one is refused with its line.
-    const auto threshold = [&element](const char* name, const char* label, double fileWide) {
+    // Thresholds of this light box; the file-wide ones where it sets none. One that
+    // does not read, or is negative, is refused with its line, as a file-wide one is.
+    const auto threshold = [this, &element](const char* name, const char* label, double fileWide) {
       const XML::XmlTree* child = element.findChild(name);
-      bool negative = false;
-      const double seconds = readDuration(child != nullptr ? child->text() : std::string(), negative);
-      if (negative)
-        notify(std::string(label) + " time string " + quoted(child->text()) + " is invalid. (Line #" +
-                   std::to_string(child->line()) + ")\n",
-               PICommon::NOTIFY_WARN);
+      if (child == nullptr)
+        return fileWide;
+      const double seconds = interpretTime(child->text());
+      if (seconds == INVALID_TIME)
+        problem(std::string(label) + " time string " + quoted(child->text()) + " is invalid. (Line #" +
+                    std::to_string(child->line()) + ")\n",
+                PICommon::NOTIFY_WARN);
       return seconds == INVALID_TIME ? fileWide : seconds;
     };
     const double warn = threshold(XML_WARN_TIME, "Warn", s_.warnTime);
@@ -228,7 +229,7 @@ private:
       {
         if (child->name() != XML_ENTITY)
         {
-          notify("Ignoring unknown tag <" + child->name() + "> inside entity list. (Line #" +
+          problem("Ignoring unknown tag <" + child->name() + "> inside entity list. (Line #" +
                      std::to_string(child->line()) + ")\n",
                  PICommon::NOTIFY_WARN);
           continue;
@@ -238,14 +239,20 @@ private:
     }
     else
     {
-      notify("Light box " + quoted(box.titled ? box.title : std::string("NO TITLE")) + " has no entity list.\n",
+      problem("Light box " + quoted(box.titled ? box.title : std::string("NO TITLE")) + " has no entity list.\n",
              PICommon::NOTIFY_WARN);
     }
     box.stretch = stretchOf(&element);
     return box;
   }
 
+  void problem(const std::string& text, PICommon::NotifySeverity severity)
+  {
+    problems_.push_back(ConfigProblem{severity, text});
+  }
+
   TimeLateSettings& s_;
+  std::vector<ConfigProblem>& problems_;
 };
 }
 
@@ -256,7 +263,12 @@ bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& e
   try
   {
     if (parser.parse(in) != 0)
-      error = XML_ErrorString(XML_GetErrorCode(parser.expatParser()));
+    {
+      // Where the parser stopped, so that a person finds the fault.
+      XML_Parser expat = parser.expatParser();
+      error = std::string(XML_ErrorString(XML_GetErrorCode(expat))) + " (Line #" +
+              std::to_string(XML_GetCurrentLineNumber(expat)) + ")";
+    }
   }
   catch (const std::exception& e)
   {
@@ -267,7 +279,50 @@ bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& e
     error = XML_ErrorString(XML_ERROR_NO_ELEMENTS);
   if (!error.empty())
     return false;
-  Reader(config.settings).document(*root, config.columns);
+  Reader(config.settings, config.problems).document(*root, config.columns);
   return true;
+}
+
+ConfigReading readTimeLateFile(const std::string& file, const TimeLateSettings& before)
+{
+  ConfigReading reading;
+  reading.config.settings = before;
+  std::ifstream in(file, std::ios::binary);
+  std::error_code ignored;
+  if (!in.is_open() || std::filesystem::is_directory(file, ignored))
+  {
+    reading.config.problems.push_back({PICommon::NOTIFY_ERROR, "Could not open file " + file + " for loading.\n"});
+    return reading;
+  }
+  std::string error;
+  reading.read = readTimeLateConfig(in, reading.config, error);
+  if (!reading.read)
+  {
+    reading.config.problems.push_back({PICommon::NOTIFY_ERROR, "XML syntax error: " + error + ".\n"});
+    reading.config.problems.push_back({PICommon::NOTIFY_ERROR, "The file " + file + " is an invalid XML file.\n"});
+  }
+  return reading;
+}
+
+std::string describeProblems(const std::string& file, const std::vector<ConfigProblem>& problems)
+{
+  std::string text = file + ":";
+  for (const ConfigProblem& p : problems)
+  {
+    std::string line = p.text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+      line.pop_back();
+    text += "\n  " + line;
+  }
+  return text;
+}
+
+void tellProblems(const std::string& file, const std::vector<ConfigProblem>& problems)
+{
+  if (problems.empty())
+    return;
+  for (const ConfigProblem& p : problems)
+    PICommon::notify(p.text, p.severity, std::string());
+  std::cerr << "Time Late Plug-in: " << describeProblems(file, problems) << std::endl;
 }
 }

@@ -5,8 +5,10 @@
 // TimeLateDialog.h): the document read into plain settings and light-box descriptions,
 // without a widget. The dialog builds its light boxes from what this reads.
 //
-// Problems inside the document go to the host's notification log as they are met, in
-// document order (severity 2 error, 3 warning); the reader changes nothing else.
+// Problems inside the document are collected in document order (severity 2 error,
+// 3 warning), each text as the host's notification log gets it; readTimeLateFile adds
+// those of the file itself, and tellProblems tells them: to the host's notification
+// log and, under the file's name, on standard error.
 
 #include <iosfwd>
 #include <string>
@@ -15,6 +17,7 @@
 #include <QColor>
 #include <QString>
 
+#include "framework/common/PICommonCore.h"
 #include "plugins/lagwatch/TimeLateModel.h"
 
 namespace TimeLate
@@ -59,16 +62,41 @@ struct ColumnConfig
   std::vector<ColumnItem> items;  // top to bottom
 };
 
+// A problem met while reading: its notification severity and its text, ending in a
+// line feed.
+struct ConfigProblem
+{
+  PICommon::NotifySeverity severity;
+  std::string text;
+};
+
 struct TimeLateConfig
 {
   TimeLateSettings settings;         // the values before the file, then as the file sets them
   std::vector<ColumnConfig> columns;  // side by side
+  std::vector<ConfigProblem> problems;  // appended to, in document order
 };
 
 // Reads a configuration document into `config`, whose settings hold the values before
-// it. False, with the parser's text in `error` and `config` unchanged, when the text is
-// no well-formed XML document.
+// it. False, with the parser's text and the line it stopped at in `error` and `config`
+// unchanged, when the text is no well-formed XML document.
 bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& error);
+
+// One reading of a configuration file: its document (when `read`) and every problem,
+// those of the file itself (it cannot be opened, it is no XML document) included.
+struct ConfigReading
+{
+  bool read = false;
+  TimeLateConfig config;
+};
+ConfigReading readTimeLateFile(const std::string& file, const TimeLateSettings& before);
+
+// Tells the problems of a reading of `file`: each to the host's notification log, and
+// on standard error one line naming the file followed by the problems, indented. Nothing
+// without problems.
+void tellProblems(const std::string& file, const std::vector<ConfigProblem>& problems);
+// The problems as a person reads them: the file's name, then one problem a line.
+std::string describeProblems(const std::string& file, const std::vector<ConfigProblem>& problems);
 }
 
 #endif

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <vector>
 
 #include <QFile>
@@ -72,7 +71,8 @@ void notify(const std::string& text, PICommon::NotifySeverity severity)
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 }
 
-TimeLateDialog::TimeLateDialog(QMainWindow* mainWindow, ModelManager& manager, const std::string& configFile)
+TimeLateDialog::TimeLateDialog(QMainWindow* mainWindow, ModelManager& manager, const std::string& configFile,
+                               const ConfigReading* firstReading)
   : korvQt::DockWidget(tr("Time Late Plug-in"), mainWindow, Qt::WindowFlags()),
     modelManager_(manager),
     goodColor_(GOOD_COLOR),
@@ -89,7 +89,14 @@ TimeLateDialog::TimeLateDialog(QMainWindow* mainWindow, ModelManager& manager, c
   layout_ = new QVBoxLayout(contentWidget_);
   layout_->setSpacing(0);
   layout_->addLayout(buildToolBar_());
-  lightBoxArea_ = generateLightBoxes_(configFile_);
+  problems_ = new QLabel(contentWidget_);
+  problems_->setObjectName(QStringLiteral("problems"));
+  problems_->setTextFormat(Qt::PlainText);
+  problems_->setWordWrap(true);
+  problems_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  problems_->hide();
+  layout_->addWidget(problems_);
+  lightBoxArea_ = firstReading != nullptr ? buildLightBoxes_(*firstReading) : generateLightBoxes_(configFile_);
   layout_->addWidget(lightBoxArea_);
 
   QFile styleSheet(QString::fromLatin1(STYLE_SHEET_RESOURCE));
@@ -139,26 +146,24 @@ QHBoxLayout* TimeLateDialog::buildToolBar_()
 
 QWidget* TimeLateDialog::generateLightBoxes_(const std::string& file)
 {
+  const TimeLateSettings before{goodColor_, warnColor_,    lateColor_,     inactiveColor_, warnTime_,
+                                lateTime_,  inactiveTime_, textPointSize_, fontFamily_};
+  const ConfigReading reading = readTimeLateFile(file, before);
+  tellProblems(file, reading.config.problems);
+  return buildLightBoxes_(reading);
+}
+
+QWidget* TimeLateDialog::buildLightBoxes_(const ConfigReading& reading)
+{
   auto* area = new QWidget;
   auto* areaLayout = new QHBoxLayout(area);
   areaLayout->setContentsMargins(0, 0, 0, 0);
 
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open())
-  {
-    notify("Could not open file " + file + " for loading.\n", PICommon::NOTIFY_ERROR);
+  const TimeLateConfig& config = reading.config;
+  problems_->setText(QString::fromStdString(describeProblems(configFile_, config.problems)));
+  problems_->setVisible(!config.problems.empty());
+  if (!reading.read)
     return area;
-  }
-  TimeLateConfig config;
-  config.settings = TimeLateSettings{goodColor_, warnColor_, lateColor_, inactiveColor_, warnTime_,
-                                     lateTime_,  inactiveTime_, textPointSize_, fontFamily_};
-  std::string error;
-  if (!readTimeLateConfig(in, config, error))
-  {
-    notify("XML syntax error: " + error + ".\n", PICommon::NOTIFY_ERROR);
-    notify("The file " + file + " is an invalid XML file.\n", PICommon::NOTIFY_ERROR);
-    return area;
-  }
   const TimeLateSettings& read = config.settings;
   goodColor_ = read.goodColor;
   warnColor_ = read.warnColor;

@@ -26,7 +26,8 @@
 //
 // The document element's children are read in order, so a Column uses the colours
 // and thresholds set before it. Problems go to the host's notification log
-// (severity 2 error, 3 warning). GUI thread only.
+// (severity 2 error, 3 warning) and to standard error, and the dock lists those of
+// its last reading below the tool buttons. GUI thread only.
 
 #include <string>
 
@@ -36,6 +37,7 @@
 #include "qtutils/DockWidget.h"
 
 class QHBoxLayout;
+class QLabel;
 class QMainWindow;
 class QVBoxLayout;
 class QWidget;
@@ -44,6 +46,7 @@ namespace TimeLate
 {
 class ModelManager;
 struct ColumnConfig;
+struct ConfigReading;
 struct LightBoxConfig;
 
 extern const QColor GOOD_COLOR;      // RGB 0, 193, 63
@@ -80,9 +83,15 @@ class TimeLateDialog : public korvQt::DockWidget
 public:
   // Reads the configuration file (its "$(NAME)" references expanded) and builds
   // the light boxes; the models are the manager's. A null main window leaves the
-  // dock without parent.
-  TimeLateDialog(QMainWindow* mainWindow, ModelManager& manager, const std::string& configFile);
+  // dock without parent. With `firstReading` (the file read and its problems told
+  // already, at start-up) the light boxes are built from it and the file is not
+  // read again.
+  TimeLateDialog(QMainWindow* mainWindow, ModelManager& manager, const std::string& configFile,
+                 const ConfigReading* firstReading = nullptr);
   ~TimeLateDialog() override;
+
+  // The list of the last reading's problems (hidden when there were none).
+  QLabel* problemsLabel() const { return problems_; }
 
 private slots:
   // Asks for another configuration file and reads it.
@@ -94,8 +103,11 @@ private slots:
 
 private:
   QHBoxLayout* buildToolBar_();
-  // The light boxes of the file (an empty area when it cannot be read).
+  // The light boxes of the file (an empty area when it cannot be read); its
+  // problems are told, and listed in the dock.
   QWidget* generateLightBoxes_(const std::string& file);
+  // The light boxes of a reading; its problems listed in the dock.
+  QWidget* buildLightBoxes_(const ConfigReading& reading);
   QWidget* createColumn_(const ColumnConfig& config);
   QWidget* createLightBox_(const LightBoxConfig& config);
   void applyStyleSheet_();
@@ -105,6 +117,7 @@ private:
   std::string configFile_;
   QVBoxLayout* layout_ = nullptr;
   QWidget* lightBoxArea_ = nullptr;
+  QLabel* problems_ = nullptr;
   QColor goodColor_;
   QColor warnColor_;
   QColor lateColor_;

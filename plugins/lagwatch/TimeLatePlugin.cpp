@@ -1,9 +1,14 @@
 #include "plugins/lagwatch/TimeLatePlugin.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "core/String.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIFunctor.h"
+#include "plugins/lagwatch/TimeLateConfig.h"
 #include "plugins/lagwatch/TimeLateDialog.h"
 #include "plugins/lagwatch/TimeLateModel.h"
 #include "qtutils/QtApplicationProxy.h"
@@ -27,6 +32,7 @@ int TimeLatePlugin::Close()
 
 void TimeLatePlugin::tearDown_()
 {
+  firstReading_.reset();
   modelManager_.reset();
   delete dialog_.data();
   dialog_ = nullptr;
@@ -61,8 +67,25 @@ int TimeLatePlugin::StartUp(PIApp::CommandLineArguments const& arguments)
   appProxy_ = std::make_unique<PluginUtils::QtApplicationProxy>();
 
   configFile_ = arguments.optionValue(ARG_CONFIG_FILE);
-  if (configFile_.empty())
+  const bool named = !configFile_.empty();
+  if (!named)
     configFile_ = DEFAULT_FILE;
+  // A file named on the command line, or a default one that is there, is read now:
+  // what is wrong with it is told at once, not when the dock first opens.
+  const std::string file = korvCore::expandEnv(configFile_);
+  std::error_code ignored;
+  if (named || std::filesystem::exists(file, ignored))
+  {
+    // The dock's defaults; the thresholds and the size are the settings' own.
+    TimeLateSettings defaults;
+    defaults.goodColor = GOOD_COLOR;
+    defaults.warnColor = WARN_COLOR;
+    defaults.lateColor = LATE_COLOR;
+    defaults.inactiveColor = INACTIVE_COLOR;
+    defaults.fontFamily = DEFAULT_FONT_FAMILY;
+    firstReading_ = std::make_unique<ConfigReading>(readTimeLateFile(file, defaults));
+    tellProblems(file, firstReading_->config.problems);
+  }
 
   FunctorTwoParams__* show = makeCallbackFunctor(this, &TimeLatePlugin::onCmdShowGUI);
   PICommon::createAction("Time Late Plug-in", "Show Time Late Dialog", show);
@@ -77,7 +100,10 @@ int TimeLatePlugin::onCmdShowGUI(PIObject*, void*)
   if (appProxy_ == nullptr || modelManager_ == nullptr)
     return 1;
   if (dialog_ == nullptr)
-    dialog_ = new TimeLateDialog(appProxy_->mainWindow(), *modelManager_, configFile_);
+  {
+    dialog_ = new TimeLateDialog(appProxy_->mainWindow(), *modelManager_, configFile_, firstReading_.get());
+    firstReading_.reset();
+  }
   dialog_->show();
   return 1;
 }

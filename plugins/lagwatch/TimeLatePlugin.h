@@ -19,6 +19,7 @@ namespace TimeLate
 {
 class ModelManager;
 class TimeLateDialog;
+struct ConfigReading;
 
 // The command-line option naming the .tlml configuration file.
 inline constexpr const char* ARG_CONFIG_FILE = "configfile";
@@ -27,8 +28,10 @@ inline constexpr const char* DEFAULT_FILE = "$(KORVID_HOME)/TimeLatePluginConfig
 
 // Entry class of the time-late monitor: makes sure a Qt application exists, offers
 // the action "Show Time Late Dialog" and the menu item "Time Late..." that open the
-// time-late dock (built, and its configuration file read, the first time), and
-// passes the host's events to the models.
+// time-late dock (built the first time), and passes the host's events to the models.
+// The configuration file is read at start-up, so that its problems are told at once
+// (the host's notification log and standard error), and the dock is built from that
+// reading; only a default file that is not there waits until the dock is first built.
 class TimeLatePlugin : public PIApp::PIApplication_v1_24
 {
 public:
@@ -65,6 +68,8 @@ private:
   QPointer<TimeLateDialog> dialog_;
   std::unique_ptr<ModelManager> modelManager_;
   std::string configFile_;
+  // The start-up's reading, until the dock is built from it.
+  std::unique_ptr<ConfigReading> firstReading_;
 };
 }
 

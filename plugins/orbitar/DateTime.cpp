@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/Constants.h"
 #include "core/Julian.h"
+#include "core/NumberText.h"
 #include "core/SystemTimeSource.h"
 #include "core/TimeStamp.h"
 
@@ -190,13 +191,14 @@ double DateTime::getTime(EEpochTime epoch, bool addTimeZone) const
 
 std::string DateTime::asString(ETimeFormat format, EEpochTime epoch, bool addTimeZone, int precision) const
 {
-  // The seconds field: zero-filled, two integer digits
+  // The seconds field: zero-filled, two integer digits, with a decimal point whatever the
+  // process locale
   const int secondsPrecision = precision > 0 ? precision : 0;
   const int width = precision > 0 ? precision + 3 : 2;
-  char secondsField[32];
-  std::snprintf(secondsField, sizeof secondsField, "%%0%d.%df", width, secondsPrecision);
+  const auto secondsField = [&](double seconds) {
+    return korvCore::zeroFilled(korvCore::realText(seconds, 'f', secondsPrecision), width);
+  };
 
-  char pattern[96];
   char text[MAX_TEXT + 1];
   switch (format)
   {
@@ -204,8 +206,7 @@ std::string DateTime::asString(ETimeFormat format, EEpochTime epoch, bool addTim
   {
     const double t = getTime(epoch, addTimeZone);
     const double minutes = std::floor(t / 60.0);
-    std::snprintf(pattern, sizeof pattern, "%%02d:%s", secondsField);
-    std::snprintf(text, sizeof text, pattern, static_cast<int>(minutes), t - 60.0 * minutes);
+    std::snprintf(text, sizeof text, "%02d:%s", static_cast<int>(minutes), secondsField(t - 60.0 * minutes).c_str());
     break;
   }
   case FORMAT_HOURS:
@@ -213,9 +214,8 @@ std::string DateTime::asString(ETimeFormat format, EEpochTime epoch, bool addTim
     const double t = getTime(epoch, addTimeZone);
     const double hours = std::floor(t / 3600.0);
     const double minutes = std::floor((t - 3600.0 * hours) / 60.0);
-    std::snprintf(pattern, sizeof pattern, "%%02d:%%02d:%s", secondsField);
-    std::snprintf(text, sizeof text, pattern, static_cast<int>(hours), static_cast<int>(minutes),
-      t - 3600.0 * hours - 60.0 * minutes);
+    std::snprintf(text, sizeof text, "%02d:%02d:%s", static_cast<int>(hours), static_cast<int>(minutes),
+      secondsField(t - 3600.0 * hours - 60.0 * minutes).c_str());
     break;
   }
   case FORMAT_ORDINAL:
@@ -226,31 +226,24 @@ std::string DateTime::asString(ETimeFormat format, EEpochTime epoch, bool addTim
     const DateTime n(_year, _month, _day, s, 0.0, false);
     const double hours = std::floor(n._secondsOfDay / 3600.0);
     const double minutes = std::floor((n._secondsOfDay - 3600.0 * hours) / 60.0);
-    const double seconds = n._secondsOfDay - 3600.0 * hours - 60.0 * minutes;
+    const std::string seconds = secondsField(n._secondsOfDay - 3600.0 * hours - 60.0 * minutes);
     if (format == FORMAT_ORDINAL)
-    {
-      std::snprintf(pattern, sizeof pattern, "%%03d %%02d:%%02d:%s", secondsField);
-      std::snprintf(text, sizeof text, pattern, static_cast<int>(n.getDayOfYear()), static_cast<int>(hours),
-        static_cast<int>(minutes), seconds);
-    }
+      std::snprintf(text, sizeof text, "%03d %02d:%02d:%s", static_cast<int>(n.getDayOfYear()),
+        static_cast<int>(hours), static_cast<int>(minutes), seconds.c_str());
     else if (format == FORMAT_MONTH_DAY)
-    {
-      std::snprintf(pattern, sizeof pattern, "%%s %%s %%02d %%02d:%%02d:%s", secondsField);
-      std::snprintf(text, sizeof text, pattern, n.getWeekdayName(true), n.getMonthName(true),
-        static_cast<int>(n._day), static_cast<int>(hours), static_cast<int>(minutes), seconds);
-    }
+      std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%s", n.getWeekdayName(true), n.getMonthName(true),
+        static_cast<int>(n._day), static_cast<int>(hours), static_cast<int>(minutes), seconds.c_str());
     else
-    {
-      std::snprintf(pattern, sizeof pattern, "%%s %%s %%02d %%02d:%%02d:%s %%04d", secondsField);
-      std::snprintf(text, sizeof text, pattern, n.getWeekdayName(true), n.getMonthName(true),
-        static_cast<int>(n._day), static_cast<int>(hours), static_cast<int>(minutes), seconds, n._year);
-    }
+      std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%s %04d", n.getWeekdayName(true), n.getMonthName(true),
+        static_cast<int>(n._day), static_cast<int>(hours), static_cast<int>(minutes), seconds.c_str(), n._year);
     break;
   }
   default:
-    std::snprintf(pattern, sizeof pattern, "%%.%df", secondsPrecision);
-    std::snprintf(text, sizeof text, pattern, getTime(epoch, addTimeZone));
+  {
+    const std::string seconds = korvCore::realText(getTime(epoch, addTimeZone), 'f', secondsPrecision);
+    std::snprintf(text, sizeof text, "%s", seconds.c_str());
     break;
+  }
   }
   return text;
 }
@@ -309,7 +302,7 @@ std::string DateTime::formatString(const char* format) const
   tm t;
   convert2TM(&t);
   char buffer[127];
-  const size_t n = std::strftime(buffer, sizeof buffer, format, &t);
+  const size_t n = korvCore::cLocaleStrftime(buffer, sizeof buffer, format, &t);
   return n == 0 ? std::string() : std::string(buffer, n);
 }
 

@@ -79,7 +79,7 @@ public:
   const char* getMonthName(bool abbreviated) const;
   const char* getWeekdayName(bool abbreviated) const;
   void convert2TM(tm* t) const;
-  /// strftime of convert2TM into at most 126 characters; empty when it gives nothing
+  /// strftime (in the "C" locale) of convert2TM into at most 126 characters; empty when it gives nothing
   std::string formatString(const char* format) const;
   bool isEqual(const DateTime& other) const;
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "core/CoordinateConverter.h"
+#include "core/NumberText.h"
 #include "plugins/orbitar/CatalogueNumber.h"
 #include "core/GeoConstants.h"
 #include "core/Vec3.h"
@@ -92,7 +93,7 @@ double Propagator::getDouble_(size_t first, size_t last, const std::string& line
     return -std::numeric_limits<double>::infinity();
   }
   const std::string field = line.substr(first - 1, last - first + 1);
-  return std::strtod(field.c_str(), nullptr);
+  return korvCore::cLocaleStrtod(field.c_str());
 }
 
 int Propagator::getInt_(size_t first, size_t last, const std::string& line) const

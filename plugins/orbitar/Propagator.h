@@ -57,7 +57,8 @@ protected:
     double* velocity) const;
 
   /**
-   * Real number in columns first..last (from 1, both included) of a line, read as strtod does
+   * Real number in columns first..last (from 1, both included) of a line, read as strtod does in
+   * the "C" locale, whatever the process locale
    * (a field without a number gives 0). Refused unless 1 <= first < last < the line's length:
    * reported at error severity and answered with minus infinity.
    */

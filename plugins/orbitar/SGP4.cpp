@@ -2,6 +2,7 @@
 // names follow the paper so that each step can be checked against it.
 #include "plugins/orbitar/SGP4.h"
 
+#include "core/NumberText.h"
 #include "plugins/orbitar/CatalogueNumber.h"
 
 #include <cmath>
@@ -1390,8 +1391,8 @@ namespace
 
   int scanLine1(const char* longstr1, elsetrec& s, Line1Fields& f)
   {
-    return std::sscanf(longstr1, LINE1_FORMAT, &f.cardnumb, &s.satnum, &f.classification, f.intldesg, &s.epochyr,
-      &s.epochdays, &s.ndot, &s.nddot, &f.nexp, &s.bstar, &f.ibexp, &f.numb, &f.elnum);
+    return korvCore::cLocaleSscanf(longstr1, LINE1_FORMAT, &f.cardnumb, &s.satnum, &f.classification, f.intldesg,
+      &s.epochyr, &s.epochdays, &s.ndot, &s.nddot, &f.nexp, &s.bstar, &f.ibexp, &f.numb, &f.elnum);
   }
 
   int scanLine2(const char* longstr2, elsetrec& s, double& startmfe, double& stopmfe, double& deltamin)
@@ -1399,8 +1400,8 @@ namespace
     int cardnumb = 0;
     long revnum = 0;
     const char* format = (longstr2[52] == ' ') ? LINE2_FORMAT_10 : LINE2_FORMAT_11;
-    return std::sscanf(longstr2, format, &cardnumb, &s.satnum, &s.inclo, &s.nodeo, &s.ecco, &s.argpo, &s.mo, &s.no,
-      &revnum, &startmfe, &stopmfe, &deltamin);
+    return korvCore::cLocaleSscanf(longstr2, format, &cardnumb, &s.satnum, &s.inclo, &s.nodeo, &s.ecco, &s.argpo,
+      &s.mo, &s.no, &revnum, &startmfe, &stopmfe, &deltamin);
   }
 
   /// Unit conversions and the epoch's Julian date, after both lines were read

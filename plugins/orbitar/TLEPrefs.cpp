@@ -15,6 +15,7 @@
 #include <FXStat.h>
 
 #include "core/Constants.h"
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/gui/PIRegistry.h"
@@ -425,7 +426,7 @@ bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words)
   if (words.size() != 2)
     return false;
   const std::string& value = words[1];
-  const double number = std::strtod(value.c_str(), nullptr);
+  const double number = korvCore::cLocaleStrtod(value.c_str());
   const bool realKey = key == DP_PLATFORM_DATA_LIMIT || key == DP_RADAR_FREQ || key == DP_ANT_HGT ||
     key == DP_ANT_LEN || key == DP_ANT_AZIM || key == DP_ANT_ELEV;
   if (realKey && !std::isfinite(number))

@@ -5,6 +5,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/NumberText.h"
 #include "framework/display/PIKorvidApplication.h"
 #include "framework/gui/PIRegistry.h"
 
@@ -150,7 +151,7 @@ void TavenPrefs::loadValues()
   if (lookUp(MAGNETIC_STYLE, text))
     magneticStyle = readInt(text);
   if (lookUp(MAGNETIC_NORTH, text))
-    magneticNorth = FX::FXDoubleVal(FX::FXString(text.c_str()));
+    magneticNorth = korvCore::cLocaleStrtod(text);
   if (lookUp(RANGE_REFRESHRATE, text))
   {
     // An interval below a millisecond would be a timer that never rests.
@@ -197,7 +198,7 @@ void TavenPrefs::saveValues() const
   write(UNITS_PRECISION, precision);
   write(EARTH_MODEL, earthModel);
   write(MAGNETIC_STYLE, magneticStyle);
-  write(MAGNETIC_NORTH, FX::FXStringVal(magneticNorth, 6, MAYBE).text());
+  write(MAGNETIC_NORTH, korvCore::realText(magneticNorth, 'g', 6));
   write(RANGE_REFRESHRATE, refreshRate);
   for (std::size_t i = 0; i < columnWidths.size(); ++i)
     write(widthKey(static_cast<int>(i)).c_str(), columnWidths[i]);

@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "framework/common/PIActions.h"
 #include "utils/RegExp.h"
@@ -50,8 +51,30 @@ long readId(const std::string& token)
 // number ("nan", "inf", an overflow).
 double readValue(const std::string& token)
 {
-  const double value = std::strtod(token.c_str(), nullptr);
+  const double value = korvCore::cLocaleStrtod(token.c_str());
   return std::isfinite(value) ? value : 0.0;
+}
+
+// A token as quoted in a warning: control bytes as \xNN.
+std::string printable(const std::string& token)
+{
+  static const char* const HEX = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : token)
+  {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+    {
+      out += "\\x";
+      out += HEX[byte >> 4];
+      out += HEX[byte & 0xF];
+    }
+    else
+    {
+      out += c;
+    }
+  }
+  return out;
 }
 
 class LineReader
@@ -67,12 +90,15 @@ public:
     else if (sameWord(tokens[0], "viewport"))
       viewportLine_(tokens);
     else
-      warn_("Invalid token <" + tokens[0] + ">");
+      warn_("Invalid token <" + printable(tokens[0]) + ">");
   }
+
+  std::size_t dropped() const { return dropped_; }
 
 private:
   void warn_(const std::string& text)
   {
+    ++dropped_;
     warnings_ << "WARNING [L" << line_ << "]: " << text << std::endl;
   }
 
@@ -126,7 +152,7 @@ private:
       else if (sameWord(tokens[5], "time"))
         step.transition = IndividualAction::TRANSITION_TIME;
       else
-        return warn_("Unrecognized token '" + tokens[5] + "'");
+        return warn_("Unrecognized token '" + printable(tokens[5]) + "'");
       if (step.value <= 0.0)
         step.transition = IndividualAction::TRANSITION_NOW;
       step.viewName = tokens[4];
@@ -155,6 +181,7 @@ private:
   ActionSlots& slots_;
   std::ostream& warnings_;
   std::size_t line_ = 0;
+  std::size_t dropped_ = 0;
 };
 }
 
@@ -176,7 +203,7 @@ void splitTokens(const UTILS::RegexObject& tokenPattern, const std::string& line
   }
 }
 
-void readActionFile(std::istream& in, ActionSlots& slots, std::ostream& warnings)
+ReadCounts readActionFile(std::istream& in, ActionSlots& slots, std::ostream& warnings)
 {
   const UTILS::RegexObject comment(COMMENT_PATTERN);
   const UTILS::RegexObject tokenPattern(TOKEN_PATTERN);
@@ -192,5 +219,9 @@ void readActionFile(std::istream& in, ActionSlots& slots, std::ostream& warnings
     if (!tokens.empty())
       reader.read(lineNumber, tokens);
   }
+  ReadCounts counts;
+  counts.lines = lineNumber;
+  counts.dropped = reader.dropped();
+  return counts;
 }
 }

@@ -15,9 +15,12 @@
 //
 // A name with blanks is written between double quotes and reaches the host with
 // its quotes. A bad line is reported on the warning stream as
-// "WARNING [L<line>]: <text>" and dropped; reading goes on.
+// "WARNING [L<line>]: <text>" and dropped; reading goes on. Control bytes of a
+// token quoted in a warning are written \xNN, so that a file of another kind
+// cannot garble the terminal.
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -73,10 +76,18 @@ std::string actionName(int id);
 void splitTokens(const UTILS::RegexObject& tokenPattern, const std::string& line,
                  std::vector<std::string>& tokens);
 
+// What one reading met: the lines read (blank and comment lines included) and
+// those dropped with a warning.
+struct ReadCounts
+{
+  std::size_t lines = 0;
+  std::size_t dropped = 0;
+};
+
 // Reads every line of the stream into the slots (which the caller has emptied),
 // binding the host hot key of every action line accepted; warnings go to
 // `warnings`, each flushed.
-void readActionFile(std::istream& in, ActionSlots& slots, std::ostream& warnings);
+ReadCounts readActionFile(std::istream& in, ActionSlots& slots, std::ostream& warnings);
 }
 
 #endif

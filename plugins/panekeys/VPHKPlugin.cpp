@@ -1,10 +1,8 @@
 #include "plugins/panekeys/VPHKPlugin.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
-#include <system_error>
 
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
@@ -15,6 +13,7 @@
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIFunctor.h"
 #include "standin/notify/korvNotify.h"
+#include "utils/FileBase.h"
 
 namespace
 {
@@ -102,23 +101,33 @@ int VPHKPlugin::loadFile_(const std::string& path)
 {
   configFileName_ = path;
   std::cout << "[VPHotKey] Loading configuration file: " << path << std::endl;
+  // The file is named with what is wrong with it, so that a person sees at once why
+  // no hot key works.
+  const auto refuse = [&path](const std::string& what) {
+    std::cerr << "[VPHotKey] Cannot read the configuration file " << path << ": " << what << std::endl;
+  };
   // A folder opens as a stream that reads nothing: it is no action file.
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-  {
-    std::cerr << "  Not a readable file" << std::endl;
-    configFileName_ += " (not a readable file)";
-    return 1;
-  }
-  std::ifstream in(path);
+  const std::string why = UTILS::fileUnreadableReason(path);
+  std::ifstream in;
+  if (why.empty())
+    in.open(path);
   if (!in.is_open())
   {
-    std::cerr << "  File not found" << std::endl;
-    configFileName_ += " (not found)";
+    refuse(why.empty() ? "it cannot be read" : why);
+    configFileName_ += why == "no such file" ? " (not found)" : " (not a readable file)";
     return 1;
   }
   reset_();
-  VPHotKey::readActionFile(in, actions_, std::cerr);
+  const VPHotKey::ReadCounts counts = VPHotKey::readActionFile(in, actions_, std::cerr);
+  if (counts.dropped != 0)
+  {
+    std::size_t bound = 0;
+    for (const VPHotKey::ActionSlot& slot : actions_)
+      bound += slot.hotKey.empty() ? 0 : 1;
+    std::cerr << "[VPHotKey] " << path << ": " << counts.dropped << " of " << counts.lines
+              << (counts.lines == 1 ? " line" : " lines") << " dropped (see the warnings above); " << bound
+              << (bound == 1 ? " hot key" : " hot keys") << " bound" << std::endl;
+  }
   return 0;
 }
 

@@ -13,7 +13,9 @@ class PIObject;
 // from the viewport action file named by the command-line option "file", read
 // once at start-up; a status menu item lists the file and the bound hot keys.
 // Progress goes to standard output ("[VPHotKey] ..."), file problems to standard
-// error.
+// error: a file that cannot be read is named with the reason, and a file with bad
+// lines gets one line after their warnings naming it, with the lines dropped and
+// the hot keys bound.
 class VPHKPlugin : public PIApp::PIApplication_v1_24
 {
 public:

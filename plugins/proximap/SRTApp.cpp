@@ -87,7 +87,9 @@ int SRTApp::StartUp(PIApp::CommandLineArguments const& arguments)
   if (!prefs.empty())
   {
     std::cout << "Loading SRT Prefs: " << prefs << std::endl;
-    tool_->settings()->loadFromFile(prefs);
+    std::string problem;
+    if (tool_->settings()->loadFromFile(prefs, &problem) != 0)
+      SmartRangeTool::reportUnreadSettings(prefs, problem);
   }
 
   serviceBinder_ = new SRTServiceBinder(new SRTPluginService(this, tool_->settings()));

@@ -449,16 +449,26 @@ long SRTPrefsDialog::onCmdLoadSettings(FXObject*, FXSelector, void*)
                                    nullptr, SETTINGS_SECTION) ||
       name.empty())
     return 1;
-  settings_->loadFromFile(name);
+  loadSettings_(name);
   recentFiles_.appendFile(FXPath::absolute(name.c_str()));
   return 1;
+}
+
+void SRTPrefsDialog::loadSettings_(const std::string& name)
+{
+  std::string problem;
+  if (settings_->loadFromFile(name, &problem) == 0)
+    return;
+  SmartRangeTool::reportUnreadSettings(name, problem);
+  FXMessageBox::error(this, MBOX_OK, "Smart Range Tool Error", "Cannot load the settings file %s:\n%s.\nThe settings stay as they were.",
+                      name.c_str(), problem.c_str());
 }
 
 long SRTPrefsDialog::onCmdRecentFile(FXObject*, FXSelector, void* data)
 {
   const FXString name(static_cast<const FXchar*>(data));
   if (FXStat::exists(name))
-    settings_->loadFromFile(FXPath::absolute(name).text());
+    loadSettings_(FXPath::absolute(name).text());
   else
     FXMessageBox::error(this, MBOX_OK, "Error Dialog", "The selected file (%s) could not be found.", name.text());
   return 1;

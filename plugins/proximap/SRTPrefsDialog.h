@@ -12,6 +12,8 @@
 
 #include <fox-1.6/FXRecentFiles.h>
 
+#include <string>
+
 namespace FX
 {
 class FXShutter;
@@ -148,6 +150,9 @@ private:
   void constructUserInterface_(PUCategoryFilter::Manager* manager);
   // The label shows the font's face and its size in points with one decimal.
   void showDialogFont_();
+  // Loads a settings file; one that cannot be used is named with the reason in an
+  // error box (and on standard error), the settings left as they were.
+  void loadSettings_(const std::string& name);
 
   FUFontSelector* fontSelector_ = nullptr;
   PUCategoryFilter::FilterFrame* autoFilterFrame_ = nullptr;

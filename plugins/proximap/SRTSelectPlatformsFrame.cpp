@@ -28,19 +28,16 @@ private:
 class SRTSelectPlatformsFrame::RefreshLists : public SRTAbstractIdList::Listener
 {
 public:
-  RefreshLists(PUPlatformList::PlatformList* existing, PUPlatformList::PlatformList* selected)
-      : existing_(existing), selected_(selected)
-  {
-  }
+  explicit RefreshLists(SRTSelectPlatformsFrame* frame) : frame_(frame) {}
   void idListChanged(const SRTAbstractIdList&) override
   {
-    existing_->refreshList();
-    selected_->refreshList();
+    frame_->existingList_->refreshList();
+    frame_->selectedList_->refreshList();
+    frame_->showTransferState_();
   }
 
 private:
-  PUPlatformList::PlatformList* existing_;
-  PUPlatformList::PlatformList* selected_;
+  SRTSelectPlatformsFrame* frame_;
 };
 
 // clang-format off
@@ -57,6 +54,10 @@ FXDEFMAP(SRTSelectPlatformsFrame) SRTSelectPlatformsFrameMap[] = {
   FXMAPFUNC(SEL_COMMAND, SRTSelectPlatformsFrame::ID_SELECTION_TYPE, SRTSelectPlatformsFrame::onCmdSelectionType),
   FXMAPFUNC(SEL_UPDATE, SRTSelectPlatformsFrame::ID_SELECTION_TYPE, SRTSelectPlatformsFrame::onUpdSelectionType),
   FXMAPFUNC(SEL_COMMAND, SRTSelectPlatformsFrame::ID_CATEGORY_FILTER, SRTSelectPlatformsFrame::onCmdCategoryFilter),
+  FXMAPFUNC(SEL_SELECTED, SRTSelectPlatformsFrame::ID_EXISTING_LIST, SRTSelectPlatformsFrame::onListSelection),
+  FXMAPFUNC(SEL_DESELECTED, SRTSelectPlatformsFrame::ID_EXISTING_LIST, SRTSelectPlatformsFrame::onListSelection),
+  FXMAPFUNC(SEL_SELECTED, SRTSelectPlatformsFrame::ID_SELECTED_LIST, SRTSelectPlatformsFrame::onListSelection),
+  FXMAPFUNC(SEL_DESELECTED, SRTSelectPlatformsFrame::ID_SELECTED_LIST, SRTSelectPlatformsFrame::onListSelection),
 };
 // clang-format on
 
@@ -102,8 +103,8 @@ SRTSelectPlatformsFrame::SRTSelectPlatformsFrame(FXComposite* parent, CompositeI
 
   auto* middle = new FXSpring(listsPage, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   auto* transfer = new FXVerticalFrame(middle, LAYOUT_CENTER_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXButton(transfer, "-->", nullptr, this, ID_ADD, BUTTON_NORMAL | LAYOUT_FILL_X);
-  new FXButton(transfer, "<--", nullptr, this, ID_REMOVE, BUTTON_NORMAL | LAYOUT_FILL_X);
+  addButton_ = new FXButton(transfer, "-->", nullptr, this, ID_ADD, BUTTON_NORMAL | LAYOUT_FILL_X);
+  removeButton_ = new FXButton(transfer, "<--", nullptr, this, ID_REMOVE, BUTTON_NORMAL | LAYOUT_FILL_X);
 
   auto* right = new FXSpring(listsPage, LAYOUT_FILL_X | LAYOUT_FILL_Y, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   auto* selectedFrame =
@@ -116,9 +117,30 @@ SRTSelectPlatformsFrame::SRTSelectPlatformsFrame(FXComposite* parent, CompositeI
   inList_ = new MatchFromIdList(*list_, true);
   existingList_->addCustomFilter(notInList_);
   selectedList_->addCustomFilter(inList_);
-  refreshLists_ = std::make_shared<RefreshLists>(existingList_, selectedList_);
+  refreshLists_ = std::make_shared<RefreshLists>(this);
   list_->idList()->addListener(refreshLists_);
+  showTransferState_();
   getApp()->refresh();
+}
+
+void SRTSelectPlatformsFrame::showTransferState_()
+{
+  const auto show = [](FXButton* button, bool on) {
+    if (button == nullptr || (button->isEnabled() != FALSE) == on)
+      return;
+    if (on)
+      button->enable();
+    else
+      button->disable();
+  };
+  show(addButton_, !existingList_->getSelections().empty());
+  show(removeButton_, !selectedList_->getSelections().empty());
+}
+
+long SRTSelectPlatformsFrame::onListSelection(FXObject*, FXSelector, void*)
+{
+  showTransferState_();
+  return 0;
 }
 
 SRTSelectPlatformsFrame::~SRTSelectPlatformsFrame()
@@ -167,6 +189,7 @@ long SRTSelectPlatformsFrame::onCmdAdd(FXObject*, FXSelector, void*)
 {
   for (const unsigned long id : existingList_->getSelections())
     list_->insert(id);
+  showTransferState_();
   return 1;
 }
 
@@ -175,6 +198,7 @@ long SRTSelectPlatformsFrame::onDblClickExistingList(FXObject*, FXSelector, void
   const unsigned long id = existingList_->indexToID(static_cast<FXint>(reinterpret_cast<FXival>(data)));
   if (id != 0)
     list_->insert(id);
+  showTransferState_();
   return 1;
 }
 
@@ -187,6 +211,7 @@ long SRTSelectPlatformsFrame::onCmdRemove(FXObject*, FXSelector, void*)
 {
   for (const unsigned long id : selectedList_->getSelections())
     list_->erase(id);
+  showTransferState_();
   return 1;
 }
 
@@ -195,6 +220,7 @@ long SRTSelectPlatformsFrame::onDblClickSelectedList(FXObject*, FXSelector, void
   const unsigned long id = selectedList_->indexToID(static_cast<FXint>(reinterpret_cast<FXival>(data)));
   if (id != 0)
     list_->erase(id);
+  showTransferState_();
   return 1;
 }
 
@@ -212,6 +238,7 @@ long SRTSelectPlatformsFrame::onCmdFilter(FXObject*, FXSelector, void*)
 long SRTSelectPlatformsFrame::onCmdRefresh(FXObject*, FXSelector, void*)
 {
   existingList_->refreshList();
+  showTransferState_();
   return 1;
 }
 
@@ -222,6 +249,7 @@ long SRTSelectPlatformsFrame::onCmdSelectionType(FXObject*, FXSelector, void* da
   switcher_->setCurrent(index);
   existingList_->refreshList();
   selectedList_->refreshList();
+  showTransferState_();
   return 1;
 }
 

@@ -17,6 +17,7 @@
 
 namespace FX
 {
+class FXButton;
 class FXSwitcher;
 }
 
@@ -76,6 +77,10 @@ public:
   long onCmdSelectionType(FX::FXObject*, FX::FXSelector, void*);
   long onUpdSelectionType(FX::FXObject*, FX::FXSelector, void*);
   long onCmdCategoryFilter(FX::FXObject*, FX::FXSelector, void*);
+  long onListSelection(FX::FXObject*, FX::FXSelector, void*);
+
+  FX::FXButton* addButton() const { return addButton_; }
+  FX::FXButton* removeButton() const { return removeButton_; }
 
   class RefreshLists;
 
@@ -83,7 +88,14 @@ protected:
   SRTSelectPlatformsFrame() = default;
 
 private:
+  // "-->" and "<--" enabled exactly while their list has a selection, at once: a
+  // button drawn disabled must not act, nor one drawn enabled wait for the next
+  // GUI update of a busy host.
+  void showTransferState_();
+
   CompositeIdList* list_ = nullptr;
+  FX::FXButton* addButton_ = nullptr;
+  FX::FXButton* removeButton_ = nullptr;
   PUPlatformList::PlatformList* existingList_ = nullptr;
   PUPlatformList::PlatformList* selectedList_ = nullptr;
   FUListBox* selectionType_ = nullptr;

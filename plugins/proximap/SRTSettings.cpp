@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include <fox-1.6/fx.h>
 
+#include "core/NumberText.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/FilterFrame.h"
+#include "utils/FileBase.h"
 
 // The settings file, section "SETTINGS", keys in the order written and read:
 //   1 "Range" real (metres)              21 "ColWidthPreUDDD" int
@@ -184,7 +184,8 @@ unsigned int SRTSettings::toFoxColor(unsigned int c)
 int SRTSettings::saveToFile(const std::string& fileName) const
 {
   FX::FXSettings file;
-  file.writeRealEntry(SECTION, "Range", range);
+  // FOX writes and reads real entries in the process locale: the text is made here.
+  file.writeStringEntry(SECTION, "Range", korvCore::realText(range, 'g', 16).c_str());
   file.writeBoolEntry(SECTION, "DrawLines", drawLines);
   file.writeBoolEntry(SECTION, "AutoEnableGraphics", autoEnableGraphics);
   file.writeBoolEntry(SECTION, "IncludeAltitude", includeAltitude);
@@ -219,14 +220,26 @@ int SRTSettings::saveToFile(const std::string& fileName) const
   return file.unparseFile(FX::FXString(fileName.c_str())) ? 0 : 1;
 }
 
-int SRTSettings::loadFromFile(const std::string& fileName)
+int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
 {
-  std::error_code error;
-  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, error))
+  const auto refuse = [problem](const std::string& why) {
+    if (problem != nullptr)
+      *problem = why;
     return 1;
+  };
+  if (fileName.empty())
+    return refuse("no file named");
+  const std::string why = UTILS::fileUnreadableReason(fileName);
+  if (!why.empty())
+    return refuse(why);
   FX::FXSettings file;
   if (!file.parseFile(FX::FXString(fileName.c_str()), true))
-    return 1;
+    return refuse("it cannot be read (permission denied?)");
+  // Another kind of file, or bytes that are not text: nothing to take from it.
+  if (!file.existingSection(SECTION))
+    return refuse("it holds no [SETTINGS] section: no Smart Range Tool settings file");
+  if (problem != nullptr)
+    problem->clear();
 
   auto readBool = [&file](const char* key, bool current) {
     return file.readBoolEntry(SECTION, key, current) != FALSE;
@@ -252,7 +265,9 @@ int SRTSettings::loadFromFile(const std::string& fileName)
   };
   auto notNegative = [](int v) { return v >= 0; };
 
-  const double readRange = file.readRealEntry(SECTION, "Range", range);
+  double readRange = range;
+  if (korvCore::cLocaleSscanf(file.readStringEntry(SECTION, "Range", ""), "%lf", &readRange) != 1)
+    readRange = range;
   if (std::isfinite(readRange) && readRange >= 0.0)
     range = readRange;
   drawLines = readBool("DrawLines", drawLines);

@@ -117,9 +117,11 @@ public:
   // 0 on success, 1 when the file cannot be written. The hot key saved is the one
   // the host has bound to the action now.
   int saveToFile(const std::string& fileName) const;
-  // 0 on success, 1 when the file cannot be read (nothing then changes). Keys the
-  // file lacks keep their values; the lists are polled after their texts loaded.
-  int loadFromFile(const std::string& fileName);
+  // 0 on success, 1 when the file cannot be read or holds no "SETTINGS" section
+  // (nothing then changes; `problem`, when given, says why: "no such file", "it is
+  // a folder, not a file", ...). Keys the file lacks keep their values; the lists
+  // are polled after their texts loaded.
+  int loadFromFile(const std::string& fileName, std::string* problem = nullptr);
 
   // 0xRRGGBBAA <-> FOX's colour (the bytes in the opposite order).
   static unsigned int toFoxColor(unsigned int rgba);

@@ -1,9 +1,13 @@
 #include "plugins/proximap/SmartRangeTool.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
 
 #include <fox-1.6/fx.h>
 
+#include "framework/common/PICommonCore.h"
 #include "framework/common/PIHostWindows.h"
 #include "framework/data/PIDataScenario.h"
 #include "framework/display/PIKorvidPreferences.h"
@@ -44,8 +48,11 @@ SmartRangeTool::SmartRangeTool()
   categoryFilterManager_ = new PUCategoryFilter::Manager;
   settings_ = new SRTSettings(PICommon::getApplication(), *categoryFilterManager_->categoryManager());
   const std::string file = getPrefsFilename_();
-  if (!file.empty())
-    settings_->loadFromFile(file);
+  std::string problem;
+  std::error_code ignored;
+  // A first run has no settings file yet: only one that is there and cannot be used is told.
+  if (!file.empty() && settings_->loadFromFile(file, &problem) != 0 && std::filesystem::exists(file, ignored))
+    reportUnreadSettings(file, problem);
   graphics_ = new SRTGraphics(*settings_, *cache_);
   settings_->addListener(std::make_shared<RecalculateFence>(this));
   settings_->presetList.addListener(std::make_shared<RecalculateFence>(this));
@@ -64,6 +71,14 @@ SmartRangeTool::~SmartRangeTool()
   delete smallIcon_;
   delete largeIcon_;
   fencedTracks_.clear();
+}
+
+void SmartRangeTool::reportUnreadSettings(const std::string& file, const std::string& problem)
+{
+  const std::string text =
+      "Smart Range Tool: cannot load the settings file " + file + ": " + problem + "; the settings stay as they were.";
+  std::cerr << text << std::endl;
+  PICommon::notify(text + "\n", PICommon::NOTIFY_WARN, std::string());
 }
 
 void SmartRangeTool::setIcons(FX::FXIcon* small, FX::FXIcon* large)

@@ -68,6 +68,9 @@ public:
 
   // The default settings file; empty without KORVID_HOME.
   static std::string defaultSettingsFile();
+  // Tells a person that a settings file was not loaded and why (`problem`, as
+  // SRTSettings::loadFromFile gives it): on standard error and as a host warning.
+  static void reportUnreadSettings(const std::string& file, const std::string& problem);
 
 private:
   std::string getPrefsFilename_() const { return defaultSettingsFile(); }

@@ -1,8 +1,10 @@
 #include "plugins/rulesmith/PlatformConfigurationDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "core/Constants.h"
@@ -32,6 +34,9 @@ namespace
 constexpr int kNewFileEvent = 2;
 constexpr int kFrameOptions = 0x401;
 const char* const kBuiltIn = "<built-in>";
+// The window lists this many problems of a reading, each cut to this many characters.
+constexpr std::size_t kProblemsShown = 8;
+constexpr std::size_t kProblemWidth = 100;
 
 // A line as shown in a message: control bytes as \xNN, so that a binary file
 // cannot cut or garble the debug output.
@@ -111,6 +116,8 @@ PlatformConfigurationDialog::PlatformConfigurationDialog(HookManager& hookManage
 
   auto* main = new PIGUI::PIVerticalFrame(this, 0xC03, 0, 0, 0, 0, 0, 0, 0, 0);
   tabWidget_ = new PIGUI::PITabWidget(main, 0xC03, 0, 0, 2, 2, 2, 2);
+  problemsLabel_ = new PIGUI::PILabel(main, "", kFrameOptions, 0, 0, 2, 2, 2, 2);
+  problemsLabel_->hide();
   auto* killRow = new PIGUI::PIHorizontalFrame(main, kFrameOptions, 0, 0, 0, 0, 0, 0, 0, 0);
   new PIGUI::PILabel(killRow, "Kill Icon:", 0x100, 50, 0, 2, 2, 2, 2);
   killIconField_ = new PIGUI::PITextField(killRow, 30, nullptr, kFrameOptions, 0, 0, 2, 2, 2, 2);
@@ -166,6 +173,7 @@ int PlatformConfigurationDialog::parseStream_(std::istream& in, const std::strin
     tabWidget_->removeTab(0);
   tabs_.clear();
 
+  problems_.clear();
   ReaderState state;
   state.source = source;
   std::string line;
@@ -179,12 +187,45 @@ int PlatformConfigurationDialog::parseStream_(std::istream& in, const std::strin
   auto search = std::make_shared<SearchTab>(tabWidget_, *categoryFilterManager_, hookManager_);
   tabs_[tabWidget_->numTabs() - 1] = search;
   addHookConfigPage_();
+  showProblems_(source);
   return 0;
 }
 
-void PlatformConfigurationDialog::report_(const ReaderState& state, const std::string& message) const
+void PlatformConfigurationDialog::report_(const ReaderState& state, const std::string& message)
 {
-  PICommon::debugPrint(state.source + ":" + std::to_string(state.lineNumber) + ": " + message + "\n");
+  tell_(state.source + ":" + std::to_string(state.lineNumber) + ": " + message);
+}
+
+void PlatformConfigurationDialog::tell_(const std::string& line)
+{
+  PICommon::debugPrint(line + "\n");
+  std::cerr << line << std::endl;
+  problems_.push_back(line);
+}
+
+void PlatformConfigurationDialog::showProblems_(const std::string& source)
+{
+  if (problems_.empty())
+  {
+    problemsLabel_->setValue(std::string());
+    problemsLabel_->hide();
+    return;
+  }
+  std::string text = std::to_string(problems_.size()) + (problems_.size() == 1 ? " problem" : " problems") + " in " +
+                     source + ":";
+  const std::size_t shown = std::min<std::size_t>(problems_.size(), kProblemsShown);
+  for (std::size_t i = 0; i < shown; ++i)
+  {
+    // The file name is in the first line; long lines are cut.
+    std::string line = problems_[i].substr(std::min(problems_[i].size(), source.size() + 1));
+    if (line.size() > kProblemWidth)
+      line = line.substr(0, kProblemWidth) + "...";
+    text += "\nline " + line;
+  }
+  if (shown < problems_.size())
+    text += "\n... and " + std::to_string(problems_.size() - shown) + " more (see standard error)";
+  problemsLabel_->setValue(text);
+  problemsLabel_->show();
 }
 
 void PlatformConfigurationDialog::closeTab_(ReaderState& state)
@@ -193,6 +234,7 @@ void PlatformConfigurationDialog::closeTab_(ReaderState& state)
     return;
   state.tab->finishGui(state.page);
   state.tab->setMessagePrefix("");
+  state.tab->setReporter(nullptr);
   tabs_[tabWidget_->numTabs() - 1] = state.tab;
   state.tab.reset();
 }
@@ -263,6 +305,7 @@ void PlatformConfigurationDialog::parseLine_(const std::string& line, ReaderStat
     return;
   }
   state.tab->setMessagePrefix(state.source + ":" + std::to_string(state.lineNumber) + ": ");
+  state.tab->setReporter([this](const std::string& line) { tell_(line); });
   if (state.tab->parseLine(tokens, state.row, state.tabFrame) != 0)
     report_(state, "Failed to parse line for tab type " + printable(state.tabType) + " : " + printable(line));
 }
@@ -364,8 +407,12 @@ int PlatformConfigurationDialog::setSecondaryColor(PIObject* sender, void*)
 
 void PlatformConfigurationDialog::listenToEvents(PIApplicationEvents_t event, void*)
 {
-  if (static_cast<int>(event) != kNewFileEvent)
-    return;
+  if (static_cast<int>(event) == kNewFileEvent)
+    refreshFromScenario();
+}
+
+void PlatformConfigurationDialog::refreshFromScenario()
+{
   categoryFilterManager_->syncListsToScenario(true);
   for (auto& tab : tabs_)
     tab.second->notifyNewFile();

@@ -13,9 +13,10 @@
 //
 // Tokens are separated by white space; '...', "..." and """...""" keep blanks
 // (a \" does not close "..."); outside quotes "#" or "//" starts a comment. A bad
-// line costs only that line: it is reported on the host's debug output as
-// "<file>:<line>: <message>" ("<built-in>" for the built-in configuration) and
-// the reading goes on.
+// line costs only that line: it is reported on the host's debug output and on
+// standard error as "<file>:<line>: <message>" ("<built-in>" for the built-in
+// configuration) and the reading goes on; the window lists the problems of its
+// last reading above its buttons.
 
 #include <istream>
 #include <map>
@@ -29,6 +30,7 @@
 
 namespace PIGUI
 {
+class PILabel;
 class PITabWidget;
 class PITextField;
 }
@@ -74,6 +76,10 @@ public:
   int buildDisplay(std::istream& in, const std::string& source) { return parseStream_(in, source); }
   // Event 2 (a new scenario file): the category data and every page are refreshed.
   void listenToEvents(PIApplicationEvents_t event, void* data);
+  // The category data and every page read again from the scenario, as for event 2.
+  void refreshFromScenario();
+  // The messages of the last reading, one line each ("<file>:<line>: <message>").
+  const std::vector<std::string>& problems() const { return problems_; }
 
   // Handlers; each answers 1.
   int applyTab_(PIObject* sender, void* data);
@@ -105,7 +111,11 @@ private:
   int parseStream_(std::istream& in, const std::string& source);
   void parseLine_(const std::string& line, ReaderState& state);
   void closeTab_(ReaderState& state);
-  void report_(const ReaderState& state, const std::string& message) const;
+  void report_(const ReaderState& state, const std::string& message);
+  // One message line: to the host's debug output, standard error and the window's list.
+  void tell_(const std::string& line);
+  // The window's list of problems: hidden when the last reading had none.
+  void showProblems_(const std::string& source);
   void addHookConfigPage_();
   std::shared_ptr<BasicTabData> currentTab_() const;
 
@@ -113,6 +123,8 @@ private:
   PrefRuleManager& prefRuleManager_;
   std::string& killIcon_;
   PIGUI::PITextField* killIconField_ = nullptr;
+  PIGUI::PILabel* problemsLabel_ = nullptr;
+  std::vector<std::string> problems_;
   PIGUI::PITabWidget* tabWidget_ = nullptr;
   std::map<int, std::shared_ptr<BasicTabData>> tabs_;
   std::unique_ptr<PUCategoryFilter::Manager> categoryFilterManager_;

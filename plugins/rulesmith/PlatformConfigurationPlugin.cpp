@@ -1,7 +1,6 @@
 #include "plugins/rulesmith/PlatformConfigurationPlugin.h"
 
-#include <filesystem>
-#include <fstream>
+#include <iostream>
 
 #include "core/ValidNumber.h"
 #include "framework/binding/Kelbrin.h"
@@ -16,6 +15,7 @@
 #include "plugins/rulesmith/HookManager.h"
 #include "plugins/rulesmith/PlatformConfigurationDialog.h"
 #include "plugins/rulesmith/PrefRuleManager.h"
+#include "utils/FileBase.h"
 
 namespace
 {
@@ -38,15 +38,6 @@ bool registryColor(const std::string& key, unsigned int& color)
   return true;
 }
 
-// Whether the file can be opened for reading (a directory cannot).
-bool canOpen(const std::string& name)
-{
-  std::error_code ignored;
-  if (std::filesystem::is_directory(name, ignored))
-    return false;
-  std::ifstream in(name, std::ios::binary);
-  return in.is_open();
-}
 }
 
 PlatformConfigurationPlugin::PlatformConfigurationPlugin() = default;
@@ -89,9 +80,13 @@ int PlatformConfigurationPlugin::StartUp(PIApp::CommandLineArguments const& argu
   const std::string optionFile = arguments.optionValue(kConfigFile);
   if (!optionFile.empty())
     configFileName_ = optionFile;
-  if (!configFileName_.empty() && !canOpen(configFileName_))
+  const std::string whyNot = configFileName_.empty() ? std::string() : UTILS::fileUnreadableReason(configFileName_);
+  if (!whyNot.empty())
   {
-    PICommon::debugPrint("ERROR: could not open file " + configFileName_ + "\n");
+    const std::string text = "ERROR: could not open file " + configFileName_ + ": " + whyNot +
+                             "; the built-in configuration is used";
+    PICommon::debugPrint(text + "\n");
+    std::cerr << text << std::endl;
     configFileName_.clear();
   }
 
@@ -123,7 +118,23 @@ int PlatformConfigurationPlugin::StartUp(PIApp::CommandLineArguments const& argu
   unkillFunctor_ = makeCallbackFunctor(this, &PlatformConfigurationPlugin::onCmdUnkillPlatform);
   rightClickObserver_ = std::make_unique<RightClickObserver>(this);
   PIKorvid::registerContextMenuCallback(rightClickObserver_.get());
+
+  // A named tab file is read now, so that its problems are told at start and not
+  // only when the window first opens; the window reads the scenario again then.
+  if (!configFileName_.empty())
+  {
+    buildSettingsDialog_();
+    refreshOnShow_ = true;
+  }
   return 0;
+}
+
+void PlatformConfigurationPlugin::buildSettingsDialog_()
+{
+  settingsDialog_ = std::make_unique<PlatformConfigPlugin::PlatformConfigurationDialog>(*hookManager_,
+                                                                                        *prefRuleManager_, killIconName_);
+  if (settingsDialog_->buildDisplay(configFileName_) != 0)
+    PICommon::debugPrint("ERROR: Failed to build display from configuration file " + configFileName_ + "\n");
 }
 
 int PlatformConfigurationPlugin::Close()
@@ -168,11 +179,13 @@ int PlatformConfigurationPlugin::onCmdShowSettings(PIObject*, void*)
     return 1;  // before start-up: nothing to configure yet
   if (settingsDialog_ == nullptr)
   {
-    settingsDialog_ = std::make_unique<PlatformConfigPlugin::PlatformConfigurationDialog>(
-        *hookManager_, *prefRuleManager_, killIconName_);
-    if (settingsDialog_->buildDisplay(configFileName_) != 0)
-      PICommon::debugPrint("ERROR: Failed to build display from configuration file " + configFileName_ + "\n");
+    buildSettingsDialog_();
   }
+  else if (refreshOnShow_)
+  {
+    settingsDialog_->refreshFromScenario();
+  }
+  refreshOnShow_ = false;
   settingsDialog_->show();
   return 1;
 }

@@ -22,7 +22,10 @@ class PrefRuleManager;
 // their category data, hooks tracks by clicking them and marks platforms as
 // killed. Settings live in the host registry under "Platform_Configuration_Plugin_"
 // + "configFile", "killIcon", "primaryColor" and "secondaryColor"; the options
-// "configFile" and "killIcon" override the first two. Host main thread only.
+// "configFile" and "killIcon" override the first two. A named tab file is read at
+// start-up, so that its problems are told at once (host debug output and standard
+// error); a file that cannot be opened is told with the reason and the built-in
+// configuration used. Host main thread only.
 class PlatformConfigurationPlugin : public PIApp::PIApplication_v1_24
 {
 public:
@@ -66,10 +69,15 @@ public:
   };
 
 private:
+  // Makes the window and reads the tab file (or the built-in configuration) into it.
+  void buildSettingsDialog_();
+
   std::unique_ptr<PlatformConfigPlugin::HookManager> hookManager_;
   std::unique_ptr<PlatformConfigPlugin::PlatformConfigurationDialog> settingsDialog_;
   std::unique_ptr<PlatformConfigPlugin::PrefRuleManager> prefRuleManager_;
   std::string configFileName_;
+  // The window was built at start-up: the first showing reads the scenario again.
+  bool refreshOnShow_ = false;
   std::uint64_t selectedPlatform_ = 0;
   std::unique_ptr<RightClickObserver> rightClickObserver_;
   std::string killIconName_ = "jolly_roger";

@@ -89,7 +89,7 @@ int PrefRuleValueTab::parseColorValue_(const std::vector<std::string>& tokens, P
     const std::string error = korvCore::getNameAndValueFromToken(value, name, color);
     if (!error.empty())
     {
-      PICommon::debugPrint(messagePrefix_ + "Failed to parse color token " + value + " : " + error + "\n");
+      report_("Failed to parse color token " + value + " : " + error);
       continue;
     }
     auto* radio = new PIGUI::PIRadioButton(matrix, trimWhiteSpace(name), nullptr, 0, 0, 0, 0, 0, 0, 0);

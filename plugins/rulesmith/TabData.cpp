@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/Tokenizer.h"
+#include "framework/common/PICommonCore.h"
 #include "framework/display/PIKorvidApplication.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
@@ -41,6 +42,14 @@ TabData::TabData(const std::string& name, PrefRuleManager& prefRuleManager)
 }
 
 TabData::~TabData() = default;
+
+void TabData::report_(const std::string& message) const
+{
+  if (reporter_)
+    reporter_(messagePrefix_ + message);
+  else
+    PICommon::debugPrint(messagePrefix_ + message + "\n");
+}
 
 void TabData::finishGui(PIGUI::PICanvas* page)
 {

@@ -12,6 +12,7 @@
 // Widget proxies made here are released by the framework at clean-up; a tab
 // keeps plain pointers to the ones it reads later.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
   // Text put in front of the messages the tab writes while it reads an option
   // line (the reader's file and line); empty by default.
   void setMessagePrefix(const std::string& prefix) { messagePrefix_ = prefix; }
+  // Where those messages go (one line each, without its line end); the host's
+  // debug output when none is set.
+  void setReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
 
   // Reads a value list ("Red, Blue ,Green") into `values` (appended): true when
   // it fails (two characters or fewer, or nothing but commas).
@@ -90,6 +94,10 @@ protected:
   PrefRuleManager& prefRuleManager_;
   std::vector<std::shared_ptr<CategoryDataFilter>> categoryDataFilters_;
   std::string messagePrefix_;
+  std::function<void(const std::string&)> reporter_;
+
+  // A message about the option line being read, with the prefix, to the reporter.
+  void report_(const std::string& message) const;
 };
 
 // A tab whose rules set one preference for the given entity types, with an

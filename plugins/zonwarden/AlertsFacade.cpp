@@ -45,6 +45,7 @@ AlertsFacade::AlertsFacade()
   categories_.reset(new PUCategoryFilter::Manager());
   serializer_.reset(new Serializer(*zones_, *alerts_, *whitelist_, *categories_, *effects_));
   diskLog_.reset(new DiskLog(*monitor_, *collector_));
+  runHistory_.reset(new RunHistory(*monitor_, *collector_));
 
   effects_->registerAlertEffect(std::make_shared<SoundEffect>());
   effects_->registerAlertEffect(std::make_shared<ScreenTextEffect>());
@@ -64,6 +65,7 @@ AlertsFacade::AlertsFacade()
 
 AlertsFacade::~AlertsFacade()
 {
+  runHistory_.reset();
   diskLog_.reset();
   serializer_.reset();
   monitor_.reset();

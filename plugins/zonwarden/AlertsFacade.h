@@ -39,6 +39,7 @@ class EffectRegistry;
 class LiveModeDataCollector;
 class Monitor;
 class PIPlatformFactory;
+class RunHistory;
 class Serializer;
 class WhitelistGroup;
 
@@ -77,6 +78,8 @@ public:
   AlertManager* alertManager() const { return alerts_.get(); }
   DataCollector* dataCollector() const;
   Monitor* monitor() const { return monitor_.get(); }
+  // The run's alerts as the History page shows them, kept from the start.
+  RunHistory* runHistory() const { return runHistory_.get(); }
   PUCategoryFilter::Manager* categoryManager() const { return categories_.get(); }
 
 private:
@@ -102,6 +105,7 @@ private:
   std::unique_ptr<PUCategoryFilter::Manager> categories_;
   std::unique_ptr<Serializer> serializer_;
   std::unique_ptr<DiskLog> diskLog_;
+  std::unique_ptr<RunHistory> runHistory_;
   AutoSave autoSave_ = AutoSave::PENDING;
 };
 }

@@ -139,4 +139,28 @@ void DiskLog::logMessage_(const korvCore::TimeStamp& systemTime, const std::stri
                            ordinal.toString(dataTime, dataTime.referenceYear(), 1) + "\n";
   logger_->addText(QString::fromUtf8(line.c_str(), static_cast<int>(line.size())));
 }
+
+// ---------------------------------------------------------------------------
+RunHistory::RunHistory(Monitor& monitor, DataCollector& collector) : LoggableEventMonitor(monitor, collector) {}
+
+RunHistory::~RunHistory() = default;
+
+std::string RunHistory::rowText(const korvCore::TimeStamp& systemTime, const std::string& fault,
+                                const std::string& platform, const std::string& zone, bool keepIn,
+                                const std::string& reason, const korvCore::TimeStamp& dataTime)
+{
+  const korvCore::OrdinalTimeFormatter ordinal;
+  return ordinal.toString(systemTime, systemTime.referenceYear(), 1) + "\t" + fault + "\t" + platform + "\t" + zone +
+         "\t" + (keepIn ? "Keep In" : "Keep Out") + "\t" + reason + "\t" +
+         ordinal.toString(dataTime, dataTime.referenceYear(), 1);
+}
+
+void RunHistory::logMessage_(const korvCore::TimeStamp& systemTime, const std::string& fault,
+                             const std::string& platform, const std::string& zone, bool keepIn,
+                             const std::string& reason, const korvCore::TimeStamp& dataTime)
+{
+  rows_.push_front(rowText(systemTime, fault, platform, zone, keepIn, reason, dataTime));
+  if (rows_.size() > MAX_ROWS)
+    rows_.pop_back();
+}
 }

@@ -9,6 +9,8 @@
 // lines into geoalerts_<UTC stamp>_<pid>.log in HOME/.config/<organisation>/logs,
 // a new file per run, created at the first record. Host main thread only.
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -87,6 +89,33 @@ protected:
 
 private:
   std::shared_ptr<korvQt::PersistentFileLogger> logger_;
+};
+
+// The run's records as the History page shows them, newest first, at most MAX_ROWS:
+// kept from the plug-in's start, so that a page built later shows the alerts it
+// missed. Each row is the seven texts joined with tabs; the times as ordinal time
+// texts against their own reference years, 1 decimal of seconds.
+class RunHistory : public LoggableEventMonitor
+{
+public:
+  static constexpr std::size_t MAX_ROWS = 500;
+
+  RunHistory(Monitor& monitor, DataCollector& collector);
+  ~RunHistory() override;
+
+  static std::string rowText(const korvCore::TimeStamp& systemTime, const std::string& fault,
+                             const std::string& platform, const std::string& zone, bool keepIn,
+                             const std::string& reason, const korvCore::TimeStamp& dataTime);
+  const std::deque<std::string>& rows() const { return rows_; }
+  void clear() { rows_.clear(); }
+
+protected:
+  void logMessage_(const korvCore::TimeStamp& systemTime, const std::string& fault, const std::string& platform,
+                   const std::string& zone, bool keepIn, const std::string& reason,
+                   const korvCore::TimeStamp& dataTime) override;
+
+private:
+  std::deque<std::string> rows_;
 };
 }
 

@@ -1,6 +1,5 @@
 #include "plugins/zonwarden/HistoryFrame.h"
 
-#include "core/OrdinalTimeFormatter.h"
 #include "core/TimeStamp.h"
 
 using namespace FX;
@@ -24,15 +23,12 @@ void HistoryFrame::GuiHistoryLog::logMessage_(const korvCore::TimeStamp& systemT
                                               const std::string& platform, const std::string& zone, bool keepIn,
                                               const std::string& reason, const korvCore::TimeStamp& dataTime)
 {
-  const korvCore::OrdinalTimeFormatter ordinal;
-  const std::string row = ordinal.toString(systemTime, systemTime.referenceYear(), 1) + "\t" + fault + "\t" +
-                          platform + "\t" + zone + "\t" + (keepIn ? "Keep In" : "Keep Out") + "\t" + reason + "\t" +
-                          ordinal.toString(dataTime, dataTime.referenceYear(), 1);
-  frame_->insertAndLimitText_(row);
+  frame_->insertAndLimitText_(RunHistory::rowText(systemTime, fault, platform, zone, keepIn, reason, dataTime));
 }
 
-HistoryFrame::HistoryFrame(Monitor& monitor, DataCollector& collector, FXComposite* parent, FXuint options)
-    : FXVerticalFrame(parent, options, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4)
+HistoryFrame::HistoryFrame(Monitor& monitor, DataCollector& collector, FXComposite* parent, FXuint options,
+                           RunHistory* history)
+    : FXVerticalFrame(parent, options, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4), history_(history)
 {
   auto* holder =
       new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
@@ -48,6 +44,10 @@ HistoryFrame::HistoryFrame(Monitor& monitor, DataCollector& collector, FXComposi
   list_->appendHeader("Data Time", nullptr, 120);
   new FXButton(this, "Clear\tClears the history", nullptr, this, ID_CLEAR_HISTORY,
                BUTTON_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+  // The alerts of the run so far, newest on top, then the page's own log from now on.
+  if (history_ != nullptr)
+    for (const std::string& row : history_->rows())
+      list_->appendItem(row.c_str());
   log_.reset(new GuiHistoryLog(monitor, collector, this));
 }
 
@@ -57,6 +57,8 @@ long HistoryFrame::onCmdClearHistory(FXObject*, FXSelector, void*)
 {
   if (list_ != nullptr)
     list_->clearItems(FALSE);
+  if (history_ != nullptr)
+    history_->clear();
   return 1;
 }
 

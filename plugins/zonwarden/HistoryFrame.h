@@ -2,8 +2,9 @@
 #define KORV_PLUGINS_ZONWARDEN_HISTORYFRAME_H
 
 // The History page of the alerts window: newest first, one row for every start and
-// end of a violation since the window was built (at most 500), with a "Clear"
-// button. Its event monitor is the on-screen twin of the disk log.
+// end of a violation of the run (at most 500), with a "Clear" button. Built with the
+// run's history, the page starts with the alerts that came before it; its own event
+// monitor, the on-screen twin of the disk log, adds the later ones.
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ class HistoryFrame : public FX::FXVerticalFrame
   FXDECLARE(HistoryFrame)
 
 public:
-  static constexpr int MAX_ROWS = 500;
+  static constexpr int MAX_ROWS = static_cast<int>(RunHistory::MAX_ROWS);
 
   enum
   {
@@ -46,7 +47,10 @@ public:
     HistoryFrame* frame_;
   };
 
-  HistoryFrame(Monitor& monitor, DataCollector& collector, FX::FXComposite* parent, FX::FXuint options);
+  // With `history` (the run's, outliving the page) the page starts with its rows, and
+  // "Clear" empties it too.
+  HistoryFrame(Monitor& monitor, DataCollector& collector, FX::FXComposite* parent, FX::FXuint options,
+               RunHistory* history = nullptr);
   // Detaches the log, then the widgets go.
   ~HistoryFrame() override;
 
@@ -62,6 +66,7 @@ private:
 
   FX::FXIconList* list_ = nullptr;
   std::unique_ptr<GuiHistoryLog> log_;
+  RunHistory* history_ = nullptr;
 };
 }
 

@@ -138,7 +138,8 @@ void MainWindow::constructUserInterface_(AlertsFacade& facade)
                                   LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new AlertsFrame(*facade.alertManager(), *facade.filterManager(), *facade.effectRegistry(), switcher_,
                   LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  new HistoryFrame(*facade.monitor(), *facade.dataCollector(), switcher_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  new HistoryFrame(*facade.monitor(), *facade.dataCollector(), switcher_, LAYOUT_FILL_X | LAYOUT_FILL_Y,
+                   facade.runHistory());
   bottomBanner_ = new FXLabel(column, FILEMODE_WARNING_TEXT, nullptr, ICON_BEFORE_TEXT | LAYOUT_FILL_X);
   bottomBanner_->setBackColor(FXRGB(255, 64, 64));
 

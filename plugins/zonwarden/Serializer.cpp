@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "core/ValidNumber.h"
 #include "geofilter/GeoFilterClasses.h"
@@ -78,7 +79,7 @@ std::string value(const XML::XmlTree& tree, const char* name, const std::string&
 double number(const XML::XmlTree& tree, const char* name, double fallback)
 {
   const XML::XmlTree* child = tree.findChild(name);
-  return child != nullptr ? std::strtod(child->text().c_str(), nullptr) : fallback;
+  return child != nullptr ? korvCore::cLocaleStrtod(child->text().c_str()) : fallback;
 }
 
 bool isTrue(const std::string& text) { return korvCore::caseCompare(text, "true") == 0; }
@@ -130,9 +131,7 @@ void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter>
 // A number as text that reads back to the same double.
 std::string exactNumber(double value)
 {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.17g", value);
-  return text;
+  return korvCore::realText(value, 'g', 17);
 }
 
 std::string hexColor(unsigned int color)

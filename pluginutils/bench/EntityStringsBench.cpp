@@ -121,4 +121,11 @@ void EntityStrings_SendRepeatedCD(benchmark::State& state)
   state.counters["of_plain_map"] = plainTime / sendTime;
 }
 BENCHMARK(EntityStrings_SendRepeatedCD)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Target for scripts/bench.sh: the ratio is the benchmark's own counter (both passes are timed
+/// in every iteration)
+const bool TARGETS = [] {
+  benchmark::AddCustomContext("target EntityStrings_SendRepeatedCD", "of_plain_map 0.5");
+  return true;
+}();
 }

@@ -164,4 +164,11 @@ void XmlTreeParser_BuildAndFree(benchmark::State& state)
   finish(state);
 }
 BENCHMARK(XmlTreeParser_BuildAndFree)->Unit(benchmark::kMillisecond);
+
+/// Targets and references for scripts/bench.sh
+const bool TARGETS = [] {
+  benchmark::AddCustomContext("target XmlParser_NullHandlers", "RawExpat_OneParse 0.5");
+  benchmark::AddCustomContext("target XmlTreeParser_BuildAndFree", "RawExpat_OneParse 0.3");
+  return true;
+}();
 }

@@ -89,11 +89,14 @@ TEST_F(EditHandlesTest, WithoutAnEyeOrAsTavlixNothingIsDrawnOrGrabbed)
 {
   const korvCore::Vec3 where = belowEye(10000.0);
   display().setWithholdEyePosition(true);
+  journal().clear();
   {
     PUDrawPoint point(where);
     EXPECT_FALSE(point.isShown());
     EXPECT_FALSE(point.canGrab(where));
   }
+  // A handle of unknown size is not asked for (the host would refuse it).
+  EXPECT_TRUE(journal().withId(CIRCLE_SERVICE).empty());
   display().setWithholdEyePosition(false);
   host().setApplication(korvStandin::Application::Tavlix);
   journal().clear();

@@ -41,6 +41,9 @@ BENCHMARK(BM_ConsoleIntake)->ArgName("repeatWindowSeconds")->Arg(0)->Arg(5)->Uni
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
+  // Target and reference for scripts/bench.sh
+  benchmark::AddCustomContext("target BM_ConsoleIntake/repeatWindowSeconds:5",
+                              "BM_ConsoleIntake/repeatWindowSeconds:0 0.25");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

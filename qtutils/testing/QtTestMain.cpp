@@ -13,10 +13,13 @@
 #include <QCoreApplication>
 #endif
 
+#include <clocale>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+  // The environment's locale, as the Qt application sets it (also without one).
+  std::setlocale(LC_ALL, "");
   ::testing::InitGoogleTest(&argc, argv);
   QTemporaryDir home;
   if (!home.isValid())

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "standin/host/Host.h"
 #include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 
 namespace korvStandin
@@ -28,23 +30,35 @@ class MenuTarget : public FX::FXObject
 public:
   enum
   {
-    ID_ACTION = 1
+    ID_ACTION = 1,
+    ID_OPEN_SCENARIO
   };
-  explicit MenuTarget(std::function<void(FX::FXObject*)> chosen) : chosen_(std::move(chosen)) {}
+  MenuTarget(std::function<void(FX::FXObject*)> chosen, std::function<void()> openScenario)
+      : chosen_(std::move(chosen)), openScenario_(std::move(openScenario))
+  {
+  }
   long onAction(FX::FXObject* sender, FX::FXSelector, void*)
   {
     if (chosen_)
       chosen_(sender);
     return 1;
   }
+  long onOpenScenario(FX::FXObject*, FX::FXSelector, void*)
+  {
+    if (openScenario_)
+      openScenario_();
+    return 1;
+  }
 
 private:
   MenuTarget() = default;
   std::function<void(FX::FXObject*)> chosen_;
+  std::function<void()> openScenario_;
 };
 
 FXDEFMAP(MenuTarget) kMenuTargetMap[] = {
     FXMAPFUNC(FX::SEL_COMMAND, MenuTarget::ID_ACTION, MenuTarget::onAction),
+    FXMAPFUNC(FX::SEL_COMMAND, MenuTarget::ID_OPEN_SCENARIO, MenuTarget::onOpenScenario),
 };
 FXIMPLEMENT(MenuTarget, FX::FXObject, kMenuTargetMap, ARRAYNUMBER(kMenuTargetMap))
 
@@ -95,6 +109,7 @@ struct HostMainWindow::Impl
   std::vector<ActionEntry> actionEntries_() const;
   void showMessageBoxes_();
   std::optional<std::string> askForFile_(const FileDialogs::Request& request);
+  void openScenario_();
   bool hotKey_(unsigned int code);
 
   Host& host;
@@ -143,6 +158,8 @@ void HostMainWindow::Impl::buildMenuBar_()
   if (toolbar != nullptr)
     menuBar->reparent(main, toolbar);
   fileMenu = new FX::FXMenuPane(main);
+  new FX::FXMenuCommand(fileMenu, "&Open Scenario...", nullptr, target, MenuTarget::ID_OPEN_SCENARIO);
+  new FX::FXMenuSeparator(fileMenu);
   new FX::FXMenuCommand(fileMenu, "&Quit", nullptr, main, FX::FXTopWindow::ID_CLOSE);
   new FX::FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
   if (pluginPane != nullptr)
@@ -280,6 +297,27 @@ std::optional<std::string> HostMainWindow::Impl::askForFile_(const FileDialogs::
   return chosen;
 }
 
+void HostMainWindow::Impl::openScenario_()
+{
+  // Asked as the plug-ins' file dialogs ask (a standing answer of the command line
+  // answers it too).
+  FileDialogs::Request request;
+  request.kind = FileDialogs::Kind::Load;
+  request.caption = "Open Scenario";
+  request.key = "OpenScenario";
+  request.group = "korvid-standin";
+  request.filter = "Scenario files (*.json)";
+  const std::string path = view.fileDialogs().show(request);
+  if (path.empty())
+    return;
+  std::string error;
+  DataFamily* data = host.family<DataFamily>();
+  if (data != nullptr && data->openScenarioFile(path, error))
+    return;
+  std::cerr << "korvid-standin: Open Scenario: " << error << std::endl;
+  FX::FXMessageBox::error(main, FX::MBOX_OK, "Open Scenario", "%s", error.c_str());
+}
+
 bool HostMainWindow::Impl::hotKey_(unsigned int code)
 {
   Actions& actions = view.actions();
@@ -300,11 +338,13 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.main = dynamic_cast<FX::FXMainWindow*>(static_cast<FX::FXWindow*>(windows.mainWindow()));
   m.toolbar = static_cast<FX::FXComposite*>(windows.pluginToolbar());
   m.pluginPane = static_cast<FX::FXMenuPane*>(windows.pluginMenuPane());
-  m.target = new MenuTarget([this](FX::FXObject* sender) {
-    auto found = impl_->actionOf.find(sender);
-    if (found != impl_->actionOf.end())
-      impl_->view.actions().execute(found->second);
-  });
+  m.target = new MenuTarget(
+      [this](FX::FXObject* sender) {
+        auto found = impl_->actionOf.find(sender);
+        if (found != impl_->actionOf.end())
+          impl_->view.actions().execute(found->second);
+      },
+      [this] { impl_->openScenario_(); });
   m.buildMenuBar_();
   m.buildBody_();
   m.menuBar->create();

@@ -5,7 +5,8 @@
 // (stand-in)" and the plug-ins' host-drawn windows.
 //
 // The main window is built in separate parts, top to bottom:
-//   - the menu bar (buildMenuBar_): File (Quit), Plug-ins (the plug-ins' menu items,
+//   - the menu bar (buildMenuBar_): File (Open Scenario..., which reads a scenario
+//     file as --scenario does, and Quit), Plug-ins (the plug-ins' menu items,
 //     where the host puts them, and the host's plug-in menu pane), Actions (every
 //     registered action by group, with its hot key; choosing one runs it);
 //   - the host's tool bar (the plug-ins' toolbar buttons);

@@ -1,7 +1,12 @@
 #include "standin/app/QtEventLoop.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +14,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QThread>
+#include <QtGlobal>
 #include <QTimer>
 
 // Last: Xlib's macros (Bool, Status, ...) clash with Qt's headers.
@@ -42,6 +48,58 @@ void beatIfBlocked()
 }
 }
 
+namespace
+{
+// Qt wants XDG_RUNTIME_DIR to name a folder of this user's with mode 0700.
+bool usableRuntimeDir(const char* path)
+{
+  struct stat st;
+  return path != nullptr && *path == '/' && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+}
+
+// The private runtime folder made for this run; removed when the program ends.
+struct PrivateRuntimeDir
+{
+  std::string path;
+  ~PrivateRuntimeDir()
+  {
+    if (path.empty())
+      return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+void provideRuntimeDir()
+{
+  static PrivateRuntimeDir made;
+  if (!made.path.empty() || usableRuntimeDir(std::getenv("XDG_RUNTIME_DIR")))
+    return;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/korvid-standin-runtime-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr)  // mode 0700
+    return;  // Qt says what it misses then
+  made.path = pattern;
+  setenv("XDG_RUNTIME_DIR", made.path.c_str(), 1);
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+  // Qt's offscreen platform cannot do what a window system does for a window (pass
+  // size hints on, raise it, ...) and says so for every window every time.
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")) &&
+      message.endsWith(QLatin1String("()")))
+    return;
+  if (g_previousHandler != nullptr)
+    g_previousHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+}
+
 void setQtModalHeartbeat(std::function<void()> beat) { heartbeat() = std::move(beat); }
 
 void endQtModalLoops()
@@ -71,6 +129,9 @@ void chooseQtPlatform(bool headless, const std::string& display)
   // The host's Qt windows draw without OpenGL; Mesa's GLX driver, loaded otherwise,
   // keeps one-time state that no one frees.
   setenv("QT_XCB_GL_INTEGRATION", "none", 0);
+  provideRuntimeDir();
+  if (g_previousHandler == nullptr)
+    g_previousHandler = qInstallMessageHandler(filterQtMessages);
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
   if (chosen != nullptr && *chosen != '\0')
     return;

@@ -21,6 +21,11 @@ void initialiseXThreads();
 
 // Qt's platform for this run: offscreen (QT_QPA_PLATFORM, when the user did not set
 // it) with --headless, or when no display can be opened (display, else $DISPLAY).
+// Also sets up what Qt needs and would otherwise warn about on every run: without a
+// usable XDG_RUNTIME_DIR, a private one (mode 0700, removed at exit); and the
+// warnings of Qt's offscreen platform that say nothing to a person ("This plugin
+// does not support propagateSizeHints()", "... raise()") are dropped; every other
+// Qt message goes where it went.
 void chooseQtPlatform(bool headless, const std::string& display);
 
 // One pass of Qt's event loop, when a Qt application exists: pending events for at

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "core/NumberText.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
@@ -36,7 +37,7 @@ bool readNumber(const std::string& text, double& value)
 {
   char* end = nullptr;
   errno = 0;
-  value = std::strtod(text.c_str(), &end);
+  value = korvCore::cLocaleStrtod(text.c_str(), &end);
   return !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
 }
 }
@@ -426,7 +427,15 @@ bool StandinRunner::shutDown()
   if (!loaded_.empty())
   {
     std::string error;
-    if (!reportScenario(*host_, options_.scenarioJson, error))
+    const auto nameOf = [this](void* handle) {
+      for (const auto& loaded : loaded_)
+        if (loaded->plugin->pluginHandle() == handle)
+          return loaded->names.empty() || loaded->names.front() == loaded->name
+                     ? loaded->name
+                     : loaded->names.front() + " (" + loaded->name + ")";
+      return std::string();
+    };
+    if (!reportScenario(*host_, options_.scenarioJson, error, nameOf))
     {
       err_ << "korvid-standin: " << error << std::endl;
       written = written && options_.scenarioJson.empty();

@@ -1,6 +1,6 @@
 // korvid-standin: loads the suite's plug-ins into the stand-in host and runs them.
 //
-//   korvid-standin [--app NAME] --plugin PATH ... [--duration S] [-- plug-in options]
+//   korvid-standin [--app NAME] --plugin PATH ... [--scenario FILE] [--duration S] [-- plug-in options]
 //
 // Exit status: 0 after a clean run; 1 when no plug-in loaded or a file it was asked
 // to write could not be written; 2 for a bad command line.
@@ -18,10 +18,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "core/NumberText.h"
 #include "standin/app/HostMainWindow.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/app/StandinRunner.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetTreeDump.h"
 #include "standin/view/PlanView.h"
@@ -39,7 +41,7 @@ bool secondsInRange(const std::string& text, double low, bool lowIncluded, doubl
 {
   char* end = nullptr;
   errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
+  const double value = korvCore::cLocaleStrtod(text.c_str(), &end);
   if (text.empty() || end == nullptr || *end != '\0' || errno != 0 || !std::isfinite(value))
     return false;
   return (lowIncluded ? value >= low : value > low) && value <= high;
@@ -85,6 +87,11 @@ int main(int argc, char** argv)
   app.add_option("--journal", options.journal,
                  "At exit, write every service request the plug-ins made to this file, one line each");
   app.add_option("--scenario-json", options.scenarioJson, "At exit, write the scenario as JSON to this file");
+  std::string scenarioFile;
+  app.add_option("--scenario", scenarioFile,
+                 "Open this scenario file (one written with --scenario-json) once the plug-ins started, as "
+                 "File > Open Scenario... does")
+      ->type_name("FILE");
   std::string registryPath;
   app.add_option("--registry", registryPath, "File that keeps the host registry between runs (created when missing)");
   bool showDialogs = false;
@@ -252,6 +259,16 @@ int main(int argc, char** argv)
   {
     runner.listActions(std::cout);
     return runner.shutDown() ? 0 : 1;
+  }
+  if (!scenarioFile.empty())
+  {
+    std::string error;
+    if (!runner.host().family<korvStandin::DataFamily>()->openScenarioFile(scenarioFile, error))
+    {
+      std::cerr << "korvid-standin: --scenario: " << error << std::endl;
+      runner.shutDown();
+      return 2;
+    }
   }
   // ---- The plan view: the scenario on a map in the main window's body, fed from the
   // host's models; it reaches the live plug-ins for their draw hooks and mouse events.

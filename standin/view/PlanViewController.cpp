@@ -7,6 +7,8 @@
 #include "standin/host/Host.h"
 #include "standin/host/MouseInput.h"
 #include "standin/host/common_view/Viewports.h"
+#include "standin/host/data/DataFamily.h"
+#include "standin/host/data/YearTime.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/view/PlanRenderer.h"
@@ -316,9 +318,13 @@ std::string PlanViewController::statusText(double scenarioTime) const
   const double metres = projection_.scale() * kMetresPerDegree;
   char scale[96];
   if (metres >= 1000.0)
-    std::snprintf(scale, sizeof scale, "    1 px = %.3g km    t = %.1f s", metres / 1000.0, scenarioTime);
+    std::snprintf(scale, sizeof scale, "    1 px = %.3g km", metres / 1000.0);
   else
-    std::snprintf(scale, sizeof scale, "    1 px = %.3g m    t = %.1f s", metres, scenarioTime);
-  return text + scale;
+    std::snprintf(scale, sizeof scale, "    1 px = %.3g m", metres);
+  // The scenario's time as the date and time it stands for.
+  const korvStandin::Scenario* scenario = korvStandin::scenarioOf(host_);
+  const std::string when =
+      korvStandin::yearTimeText(scenario != nullptr ? scenario->referenceYear() : 1970, scenarioTime, 1);
+  return text + scale + "    " + (when.empty() ? "-" : when);
 }
 }

@@ -70,4 +70,10 @@ void BM_strptimeAndStrtod(benchmark::State& state)
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_strptimeAndStrtod);
+
+/// Target and reference for scripts/bench.sh
+const bool TARGETS = [] {
+  benchmark::AddCustomContext("target BM_parseTimeString", "BM_strptimeAndStrtod 0.25");
+  return true;
+}();
 }

@@ -121,6 +121,26 @@ TEST(FileBase, ExistenceRemovalAndBuffers)
   EXPECT_EQ(UTILS::fileRecycle(file), -1);
 }
 
+TEST(FileBase, UnreadableReasons)
+{
+  TempDir dir;
+  const std::string file = dir / "f.txt";
+  writeFile(file, "x");
+  const struct
+  {
+    std::string path;
+    std::string reason;
+  } rows[] = {
+      {file, ""},
+      {"", "no such file"},
+      {dir / "missing", "no such file"},
+      {dir.path(), "it is a folder, not a file"},
+      {"/dev/null", "it is not a regular file"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(UTILS::fileUnreadableReason(row.path), row.reason) << row.path;
+}
+
 TEST(FileBase, Lines)
 {
   TempDir dir;

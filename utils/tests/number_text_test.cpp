@@ -88,11 +88,12 @@ TEST(StringConvertParsers, FloatingPointWithInfinityTokens)
                         {"Inf", inf},  // not a token: strtod reads it
                         {"abc", 0.0},
                         {" 3.5x", 3.5},
-                        {"0x10", 16.0}},  // refused strictly, read by strtod
+                        {"0x10", 16.0},  // refused strictly, read by strtod
+                        {"1,5", 1.0}},   // a decimal point under every locale
                        UTILS::stringConvertToDouble);
   const float finf = std::numeric_limits<float>::infinity();
   expectParses<float>({{"1e39", finf}, {"-1e39", -finf}, {"0.5", 0.5f}, {"-INF", -finf}, {"1e39x", finf},
-                       {"junk", 0.0f}},
+                       {"junk", 0.0f}, {" 2.5;", 2.5f}, {"2,5", 2.0f}},
                       UTILS::stringConvertToFloat);
 }
 

@@ -31,7 +31,7 @@ TEST(TimeMatch, ExampleTextsGiveTheirForms)
       {"1:12.-3", 2},
       // Six tokens: the last value above 60 is a year.
       {"Jan 5 12:30:45.5 59", 0}, {"5 Feb 12:30:45 61", 0}, {"Mon Feb 5 12:30:45.5", 11},
-      {"Xyz Feb 5 12:30:45.5", 0}, {"5 Xyz 2020 12:30:45.5", 0},
+      {"Xyz Feb 5 12:30:45.5", 0}, {"5 Xyz 2020 12:30:45.5", 0}, {"Jan 5 2020 12:30:60.5", 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(UTILS::getTimeMatch(c.first), c.second) << "'" << c.first << "'";

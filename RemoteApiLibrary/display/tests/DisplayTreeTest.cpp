@@ -308,15 +308,19 @@ TEST(DisplayTreeTables, EveryFieldIsClaimedOnceInOrder)
       EXPECT_EQ(fields, claims.size());
     }
     if (&e.table == &RemoteApiLibrary::hostQuestionCommands() || &e.table == &RemoteApiLibrary::miscellaneousCommands())
+    {
       for (const auto& claim : claims)
         EXPECT_TRUE(displayFields.insert(claim.second).second) << claim.second;
+    }
   }
   // Every scalar or argument field of the display Command (those that are no
   // sub-package) has its class.
   const google::protobuf::Descriptor* display = RemoteApi::PIKorvid::Command::descriptor();
   for (int f = 0; f < display->field_count(); ++f)
     if (display->field(f)->number() >= 20)
+    {
       EXPECT_EQ(1u, displayFields.count(display->field(f)->name())) << display->field(f)->name();
+    }
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST_F(CoreServicesTest, StatusTextsAreKeptInOrderAndShownOnTheConsole)
   handle(static_cast<PIServerFunctions_t>(307), const_cast<char*>(""));
   EXPECT_EQ(core().statusLine().history(), (std::vector<std::string>{"Connecting to DIS Feed...", ""}))
       << "a null record is ignored; the last text is current";
-  EXPECT_NE(console.str().find("status: Connecting to DIS Feed..."), std::string::npos) << console.str();
+  // The empty text clears the line and is not said: one line on the console.
+  EXPECT_EQ(console.str(), "korvid-standin: status: Connecting to DIS Feed...\n");
 }
 }

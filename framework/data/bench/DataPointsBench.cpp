@@ -163,3 +163,15 @@ BENCHMARK(BM_BatchToOnePlatform)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchOfPairsToManyPlatforms)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchWithPreAuthorisation)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePointPerCall)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+/// Targets and references for scripts/bench.sh: a batch costs no more per point than one
+/// call per point; the cost of a pre-authorisation callback is shown against the bare batch.
+const bool TARGETS = [] {
+  benchmark::AddCustomContext("target BM_BatchToOnePlatform", "BM_OnePointPerCall 1");
+  benchmark::AddCustomContext("target BM_BatchOfPairsToManyPlatforms", "BM_OnePointPerCall 1");
+  benchmark::AddCustomContext("target BM_BatchWithPreAuthorisation", "BM_BatchToOnePlatform");
+  return true;
+}();
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "framework/binding/PIBase.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/testing/HostFixture.h"
@@ -23,12 +24,7 @@ namespace dataTest
 using korvStandin::kUnboundCall;
 using korvStandin::StderrCapture;
 
-inline std::string show(double v)
-{
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  return buffer;
-}
+inline std::string show(double v) { return korvCore::realText(v, 'g', 17); }
 inline std::string show(int v) { return std::to_string(v); }
 inline std::string show(unsigned int v) { return std::to_string(v); }
 inline std::string show(unsigned long v) { return std::to_string(v); }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "framework/data/PIDataTable.h"
 #include "framework/data/PIDataTableCell.h"
 #include "framework/data/PIDataTableRow.h"
@@ -48,9 +49,7 @@ std::string show(double v)
     std::snprintf(buffer, sizeof buffer, "nan:%016llX", static_cast<unsigned long long>(bits));
     return buffer;
   }
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  return buffer;
+  return korvCore::realText(v, 'g', 17);
 }
 std::string show(float v)
 {

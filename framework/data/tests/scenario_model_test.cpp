@@ -2,6 +2,7 @@
 // links and removal, and the JSON dump and summary end-to-end tests read.
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "framework/data/PIDataScenario.h"
 #include "framework/data/tests/DataServicesTest.h"
 #include "standin/host/data/ScenarioReport.h"
+#include "standin/host/data/YearTime.h"
 
 namespace
 {
@@ -207,7 +209,29 @@ TEST_F(ScenarioReportTest, TheDumpListsEntitiesWithKindsNamesAndLinks)
   ASSERT_EQ(summary.size(), 3u);
   EXPECT_EQ(summary[0], "scenario: live from \"239.1.2.3\" port 3000, reference year 2024, \"DIS feed\"");
   EXPECT_EQ(summary[1], "entities: 3 (1 platform, 1 beam, 1 gate), generic data on 1 holder(s)");
-  EXPECT_EQ(summary[2], "clock: free-wheel, time 102.000 s, playing, begin 0.000, end 0.000");
+  // Times as the dates they stand for; the seconds stay in the dump.
+  EXPECT_EQ(summary[2], "clock: free-wheel, 2024-01-01 00:01:42.000 UTC, playing, no begin or end");
+  EXPECT_EQ(dump["clock"]["time"], 102.0);
+
+  // Where the reference year came from: the plug-in that set it, named.
+  EXPECT_EQ(summarizeScenario(scenario(), referenceYearOriginText(host(), [this](void* plugin) {
+              return plugin == pluginHandle() ? std::string("kestrix") : std::string();
+            }))[0],
+            "scenario: live from \"239.1.2.3\" port 3000, reference year 2024 (set by kestrix), \"DIS feed\"");
+  EXPECT_EQ(referenceYearOriginText(host(), nullptr), "set by a plug-in");
+  PIData::clockSetBegin(0.0);
+  PIData::clockSetEnd(7200.5);
+  EXPECT_EQ(summarizeScenario(scenario())[2],
+            "clock: free-wheel, 2024-01-01 00:01:42.000 UTC, playing, from 2024-01-01 00:00:00.000 UTC to "
+            "2024-01-01 02:00:00.500 UTC");
+  // A time beyond the year 9999 stays in seconds, with a decimal point under every locale.
+  PIData::clockSetEnd(1e12 + 0.25);
+  EXPECT_EQ(summarizeScenario(scenario())[2],
+            "clock: free-wheel, 2024-01-01 00:01:42.000 UTC, playing, from 2024-01-01 00:00:00.000 UTC to "
+            "1000000000000.250 s");
+  // A new scenario begins with the host's default again.
+  PIData::initializeScenario("next", 0, PIData::PI_UNICAST, false);
+  EXPECT_EQ(referenceYearOriginText(host(), nullptr), "the host's default: no plug-in or file set one");
 }
 
 TEST_F(ScenarioReportTest, AnEmptyScenarioDumpsAndSummarises)
@@ -254,5 +278,38 @@ TEST(ScenarioReport, AHostWithoutDataServicesHasNoScenarioToReport)
   EXPECT_EQ(scenarioOf(bare), nullptr);
   EXPECT_FALSE(reportScenario(bare, "", error));
   EXPECT_FALSE(error.empty());
+}
+}
+
+namespace
+{
+TEST(ScenarioTimes, SecondsIntoAYearReadAsUtcDatesAndTimes)
+{
+  const struct
+  {
+    int year;
+    double seconds;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {2020, 3600.0, 1, "2020-01-01 01:00:00.0 UTC"},
+      {2024, 93508200.6, 1, "2026-12-18 06:30:00.6 UTC"},  // a DIS time in a 2024 scenario
+      {2024, 59 * 86400.0, 0, "2024-02-29 00:00:00 UTC"},
+      {2020, -1.0, 0, "2019-12-31 23:59:59 UTC"},
+      {2020, 59.96, 1, "2020-01-01 00:01:00.0 UTC"},  // rounded to the digit shown
+      {1970, 12.125, 3, "1970-01-01 00:00:12.125 UTC"},
+      {1, 0.0, 0, "0001-01-01 00:00:00 UTC"},
+      {9999, 364 * 86400.0 + 86399.0, 0, "9999-12-31 23:59:59 UTC"},
+      // Nothing to say: a year or an instant out of range, a time that is no number.
+      {9999, 365 * 86400.0, 0, ""},
+      {1, -1.0, 0, ""},
+      {0, 0.0, 0, ""},
+      {2020, std::numeric_limits<double>::quiet_NaN(), 1, ""},
+      {2020, std::numeric_limits<double>::infinity(), 1, ""},
+      {2020, 1e300, 1, ""},
+      {2020, 0.0, 4, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(yearTimeText(c.year, c.seconds, c.decimals), c.text) << c.year << " " << c.seconds;
 }
 }

@@ -312,14 +312,15 @@ TEST_F(ContextMenusTest, ANullHandleRemovesEveryBookmarkAndTheBookmarksFileLists
   void* first = nullptr;
   void* second = nullptr;
   ASSERT_EQ(addBookmarkEvent(1.0, "a", "first", &first), 0);
-  ASSERT_EQ(addBookmarkEvent(2.0, "b", "tab\there", &second), 0);
+  ASSERT_EQ(addBookmarkEvent(2.25, "b", "tab\there", &second), 0);
   EXPECT_NE(first, second);
   EXPECT_EQ(addBookmarkEvent(std::nan(""), "c", "no time", &first), 1);
   TempDir dir;
   ASSERT_EQ(saveBookmarksFile(dir.file("marks.txt")), 0);
   std::ifstream in(dir.file("marks.txt"));
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, "# korvid-standin bookmarks\n1\ta\tfirst\n2\tb\ttab\\there\n");
+  // Times with a decimal point under every locale.
+  EXPECT_EQ(content, "# korvid-standin bookmarks\n1\ta\tfirst\n2.25\tb\ttab\\there\n");
   ASSERT_EQ(removeBookmarkEvent(nullptr), 0);
   std::vector<void*> left;
   ASSERT_EQ(getAllBookmarkEvents(&left), 0);

@@ -207,6 +207,10 @@ TEST_F(PreferencesTest, FieldPathsAndTheTypedServicesShowTheSameSettings)
   PIKorvTextSettings text;
   ASSERT_EQ(getTextSettings(platform, &text), 0);
   EXPECT_EQ(text.fontName, "a b.ttf 10");
+  // Numbers are texts with a decimal point under every locale.
+  ASSERT_EQ(setPreference(platform, "textSettings.scale", "1.5"), 0);
+  ASSERT_EQ(getPreference(platform, "textSettings.scale", &value), 0);
+  EXPECT_EQ(value, "1.5");
 
   const struct
   {

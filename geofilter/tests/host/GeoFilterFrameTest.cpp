@@ -1,5 +1,6 @@
 // The zone list and editor frame: its inputs, the zones it builds and refuses, rows
 // that follow the manager's reports, enabling, the right-click menu and sorting.
+#include <clocale>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -461,6 +462,32 @@ TEST_F(GeoFilterFrameTest, VerticesMoveOnlyWhereThereIsRoom)
   EXPECT_EQ(2, vertices->getNumItems());
   press(frame, FUGeoFilterFrame::ID_POLY_CLEAR);
   EXPECT_EQ(0, vertices->getNumItems());
+}
+
+// FOX sets the numeric locale to "C" when its application starts, a host's Qt
+// application sets the user's (a decimal comma under de_DE): either way the fields and
+// the vertex list show and read numbers with a decimal point, as the zone files hold them.
+TEST_F(GeoFilterFrameTest, FieldsAndVerticesKeepTheirDecimalPointsUnderADecimalCommaLocale)
+{
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run scripts/install-deps.sh";
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_LAT, "-12.25");
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_RADIUS, "2.5");
+  const double radiusRead = frame->radius();
+  foxtest::app()->forceRefresh();
+  const std::string latitude = child<FXTextField>(frame, FUGeoFilterFrame::ID_CIRCLE_LAT)->getText().text();
+  const std::string radius = child<FXTextField>(frame, FUGeoFilterFrame::ID_CIRCLE_RADIUS)->getText().text();
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_VOLUME);
+  addVolumeVertex(frame, "1.5", "2", "1000.5");
+  const Strings vertices = rows(frame->volumeList());
+  std::setlocale(LC_NUMERIC, previous.c_str());
+
+  EXPECT_EQ(2.5, radiusRead);
+  EXPECT_EQ("-12.25", latitude);
+  EXPECT_EQ("2.5", radius);
+  EXPECT_EQ((Strings{"1.500000\t2.000000\t1000.500000"}), vertices);
 }
 
 TEST_F(GeoFilterFrameTest, ValidShapesAreAddedWithTheirVertices)

@@ -1,5 +1,6 @@
 // The zone frame inside the host display application: drawing and reshaping zones
 // with the mouse, the preview and its handles, Draw mode, and the frame outside it.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -510,6 +511,109 @@ TEST_F(PUGeoFilterFrameTest, DestructionRemovesEveryPreviewAndHandle)
   delete frame;
   EXPECT_TRUE(scene().lines().empty());
   EXPECT_TRUE(scene().circles().empty());
+}
+
+// A circle of no size is never asked for: not the preview before its radius is
+// drawn (Draw switched on, a click without a drag), not a handle while the eye is
+// unknown. The host would refuse each, once per redraw.
+TEST_F(PUGeoFilterFrameTest, NoCircleOfNoSizeIsAskedFor)
+{
+  ASSERT_EQ(0, service().addFilter(circle("Harbour")));
+  PUGeoFilterFrame* frame = makeFrame();
+  eyeAbove(0.3, 0.3, 20000.0);
+  journal().clear();
+  frame->setDrawing(true);
+  cursorAt(0.3, 0.3);
+  mouse(frame, PRESS);
+  mouse(frame, MOTION);
+  mouse(frame, RELEASE);
+  EXPECT_EQ(0.0, frame->radius());
+  clickRow(frame, 0);
+  frame->setDrawing(true);
+  display().setWithholdEyePosition(true);
+  cursorAt(0.31, 0.3);
+  mouse(frame, PRESS);
+  mouse(frame, RELEASE);
+  frame->drawFilters();
+  display().setWithholdEyePosition(false);
+  std::size_t asked = 0;
+  for (const auto& entry : journal().withId(420))
+  {
+    ++asked;
+    ASSERT_GE(entry.sent.doubles.size(), 4u);
+    EXPECT_GT(entry.sent.doubles[3], 0.0) << "a circle of radius " << entry.sent.doubles[3];
+  }
+  // The handles of known size were drawn all the same.
+  EXPECT_GT(asked, 0u);
+  frame->setDrawing(false);
+}
+
+// Where every shown button of the frame lies, by its text, relative to the frame.
+std::vector<std::string> buttonPlaces(FXWindow* frame)
+{
+  std::vector<std::string> out;
+  std::vector<FXWindow*> open{frame};
+  while (!open.empty())
+  {
+    FXWindow* w = open.back();
+    open.pop_back();
+    for (FXWindow* c = w->getFirst(); c != nullptr; c = c->getNext())
+      if (c->shown())
+        open.push_back(c);
+    if (w == frame || !(w->isMemberOf(FXMETACLASS(FXButton)) || w->isMemberOf(FXMETACLASS(FXToggleButton))))
+      continue;
+    FXint x = 0;
+    FXint y = 0;
+    for (FXWindow* up = w; up != nullptr && up != frame; up = up->getParent())
+    {
+      x += up->getX();
+      y += up->getY();
+    }
+    out.push_back(std::string(static_cast<FXLabel*>(w)->getText().section('\t', 0).text()) + " at " +
+                  std::to_string(x) + "," + std::to_string(y));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The "Unsaved Changes" banners keep their space while hidden: when one appears,
+// nothing of the frame moves, so a click aimed at Draw or Add lands on it.
+TEST_F(PUGeoFilterFrameTest, ABannerThatAppearsMovesNothing)
+{
+  PUGeoFilterFrame* frame = makeFrame();
+  const auto settle = [this] {
+    stage->window()->layout();
+    foxtest::pump();
+  };
+  const auto typeInto = [frame](FXuint id, const char* text) {
+    auto* field = child<FXTextField>(frame, id);
+    ASSERT_NE(nullptr, field) << id;
+    field->setText(text);
+    frame->handle(field, FXSEL(SEL_CHANGED, id), const_cast<char*>(text));
+    frame->handle(field, FXSEL(SEL_COMMAND, id), const_cast<char*>(text));
+  };
+  const struct
+  {
+    int shape;
+    FXuint field;
+    FXLabel* banner;
+  } rows[] = {{FUGeoFilterFrame::SHAPE_CIRCLE, FUGeoFilterFrame::ID_NAME, frame->filterChangeLabel()},
+              {FUGeoFilterFrame::SHAPE_POLYGON, FUGeoFilterFrame::ID_POLY_LAT, frame->polygonPointLabel()},
+              {FUGeoFilterFrame::SHAPE_VOLUME, FUGeoFilterFrame::ID_VOL_ALT, frame->volumePointLabel()}};
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.shape);
+    chooseShape(frame, row.shape);
+    frame->resetInputFields();
+    settle();
+    ASSERT_FALSE(row.banner->shown());
+    const std::vector<std::string> before = buttonPlaces(frame);
+    ASSERT_FALSE(before.empty());
+    typeInto(row.field, "12");
+    settle();
+    ASSERT_TRUE(row.banner->shown());
+    EXPECT_EQ(before, buttonPlaces(frame));
+  }
 }
 
 TEST_F(PUGeoFilterFrameTest, RefusedDrawingsAreNotKept)

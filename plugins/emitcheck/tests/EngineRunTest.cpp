@@ -2,6 +2,8 @@
 // and bearing lines.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "plugins/emitcheck/Emitter.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
+#include "standin/host/data/ScenarioLoad.h"
+#include "standin/host/data/ScenarioReport.h"
 
 using namespace emitcheckTest;
 using PLUGIN_UTILS::NO_BEARING;
@@ -293,5 +297,62 @@ TEST_F(EngineRun, TheExampleReportsReadAndValidate)
   EXPECT_EQ(emitter.entries[0]->name, "RDR-A");
   EXPECT_EQ(emitter.entries[0]->onTime, 3000.0);
   EXPECT_EQ(emitter.entries[1]->offTime, 5400.0);
+}
+
+// The recorded scenario the examples belong to (examples/emitcheck/scenario.json, made
+// by make-scenario.py), opened as korvid-standin opens it: the example reports
+// validate against it, bearings and all.
+TEST_F(EngineRun, TheExampleReportsValidateAgainstTheirRecordedScenario)
+{
+  const std::string path = example("scenario.json");
+  std::string error;
+  ASSERT_TRUE(host().family<korvStandin::DataFamily>()->openScenarioFile(path, error)) << error;
+  const korvStandin::Scenario& s = scenarioOf(host());
+  EXPECT_EQ(s.referenceYear(), 2020);
+  EXPECT_EQ(s.clock().begin(), 0.0);
+  EXPECT_EQ(s.clock().end(), 7200.0);
+  EXPECT_EQ(s.count(korvStandin::EntityKind::Platform), 2u);
+
+  Engine engine;
+  ValidationRun examples = run;
+  examples.band = example("band.csv");
+  examples.debrief1 = example("bandit1.csv");
+  examples.debrief2 = example("bandit1.csv");
+  examples.racket = example("racket.csv");
+  loadReports(engine, examples, &messages);
+  engine.debriefs.pop_back();  // the run's second debrief is the same file
+  engine.GetEmittersFromDebriefAndBand();
+  ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(engine.validation.entries.size(), 3u);
+  const double reported[] = {90.0, 92.0, 102.0};
+  for (std::size_t i = 0; i < 3; ++i)
+  {
+    const auto& row = *engine.validation.entries[i];
+    EXPECT_TRUE(row.validRadar) << i;
+    EXPECT_TRUE(row.validBearing) << i;
+    EXPECT_NEAR(row.calculatedBearing, reported[i], 1.0) << i;
+  }
+  EXPECT_EQ(PercentageFormat(engine.validation.overallValidCount, engine.validation.withBothCount),
+            "100.0% (3 of 3)");
+}
+
+// The file is as the stand-in writes a scenario: read into a fresh scenario and
+// written again, it comes back byte for byte (named as it was opened).
+TEST_F(EngineRun, TheRecordedScenarioIsWhatTheStandInWritesOfIt)
+{
+  const std::string path = example("scenario.json");
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream file;
+  file << in.rdbuf();
+  std::string expected = file.str();
+  ASSERT_FALSE(expected.empty()) << path;
+  for (std::size_t at = expected.find("\"scenario.json\""); at != std::string::npos;
+       at = expected.find("\"scenario.json\"", at + path.size() + 2))
+    expected.replace(at, 15, "\"" + path + "\"");
+  korvStandin::Scenario fresh(host().clock());
+  std::string error;
+  ASSERT_TRUE(korvStandin::loadScenarioFile(fresh, path, error)) << error;
+  EXPECT_EQ(korvStandin::dumpScenarioJson(fresh), expected);
 }
 }

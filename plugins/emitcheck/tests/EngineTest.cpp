@@ -11,6 +11,7 @@
 #include "core/Calculations.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
+#include "core/NumberText.h"
 
 using namespace emitcheckTest;
 using PLUGIN_UTILS::NO_BEARING;
@@ -41,7 +42,7 @@ std::vector<std::vector<double>> csv(const std::string& name)
     std::stringstream cells(line);
     std::string cell;
     while (std::getline(cells, cell, ','))
-      row.push_back(std::stod(cell));
+      row.push_back(korvCore::cLocaleStrtod(cell));
     rows.push_back(row);
   }
   return rows;

@@ -17,6 +17,7 @@
 #include "plugins/emitcheck/TimeText.h"
 #include "plugins/emitcheck/tests/EmitcheckTestSupport.h"
 #include "utils/TimeStringFunctions.h"
+#include "core/NumberText.h"
 
 using namespace PLUGIN_UTILS;
 using emitcheckTest::lines;
@@ -45,7 +46,7 @@ std::vector<Fixture> fixtures()
     splitQuoted(line, ',', true, c);
     if (c.size() != 6)
       continue;
-    out.push_back({c[0], std::stoi(c[1]), std::stoi(c[2]), c[3], c[4], std::stod(c[5])});
+    out.push_back({c[0], std::stoi(c[1]), std::stoi(c[2]), c[3], c[4], korvCore::cLocaleStrtod(c[5])});
   }
   return out;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/tests/KestrixTest.h"
 #include "standin/host/testing/HostFixture.h"
@@ -83,7 +84,7 @@ const LineRow kLines[] = {
      " Reference Longitude: -100.25\n"},
     {"DIS_ReferenceAltitude 1e3", [](const DISPrefs& p) { return text(p.referenceAltitude); }, "1000",
      " Reference Altitude: 1000\n"},
-    {"DIS_OffsetTime 1712345678.25", [](const DISPrefs& p) { return std::to_string(p.offsetTime); },
+    {"DIS_OffsetTime 1712345678.25", [](const DISPrefs& p) { return korvCore::realText(p.offsetTime, 'f', 6); },
      "1712345678.250000", " Offset Time: 1.71235e+09\n"},
     {"DIS_OffsetTime yesterday", [](const DISPrefs& p) { return text(p.offsetTime); }, "0", ""},
     {"DIS_ReferenceYear 2024", [](const DISPrefs& p) { return std::to_string(p.referenceYear); }, "2024",

@@ -1,6 +1,7 @@
 // The entity-type model mapping file: reading the mapping lines, widening a type to
 // its most specific mapping, and what a missing file keeps and stores.
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/tests/KestrixTest.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/testing/HostFixture.h"
 
 namespace
@@ -41,6 +43,7 @@ struct LineRow
 {
   const char* line;
   std::map<std::string, std::string> mappings;  // what the file holds afterwards
+  bool refused = false;  // a line that is no mapping, alone in its file
 };
 
 void PrintTo(const LineRow& row, std::ostream* out) { *out << '"' << row.line << '"'; }
@@ -57,15 +60,16 @@ const LineRow kLines[] = {
     {"DIS 1.2..225.1.1.3.0 f-16", {{"K:1D:2C:225C:1S:1S:3E:0", "f-16"}}},
     // Fields are copied as written: this key is never produced by a type.
     {"DIS 1.2.225.01.1.3.0 f-16", {{"K:1D:2C:225C:01S:1S:3E:0", "f-16"}}},
-    // Skipped.
-    {"DIS 1.2.225.1.1.3 f-16", {}},
-    {"DIS 1.2.225.1.1.3.0.4 f-16", {}},
-    {"dis 1.2.225.1.1.3.0 f-16", {}},
-    {"DIS 1.2.225.1.1.3.0", {}},
+    // No mapping: skipped, and a file of nothing else is refused.
+    {"DIS 1.2.225.1.1.3 f-16", {}, true},
+    {"DIS 1.2.225.1.1.3.0.4 f-16", {}, true},
+    {"dis 1.2.225.1.1.3.0 f-16", {}, true},
+    {"DIS 1.2.225.1.1.3.0", {}, true},
+    {"MAP 1.2.225.1.1.3.0 f-16", {}, true},
+    // Comments and blank lines are skipped without a word.
     {"#DIS 1.2.225.1.1.3.0 f-16", {}},
     {"D#IS 1.2.225.1.1.3.0 f-16", {}},
     {"", {}},
-    {"MAP 1.2.225.1.1.3.0 f-16", {}},
 };
 
 class MappingLines : public ModelMapping, public ::testing::WithParamInterface<LineRow>
@@ -75,11 +79,27 @@ class MappingLines : public ModelMapping, public ::testing::WithParamInterface<L
 TEST_P(MappingLines, GiveTheirKeys)
 {
   DISPrefs prefs;
-  EXPECT_EQ(0, load(prefs, std::string(GetParam().line) + "\n"));
-  EXPECT_EQ(GetParam().mappings, prefs.entityModels);
-  const std::string count = std::to_string(GetParam().mappings.size());
-  EXPECT_EQ(std::vector<std::string>{"Loaded " + count + " mappings from DIS models file\n"},
-            kestrixTest::notices(host(), 6));
+  const LineRow& row = GetParam();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(row.refused ? 1 : 0, load(prefs, std::string(row.line) + "\n"));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(row.mappings, prefs.entityModels);
+  const std::string count = std::to_string(row.mappings.size());
+  if (row.refused)
+  {
+    const std::string message = "The DIS model mapping file \"" + file_ +
+                                "\" holds no mapping line (\"DIS <type> <model>\"); line 1 reads \"" + row.line +
+                                "\". The 0 mappings held are kept";
+    EXPECT_EQ(std::vector<std::string>{message + "\n"}, kestrixTest::notices(host(), 2));
+    EXPECT_EQ("DIS: " + message + "\n", err);
+    EXPECT_EQ(std::vector<std::string>{}, kestrixTest::notices(host(), 6));
+  }
+  else
+  {
+    EXPECT_EQ("", err);
+    EXPECT_EQ(std::vector<std::string>{"Loaded " + count + " mappings from DIS models file\n"},
+              kestrixTest::notices(host(), 6));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MappingLines, ::testing::ValuesIn(kLines));
@@ -142,9 +162,81 @@ TEST_F(ModelMapping, AMissingFileKeepsTheMappingsButStoresItsName)
   EXPECT_EQ("f-16", prefs.disIcon(type(1, 2, 225, 1, 1, 3, 0)));
   EXPECT_EQ(missing, prefs.modelFile);
   EXPECT_EQ(missing, reg().value("DIS_ModelFile"));
-  EXPECT_EQ(std::vector<std::string>{"Cannot find file: \"" + missing + "\"\n"}, kestrixTest::notices(host(), 2));
+  EXPECT_EQ(std::vector<std::string>{"Cannot read the DIS model mapping file \"" + missing + "\": no such file\n"},
+            kestrixTest::notices(host(), 2));
   EXPECT_EQ(std::vector<std::string>{"Loading DIS mapping file: \"" + good + "\"\n"},
             kestrixTest::notices(host(), 5));
+}
+
+// A file that cannot be used is named with what is wrong with it, in the host's
+// notifications and on standard error; what could be read is kept.
+TEST_F(ModelMapping, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
+{
+  std::string noise;
+  for (unsigned int i = 0, x = 99; i < 4096; ++i, x = x * 1103515245u + 12345u)
+    noise += static_cast<char>(x >> 23);
+  const std::string partly = dir_.write("partly.dis", "# models\nDIS 1.2.225.1.1.3.0 f-16\nDIS 1.2.3 short\n\n"
+                                                       "F-16 1.2.225.1.1.3.0\nDIS K:1D:1C:225C:1S:1S:3E:0 tank\n");
+  struct Row
+  {
+    const char* what;
+    std::string path;
+    int result;
+    std::vector<std::string> told;  // severity 2 and 3, in order, without the line ends
+    std::map<std::string, std::string> mappings;
+  };
+  const std::map<std::string, std::string> before = {{"K:9D:9C:9C:9S:9S:9E:9", "before"}};
+  const std::string missing = dir_.path("nope.dis");
+  const std::string folder = dir_.path();
+  std::vector<Row> rows = {
+      {"missing", missing, 1, {"Cannot read the DIS model mapping file \"" + missing + "\": no such file"}, before},
+      {"a folder", folder, 1,
+       {"Cannot read the DIS model mapping file \"" + folder + "\": it is a folder, not a file"}, before},
+      {"partly good", partly, 0,
+       {"\"" + partly + "\":3: not a mapping line (\"DIS <type> <model>\"), skipped: \"DIS 1.2.3 short\"",
+        "\"" + partly + "\":5: not a mapping line (\"DIS <type> <model>\"), skipped: \"F-16 1.2.225.1.1.3.0\""},
+       {{"K:1D:2C:225C:1S:1S:3E:0", "f-16"}, {"K:1D:1C:225C:1S:1S:3E:0", "tank"}}},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    DISPrefs prefs;
+    prefs.entityModels = before;
+    host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(row.result, prefs.loadModels(row.path));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> told = kestrixTest::notices(host(), 2);
+    for (const std::string& warning : kestrixTest::notices(host(), 3))
+      told.push_back(warning);
+    std::string expectedErr;
+    for (std::string& line : told)
+      line.pop_back();
+    for (const std::string& line : row.told)
+      expectedErr += "DIS: " + line + "\n";
+    EXPECT_EQ(row.told, told);
+    EXPECT_EQ(expectedErr, err);
+    EXPECT_EQ(row.mappings, prefs.entityModels);
+    EXPECT_EQ(row.path, prefs.modelFile);
+  }
+
+  // Bytes of no text file: refused as a whole, its first line shown with its control
+  // bytes as \xNN; the mappings held stay.
+  DISPrefs prefs;
+  prefs.entityModels = before;
+  host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
+  const std::string noisy = dir_.write("noise.dis", noise);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(1, prefs.loadModels(noisy));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(before, prefs.entityModels);
+  const std::vector<std::string> told = kestrixTest::notices(host(), 2);
+  ASSERT_EQ(1u, told.size());
+  EXPECT_EQ(0u, told[0].rfind("The DIS model mapping file \"" + noisy + "\" holds no mapping line", 0)) << told[0];
+  EXPECT_NE(std::string::npos, told[0].find("The 1 mapping held is kept\n")) << told[0];
+  EXPECT_EQ("DIS: " + told[0], err);
+  EXPECT_EQ(0, std::count_if(told[0].begin(), told[0].end() - 1,
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }));
 }
 
 TEST_F(ModelMapping, AnEmptyNameKeepsTheMappingsAndForgetsTheName)

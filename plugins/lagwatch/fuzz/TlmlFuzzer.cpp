@@ -1,6 +1,6 @@
 // Fuzz entry point of the time-late configuration reader (.tlml): any bytes, read as a
-// configuration document on the process's stand-in host (its messages go to the host's
-// notification log).
+// configuration document on the process's stand-in host (its problems are collected in
+// the configuration).
 
 #include <cstddef>
 #include <cstdint>

@@ -92,13 +92,20 @@ protected:
     }
   }
 
-  // The light-box area: the content widget's child that is no tool button.
+  // The light-box area: the content widget's child that is no tool button and not the
+  // list of problems.
   QWidget* area()
   {
     for (QWidget* w : dialog_->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (qobject_cast<QToolButton*>(w) == nullptr)
+      if (qobject_cast<QToolButton*>(w) == nullptr && w != dialog_->problemsLabel())
         return w;
     return nullptr;
+  }
+  // The dock's list of problems as a person sees it: empty while it is hidden.
+  std::string listed()
+  {
+    QLabel* label = dialog_->problemsLabel();
+    return label != nullptr && !label->isHidden() ? label->text().toStdString() : std::string();
   }
   // The arrangement: "H{...}" / "V{...}" for splitters, a light box by its title,
   // each child with "*" and its stretch factor; empty without light boxes.
@@ -220,7 +227,9 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
       "<!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">\n"
       "<!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">\n"
       "]>\n<TimeLateGui><Column><LightBox><Title>Bomb &lol9;</Title></LightBox></Column></TimeLateGui>\n";
-  auto syntax = [](XML_Error code) { return std::string("2 XML syntax error: ") + XML_ErrorString(code) + ".\n"; };
+  auto syntax = [](XML_Error code, int line) {
+    return std::string("2 XML syntax error: ") + XML_ErrorString(code) + " (Line #" + std::to_string(line) + ").\n";
+  };
   const std::string invalid = "2 The file " + dir_ + "/t.tlml is an invalid XML file.\n";
   platform("Ship 1");
 
@@ -231,13 +240,13 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
     Notices notices;
     std::string layout;
   } rows[] = {
-      {"not well formed", "<TimeLateGui><Column></TimeLateGui>", {syntax(XML_ERROR_TAG_MISMATCH), invalid}, ""},
-      {"empty", "", {syntax(XML_ERROR_NO_ELEMENTS), invalid}, ""},
+      {"not well formed", "<TimeLateGui><Column></TimeLateGui>", {syntax(XML_ERROR_TAG_MISMATCH, 1), invalid}, ""},
+      {"empty", "", {syntax(XML_ERROR_NO_ELEMENTS, 1), invalid}, ""},
       {"unknown encoding", "<?xml version=\"1.0\" encoding=\"klingon\"?>\n<TimeLateGui/>",
-       {syntax(XML_ERROR_UNKNOWN_ENCODING), invalid}, ""},
+       {syntax(XML_ERROR_UNKNOWN_ENCODING, 1), invalid}, ""},
       // The reader leaves internal entities unexpanded: nothing is amplified.
       {"entity bomb", bomb, {"3 Light box \"Bomb \" has no entity list.\n"}, "H{V{Bomb *1}*1}"},
-      {"junk after the document", "<TimeLateGui/>\n<More/>", {syntax(XML_ERROR_JUNK_AFTER_DOC_ELEMENT), invalid}, ""},
+      {"junk after the document", "<TimeLateGui/>\n<More/>", {syntax(XML_ERROR_JUNK_AFTER_DOC_ELEMENT, 2), invalid}, ""},
       {"unknown tag in an entity list",
        "<TimeLateGui>\n<Column>\n<LightBox>\n<Title>A</Title>\n<EntityList>\n<Platform>Ship 1</Platform>\n"
        "</EntityList>\n</LightBox>\n</Column>\n</TimeLateGui>\n",
@@ -265,6 +274,15 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
        "<EntityList>\n<Entity>Ship 1</Entity>\n</EntityList>\n</LightBox>\n</Column>\n</TimeLateGui>\n",
        {"3 Warn time string \"-5\" is invalid. (Line #2)\n", "3 Late time string \"-5\" is invalid. (Line #6)\n"},
        "H{V{A*1}*1}"},
+      // A light box's threshold follows the file-wide rule: one that does not read is
+      // warned about with its line, as a negative one is; one that is not there is none.
+      {"unreadable light-box times",
+       "<TimeLateGui>\n<Column>\n<LightBox>\n<Title>A</Title>\n<WarnTime>abc</WarnTime>\n<LateTime></LateTime>\n"
+       "<InactiveTime>-1:00:00</InactiveTime>\n<EntityList>\n<Entity>Ship 1</Entity>\n</EntityList>\n</LightBox>\n"
+       "<LightBox>\n<Title>B</Title>\n<EntityList/>\n</LightBox>\n</Column>\n</TimeLateGui>\n",
+       {"3 Warn time string \"abc\" is invalid. (Line #5)\n", "3 Late time string \"\" is invalid. (Line #6)\n",
+        "3 Inactive time string \"-1:00:00\" is invalid. (Line #7)\n"},
+       "H{V{A*1, B*1}*1}"},
       {"bad text sizes",
        "<TimeLateGui>\n<TextPointSize>12pt</TextPointSize>\n<TextPointSize> 12</TextPointSize>\n"
        "<TextPointSize>99999999999</TextPointSize>\n</TimeLateGui>\n",
@@ -292,16 +310,37 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row.what);
-    open(file("t.tlml", row.text));
+    const std::string path = file("t.tlml", row.text);
+    ::testing::internal::CaptureStderr();
+    open(path);
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(notices(), row.notices);
     EXPECT_EQ(layout(), row.layout);
+    // The reader's problems under the file's name: on standard error and in the dock
+    // (a duplicate entity is the models' notice).
+    std::string told = path + ":";
+    bool any = false;
+    for (const std::string& notice : row.notices)
+    {
+      if (notice.rfind("2 Ignoring duplicate entity", 0) == 0)
+        continue;
+      told += "\n  " + notice.substr(2, notice.size() - 3);
+      any = true;
+    }
+    EXPECT_EQ(listed(), any ? told : std::string());
+    EXPECT_EQ(err, any ? "Time Late Plug-in: " + told + "\n" : std::string());
   }
 
   const std::string missing = dir_ + "/missing.tlml";
-  open(missing);
-  EXPECT_EQ(notices(), Notices{"2 Could not open file " + missing + " for loading.\n"});
-  EXPECT_EQ(layout(), "");
-  EXPECT_NE(area(), nullptr);
+  for (const std::string& path : {missing, dir_})
+  {
+    SCOPED_TRACE(path);
+    open(path);
+    EXPECT_EQ(notices(), Notices{"2 Could not open file " + path + " for loading.\n"});
+    EXPECT_EQ(layout(), "");
+    EXPECT_NE(area(), nullptr);
+    EXPECT_EQ(listed(), path + ":\n  Could not open file " + path + " for loading.");
+  }
 }
 
 TEST_F(TimeLateDialogTest, ColoursAndThresholdsApplyToTheColumnsAfterThem)
@@ -313,7 +352,9 @@ TEST_F(TimeLateDialogTest, ColoursAndThresholdsApplyToTheColumnsAfterThem)
             "<Column><LightBox><Title>2</Title><EntityList><Entity>B</Entity></EntityList></LightBox>\n"
             "<LightBox><Title>3</Title><WarnTime></WarnTime><LateTime>99</LateTime>\n"
             "<EntityList><Entity>C</Entity></EntityList></LightBox></Column>\n"));
-  EXPECT_EQ(notices(), Notices{});
+  // An empty threshold does not read: warned about as a file-wide one is, and the
+  // file-wide value holds.
+  EXPECT_EQ(notices(), Notices{"3 Warn time string \"\" is invalid. (Line #5)\n"});
   EXPECT_EQ(allRows(), (Rows{"1: A\t0:01:40     | good | good", "2: B\t0:01:40     | #0000ff | #0000ff",
                              "3: C\t0:01:40     | late | late"}));
 }

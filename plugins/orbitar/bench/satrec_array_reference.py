@@ -5,8 +5,10 @@ at every time of the catalogue's grid. Prints, one per line:
     accelerated <sgp4.api.accelerated>
     near_us <microseconds per propagation>
     deep_us <microseconds per propagation>
-Each figure is the median of five calls (the benchmark's own figure is a mean over many
-calls, so neither side counts only its luckiest run). Run by the benchmark with Debian's
+Each figure is the median of five calls, in CPU time of this process (the benchmark's own
+rate is in CPU time too, so a busy machine slows neither side more than the other; in wall
+time the ratio moved with the load), and the benchmark's own figure is a mean over many calls,
+so neither side counts only its luckiest run. Run by the benchmark with Debian's
 /usr/bin/python3.
 """
 import sys
@@ -33,9 +35,9 @@ def main(path):
         array = SatrecArray(groups[kind])
         times = []
         for _ in range(5):
-            start = time.perf_counter()
+            start = time.process_time()
             e, r, v = array.sgp4(jd, fr)
-            times.append(time.perf_counter() - start)
+            times.append(time.process_time() - start)
         if np.any(e != 0):
             sys.exit("propagation failed in the %s group" % kind)
         median = sorted(times)[len(times) // 2]

@@ -11,6 +11,7 @@
 #include "plugins/orbitar/DateTime.h"
 #include "plugins/orbitar/tests/OrbitarTestSupport.h"
 #include "standin/notify/korvNotify.h"
+#include "core/NumberText.h"
 
 TEST(DateTime, MatchesPythonDatetime)
 {
@@ -20,10 +21,10 @@ TEST(DateTime, MatchesPythonDatetime)
   {
     ASSERT_EQ(14u, r.size());
     SCOPED_TRACE(r[0] + "-" + r[1] + "-" + r[2] + " + " + r[3] + " s");
-    const double seconds = std::stod(r[3]);
+    const double seconds = korvCore::cLocaleStrtod(r[3]);
     const DateTime t(std::stoi(r[0]), std::stoul(r[1]), std::stoul(r[2]), seconds);
-    EXPECT_EQ(std::stod(r[8]), t.getReference1900());
-    EXPECT_EQ(std::stod(r[9]), t.getTime(DateTime::EPOCH_1970, false));
+    EXPECT_EQ(korvCore::cLocaleStrtod(r[8]), t.getReference1900());
+    EXPECT_EQ(korvCore::cLocaleStrtod(r[9]), t.getTime(DateTime::EPOCH_1970, false));
     // Exactly 86400 s, and whole days back, keep 86400 s of the day before (Python: 0 s of the next)
     const bool wholeDay = seconds == 86400.0 || (seconds < 0.0 && std::fmod(seconds, 86400.0) == 0.0);
     if (wholeDay)
@@ -31,7 +32,7 @@ TEST(DateTime, MatchesPythonDatetime)
     EXPECT_EQ(std::stoi(r[4]), t.year());
     EXPECT_EQ(std::stoul(r[5]), t.month());
     EXPECT_EQ(std::stoul(r[6]), t.day());
-    EXPECT_EQ(std::stod(r[7]), t.secondsOfDay());
+    EXPECT_EQ(korvCore::cLocaleStrtod(r[7]), t.secondsOfDay());
     EXPECT_EQ(std::stoul(r[10]), t.getDayOfYear());
     EXPECT_EQ(r[12], t.getWeekdayName(false));
     EXPECT_EQ(r[13], t.getMonthName(false));
@@ -40,7 +41,7 @@ TEST(DateTime, MatchesPythonDatetime)
     EXPECT_EQ(std::stoi(r[11]), broken.tm_wday);
     EXPECT_EQ(std::stoi(r[10]) - 1, broken.tm_yday);
     EXPECT_EQ(std::stoi(r[4]) - 1900, broken.tm_year);
-    EXPECT_EQ((std::stoi(r[10]) - 1) * 86400.0 + std::stod(r[7]), t.getTime(DateTime::EPOCH_YEAR, false));
+    EXPECT_EQ((std::stoi(r[10]) - 1) * 86400.0 + korvCore::cLocaleStrtod(r[7]), t.getTime(DateTime::EPOCH_YEAR, false));
   }
 }
 

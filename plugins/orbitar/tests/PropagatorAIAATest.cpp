@@ -13,6 +13,7 @@
 #include "plugins/orbitar/SGP4.h"
 #include "plugins/orbitar/tests/OrbitarTestSupport.h"
 #include "standin/notify/korvNotify.h"
+#include "core/NumberText.h"
 
 using orbitarTest::ElementSet;
 
@@ -42,17 +43,17 @@ std::vector<Row> rows()
     Row r{};
     r.satnum = f[0];
     r.mode = f[1][0];
-    r.tMin = std::stod(f[2]);
+    r.tMin = korvCore::cLocaleStrtod(f[2]);
     r.error = std::stoi(f[3]);
     if (r.error == 0)
     {
       for (int i = 0; i < 6; ++i)
-        r.teme[i] = std::stod(f[4 + i]);
-      r.gst = std::stod(f[10]);
+        r.teme[i] = korvCore::cLocaleStrtod(f[4 + i]);
+      r.gst = korvCore::cLocaleStrtod(f[10]);
       for (int i = 0; i < 6; ++i)
-        r.ecef[i] = std::stod(f[11 + i]);
+        r.ecef[i] = korvCore::cLocaleStrtod(f[11 + i]);
       for (int i = 0; i < 3; ++i)
-        r.lla[i] = std::stod(f[17 + i]);
+        r.lla[i] = korvCore::cLocaleStrtod(f[17 + i]);
     }
     result.push_back(r);
   }

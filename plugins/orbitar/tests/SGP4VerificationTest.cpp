@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/orbitar/SGP4.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -52,15 +53,11 @@ struct OutputLine
   std::vector<double> values; ///< time, position, velocity
 };
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...)
+/// The driver's printf, as it writes in the "C" locale
+template <typename... Args>
+std::string format(const char* fmt, Args... args)
 {
-  char buffer[256];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(buffer, sizeof buffer, fmt, args);
-  va_end(args);
-  return buffer;
+  return korvCore::cLocaleFormat(fmt, args...);
 }
 
 /// The published test driver: the lines it writes for one set, and the error code that ended it
@@ -167,16 +164,16 @@ TEST(SGP4Verification, ReproducesThePublishedOutput)
     }
     const std::vector<std::string> e = words(expected[i]);
     ASSERT_GE(e.size(), 7u);
-    EXPECT_NEAR(std::stod(e[0]), a.values[0], 1e-8);
+    EXPECT_NEAR(korvCore::cLocaleStrtod(e[0]), a.values[0], 1e-8);
     for (int k = 1; k <= 3; ++k)
     {
-      const double d = std::fabs(std::stod(e[k]) - a.values[k]);
+      const double d = std::fabs(korvCore::cLocaleStrtod(e[k]) - a.values[k]);
       worstR = std::max(worstR, d);
       EXPECT_LE(d, 1e-6) << "position component " << k;
     }
     for (int k = 4; k <= 6; ++k)
     {
-      const double d = std::fabs(std::stod(e[k]) - a.values[k]);
+      const double d = std::fabs(korvCore::cLocaleStrtod(e[k]) - a.values[k]);
       worstV = std::max(worstV, d);
       EXPECT_LE(d, 1e-9) << "velocity component " << k - 3;
     }

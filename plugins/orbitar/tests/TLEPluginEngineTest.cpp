@@ -32,6 +32,7 @@
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/testing/HostFixture.h"
+#include "core/NumberText.h"
 
 using orbitarTest::ElementSet;
 using korvStandin::Entity;
@@ -128,7 +129,8 @@ std::vector<Instant> instants()
 {
   std::vector<Instant> rows;
   for (const auto& f : orbitarTest::readCsv("sgp4_instants.csv"))
-    rows.push_back(Instant{ std::stod(f.at(1)), std::stod(f.at(3)), std::stod(f.at(4)), std::stod(f.at(5)) });
+    rows.push_back(Instant{ korvCore::cLocaleStrtod(f.at(1)), korvCore::cLocaleStrtod(f.at(3)),
+      korvCore::cLocaleStrtod(f.at(4)), korvCore::cLocaleStrtod(f.at(5)) });
   return rows;
 }
 

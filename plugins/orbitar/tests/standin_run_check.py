@@ -5,8 +5,10 @@ leaves against Debian's python3-sgp4 and GeographicLib's CartConvert (geographic
     standin_run_check.py PROGRAM PLUGIN ELEMENT_FILE
 
 The plug-in starts from a configuration file naming ELEMENT_FILE, with --autoStart, for
---duration 5. Then, from --scenario-json:
-  - the run ended cleanly (exit status 0) and the registry holds the plug-in's 18 keys;
+--duration 5, in the locale of the environment (the test command runs it under de_DE.UTF-8
+too, where numbers must still read and write with a decimal point). Then, from --scenario-json:
+  - the run ended cleanly (exit status 0), its summary's clock line writes its seconds with a
+    decimal point, and the registry holds the plug-in's 18 keys;
   - one platform per element set that propagates at the time of loading (sgp4.io.twoline2rv
     with wgs84 and mode 'i'; error 0), named by its name line, with original id number + 4000000;
   - each platform has points from the propagation thread, and every point agrees within 1 m
@@ -19,8 +21,10 @@ Exit status 0 when all holds, 1 with the reasons otherwise.
 import calendar
 from fractions import Fraction
 import json
+import locale
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -92,6 +96,13 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     program, plugin, elements = sys.argv[1:]
+    wanted = os.environ.get("KORV_TEST_LOCALE")
+    if wanted:
+        # A run that is to test a locale must have it: without it korvid-standin stays in "C"
+        try:
+            locale.setlocale(locale.LC_ALL, wanted)
+        except locale.Error:
+            sys.exit("the locale %s is not installed (scripts/install-deps.sh generates it)" % wanted)
     faults = []
     with tempfile.TemporaryDirectory(prefix="orbitar-standin-") as tmp:
         config = os.path.join(tmp, "tle.cfg")
@@ -106,6 +117,9 @@ def main():
             print(run.stdout)
             print(run.stderr)
             sys.exit("korvid-standin ended with status %d" % run.returncode)
+        clock = re.search(r"clock: .*", run.stdout)
+        if not clock or not re.search(r"[0-9]\.[0-9]{3}", clock.group(0)) or re.search(r"[0-9],[0-9]", clock.group(0)):
+            faults.append("the summary's clock time is not written with a decimal point:\n" + run.stdout)
         missing = [k for k in KEYS if k not in registry_keys(registry)]
         if missing:
             faults.append("registry keys missing at close: %s" % ", ".join(missing))

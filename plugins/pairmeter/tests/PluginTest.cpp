@@ -2,14 +2,20 @@
 // test main's FOX application as the host's toolkit, driven by client messages.
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
 #include "plugins/pairmeter/RangeOptionsDialog.h"
 #include "plugins/pairmeter/RangePairDialog.h"
+#include "plugins/pairmeter/TavenRangeDialog.h"
 #include "plugins/pairmeter/tests/PairmeterTestSupport.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/PluginLoader.h"
@@ -233,5 +239,71 @@ TEST_F(PluginTest, EntityEventsReachTheListAndThePairChooser)
   foxtest::app()->forceRefresh();
   EXPECT_EQ(4, begin->getNumItems());
   (void)c;
+}
+
+// examples/pairmeter/pairmeter.registry, the registry docs/pairmeter.md starts the
+// stand-in with: a pair added through the chooser shows the five calculations it
+// switches on, and only those.
+TEST_F(PluginTest, TheExampleRegistryShowsItsCalculationsForAnAddedPair)
+{
+  const char* examples = std::getenv("KORV_EXAMPLES");
+  ASSERT_NE(nullptr, examples);
+  std::ifstream in(std::string(examples) + "/pairmeter/pairmeter.registry", std::ios::binary);
+  ASSERT_TRUE(in.is_open());
+  std::stringstream text;
+  text << in.rdbuf();
+  std::map<std::string, std::string> values;
+  std::string error;
+  ASSERT_TRUE(korvStandin::HostRegistry::parse(text.str(), values, error)) << error;
+  for (const auto& value : values)
+    host().family<korvStandin::GuiFamily>()->registry().setValue(value.first, value.second);
+
+  // East at 100 m/s toward the second, 1 km up.
+  platform("VIPER 1", 36.85, -75.98, 1000.0, 100.0);
+  platform("DDG 51", 36.85, -75.95);
+  ASSERT_EQ(0, startUp());
+  chooseMenuItem();
+  FXTopWindow* dialog = window("Range Data Dialog");
+  ASSERT_NE(nullptr, dialog);
+  auto* list = static_cast<FXIconList*>(findByClass(dialog, "FXIconList"));
+  ASSERT_NE(nullptr, list);
+  FXTopWindow* chooser = window("Add Range Pair");
+  ASSERT_NE(nullptr, chooser);
+  chooser->show();
+  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
+  ASSERT_NE(nullptr, begin);
+  FXList* end = nullptr;
+  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
+    end = static_cast<FXList*>(findByClass(w, "FXList"));
+  ASSERT_NE(nullptr, end);
+  ASSERT_EQ(2, begin->getNumItems());
+  ASSERT_EQ(2, end->getNumItems());
+  begin->selectItem(0);
+  end->selectItem(1);
+  chooser->handle(chooser, FXSEL(SEL_COMMAND, RangePairDialog::ID_ADD_PAIR), nullptr);
+  ASSERT_EQ(1, list->getNumItems());
+
+  // The list refreshes on its own timer.
+  std::vector<std::string> cells;
+  ASSERT_TRUE(foxtest::pumpUntil([&] {
+    cells = PairmeterTest::cells(list->getItemText(0).text());
+    return cells.size() == 25 && cells[2] != TavenRangeDialog::NO_ENTRY;
+  })) << list->getItemText(0).text();
+  EXPECT_EQ("VIPER 1", cells[0]);
+  EXPECT_EQ("DDG 51", cells[1]);
+  // Gnd Dist, Slant Dist, Alt, Az(T) and Closing Vel; every other column is empty.
+  const std::set<int> chosen = {2, 3, 4, 9, 21};
+  for (int column = 2; column < 25; ++column)
+  {
+    SCOPED_TRACE(column);
+    if (chosen.count(column) != 0)
+      EXPECT_NE(TavenRangeDialog::NO_ENTRY, cells[column]);
+    else
+      EXPECT_EQ(TavenRangeDialog::NO_ENTRY, cells[column]);
+  }
+  // About 2.67 km, in nautical miles with the example's two decimals.
+  EXPECT_NEAR(1.44, std::stod(cells[2]), 0.011);
+  ASSERT_NE(std::string::npos, cells[2].find('.')) << cells[2];
+  EXPECT_EQ(" nm", cells[2].substr(cells[2].find('.') + 3)) << cells[2];
 }
 }

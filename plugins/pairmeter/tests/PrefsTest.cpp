@@ -1,5 +1,8 @@
 // The range data tool's preferences in the stand-in host's registry.
 
+#include <clocale>
+#include <string>
+
 #include "framework/gui/PIRegistry.h"
 #include "plugins/pairmeter/TavenPrefs.h"
 #include "plugins/pairmeter/tests/PairmeterTestSupport.h"
@@ -90,6 +93,24 @@ TEST_F(PrefsTest, SaveThenLoadReproducesEveryField)
   EXPECT_EQ(444, loaded.windowHeight);
   EXPECT_EQ(saved.columnWidths, loaded.columnWidths);
   EXPECT_EQ("0", PIRegistry::getValue("OnTopRangeData"));
+}
+
+// A host's Qt application sets the user's numeric locale (a decimal comma under de_DE):
+// the registry still holds the magnetic north with a decimal point, and reads it so.
+TEST_F(PrefsTest, TheMagneticNorthKeepsItsDecimalPointUnderADecimalCommaLocale)
+{
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run scripts/install-deps.sh";
+  TavenPrefs saved(foxtest::app());
+  saved.magneticNorth = -12.3456789;
+  saved.saveValues();
+  const std::string written = PIRegistry::getValue(TavenPrefs::MAGNETIC_NORTH);
+  PIRegistry::setValue(TavenPrefs::MAGNETIC_NORTH, "2.75");
+  TavenPrefs loaded(foxtest::app());
+  loaded.loadValues();
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ("-12.3457", written);
+  EXPECT_EQ(2.75, loaded.magneticNorth);
 }
 
 TEST_F(PrefsTest, TextsAreReadAsTheirLeadingNumbers)

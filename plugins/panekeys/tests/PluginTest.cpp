@@ -1,15 +1,19 @@
 // The viewport hot keys end to end: the stand-in host loads libpanekeys.so, starts
 // it with an action file, and a user presses its hot keys and opens its status box.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,6 +52,24 @@ const char* const kExample = "action 1 Ctrl-1\n"
                              "action 1 Ctrl-3\n";
 
 std::string action(int id) { return "Viewport Action " + std::to_string(id); }
+
+// Standard error of a start-up split into the warnings of single lines and the line
+// after them that names the file (empty when there is none).
+std::pair<std::string, std::string> splitSummary(const std::string& err)
+{
+  const std::size_t at = err.rfind("[VPHotKey] ");
+  if (at == std::string::npos || (at != 0 && err[at - 1] != '\n'))
+    return {err, std::string()};
+  return {err.substr(0, at), err.substr(at)};
+}
+
+// The line that follows the warnings of a file with bad lines.
+std::string summary(const std::string& path, int dropped, int lines, int bound)
+{
+  return "[VPHotKey] " + path + ": " + std::to_string(dropped) + " of " + std::to_string(lines) +
+         (lines == 1 ? " line" : " lines") + " dropped (see the warnings above); " + std::to_string(bound) +
+         (bound == 1 ? " hot key" : " hot keys") + " bound\n";
+}
 unsigned int key(const std::string& text) { return korvStandin::parseAcceleratorText(text); }
 
 class PanekeysTest : public ::testing::Test
@@ -214,7 +236,8 @@ TEST_F(PanekeysTest, TheExampleFileBindsTwoKeysAndWarnsTwice)
   ASSERT_EQ(startWith(path), 0);
   EXPECT_EQ(out_, "[VPHotKey] Loading configuration file: " + path + "\n");
   EXPECT_EQ(err_, "WARNING [L7]: ID has not been initialized with Action command\n"
-                  "WARNING [L8]: Duplicate ID, ignoring duplicate\n");
+                  "WARNING [L8]: Duplicate ID, ignoring duplicate\n" +
+                      summary(path, 2, 8, 2));
 
   EXPECT_EQ(view().actions().hotKey(action(1), 0), key("Ctrl-1"));
   EXPECT_EQ(view().actions().hotKey(action(2), 0), key("Ctrl-2"));
@@ -346,8 +369,17 @@ TEST_F(PanekeysTest, EachLineIsReadOrReportedWithItsLineNumber)
   for (const Row& row : rows)
   {
     SCOPED_TRACE(row.lines);
-    ASSERT_EQ(startWith(file(std::string("action 1 Ctrl-1\n") + row.lines)), 0);
-    EXPECT_EQ(err_, row.warnings);
+    const std::string text = std::string("action 1 Ctrl-1\n") + row.lines;
+    const std::string path = file(text);
+    ASSERT_EQ(startWith(path), 0);
+    const auto [warnings, after] = splitSummary(err_);
+    EXPECT_EQ(warnings, row.warnings);
+    // A file with dropped lines is named after their warnings.
+    int dropped = 0;
+    for (std::size_t at = warnings.find("WARNING [L"); at != std::string::npos; at = warnings.find("WARNING [L", at + 1))
+      ++dropped;
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(after, dropped == 0 ? std::string() : summary(path, dropped, lines, static_cast<int>(row.bound.size())));
     EXPECT_EQ(press("Ctrl-1"), row.onCtrl1);
     EXPECT_EQ(boundIds(), row.bound);
     newHost();
@@ -407,25 +439,58 @@ TEST_F(PanekeysTest, BadFilesAreReadToTheEnd)
   }
 }
 
-TEST_F(PanekeysTest, AMissingFileIsReportedAndShownInTheStatus)
+TEST_F(PanekeysTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
 {
-  const struct
+  // Bytes of no text file: every control byte of a quoted token is shown as \xNN.
+  std::mt19937 generator(20240611);
+  std::string noise;
+  for (int i = 0; i < 4096; ++i)
+    noise += static_cast<char>(generator() & 0xFF);
+  const std::string unreadable = file("action 1 Ctrl-1\n", "unreadable.vfm");
+  ::chmod(unreadable.c_str(), 0);
+  const bool asRoot = ::geteuid() == 0;
+  struct Row
   {
+    const char* what;
     std::string path;
-    const char* message;
-    const char* shown;
-  } rows[] = {{dir_ + "/missing.vfm", "  File not found\n", " (not found)"},
-              {dir_, "  Not a readable file\n", " (not a readable file)"}};
-  for (const auto& row : rows)
+    std::string message;  // standard error, after the warnings of single lines
+    std::string shown;    // after the file's name in the status box
+    std::vector<int> bound;
+  };
+  const std::string partly = file("action 1 Ctrl-1\nviewport 1 Inset on\naction 2\nbanana\n", "partly.vfm");
+  std::vector<Row> rows = {
+      {"missing", dir_ + "/missing.vfm",
+       "[VPHotKey] Cannot read the configuration file " + dir_ + "/missing.vfm: no such file\n", " (not found)", {}},
+      {"a folder", dir_, "[VPHotKey] Cannot read the configuration file " + dir_ + ": it is a folder, not a file\n",
+       " (not a readable file)", {}},
+      {"partly good", partly, summary(partly, 2, 4, 1), "", {1}},
+  };
+  if (!asRoot)
+    rows.push_back({"unreadable", unreadable,
+                    "[VPHotKey] Cannot read the configuration file " + unreadable + ": Permission denied\n",
+                    " (not found)", {}});
+  for (const Row& row : rows)
   {
-    SCOPED_TRACE(row.path);
+    SCOPED_TRACE(row.what);
     ASSERT_EQ(startWith(row.path), 0);
     EXPECT_EQ(out_, "[VPHotKey] Loading configuration file: " + row.path + "\n");
-    EXPECT_EQ(err_, row.message);
-    EXPECT_EQ(boundIds(), std::vector<int>{});
-    EXPECT_EQ(status(), kStatusHead + row.path + row.shown + "\n\nAvailable hotkeys:(none)");
+    EXPECT_EQ(splitSummary(err_).second, row.message);
+    EXPECT_EQ(boundIds(), row.bound);
+    const std::string keys = row.bound.empty() ? "(none)" : "\nCtrl-1";
+    EXPECT_EQ(status(), kStatusHead + row.path + row.shown + "\n\nAvailable hotkeys:" + keys);
     newHost();
   }
+
+  const std::string path = file(noise, "noise.vfm");
+  ASSERT_EQ(startWith(path), 0);
+  const auto [warnings, after] = splitSummary(err_);
+  EXPECT_EQ(after.rfind("[VPHotKey] " + path + ": ", 0), 0u) << after;
+  EXPECT_NE(after.find(" dropped (see the warnings above); 0 hot keys bound\n"), std::string::npos) << after;
+  EXPECT_EQ(boundIds(), std::vector<int>{});
+  // Nothing but line ends and tabs below the blank: the terminal shows the warnings as written.
+  EXPECT_EQ(std::count_if(err_.begin(), err_.end(),
+                          [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F; }),
+            0);
 }
 
 TEST_F(PanekeysTest, TheStatusListsNoFileOrNoHotKeys)

@@ -1,7 +1,9 @@
 // The settings model: the reference and its listeners, the style setters, and the
 // settings file read and written through FOX's own FXSettings.
 
+#include <clocale>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,6 +302,25 @@ TEST_F(SettingsTest, AFileWithOnlyTheRangeChangesTheRangeEmptiesTheHotKeyAndPoll
   EXPECT_EQ(0, recording->styles);
 }
 
+// A host's Qt application sets the user's numeric locale (a decimal comma under de_DE),
+// which FOX's own real entries would follow: the file still holds the range with a
+// decimal point, and reads it so.
+TEST_F(SettingsTest, TheRangeKeepsItsDecimalPointUnderADecimalCommaLocale)
+{
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run scripts/install-deps.sh";
+  settings->range = 1234.5678;
+  const int saved = settings->saveToFile(file("range.srt"));
+  std::ifstream in(file("range.srt"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int loaded = settings->loadFromFile(dir.write("read.srt", "[SETTINGS]\nRange=250.5\n"));
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ(0, saved);
+  EXPECT_NE(std::string::npos, text.find("Range=1234.5678\n")) << text;
+  EXPECT_EQ(0, loaded);
+  EXPECT_EQ(250.5, settings->range);
+}
+
 TEST_F(SettingsTest, ExactlyTheStoredBooleansComeBack)
 {
   ASSERT_EQ(0, settings->loadFromFile(
@@ -317,22 +338,46 @@ TEST_F(SettingsTest, LoadingTheSameWindowStyleTellsNobodyAndAnotherTellsOnce)
   EXPECT_FALSE(settings->windowOnTop());
 }
 
-TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneAndChangeNothing)
+TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
 {
   const std::vector<std::string> before = storedFields(*settings);
   const std::string unreadable = dir.write("unreadable.srt", "[SETTINGS]\nRange=1\n");
   ::chmod(unreadable.c_str(), 0);
-  std::vector<std::string> paths = {"", dir.file("missing.srt"), dir.path()};
-  if (!foxtest::runningAsRoot())
-    paths.push_back(unreadable);
-  for (const std::string& path : paths)
+  std::string noise;
+  for (unsigned int i = 0, x = 12345; i < 2048; ++i, x = x * 1103515245u + 12345u)
+    noise += static_cast<char>(x >> 23);
+  const char* const noSection = "it holds no [SETTINGS] section: no Smart Range Tool settings file";
+  struct Row
   {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(1, settings->loadFromFile(path));
+    std::string path;
+    const char* problem;
+  };
+  std::vector<Row> rows = {{"", "no file named"},
+                           {dir.file("missing.srt"), "no such file"},
+                           {dir.path(), "it is a folder, not a file"},
+                           {"/dev/null", "it is not a regular file"},
+                           {dir.write("empty.srt", ""), noSection},
+                           {dir.write("other.srt", "[OTHER]\nRange=5\n"), noSection},
+                           {dir.write("noise.srt", noise), noSection}};
+  if (!foxtest::runningAsRoot())
+    rows.push_back({unreadable, "it cannot be read (permission denied?)"});
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.path);
+    std::string problem = "(not set)";
+    EXPECT_EQ(1, settings->loadFromFile(row.path, &problem));
+    EXPECT_EQ(row.problem, problem);
+    EXPECT_EQ(1, settings->loadFromFile(row.path));
     EXPECT_EQ(before, storedFields(*settings));
   }
   EXPECT_EQ(0, recording->styles + recording->references);
   EXPECT_EQ(1, settings->saveToFile(dir.file("no/such/folder.srt")));
+
+  // A file that loads clears the problem.
+  std::string problem = "(not set)";
+  EXPECT_EQ(0, settings->loadFromFile(dir.write("good.srt", "[SETTINGS]\nRange=5\n"), &problem));
+  EXPECT_EQ("", problem);
+  EXPECT_EQ(5.0, settings->range);
 }
 
 TEST_F(SettingsTest, ValuesTheDialogsCouldNeverSetKeepTheCurrentValue)

@@ -331,6 +331,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(raw.c_str(), RawRoundTrips, size.bytes)->UseRealTime()->MinTime(1.0);
     benchmark::RegisterBenchmark(oneWay.c_str(), RawFrames, size.bytes)->UseRealTime()->MinTime(1.0);
     benchmark::AddCustomContext("target " + server, raw + " " + size.goal);
+    benchmark::AddCustomContext("noisy " + server,
+                                "the raw ZeroMQ pair's rate moves with the machine's load more than the server's "
+                                "(0.78-1.8 M round trips a second on a busy machine, the server 0.55-0.79 M for "
+                                "100-byte commands): one run's ratio can fall either side of the goal");
+    benchmark::AddCustomContext("goal " + server, "longest_pass_ms <= 16");
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 // client messages, its menu item and action, the GOG list's right-click menu and the
 // dialog's widgets.
 
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,9 @@ protected:
   void* button(const std::string& text) { return driver().find(dialog(), WidgetKind::PushButton, text); }
   korvStandin::TimeoutSchedule& timeouts() { return host().family<korvStandin::CommonCoreFamily>()->timeouts(); }
   korvStandin::Actions& actions() { return host().family<korvStandin::CommonViewFamily>()->actions(); }
+  // Loads a GOG file with the dialog's "..." and saves its shapes with "Save As..." under
+  // `target` (the dialog opened first when it is not yet); the text saved.
+  std::string loadAndSaveAs(const std::string& source, const std::string& target);
 
   std::unique_ptr<LoadedPlugin> plugin;
 };
@@ -378,6 +382,57 @@ TEST_F(PluginTest, EveryShapeKindLoadsAndSavesByteIdentical)
   const auto& values = host().family<korvStandin::GuiFamily>()->registry().values();
   EXPECT_EQ(1u, values.count("Precision"));
   EXPECT_EQ(0u, timeouts().pendingCount());
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+std::string PluginTest::loadAndSaveAs(const std::string& source, const std::string& target)
+{
+  if (dialog() == nullptr)
+    openDialog();
+  auto& files = host().family<korvStandin::CommonViewFamily>()->fileDialogs();
+  files.scriptAnswer(source);
+  EXPECT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit"))) << driver().lastError();
+  files.scriptAnswer(target);
+  EXPECT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")))
+      << driver().lastError();
+  std::ifstream in(target, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The host's Qt application takes the locale of the environment: under a decimal-comma
+// locale a GOG file's numbers (also those only the general reader takes: exponents, more
+// than 15 digits) read as under "C", and its shapes are saved with decimal points.
+TEST_F(PluginTest, AFileLoadsAndSavesTheSameUnderADecimalCommaLocale)
+{
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "korv-shapewright-XXXXXX").string();
+  ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+  const std::string dir = pattern;
+  const std::string numbers = dir + "/numbers.gog";
+  {
+    std::ofstream out(numbers);
+    out << "start\ncircle\n3d name Exponent\ncenterll 36.8500000000000001 -75.98\nrangeunits meters\n"
+           "radius 2.5e3\nend\n"
+           "start\nline\n3d name Digits\nll 36.85 -75.9812345678901234\nll 3.695e1 -7.58e1\nend\n";
+  }
+  const std::string allShapes = dir + "/all_shapes.gog";
+  ASSERT_TRUE(fs::copy_file(swTest::dataFile("all_shapes.gog"), allShapes));
+  ASSERT_EQ(0, startUp());
+
+  const std::string numbersInC = loadAndSaveAs(numbers, dir + "/numbers_c.gog");
+  const std::string allShapesInC = loadAndSaveAs(allShapes, dir + "/all_shapes_c.gog");
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_ALL, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run scripts/install-deps.sh";
+  const std::string numbersInDe = loadAndSaveAs(numbers, dir + "/numbers_de.gog");
+  const std::string allShapesInDe = loadAndSaveAs(allShapes, dir + "/all_shapes_de.gog");
+  std::setlocale(LC_ALL, previous.c_str());
+
+  EXPECT_NE(std::string::npos, numbersInC.find("radius 2500")) << numbersInC;
+  EXPECT_NE(std::string::npos, numbersInC.find("36.95")) << numbersInC;
+  EXPECT_EQ(numbersInC, numbersInDe);
+  EXPECT_EQ(allShapesInC, allShapesInDe);
+  EXPECT_TRUE(host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes().empty());
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }

@@ -65,7 +65,9 @@ TEST_F(PreferencesTest, StoredTextsAreReadAsTheEditorUnderstandsThem)
     {
       Preferences prefs;
       if (std::string(c.key) == "AutoDeleteGogFilesOnExit")
+      {
         EXPECT_EQ(std::string(c.writtenBack) == "TRUE", prefs.autoDelete()) << c.stored;
+      }
     }
     EXPECT_EQ(c.writtenBack, registry().value(c.key)) << c.key << " " << c.stored;
   }

@@ -9,6 +9,7 @@
 
 #include "core/SystemTimeSource.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -194,7 +195,7 @@ TEST_F(DataCollectorTest, EcefPointsBecomeGeodeticAsCartConvertGivesThem)
     {
       std::string cell;
       std::getline(s, cell, ',');
-      x = std::stod(cell);
+      x = korvCore::cLocaleStrtod(cell);
     }
     SCOPED_TRACE(line);
     PIData::PIPlatformPoint sent = GeoAlerts::invalidPoint(PIData::PI_DEFAULT_REFFRAME);

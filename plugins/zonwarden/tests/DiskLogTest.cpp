@@ -12,6 +12,7 @@
 #include "plugins/zonwarden/DiskLog.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
 #include "standin/notify/korvNotify.h"
+#include "core/NumberText.h"
 
 namespace
 {
@@ -121,7 +122,7 @@ TEST_F(DiskLogTest, OrdinalTimesAgreeWithGnuDate)
     const Lines cells = split(row, ',');
     ASSERT_EQ(cells.size(), 3u) << row;
     const int year = std::stoi(cells[0]);
-    const double seconds = std::stod(cells[1]) + 0.5;
+    const double seconds = korvCore::cLocaleStrtod(cells[1]) + 0.5;
     if (year == 1970)
     {
       now_ = seconds;

@@ -132,13 +132,20 @@ inline bool viewableIn(Display* display, Window window, const std::string& title
   return found;
 }
 
+// A window that goes while the tree is walked (a dialog closing, a window manager's
+// frame) makes a request fail: that is no fault, the walk goes on without it.
+inline int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // Whether a window of that title is on the screen.
 inline bool shown(const std::string& title)
 {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr)
     return false;
+  const auto previous = XSetErrorHandler(ignoreXErrors);
   const bool found = viewableIn(display, DefaultRootWindow(display), title);
+  XSync(display, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(display);
   return found;
 }

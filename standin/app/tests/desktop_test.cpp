@@ -301,4 +301,85 @@ TEST_F(Desktop, TheTleDialogPutsSatellitesInTheScenario)
   EXPECT_EQ(p.stop(), 0) << p.err();
   EXPECT_NE(desktop::slurp(scenario).find("ISS (ZARYA)"), std::string::npos) << desktop::slurp(scenario);
 }
+
+// The example files of a plug-in's page (examples/<plugin>/<name>).
+std::string example(const std::string& plugin, const std::string& name)
+{
+  return desktop::env("KORV_EXAMPLES_DIR") + "/" + plugin + "/" + name;
+}
+
+TEST_F(Desktop, FileOpenScenarioReadsARecordedScenario)
+{
+  const std::string scenario = dir_ + "/scenario.json";
+  Program p(withPlugins({"kindtagger"}, {"--scenario-json", scenario}));
+  started(p);
+  p.menu("f", 1);  // File > Open Scenario...
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Open Scenario"); })) << p.out() << p.err();
+  desktop::focus("Open Scenario");
+  desktop::type(example("emitcheck", "scenario.json"));
+  desktop::key("Return");
+  EXPECT_TRUE(desktop::waitFor([&] { return p.said("opened the scenario file"); })) << p.out() << p.err();
+  EXPECT_FALSE(desktop::shown("Open Scenario"));
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  // The run's scenario is the file's; the summary says where its year came from and
+  // gives its time as a date.
+  const std::string json = desktop::slurp(scenario);
+  EXPECT_NE(json.find("\"SHIP1\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"referenceYear\": 2020"), std::string::npos);
+  EXPECT_NE(p.out().find("reference year 2020 (from the scenario file " + example("emitcheck", "scenario.json") + ")"),
+            std::string::npos)
+      << p.out();
+  EXPECT_NE(p.out().find("clock: step, 2020-01-01 00:00:00.000 UTC, stopped, from 2020-01-01 00:00:00.000 UTC to "
+                         "2020-01-01 02:00:00.000 UTC"),
+            std::string::npos)
+      << p.out();
+}
+
+TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedScenario)
+{
+  // As docs/emitcheck.md has it: the recorded scenario opened, the window from its
+  // action, the three reports typed into File > Open File... (Ctrl+F) at once.
+  const std::string session = dir_ + "/session.csv";
+  Program p(withPlugins({"emitcheck"}, {"--scenario", example("emitcheck", "scenario.json"), "--action",
+                                        "Racket Validation@0.5"}));
+  started(p);
+  const std::string tool = "Racket Validation Tool";
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(tool); })) << p.out() << p.err();
+  desktop::focus(tool);
+  desktop::key("ctrl+f");
+  const std::string open = "Select Racket, Debrief and Band Files";
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(open); })) << p.out() << p.err();
+  desktop::focus(open);
+  desktop::type("\"" + example("emitcheck", "band.csv") + "\" \"" + example("emitcheck", "bandit1.csv") + "\" \"" +
+                example("emitcheck", "racket.csv") + "\"");
+  desktop::key("Return");
+  // The debrief is mapped to its band report at once; the mapping shows, Escape closes it.
+  const std::string mapping = "Debrief Mapping to Band (double click)";
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(mapping); })) << p.out() << p.err();
+  EXPECT_FALSE(desktop::shown(open));
+  desktop::focus("Debrief Mapping to Band \\(double click\\)");  // a pattern
+  desktop::key("Escape");
+  ASSERT_TRUE(desktop::waitFor([&] { return !desktop::shown(mapping); }));
+  desktop::screenshot("racket-validation-scenario.png", {tool});
+  // What the table and the metrics hold, as Save Session (Ctrl+S) writes them.
+  desktop::focus(tool);
+  desktop::key("ctrl+s");
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("File Save"); })) << p.out() << p.err();
+  desktop::focus("File Save");
+  desktop::type(session);
+  desktop::key("Return");
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::slurp(session).find("Scenario: ") != std::string::npos; }))
+      << p.out() << p.err();
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  const std::string saved = desktop::slurp(session);
+  for (const char* line : {"Rackets: ,3\n", "With Both: ,3\n", "Overall Valid: ,100.0% (3 of 3)\n",
+                           "Valid Bearing: ,100.0% (3 of 3)\n", "Scenario: ,\"scenario.json\""})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  // A row per racket entry, each of SHIP1 hearing BANDIT1.
+  std::size_t rows = 0;
+  for (std::size_t at = saved.find("\"SHIP1\""); at != std::string::npos; at = saved.find("\"SHIP1\"", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 3u) << saved;
+  EXPECT_EQ(p.err().find("TimeException"), std::string::npos) << p.err();
+}
 }

@@ -21,6 +21,7 @@ export DISPLAY="$display" KORV_SCREENSHOT_DIR="$out"
 export KORV_PLUGIN_DIR="$build/plugins"
 export KORV_STANDIN_PROGRAM="$build/standin/app/korvid-standin"
 export KORV_SCREENSHOT_PROGRAM="$build/standin/app/korv_screenshot"
+export KORV_EXAMPLES_DIR="$root/examples"
 # The map (OpenGL) is in the screenshots; its software driver's blocks are not leaks of ours.
 export ASAN_OPTIONS="detect_leaks=0"
 unset QT_QPA_PLATFORM

@@ -143,7 +143,9 @@ void* CommonCoreFamily::serveStatusText(ServiceRequest& request)
   if (const char* text = static_cast<const char*>(request.record))
   {
     statusLine_.show(text);
-    request.host.say("status: " + statusLine_.text());
+    // A plug-in clears the line with an empty text: nothing to tell.
+    if (!statusLine_.text().empty())
+      request.host.say("status: " + statusLine_.text());
   }
   return nullptr;
 }

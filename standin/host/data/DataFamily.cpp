@@ -178,10 +178,18 @@ void DataFamily::serveScenario_(Host& host)
   serveSet<unsigned int>(host, PI_SERVICE_SET_CLASSIFICATION_COLOR,
                          [&s](unsigned int c) { s.setClassificationColor(c); });
   serveGet<int>(host, PI_SERVICE_GET_REFERENCE_YEAR, [&s] { return s.referenceYear(); });
-  serveSet<int>(host, PI_SERVICE_SET_REFERENCE_YEAR, [this, &s](int year) {
-    if (!s.setReferenceYear(year))
-      refuse_("setReferenceYear", "year " + std::to_string(year) + " not in [1, 9999]");
-  });
+  host.serve(PI_SERVICE_SET_REFERENCE_YEAR, RecordKind::Bare,
+             [this, &s](ServiceRequest& request) -> void* {
+               if (request.record == nullptr)
+                 return nullptr;
+               const int year = *static_cast<const int*>(request.record);
+               if (!s.setReferenceYear(year))
+                 refuse_("setReferenceYear", "year " + std::to_string(year) + " not in [1, 9999]");
+               else
+                 yearOrigin_ = ReferenceYearOrigin{ReferenceYearOrigin::Kind::Plugin, request.plugin, std::string()};
+               return nullptr;
+             },
+             kFamily);
   serveGet<double>(host, PI_SERVICE_GET_LATITUDE_ORIGIN, [&s] { return s.origin().latitude; });
   serveSet<double>(host, PI_SERVICE_SET_LATITUDE_ORIGIN, [&s](double v) {
     GeoOrigin o = s.origin();
@@ -204,6 +212,7 @@ void DataFamily::serveScenario_(Host& host)
                request.host.sendEvent(kEventScenarioDeleting);
                live_ = false;
                s.clear();
+               yearOrigin_ = ReferenceYearOrigin();
                return nullptr;
              },
              kFamily);
@@ -226,6 +235,7 @@ void DataFamily::serveScenario_(Host& host)
     // The scenario there goes (event 3), the new one is there (event 2).
     scenarioGoing_();
     s.initialize(ScenarioSource{a.stringAt(0), port, protocol, a.intAt(2) != 0});
+    yearOrigin_ = ReferenceYearOrigin();
     host_->sendEvent(kEventScenarioLoaded);
     noteLive_();
   });
@@ -314,26 +324,27 @@ void DataFamily::serveScenario_(Host& host)
       a.setInt(1, 0);
       return;
     }
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(name, sizeError);
-    if (sizeError || size > kMaxScenarioFileBytes)
-    {
-      a.setInt(1, 1);
-      return refuse_("loadDataFile", "\"" + name + "\" is no scenario file the host can read");
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
     std::string error;
-    if (!file || !loadScenarioJson(s, text, name, error, [this] { scenarioGoing_(); }))
+    if (!openScenarioFile(name, error))
     {
       a.setInt(1, 1);
-      return refuse_("loadDataFile", "\"" + name + "\": " + (error.empty() ? "cannot be read" : error));
+      return refuse_("loadDataFile", error);
     }
     s.addLoadedDataFile(name);
     a.setInt(1, 0);
-    host_->sendEvent(kEventScenarioLoaded);
-    noteLive_();
   });
+}
+
+bool DataFamily::openScenarioFile(const std::string& path, std::string& error)
+{
+  // The scenario there goes (event 3), the file's is there (event 2); a live one ends.
+  if (!loadScenarioFile(*scenario_, path, error, [this] { scenarioGoing_(); }))
+    return false;
+  yearOrigin_ = ReferenceYearOrigin{ReferenceYearOrigin::Kind::File, nullptr, path};
+  host_->say("opened the scenario file " + path + " (" + std::to_string(scenario_->count()) + " entities)");
+  host_->sendEvent(kEventScenarioLoaded);
+  noteLive_();
+  return true;
 }
 
 void DataFamily::serveClock_(Host& host)

@@ -33,6 +33,30 @@ public:
   Scenario& scenario() { return *scenario_; }
   const Scenario& scenario() const { return *scenario_; }
 
+  // Replaces the scenario by the scenario file at `path` (ScenarioLoad.h), as a host
+  // opens a file: the plug-ins hear that the scenario there goes (event 3, when there
+  // is one), then that a new one exists (event 2), and that live mode ended when it
+  // had started. False, with the reason in `error` and nothing changed or sent, when
+  // the file cannot be read or is no scenario file.
+  bool openScenarioFile(const std::string& path, std::string& error);
+
+  // Where the scenario's reference year came from: the host's default (nothing set
+  // one since the scenario began), the plug-in that set it last, or the scenario
+  // file it was read from.
+  struct ReferenceYearOrigin
+  {
+    enum class Kind
+    {
+      Default,
+      Plugin,
+      File
+    };
+    Kind kind = Kind::Default;
+    void* plugin = nullptr;  // Plugin: its handle
+    std::string file;        // File: its path
+  };
+  const ReferenceYearOrigin& referenceYearOrigin() const { return yearOrigin_; }
+
   // Tests: refuse the next platform creation (248, object type 1), which then
   // answers id 0.
   void refuseNextPlatform() { refuseNextPlatform_ = true; }
@@ -61,6 +85,7 @@ private:
   std::unique_ptr<Scenario> scenario_;
   bool refuseNextPlatform_ = false;
   bool live_ = false;  // what the plug-ins were last told
+  ReferenceYearOrigin yearOrigin_;
 };
 
 // The scenario of `host`'s data family; null when the family is not installed.

@@ -339,6 +339,16 @@ bool Scenario::addCategoryData(EntityId id, const PIData::PICategoryDataPoint& p
   return true;
 }
 
+bool Scenario::addLoadedCategoryData(EntityId id, const PIData::PICategoryDataPoint& point)
+{
+  Entity* e = entity(id);
+  if (e == nullptr)
+    return false;
+  e->categoryData().add(point);
+  indexCategory_(point.category, point.value, 1);
+  return true;
+}
+
 void Scenario::indexCategory_(const std::string& name, const std::string& value, long change)
 {
   auto pair = categoryPoints_.find(std::make_pair(name, value));

@@ -180,6 +180,10 @@ public:
   // Adds a point to the entity's category data and calls its category-change
   // callbacks; false for an unknown entity.
   bool addCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
+  // Adds a point read from a scenario file: indexed as any other, no callbacks
+  // called (the plug-ins hear of the whole scenario at once); false for an unknown
+  // entity.
+  bool addLoadedCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
   // Removes the entity's points with that time, category and value; answers how
   // many went (the callbacks are called when any did).
   std::size_t removeCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);

@@ -12,11 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/NumberText.h"
 #include "standin/host/Host.h"
+#include "standin/host/common_view/TextFiles.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/EntityReportJson.h"
 #include "standin/host/data/Scenario.h"
 #include "standin/host/data/TableReport.h"
+#include "standin/host/data/YearTime.h"
 
 namespace korvStandin
 {
@@ -223,7 +226,7 @@ bool writeDump(const json& dump, const Scenario& s, const std::string& path, std
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out)
     {
-      error = std::strerror(errno);
+      error = "cannot write \"" + path + "\": " + std::strerror(errno);
       return false;
     }
     writeWithEntities(dump, s, out);
@@ -231,7 +234,7 @@ bool writeDump(const json& dump, const Scenario& s, const std::string& path, std
     out.flush();
     if (!out)
     {
-      error = "the file could not be written whole";
+      error = "cannot write \"" + path + "\"";
       out.close();
       std::remove(temporary.c_str());
       return false;
@@ -239,18 +242,20 @@ bool writeDump(const json& dump, const Scenario& s, const std::string& path, std
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0)
   {
-    error = std::strerror(errno);
+    error = "cannot replace \"" + path + "\": " + std::strerror(errno);
     std::remove(temporary.c_str());
     return false;
   }
   return true;
 }
 
-std::string fixed(double v, int decimals)
+// A scenario time as the date and time it stands for; the seconds when it has none.
+std::string when(const Scenario& s, double seconds)
 {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
+  const std::string text = yearTimeText(s.referenceYear(), seconds, 3);
+  if (!text.empty())
+    return text;
+  return korvCore::realText(seconds, 'f', 3) + " s";
 }
 }
 
@@ -262,7 +267,7 @@ std::string dumpScenarioJson(const Scenario& scenario)
   return out.str();
 }
 
-std::vector<std::string> summarizeScenario(const Scenario& s)
+std::vector<std::string> summarizeScenario(const Scenario& s, const std::string& yearOrigin)
 {
   std::vector<std::string> lines;
   std::string state = "scenario: ";
@@ -275,6 +280,8 @@ std::vector<std::string> summarizeScenario(const Scenario& s)
       state += " port " + std::to_string(s.source().port);
   }
   state += ", reference year " + std::to_string(s.referenceYear());
+  if (!yearOrigin.empty())
+    state += " (" + yearOrigin + ")";
   if (!s.description().empty())
     state += ", \"" + s.description() + "\"";
   lines.push_back(state);
@@ -299,13 +306,36 @@ std::vector<std::string> summarizeScenario(const Scenario& s)
   lines.push_back(counts);
 
   const ScenarioClock& c = s.clock();
-  lines.push_back(std::string("clock: ") + clockModeName(c.mode()) + ", time " + fixed(c.time(), 3) + " s, " +
-                  (c.playing() ? "playing" : "stopped") + ", begin " + fixed(c.begin(), 3) + ", end " +
-                  fixed(c.end(), 3));
+  // Begin and end both 0: none set.
+  const std::string span = c.begin() == 0.0 && c.end() == 0.0
+                               ? std::string("no begin or end")
+                               : "from " + when(s, c.begin()) + " to " + when(s, c.end());
+  lines.push_back(std::string("clock: ") + clockModeName(c.mode()) + ", " + when(s, c.time()) + ", " +
+                  (c.playing() ? "playing" : "stopped") + ", " + span);
   return lines;
 }
 
-bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
+std::string referenceYearOriginText(const Host& host, const std::function<std::string(void*)>& pluginName)
+{
+  const DataFamily* data = host.family<DataFamily>();
+  if (data == nullptr)
+    return std::string();
+  const DataFamily::ReferenceYearOrigin& origin = data->referenceYearOrigin();
+  switch (origin.kind)
+  {
+  case DataFamily::ReferenceYearOrigin::Kind::Plugin:
+  {
+    const std::string name = pluginName ? pluginName(origin.plugin) : std::string();
+    return "set by " + (name.empty() ? std::string("a plug-in") : name);
+  }
+  case DataFamily::ReferenceYearOrigin::Kind::File: return "from the scenario file " + origin.file;
+  case DataFamily::ReferenceYearOrigin::Kind::Default: break;
+  }
+  return "the host's default: no plug-in or file set one";
+}
+
+bool reportScenario(Host& host, const std::string& jsonPath, std::string& error,
+                    const std::function<std::string(void*)>& pluginName)
 {
   const Scenario* scenario = scenarioOf(host);
   if (scenario == nullptr)
@@ -313,7 +343,7 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
     error = "the host has no data services: no scenario to report";
     return false;
   }
-  for (const std::string& line : summarizeScenario(*scenario))
+  for (const std::string& line : summarizeScenario(*scenario, referenceYearOriginText(host, pluginName)))
     host.say(line);
   if (jsonPath.empty())
     return true;
@@ -325,11 +355,11 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error)
     if (!part.empty())
       dump[family->name()] = json::parse(part, nullptr, false);
   }
-  // Written whole or not at all: an old dump stays as it was when this one fails.
+  // Whole or not at all: written beside the file, then put in its place.
   std::string why;
   if (!writeDump(dump, *scenario, jsonPath, why))
   {
-    error = "cannot write the scenario dump to \"" + jsonPath + "\": " + why;
+    error = "cannot write the scenario dump to \"" + jsonPath + "\" (" + why + ")";
     return false;
   }
   return true;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "core/NumberText.h"
+
 namespace korvStandin
 {
 namespace
@@ -25,9 +27,7 @@ std::string colorText(unsigned int v)
 
 std::string doubleText(double v)
 {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  return buffer;
+  return korvCore::realText(v, 'g', 17);
 }
 
 bool parseFlag(const std::string& t, bool& out)
@@ -78,7 +78,7 @@ bool parseDouble(const std::string& t, double& out)
   if (t.empty() || t.find_first_of(" \t") != std::string::npos)
     return false;
   char* end = nullptr;
-  out = std::strtod(t.c_str(), &end);
+  out = korvCore::cLocaleStrtod(t.c_str(), &end);
   return end == t.c_str() + t.size() && std::isfinite(out);
 }
 

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/NumberText.h"
 #include "framework/display/PIDisplayServices.h"
 #include "framework/display/PIKorvidFiles.h"
 #include "standin/host/data/Scenario.h"
@@ -108,9 +109,7 @@ void DisplayFamily::serveFiles_(Host& host)
       for (void* h : ui_.bookmarkOrder())
       {
         const Bookmark& b = ui_.bookmarks().at(h);
-        char time[40];
-        std::snprintf(time, sizeof time, "%.17g", b.time);
-        text += joinFields({time, b.category, b.text}) + "\n";
+        text += joinFields({korvCore::realText(b.time, 'g', 17), b.category, b.text}) + "\n";
       }
       if (!writeTextFile(file, text, why))
         return refuse_("saveBookmarksFile", why);

@@ -7,6 +7,7 @@
 
 #include "core/CoordinateConverter.h"
 #include "core/GeoConstants.h"
+#include "core/NumberText.h"
 #include "core/Vec3.h"
 #include "standin/host/common_view/TextFiles.h"
 
@@ -107,9 +108,7 @@ bool usableSize(const ScreenSize& size) { return size.width > 0.0 && size.height
 
 std::string number(double v)
 {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  return buffer;
+  return korvCore::realText(v, 'g', 17);
 }
 
 bool parseNumber(const std::string& text, double& out)
@@ -117,7 +116,7 @@ bool parseNumber(const std::string& text, double& out)
   if (text.empty())
     return false;
   char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
+  out = korvCore::cLocaleStrtod(text.c_str(), &end);
   return end == text.c_str() + text.size() && std::isfinite(out);
 }
 

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "core/NumberText.h"
 #include "framework/binding/PIRecords.h"
 #include "standin/host/Host.h"
 
@@ -119,7 +120,7 @@ bool parseNumber(const std::string& text, double& value)
   const char* begin = text.c_str();
   char* end = nullptr;
   errno = 0;
-  const double v = std::strtod(begin, &end);
+  const double v = korvCore::cLocaleStrtod(begin, &end);
   if (end == begin || errno == ERANGE)
     return false;
   while (*end == ' ' || *end == '\t')

@@ -290,6 +290,75 @@ TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
   const Outcome o = run({"--duration", "0.1", "--plugin", pluginPath("ravelin"), "--", "--port", "9000"});
   EXPECT_EQ(o.exitCode, 0) << o.err;
 }
+
+TEST(StandinProgram, ARecordedScenarioOpensFromTheCommandLineAndTheRunSaysOnlyWhatAPersonNeeds)
+{
+  // All twelve plug-ins on emitcheck's recorded scenario, without a runtime folder
+  // for Qt: the summary tells the file's scenario, with its year's origin and its
+  // times as dates, and standard error holds nothing a person has no use for.
+  const std::string example = env("KORV_EXAMPLES_DIR") + "/emitcheck/scenario.json";
+  char path[] = "/tmp/korv-scenarioXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  // A Qt window shown too (Qt runs offscreen here, whose platform has the most to say).
+  std::vector<std::string> args{"--duration", "1", "--scenario", example, "--scenario-json", path,
+                                "--action", "Show Time Late Dialog"};
+  for (const char* d : kDeliverables)
+  {
+    args.push_back("--plugin");
+    args.push_back(pluginPath(d));
+  }
+  const std::string runtime = env("XDG_RUNTIME_DIR");
+  unsetenv("XDG_RUNTIME_DIR");
+  const Outcome o = run(args);
+  if (!runtime.empty())
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string json = slurp(path);
+  unlink(path);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("korvid-standin: opened the scenario file " + example + " (2 entities)"), std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("reference year 2020 (from the scenario file " + example + "), \"Exercise EX1"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("entities: 2 (2 platform), generic data on 1 holder(s)"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("clock: step, 2020-01-01 00:00:00.000 UTC, stopped, from 2020-01-01 00:00:00.000 UTC to "
+                       "2020-01-01 02:00:00.000 UTC"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(json.find("\"BANDIT1\""), std::string::npos);
+  for (const char* noise : {"XDG_RUNTIME_DIR", "This plugin does not support", "Unable to locate ttf", "ERROR",
+                            "TimeException", "at line 0"})
+    EXPECT_EQ(o.err.find(noise), std::string::npos) << noise << "\n" << o.err;
+  EXPECT_EQ(o.out.find("status: \n"), std::string::npos) << o.out;
+}
+
+TEST(StandinProgram, AScenarioFileThatCannotBeOpenedEndsTheRunAtOnce)
+{
+  char dir[] = "/tmp/korv-scenario-badXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string bad = std::string(dir) + "/bad.json";
+  std::ofstream(bad) << R"({"scenario": {}})";
+  const struct
+  {
+    std::string file;
+    std::string said;
+  } rows[] = {
+      {std::string(dir) + "/missing.json", "korvid-standin: --scenario: cannot open \"" + std::string(dir) +
+                                               "/missing.json\": No such file or directory"},
+      {bad, "korvid-standin: --scenario: \"" + bad + "\": not a scenario file: scenario has no \"referenceYear\""},
+  };
+  for (const auto& row : rows)
+  {
+    const Outcome o = run({"--plugin", pluginPath("kindtagger"), "--scenario", row.file, "--duration", "5"});
+    EXPECT_EQ(o.exitCode, 2) << o.err;
+    EXPECT_NE(o.err.find(row.said), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << "the plug-ins closed cleanly";
+  }
+  unlink(bad.c_str());
+  rmdir(dir);
+}
 }
 
 namespace

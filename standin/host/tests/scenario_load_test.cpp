@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/data/PIDataClock.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataScenario.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/data/ScenarioLoad.h"
 #include "standin/host/data/ScenarioReport.h"
 #include "standin/host/testing/HostFixture.h"
 
@@ -96,6 +98,133 @@ protected:
     return korvStandin::dumpScenarioJson(scenario());
   }
 
+  // A scenario holding something of every part the file has, built on the model:
+  // every kind of entity with the details of its kind, links between them (hosts,
+  // a beam's target, target attributes), category and generic data, a data table
+  // with cells of several types, the clock and the properties. It is as a file read
+  // into a fresh scenario leaves it: initialised from `file`, not live, its clock
+  // stopped in step mode.
+  static void fillEveryPart(Scenario& s, const std::string& file)
+  {
+    using namespace korvStandin;
+    s.initialize(korvStandin::ScenarioSource{file, 0, 0, false});
+    s.setFileName(file);
+    s.setReferenceYear(2020);
+    s.setDescription("every part");
+    s.setClassification("UNCLASSIFIED");
+    s.setClassificationColor(0xff00ff00u);
+    s.setOrigin({0.1, -0.2, 15.5});
+    s.setWindSpeed(7.25);
+    s.setWindDirection(1.5);
+    s.setTangentPlane({10.0, -20.0, 0.5});
+    s.addLoadedDataFile("/data/tracks.asi");
+    ScenarioClock& c = s.clock();
+    c.setBegin(0.0);
+    c.setEnd(7200.0);
+    c.setTime(3600.5);
+    c.setStep(0.5);
+    c.setTalo(12.0);
+    c.setUserControlsDisabled(true);
+    c.setTimeFormat(3);
+
+    PlatformData ship;
+    ship.header.name = "SHIP1";
+    ship.header.iconName = "ship.png";
+    ship.header.originalId = 101;
+    for (double t : {0.0, 60.0, 120.0})
+    {
+      PIData::PIPlatformPoint p;
+      p.time = t;
+      p.frame.coordSystem = PIData::PI_COORDSYS_LLA;
+      p.position = {0.01 * t / 60.0, 0.02, 5.0};
+      p.orientation = {0.25, 0.0, -0.125};
+      p.velocity = {3.0, 4.0, 0.0};
+      ship.points.add(p);
+    }
+    const EntityId shipId = s.create(0, ship);
+    PlatformData bandit;
+    bandit.header.name = "BANDIT1";
+    const EntityId banditId = s.create(0, bandit);
+    BeamData beam;
+    beam.header.name = "RADAR";
+    beam.header.azimuthOffset = 0.1;
+    beam.header.elevationOffset = 0.2;
+    beam.header.horizontalBeamWidth = 0.05;
+    beam.header.verticalBeamWidth = 0.06;
+    beam.header.targetPlatform = banditId;
+    beam.header.type = 1;
+    beam.header.missileOffset = true;
+    beam.header.originalId = 7;
+    beam.points.add(PIData::PIBeamPoint{30.0, 1.0, 0.5, 9000.0});
+    const EntityId beamId = s.create(shipId, beam);
+    GateData gate;
+    gate.header.name = "GATE";
+    gate.header.type = 2;
+    gate.points.add(PIData::PIGatePoint{40.0, 0.1, 0.2, 0.3, 0.4, 100.0, 900.0, 500.0});
+    s.create(beamId, gate);
+    LaserData laser;
+    laser.header.name = "LASER";
+    laser.header.type = true;
+    laser.originalId = 55;
+    laser.points.add(PIData::PILaserPoint{0.5, 0.25, 0.0, 50.0});
+    laser.widths.add({50.0, 3});
+    laser.maxRanges.add({50.0, 2500.0});
+    laser.offsets.add(PIData::PILaserOffset{1.0, 2.0, 3.0, 50.0});
+    s.create(shipId, laser);
+    LobData lob;
+    lob.header.name = "LOB";
+    lob.header.type = 3;
+    lob.points.add(PIData::PILobPoint{70.0, 1.25, 0.0, 4000.0});
+    lob.drawStyles.add(PIData::PILobDrawStyle{70.0, 0xff0000ffu, 0x00ff00ffu, 0xf0f0, 0x0f0f, 2});
+    s.create(banditId, lob);
+    ProjectorData projector;
+    projector.header.name = "PROJECTOR";
+    projector.points.add(PIData::PIProjectorPoint{80.0, 0.7});
+    projector.onOff.add({80.0, true});
+    projector.rasterFileName = "/data/image.png";
+    projector.rasterId = 4;
+    s.create(banditId, projector);
+    CustomRenderingData custom;
+    custom.header.name = "CUSTOM";
+    custom.header.renderer = "lines";
+    s.create(beamId, custom);
+
+    Entity& e = *s.entity(shipId);
+    e.setAlias("flagship");
+    e.setOffset({1.0, 2.0, 3.0});
+    e.setCommitted();
+    e.attributes().statuses.add({0.0, 1});
+    e.attributes().colors.add({10.0, 0xffff00ffu});
+    e.attributes().targets.add({20.0, banditId});
+    e.attributes().interpolate = false;
+    e.attributes().orientationOffset = {0.1, 0.2, 0.3};
+    e.attributes().scale = {2.0, 2.0, 1.0};
+    e.attributes().historyPoints = 50;
+    e.attributes().historySeconds = 60.0;
+    e.setAzimuthOffset(0.05);
+    s.entity(beamId)->setInitialStatus(1);
+    s.addCategoryData(shipId, {0.0, "Side", "Blue"});
+    s.addCategoryData(shipId, {60.0, "Side", "Neutral"});
+    s.addGenericData(0, {0.0, -1.0, "exercise", "EX1"});
+    s.addGenericData(banditId, {30.0, 600.0, "RDR-A", "On"});
+
+    std::string error;
+    const TableId table = s.tables().addTable(
+        shipId, "Readings",
+        {{"count", 6, 0}, {"ratio", 10, 3}, {"note", 11, 0}, {"flag", 1, 0}, {"big", 7, 0}, {"offset", 8, 0}}, error);
+    ASSERT_NE(table, 0) << error;
+    ASSERT_TRUE(s.tables().addRow(
+        table, {5.0, {{0, TableValue(-3)}, {1, TableValue(0.125)}, {2, TableValue(std::string("a \"b\""))}}}, error))
+        << error;
+    ASSERT_TRUE(s.tables().addRow(table,
+                                  {6.0,
+                                   {{3, TableValue(static_cast<unsigned char>(255))},
+                                    {4, TableValue(18446744073709551615ul)},
+                                    {5, TableValue(-9223372036854775807l)}}},
+                                  error))
+        << error;
+  }
+
   std::string dir;
   std::vector<int> events;
   std::vector<std::size_t> platformsWhenHeard;
@@ -146,6 +275,64 @@ TEST_F(ScenarioFiles, ADumpLoadsBackAndThePlugInsHearOfIt)
   EXPECT_EQ(platformsWhenHeard, (std::vector<std::size_t>{2, 2, 2, 2}));
 }
 
+TEST_F(ScenarioFiles, EveryPartReadBackWritesTheSameFile)
+{
+  // Written, read into a fresh scenario, written again: the same file, byte for byte.
+  const std::string path = dir + "/every.json";
+  Scenario original(clock());
+  fillEveryPart(original, path);
+  const std::string first = korvStandin::dumpScenarioJson(original);
+  write("every.json", first);
+  Scenario read(clock());
+  std::string error;
+  ASSERT_TRUE(korvStandin::loadScenarioFile(read, path, error)) << error;
+  EXPECT_EQ(korvStandin::dumpScenarioJson(read), first);
+  // The category names and values read are known as those added one by one are.
+  EXPECT_EQ(read.categoryNamesAndValues(), original.categoryNamesAndValues());
+  EXPECT_EQ(read.findByCategoryValue(EntityKind::Platform, "Side", "Neutral").size(), 1u);
+
+  // Through the host: the plug-ins hear the file's scenario arrive, and the links
+  // between its entities follow their new ids.
+  dumpOfAScenario();
+  ASSERT_TRUE(host().family<korvStandin::DataFamily>()->openScenarioFile(path, error)) << error;
+  EXPECT_EQ(events, (std::vector<int>{3, 2}));
+  EXPECT_EQ(platformsWhenHeard, (std::vector<std::size_t>{2, 2}));
+  const korvStandin::EntityId ship = scenario().findByName(EntityKind::Platform, "SHIP1");
+  const korvStandin::EntityId bandit = scenario().findByName(EntityKind::Platform, "BANDIT1");
+  const korvStandin::EntityId beam = scenario().findByName(EntityKind::Beam, "RADAR");
+  ASSERT_GT(ship, 2u) << "ids are never given out twice";
+  EXPECT_EQ(scenario().entity(beam)->hostId(), ship);
+  EXPECT_EQ(scenario().entity(beam)->as<korvStandin::BeamData>()->header.targetPlatform, bandit);
+  EXPECT_EQ(scenario().entity(ship)->attributes().targets.points().at(0).value, bandit);
+  EXPECT_EQ(scenario().entity(scenario().findByName(EntityKind::Gate, "GATE"))->hostId(), beam);
+  EXPECT_EQ(scenario().tables().table(scenario().tables().find(ship, "Readings"))->rows().size(), 2u);
+  EXPECT_EQ(scenario().genericData(bandit).at(0).data, "On");
+  EXPECT_EQ(PIData::getScenarioFileName(), path);
+  EXPECT_FALSE(scenario().clock().playing());
+  EXPECT_EQ(scenario().clock().time(), 3600.5);
+}
+
+TEST_F(ScenarioFiles, ARecordedLiveScenarioReadsBackAsARecording)
+{
+  // Recorded while live (free-wheel clock, a live source): read back it is the file's
+  // scenario, its clock stopped at the recorded time in step mode, and not live.
+  PIData::initializeScenario("239.1.2.3", 3000, PIData::PI_MULTICAST, true);
+  PIData::clockSetMode(PIData::PI_CLOCKMODE_FREEWHEEL, 500.0);
+  clock().advance(2.0);
+  const std::string path = write("live.json", korvStandin::dumpScenarioJson(scenario()));
+  events.clear();
+  std::string error;
+  ASSERT_TRUE(host().family<korvStandin::DataFamily>()->openScenarioFile(path, error)) << error;
+  EXPECT_EQ(events, (std::vector<int>{3, 2})) << "the live scenario went; the file's is not live";
+  EXPECT_EQ(scenario().clock().mode(), korvStandin::ClockMode::Step);
+  EXPECT_FALSE(scenario().clock().playing());
+  EXPECT_DOUBLE_EQ(scenario().clock().time(), 502.0);
+  EXPECT_FALSE(scenario().source().live);
+  EXPECT_EQ(scenario().source().filenameOrServer, path);
+  clock().advance(5.0);
+  EXPECT_DOUBLE_EQ(scenario().clock().time(), 502.0);
+}
+
 TEST_F(ScenarioFiles, OtherDataFilesAreOnlyNamed)
 {
   const std::string path = write("tracks.asi", "anything");
@@ -159,6 +346,13 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
 {
   const std::string good = dumpOfAScenario();
   const std::size_t before = scenario().count();
+  const std::string head =
+      R"({"scenario": {"referenceYear": 2020, "description": "", "classification": "", "classificationColor": 0,
+          "origin": {"latRad": 0, "lonRad": 0, "altMeters": 0}}, "clock": {"begin": 0, "end": 1}, "entities": )";
+  auto platform = [](int id, int host = 0) {
+    return R"({"id": )" + std::to_string(id) + R"(, "kind": "platform", "hostId": )" + std::to_string(host) +
+           R"(, "header": {"name": "p", "iconName": "", "originalId": 0}, "points": []})";
+  };
   const struct
   {
     const char* what;
@@ -180,10 +374,53 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
            "entities": [{"id": 2, "kind": "beam", "hostId": 9, "header": {"name": "b", "azimuthOffset": 0,
            "elevationOffset": 0, "horizontalBeamWidth": 0, "verticalBeamWidth": 0, "type": 0}, "points": []}]})"},
       {"a dump cut short", good.substr(0, good.size() / 2)},
+      {"an unknown kind", head + R"([{"id": 1, "kind": "ship", "hostId": 0, "header": {}, "points": []}]})"},
+      {"an entity twice", head + "[" + platform(1) + ", " + platform(1) + "]}"},
+      {"a platform on a platform", head + "[" + platform(1) + ", " + platform(2, 1) + "]}"},
+      {"a gate on a platform",
+       head + "[" + platform(1) +
+           R"(, {"id": 2, "kind": "gate", "hostId": 1, "header": {"name": "g", "type": 0, "originalId": 0},
+           "points": []}]})"},
+      {"a beam on an entity after it",
+       head + R"([{"id": 1, "kind": "beam", "hostId": 2, "header": {"name": "b", "azimuthOffset": 0,
+           "elevationOffset": 0, "horizontalBeamWidth": 0, "verticalBeamWidth": 0, "type": 0}, "points": []}, )" +
+           platform(2) + "]}"},
+      {"a point without a time",
+       head + R"([{"id": 1, "kind": "platform", "hostId": 0, "header": {"name": "p", "iconName": "", "originalId": 0},
+           "points": [{"time": null, "position": [0, 0, 0], "orientation": [0, 0, 0], "velocity": [0, 0, 0],
+           "frame": {"coordSystem": 0, "originLla": [0, 0, 0], "verticalDatum": 0, "userVertOffsetValue": 0,
+           "magneticVariance": 0, "userMagVarValue": 0, "tpXOffset": 0, "tpYOffset": 0, "tpAngle": 0,
+           "referenceTimeEci": 0}}]}]})"},
+      {"generic data of an entity not in the file",
+       head + "[" + platform(1) + R"(], "genericData": [{"holder": 4, "items": []}]})"},
+      {"a table of an entity not in the file",
+       head + "[" + platform(1) +
+           R"(], "dataTables": {"tables": [{"id": 1, "holder": 3, "name": "t", "columns": [], "rows": []}]}})"},
+      {"a table cell beyond its column's type",
+       head + "[" + platform(1) +
+           R"(], "dataTables": {"tables": [{"id": 1, "holder": 1, "name": "t", "columns": [{"name": "c",
+           "storageType": 1, "unit": 0}], "rows": [{"time": 0, "cells": {"0": 256}}]}]}})"},
+      {"a table cell of a column it does not have",
+       head + "[" + platform(1) +
+           R"(], "dataTables": {"tables": [{"id": 1, "holder": 1, "name": "t", "columns": [{"name": "c",
+           "storageType": 10, "unit": 0}], "rows": [{"time": 0, "cells": {"1": 2.5}}]}]}})"},
+      {"two tables of one name",
+       head + "[" + platform(1) +
+           R"(], "dataTables": {"tables": [{"id": 1, "holder": 1, "name": "t", "columns": [], "rows": []},
+           {"id": 2, "holder": 1, "name": "t", "columns": [], "rows": []}]}})"},
   };
+  // Said as a person reads it: where the text stops being JSON.
+  Scenario probe(clock());
+  std::string error;
+  EXPECT_FALSE(korvStandin::loadScenarioJson(probe, "{\n  \"scenario\": oops\n}", "x.json", error));
+  EXPECT_EQ(error.rfind("not a scenario file: parse error at line 2, column ", 0), 0u) << error;
+  // A file that is good in all but the row's fault reads.
+  EXPECT_TRUE(korvStandin::loadScenarioJson(probe, head + "[" + platform(1) + "]}", "ok.json", error)) << error;
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.what);
+    EXPECT_FALSE(korvStandin::loadScenarioJson(probe, c.text, "bad.json", error));
+    EXPECT_EQ(error.rfind("not a scenario file: ", 0), 0u) << error;
     EXPECT_NE(PIData::loadDataFile(write("bad.json", c.text)), 0);
     EXPECT_EQ(scenario().count(), before);
     EXPECT_TRUE(PIData::isScenarioInitialized());

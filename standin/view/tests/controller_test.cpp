@@ -203,7 +203,8 @@ TEST_F(ControllerTest, TheStatusLineShowsTheCursor)
   EXPECT_EQ(controller_->statusText(0.0).substr(0, 1), "-");
   controller_->mouse(korvStandinView::VIEW_MOTION, 400, 300);
   EXPECT_EQ(controller_->statusText(12.5).find("10.00000\xC2\xB0 N  20.00000\xC2\xB0 E    "), 0u);
-  EXPECT_NE(controller_->statusText(12.5).find("t = 12.5 s"), std::string::npos);
+  // The time as the date it stands for (the scenario's reference year is 1970 here).
+  EXPECT_NE(controller_->statusText(12.5).find("    1970-01-01 00:00:12.5 UTC"), std::string::npos);
   controller_->leave();
   double lat = 0.0, lon = 0.0;
   EXPECT_FALSE(PIKorvid::getMostRecentCursorLatLon(&lat, &lon));

@@ -389,7 +389,9 @@ TEST_F(ViewWindowTest, TheMapIsCopiedWhileTheViewStandsStillAsItWasDrawn)
   EXPECT_LE(differing(drawn, kept), few);
   EXPECT_LE(differing(drawn, copied), few);
   if (view_->hasCoastlines())
+  {
     EXPECT_GT(first.coastPoints, 100u);
+  }
   EXPECT_EQ(third.coastPoints, 0u);
   EXPECT_EQ(third.platforms, 1u);
   // The scene over it moves on: the platform is drawn where it is now.

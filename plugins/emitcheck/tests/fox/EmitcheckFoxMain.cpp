@@ -2,6 +2,7 @@
 // writes its registry below it). Each test's stand-in host opens the host's FOX
 // application on the display of the test command; the process keeps one application.
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +22,8 @@ korvStandin::HostToolkit* foxtest::toolkit() { return nullptr; }
 
 int main(int argc, char** argv)
 {
+  // The environment's locale, as a host's Qt application takes it.
+  std::setlocale(LC_ALL, "");
   ::testing::InitGoogleTest(&argc, argv);
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0')

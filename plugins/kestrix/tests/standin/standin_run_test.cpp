@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,11 +52,12 @@ void collect(const nlohmann::json& j, const std::function<bool(const nlohmann::j
 }
 
 // Runs korvid-standin with `args` (after the program) in the background, its
-// standard output and error going to files.
+// standard output and error going to files; `environment` ("NAME=value") is added to
+// the program's environment.
 class StandinProcess
 {
 public:
-  explicit StandinProcess(const std::vector<std::string>& args)
+  explicit StandinProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment = {})
       : outPath_(dir_.path("out.txt")), errPath_(dir_.path("err.txt"))
   {
     const std::string program = env("KORV_STANDIN_PROGRAM");
@@ -69,6 +71,11 @@ public:
     // Qt's X11 platform is named in leak reports only by the slow unwinder.
     const std::string asan = env("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "fast_unwind_on_malloc=0").c_str(), 1);
+    for (const std::string& variable : environment)
+    {
+      const std::size_t equals = variable.find('=');
+      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+    }
     // The map's GL is not what these runs test: left out of the main window.
     std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--no-map")};
     for (const std::string& a : args)
@@ -150,6 +157,31 @@ TEST(StandinRun, TheShowDisActionShowsTheCountsOfTheTrafficAtExit)
   EXPECT_EQ("1", fieldAfter(out, "Total Fire and Detonations:"));
   EXPECT_EQ("1", fieldAfter(out, "Total Electronic Emissions:"));
   EXPECT_EQ("0", fieldAfter(out, "Total Zombies:"));
+}
+
+// The host's Qt application takes the locale of the environment: under a decimal-comma
+// locale the configuration file's numbers still read with their decimal points.
+TEST(StandinRun, TheConfigurationFileReadsItsNumbersUnderADecimalCommaLocale)
+{
+  const std::uint16_t port = receptionTest::freePort();
+  kestrixTest::TempDir files;
+  const std::string cfg = files.write("site.cfg", "DIS_Port " + std::to_string(port) +
+                                                      "\nDIS_PlatformTimeout 2.5\nDIS_ReferenceLatitude 12.75\n"
+                                                      "DIS_OffsetTime 0.125\n");
+  StandinProcess run({"--plugin", env("KORV_KESTRIX_PLUGIN"), "--headless", "--duration", "2", "--", "-autoStart",
+                      "-configFile", cfg},
+                     {"LC_ALL=de_DE.UTF-8"});
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.finish()) << run.out() << run.err();
+  const std::string out = run.out();
+  EXPECT_NE(std::string::npos, out.find(" Platform Timeout: 2.5\n")) << out;
+  EXPECT_NE(std::string::npos, out.find(" Reference Latitude: 12.75\n")) << out;
+  EXPECT_NE(std::string::npos, out.find(" Offset Time: 0.125\n")) << out;
+  // The host's own summary at exit writes its numbers alike.
+  std::smatch clock;
+  ASSERT_TRUE(std::regex_search(out, clock, std::regex(R"(clock: [^\n]*)"))) << out;
+  EXPECT_TRUE(std::regex_search(clock.str(), std::regex(R"([0-9]\.[0-9]{3})"))) << clock.str();
+  EXPECT_FALSE(std::regex_search(clock.str(), std::regex(R"([0-9],[0-9])"))) << clock.str();
 }
 
 TEST(StandinRun, AutoStartedFeedBecomesAPlatformAndTheDialogIsBuilt)

@@ -201,6 +201,73 @@ TEST_F(LagwatchPluginTest, TheOptionIsExpandedWhenTheDockIsMade)
   EXPECT_EQ(shown(), (Rows{"Mine", "Mine\t0:00:00    "}));
 }
 
+// A configuration file named on the command line is read at start: what is wrong with
+// it is told at once, while no dock is open, on standard error and in the host's
+// notification log, and the dock lists it when it opens, without telling it again.
+TEST_F(LagwatchPluginTest, TheProblemsOfTheFileAreToldAtStartAndListedInTheDock)
+{
+  std::string noise;
+  for (unsigned int i = 0, x = 31337; i < 2048; ++i, x = x * 1103515245u + 12345u)
+    noise += static_cast<char>(x >> 23);
+  const std::string missing = lagwatchTesting::homeDir() + "/nope.tlml";
+  const std::string folder = lagwatchTesting::homeDir();
+  const std::string noisy = file("noise.tlml", noise);
+  const std::string partly =
+      file("partly.tlml", "<TimeLateGui>\n<WarnTime>abc</WarnTime>\n<Column><LightBox><Title>Fleet</Title>"
+                          "<LateTime>-5</LateTime><EntityList><Entity>Ship 1</Entity></EntityList></LightBox>"
+                          "</Column>\n</TimeLateGui>\n");
+  struct Row
+  {
+    const char* what;
+    std::string path;
+    std::vector<std::string> problems;  // "<severity> <text>", as notified; empty: any, at least one
+    Rows shown;
+  };
+  const std::vector<Row> rows = {
+      {"missing", missing, {"2 Could not open file " + missing + " for loading.\n"}, {"(no light box)"}},
+      {"a folder", folder, {"2 Could not open file " + folder + " for loading.\n"}, {"(no light box)"}},
+      {"noise", noisy, {}, {"(no light box)"}},
+      {"partly good", partly,
+       {"3 Warn time string \"abc\" is invalid. (Line #2)\n", "3 Late time string \"-5\" is invalid. (Line #3)\n"},
+       {"Fleet", "Ship 1\tNo Data    "}},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    notices();
+    ::testing::internal::CaptureStderr();
+    start({{"configfile", row.path}});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(docks().empty());
+    const std::vector<std::string> told = notices();
+    if (row.problems.empty())
+    {
+      ASSERT_EQ(told.size(), 2u);
+      EXPECT_EQ(told[0].rfind("2 XML syntax error: ", 0), 0u) << told[0];
+      EXPECT_NE(told[0].find(" (Line #"), std::string::npos) << told[0];
+      EXPECT_EQ(told[1], "2 The file " + row.path + " is an invalid XML file.\n");
+    }
+    else
+    {
+      EXPECT_EQ(told, row.problems);
+    }
+    std::string listing = row.path + ":";
+    for (const std::string& notice : told)
+      listing += "\n  " + notice.substr(2, notice.size() - 3);
+    EXPECT_EQ(err, "Time Late Plug-in: " + listing + "\n");
+
+    ASSERT_EQ(runAction(), 0);
+    ASSERT_EQ(docks().size(), 1u);
+    auto* label = docks()[0]->findChild<QLabel*>(QStringLiteral("problems"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text().toStdString(), listing);
+    EXPECT_EQ(shown(), row.shown);
+    EXPECT_EQ(notices(), std::vector<std::string>{});
+    stop();
+  }
+}
+
 TEST_F(LagwatchPluginTest, TheActionAndTheMenuItemShowOneDock)
 {
   file("TimeLatePluginConfig.tlml", "<TimeLateGui><Column><LightBox><Title>Once</Title></LightBox></Column>"

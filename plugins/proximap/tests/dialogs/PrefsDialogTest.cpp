@@ -239,6 +239,26 @@ TEST_F(PrefsDialogTest, ARecentFileDeletedMeanwhileIsReportedAndStaysListed)
   EXPECT_EQ(12.0, settings().range);
 }
 
+TEST_F(PrefsDialogTest, ARecentFileThatIsNoSettingsFileIsNamedInAnErrorBox)
+{
+  foxtest::TempDir dir;
+  const std::string other = dir.write("other.srt", "[OTHER]\nRange=10\n");
+  prefs->recentFiles().appendFile(other.c_str());
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  ::testing::internal::CaptureStderr();
+  prefs->recentFiles().handle(nullptr, FXSEL(SEL_COMMAND, FXRecentFiles::ID_FILE_1), nullptr);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(1u, responder.seen().size());
+  EXPECT_EQ("Smart Range Tool Error", responder.seen()[0].title);
+  EXPECT_EQ("Cannot load the settings file " + other +
+                ":\nit holds no [SETTINGS] section: no Smart Range Tool settings file.\nThe settings stay as they were.",
+            responder.seen()[0].text);
+  EXPECT_EQ("Smart Range Tool: cannot load the settings file " + other +
+                ": it holds no [SETTINGS] section: no Smart Range Tool settings file; the settings stay as they were.\n",
+            err);
+  EXPECT_EQ(4000.0, settings().range);
+}
+
 TEST_F(PrefsDialogTest, TheNoRecentFilesEntryShowsExactlyWhileTheListIsEmpty)
 {
   prefs->recentFiles().clear();

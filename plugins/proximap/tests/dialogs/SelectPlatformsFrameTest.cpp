@@ -112,6 +112,43 @@ TEST_F(SelectPlatformsFrameTest, ArrowsMovePlatformsBetweenTheListsAtOnce)
   EXPECT_FALSE(list->contains(a));
 }
 
+// The arrows are drawn in the state they act in as soon as a selection changes, not
+// at the host's next GUI update (no update pass runs here).
+TEST_F(SelectPlatformsFrameTest, TheArrowsAreEnabledExactlyWhileTheirListHasASelection)
+{
+  FXButton* add = frame->addButton();
+  FXButton* remove = frame->removeButton();
+  ASSERT_NE(nullptr, add);
+  ASSERT_NE(nullptr, remove);
+  EXPECT_EQ("-->", std::string(add->getText().text()));
+  EXPECT_EQ("<--", std::string(remove->getText().text()));
+  EXPECT_FALSE(add->isEnabled());
+  EXPECT_FALSE(remove->isEnabled());
+
+  // A click on a row selects it and tells the frame.
+  frame->existingList()->selectItem(1, TRUE);
+  EXPECT_TRUE(add->isEnabled());
+  EXPECT_FALSE(remove->isEnabled());
+  frame->existingList()->deselectItem(1, TRUE);
+  EXPECT_FALSE(add->isEnabled());
+  frame->existingList()->selectItem(1, TRUE);
+  foxtest::press(add);
+  EXPECT_TRUE(list->contains(b));
+  EXPECT_FALSE(add->isEnabled());  // the moved row took its selection along
+  frame->selectedList()->selectItem(0, TRUE);
+  EXPECT_TRUE(remove->isEnabled());
+  foxtest::press(remove);
+  EXPECT_FALSE(list->contains(b));
+  EXPECT_FALSE(remove->isEnabled());
+
+  // A change of the list from elsewhere (a settings file) rebuilds the rows: a
+  // selection it removed disables its arrow.
+  frame->existingList()->selectItem(0, TRUE);
+  ASSERT_TRUE(add->isEnabled());
+  list->insert(a);
+  EXPECT_EQ(frame->existingList()->getSelections().empty(), !add->isEnabled());
+}
+
 TEST_F(SelectPlatformsFrameTest, CategoryFilterSwitchesTheModeWithOneNotificationAndKeepsTheHandPicked)
 {
   list->insert(b);

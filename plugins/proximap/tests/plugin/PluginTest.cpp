@@ -209,6 +209,62 @@ TEST_F(PluginTest, ThePrefsOptionIsAnnouncedAndLoadedOnTopOfTheDefaultFile)
   EXPECT_NE(std::string::npos, saved.find("Precision=6\n")) << saved;
 }
 
+TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsStay)
+{
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=1000\n");
+  std::string noise;
+  for (unsigned int i = 0, x = 777; i < 2048; ++i, x = x * 1103515245u + 12345u)
+    noise += static_cast<char>(x >> 23);
+  const struct
+  {
+    const char* what;
+    std::string path;
+    std::string problem;  // empty: the file loads
+    const char* range;    // saved at close
+  } rows[] = {
+      {"missing", dir.file("nope.prefs"), "no such file", "Range=1000\n"},
+      {"a folder", dir.path(), "it is a folder, not a file", "Range=1000\n"},
+      {"noise", dir.write("noise.prefs", noise), "it holds no [SETTINGS] section: no Smart Range Tool settings file",
+       "Range=1000\n"},
+      // What can be read is taken; FOX names the line it could not read.
+      {"partly good", dir.write("partly.prefs", "[SETTINGS]\nRange=2500\nnot a key\n"), "", "Range=2500\n"},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    if (!plugin)
+      plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+    host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(0, startUp({{"prefs", row.path}}));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Loading SRT Prefs: " + row.path + "\n", ::testing::internal::GetCapturedStdout());
+    const std::string message = "Smart Range Tool: cannot load the settings file " + row.path + ": " + row.problem +
+                                "; the settings stay as they were.";
+    const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
+    if (row.problem.empty())
+    {
+      EXPECT_NE(std::string::npos, err.find(row.path + ":3:")) << err;
+      EXPECT_TRUE(notes.empty());
+    }
+    else
+    {
+      // Last, after what FOX's reader said of the lines it could not read.
+      ASSERT_GE(err.size(), message.size() + 1);
+      EXPECT_EQ(message + "\n", err.substr(err.size() - message.size() - 1)) << err;
+      ASSERT_EQ(1u, notes.size());
+      EXPECT_EQ(message + "\n", notes[0].text);
+      EXPECT_EQ(3, notes[0].severity);
+    }
+    plugin->close();
+    plugin->cleanUp();
+    plugin.reset();
+    EXPECT_NE(std::string::npos, slurp(dir.file("SmartRangeTool.prefs")).find(row.range));
+    dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=1000\n");
+  }
+}
+
 TEST_F(PluginTest, AnEmptyPrefsOptionPrintsAndLoadsNothing)
 {
   ::testing::internal::CaptureStdout();

@@ -2,6 +2,7 @@
 // starts it with a command line and a registry, and a user drives its menu item,
 // actions, dialog, mouse and right-click menus.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -185,13 +186,96 @@ TEST_F(PluginTest, StartsFromTheRegistryAndTheCommandLine)
 TEST_F(PluginTest, AMissingFileIsReportedOnceAndTheBuiltInConfigurationUsed)
 {
   const std::string missing = dir_ + "/missing.cfg";
+  ::testing::internal::CaptureStderr();
   start({{"configFile", missing}});
-  EXPECT_EQ(debugLines(), std::vector<std::string>{"ERROR: could not open file " + missing + "\n"});
+  const std::string message =
+      "ERROR: could not open file " + missing + ": no such file; the built-in configuration is used";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), message + "\n");
+  EXPECT_EQ(debugLines(), std::vector<std::string>{message + "\n"});
+  EXPECT_EQ(settingsDialog(), nullptr);
   showSettings();
   EXPECT_EQ(pages(), (std::vector<std::string>{"Hook Items", "Search Tracks", "Configure Hook Tracks"}));
   EXPECT_EQ(debugLines().size(), 1u);
   stop();
   EXPECT_FALSE(registry().contains(kPrefix + "configFile"));
+}
+
+// The tab file is read at start: what is wrong with it is told at once, on the host's
+// debug output and standard error, and listed in the window when it opens; the good
+// lines make their pages.
+TEST_F(PluginTest, TheTabFilesProblemsAreToldAtStartAndListedInTheWindow)
+{
+  std::string noise;
+  for (unsigned int i = 0, x = 4242; i < 1024; ++i, x = x * 1103515245u + 12345u)
+    noise += static_cast<char>(x >> 23);
+  // Without a line end no line is split, so the noise is one bad line.
+  noise.erase(std::remove(noise.begin(), noise.end(), '\n'), noise.end());
+  struct Row
+  {
+    const char* what;
+    std::string path;
+    std::vector<std::string> told;  // after start-up, each "<line>" as the messages say it
+    std::vector<std::string> pages;
+    std::string listed;  // the window's list of problems; empty: hidden
+  };
+  const std::string partly = file("partly.cfg", "TAB_NAME \"Good\" LABEL_TAB\nFROBNICATE x\nTAB_NAME Bad\n");
+  const std::string folder = dir_;
+  const std::string noisy = file("noise.cfg", noise);
+  const std::vector<Row> rows = {
+      {"a folder", folder,
+       {"ERROR: could not open file " + folder + ": it is a folder, not a file; the built-in configuration is used"},
+       {"Hook Items", "Search Tracks", "Configure Hook Tracks"}, ""},
+      {"partly good", partly,
+       {partly + ":2: Failed to parse line for tab type LABEL_TAB : FROBNICATE x",
+        partly + ":3: Failed to parse line : TAB_NAME Bad",
+        partly + ":3: Failed to parse line for tab type LABEL_TAB : TAB_NAME Bad"},
+       {"Good", "Search Tracks", "Configure Hook Tracks"},
+       "3 problems in " + partly + ":\nline 2: Failed to parse line for tab type LABEL_TAB : FROBNICATE x\n"
+       "line 3: Failed to parse line : TAB_NAME Bad\nline 3: Failed to parse line for tab type LABEL_TAB : TAB_NAME Bad"},
+      {"noise", noisy, {}, {"Search Tracks", "Configure Hook Tracks"}, ""},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    log().clear();
+    ::testing::internal::CaptureStderr();
+    start({{"configFile", row.path}});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> told = debugLines();
+    if (std::string(row.what) == "noise")
+    {
+      // One line, named with its number; its bytes are shown, control bytes as \xNN.
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].rfind(noisy + ":1: Found invalid line : ", 0), 0u) << told[0];
+      EXPECT_EQ(err, told[0]);
+    }
+    else
+    {
+      std::string expected;
+      for (std::string& line : told)
+        line.pop_back();  // the line end
+      EXPECT_EQ(told, row.told);
+      for (const std::string& line : row.told)
+        expected += line + "\n";
+      EXPECT_EQ(err, expected);
+    }
+    // The window is there, hidden, until a person opens it.
+    if (settingsDialog() != nullptr)
+    {
+      EXPECT_TRUE(driver_->widget(settingsDialog())->hidden);
+    }
+    showSettings();
+    EXPECT_EQ(pages(), row.pages);
+    void* list = driver_->find(settingsDialog(), WidgetKind::Label, row.listed.empty() ? std::string("x") : row.listed);
+    if (!row.listed.empty())
+    {
+      ASSERT_NE(list, nullptr);
+      EXPECT_FALSE(driver_->widget(list)->hidden);
+    }
+    // Nothing is told again when the window opens.
+    EXPECT_EQ(debugLines().size(), told.size());
+    stop();
+  }
 }
 
 TEST_F(PluginTest, HookColoursFromTheRegistry)

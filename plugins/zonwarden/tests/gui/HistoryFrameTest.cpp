@@ -80,4 +80,44 @@ TEST_F(HistoryFrameTest, ClearEmptiesTheListAndRowsComeAgain)
   move(alpha_, 10.1, 20);
   EXPECT_EQ(page_->list()->getNumItems(), 1);
 }
+
+// The window is often opened after the first alerts: its page still shows every alert
+// of the run (as the disk log has them), and Clear empties what a later page would show.
+TEST_F(HistoryFrameTest, APageBuiltLaterShowsTheRunsEarlierAlerts)
+{
+  move(alpha_, 10, 20);
+  now_ += 1.0;
+  move(alpha_, 10.1, 20);
+  now_ += 1.0;
+  move(alpha_, 10, 20);
+  const Rows earlier = rows(page_->list());
+  ASSERT_EQ(earlier.size(), 3u);
+
+  auto* later = new GeoAlerts::HistoryFrame(*facade().monitor(), *facade().dataCollector(), parent(), FX::LAYOUT_FILL,
+                                            facade().runHistory());
+  later->create();
+  EXPECT_EQ(rows(later->list()), earlier);
+  // From then on both pages show the same rows.
+  now_ += 1.0;
+  move(alpha_, 10.1, 20);
+  EXPECT_EQ(rows(later->list()), rows(page_->list()));
+  EXPECT_EQ(later->list()->getNumItems(), 4);
+
+  // The run's history keeps the newest 500, as a page does.
+  for (int i = 0; i < 600; ++i)
+  {
+    now_ += 1.0;
+    move(alpha_, i % 2 == 0 ? 10 : 10.1, 20);
+  }
+  EXPECT_EQ(facade().runHistory()->rows().size(), GeoAlerts::RunHistory::MAX_ROWS);
+  EXPECT_EQ(rows(later->list()), Rows(facade().runHistory()->rows().begin(), facade().runHistory()->rows().end()));
+
+  later->handle(nullptr, FXSEL(FX::SEL_COMMAND, GeoAlerts::HistoryFrame::ID_CLEAR_HISTORY), nullptr);
+  EXPECT_EQ(later->list()->getNumItems(), 0);
+  auto* third = new GeoAlerts::HistoryFrame(*facade().monitor(), *facade().dataCollector(), parent(), FX::LAYOUT_FILL,
+                                            facade().runHistory());
+  EXPECT_EQ(third->list()->getNumItems(), 0);
+  delete third;
+  delete later;
+}
 }

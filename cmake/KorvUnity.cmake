@@ -1,0 +1,165 @@
+# Unity builds (the test command's sanitizer builds): sources compiled up to eight to a
+# translation unit. Under AddressSanitizer and UndefinedBehaviorSanitizer at -O0 most of a
+# file's compile time goes into the templates and inline functions every file instantiates
+# again (GoogleTest's assertions, the containers, the fixtures' helpers) and into loading the
+# precompiled header; a batch does that once.
+#
+# KORV_UNITY_TESTS   the test programs (korv_add_gtest).
+# KORV_UNITY_LIBS    the libraries of KORV_UNITY_LIBRARIES: those the threads tests link, which
+#                    the test command also builds under ThreadSanitizer one file at a time.
+# Every file still has to compile on its own: the ThreadSanitizer build compiles those
+# libraries file by file (so CI catches a file that compiles only after another one of its
+# batch), and the plain and optimised builds (scripts/test.sh --plain, run.sh, bench.sh)
+# compile everything file by file.
+#
+# A file that defines a helper under a name another file of its target also defines in an
+# anonymous namespace (or that leaves a macro or using-directive behind that breaks the next
+# file) is compiled on its own: it is named in KORV_UNITY_APART. A new clash shows as
+# "redefinition of '{anonymous}::...'" (or an ambiguous call, a conflicting declaration) in a
+# file named "unity_*.cxx"; name the second of the two files there, or give the helper a name
+# of its own.
+option(KORV_UNITY_TESTS "Compile the test programs' sources in batches (unity builds)" OFF)
+option(KORV_UNITY_LIBS "Compile the libraries of KORV_UNITY_LIBRARIES in batches (unity builds)" OFF)
+
+set(KORV_UNITY_LIBRARIES korvCore korvUtils korvFramework korvPluginUtils korvQt korvGeoFilter korvRemoteApi
+                         korvStandinHost kestrixDis kestrixEngine ravelinServer orbitarPropagation)
+
+set(KORV_UNITY_APART
+  core/DtgTimeFormatter.cpp
+  core/String.cpp
+  core/TimeStamp.cpp
+  utils/StringAngleFunctions.cpp
+  utils/TimeStringParse.cpp
+  framework/data/PIDataPoints.cpp
+  framework/gui/PIDialogBox.cpp
+  framework/gui/PITabWidget.cpp
+  framework/plotting/PITavlixOverlays.cpp
+  pluginutils/PUDrawPoint.cpp
+  RemoteApiLibrary/data/CustomRenderingCommands.cpp
+  RemoteApiLibrary/data/LobLaserCommands.cpp
+  RemoteApiLibrary/data/PlatformCommands.cpp
+  RemoteApiLibrary/display/BookmarkCommands.cpp
+  RemoteApiLibrary/display/MiscellaneousCommands.cpp
+  RemoteApiLibrary/display/RangeCalculationCommands.cpp
+  RemoteApiLibrary/display/RfPropCommands.cpp
+  RemoteApiLibrary/display/TerrainCommands.cpp
+  RemoteApiLibrary/plotting/GraphicCommands.cpp
+  RemoteApiLibrary/plotting/PlotPairCommands.cpp
+  standin/host/common_core/ServiceBroker.cpp
+  standin/host/data/AttributeServices.cpp
+  standin/host/data/DataPointServices.cpp
+  standin/host/data/DataTableFamily.cpp
+  standin/host/data/FrameConversion.cpp
+  standin/host/display/ApplicationServices.cpp
+  standin/host/display/FileServices.cpp
+  standin/host/display/GogServices.cpp
+  standin/host/display/GraphicServices.cpp
+  standin/host/display/InterfaceServices.cpp
+  standin/host/display/LandmarkServices.cpp
+  standin/host/display/PreferenceServices.cpp
+  standin/host/display/RadioServices.cpp
+  standin/host/display/RuleServices.cpp
+  standin/host/display/SettingsServices.cpp
+  standin/host/display/TerrainServices.cpp
+  standin/host/display/TextureServices.cpp
+  standin/host/display/ViewServices.cpp
+  standin/host/display/Views.cpp
+  standin/host/geofilter/GeoFilterFamily.cpp
+  standin/host/gui/HostRegistry.cpp
+  core/tests/CalculationsRelativeTest.cpp
+  core/tests/CalculationsTest.cpp
+  core/tests/DeprecatedTimeFormatterTest.cpp
+  core/tests/ElapsedTimeFormatterTest.cpp
+  core/tests/MgrsTest.cpp
+  core/tests/TimeStampTest.cpp
+  utils/tests/time_print_test.cpp
+  framework/common/tests/host_services_actions_test.cpp
+  framework/common/tests/host_services_file_dialogs_test.cpp
+  framework/common/tests/host_services_handlers_test.cpp
+  framework/common/tests/host_services_overlay_text_test.cpp
+  framework/common/tests/host_services_preference_files_test.cpp
+  framework/common/tests/host_services_viewports_test.cpp
+  framework/common/tests/host_services_windows_test.cpp
+  framework/data/tests/category_services_test.cpp
+  framework/data/tests/clock_services_test.cpp
+  framework/data/tests/data_table_host_test.cpp
+  framework/data/tests/data_table_services_test.cpp
+  framework/data/tests/entity_services_test.cpp
+  framework/data/tests/point_services_test.cpp
+  framework/data/tests/scenario_model_test.cpp
+  framework/data/tests/scenario_services_test.cpp
+  framework/display/tests/gog_test.cpp
+  framework/display/tests/preferences_test.cpp
+  framework/display/tests/rfprop_test.cpp
+  framework/display/tests/terrain_test.cpp
+  framework/display/tests/textures_test.cpp
+  framework/display/tests/views_test.cpp
+  framework/gui/tests/containers_test.cpp
+  framework/gui/tests/dialogs_test.cpp
+  framework/gui/tests/lists_fields_test.cpp
+  framework/gui/tests/registry_test.cpp
+  framework/gui/tests/window_test.cpp
+  framework/plotting/tests/data_objects_test.cpp
+  framework/plotting/tests/pairs_test.cpp
+  framework/plotting/tests/plots_test.cpp
+  framework/plotting/tests/tabs_test.cpp
+  qtutils/tests/ConsoleLoggerTest.cpp
+  geofilter/tests/host/PUGeoFilterFrameTest.cpp
+  gog/tests/writer_test.cpp
+  RemoteApiLibrary/data/tests/ProjectorCommandsTest.cpp
+  RemoteApiLibrary/data/tests/ScenarioCommandsTest.cpp
+  RemoteApiLibrary/data/tests/SideDataCommandsTest.cpp
+  RemoteApiLibrary/display/tests/MiscellaneousCommandsTest.cpp
+  RemoteApiLibrary/display/tests/RfPropAntennaCommandsTest.cpp
+  RemoteApiLibrary/display/tests/SceneCommandsTest.cpp
+  standin/host/tests/host_events_test.cpp
+  standin/host/tests/program_test.cpp
+  standin/host/tests/qt_plugin_test.cpp
+  standin/app/tests/plugin_events_test.cpp
+  plugins/ravelin/tests/SessionLimitTest.cpp
+  plugins/kestrix/tests/dis_tshark_test.cpp
+  plugins/kestrix/tests/dis_wire_test.cpp
+  plugins/kestrix/tests/prefs_model_mapping_test.cpp
+  plugins/kestrix/tests/prefs_registry_test.cpp
+  plugins/kestrix/tests/engine_engagement_test.cpp
+  plugins/kestrix/tests/engine_entity_state_test.cpp
+  plugins/kestrix/tests/reception_socket_test.cpp
+  plugins/shapewright/tests/PluginTest.cpp
+  plugins/shapewright/tests/PolygonMouseToolTest.cpp
+  plugins/shapewright/tests/RectangleTest.cpp
+  plugins/emitcheck/tests/EmitterTest.cpp)
+
+# korv_unity(<target>): the target's sources in batches, those of KORV_UNITY_APART on their own.
+function(korv_unity target)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # GCC takes a type in an anonymous namespace used by a class of an included file for a
+  # header's type; in a batch every source is an included file.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    if(path IN_LIST KORV_UNITY_APART)
+      set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# Called by korv_add_gtest for each test program.
+function(korv_unity_test target)
+  if(KORV_UNITY_TESTS)
+    korv_unity(${target})
+  endif()
+endfunction()
+
+# Called once every library is defined (the top-level CMakeLists.txt).
+function(korv_unity_libraries)
+  if(KORV_UNITY_LIBS)
+    foreach(target ${KORV_UNITY_LIBRARIES})
+      if(TARGET ${target})
+        korv_unity(${target})
+      endif()
+    endforeach()
+  endif()
+endfunction()
