@@ -19,9 +19,14 @@
 #   scripts/bench.sh                 every benchmark program
 #   scripts/bench.sh orbitar         only programs whose name contains "orbitar"
 #   scripts/bench.sh -- ARGS         extra arguments for every program (e.g. --benchmark_filter=Sgp4)
+#   scripts/bench.sh scale [ROWS]    the scale benchmark of the running host (scripts/bench-scale.sh)
 # KORV_JOBS sets the build parallelism (default: the number of cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ "${1:-}" = scale ]; then
+  shift
+  exec "$root/scripts/bench-scale.sh" "$@"
+fi
 jobs="${KORV_JOBS:-$(nproc)}"
 
 pattern=""

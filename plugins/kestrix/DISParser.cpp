@@ -394,6 +394,7 @@ DISParser::Counts DISParser::counts() const
   c.records = library.dispatched;
   c.filtered = library.filtered;
   c.unknownVersion = library.unknownVersion;
+  c.overflowed = entityStates_ ? entityStates_->overflowed : 0;
   return c;
 }
 

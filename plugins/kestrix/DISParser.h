@@ -76,6 +76,7 @@ public:
     std::uint64_t unknownVersion = 0;  // protocol version 0 or above 7
     std::uint64_t malformed = 0;       // refused by the decoder (or another failure of a step)
     std::uint64_t readErrors = 0;      // failed reads of the socket
+    std::uint64_t overflowed = 0;      // Entity State records refused: kMaxQueuedEntityStates waited
   };
 
   DISParser();

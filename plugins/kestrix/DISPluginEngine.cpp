@@ -180,6 +180,8 @@ int DISPluginEngine::idle()
   try
   {
     parser_.swapData(&swapContainer_);
+    // What the reception side had no room to keep again.
+    swapContainer_.releaseSpent();
     systemTime_ = korvCore::getSystemTime();
     int result = 0;
     std::string failures;
@@ -193,7 +195,8 @@ int DISPluginEngine::idle()
 
     if (!swapContainer_.entityStates.empty())
     {
-      const int failed = entityStateEngine_->process(swapContainer_.entityStates);
+      const int failed =
+          entityStateEngine_->process(swapContainer_.entityStates, &swapContainer_.spentEntityStates);
       note("Entity state engine", failed);
       result += failed;
       lastDataTime_ = systemTime_;

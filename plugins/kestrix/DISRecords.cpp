@@ -1,5 +1,6 @@
 #include "plugins/kestrix/DISRecords.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -72,9 +73,12 @@ DataSwapContainer::~DataSwapContainer() { clearData(); }
 void DataSwapContainer::clearData()
 {
   deleteAll(entityStates);
+  deleteAll(spentEntityStates);
   deleteAll(emissions);
   deleteAll(engagements);
 }
+
+void DataSwapContainer::releaseSpent() { deleteAll(spentEntityStates); }
 
 void DataSwapContainer::syncData(DataSwapContainer* other)
 {
@@ -84,13 +88,45 @@ void DataSwapContainer::syncData(DataSwapContainer* other)
   other->errorText = errorText;
 }
 
-EntityStatePduProcessor::~EntityStatePduProcessor() { deleteAll(records); }
+EntityStatePduProcessor::~EntityStatePduProcessor()
+{
+  deleteAll(records);
+  deleteAll(spare);
+}
+
+IncomingESPDU* EntityStatePduProcessor::take()
+{
+  if (spare.empty())
+    return new IncomingESPDU;
+  IncomingESPDU* record = spare.back();
+  spare.pop_back();
+  return record;
+}
+
+void EntityStatePduProcessor::giveBack(IncomingESPDU* record)
+{
+  if (record == nullptr)
+    return;
+  if (spare.size() >= kSpareEntityStates)
+  {
+    delete record;
+    return;
+  }
+  try
+  {
+    spare.push_back(record);
+  }
+  catch (...)
+  {
+    delete record;
+  }
+}
 
 void EntityStatePduProcessor::process(IncomingESPDU* record)
 {
   if (record == nullptr)
     return;
-  keep("EntityStatePduProcessor", records, record, [this](const IncomingESPDU& r) {
+  const auto heard = [this](const IncomingESPDU& r) {
     if (r.deadReckoningAlgorithm == 1)
     {
       // A static entity refreshes the time it was last heard, if it is being heard
@@ -101,7 +137,22 @@ void EntityStatePduProcessor::process(IncomingESPDU* record)
       return;
     }
     lastHeard[r.uniqueId] = korvCore::getSystemTime();
-  });
+  };
+  if (records.size() >= maxQueued_)
+  {
+    // The main thread is far behind: the entity is alive, its record goes.
+    ++overflowed;
+    try
+    {
+      heard(*record);
+    }
+    catch (...)
+    {
+    }
+    giveBack(record);
+    return;
+  }
+  keep("EntityStatePduProcessor", records, record, heard);
 }
 
 void EntityStatePduProcessor::cullZombies(double now, double timeout) { cull(lastHeard, zombies, now, timeout); }
@@ -110,6 +161,13 @@ void EntityStatePduProcessor::swapData(DataSwapContainer* container)
 {
   records.swap(container->entityStates);
   zombies.swap(container->entityZombies);
+  // The spent records come back; their lists keep their capacity, so this
+  // allocates nothing once the stream is steady.
+  std::vector<IncomingESPDU*>& spent = container->spentEntityStates;
+  const std::size_t room = kSpareEntityStates > spare.size() ? kSpareEntityStates - spare.size() : 0;
+  const std::size_t back = std::min(room, spent.size());
+  spare.insert(spare.end(), spent.end() - static_cast<std::ptrdiff_t>(back), spent.end());
+  spent.resize(spent.size() - back);
 }
 
 ElectronicEmissionsPduProcessor::~ElectronicEmissionsPduProcessor() { deleteAll(records); }

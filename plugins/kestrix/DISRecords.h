@@ -7,10 +7,15 @@
 // beam was last heard, until the main thread takes them; and the container it
 // takes them into.
 //
-// Ownership: a conversion creates a record with new and hands the pointer to its
-// collector, which owns it; a swap passes the pointers (never the records) to the
-// container, whose engines delete them. Whoever is destroyed while holding records
-// deletes them.
+// Ownership: a conversion takes a record from its collector (take), fills it and
+// hands the pointer back to the collector, which owns it; a swap passes the
+// pointers (never the records) to the container, whose engines use them. Entity
+// State records then go round: the entity state engine puts each record it used in
+// the container's spent list, and the next swap hands the spent records back to the
+// collector, which fills them again (at most kSpareEntityStates kept; the rest the
+// main thread deletes), so a steady stream of Entity State PDUs allocates nothing.
+// The other records are deleted by their engines. Whoever is destroyed while holding
+// records deletes them.
 //
 // Threads: collectors are created and dropped while the reception thread is not
 // running; otherwise they are used only under the parser's mutex (records and culls
@@ -21,6 +26,7 @@
 // 1.676380635082242e-6) with a separate absolute flag; last-heard times are system
 // times, seconds since 1970 (korvCore::getSystemTime).
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -122,13 +128,18 @@ public:
   DataSwapContainer(const DataSwapContainer&) = delete;
   DataSwapContainer& operator=(const DataSwapContainer&) = delete;
 
-  // Deletes the records of the three record lists and empties them; the zombie
-  // lists and the error text stay.
+  // Deletes the records of the three record lists and of the spent list and empties
+  // them; the zombie lists and the error text stay.
   void clearData();
+  // Deletes the spent records the last swap did not hand back.
+  void releaseSpent();
   // Exchanges the three record lists with `other` and copies the error text into it.
   void syncData(DataSwapContainer* other);
 
   std::vector<IncomingESPDU*> entityStates;
+  // Entity State records used on the main thread, to go back to the reception side
+  // at the next swap.
+  std::vector<IncomingESPDU*> spentEntityStates;
   std::vector<IncomingEEPDU*> emissions;
   std::vector<EngagementMessage*> engagements;  // fires first, then detonations
   std::vector<std::uint64_t> entityZombies;     // entities not heard within the platform time-out
@@ -136,28 +147,54 @@ public:
   std::string errorText;
 };
 
+// Entity State records kept for reuse by a collector, at most: what one host tick
+// takes over at the plug-in's default pace (5 ticks a second) from a stream of
+// 160,000 a second; about 750 bytes each, some 25 MB when all are held.
+constexpr std::size_t kSpareEntityStates = 32768;
+
+// Entity State records a collector holds for the main thread, at most: some 2 s of a
+// 100,000-a-second stream (about 150 MB), should the host's main thread be held up
+// that long. Beyond it a record is refused and counted, never queued: memory stays
+// bounded however long the main thread is away.
+constexpr std::size_t kMaxQueuedEntityStates = 200000;
+
 // Collectors of the reception side. process() takes ownership of the record;
 // swapData() hands everything gathered to the container.
 class EntityStatePduProcessor
 {
 public:
-  EntityStatePduProcessor() = default;
+  // At most `maxQueued` records held for the main thread.
+  explicit EntityStatePduProcessor(std::size_t maxQueued = kMaxQueuedEntityStates) : maxQueued_(maxQueued) {}
   virtual ~EntityStatePduProcessor();
   EntityStatePduProcessor(const EntityStatePduProcessor&) = delete;
   EntityStatePduProcessor& operator=(const EntityStatePduProcessor&) = delete;
 
+  // A record to fill: a spare one (holding what it held before) or a new one. The
+  // caller hands it to process() or back with giveBack().
+  IncomingESPDU* take();
+  // Keeps a record taken but not used as a spare one.
+  void giveBack(IncomingESPDU* record);
   // Keeps the record; the entity counts as heard now, except that a static record
-  // (dead reckoning 1) only refreshes an entity that is already being heard.
+  // (dead reckoning 1) only refreshes an entity that is already being heard. With
+  // the most records held already, the entity is heard all the same but the record
+  // goes back to the spare ones, counted in `overflowed`.
   void process(IncomingESPDU* record);
   // Lists (in zombies, ascending) and forgets every entity not heard for more than
   // `timeout` seconds at system time `now`.
   void cullZombies(double now, double timeout);
-  // Exchanges the records and zombies with the container's lists.
+  // Exchanges the records and zombies with the container's lists, and takes the
+  // container's spent records as spare ones (up to kSpareEntityStates; the others
+  // stay in the container's spent list).
   void swapData(DataSwapContainer* container);
 
   std::vector<IncomingESPDU*> records;
+  std::vector<IncomingESPDU*> spare;  // records to fill again
   std::map<std::uint64_t, double> lastHeard;
   std::vector<std::uint64_t> zombies;
+  std::uint64_t overflowed = 0;  // records refused for want of room
+
+private:
+  std::size_t maxQueued_;
 };
 
 class ElectronicEmissionsPduProcessor

@@ -26,6 +26,23 @@ void reportException(const char* what, std::uint64_t uniqueId)
   std::cerr << "EXC caught " << what << "\n EXC Plat: " << uniqueIDToStr(uniqueId) << "\n";
 }
 
+bool sameType(const EntityTypeRecord& a, const EntityTypeRecord& b)
+{
+  return a.getKind() == b.getKind() && a.getDomain() == b.getDomain() && a.getCountry() == b.getCountry() &&
+         a.getCategory() == b.getCategory() && a.getSubcategory() == b.getSubcategory() &&
+         a.getSpecific() == b.getSpecific() && a.getExtra() == b.getExtra();
+}
+
+// Notes what the entity's category and generic data were made of.
+void noteSent(EntityInfo& info, const IncomingESPDU& record)
+{
+  info.dataTaken = true;
+  info.takenType = record.entityType;
+  info.takenForce = record.forceId;
+  info.takenAbsolute = record.absoluteTime;
+  info.takenAppearance = record.appearance;
+}
+
 // "ex:1 s:12 a:3 e:45".
 std::string idsText(std::uint64_t uniqueId)
 {
@@ -62,23 +79,38 @@ void EntityStateEngine::connect()
 void EntityStateEngine::disconnect()
 {
   entities_.clear();
+  byPluginId_.clear();
   staticEntities_.clear();
   entityStrings_->clearAll();
 }
 
-int EntityStateEngine::process(std::vector<IncomingESPDU*>& records)
+int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent)
 {
-  // The records are this call's whatever happens.
+  // The records are this call's whatever happens: spent, or deleted.
   struct Release
   {
     std::vector<IncomingESPDU*>& records;
+    std::vector<IncomingESPDU*>* spent;
     ~Release()
     {
+      if (spent != nullptr)
+      {
+        try
+        {
+          spent->insert(spent->end(), records.begin(), records.end());
+          records.clear();
+          return;
+        }
+        catch (...)
+        {
+          // No room to keep them: they go.
+        }
+      }
       for (IncomingESPDU* r : records)
         delete r;
       records.clear();
     }
-  } release{records};
+  } release{records, spent};
 
   points_.clear();
   int failures = 0;
@@ -147,12 +179,15 @@ void EntityStateEngine::processPlatformHeaderData_(const IncomingESPDU& record, 
     const unsigned long pluginId = PIData::createPlatform(&header, &first);
     EntityInfo& info = entities_[record.uniqueId];
     info.pluginId = pluginId;
+    if (pluginId != 0)
+      byPluginId_[pluginId] = record.uniqueId;
     info.callsign = record.callsign;
     info.forceId = record.forceId;
     PIData::setHistoryLengthPoints(pluginId, historyLength(prefs_.platformDataLimit));
     sendGenericData_(pluginId, record, time);
     // A new platform's category data carry no time.
     sendCategoryData_(pluginId, record, -1.0);
+    noteSent(info, record);
     ++totalPlatforms_;
   }
   catch (...)
@@ -161,12 +196,25 @@ void EntityStateEngine::processPlatformHeaderData_(const IncomingESPDU& record, 
   }
 }
 
-void EntityStateEngine::processPlatformData_(unsigned long pluginId, const IncomingESPDU& record, double time)
+bool EntityStateEngine::sendEntityData_(EntityInfo& info, unsigned long pluginId, const IncomingESPDU& record,
+                                        double time)
 {
+  // The ids are the entity's own; the rest of the texts come from these fields.
+  if (info.dataTaken && sameType(info.takenType, record.entityType) && info.takenForce == record.forceId &&
+      info.takenAbsolute == record.absoluteTime && info.takenAppearance == record.appearance)
+    return false;
   sendGenericData_(pluginId, record, time);
   const bool typeChanged = sendCategoryData_(pluginId, record, time);
-  if (record.callsign != getCallsign(record.uniqueId))
-    entities_[record.uniqueId].callsign = record.callsign;
+  noteSent(info, record);
+  return typeChanged;
+}
+
+void EntityStateEngine::processPlatformData_(unsigned long pluginId, const IncomingESPDU& record, double time)
+{
+  EntityInfo& info = entities_[record.uniqueId];
+  const bool typeChanged = sendEntityData_(info, pluginId, record, time);
+  if (record.callsign != info.callsign)
+    info.callsign = record.callsign;
   else if (!typeChanged)
     return;
 
@@ -273,6 +321,7 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
     {
       PIData::removePlatformBeamOrGate(it->second.pluginId, false);
       entityStrings_->removeEntity(it->second.pluginId);
+      byPluginId_.erase(it->second.pluginId);
     }
     entities_.erase(it);
     scenarioServices_.removeRollover(id);
@@ -289,19 +338,19 @@ void EntityStateEngine::processFlush(unsigned long pluginId)
   if (pluginId != 0)
   {
     entityStrings_->removeEntity(pluginId);
-    for (const auto& entry : entities_)
+    const auto found = byPluginId_.find(pluginId);
+    if (found != byPluginId_.end())
     {
-      if (entry.second.pluginId == pluginId)
-      {
-        staticEntities_.erase(entry.first);
-        break;
-      }
+      staticEntities_.erase(found->second);
+      entities_[found->second].dataTaken = false;
     }
   }
   else
   {
     staticEntities_.clear();
     entityStrings_->clearAll();
+    for (auto& entry : entities_)
+      entry.second.dataTaken = false;
   }
   if (prefs_.debugOutput)
     PICommon::notify("Received flush " + std::to_string(pluginId) + "\n", PICommon::NOTIFY_NOTICE, "");

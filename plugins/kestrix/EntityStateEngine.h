@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,13 @@ struct EntityInfo
   std::uint64_t pluginId = 0;  // 0: the host refused the platform
   std::string callsign;
   std::uint8_t forceId = 0;
+  // What the category and generic data last sent were made of; a record that
+  // agrees sends none (they would repeat), a flush sends them again.
+  bool dataTaken = false;
+  EntityTypeRecord takenType;
+  std::uint8_t takenForce = 0;
+  bool takenAbsolute = false;
+  std::uint32_t takenAppearance = 0;
 };
 
 class EntityStateEngine : public EntityServices
@@ -71,9 +79,11 @@ public:
   void connect();
   // A connection ends: every entity is forgotten (its platform stays in the host).
   void disconnect();
-  // Handles the records in order and takes them over: deletes every one and empties
-  // the vector. Answers how many failed; any failure keeps the batch's points back.
-  int process(std::vector<IncomingESPDU*>& records);
+  // Handles the records in order and takes them over: appends every one to `spent`
+  // (to be filled again by the reception side), or deletes it when `spent` is null,
+  // and empties the vector. Answers how many failed; any failure keeps the batch's
+  // points back.
+  int process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent = nullptr);
   // Removes the listed entities (unique ids) and their platforms; empties the list.
   void removeZombies(std::vector<unsigned long>& zombieIds);
   // The host flushed a platform's data (0: every platform's): its category and
@@ -95,8 +105,14 @@ private:
   int processIncomingESPDU_(const IncomingESPDU& record, Points& points);
   void processPlatformHeaderData_(const IncomingESPDU& record, double time);
   void processPlatformData_(unsigned long pluginId, const IncomingESPDU& record, double time);
+  // Sends the record's category data; answers whether the entity type's kind, domain
+  // or country changed.
   bool sendCategoryData_(unsigned long pluginId, const IncomingESPDU& record, double time);
   void sendGenericData_(unsigned long pluginId, const IncomingESPDU& record, double time);
+  // Sends the record's category and generic data unless the entity's last ones
+  // were made of the same fields (they would all repeat); answers whether the type
+  // changed.
+  bool sendEntityData_(EntityInfo& info, unsigned long pluginId, const IncomingESPDU& record, double time);
   std::string getIconName_(const IncomingESPDU& record) const;
 
   ScenarioServices& scenarioServices_;
@@ -104,6 +120,7 @@ private:
   std::uint64_t totalPlatforms_ = 0;
   std::uint64_t zombiePlatforms_ = 0;
   std::map<std::uint64_t, EntityInfo> entities_;
+  std::unordered_map<unsigned long, std::uint64_t> byPluginId_;  // host platform id -> unique id
   std::set<std::uint64_t> staticEntities_;
   std::unique_ptr<PUEntityStrings::EntityStringsManager> entityStrings_;
   const DISPrefs& prefs_;

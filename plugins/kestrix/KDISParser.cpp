@@ -1,7 +1,9 @@
 #include "plugins/kestrix/KDISParser.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "plugins/kestrix/DISEnumerations.h"
 #include "plugins/kestrix/DISUtilities.h"
@@ -27,6 +29,26 @@ EntityTypeRecord KDIS_EntityTypeRecord_Adapter(const EntityType& t)
 std::uint64_t packed(std::uint8_t exercise, const EntityIdentifier& id)
 {
   return uniqueID(exercise, id.GetApplicationID(), id.GetEntityID(), id.GetSiteID());
+}
+
+// The category data of an Entity State record: site, application, entity and
+// exercise ids, force, time stamp type.
+constexpr std::size_t kEntityStateCategories = 6;
+
+// `value` as decimal digits in `buffer` (large enough for any 32-bit value).
+std::string_view decimal(unsigned int value, char (&buffer)[12])
+{
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+// Fills a category point in place (a time of -1: no time), into the storage its
+// texts already hold.
+void setCategory(PIData::PICategoryDataPoint& p, const char* name, std::string_view value)
+{
+  p.time = -1.0;
+  p.category.assign(name);
+  p.value.assign(value.data(), value.size());
 }
 
 PIData::PICategoryDataPoint category(const std::string& name, const std::string& value)
@@ -111,20 +133,37 @@ bool KDISPduTypeFilter::ApplyFilterBeforeDecodingPDUBody(const KDIS::PDU::Header
 
 bool KDISEntityStatePduProcessor::process(const PDU::Entity_State_PDU& pdu)
 {
-  auto record = std::make_unique<IncomingESPDU>();
-  if (convert_(pdu, *record) != 0)
+  // A record the collector had spare, filled again: no allocation once the stream
+  // is steady.
+  IncomingESPDU* record = processor->take();
+  int refused = 1;
+  try
+  {
+    refused = convert_(pdu, *record);
+  }
+  catch (...)
+  {
+    processor->giveBack(record);
+    throw;
+  }
+  if (refused != 0)
+  {
+    processor->giveBack(record);
     return false;
-  processor->process(record.release());
+  }
+  processor->process(record);
   return true;
 }
 
 int KDISEntityStatePduProcessor::convert_(const PDU::Entity_State_PDU& pdu, IncomingESPDU& record) const
 {
+  // The record may hold an earlier PDU's fields: every one is written, the texts
+  // into the storage they already have.
   const WorldCoordinates& location = pdu.GetEntityLocation();
+  record.platformPoint = PIData::PIPlatformPoint();
   if (!finite(location))
   {
     record.valid = false;
-    record.platformPoint = PIData::PIPlatformPoint();
     return 1;
   }
   record.valid = true;
@@ -132,23 +171,37 @@ int KDISEntityStatePduProcessor::convert_(const PDU::Entity_State_PDU& pdu, Inco
   const EntityIdentifier& id = pdu.GetEntityIdentifier();
   record.uniqueId = packed(exercise, id);
   record.entityType = KDIS_EntityTypeRecord_Adapter(pdu.GetEntityType());
-  record.categoryData.reserve(6);
-  record.categoryData.push_back(category("Site ID", std::to_string(id.GetSiteID())));
-  record.categoryData.push_back(category("Application ID", std::to_string(id.GetApplicationID())));
-  record.categoryData.push_back(category("Entity ID", std::to_string(id.GetEntityID())));
-  record.categoryData.push_back(category("Exercise ID", std::to_string(exercise)));
-  record.categoryData.push_back(category("Force", UTILS::getForceStringDIS(pdu.GetForceID())));
   record.forceId = pdu.GetForceID();
   record.appearance = pdu.GetEntityAppearance().GetData();
+  record.deadReckoningAlgorithm = pdu.GetDeadReckoningParameter().GetDeadReckoningAlgorithm();
+  record.absoluteTime = pdu.GetTimeStamp().GetTimeStampType() == 1;
+
+  char digits[4][12];  // the numbers of the ids, as text
+  std::string_view site = decimal(id.GetSiteID(), digits[0]);
+  std::string_view application = decimal(id.GetApplicationID(), digits[1]);
+  std::string_view entity = decimal(id.GetEntityID(), digits[2]);
+  std::string_view exerciseText = decimal(exercise, digits[3]);
+  std::vector<PIData::PICategoryDataPoint>& c = record.categoryData;
+  c.resize(kEntityStateCategories);
+  setCategory(c[0], "Site ID", site);
+  setCategory(c[1], "Application ID", application);
+  setCategory(c[2], "Entity ID", entity);
+  setCategory(c[3], "Exercise ID", exerciseText);
+  setCategory(c[4], "Force", UTILS::getForceStringDIS(pdu.GetForceID()));
+  setCategory(c[5], "TimeStamp Type", record.absoluteTime ? "Absolute" : "Relative");
+
   record.callsign = pdu.GetEntityMarking().GetEntityMarkingString();
   if (record.callsign.empty())
-    record.callsign = record.entityType.getDomainString() + "_" + std::to_string(exercise) + "_" +
-                      std::to_string(id.GetApplicationID()) + "_" + std::to_string(id.GetEntityID()) + "_" +
-                      std::to_string(id.GetSiteID());
-  record.deadReckoningAlgorithm = pdu.GetDeadReckoningParameter().GetDeadReckoningAlgorithm();
+  {
+    // <domain>_<exercise>_<application>_<entity>_<site>
+    record.callsign = record.entityType.getDomainString();
+    for (std::string_view part : {exerciseText, application, entity, site})
+    {
+      record.callsign += '_';
+      record.callsign.append(part.data(), part.size());
+    }
+  }
   record.platformPoint.time = pastTheHour(pdu.GetTimeStamp());
-  record.absoluteTime = pdu.GetTimeStamp().GetTimeStampType() == 1;
-  record.categoryData.push_back(category("TimeStamp Type", record.absoluteTime ? "Absolute" : "Relative"));
   record.platformPoint.frame.coordSystem = 4;  // ECEF
   record.platformPoint.position = PIData::PIPoint{location.GetX(), location.GetY(), location.GetZ()};
   record.platformPoint.extraPoint = PIData::PI_INVALID_POINT;
@@ -313,7 +366,7 @@ void KDISParser::process(const char* buffer, unsigned int length)
     return;
   }
   KDIS::KDataStream stream(buffer, length);
-  const std::unique_ptr<PDU::Header> pdu = factory.Decode(stream);
+  std::unique_ptr<PDU::Header> pdu = factory.Decode(stream);
   if (!pdu)
     return;
   bool handed = false;
@@ -348,6 +401,7 @@ void KDISParser::process(const char* buffer, unsigned int length)
   }
   if (handed)
     ++dispatched_;
+  factory.Recycle(std::move(pdu));
 }
 
 void KDISParser::setExerciseIdFilter(int exerciseId) { exerciseFilter.setId(static_cast<unsigned int>(exerciseId)); }

@@ -142,4 +142,19 @@ bool LabelPlacer::place(double left, double top, double right, double bottom)
   }
   return true;
 }
+
+bool LabelPlacer::covered(double x, double y) const
+{
+  if (!(x >= 0.0 && y >= 0.0 && x < width_ && y < height_))
+    return false;
+  const int c = static_cast<int>(x / kCell), r = static_cast<int>(y / kCell);
+  for (int link = heads_[static_cast<std::size_t>(r * columns_ + c)]; link >= 0;
+       link = links_[static_cast<std::size_t>(link) * 2 + 1])
+  {
+    const Box& b = boxes_[static_cast<std::size_t>(links_[static_cast<std::size_t>(link) * 2])];
+    if (b.left <= x && x < b.right && b.top <= y && y < b.bottom)
+      return true;
+  }
+  return false;
+}
 }

@@ -52,6 +52,10 @@ public:
   // Takes the box [left, right) x [top, bottom) when it lies in the view (at least
   // partly) and overlaps no box taken since reset(); answers whether it took it.
   bool place(double left, double top, double right, double bottom);
+  // Whether a box taken since reset() covers the pixel (x, y): a box with that
+  // corner cannot be taken, whatever its size. Where labels crowd, this answers
+  // before the box's size is known.
+  bool covered(double x, double y) const;
 
 private:
   struct Box

@@ -26,8 +26,7 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kLabelSize = 11;       // points, at 72 dpi
-constexpr int kSymbolSprite = 2 * kSymbolRadius + 3;  // texels a side of a symbol's picture
-constexpr int kSymbolTexture = 16;                   // its texture, a power of two
+constexpr int kSymbolSprite = 2 * kSymbolRadius + 3;  // texels (and pixels) a side of a symbol's picture
 constexpr std::uint32_t kPlateColour = 0x04081090u;  // behind platform labels
 
 void colour(std::uint32_t rgba)
@@ -239,6 +238,7 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
   {
     showMap_(p);
     stats.mapFromCache = true;
+    stats.coastPointsShown = mapCoastPoints_;
     return;
   }
   // A map that stays as it was in the last frame is kept; one that moves is drawn
@@ -252,10 +252,13 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     mapValid_ = true;
     mapKey_ = key;
+    mapCoastPoints_ = stats.coastPoints;
+    stats.coastPointsShown = stats.coastPoints;
     showMap_(p);
     return;
   }
   drawMapLayers_(p, stats);
+  stats.coastPointsShown = stats.coastPoints;
 }
 
 bool PlanRenderer::mapTarget_(int width, int height)
@@ -687,14 +690,14 @@ unsigned int PlanRenderer::symbols_()
     return symbolTexture_;
   // A diamond of radius kSymbolRadius around the middle texel: white inside (the
   // colour it is drawn in), a dark edge one texel wide, clear outside.
-  std::vector<std::uint8_t> texels(kSymbolTexture * kSymbolTexture * 4, 0);
+  std::vector<std::uint8_t> texels(kSymbolSprite * kSymbolSprite * 4, 0);
   const int middle = kSymbolSprite / 2;
   for (int y = 0; y < kSymbolSprite; ++y)
   {
     for (int x = 0; x < kSymbolSprite; ++x)
     {
       const int d = std::abs(x - middle) + std::abs(y - middle);
-      std::uint8_t* t = &texels[static_cast<std::size_t>((y * kSymbolTexture + x) * 4)];
+      std::uint8_t* t = &texels[static_cast<std::size_t>((y * kSymbolSprite + x) * 4)];
       if (d < kSymbolRadius)
         t[0] = t[1] = t[2] = t[3] = 0xFF;
       else if (d == kSymbolRadius)
@@ -713,7 +716,7 @@ unsigned int PlanRenderer::symbols_()
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSymbolTexture, kSymbolTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSymbolSprite, kSymbolSprite, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   return symbolTexture_;
 }
 
@@ -743,13 +746,9 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     shown_[2 * i] = fx;
     shown_[2 * i + 1] = fy;
     ++stats.platforms;
-    // The picture centred on the pixel, drawn on a diamond around the symbol (the
-    // picture's clear corners are not shaded at all).
-    const float e = kSymbolSprite / 2.0f;
-    const float uv = static_cast<float>(kSymbolSprite) / kSymbolTexture, half = uv / 2.0f;
-    bodies_.insert(bodies_.end(), {fx, fy - e, half, 0.0f, fx + e, fy, uv, half, fx, fy + e, half, uv, fx - e, fy, 0.0f,
-                                   half});
-    push(bodyColours_, m.colour | 0xFFu, 4);
+    // The picture centred on the pixel: one point sprite of the picture's size.
+    bodies_.insert(bodies_.end(), {fx, fy});
+    push(bodyColours_, m.colour | 0xFFu, 1);
     if (m.hasHeading)
     {
       const double a = m.headingDeg * kPi / 180.0;
@@ -785,15 +784,23 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
   draw(GL_LINES, ticks_, tickColours_);
   if (!bodies_.empty())
   {
+    // Point sprites of an odd size centred on a pixel's centre: their pixels take
+    // the picture's texels one to one. The clear corners are left out unshaded.
     glBindTexture(GL_TEXTURE_2D, symbols_());
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), bodies_.data());
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), bodies_.data() + 2);
+    glEnable(GL_POINT_SPRITE);
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glPointSize(static_cast<float>(kSymbolSprite));
+    glVertexPointer(2, GL_FLOAT, 0, bodies_.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, bodyColours_.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(bodies_.size() / 4));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(bodies_.size() / 2));
+    glPointSize(1.0f);
+    glDisable(GL_ALPHA_TEST);
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
+    glDisable(GL_POINT_SPRITE);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
   }
@@ -822,8 +829,11 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
       continue;
     const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
-    const double left = x - 2.0, right = x + std::floor(font->advance(m.label)) + 2.0;
-    const double top = y - kLabelSize - 1.0, bottom = y + 4.0;
+    const double left = x - 2.0, top = y - kLabelSize - 1.0, bottom = y + 4.0;
+    // Where labels crowd, most are left out before their width is measured.
+    if (labels_.covered(left, top) || labels_.covered(left, bottom - 1.0))
+      continue;
+    const double right = x + std::floor(font->advance(m.label)) + 2.0;
     if (!labels_.place(left, top, right, bottom))
       continue;
     // One picture of plate and text, made once; where the pictures are full, the

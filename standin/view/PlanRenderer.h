@@ -19,8 +19,8 @@
 // - trails are simplified to half a pixel and left out where they are off the view
 //   or hidden under their platform's symbol;
 // - symbols, trails, labels and texts go in a handful of draws: a symbol is one
-//   textured quad, a label one picture of plate and text made once, a character one
-//   quad from a glyph atlas;
+//   point sprite of its picture, a label one picture of plate and text made once, a
+//   character one quad from a glyph atlas;
 // - labels are drawn where they overlap no other label;
 // - the arrays are reused from frame to frame.
 //
@@ -55,6 +55,7 @@ struct RenderStats
   std::size_t gogs = 0;       // overlays drawn
   std::size_t trailPoints = 0;  // trail points drawn, after thinning
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
+  std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
   bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
 };
 
@@ -115,6 +116,7 @@ private:
   bool mapChecked_ = false;      // whether GL has frame buffer objects was asked
   bool mapCacheFailed_ = false;  // no frame buffer objects, or none that works
   bool mapValid_ = false;
+  std::size_t mapCoastPoints_ = 0;  // the coastline points of the kept map
   MapKey mapKey_;
   MapKey lastMapKey_;
   PolylineSimplifier simplifier_;
@@ -127,7 +129,7 @@ private:
   std::vector<float> trailVertices_;
   std::vector<std::uint8_t> trailColours_;
   unsigned int symbolTexture_ = 0;
-  std::vector<float> bodies_;  // symbol quads: x, y, u, v per corner
+  std::vector<float> bodies_;  // symbols' pixels, x then y
   std::vector<float> ticks_, rings_, plates_;
   std::vector<std::uint8_t> bodyColours_, tickColours_, ringColours_, plateColours_;
   std::vector<float> shown_;  // each platform's pixel, x then y (NaN: not on the view)

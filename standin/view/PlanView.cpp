@@ -230,7 +230,8 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   if (!canvas_->makeCurrent())
     return stats;
   controller_.beforeFrame();
-  readScene(host_, scene_);
+  // Trails thinned to half a pixel, as the renderer draws them.
+  reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
   stats = renderer_->render(controller_.projection(), scene_);
   controller_.afterFrame(scene_);
   if (pixels != nullptr)

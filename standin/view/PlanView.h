@@ -72,6 +72,7 @@ private:
   void* status_ = nullptr;  // FX::FXLabel*
   void* visual_ = nullptr;  // FX::FXGLVisual*, owned
   bool animated_ = true;
+  SceneReader reader_;
   SceneSnapshot scene_;
 };
 }

@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "core/Calculations.h"
+#include "core/CoordinateConverter.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/data/FrameConversion.h"
 #include "standin/host/data/PointRetrieval.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
+#include "standin/view/DisplayRules.h"
+#include "standin/view/LevelOfDetail.h"
 
 namespace korvStandinView
 {
@@ -58,15 +64,128 @@ struct Placed
   double headingDeg = 0.0;
 };
 
+// `lon` moved by whole turns to lie within 180 degrees of `near` (unchanged, to the
+// bit, when it does already).
+double beside(double lon, double near)
+{
+  if (!std::isfinite(lon) || !std::isfinite(near))
+    return lon;
+  while (lon - near > 180.0)
+    lon -= 360.0;
+  while (lon - near < -180.0)
+    lon += 360.0;
+  return lon;
+}
+
+// A trail point in the view's form: degrees, its longitude continuous with the
+// point before it (a trail across the date line does not jump).
+struct TrailPoint
+{
+  GeoPoint at{std::numeric_limits<double>::quiet_NaN(), 0.0};  // latitude NaN: no position known
+  bool known() const { return !std::isnan(at.lat); }
+};
+
+// A point the thinning kept, by its place in the platform's series.
+struct KeptPoint
+{
+  std::uint64_t index = 0;
+  GeoPoint at;
+};
+
+// What the reader keeps of a platform from frame to frame.
+struct PlatformCache
+{
+  std::uint64_t frame = 0;  // the last frame that read the platform
+
+  // Where it is this frame (placedFrame), for the entities that hang on it.
+  std::uint64_t placedFrame = 0;
+  bool placedFound = false;
+  Placed placed;
+  // The last two points of its series it was placed between, in latitude and
+  // longitude, by their series index (good while the series' edits stay the same):
+  // while the clock moves between the same two points, a frame converts nothing.
+  struct Converted
+  {
+    bool valid = false;
+    bool found = false;  // false: the point has no place in latitude and longitude
+    std::uint64_t edits = 0, index = 0;
+    PIData::PIPlatformPoint point;
+  };
+  Converted neighbours[2];
+
+  // Its points in the view's form: those of series indices [first, first + n), an
+  // index counting from the first point the series ever held (TimeSeries::dropped),
+  // held in raw[rawStart, rawStart + n). Good while the series' edits stay `edits`.
+  bool converted = false;
+  std::uint64_t edits = 0;
+  std::uint64_t first = 0;
+  std::size_t rawStart = 0;
+  std::vector<TrailPoint> raw;
+
+  // The points thinning at `tolerance` kept of series indices [keptFrom, keptEnd),
+  // held in kept[keptStart...).
+  double tolerance = -1.0;
+  std::uint64_t keptFrom = 0, keptEnd = 0;
+  std::size_t keptStart = 0;
+  std::vector<KeptPoint> kept;
+  // Those of the kept points after the trail's first point, simplified further
+  // (LevelOfDetail.h) at the same tolerance; made again only when they change.
+  std::uint64_t simplifiedFirst = 0, simplifiedLast = 0;
+  std::size_t simplifiedCount = 0;
+  double simplifiedTolerance = -1.0;
+  std::vector<GeoPoint> simplified;
+
+  // Where the clock's time and the trail's start fell in the series last frame:
+  // the series indices of the first point after the time and of the first point at
+  // or after the start, with the times either side, so that a frame whose times
+  // fall between the same points looks at none of them.
+  struct Bound
+  {
+    bool valid = false;
+    std::uint64_t edits = 0;
+    std::uint64_t index = 0;
+    std::uint64_t end = 0;  // the series' end index then
+    double low = 0.0, high = 0.0;  // the times of points index - 1 and index (or infinities)
+  };
+  Bound now, start;
+
+  // The rules' verdict, and what it was reached on.
+  std::uint64_t rulesRevision = 0;
+  std::uint64_t categoryAppended = 0, categoryDropped = 0, categoryEdits = 0;
+  std::size_t categoryInForce = 0;  // category points at or before the time
+  std::string ruledName;
+  RuleEffects effects;
+
+  std::size_t rawSize() const { return raw.size() - rawStart; }
+  std::uint64_t rawEnd() const { return first + rawSize(); }
+  const TrailPoint& rawAt(std::uint64_t index) const { return raw[rawStart + static_cast<std::size_t>(index - first)]; }
+};
+}
+
+struct SceneReader::State
+{
+  std::uint64_t frame = 0;
+  std::unordered_map<EntityId, PlatformCache> platforms;
+  DisplayRules rules;
+  double tolerance = 0.0;
+  PolylineSimplifier simplifier;
+  std::vector<GeoPoint> scratch;
+};
+
+namespace
+{
 class Reader
 {
 public:
-  Reader(korvStandin::Host& host, SceneSnapshot& out)
-      : host_(host), out_(out), display_(host.family<korvStandin::DisplayFamily>())
+  Reader(korvStandin::Host& host, SceneSnapshot& out, SceneReader::State& state)
+      : host_(host), out_(out), state_(state), display_(host.family<korvStandin::DisplayFamily>())
   {
     auto* data = host.family<korvStandin::DataFamily>();
     scenario_ = data != nullptr ? &data->scenario() : nullptr;
     lla_.coordSystem = PIData::PI_COORDSYS_LLA;
+    ++state_.frame;
+    if (display_ != nullptr)
+      state_.rules.update(display_->rules());
   }
 
   void read()
@@ -88,35 +207,132 @@ public:
   }
 
 private:
-  bool placed_(EntityId id, Placed& out)
+  // The platform an entity is or hangs on; null when there is none.
+  const Entity* platformOf_(EntityId id) const
   {
-    auto cached = placed_cache_.find(id);
-    if (cached != placed_cache_.end())
-    {
-      out = cached->second;
-      return true;
-    }
     const Entity* e = scenario_->entity(id);
     while (e != nullptr && e->kind() != EntityKind::Platform)
       e = scenario_->entity(e->hostId());
-    if (e == nullptr)
-      return false;
-    const auto* data = e->as<korvStandin::PlatformData>();
-    PIData::PIPlatformPoint point;
-    std::string why;
+    return e;
+  }
+
+  bool placed_(EntityId id, Placed& out)
+  {
+    const Entity* e = platformOf_(id);
+    return e != nullptr && placed_(*e, state_.platforms[e->id()], out);
+  }
+  // The platform's place this frame, found once a frame.
+  bool placed_(const Entity& platform, PlatformCache& cache, Placed& out)
+  {
+    if (cache.placedFrame != state_.frame)
+    {
+      cache.placedFrame = state_.frame;
+      cache.placedFound = place_(platform, cache, cache.placed);
+    }
+    out = cache.placed;
+    return cache.placedFound;
+  }
+
+  // Point `index` of the series (a series index, see PlatformCache) in latitude and
+  // longitude, converted once while the cache holds it; null when it cannot be.
+  const PIData::PIPlatformPoint* converted_(PlatformCache& cache,
+                                           const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series,
+                                           std::uint64_t index, std::size_t keep)
+  {
+    for (auto& c : cache.neighbours)
+    {
+      if (c.valid && c.edits == series.edits() && c.index == index)
+        return c.found ? &c.point : nullptr;
+    }
+    // The other slot holds the point this one is read with.
+    PlatformCache::Converted& slot = cache.neighbours[1 - keep];
+    slot.valid = true;
+    slot.edits = series.edits();
+    slot.index = index;
+    slot.found = korvStandin::pointInFrame(series.at(static_cast<std::size_t>(index - series.dropped())), lla_,
+                                           slot.point, why_);
+    return slot.found ? &slot.point : nullptr;
+  }
+
+  typedef korvStandin::TimeSeries<PIData::PIPlatformPoint> Series;
+
+  // The series index of the first point with a time after `t` (`after`) or at or
+  // after it (else): the bound of the last frame while `t` still falls between the
+  // same two points and the series changed only by points added after them or
+  // dropped before them; else found by stepping from it when it lies a few points
+  // away, or by a binary search.
+  static std::uint64_t bound_(const Series& series, PlatformCache::Bound& b, double t, bool after)
+  {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::uint64_t base = series.dropped(), end = base + series.size();
+    const bool inside = after ? (b.low <= t && t < b.high) : (b.low < t && t <= b.high);
+    if (b.valid && b.edits == series.edits() && inside && b.index >= base && (b.index < b.end || end == b.end))
+      return b.index;
+    constexpr int kSteps = 8;
+    const auto timeAt = [&](std::uint64_t i) { return series.at(static_cast<std::size_t>(i - base)).time; };
+    const auto beyond = [&](std::uint64_t i) { return after ? timeAt(i) > t : timeAt(i) >= t; };
+    std::uint64_t i = b.valid && b.edits == series.edits() ? b.index : end + 1;
+    bool found = false;
+    if (i >= base && i <= end)
+    {
+      int steps = 0;
+      while (i > base && beyond(i - 1) && ++steps <= kSteps)
+        --i;
+      while (i < end && !beyond(i) && ++steps <= kSteps)
+        ++i;
+      found = steps <= kSteps && (i == base || !beyond(i - 1)) && (i == end || beyond(i));
+    }
+    if (!found)
+    {
+      const auto range = after ? series.between(-kInfinity, t) : series.between(t, kInfinity);
+      i = base + static_cast<std::uint64_t>((after ? range.second : range.first) - series.begin());
+    }
+    b.valid = true;
+    b.edits = series.edits();
+    b.index = i;
+    b.end = end;
+    b.low = i > base ? timeAt(i - 1) : -kInfinity;
+    b.high = i < end ? timeAt(i) : kInfinity;
+    return i;
+  }
+
+  // A platform's position, heading and altitude now, read as the host reads it (the
+  // point at the time, blended in latitude and longitude from the points before and
+  // after it), with the points converted once.
+  bool place_(const Entity& e, PlatformCache& cache, Placed& out)
+  {
+    const auto& series = e.as<korvStandin::PlatformData>()->points;
     const double now = out_.time;
-    if (korvStandin::retrievePointInFrame(data->points, PIData::PI_RETRIEVE_INTERPOLATE, now, now,
-                                          e->attributes().interpolate, &lla_, point,
-                                          why) != korvStandin::FrameAnswer::Found ||
-        !known(point.position.x) || !known(point.position.y))
+    const std::uint64_t after = bound_(series, cache.now, now, true);
+    if (after == series.dropped())
+      return false;  // no point at or before the time
+    const std::uint64_t index = after - 1;
+    const PIData::PIPlatformPoint* before = &series.at(static_cast<std::size_t>(index - series.dropped()));
+    const bool later = e.attributes().interpolate && before->time != now && before != series.last();
+    std::size_t keep = 0;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+      if (cache.neighbours[k].valid && cache.neighbours[k].index == (later ? index + 1 : index))
+        keep = k;
+    }
+    const PIData::PIPlatformPoint* a = converted_(cache, series, index, keep);
+    if (a == nullptr)
+      return false;
+    PIData::PIPlatformPoint point = *a;
+    if (later)
+    {
+      const std::size_t held = a == &cache.neighbours[0].point ? 0 : 1;
+      const PIData::PIPlatformPoint* b = converted_(cache, series, index + 1, held);
+      PIData::PIPlatformPoint blended;
+      if (b != nullptr && korvStandin::interpolatePoint(*a, *b, now, blended))
+        point = blended;
+    }
+    if (!known(point.position.x) || !known(point.position.y))
       return false;
     out.at = fromRadians(point.position.x, point.position.y);
     out.altitude = orZero(point.position.z);
     out.hasHeading = known(point.orientation.x);
-    out.headingDeg = out.hasHeading ? (point.orientation.x + e->attributes().orientationOffset.x) * kDeg : 0.0;
-    placed_cache_.emplace(e->id(), out);
-    if (e->id() != id)
-      placed_cache_.emplace(id, out);
+    out.headingDeg = out.hasHeading ? (point.orientation.x + e.attributes().orientationOffset.x) * kDeg : 0.0;
     return true;
   }
 
@@ -143,13 +359,39 @@ private:
     return display_ != nullptr ? display_->entities().find(id) : nullptr;
   }
 
+  // The rules' verdict on a platform, reached again only when the rules, its name
+  // or its category data in force changed.
+  const RuleEffects& ruled_(const Entity& e, PlatformCache& cache, double now)
+  {
+    const auto& categories = e.categoryData();
+    const auto* inForce = categories.atOrBefore(now);
+    const std::size_t count = inForce != nullptr ? static_cast<std::size_t>(inForce - categories.first()) + 1 : 0;
+    if (cache.rulesRevision == state_.rules.revision() && cache.categoryAppended == categories.appended() &&
+        cache.categoryDropped == categories.dropped() && cache.categoryEdits == categories.edits() &&
+        cache.categoryInForce == count && cache.ruledName == e.name())
+      return cache.effects;
+    cache.rulesRevision = state_.rules.revision();
+    cache.categoryAppended = categories.appended();
+    cache.categoryDropped = categories.dropped();
+    cache.categoryEdits = categories.edits();
+    cache.categoryInForce = count;
+    cache.ruledName = e.name();
+    cache.effects = RuleEffects();
+    state_.rules.apply(e.name(), e.categoryValuesAt(now), cache.effects);
+    return cache.effects;
+  }
+
   void readPlatform_(const Entity& e, double now)
   {
+    PlatformCache& cache = state_.platforms[e.id()];
+    cache.frame = state_.frame;
+    static const RuleEffects kNoEffects;
+    const RuleEffects& rules = state_.rules.empty() ? kNoEffects : ruled_(e, cache, now);
     const korvStandin::EntityDisplay* d = display_of_(e.id());
-    if ((d != nullptr && !d->draw) || !isOn(e, now))
+    if (!rules.draw.value_or(d == nullptr || d->draw) || !isOn(e, now))
       return;
     Placed p;
-    if (!placed_(e.id(), p))
+    if (!placed_(e, cache, p))
       return;
     PlatformMark& mark = nextPlatform_();
     mark.id = e.id();
@@ -158,21 +400,22 @@ private:
     mark.hasHeading = p.hasHeading;
     mark.headingDeg = p.headingDeg;
     std::uint32_t colour = kPlatformColour;
-    if (d != nullptr && d->useOverrideColor)
-      colour = d->overrideColor;
+    if (rules.useOverrideColor.value_or(d != nullptr && d->useOverrideColor))
+      colour = rules.overrideColor.value_or(d != nullptr ? d->overrideColor : 0u);
     else
       latestColour(e, now, colour);
     mark.colour = colour;
-    mark.trailColour = d != nullptr && d->useTrackOverrideColor ? d->trackOverrideColor : colour;
-    mark.label = d != nullptr && d->useAlias && !e.alias().empty() ? e.alias() : e.name();
-    mark.showLabel = d == nullptr || (d->labelVisible && d->labelSettings.draw);
-    if (d != nullptr)
-    {
-      mark.labelColour = d->labelSettings.color;
-      mark.highlight = d->circleHighlight;
-      mark.highlightColour = d->circleHighlightColor;
-    }
-    readTrail_(e, now, mark);
+    mark.trailColour = rules.useTrackOverrideColor.value_or(d != nullptr && d->useTrackOverrideColor)
+                           ? rules.trackOverrideColor.value_or(d != nullptr ? d->trackOverrideColor : 0u)
+                           : colour;
+    const std::string& alias = rules.alias ? *rules.alias : e.alias();
+    const bool useAlias = rules.useAlias.value_or(d != nullptr && d->useAlias);
+    mark.label = useAlias && !alias.empty() ? alias : e.name();
+    mark.showLabel = rules.labelDraw.value_or(d == nullptr || (d->labelVisible && d->labelSettings.draw));
+    mark.labelColour = rules.labelColour.value_or(d != nullptr ? d->labelSettings.color : 0xFFFFFFFFu);
+    mark.highlight = rules.circleHighlight.value_or(d != nullptr && d->circleHighlight);
+    mark.highlightColour = rules.circleHighlightColour.value_or(d != nullptr ? d->circleHighlightColor : 0u);
+    readTrail_(e, now, cache, mark);
   }
 
   // The next platform's mark, made afresh but with the storage of the mark that stood
@@ -193,49 +436,202 @@ private:
     return mark;
   }
 
-  void readTrail_(const Entity& e, double now, PlatformMark& mark)
+  // The point of the series in the view's form.
+  TrailPoint convert_(const PIData::PIPlatformPoint& point)
+  {
+    TrailPoint out;
+    const int system = point.frame.coordSystem;
+    if (system == PIData::PI_COORDSYS_LLA)
+    {
+      if (known(point.position.x) && known(point.position.y))
+        out.at = fromRadians(point.position.x, point.position.y);
+      return out;
+    }
+    if (system == PIData::PI_COORDSYS_ECEF)
+    {
+      // The live feeds' frame: the position alone, straight to the ellipsoid.
+      const korvCore::Vec3 ecef(point.position.x, point.position.y, point.position.z);
+      korvCore::Vec3 lla;
+      if (known(point.position.x) && known(point.position.y) && known(point.position.z) &&
+          korvCore::CoordinateConverter::convertEcefToGeodeticPos(ecef, lla) == 0 && std::isfinite(lla[0]) &&
+          std::isfinite(lla[1]))
+        out.at = fromRadians(lla[0], lla[1]);
+      return out;
+    }
+    PIData::PIPlatformPoint converted;
+    if (korvStandin::pointInFrame(point, lla_, converted, why_) && known(converted.position.x) &&
+        known(converted.position.y))
+      out.at = fromRadians(converted.position.x, converted.position.y);
+    return out;
+  }
+
+  // Brings the platform's points in the view's form up to date for series indices
+  // [from, to): converts those it does not hold yet, lets go of those before `from`.
+  void convertPoints_(const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series, PlatformCache& c,
+                      std::uint64_t from, std::uint64_t to)
+  {
+    const std::uint64_t base = series.dropped();  // the index of the earliest point held
+    const auto at = [&](std::uint64_t index) -> const PIData::PIPlatformPoint& {
+      return series.at(static_cast<std::size_t>(index - base));
+    };
+    const auto continuous = [](TrailPoint p, const TrailPoint* next) {
+      // `next`: the point it follows or goes before.
+      if (next != nullptr && p.known() && next->known())
+        p.at.lon = beside(p.at.lon, next->at.lon);
+      return p;
+    };
+    if (!c.converted || c.edits != series.edits() || to <= c.first || from >= c.rawEnd())
+    {
+      // Nothing held of what is needed: start afresh.
+      c.converted = true;
+      c.edits = series.edits();
+      c.raw.clear();
+      c.rawStart = 0;
+      c.first = from;
+      c.tolerance = -1.0;
+      for (std::uint64_t i = from; i < to; ++i)
+        c.raw.push_back(continuous(convert_(at(i)), c.raw.empty() ? nullptr : &c.raw.back()));
+      return;
+    }
+    if (from < c.first)
+    {
+      // Earlier points (the clock went back): put in front.
+      std::vector<TrailPoint> earlier;
+      for (std::uint64_t i = from; i < c.first; ++i)
+        earlier.push_back(convert_(at(i)));
+      const TrailPoint* next = &c.rawAt(c.first);
+      for (std::size_t k = earlier.size(); k-- > 0;)
+      {
+        earlier[k] = continuous(earlier[k], next);
+        next = &earlier[k];
+      }
+      c.raw.erase(c.raw.begin(), c.raw.begin() + static_cast<std::ptrdiff_t>(c.rawStart));
+      c.raw.insert(c.raw.begin(), earlier.begin(), earlier.end());
+      c.rawStart = 0;
+      c.first = from;
+      c.tolerance = -1.0;
+    }
+    for (std::uint64_t i = c.rawEnd(); i < to; ++i)
+      c.raw.push_back(continuous(convert_(at(i)), c.rawSize() == 0 ? nullptr : &c.raw.back()));
+    if (from > c.first)
+    {
+      // What the trail no longer shows; the storage is given back once it is as
+      // much as what is held.
+      c.rawStart += static_cast<std::size_t>(std::min<std::uint64_t>(from - c.first, c.rawSize()));
+      c.first = from;
+      if (c.rawStart >= 16 && c.rawStart >= c.rawSize())
+      {
+        c.raw.erase(c.raw.begin(), c.raw.begin() + static_cast<std::ptrdiff_t>(c.rawStart));
+        c.rawStart = 0;
+      }
+    }
+  }
+
+  // Brings the points thinning keeps up to date for series indices [from, to).
+  void thinPoints_(PlatformCache& c, std::uint64_t from, std::uint64_t to, double tolerance)
+  {
+    if (c.tolerance != tolerance || from < c.keptFrom || to < c.keptEnd || c.keptEnd < from)
+    {
+      c.tolerance = tolerance;
+      c.kept.clear();
+      c.keptStart = 0;
+      c.keptFrom = c.keptEnd = from;
+    }
+    const double step2 = tolerance * tolerance;
+    for (std::uint64_t i = c.keptEnd; i < to; ++i)
+    {
+      const TrailPoint& p = c.rawAt(i);
+      if (!p.known())
+        continue;
+      if (c.kept.size() > c.keptStart)
+      {
+        const GeoPoint& last = c.kept.back().at;
+        const double dx = p.at.lon - last.lon, dy = p.at.lat - last.lat;
+        if (dx * dx + dy * dy < step2)
+          continue;
+      }
+      c.kept.push_back(KeptPoint{i, p.at});
+    }
+    c.keptEnd = to;
+    while (c.keptStart < c.kept.size() && c.kept[c.keptStart].index < from)
+      ++c.keptStart;
+    c.keptFrom = from;
+    if (c.keptStart >= 16 && c.keptStart * 2 >= c.kept.size())
+    {
+      c.kept.erase(c.kept.begin(), c.kept.begin() + static_cast<std::ptrdiff_t>(c.keptStart));
+      c.keptStart = 0;
+    }
+  }
+
+  void readTrail_(const Entity& e, double now, PlatformCache& cache, PlatformMark& mark)
   {
     const auto& attributes = e.attributes();
     const double seconds = attributes.historySeconds > 0.0 ? attributes.historySeconds : kTrailSeconds;
     const std::size_t most =
         attributes.historyPoints > 0 ? static_cast<std::size_t>(attributes.historyPoints) : kTrailPoints;
     const auto& series = e.as<korvStandin::PlatformData>()->points;
-    const auto range = series.between(now - seconds, now);
-    std::size_t count = static_cast<std::size_t>(range.second - range.first);
-    if (count == 0)
+    // The points of [now - seconds, now] (TimeSeries::between), found from where
+    // they were last frame; placing the platform found the end.
+    if (!(now - seconds <= now))
       return;
-    auto first = range.first;
+    const std::uint64_t to = bound_(series, cache.now, now, true);
+    std::uint64_t from = bound_(series, cache.start, now - seconds, false);
+    if (from >= to)
+      return;
+    std::size_t count = static_cast<std::size_t>(to - from);
     if (count > most)
     {
-      first += static_cast<std::ptrdiff_t>(count - most);
+      from = to - most;
       count = most;
     }
-    trailPoints_.clear();
-    std::string why;
-    // Points kept in latitude and longitude are read as they are; others go through
-    // the host's conversion.
-    bool allLla = true;
-    for (auto it = first; it != range.second && allLla; ++it)
-      allLla = it->frame.coordSystem == PIData::PI_COORDSYS_LLA;
-    mark.trail.reserve(count + 1);
-    if (allLla)
+    convertPoints_(series, cache, from, to);
+    mark.trail.reserve(state_.tolerance > 0.0 ? 16 : count + 1);
+    if (state_.tolerance > 0.0)
     {
-      for (auto it = first; it != range.second; ++it)
+      thinPoints_(cache, from, to, state_.tolerance);
+      const TrailPoint& start = cache.rawAt(from);
+      if (start.known())
+        mark.trail.push_back(start.at);
+      std::size_t k0 = cache.keptStart;
+      while (k0 < cache.kept.size() && cache.kept[k0].index <= from)
+        ++k0;
+      const std::size_t n = cache.kept.size() - k0;
+      const std::uint64_t firstIndex = n != 0 ? cache.kept[k0].index : 0;
+      const std::uint64_t lastIndex = n != 0 ? cache.kept.back().index : 0;
+      if (cache.simplifiedTolerance != state_.tolerance || cache.simplifiedCount != n ||
+          cache.simplifiedFirst != firstIndex || cache.simplifiedLast != lastIndex)
       {
-        if (known(it->position.x) && known(it->position.y))
-          mark.trail.push_back(fromRadians(it->position.x, it->position.y));
+        cache.simplifiedTolerance = state_.tolerance;
+        cache.simplifiedCount = n;
+        cache.simplifiedFirst = firstIndex;
+        cache.simplifiedLast = lastIndex;
+        state_.scratch.clear();
+        for (std::size_t k = k0; k < cache.kept.size(); ++k)
+          state_.scratch.push_back(cache.kept[k].at);
+        cache.simplified.clear();
+        state_.simplifier.simplify(state_.scratch.data(), n, state_.tolerance, cache.simplified);
       }
+      mark.trail.insert(mark.trail.end(), cache.simplified.begin(), cache.simplified.end());
+      // The last point stays, however close it lies to the last one kept.
+      const TrailPoint& last = cache.rawAt(to - 1);
+      if (to - 1 > from && last.known() && (cache.kept.size() == cache.keptStart || cache.kept.back().index != to - 1))
+        mark.trail.push_back(last.at);
     }
-    else if (korvStandin::pointsInFrameBetween(series, first->time, now, &lla_, trailPoints_, why))
+    else
     {
-      for (const auto& point : trailPoints_)
+      for (std::uint64_t i = from; i < to; ++i)
       {
-        if (known(point.position.x) && known(point.position.y))
-          mark.trail.push_back(fromRadians(point.position.x, point.position.y));
+        if (cache.rawAt(i).known())
+          mark.trail.push_back(cache.rawAt(i).at);
       }
     }
     if (!mark.trail.empty())
-      mark.trail.push_back(mark.at);
+    {
+      // Where it is now, on the trail's copy of the earth.
+      GeoPoint at = mark.at;
+      at.lon = beside(at.lon, mark.trail.back().lon);
+      mark.trail.push_back(at);
+    }
   }
 
   void readBeam_(const Entity& e, double now)
@@ -547,12 +943,12 @@ private:
 
   korvStandin::Host& host_;
   SceneSnapshot& out_;
+  SceneReader::State& state_;
   korvStandin::DisplayFamily* display_;
   Scenario* scenario_ = nullptr;
   PIData::PICoordReferenceFrame lla_;
-  std::map<EntityId, Placed> placed_cache_;
   std::map<EntityId, double> beamBearing_;
-  std::vector<PIData::PIPlatformPoint> trailPoints_;
+  std::string why_;
   std::size_t platforms_ = 0;  // marks filled in out_.platforms
 };
 }
@@ -608,12 +1004,30 @@ std::vector<GeoPoint> circle(const GeoPoint& centre, double radius, int points)
   return out;
 }
 
-void readScene(korvStandin::Host& host, SceneSnapshot& out)
+SceneReader::SceneReader() : state_(std::make_unique<State>()) {}
+SceneReader::~SceneReader() = default;
+
+void SceneReader::read(korvStandin::Host& host, SceneSnapshot& out, double trailTolerance)
 {
   // The platforms' marks stay to be reused (see nextPlatform_).
   std::vector<PlatformMark> platforms = std::move(out.platforms);
   out = SceneSnapshot();
   out.platforms = std::move(platforms);
-  Reader(host, out).read();
+  state_->tolerance = trailTolerance > 0.0 ? trailTolerance : 0.0;
+  Reader(host, out, *state_).read();
+  // Platforms gone from the scenario (or hidden) leave their caches behind: they go
+  // once they are as many as those read.
+  auto& caches = state_->platforms;
+  if (caches.size() > 64 && caches.size() > 2 * out.platforms.size())
+  {
+    for (auto it = caches.begin(); it != caches.end();)
+      it = it->second.frame + 1 < state_->frame ? caches.erase(it) : std::next(it);
+  }
+}
+
+void readScene(korvStandin::Host& host, SceneSnapshot& out)
+{
+  SceneReader reader;
+  reader.read(host, out);
 }
 }

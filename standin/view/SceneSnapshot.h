@@ -12,13 +12,16 @@
 //
 // How the models map to the picture (choices of this view, the host's own rules
 // being unknown to it):
-// - A platform shows when it has a point at or before the clock's time, its display
-//   preference "draw" is on and its latest status is not off. Colour: the display
-//   preference's override colour when set, else the latest colour the data services
-//   set, else kPlatformColour. Label: the alias when the preference says so and there
+// - A platform's display preferences are those the plug-ins set through the
+//   display-preference services with the host's preference rules applied over them
+//   (DisplayRules.h). A platform shows when it has a point at or before the clock's
+//   time, its preference "draw" is on and its latest status is not off. Colour: the
+//   preferences' override colour when set, else the latest colour the data services
+//   set, else kPlatformColour. Label: the alias when the preferences say so and there
 //   is one, else the name; shown when the label preferences allow. Trail: the points
 //   of the last historySeconds (kTrailSeconds when unset), at most historyPoints
-//   (kTrailPoints when unset), in the track override colour when set.
+//   (kTrailPoints when unset), in the track override colour when set, else in the
+//   platform's colour.
 // - Beams point from their platform at the platform's heading plus the beam's
 //   azimuth and azimuth offset (type 9, absolute, at the azimuth alone) over their
 //   horizontal beam width and length; gates are sectors of their beam's direction
@@ -33,6 +36,7 @@
 //   their begin time to their end time (a negative end: for ever).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,9 +136,43 @@ struct SceneSnapshot
   std::vector<ScreenText> screenTexts;
 };
 
-// Reads the host's models (any of its families may be missing) into `out`, replacing
-// what it held; the storage of its platforms' marks is reused, so reading into the
-// same snapshot frame after frame allocates little.
+// Reads the host's models frame after frame, keeping from one frame to the next what
+// has not changed, so that a frame costs what changed since the last one rather than
+// everything the scenario holds:
+// - a platform's trail points are converted to degrees once, when they arrive (a
+//   frame converts only the points added since the last one, whatever frame the
+//   points were given in), thinned for the drawing as they come, and simplified
+//   again only when the thinning kept a point more or one less;
+// - a platform is placed between the two points it was placed between in the last
+//   frame without converting them again;
+// - the preference rules' verdict on a platform is kept until the rules, its name or
+//   its category data in force change.
+// What a platform shows (position, colour, label) is read afresh every frame.
+class SceneReader
+{
+public:
+  SceneReader();
+  ~SceneReader();
+  SceneReader(const SceneReader&) = delete;
+  SceneReader& operator=(const SceneReader&) = delete;
+
+  // Reads the host's models (any of its families may be missing) into `out`,
+  // replacing what it held; the storage of its platforms' marks is reused. Trails
+  // are simplified at `trailTolerance` degrees as LevelOfDetail.h simplifies
+  // polylines (0 keeps every point): the first and the last points stay, and no
+  // point of the whole trail lies further than twice the tolerance from the trail.
+  void read(korvStandin::Host& host, SceneSnapshot& out, double trailTolerance = 0.0);
+
+  // What the reader keeps from frame to frame (defined where it is read).
+  struct State;
+
+private:
+  std::unique_ptr<State> state_;
+};
+
+// Reads the host's models into `out` with a reader of its own (every trail point
+// converted, none thinned); the storage of its platforms' marks is reused, so
+// reading into the same snapshot frame after frame allocates little.
 void readScene(korvStandin::Host& host, SceneSnapshot& out);
 
 // Geometry helpers (degrees, metres, on the WGS-84 ellipsoid).

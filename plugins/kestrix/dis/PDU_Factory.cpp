@@ -184,7 +184,8 @@ void skipVariableParameters(Reader& r, std::size_t count)
   r.skip(count * kVariableParameterSize);
 }
 
-std::unique_ptr<Header> entityState(const Header::Fields& h, Reader r)
+// The PDU into `spare` when there is one (its storage used again), else a new one.
+std::unique_ptr<Header> entityState(const Header::Fields& h, Reader r, std::unique_ptr<PDU::Entity_State_PDU>& spare)
 {
   r.need(kEntityStateSize - kHeaderSize, "the fixed part");
   PDU::Entity_State_PDU::Body b;
@@ -204,6 +205,11 @@ std::unique_ptr<Header> entityState(const Header::Fields& h, Reader r)
   b.marking = EntityMarking(r.characters(11));
   r.skip(4);  // capabilities
   skipVariableParameters(r, parameters);
+  if (spare)
+  {
+    spare->reset(h, b);
+    return std::move(spare);
+  }
   return std::make_unique<PDU::Entity_State_PDU>(h, std::move(b));
 }
 
@@ -425,7 +431,7 @@ std::unique_ptr<Header> PDU_Factory::Decode(KDataStream& stream)
   std::unique_ptr<Header> pdu;
   switch (f.type)
   {
-  case ENUMS::Entity_State_PDU_Type: pdu = entityState(f, body); break;
+  case ENUMS::Entity_State_PDU_Type: pdu = entityState(f, body, spareEntityState_); break;
   case ENUMS::Fire_PDU_Type: pdu = fire(f, body); break;
   case ENUMS::Detonation_PDU_Type: pdu = detonation(f, body); break;
   case ENUMS::Electromagnetic_Emission_PDU_Type: pdu = emission(f, body); break;
@@ -445,6 +451,17 @@ std::unique_ptr<Header> PDU_Factory::Decode(KDataStream& stream)
   }
   ++counts_.decoded;
   return pdu;
+}
+
+void PDU_Factory::Recycle(std::unique_ptr<PDU::Header> pdu)
+{
+  if (spareEntityState_ || !pdu || pdu->GetPDUType() != ENUMS::Entity_State_PDU_Type)
+    return;
+  if (auto* es = dynamic_cast<PDU::Entity_State_PDU*>(pdu.get()))
+  {
+    pdu.release();
+    spareEntityState_.reset(es);
+  }
 }
 }
 }

@@ -56,12 +56,17 @@ public:
   // (the position then moves past the PDU too). Throws KException for bytes that
   // do not hold the PDU.
   std::unique_ptr<PDU::Header> Decode(KDataStream& stream);
+  // Takes back a PDU Decode gave, once its reader is done with it: one Entity State
+  // PDU is kept and filled again by the next Decode of one, so that a stream of them
+  // allocates nothing; any other PDU is deleted.
+  void Recycle(std::unique_ptr<PDU::Header> pdu);
 
   const Counts& GetCounts() const { return counts_; }
 
 private:
   std::vector<PDU_Factory_Filter*> filters_;
   Counts counts_;
+  std::unique_ptr<PDU::Entity_State_PDU> spareEntityState_;
 };
 }
 }

@@ -47,6 +47,16 @@ public:
 protected:
   // The status byte where the version defines it (DIS 7), else 0.
   std::uint8_t status() const { return version_ >= 7 ? status_ : 0; }
+  // The header of another PDU of the same type (a PDU object used again).
+  void setFields(const Fields& f)
+  {
+    version_ = f.version;
+    exercise_ = f.exercise;
+    type_ = f.type;
+    timeStamp_ = DATA_TYPE::TimeStamp(f.timeStamp);
+    length_ = f.length;
+    status_ = f.status;
+  }
 
 private:
   std::uint8_t version_;
@@ -76,6 +86,12 @@ public:
     DATA_TYPE::EntityMarking marking;
   };
   Entity_State_PDU(const Fields& header, Body body) : Header(header), b_(std::move(body)) {}
+  // Becomes another Entity State PDU, into the storage this one holds.
+  void reset(const Fields& header, const Body& body)
+  {
+    setFields(header);
+    b_ = body;
+  }
 
   const DATA_TYPE::EntityIdentifier& GetEntityIdentifier() const { return b_.id; }
   std::uint8_t GetForceID() const { return b_.force; }

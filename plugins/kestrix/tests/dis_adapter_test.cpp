@@ -2,9 +2,12 @@
 // must give; filters, supported types, connection, counts and malformed datagrams.
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,25 @@
 #include "plugins/kestrix/DISUtilities.h"
 #include "plugins/kestrix/KDISParser.h"
 #include "plugins/kestrix/tests/DisTest.h"
+
+// The program's operator new counts, while a test asks it to, what the test's own
+// thread allocates.
+namespace
+{
+thread_local bool g_counting = false;
+thread_local std::size_t g_allocations = 0;
+}
+
+void* operator new(std::size_t size)
+{
+  if (g_counting)
+    ++g_allocations;
+  if (void* p = std::malloc(size != 0 ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -154,6 +176,129 @@ TEST_F(Adapter, EntityStatesBecomeTheirRecords)
     EXPECT_EQ(point(r->platformPoint.extraPoint), kInvalid);
   }
   EXPECT_EQ(parser.counts().dispatched, 5u);
+}
+
+// Every field of an Entity State record, as text.
+std::string everything(const IncomingESPDU& r)
+{
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, "valid %d id %llu force %u appearance %u dr %u absolute %d time %.17g cs %d",
+                r.valid ? 1 : 0, static_cast<unsigned long long>(r.uniqueId), r.forceId, r.appearance,
+                r.deadReckoningAlgorithm, r.absoluteTime ? 1 : 0, r.platformPoint.time,
+                r.platformPoint.frame.coordSystem);
+  return std::string(numbers) + " | " + r.callsign + " | " + r.entityType.getETString() + " | " +
+         categories(r.categoryData) + " | " + point(r.platformPoint.position) + " | " +
+         point(r.platformPoint.velocity) + " | " + point(r.platformPoint.orientation) + " | " +
+         point(r.platformPoint.extraPoint);
+}
+
+TEST_F(Adapter, ARecordHandedBackIsFilledAgainWithNothingLeftOfItsEarlierPdu)
+{
+  // Each PDU differs from the one before it in fields the reused record must not
+  // keep: the marking (set, then none: the callsign made from the ids), ids and
+  // exercise, force, the time stamp's kind, a velocity or orientation not finite.
+  EntityStateFields marked = airPlatform();
+  marked.marking = "VIPER11";
+  EntityStateFields other = airPlatform();
+  other.header.exercise = 12;
+  other.header.absolute = false;
+  other.header.time = 1000;
+  other.entity = {400, 65535, 9};
+  other.force = 2;
+  other.type = {1, 3, 222, 2, 0, 0, 0};
+  other.deadReckoning = 1;
+  other.appearance = 7;
+  EntityStateFields nanVelocity = marked;
+  nanVelocity.velocity[0] = kNaNf;
+  EntityStateFields nanOrientation = airPlatform();
+  nanOrientation.orientation[1] = kNaNf;
+  EntityStateFields nowhere = marked;
+  nowhere.location[2] = kNaN;
+  const EntityStateFields sequence[] = {marked, airPlatform(), other, nanVelocity, nowhere, nanOrientation, other, marked};
+
+  DataSwapContainer container;
+  std::set<const IncomingESPDU*> used;
+  std::size_t expectedRecords = 0;
+  for (int round = 0; round < 3; ++round)
+  {
+    for (const EntityStateFields& f : sequence)
+    {
+      const Bytes datagram = entityState(f);
+      ASSERT_EQ(feed(datagram), "");
+      states->swapData(&container);
+      // What a record made afresh holds for the same PDU.
+      const Decoded d = decode(datagram);
+      ASSERT_NE(as<KDIS::PDU::Entity_State_PDU>(d), nullptr);
+      IncomingESPDU fresh;
+      const bool finiteLocation =
+          KDISEntityStatePduProcessor(states).convert_(*as<KDIS::PDU::Entity_State_PDU>(d), fresh) == 0;
+      ASSERT_EQ(container.entityStates.size(), finiteLocation ? 1u : 0u);
+      if (!finiteLocation)
+        continue;
+      ++expectedRecords;
+      EXPECT_EQ(everything(*container.entityStates[0]), everything(fresh));
+      used.insert(container.entityStates[0]);
+      // The main thread is done with it: it goes back at the next swap.
+      container.spentEntityStates.push_back(container.entityStates[0]);
+      container.entityStates.clear();
+    }
+  }
+  EXPECT_EQ(parser.counts().dispatched, expectedRecords);
+  EXPECT_LE(used.size(), 2u) << "records are filled again, not made afresh";
+  EXPECT_LE(states->spare.size() + container.spentEntityStates.size(), 2u);
+}
+
+TEST_F(Adapter, ASteadyStreamOfEntityStatesAllocatesNothing)
+{
+  // The reception side's path of a datagram (decoding, the record, the collector)
+  // and the hand-over, round after round, for a few entities that move.
+  std::vector<Bytes> datagrams;
+  for (std::uint16_t n = 1; n <= 20; ++n)
+  {
+    EntityStateFields f = airPlatform();
+    f.entity.entity = n;
+    f.marking = n % 2 == 0 ? "CALL" + std::to_string(n) : "";
+    f.location[0] += 100.0 * n;
+    datagrams.push_back(entityState(f));
+  }
+  DataSwapContainer container;
+  const auto round = [&] {
+    for (const Bytes& d : datagrams)
+      parser.process(reinterpret_cast<const char*>(d.data()), static_cast<unsigned>(d.size()));
+    states->swapData(&container);
+    // The main thread's use, then the records go back.
+    container.spentEntityStates.insert(container.spentEntityStates.end(), container.entityStates.begin(),
+                                       container.entityStates.end());
+    container.entityStates.clear();
+  };
+  for (int k = 0; k < 3; ++k)
+    round();  // the lists and records the stream needs are made
+  g_allocations = 0;
+  g_counting = true;
+  for (int k = 0; k < 200; ++k)
+    round();
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0u) << "allocations in 200 rounds of " << datagrams.size() << " datagrams";
+  EXPECT_EQ(parser.counts().dispatched, 203u * datagrams.size());
+}
+
+TEST_F(Adapter, SpareRecordsAreKeptUpToTheirLimitAndTheRestGoBackToTheMainThread)
+{
+  DataSwapContainer container;
+  for (std::size_t i = 0; i < kSpareEntityStates + 5; ++i)
+    container.spentEntityStates.push_back(new IncomingESPDU);
+  states->swapData(&container);
+  EXPECT_EQ(states->spare.size(), kSpareEntityStates);
+  EXPECT_EQ(container.spentEntityStates.size(), 5u) << "left to the main thread, which deletes them";
+  container.releaseSpent();
+  EXPECT_TRUE(container.spentEntityStates.empty());
+
+  // A record refused on its way in goes back as a spare one; past the limit it goes.
+  IncomingESPDU* taken = states->take();
+  EXPECT_EQ(states->spare.size(), kSpareEntityStates - 1);
+  states->giveBack(taken);
+  states->giveBack(new IncomingESPDU);
+  EXPECT_EQ(states->spare.size(), kSpareEntityStates);
 }
 
 TEST_F(Adapter, AnEntityStateWhoseLocationIsNotFiniteGivesNoRecord)

@@ -130,6 +130,25 @@ TEST(DisCollectors, TheSwapExchangesTheListsKeepingTheirCapacityAndCopiesNoRecor
   EXPECT_TRUE(c.zombies.empty());
 }
 
+TEST(DisCollectors, RecordsBeyondTheMostHeldAreRefusedButTheirEntitiesAreHeard)
+{
+  Clock clock;
+  EntityStatePduProcessor c(3);
+  for (std::uint64_t id = 1; id <= 5; ++id)
+    c.process(entityState(id, 4));
+  EXPECT_EQ(c.records.size(), 3u) << "held at the limit";
+  EXPECT_EQ(c.overflowed, 2u);
+  EXPECT_EQ(c.spare.size(), 2u) << "the refused records are filled again later";
+  EXPECT_EQ(c.lastHeard.size(), 5u) << "every entity heard, none listed as silent";
+  DataSwapContainer container;
+  c.swapData(&container);
+  c.process(entityState(6, 4));
+  EXPECT_EQ(c.records.size(), 1u) << "room again once the main thread took them";
+  EXPECT_EQ(c.overflowed, 2u);
+  container.clearData();
+  EXPECT_GE(kMaxQueuedEntityStates, 2 * kSpareEntityStates) << "the limit lies well beyond a tick's records";
+}
+
 TEST(DisCollectors, FiresComeFirstAndAnEmptySwapAddsNothing)
 {
   FirePduProcessor fires;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <atomic>
 #include <chrono>
@@ -447,6 +448,75 @@ TEST_F(Parser, AStreamAtFiveThousandDatagramsASecondArrivesWhole)
   EXPECT_EQ(records, static_cast<std::size_t>(sent));
   EXPECT_EQ(parser.counts().records, static_cast<std::uint64_t>(sent));
   EXPECT_EQ(parser.counts().malformed, 0u);
+}
+
+TEST_F(Parser, RecordsGoRoundBetweenTheReceptionThreadAndTheMainThreadAndCarryOnlyTheirOwnPdu)
+{
+  // The main thread uses each batch, hands the records back as spent, and the
+  // reception thread fills them again. Every record must hold its own PDU (the
+  // entity's number decides its marking, place and force), and the records in use
+  // stay as few as a batch or two, however many datagrams pass.
+  constexpr int kChunk = 50;
+  constexpr int kChunks = 40;
+  DISParser parser;
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  parser.setActive(true);
+  std::thread reception([&parser] {
+    while (parser.isActive())
+      parser.idleDIS();
+  });
+  const auto fields = [](std::uint16_t n) {
+    EntityStateFields f = entity(n);
+    f.marking = n % 2 == 0 ? "E" + std::to_string(n) : "";
+    f.location[1] = 1000.0 * n;
+    f.force = static_cast<std::uint8_t>(n % 3);
+    return f;
+  };
+  Sender sender;
+  DataSwapContainer container;
+  std::set<const IncomingESPDU*> used;
+  std::vector<std::string> wrong;
+  int sent = 0;
+  std::size_t records = 0;
+  const auto take = [&] {
+    parser.swapData(&container);
+    for (IncomingESPDU* r : container.entityStates)
+    {
+      used.insert(r);
+      const auto n = static_cast<std::uint16_t>(r->uniqueId >> 16 & 0xFFFF);
+      const EntityStateFields f = fields(n);
+      const std::string callsign = f.marking.empty() ? "Air_1_2_" + std::to_string(n) + "_1" : f.marking;
+      const bool right = r->uniqueId == uniqueID(1, 2, n, 1) && r->callsign == callsign &&
+                         r->platformPoint.position.y == f.location[1] && r->forceId == f.force &&
+                         r->categoryData.size() == 6 && r->categoryData[2].value == std::to_string(n);
+      if (!right)
+        wrong.push_back(std::to_string(n) + ": " + r->callsign);
+    }
+    records += container.entityStates.size();
+    container.spentEntityStates.insert(container.spentEntityStates.end(), container.entityStates.begin(),
+                                       container.entityStates.end());
+    container.entityStates.clear();
+  };
+  for (int chunk = 0; chunk < kChunks; ++chunk)
+  {
+    for (int k = 0; k < kChunk; ++k, ++sent)
+      ASSERT_TRUE(sender.send(entityState(fields(static_cast<std::uint16_t>(1 + sent % 300))), port));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (records < static_cast<std::size_t>(sent) && std::chrono::steady_clock::now() < deadline)
+    {
+      take();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(records, static_cast<std::size_t>(sent)) << "chunk " << chunk;
+  }
+  parser.setActive(false);
+  reception.join();
+  take();
+  EXPECT_EQ(records, static_cast<std::size_t>(sent));
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " records hold another PDU's fields, the first " << wrong[0];
+  EXPECT_LE(used.size(), static_cast<std::size_t>(3 * kChunk)) << "records are filled again, not made afresh";
+  container.clearData();
 }
 
 TEST_F(Parser, AFloodOfRefusalsThatDifferOnlyInTheirNumbersWritesOneText)

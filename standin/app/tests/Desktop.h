@@ -402,7 +402,9 @@ struct Line
 class Program
 {
 public:
-  explicit Program(std::vector<std::string> args)
+  // With `withMap` the plan view draws its map (for tests that look at it); the
+  // leak checker is then off in the program.
+  explicit Program(std::vector<std::string> args, bool withMap = false)
   {
     char dir[] = "/tmp/korv-desktopXXXXXX";
     dir_ = mkdtemp(dir) != nullptr ? dir : "/tmp";
@@ -412,7 +414,7 @@ public:
     args.insert(args.begin(), {env("KORV_STANDIN_PROGRAM"), "--layout-file", layout_});
     // The map draws with OpenGL, whose software driver keeps blocks that the leak
     // checker cannot name; only the screenshots show it.
-    if (env("KORV_SCREENSHOT_DIR").empty())
+    if (!withMap && env("KORV_SCREENSHOT_DIR").empty())
       args.insert(args.begin() + 1, "--no-map");
     pid_ = fork();
     if (pid_ == 0)
@@ -422,6 +424,11 @@ public:
       // The program's Qt windows go to the test's X display, not to the offscreen
       // platform the other tests run on.
       unsetenv("QT_QPA_PLATFORM");
+      if (withMap)
+      {
+        const std::string asan = env("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", ((asan.empty() ? "" : asan + ":") + "detect_leaks=0").c_str(), 1);
+      }
       std::vector<char*> argv;
       for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the screenshots of docs/screenshots: runs the stand-in's tests as a person
-# (standin_app_tests, Desktop.*) on a private X server with a window manager, so
+# (standin_app_tests, Desktop*) on a private X server with a window manager, so
 # the windows have their title bars, and lets them save what they open.
 #   standin/app/tests/make_screenshots.sh [BUILD_DIR]    (default build/test, built)
 set -euo pipefail
@@ -25,5 +25,5 @@ export KORV_EXAMPLES_DIR="$root/examples"
 # The map (OpenGL) is in the screenshots; its software driver's blocks are not leaks of ours.
 export ASAN_OPTIONS="detect_leaks=0"
 unset QT_QPA_PLATFORM
-"$build/standin/app/standin_app_tests" --gtest_filter='Desktop.*'
+"$build/standin/app/standin_app_tests" --gtest_filter='Desktop*'
 echo "screenshots in $out"

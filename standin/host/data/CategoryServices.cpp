@@ -112,7 +112,7 @@ void DataFamily::serveCategories_(Host& host)
       a.setInt(1, 0);
       if (categories == nullptr)
         return refuse_("retrieveScenarioCategories", "no map to fill");
-      const auto names = s.categoryNamesAndValues();
+      const auto& names = s.categoryNamesAndValues();
       for (const auto& [name, values] : names)
       {
         std::set<std::string>*& set = (*categories)[name];

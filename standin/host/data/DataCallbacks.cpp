@@ -1,5 +1,6 @@
 #include "standin/host/data/DataCallbacks.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace korvStandin
@@ -27,8 +28,8 @@ void* DataCallbacks::add(Kind kind, unsigned long entity, void* function, void* 
   const std::uintptr_t handle = next_;
   next_ += 0x10;
   registrations_[handle] = Registration{kind, entity, function, userData};
-  if (kind == Kind::PreAuthorize)
-    ++preAuthorizeCount_[entity];
+  // Handles grow: appending keeps each list in registration order.
+  byEntity_[slot(kind)][entity].push_back(handle);
   return reinterpret_cast<void*>(handle);
 }
 
@@ -37,25 +38,37 @@ bool DataCallbacks::remove(Kind kind, void* handle)
   auto it = registrations_.find(reinterpret_cast<std::uintptr_t>(handle));
   if (it == registrations_.end() || it->second.kind != kind)
     return false;
-  if (kind == Kind::PreAuthorize)
+  auto& lists = byEntity_[slot(kind)];
+  auto list = lists.find(it->second.entity);
+  if (list != lists.end())
   {
-    auto count = preAuthorizeCount_.find(it->second.entity);
-    if (--count->second == 0)
-      preAuthorizeCount_.erase(count);
+    auto& handles = list->second;
+    handles.erase(std::lower_bound(handles.begin(), handles.end(), it->first));
+    if (handles.empty())
+      lists.erase(list);
   }
   registrations_.erase(it);
   return true;
 }
 
-std::vector<std::uintptr_t> DataCallbacks::handlesFor(Kind kind, unsigned long entity) const
+void DataCallbacks::handlesFor(Kind kind, unsigned long entity, std::vector<std::uintptr_t>& out) const
 {
-  std::vector<std::uintptr_t> out;
-  for (const auto& [handle, r] : registrations_)
+  out.clear();
+  const auto& lists = byEntity_[slot(kind)];
+  static const std::vector<std::uintptr_t> kNone;
+  const auto own = lists.find(entity);
+  const std::vector<std::uintptr_t>& mine = own != lists.end() ? own->second : kNone;
+  if (kind != Kind::CategoryChange || entity == 0)
   {
-    if (r.kind == kind && (r.entity == entity || (kind == Kind::CategoryChange && r.entity == 0)))
-      out.push_back(handle);
+    out.assign(mine.begin(), mine.end());
+    return;
   }
-  return out;
+  // The entity's own registrations and the catch-all ones, merged into one
+  // registration order.
+  const auto all = lists.find(0);
+  const std::vector<std::uintptr_t>& everyone = all != lists.end() ? all->second : kNone;
+  out.resize(mine.size() + everyone.size());
+  std::merge(mine.begin(), mine.end(), everyone.begin(), everyone.end(), out.begin());
 }
 
 void DataCallbacks::categoryChanged(unsigned long entity)
@@ -63,7 +76,9 @@ void DataCallbacks::categoryChanged(unsigned long entity)
   if (categoryRunning_)
     return;
   Running running(categoryRunning_);
-  for (std::uintptr_t handle : handlesFor(Kind::CategoryChange, entity))
+  std::vector<std::uintptr_t>& handles = dispatching_[kCategoryChange];
+  handlesFor(Kind::CategoryChange, entity, handles);
+  for (std::uintptr_t handle : handles)
   {
     // An earlier callback may have removed this registration.
     auto it = registrations_.find(handle);
@@ -90,7 +105,9 @@ bool DataCallbacks::preAuthorize(unsigned long platform, PIData::PIPlatformPoint
   if (preAuthorizeRunning_ || !hasPreAuthorize(platform))
     return true;
   Running running(preAuthorizeRunning_);
-  for (std::uintptr_t handle : handlesFor(Kind::PreAuthorize, platform))
+  std::vector<std::uintptr_t>& handles = dispatching_[kPreAuthorize];
+  handlesFor(Kind::PreAuthorize, platform, handles);
+  for (std::uintptr_t handle : handles)
   {
     auto it = registrations_.find(handle);
     if (it == registrations_.end())

@@ -16,13 +16,19 @@
 // - a change a callback makes while callbacks run (a category change from a
 //   category callback, a point added from a pre-authorisation callback) is carried
 //   out without calling the callbacks again, so a callback cannot recurse without end;
+// - a registration made while callbacks run is first called at the next change;
 // - a callback that throws is reported; a throwing pre-authorisation callback
 //   refuses the point.
+//
+// Registrations are kept by entity (the catch-all ones of entity 0 apart), so a
+// point or a change costs the callbacks of its own entity, however many entities
+// have some.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/data/PIDataRecords.h"
@@ -59,20 +65,28 @@ public:
   // Asks the pre-authorisation callbacks of `platform` about `point`, which they
   // may change; false when one refused it.
   bool preAuthorize(unsigned long platform, PIData::PIPlatformPoint& point);
-  bool hasPreAuthorize(unsigned long platform) const { return preAuthorizeCount_.count(platform) != 0; }
+  bool hasPreAuthorize(unsigned long platform) const { return byEntity_[kPreAuthorize].count(platform) != 0; }
 
   // Every registration, in registration order.
   std::vector<Registration> registrations() const;
 
 private:
-  // The handles of `kind` registered for `entity` (or, for category changes, for
-  // every entity), in registration order.
-  std::vector<std::uintptr_t> handlesFor(Kind kind, unsigned long entity) const;
+  static constexpr int kCategoryChange = 0;
+  static constexpr int kPreAuthorize = 1;
+  static int slot(Kind kind) { return kind == Kind::PreAuthorize ? kPreAuthorize : kCategoryChange; }
+  // Fills `out` with the handles of `kind` registered for `entity` (and, for
+  // category changes, for every entity), in registration order.
+  void handlesFor(Kind kind, unsigned long entity, std::vector<std::uintptr_t>& out) const;
   void report(const std::string& text) const;
 
   std::uintptr_t next_ = 0x5ca11000;
   std::map<std::uintptr_t, Registration> registrations_;  // ascending: registration order
-  std::map<unsigned long, int> preAuthorizeCount_;         // platforms with callbacks
+  // Per kind, each entity's handles in registration order (ascending); an entity
+  // without registrations has no entry.
+  std::unordered_map<unsigned long, std::vector<std::uintptr_t>> byEntity_[2];
+  // The handles of the dispatch under way, one list per kind (a kind's dispatch
+  // does not nest), kept for their capacity.
+  std::vector<std::uintptr_t> dispatching_[2];
   bool categoryRunning_ = false;
   bool preAuthorizeRunning_ = false;
   std::function<void(const std::string&)> reporter_;

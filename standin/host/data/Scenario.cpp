@@ -39,6 +39,9 @@ void Scenario::clear()
   fileName_.clear();
   loadedDataFiles_.clear();
   entities_.clear();
+  children_.clear();
+  categoryValues_.clear();
+  categoryPoints_.clear();
   genericData_.clear();
   tables_.clear();
 }
@@ -90,6 +93,8 @@ EntityId Scenario::create(EntityId hostId, EntityData data)
   }
   const EntityId id = nextId_++;
   entities_.emplace(id, std::move(candidate));
+  if (hostId != 0)
+    children_[hostId].push_back(id);  // ids grow: creation order
   return id;
 }
 
@@ -148,6 +153,19 @@ std::vector<EntityId> Scenario::findByOriginalId(unsigned long originalId) const
 std::vector<EntityId> Scenario::list(KindFilter kind, EntityId hostId) const
 {
   std::vector<EntityId> out;
+  if (hostId != 0)
+  {
+    const auto on = children_.find(hostId);
+    if (on == children_.end())
+      return out;
+    for (EntityId id : on->second)
+    {
+      const Entity* e = entity(id);
+      if (e != nullptr && matches(kind, *e))
+        out.push_back(id);
+    }
+    return out;
+  }
   for (const auto& [id, e] : entities_)
   {
     if (matches(kind, e) && (hostId == 0 || e.hostId() == hostId))
@@ -158,14 +176,32 @@ std::vector<EntityId> Scenario::list(KindFilter kind, EntityId hostId) const
 
 std::size_t Scenario::remove(EntityId id)
 {
-  if (entities_.count(id) == 0)
+  const auto found = entities_.find(id);
+  if (found == entities_.end())
     return 0;
   // What hangs on it first (an entity is always created after its host, so the
   // links form a tree), then the entity itself.
   std::size_t removed = 0;
   for (EntityId child : list(std::nullopt, id))
     removed += remove(child);
-  entities_.erase(id);
+  children_.erase(id);
+  for (const PIData::PICategoryDataPoint& p : found->second.categoryData().points())
+    indexCategory_(p.category, p.value, -1);
+  const EntityId hostId = found->second.hostId();
+  if (hostId != 0)
+  {
+    const auto siblings = children_.find(hostId);
+    if (siblings != children_.end())
+    {
+      auto& ids = siblings->second;
+      const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+      if (at != ids.end() && *at == id)
+        ids.erase(at);
+      if (ids.empty())
+        children_.erase(siblings);
+    }
+  }
+  entities_.erase(found);
   genericData_.erase(id);
   tables_.removeHolder(id);
   return removed + 1;
@@ -298,8 +334,51 @@ bool Scenario::addCategoryData(EntityId id, const PIData::PICategoryDataPoint& p
   if (e == nullptr)
     return false;
   e->categoryData().add(point);
+  indexCategory_(point.category, point.value, 1);
   callbacks_.categoryChanged(id);
   return true;
+}
+
+bool Scenario::addLoadedCategoryData(EntityId id, const PIData::PICategoryDataPoint& point)
+{
+  Entity* e = entity(id);
+  if (e == nullptr)
+    return false;
+  e->categoryData().add(point);
+  indexCategory_(point.category, point.value, 1);
+  return true;
+}
+
+void Scenario::indexCategory_(const std::string& name, const std::string& value, long change)
+{
+  auto pair = categoryPoints_.find(std::make_pair(name, value));
+  if (change > 0)
+  {
+    if (pair == categoryPoints_.end())
+    {
+      categoryPoints_.emplace(std::make_pair(name, value), static_cast<std::size_t>(change));
+      categoryValues_[name].insert(value);
+    }
+    else
+      pair->second += static_cast<std::size_t>(change);
+    return;
+  }
+  if (pair == categoryPoints_.end())
+    return;
+  const auto gone = static_cast<std::size_t>(-change);
+  if (pair->second > gone)
+  {
+    pair->second -= gone;
+    return;
+  }
+  categoryPoints_.erase(pair);
+  auto values = categoryValues_.find(name);
+  if (values != categoryValues_.end())
+  {
+    values->second.erase(value);
+    if (values->second.empty())
+      categoryValues_.erase(values);
+  }
 }
 
 std::size_t Scenario::removeCategoryData(EntityId id, const PIData::PICategoryDataPoint& point)
@@ -311,19 +390,11 @@ std::size_t Scenario::removeCategoryData(EntityId id, const PIData::PICategoryDa
     return p.time == point.time && p.category == point.category && p.value == point.value;
   });
   if (removed != 0)
-    callbacks_.categoryChanged(id);
-  return removed;
-}
-
-std::map<std::string, std::set<std::string>> Scenario::categoryNamesAndValues() const
-{
-  std::map<std::string, std::set<std::string>> out;
-  for (const auto& [id, e] : entities_)
   {
-    for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
-      out[p.category].insert(p.value);
+    indexCategory_(point.category, point.value, -static_cast<long>(removed));
+    callbacks_.categoryChanged(id);
   }
-  return out;
+  return removed;
 }
 
 std::vector<EntityId> Scenario::findByCategoryValue(KindFilter kind, const std::string& category,

@@ -12,6 +12,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "standin/host/data/CategoryQuery.h"
@@ -141,7 +143,7 @@ public:
   std::vector<EntityId> findAllByName(KindFilter kind, const std::string& name) const;
   std::vector<EntityId> findByOriginalId(unsigned long originalId) const;
   // Entities of the kind(s), in creation order: all of them when `hostId` is 0,
-  // else those hanging directly on `hostId`.
+  // else those hanging directly on `hostId` (found without a scan of the scenario).
   std::vector<EntityId> list(KindFilter kind, EntityId hostId = 0) const;
   // Removes the entity, everything that hangs on it (recursively) and the generic
   // data they hold. Answers how many entities went; 0 for an unknown id.
@@ -178,11 +180,16 @@ public:
   // Adds a point to the entity's category data and calls its category-change
   // callbacks; false for an unknown entity.
   bool addCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
+  // Adds a point read from a scenario file: indexed as any other, no callbacks
+  // called (the plug-ins hear of the whole scenario at once); false for an unknown
+  // entity.
+  bool addLoadedCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
   // Removes the entity's points with that time, category and value; answers how
   // many went (the callbacks are called when any did).
   std::size_t removeCategoryData(EntityId id, const PIData::PICategoryDataPoint& point);
-  // Every category name of the scenario's entities with the values it has taken.
-  std::map<std::string, std::set<std::string>> categoryNamesAndValues() const;
+  // Every category name of the scenario's entities with the values it has taken
+  // (kept up to date as category data come and go, not gathered when asked).
+  const std::map<std::string, std::set<std::string>>& categoryNamesAndValues() const { return categoryValues_; }
   // Entities of the kind(s) whose `category` has the value `value` now.
   std::vector<EntityId> findByCategoryValue(KindFilter kind, const std::string& category,
                                             const std::string& value) const;
@@ -196,6 +203,9 @@ public:
 
 private:
   bool holderExists(EntityId holder) const { return holder == 0 || entities_.count(holder) != 0; }
+  // Counts `change` (+1 or -1 per point) points of that category name and value in
+  // the index of names and values.
+  void indexCategory_(const std::string& name, const std::string& value, long change);
 
   ScenarioClock clock_;
   bool initialized_ = false;
@@ -214,7 +224,13 @@ private:
 
   EntityId nextId_ = 1;
   std::map<EntityId, Entity> entities_;  // ascending ids: creation order
+  // What hangs directly on each entity that has something on it, in creation order.
+  std::unordered_map<EntityId, std::vector<EntityId>> children_;
   std::map<EntityId, std::vector<GenericDataItem>> genericData_;
+  // The category names and values the entities' points hold, and how many points
+  // hold each pair.
+  std::map<std::string, std::set<std::string>> categoryValues_;
+  std::map<std::pair<std::string, std::string>, std::size_t> categoryPoints_;
   DataCallbacks callbacks_;
 };
 }

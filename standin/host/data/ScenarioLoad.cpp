@@ -717,7 +717,7 @@ bool loadScenarioJson(Scenario& scenario, const std::string& textIn, const std::
       entity.setElevationOffset(e.elevationOffset);
     }
     for (const PIData::PICategoryDataPoint& c : e.categories)
-      entity.categoryData().add(c);
+      scenario.addLoadedCategoryData(id, c);
   }
   // Targets may name entities later in the file: mapped once all are there.
   for (const LoadedEntity& e : loaded.entities)

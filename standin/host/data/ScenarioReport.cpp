@@ -1,7 +1,12 @@
 #include "standin/host/data/ScenarioReport.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <type_traits>
 #include <variant>
 
@@ -128,12 +133,10 @@ json entityJson(const Scenario& s, const Entity& e)
   return j;
 }
 
+// The dump without its entities (an empty list stands for them): see writeWithEntities.
 json scenarioJson(const Scenario& s)
 {
   const ScenarioClock& c = s.clock();
-  json entities = json::array();
-  for (const auto& [id, e] : s.entities())
-    entities.push_back(entityJson(s, e));
   json generic = json::array();
   for (EntityId holder : s.genericDataHolders())
   {
@@ -171,10 +174,79 @@ json scenarioJson(const Scenario& s)
         {"playing", c.playing()},
         {"userControlsDisabled", c.userControlsDisabled()},
         {"timeFormat", c.timeFormat()}}},
-      {"entities", entities},
+      {"entities", json::array()},
       {"dataTables", dataTablesJson(s.tables())},
       {"genericData", generic},
       {"dataCallbacks", dataCallbacksJson(s)}};
+}
+
+// Writes `dump` to `out`, its entity list one entity at a time, exactly as
+// `dump.dump(2)` would write it with the entities in: a scenario of many entities is
+// never held as one tree of JSON values, nor as one text.
+void writeWithEntities(const json& dump, const Scenario& s, std::ostream& out)
+{
+  const std::string text = dump.dump(2, ' ', false, json::error_handler_t::replace);
+  // The list sits at the top level, whose keys alone are indented by two blanks.
+  const std::string empty = "\n  \"entities\": []";
+  const std::size_t at = text.find(empty);
+  if (s.entities().empty() || at == std::string::npos)
+  {
+    out << text;
+    return;
+  }
+  out.write(text.data(), static_cast<std::streamsize>(at));
+  out << "\n  \"entities\": [";
+  const char* separator = "\n    ";
+  std::string one;
+  for (const auto& [id, e] : s.entities())
+  {
+    one = entityJson(s, e).dump(2, ' ', false, json::error_handler_t::replace);
+    out << separator;
+    separator = ",\n    ";
+    // Four blanks more on every line: the entity's place in the list.
+    std::size_t from = 0;
+    for (std::size_t line = one.find('\n'); line != std::string::npos; line = one.find('\n', from))
+    {
+      out.write(one.data() + from, static_cast<std::streamsize>(line + 1 - from));
+      out << "    ";
+      from = line + 1;
+    }
+    out.write(one.data() + from, static_cast<std::streamsize>(one.size() - from));
+  }
+  out << "\n  ]";
+  out.write(text.data() + at + empty.size(), static_cast<std::streamsize>(text.size() - at - empty.size()));
+}
+
+// Writes the dump into a temporary file beside `path`, then renames it over `path`;
+// on any failure the old file stays as it was.
+bool writeDump(const json& dump, const Scenario& s, const std::string& path, std::string& error)
+{
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out)
+    {
+      error = "cannot write \"" + path + "\": " + std::strerror(errno);
+      return false;
+    }
+    writeWithEntities(dump, s, out);
+    out << "\n";
+    out.flush();
+    if (!out)
+    {
+      error = "cannot write \"" + path + "\"";
+      out.close();
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0)
+  {
+    error = "cannot replace \"" + path + "\": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 // A scenario time as the date and time it stands for; the seconds when it has none.
@@ -189,7 +261,10 @@ std::string when(const Scenario& s, double seconds)
 
 std::string dumpScenarioJson(const Scenario& scenario)
 {
-  return scenarioJson(scenario).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::ostringstream out;
+  writeWithEntities(scenarioJson(scenario), scenario, out);
+  out << "\n";
+  return out.str();
 }
 
 std::vector<std::string> summarizeScenario(const Scenario& s, const std::string& yearOrigin)
@@ -282,7 +357,7 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error,
   }
   // Whole or not at all: written beside the file, then put in its place.
   std::string why;
-  if (!writeTextFile(jsonPath, dump.dump(2, ' ', false, json::error_handler_t::replace) + "\n", why))
+  if (!writeDump(dump, *scenario, jsonPath, why))
   {
     error = "cannot write the scenario dump to \"" + jsonPath + "\" (" + why + ")";
     return false;

@@ -287,6 +287,9 @@ TEST_F(ScenarioFiles, EveryPartReadBackWritesTheSameFile)
   std::string error;
   ASSERT_TRUE(korvStandin::loadScenarioFile(read, path, error)) << error;
   EXPECT_EQ(korvStandin::dumpScenarioJson(read), first);
+  // The category names and values read are known as those added one by one are.
+  EXPECT_EQ(read.categoryNamesAndValues(), original.categoryNamesAndValues());
+  EXPECT_EQ(read.findByCategoryValue(EntityKind::Platform, "Side", "Neutral").size(), 1u);
 
   // Through the host: the plug-ins hear the file's scenario arrive, and the links
   // between its entities follow their new ids.

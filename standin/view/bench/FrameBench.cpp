@@ -1,18 +1,25 @@
-// The plan view's frame time: 1,000 platforms moving along tracks of 600 points each
-// (one a second), trails on, labels on, coastlines on, the clock advancing a tenth of
-// a second per frame, in a view of about 1280 x 970 pixels in the host's main window
-// showing all of them. A frame is everything the view does 30 times a second: the draw hooks, the
-// scene read from the host's models, the GL drawing, the swap; it is timed on the
-// wall clock until the renderer has finished (glFinish) and the X server has taken
-// the picture (XSync). The renderer is whatever GLX gives (named in the context: under
-// Xvfb Mesa's software renderer llvmpipe, whose threads LP_NUM_THREADS sets). Goal:
-// under 20 ms.
+// The plan view's frame time with moving platforms as a live DIS feed gives them:
+// positions in ECEF, one new point a second for each platform (a tenth of them each
+// frame, the clock advancing a tenth of a second per frame), 600-point trails (600 s
+// of history), labels on, coastlines on, in a view of about 1280 x 970 pixels in the
+// host's main window showing all of them. A frame is everything the view does 30
+// times a second: the draw hooks, the scene read from the host's models, the GL
+// drawing, the swap; it is timed on the wall clock until the renderer has finished
+// (glFinish) and the X server has taken the picture (XSync). The renderer is
+// whatever GLX gives (named in the context: under Xvfb Mesa's software renderer
+// llvmpipe, whose threads LP_NUM_THREADS sets).
 //
-// Also measured in the same run: the same frames while the view is dragged (the map
-// drawn afresh each frame instead of copied), the whole earth in view (every shore,
-// three copies of the map's width), the scene read alone, and as the reference the
-// same canvas cleared and swapped with nothing drawn (the floor the renderer and the
-// X server set).
+// Goals: 1,000 platforms at most 10 ms a frame, 10,000 at most 33 ms, 1,000 while
+// the view is dragged (the map under the scene drawn afresh every frame) at most
+// 16 ms. Each frame benchmark counts what its last frame drew: platforms, labels,
+// trail points and coastline points (coast_points_shown: in the frame, drawn afresh
+// or copied with the map kept while the view stands still; coast_points: drawn
+// afresh); one that drew no trail point or showed no coastline point is reported as
+// failed, not as a result.
+//
+// Also measured in the same run: the whole earth in view (every shore, three copies
+// of the map's width), the scene read alone, and as the reference the same canvas
+// cleared and swapped with nothing drawn (the floor the renderer and the X server set).
 //
 // Without DISPLAY the program starts a private Xvfb for the run and stops it at exit.
 
@@ -25,6 +32,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <algorithm>
 
@@ -45,8 +53,7 @@
 
 namespace
 {
-constexpr int kPlatforms = 1000;
-constexpr int kPointsEach = 600;
+constexpr int kPointsEach = 600;  // a trail's points: 600 s, a point a second
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 const korvStandinView::GeoPoint kCentre{0.0, -10.0};
 
@@ -96,42 +103,31 @@ bool startXvfb()
   return true;
 }
 
+// ECEF of a position on the ellipsoid (degrees, metres).
+PIData::PIPoint ecef(double latDeg, double lonDeg, double alt)
+{
+  const double a = 6378137.0, e2 = 6.69437999014e-3;
+  const double lat = latDeg * kRad, lon = lonDeg * kRad;
+  const double n = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
+  return PIData::PIPoint{(n + alt) * std::cos(lat) * std::cos(lon), (n + alt) * std::cos(lat) * std::sin(lon),
+                         (n * (1.0 - e2) + alt) * std::sin(lat)};
+}
+
 struct Scene
 {
   std::unique_ptr<korvStandin::Host> host;
   std::unique_ptr<korvStandinView::PlanView> view;
   bool ok = false;
   std::string error;
+  int platforms = 0;
+  std::vector<korvStandin::EntityId> ids;
+  double fed = 0.0;  // the scenario time up to which points were given
 
   Scene()
   {
     host = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
     host->setReportGaps(false);
     korvStandin::installServiceFamilies(*host);
-    korvStandin::Scenario& scenario = host->family<korvStandin::DataFamily>()->scenario();
-    scenario.initialize(korvStandin::ScenarioSource{});
-    // Platforms on tracks across the Atlantic and Europe, each heading its own way.
-    for (int i = 0; i < kPlatforms; ++i)
-    {
-      PIData::PIPlatformHeader header;
-      header.name = "P" + std::to_string(i);
-      const korvStandin::EntityId id = scenario.create(0, korvStandin::PlatformData{header, {}});
-      const double lat0 = -40.0 + 80.0 * ((i * 37) % 1000) / 1000.0;
-      const double lon0 = -60.0 + 100.0 * ((i * 61) % 1000) / 1000.0;
-      const double heading = (i * 7) % 360;
-      for (int k = 0; k < kPointsEach; ++k)
-      {
-        PIData::PIPlatformPoint p;
-        const double d = k * 0.005;  // degrees a second
-        p.position = PIData::PIPoint{(lat0 + d * std::cos(heading * kRad)) * kRad,
-                                     (lon0 + d * std::sin(heading * kRad)) * kRad, 1000.0};
-        p.orientation = PIData::PIPoint{heading * kRad, 0.0, 0.0};
-        p.velocity = PIData::PIPoint{0.0, 0.0, 0.0};
-        p.time = k;
-        p.frame.coordSystem = PIData::PI_COORDSYS_LLA;
-        scenario.addPlatformPoint(id, p);
-      }
-    }
     auto* windows = host->family<korvStandin::CommonViewFamily>();
     if (!windows->openHostWindows("", error))
       return;
@@ -146,6 +142,70 @@ struct Scene
     ok = view->width() > 100;
     if (!ok)
       error = "the view has no size";
+  }
+
+  korvStandin::Scenario& scenario() { return host->family<korvStandin::DataFamily>()->scenario(); }
+
+  // Platform i's point at time t: across the Atlantic and Europe, each on a heading
+  // of its own at 0.005 degree a second (some 550 m/s).
+  static PIData::PIPlatformPoint pointOf(int i, double t)
+  {
+    const double lat0 = -40.0 + 80.0 * ((i * 37) % 1000) / 1000.0 + 0.01 * (i / 1000);
+    const double lon0 = -60.0 + 100.0 * ((i * 61) % 1000) / 1000.0 + 0.01 * (i / 1000);
+    const double heading = (i * 7) % 360;
+    const double d = t * 0.005;
+    PIData::PIPlatformPoint p;
+    p.position = ecef(lat0 + d * std::cos(heading * kRad), lon0 + d * std::sin(heading * kRad), 1000.0);
+    p.orientation = PIData::PIPoint{0.0, 0.0, 0.0};
+    p.velocity = PIData::PIPoint{0.0, 0.0, 0.0};
+    p.time = t;
+    p.frame.coordSystem = PIData::PI_COORDSYS_ECEF;
+    return p;
+  }
+  // Platform i's points come at whole seconds plus i tenths of a second.
+  static double phase(int i) { return (i % 10) / 10.0; }
+
+  // A live scenario of `count` platforms, each with a full trail of points, the clock
+  // at the last of them.
+  void fill(int count)
+  {
+    if (platforms == count)
+      return;
+    korvStandin::Scenario& s = scenario();
+    korvStandin::ScenarioSource live;
+    live.live = true;
+    s.initialize(live);
+    ids.clear();
+    for (int i = 0; i < count; ++i)
+    {
+      PIData::PIPlatformHeader header;
+      header.name = "P" + std::to_string(i);
+      const korvStandin::EntityId id = s.create(0, korvStandin::PlatformData{header, {}});
+      ids.push_back(id);
+      s.entity(id)->attributes().historyPoints = kPointsEach;
+      s.entity(id)->attributes().historySeconds = kPointsEach;
+      for (int k = 0; k < kPointsEach; ++k)
+        s.addPlatformPoint(id, pointOf(i, k + phase(i)));
+    }
+    platforms = count;
+    fed = kPointsEach - 1.0;
+    s.clock().setTime(fed);
+  }
+
+  // Moves the clock on by `dt` and gives the points that fall due meanwhile, as a
+  // live feed does.
+  void advance(double dt)
+  {
+    korvStandin::Scenario& s = scenario();
+    const double to = fed + dt;
+    for (int i = 0; i < platforms; ++i)
+    {
+      // The first point after `fed`, and on while it is due.
+      for (double t = std::floor(fed - phase(i)) + 1.0 + phase(i); t <= to; t += 1.0)
+        s.addPlatformPoint(ids[static_cast<std::size_t>(i)], pointOf(i, t));
+    }
+    fed = to;
+    s.clock().setTime(to);
   }
 };
 
@@ -167,9 +227,9 @@ void finish(Scene& s)
   XSync(static_cast<Display*>(canvas->getApp()->getDisplay()), False);
 }
 
-// Frames with the clock running; `panned` pixels to the right each frame (the map
-// then drawn afresh each frame, as while a person drags it).
-void frames(benchmark::State& state, double scale, double panned = 0.0)
+// Frames of `count` platforms with the clock running; `panned` pixels to the right
+// each frame (the map then drawn afresh each frame, as while a person drags it).
+void frames(benchmark::State& state, int count, double scale, double panned = 0.0)
 {
   Scene& s = scene();
   if (!s.ok)
@@ -177,25 +237,29 @@ void frames(benchmark::State& state, double scale, double panned = 0.0)
     state.SkipWithError(("no view: " + s.error).c_str());
     return;
   }
-  korvStandin::Scenario& scenario = s.host->family<korvStandin::DataFamily>()->scenario();
+  s.fill(count);
   const double before = s.view->controller().projection().scale();
   s.view->controller().projection().setScale(scale);
-  double t = 200.0;
   korvStandinView::RenderStats stats;
   long frame = 0;
+  double redrawn = 0.0;
+  // A first frame reads the scene whole; the ones measured read what changed.
+  s.view->paint();
   for (auto _ : state)
   {
-    t += 0.1;
-    if (t > kPointsEach - 1)
-      t = 200.0;
-    scenario.clock().setTime(t);
+    // The feed's points are the host's work, not the view's.
+    state.PauseTiming();
+    s.advance(0.1);
+    state.ResumeTiming();
     if (panned != 0.0)
     {
       // Back and forth, so the view stays over the platforms.
-      s.view->controller().projection().panPixels(frame++ % 40 < 20 ? panned : -panned, 0.0);
+      s.view->controller().projection().panPixels(frame % 40 < 20 ? panned : -panned, 0.0);
     }
+    ++frame;
     stats = s.view->paint();
     finish(s);
+    redrawn += stats.mapFromCache ? 0.0 : 1.0;
   }
   s.view->controller().projection().setScale(before);
   s.view->controller().centreOn(kCentre);
@@ -203,27 +267,33 @@ void frames(benchmark::State& state, double scale, double panned = 0.0)
   state.counters["labels"] = static_cast<double>(stats.labels);
   state.counters["trail_points"] = static_cast<double>(stats.trailPoints);
   state.counters["coast_points"] = static_cast<double>(stats.coastPoints);
+  state.counters["coast_points_shown"] = static_cast<double>(stats.coastPointsShown);
+  state.counters["map_redrawn"] = frame > 0 ? redrawn / static_cast<double>(frame) : 0.0;
+  if (stats.trailPoints == 0 || stats.coastPointsShown == 0)
+    state.SkipWithError("the frame drew no trail or showed no coastline: not a result");
 }
 
-void BM_Frame1000MovingPlatforms(benchmark::State& state)
+double viewScale()
 {
-  frames(state, 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1));
+  return 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1);
 }
+
+void BM_Frame1000MovingPlatforms(benchmark::State& state) { frames(state, 1000, viewScale()); }
 BENCHMARK(BM_Frame1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The same while the view is dragged sideways.
-void BM_Frame1000MovingPlatformsPanning(benchmark::State& state)
-{
-  frames(state, 110.0 / std::max(1, scene().view != nullptr ? scene().view->height() : 1), 3.0);
-}
+void BM_Frame1000MovingPlatformsPanning(benchmark::State& state) { frames(state, 1000, viewScale(), 3.0); }
 BENCHMARK(BM_Frame1000MovingPlatformsPanning)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The whole earth in view.
 void BM_Frame1000MovingPlatformsWorld(benchmark::State& state)
 {
-  frames(state, 3.0 * 360.0 / std::max(1, scene().view != nullptr ? scene().view->width() : 1));
+  frames(state, 1000, 3.0 * 360.0 / std::max(1, scene().view != nullptr ? scene().view->width() : 1));
 }
 BENCHMARK(BM_Frame1000MovingPlatformsWorld)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_Frame10000MovingPlatforms(benchmark::State& state) { frames(state, 10000, viewScale()); }
+BENCHMARK(BM_Frame10000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The floor: the view's canvas cleared and swapped, nothing read or drawn.
 void BM_FrameClearAndSwap(benchmark::State& state)
@@ -252,24 +322,34 @@ void BM_FrameClearAndSwap(benchmark::State& state)
 }
 BENCHMARK(BM_FrameClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The part of a frame that reads the host's models.
-void BM_SceneRead1000MovingPlatforms(benchmark::State& state)
+// The part of a frame that reads the host's models, as the view reads them (what
+// changed since the last frame, trails thinned to half a pixel).
+void sceneRead(benchmark::State& state, int count)
 {
   Scene& s = scene();
-  korvStandin::Scenario& scenario = s.host->family<korvStandin::DataFamily>()->scenario();
+  if (!s.ok)
+  {
+    state.SkipWithError(("no view: " + s.error).c_str());
+    return;
+  }
+  s.fill(count);
+  korvStandinView::SceneReader reader;
   korvStandinView::SceneSnapshot snapshot;
-  double t = 200.0;
+  const double tolerance = viewScale() / 2.0;
+  reader.read(*s.host, snapshot, tolerance);
   for (auto _ : state)
   {
-    t += 0.1;
-    if (t > kPointsEach - 1)
-      t = 200.0;
-    scenario.clock().setTime(t);
-    korvStandinView::readScene(*s.host, snapshot);
+    state.PauseTiming();
+    s.advance(0.1);
+    state.ResumeTiming();
+    reader.read(*s.host, snapshot, tolerance);
     benchmark::DoNotOptimize(snapshot.platforms.data());
   }
 }
+void BM_SceneRead1000MovingPlatforms(benchmark::State& state) { sceneRead(state, 1000); }
 BENCHMARK(BM_SceneRead1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_SceneRead10000MovingPlatforms(benchmark::State& state) { sceneRead(state, 10000); }
+BENCHMARK(BM_SceneRead10000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // What the figures were measured on.
 void describe()
@@ -302,7 +382,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "standin_view_frame_bench: no DISPLAY and Xvfb could not be started\n");
   benchmark::Initialize(&argc, argv);
   describe();
-  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatforms", "under 20 ms a frame (wall, finished and synced)");
+  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatforms", "at most 10 ms a frame (wall, finished and synced)");
+  benchmark::AddCustomContext("goal BM_Frame1000MovingPlatformsPanning", "at most 16 ms a frame");
+  benchmark::AddCustomContext("goal BM_Frame10000MovingPlatforms", "at most 33 ms a frame");
   benchmark::AddCustomContext("target BM_Frame1000MovingPlatforms", "BM_FrameClearAndSwap");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

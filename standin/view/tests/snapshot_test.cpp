@@ -2,12 +2,21 @@
 // clock's time with their display preferences and trails, beams and gates, lines
 // and circles of the display services, zones, GOG overlays and texts.
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "framework/common/PIOverlayText.h"
 #include "framework/display/PIKorvidGOG.h"
 #include "framework/display/PIKorvidGraphics.h"
 #include "framework/display/PIKorvidPreferences.h"
+#include "framework/display/PIKorvidPrefRules.h"
+#include "framework/data/PIDataCategories.h"
+#include "framework/data/PIDataScenario.h"
+#include "standin/host/data/PointRetrieval.h"
+#include "standin/view/DisplayRules.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/view/SceneSnapshot.h"
@@ -141,6 +150,327 @@ TEST_F(SnapshotTest, ReadingIntoTheSameSnapshotLeavesNothingOfTheLastFrame)
   EXPECT_EQ(mark(s, a)->label, "Alpha-with-a-long-name");
   EXPECT_EQ(mark(s, b)->label, "B");
   EXPECT_EQ(mark(s, a)->colour, 0x00FF00FFu);
+}
+
+// A rule text as the host takes it (rulesmith writes them so).
+std::string rule(const std::string& name, const std::string& value, const std::string& filters = "",
+                 const std::string& nameExpression = ".*", const std::string& types = "P")
+{
+  return "ruleName=" + name + "  ruleValue=\"" + value + "\"nameExpression=\"" + nameExpression +
+         "\"  entityType=" + types + "  categoryFilters=\"" + filters + "\"";
+}
+
+void category(unsigned long id, const std::string& name, const std::string& value, double time = -1.0)
+{
+  PIData::PICategoryDataPoint p;
+  p.time = time;
+  p.category = name;
+  p.value = value;
+  ASSERT_EQ(PIData::addCategoryData(id, &p), 0);
+}
+
+TEST_F(SnapshotTest, TheHostsPreferenceRulesApplyOverThePluginsPreferences)
+{
+  const unsigned long viper = platform("Viper", 1.0, 1.0);
+  const unsigned long bandit = platform("Bandit", 2.0, 2.0);
+  const unsigned long tanker = platform("Tanker", 3.0, 3.0);
+  move(viper, 1.0, 1.1, 10.0);
+  category(viper, "Force", "Friendly");
+  category(bandit, "Force", "Opposing");
+  PIKorvid::setOverrideColor(tanker, 0x0000FFFFu, true);
+  setTime(10.0);
+  constexpr std::uint32_t kCyan = korvStandinView::kPlatformColour;
+
+  // What each platform looks like under the rules of a row: drawn, symbol colour,
+  // trail colour, label, label shown.
+  struct Look
+  {
+    bool drawn;
+    std::uint32_t colour = 0, trail = 0;
+    std::string label;
+    bool labelShown = true;
+  };
+  struct Row
+  {
+    const char* what;
+    std::vector<std::string> rules;
+    Look viper, bandit, tanker;
+  };
+  const Row rows[] = {
+      {"no rules", {}, {true, kCyan, kCyan, "Viper"}, {true, kCyan, kCyan, "Bandit"},
+       {true, 0x0000FFFFu, 0x0000FFFFu, "Tanker"}},
+      {"a trail colour for one force (rulesmith's colour page)",
+       {rule("TracksOverrideColor", "0xff000080", "Force(1)~Friendly(1)"),
+        rule("TracksUseOverrideColor", "yes", "Force(1)~Friendly(1)")},
+       {true, kCyan, 0xFF000080u, "Viper"}, {true, kCyan, kCyan, "Bandit"},
+       {true, 0x0000FFFFu, 0x0000FFFFu, "Tanker"}},
+      {"a colour without its switch changes nothing", {rule("TracksOverrideColor", "0xff000080")},
+       {true, kCyan, kCyan, "Viper"}, {true, kCyan, kCyan, "Bandit"}, {true, 0x0000FFFFu, 0x0000FFFFu, "Tanker"}},
+      {"the symbol's colour for all, over a plug-in's; a later rule over an earlier one",
+       {rule("UseOverrideColor", "TRUE"), rule("OverrideColor", "0x00FF00FF"), rule("OverrideColor", "4278190335")},
+       {true, 0xFF0000FFu, 0xFF0000FFu, "Viper"}, {true, 0xFF0000FFu, 0xFF0000FFu, "Bandit"},
+       {true, 0xFF0000FFu, 0xFF0000FFu, "Tanker"}},
+      {"hidden by name", {rule("Draw", "no", "", "^Ban")}, {true, kCyan, kCyan, "Viper"}, {false, 0, 0, "", true},
+       {true, 0x0000FFFFu, 0x0000FFFFu, "Tanker"}},
+      {"a label hidden by a category expression, another renamed",
+       {rule("LabelDraw", "0", "Force(1)^^Opp"), rule("LabelUseAlias", "yes", "", "Tanker"),
+        rule("LabelAlias", "Texaco 1", "", "Tanker")},
+       {true, kCyan, kCyan, "Viper"}, {true, kCyan, kCyan, "Bandit", false},
+       {true, 0x0000FFFFu, 0x0000FFFFu, "Texaco 1"}},
+      {"rules the view draws nothing of: other entity types, values that do not read, texts that do not parse",
+       {rule("Draw", "no", "", ".*", "BG"), rule("Draw", "maybe"), rule("OverrideColor", "red"),
+        rule("UseOverrideColor", "sometimes"), "Draw no", rule("Draw", "no", "", "(unclosed")},
+       {true, kCyan, kCyan, "Viper"}, {true, kCyan, kCyan, "Bandit"}, {true, 0x0000FFFFu, 0x0000FFFFu, "Tanker"}},
+  };
+  // One reader for every row, as the view keeps one: a change of the rules shows in
+  // the next frame.
+  korvStandinView::SceneReader reader;
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(PIKorvid::removeAllPrefRules(), 0);
+    for (const std::string& text : row.rules)
+    {
+      unsigned int id = 0;
+      ASSERT_EQ(PIKorvid::addPrefRule(text, &id, 4), 0) << text;
+    }
+    SceneSnapshot s;
+    reader.read(host(), s);
+    const std::pair<unsigned long, const Look*> expected[] = {{viper, &row.viper}, {bandit, &row.bandit},
+                                                               {tanker, &row.tanker}};
+    for (const auto& [id, look] : expected)
+    {
+      const auto* m = mark(s, id);
+      ASSERT_EQ(m != nullptr, look->drawn) << id;
+      if (m == nullptr)
+        continue;
+      EXPECT_EQ(m->colour, look->colour) << m->label;
+      EXPECT_EQ(m->trailColour, look->trail) << m->label;
+      EXPECT_EQ(m->label, look->label);
+      EXPECT_EQ(m->showLabel, look->labelShown) << m->label;
+    }
+  }
+}
+
+TEST_F(SnapshotTest, ARuleFollowsThePlatformsCategoryDataInForceAndItsName)
+{
+  const unsigned long viper = platform("Viper", 1.0, 1.0);
+  category(viper, "Force", "Friendly", 0.0);
+  category(viper, "Force", "Opposing", 20.0);
+  unsigned int id = 0;
+  ASSERT_EQ(PIKorvid::addPrefRule(rule("Draw", "no", "Force(1)~Opposing(1)", "^Viper$"), &id, 4), 0);
+  korvStandinView::SceneReader reader;
+  const auto drawn = [&](double time) {
+    setTime(time);
+    SceneSnapshot s;
+    reader.read(host(), s);
+    return mark(s, viper) != nullptr;
+  };
+  EXPECT_TRUE(drawn(10.0));
+  EXPECT_FALSE(drawn(25.0)) << "the category's value in force changed with the clock";
+  EXPECT_TRUE(drawn(15.0));
+  category(viper, "Force", "Opposing", 12.0);
+  EXPECT_FALSE(drawn(15.0)) << "a new value came";
+  PIData::PIPlatformHeader header;
+  header.originalId = 0;
+  ASSERT_FALSE(PIData::getHeader(viper, &header));
+  header.name = "Viper 2";
+  PIData::updateHeader(viper, &header);
+  EXPECT_TRUE(drawn(15.0)) << "renamed, the name expression no longer takes it";
+  ASSERT_EQ(PIKorvid::removePrefRule(id), 0);
+  header.name = "Viper";
+  PIData::updateHeader(viper, &header);
+  EXPECT_TRUE(drawn(25.0)) << "the rule removed";
+}
+
+TEST(DisplayRuleValues, FlagsAndColoursReadAsTheHostsRuleTextsWriteThem)
+{
+  const struct
+  {
+    const char* text;
+    int flag;          // -1: not a flag
+    long long colour;  // -1: not a colour
+  } cases[] = {
+      {"yes", 1, -1},  {"No", 0, -1},        {" TRUE ", 1, -1},   {"false", 0, -1}, {"1", 1, 1},
+      {"0xff000080", -1, 0xff000080LL},     {"0XFFFFFFFF", -1, 0xFFFFFFFFLL}, {"4278190335", -1, 4278190335LL},
+      {"0x1FFFFFFFF", -1, -1},              {"-1", -1, -1},      {"red", -1, -1},  {"0x", -1, -1},
+      {"", -1, -1},    {"12 34", -1, -1},   {"yes please", -1, -1},
+  };
+  for (const auto& c : cases)
+  {
+    bool flag = false;
+    EXPECT_EQ(korvStandinView::readRuleFlag(c.text, flag), c.flag >= 0) << "'" << c.text << "'";
+    if (c.flag >= 0)
+    {
+      EXPECT_EQ(flag, c.flag == 1) << c.text;
+    }
+    std::uint32_t colour = 0;
+    EXPECT_EQ(korvStandinView::readRuleColour(c.text, colour), c.colour >= 0) << "'" << c.text << "'";
+    if (c.colour >= 0)
+    {
+      EXPECT_EQ(colour, static_cast<std::uint32_t>(c.colour)) << c.text;
+    }
+  }
+}
+
+// The trail a fresh reader gives, and where the host puts each of its points
+// (latitude and longitude in degrees) when asked for them in latitude and longitude.
+TEST_F(SnapshotTest, AReaderKeptFromFrameToFrameReadsWhatAFreshReaderReads)
+{
+  PIData::initializeScenario("live", 3000, PIData::PI_MULTICAST, true);
+  // One platform given in latitude and longitude, one in ECEF as DIS gives them, one
+  // crossing the date line.
+  const unsigned long lla = platform("LLA", 10.0, 20.0, 0.0, 90.0);
+  PIData::PIPlatformHeader header;
+  header.name = "ECEF";
+  const auto ecef = [](double latDeg, double lonDeg, double time) {
+    PIData::PIPlatformPoint p;
+    const double a = 6378137.0, e2 = 6.69437999014e-3;
+    const double lat = latDeg * viewTest::kRad, lon = lonDeg * viewTest::kRad;
+    const double n = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
+    p.position = PIData::PIPoint{n * std::cos(lat) * std::cos(lon), n * std::cos(lat) * std::sin(lon),
+                                 n * (1.0 - e2) * std::sin(lat)};
+    p.time = time;
+    p.frame.coordSystem = PIData::PI_COORDSYS_ECEF;
+    return p;
+  };
+  const PIData::PIPlatformPoint first = ecef(-30.0, 150.0, 0.0);
+  const unsigned long dis = PIData::createPlatform(&header, &first);
+  const unsigned long dateLine = platform("DateLine", 0.0, 179.9, 0.0, 90.0);
+  ASSERT_NE(dis, 0u);
+  korvStandinView::SceneReader kept;
+  double now = 0.0;
+  int step = 0;
+  const auto compare = [&](const char* after) {
+    SCOPED_TRACE(after);
+    SceneSnapshot incremental, fresh;
+    kept.read(host(), incremental);
+    korvStandinView::readScene(host(), fresh);
+    ASSERT_EQ(incremental.platforms.size(), fresh.platforms.size());
+    for (const auto& m : fresh.platforms)
+    {
+      const auto* k = mark(incremental, m.id);
+      ASSERT_NE(k, nullptr);
+      ASSERT_EQ(k->trail.size(), m.trail.size()) << m.label;
+      for (std::size_t i = 0; i < m.trail.size(); ++i)
+      {
+        EXPECT_EQ(k->trail[i].lat, m.trail[i].lat) << m.label << " " << i;
+        EXPECT_EQ(k->trail[i].lon, m.trail[i].lon) << m.label << " " << i;
+      }
+    }
+    // Across the date line the trail goes on east of 180 degrees.
+    const auto* east = mark(fresh, dateLine);
+    ASSERT_NE(east, nullptr);
+    for (std::size_t i = 1; i < east->trail.size(); ++i)
+      EXPECT_LT(std::fabs(east->trail[i].lon - east->trail[i - 1].lon), 1.0) << i;
+    // The ECEF trail where the host's conversion puts it.
+    const auto* d = mark(fresh, dis);
+    const auto& series = scenario().entity(dis)->as<korvStandin::PlatformData>()->points;
+    if (d == nullptr)
+    {
+      EXPECT_TRUE(series.empty());
+      return;
+    }
+    std::vector<PIData::PIPlatformPoint> host;
+    std::string why;
+    PIData::PICoordReferenceFrame frame;
+    frame.coordSystem = PIData::PI_COORDSYS_LLA;
+    const double t = scenario().now();
+    ASSERT_TRUE(korvStandin::pointsInFrameBetween(series, t - 60.0, t, &frame, host, why)) << why;
+    const std::size_t most = scenario().entity(dis)->attributes().historyPoints > 0
+                                 ? static_cast<std::size_t>(scenario().entity(dis)->attributes().historyPoints)
+                                 : korvStandinView::kTrailPoints;
+    if (host.size() > most)
+      host.erase(host.begin(), host.end() - static_cast<std::ptrdiff_t>(most));
+    ASSERT_EQ(d->trail.size(), host.size() + 1);
+    for (std::size_t i = 0; i < host.size(); ++i)
+    {
+      EXPECT_NEAR(d->trail[i].lat, host[i].position.x / viewTest::kRad, 1e-9);
+      EXPECT_NEAR(d->trail[i].lon, host[i].position.y / viewTest::kRad, 1e-9);
+    }
+  };
+  const auto advance = [&](int seconds) {
+    for (int k = 0; k < seconds; ++k)
+    {
+      now += 1.0;
+      ++step;
+      move(lla, 10.0, 20.0 + 0.01 * step, now, 90.0);
+      const PIData::PIPlatformPoint p = ecef(-30.0, 150.0 + 0.02 * step, now);
+      ASSERT_EQ(PIData::addDataPoint(dis, &p), 0);
+      double lon = 179.9 + 0.01 * step;
+      if (lon >= 180.0)
+        lon -= 360.0;
+      move(dateLine, 0.0, lon, now, 90.0);
+    }
+    setTime(now);
+  };
+  compare("the first points");
+  advance(5);
+  compare("points added");
+  advance(100);
+  compare("more than the trail shows");
+  setTime(now - 30.5);
+  compare("the clock back between two points");
+  setTime(now);
+  compare("the clock forward again");
+  PIData::setHistoryLengthPoints(dis, 20);
+  advance(3);
+  compare("the history cut to 20 points");
+  const PIData::PIPlatformPoint late = ecef(-31.0, 151.0, now - 10.5);
+  ASSERT_EQ(PIData::addDataPoint(dis, &late), 0);
+  compare("a late point put in its place");
+  ASSERT_EQ(PIData::flushEntityData(dis, PIData::PI_FLUSH_TSPI), 0);
+  compare("its points flushed");
+  advance(2);
+  compare("points after the flush");
+}
+
+TEST_F(SnapshotTest, ThinnedTrailsKeepTheirEndsAndLieCloseToTheWholeTrail)
+{
+  const unsigned long id = platform("Weave", 0.0, 0.0);
+  scenario().entity(id)->attributes().historySeconds = 300.0;
+  scenario().entity(id)->attributes().historyPoints = 300;
+  korvStandinView::SceneReader reader;
+  const double tolerance = 0.002;
+  for (int t = 1; t <= 400; ++t)
+  {
+    // A weave: north and south of the equator as it goes east.
+    move(id, 0.003 * std::sin(t / 7.0), 0.001 * t, t);
+    if (t % 37 != 0)
+      continue;
+    setTime(t - 0.5);
+    SceneSnapshot whole, thinned;
+    korvStandinView::readScene(host(), whole);
+    reader.read(host(), thinned, tolerance);
+    ASSERT_EQ(whole.platforms.size(), 1u);
+    ASSERT_EQ(thinned.platforms.size(), 1u);
+    const auto& all = whole.platforms[0].trail;
+    const auto& some = thinned.platforms[0].trail;
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_LT(some.size(), all.size()) << t;
+    EXPECT_EQ(some.front().lon, all.front().lon) << t;
+    EXPECT_EQ(some.back().lon, all.back().lon) << t;
+    // Every point kept is a point of the trail, in order; every point left out lies
+    // within twice the tolerance of the trail drawn between the points kept around it.
+    const auto fromSegment = [](const GeoPoint& p, const GeoPoint& a, const GeoPoint& b) {
+      const double dx = b.lon - a.lon, dy = b.lat - a.lat, length2 = dx * dx + dy * dy;
+      const double u =
+          length2 > 0.0 ? std::clamp(((p.lon - a.lon) * dx + (p.lat - a.lat) * dy) / length2, 0.0, 1.0) : 0.0;
+      return std::hypot(a.lon + u * dx - p.lon, a.lat + u * dy - p.lat);
+    };
+    std::size_t k = 0;
+    for (const GeoPoint& p : all)
+    {
+      if (k + 1 < some.size() && p.lat == some[k + 1].lat && p.lon == some[k + 1].lon)
+      {
+        ++k;
+        continue;
+      }
+      ASSERT_LT(k + 1, some.size()) << t;
+      EXPECT_LE(fromSegment(p, some[k], some[k + 1]), 2.0 * tolerance) << t;
+    }
+    EXPECT_EQ(k + 1, some.size()) << "every point kept found in order, at " << t;
+  }
 }
 
 TEST_F(SnapshotTest, BeamsPointFromTheirPlatformAlongItsHeading)

@@ -1,0 +1,223 @@
+// korvid-standin's plan view as a person sees it on the tests' X server: what a
+// preference rule applied from rulesmith's Platform Configuration window does to
+// the platforms of a live DIS feed, read from the screen's pixels.
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plugins/kestrix/tests/DisPduBuilder.h"
+#include "plugins/kestrix/tests/ReceptionTest.h"
+#include "standin/app/tests/AppTest.h"
+// Last: Xlib's macros.
+#include "standin/app/tests/Desktop.h"
+#include <X11/Xutil.h>
+
+namespace
+{
+using desktop::Program;
+
+const char* const kMainTitle = "Korvid (stand-in)";
+
+// The window of that title, anywhere in the tree; 0 when there is none.
+Window windowTitled(Display* display, Window window, const std::string& title)
+{
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+    return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i)
+  {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) != 0 && name != nullptr && title == name)
+      found = children[i];
+    if (name != nullptr)
+      XFree(name);
+    if (found == 0)
+      found = windowTitled(display, children[i], title);
+  }
+  if (children != nullptr)
+    XFree(children);
+  return found;
+}
+
+// What the screen shows of a window: its box on the screen, and how many of its
+// pixels `pick` takes; false when the window is not there.
+template <class Pick>
+bool countPixels(const std::string& title, Pick pick, int& x, int& y, int& width, int& height, long& picked)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  const Window w = windowTitled(display, DefaultRootWindow(display), title);
+  XWindowAttributes a;
+  bool ok = w != 0 && XGetWindowAttributes(display, w, &a) != 0 && a.map_state == IsViewable;
+  if (ok)
+  {
+    Window child = 0;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    width = a.width;
+    height = a.height;
+    // From the screen, as a person sees it.
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    ok = image != nullptr;
+    picked = 0;
+    for (int row = 0; ok && row < height; ++row)
+    {
+      for (int column = 0; column < width; ++column)
+      {
+        const unsigned long p = XGetPixel(image, column, row);
+        picked += pick(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                       static_cast<int>(p & 0xFF))
+                      ? 1
+                      : 0;
+      }
+    }
+    if (image != nullptr)
+      XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return ok;
+}
+
+// A red trail (rulesmith's "red" is 0xff000080) drawn at the view's trail alpha over
+// the dark map.
+bool reddish(int r, int g, int b) { return r > 120 && g < 70 && b < 70; }
+
+// An Entity State PDU of entity `n`, flying east over the Gulf of Guinea at 3 km/s
+// (some 0.027 degree a second), `t` seconds after it set off.
+disTest::Bytes flyer(std::uint16_t n, double t)
+{
+  disTest::EntityStateFields f;
+  f.header.exercise = 1;
+  f.entity = {1, 9, n};
+  f.force = 1;  // friendly
+  f.type = {1, 2, 225, 1, 1, 3, 0};
+  const double a = 6378137.0, e2 = 6.69437999014e-3, kRad = 3.14159265358979323846 / 180.0;
+  const double lat = (0.3 * n - 0.6) * kRad, lon = (-0.8 + 0.027 * t) * kRad;
+  const double radius = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
+  f.location[0] = radius * std::cos(lat) * std::cos(lon);
+  f.location[1] = radius * std::cos(lat) * std::sin(lon);
+  f.location[2] = radius * (1.0 - e2) * std::sin(lat);
+  f.velocity[1] = 3000.0f;
+  f.deadReckoning = 4;
+  f.marking = "FLYER" + std::to_string(n);
+  return disTest::entityState(f);
+}
+
+class DesktopView : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (desktop::env("DISPLAY").empty() || desktop::env("KORV_STANDIN_PROGRAM").empty())
+      GTEST_SKIP() << "needs an X display and the program";
+    if (!desktop::haveXdotool())
+      GTEST_SKIP() << "needs xdotool";
+    char dir[] = "/tmp/korv-desktop-viewXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override
+  {
+    if (!dir_.empty())
+      desktop::call({"rm", "-rf", dir_});
+  }
+  std::string file(const std::string& name, const std::string& text)
+  {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(DesktopView, ARuleAppliedInPlatformConfigurationShowsInTheViewAtOnce)
+{
+  const std::uint16_t port = receptionTest::freePort();
+  ASSERT_NE(port, 0);
+  const std::string dis = file("dis.cfg", "DIS_Ip 127.0.0.1\nDIS_Port " + std::to_string(port) +
+                                              "\nDIS_UseTimeOfArrival TRUE\nDIS_ReferenceLatitude 0\n"
+                                              "DIS_ReferenceLongitude 0\n");
+  // rulesmith's colour page for trails, as in its example tab file.
+  const std::string tabs = file("tabs.cfg", "TAB_NAME \"Colors\" PREF_RULE_TAB TracksOverrideColor P\n"
+                                            "CATEGORY_DATA_FILTER \"Force\" \"Friendly, Opposing\"\n"
+                                            "COLOR_VALUE \"Colors\" \"Friend=red, Foe=blue\"\n"
+                                            "CONTROL_BOOL_PREF_RULE TracksUseOverrideColor\n");
+  const std::string scenario = dir_ + "/scenario.json";
+  std::vector<std::string> args;
+  for (const char* plugin : {"kestrix", "rulesmith"})
+  {
+    args.push_back("--plugin");
+    args.push_back(appTest::pluginPath(plugin));
+  }
+  args.insert(args.end(), {"--scenario-json", scenario, "--", "kestrix:configFile=" + dis, "kestrix:autoStart",
+                           "rulesmith:configFile=" + tabs});
+  Program p(args, true);
+  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMainTitle); }))
+      << p.out() << p.err();
+
+  // Five platforms flying east, a PDU of each every 0.2 s from now on.
+  receptionTest::Sender sender;
+  double flown = 0.0;
+  const auto fly = [&](double seconds) {
+    for (double end = flown + seconds; flown < end; flown += 0.2)
+    {
+      for (std::uint16_t n = 1; n <= 5; ++n)
+        sender.send(flyer(n, flown), port);
+      desktop::pause(200);
+    }
+  };
+  fly(3.0);
+  // Zoomed in on them with the wheel over the middle of the view (the view shows
+  // 0 N 0 E there at first).
+  int x = 0, y = 0, width = 0, height = 0;
+  long red = 0;
+  ASSERT_TRUE(countPixels(kMainTitle, reddish, x, y, width, height, red));
+  desktop::moveTo(x + width / 2, y + height / 2);
+  for (int notch = 0; notch < 12; ++notch)
+  {
+    desktop::call({"xdotool", "click", "4"});
+    desktop::pause(50);
+  }
+  fly(6.0);
+  ASSERT_TRUE(countPixels(kMainTitle, reddish, x, y, width, height, red));
+  EXPECT_LT(red, 20) << "no red before the rule";
+
+  // The rule: friendly trails red. Platform Configuration is the second entry of the
+  // Plug-ins menu (kestrix's DIS... comes first).
+  p.menu("p", 2);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Platform Configuration"); }));
+  ASSERT_TRUE(p.clickOn("check button", "Friendly", "Platform Configuration"));
+  ASSERT_TRUE(p.clickOn("radio button", "Friend", "Platform Configuration"));
+  ASSERT_TRUE(p.clickOn("push button", "Apply", "Platform Configuration"));
+  // Closed, out of the way of the view (its colour wells are red too).
+  desktop::focus("Platform Configuration");
+  desktop::key("Escape");
+  ASSERT_TRUE(desktop::waitFor([] { return !desktop::shown("Platform Configuration"); }, 10.0));
+  fly(1.0);
+  EXPECT_TRUE(desktop::waitFor(
+      [&] {
+        fly(0.4);
+        // Five trails of some 40 pixels each.
+        return countPixels(kMainTitle, reddish, x, y, width, height, red) && red > 100;
+      },
+      20.0))
+      << red << " red pixels\n"
+      << p.out() << p.err();
+  if (!desktop::env("KORV_SCREENSHOT_DIR").empty())
+    fly(10.0);  // longer trails for the picture
+  desktop::screenshot("rulesmith-rule-applied.png", {kMainTitle});
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  const std::string json = desktop::slurp(scenario);
+  EXPECT_NE(json.find("ruleName=TracksOverrideColor  ruleValue=\\\"0xff000080\\\""), std::string::npos) << json;
+  EXPECT_NE(json.find("Force(1)~Friendly(1)"), std::string::npos);
+}
+}
