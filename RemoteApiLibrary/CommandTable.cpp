@@ -400,9 +400,9 @@ int CommandTable::execute(const RemoteApi::Command& command, RemoteApi::Response
   return 0;
 }
 
-Call::Call(const CommandTable& table, std::size_t row, const gp::Message& command, RemoteApi::Response& response,
+Call::Call(const CommandTable& table, std::size_t /*row*/, const gp::Message& command, RemoteApi::Response& response,
            IdMaps& ids)
-    : table_(table), row_(row), command_(command), response_(response), ids_(ids)
+    : table_(table), command_(command), response_(response), ids_(ids)
 {
 }
 

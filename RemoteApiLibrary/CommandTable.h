@@ -281,7 +281,6 @@ private:
   }
 
   const CommandTable& table_;
-  std::size_t row_;
   const google::protobuf::Message& command_;
   const google::protobuf::Message* argument_ = nullptr;
   google::protobuf::Message* reply_ = nullptr;

@@ -643,8 +643,8 @@ void FUGeoFilterFrame::displayVolumeErrorDialog_(int result)
       "The volume must have an even number of vertices.",
       "The first face of the volume (the first half of the list of vertices) must be convex.",
       "The second face of the volume (the last half of the list of vertices) must be convex.",
-      "All of the vertices in the higher face of the volume must have higher altitudes than all of the vertices in "
-      "the lower face.\nThe first half and second half of the list of vertices represent both of these faces.",
+      ("All of the vertices in the higher face of the volume must have higher altitudes than all of the vertices in "
+       "the lower face.\nThe first half and second half of the list of vertices represent both of these faces."),
   };
   const char* text = (result >= 0 && result <= 5) ? TEXTS[result] : "Unknown error.";
   FXMessageBox::error(this, MBOX_OK, "Unable to create geofilter", "%s", text);

@@ -51,8 +51,8 @@ const char* const HEADER[] = {
     "# 1. Index of the geo-filter to which to apply these bounds",
     "# 2. Latitude, stored in radians",
     "# 3. Longitude, stored in radians",
-    "# 4. For Circles, this is the radius (meters); For Volumes, this is altitude (meters); Polygons don't use a "
-    "third value",
+    ("# 4. For Circles, this is the radius (meters); For Volumes, this is altitude (meters); Polygons don't use a "
+     "third value"),
     "# ",
 };
 

@@ -174,7 +174,10 @@ void PUDrawPoint::setColor(unsigned int color)
 
 void PUDrawPoint::setOverrideColor(bool use, unsigned int color)
 {
-  const bool changed = store(useOverrideColor_, use) | store(overrideColor_, color);
+  // Both are stored, whichever changed.
+  const bool useChanged = store(useOverrideColor_, use);
+  const bool colorChanged = store(overrideColor_, color);
+  const bool changed = useChanged || colorChanged;
   if (changed && isShown())
     show();
 }

@@ -99,7 +99,16 @@ public:
   int select(unsigned long id);
   int makeVisible(unsigned long id);
   int selectTopOfList();
+#if defined(__clang__)
+// Deselects every row without notification; FXIconList's killSelection(notify) stays
+// reachable through the base class.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   void killSelection();
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
   // Milliseconds between full refreshes; 0 or less switches them off.
   void setAutoRefreshTimer(int milliseconds);

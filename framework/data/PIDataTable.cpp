@@ -50,8 +50,13 @@ KORV_TABLE_TYPED_OPS(unsigned long, PI_TABLE_NULL_LESS_ROW_UINT64, PI_TABLE_CELL
 KORV_TABLE_TYPED_OPS(long, PI_TABLE_NULL_LESS_ROW_INT64, PI_TABLE_CELL_INT64)
 KORV_TABLE_TYPED_OPS(float, PI_TABLE_NULL_LESS_ROW_FLOAT, PI_TABLE_CELL_FLOAT)
 KORV_TABLE_TYPED_OPS(double, PI_TABLE_NULL_LESS_ROW_DOUBLE, PI_TABLE_CELL_DOUBLE)
-KORV_TABLE_TYPED_OPS(std::string, 0, PI_TABLE_CELL_STRING)
 #undef KORV_TABLE_TYPED_OPS
+// Strings have no null-less row operation.
+template <>
+struct TypedOps<std::string>
+{
+  static constexpr int cellValue = PI_TABLE_CELL_STRING;
+};
 
 int getDataTableCellValue_(long tableId, long columnId, const TableColumnIterator* iterator, const int& subOperation,
                            void* value)

@@ -36,9 +36,10 @@ bool parseDayClock(std::string_view text, long long yearDays, double& seconds)
   // below decides.
   if (size == 12)
   {
-    auto notDigit = [p](int k) { return static_cast<unsigned>(p[k] - '0') > 9u; };
-    const bool bad = notDigit(0) | notDigit(1) | notDigit(2) | (p[3] != ' ') | notDigit(4) | notDigit(5) |
-                     (p[6] != ':') | notDigit(7) | notDigit(8) | (p[9] != ':') | notDigit(10) | notDigit(11);
+    auto notDigit = [p](int k) -> unsigned { return static_cast<unsigned>(p[k] - '0') > 9u; };
+    auto notChar = [p](int k, char c) -> unsigned { return p[k] != c; };
+    const unsigned bad = notDigit(0) | notDigit(1) | notDigit(2) | notChar(3, ' ') | notDigit(4) | notDigit(5) |
+                         notChar(6, ':') | notDigit(7) | notDigit(8) | notChar(9, ':') | notDigit(10) | notDigit(11);
     if (!bad)
     {
       const int day = (p[0] - '0') * 100 + twoDigits(p + 1);

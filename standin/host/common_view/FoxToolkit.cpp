@@ -21,6 +21,11 @@ namespace
 {
 // The host's own receiver of FOX messages: the main window's close and key presses,
 // and the heartbeat timer that runs while modal loops hold the host's loop.
+#if defined(__clang__)
+// FXDECLARE's stream operators are never used for a class known to this file alone.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
 class FoxHostTarget : public FX::FXObject
 {
   FXDECLARE(FoxHostTarget)
@@ -79,6 +84,9 @@ private:
   FX::FXApp* app_ = nullptr;
   bool beating_ = false;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // The host's FOX application. While a modal loop runs (a plug-in's dialog or message
 // box being executed, a file dialog) FOX lets input reach only the modal window and

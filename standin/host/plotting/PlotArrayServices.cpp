@@ -98,7 +98,7 @@ void PlottingFamily::serveArrays_()
     target->rows.add(std::move(row));
   };
   // The row (or grid) the method (int argument `methodArg`) picks at the time (double 0).
-  const auto pick = [this, &m](PlotArgs& a, const PlotArray& array, std::size_t methodArg, ArrayRow& out) {
+  const auto pick = [this](PlotArgs& a, const PlotArray& array, std::size_t methodArg, ArrayRow& out) {
     const int method = a.intArg(methodArg);
     if (!isRetrievalMethod(method))
     {

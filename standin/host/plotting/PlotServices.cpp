@@ -310,7 +310,7 @@ void PlottingFamily::servePlots_()
     default: return "column kind " + std::to_string(c.columnType) + " not in [0, 4]";
     }
   };
-  const auto addPair = [this, &m](PlotArgs& a, int plot, const PlotDataColumn_t& x, const PlotDataColumn_t* y) {
+  const auto addPair = [&m](PlotArgs& a, int plot, const PlotDataColumn_t& x, const PlotDataColumn_t* y) {
     PlotPair pair;
     pair.plot = plot;
     pair.x = x;
