@@ -17,7 +17,9 @@ else
   echo "run.sh: first start, building the suite in $build: about 15-20 minutes on 8 cores, longer on fewer or busy ones; later starts take seconds"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_SANITIZE=OFF -DKORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${KORV_JOBS:-$(nproc)}" --target korvid-standin korv_all_plugins
+# The whole tree (the host, the plug-ins, korvid-screenshot and the header check), so that a
+# second start, or ninja run by hand in the same folder, finds nothing left to do.
+cmake --build "$build" -j "${KORV_JOBS:-$(nproc)}"
 
 plugins=()
 for p in ravelin kestrix zonwarden shapewright emitcheck orbitar rulesmith proximap pairmeter lagwatch panekeys kindtagger; do

@@ -4,12 +4,25 @@
 #   zones.png    zonwarden's zones of examples/zonwarden/harbour.alert, the same traffic
 #                breaking their rules
 #   orbitar.png  the satellites of orbitar's SGP4 verification element sets, live
-# Needs a build (scripts/run.sh or build/test) with the plug-ins and korvid-screenshot,
-# and xdotool (scripts/install-deps.sh), which moves the view as a hand would.
+# Needs a build with the plug-ins and korvid-screenshot (scripts/run.sh makes build/release,
+# scripts/test.sh build/test; without BUILD_DIR the first of those two that has them), and
+# xdotool (scripts/install-deps.sh), which moves the view as a hand would.
 #   docs/screenshots/make-screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${1:-$root/build/test}"
+build="${1:-}"
+if [ -z "$build" ]; then
+  for candidate in "$root/build/release" "$root/build/test"; do
+    if [ -x "$candidate/standin/app/korvid-standin" ] && [ -x "$candidate/standin/view/korvid-screenshot" ]; then
+      build="$candidate"
+      break
+    fi
+  done
+fi
+if [ -z "$build" ] || [ ! -x "$build/standin/view/korvid-screenshot" ] || [ ! -x "$build/standin/app/korvid-standin" ]; then
+  echo "make-screenshots: no build with korvid-standin and korvid-screenshot${build:+ in $build}; run scripts/run.sh first (or name a build folder)" >&2
+  exit 1
+fi
 out="$root/docs/screenshots"
 base="$(mktemp -d)"
 trap 'rm -rf "$base"' EXIT
