@@ -44,6 +44,11 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
 
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error)
 {
+  return writeFileWith(path, [&text](std::ostream& out) { out << text; }, error);
+}
+
+bool writeFileWith(const std::string& path, const std::function<void(std::ostream&)>& write, std::string& error)
+{
   if (path.empty())
   {
     error = "no file name given";
@@ -57,7 +62,7 @@ bool writeTextFile(const std::string& path, const std::string& text, std::string
       error = "cannot write \"" + path + "\": " + std::strerror(errno);
       return false;
     }
-    out << text;
+    write(out);
     out.flush();
     if (!out)
     {

@@ -6,6 +6,8 @@
 // the escaping of fields that are separated by tabs, one record per line.
 
 #include <cstddef>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
 // Writes to a temporary file beside `path`, then renames it over `path`; on any
 // failure the old file stays as it was.
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error);
+// The same for a text written piece by piece into the stream `write` is given.
+bool writeFileWith(const std::string& path, const std::function<void(std::ostream&)>& write, std::string& error);
 
 // Tab-separated fields with '\\', '\t', '\n' and '\r' escaped.
 std::string joinFields(const std::vector<std::string>& fields);

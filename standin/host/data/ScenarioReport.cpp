@@ -1,11 +1,5 @@
 #include "standin/host/data/ScenarioReport.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <type_traits>
 #include <variant>
@@ -217,36 +211,16 @@ void writeWithEntities(const json& dump, const Scenario& s, std::ostream& out)
   out.write(text.data() + at + empty.size(), static_cast<std::streamsize>(text.size() - at - empty.size()));
 }
 
-// Writes the dump into a temporary file beside `path`, then renames it over `path`;
-// on any failure the old file stays as it was.
+// Writes the dump whole or not at all (on any failure the old file stays as it was).
 bool writeDump(const json& dump, const Scenario& s, const std::string& path, std::string& error)
 {
-  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-    {
-      error = "cannot write \"" + path + "\": " + std::strerror(errno);
-      return false;
-    }
-    writeWithEntities(dump, s, out);
-    out << "\n";
-    out.flush();
-    if (!out)
-    {
-      error = "cannot write \"" + path + "\"";
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0)
-  {
-    error = "cannot replace \"" + path + "\": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return writeFileWith(
+      path,
+      [&](std::ostream& out) {
+        writeWithEntities(dump, s, out);
+        out << "\n";
+      },
+      error);
 }
 
 // A scenario time as the date and time it stands for; the seconds when it has none.
