@@ -23,6 +23,8 @@
 #include <vector>
 
 // Last: Xlib's macros clash with other headers.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -566,6 +568,37 @@ private:
   std::string layout_;
   pid_t pid_ = 0;
   int status_ = -1;
+};
+
+// A desktop test: skipped without an X display, the program or xdotool; a folder of its
+// own for the files it writes, removed after it.
+class DesktopTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (env("DISPLAY").empty() || env("KORV_STANDIN_PROGRAM").empty())
+      GTEST_SKIP() << "needs an X display and the program";
+    if (!haveXdotool())
+      GTEST_SKIP() << "needs xdotool";
+    char dir[] = "/tmp/korv-desktopXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override
+  {
+    if (!dir_.empty())
+      call({"rm", "-rf", dir_});
+  }
+  // Writes `text` into the file `name` of the test's folder; its path.
+  std::string file(const std::string& name, const std::string& text)
+  {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::string dir_;
 };
 }
 

@@ -24,31 +24,9 @@ using desktop::Program;
 
 const char* const kMain = "Korvid \\(stand-in\\)";
 
-class Desktop : public ::testing::Test
+class Desktop : public desktop::DesktopTest
 {
 protected:
-  void SetUp() override
-  {
-    if (desktop::env("DISPLAY").empty() || desktop::env("KORV_STANDIN_PROGRAM").empty())
-      GTEST_SKIP() << "needs an X display and the program";
-    if (!desktop::haveXdotool())
-      GTEST_SKIP() << "needs xdotool";
-    char dir[] = "/tmp/korv-desktop-filesXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override
-  {
-    if (!dir_.empty())
-      desktop::call({"rm", "-rf", dir_});
-  }
-
-  std::string file(const std::string& name, const std::string& text)
-  {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
   static std::vector<std::string> withPlugins(const std::vector<std::string>& names, const std::vector<std::string>& args)
   {
     std::vector<std::string> all;
@@ -67,8 +45,6 @@ protected:
         << p.out() << p.err();
     desktop::pause(500);
   }
-
-  std::string dir_;
 };
 
 TEST_F(Desktop, EveryPluginsWindowOpensFromTheMenuBar)

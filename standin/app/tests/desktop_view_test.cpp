@@ -23,29 +23,6 @@ using desktop::Program;
 
 const char* const kMainTitle = "Korvid (stand-in)";
 
-// The window of that title, anywhere in the tree; 0 when there is none.
-Window windowTitled(Display* display, Window window, const std::string& title)
-{
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
-    return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i)
-  {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr && title == name)
-      found = children[i];
-    if (name != nullptr)
-      XFree(name);
-    if (found == 0)
-      found = windowTitled(display, children[i], title);
-  }
-  if (children != nullptr)
-    XFree(children);
-  return found;
-}
-
 // What the screen shows of a window: its box on the screen, and how many of its
 // pixels `pick` takes; false when the window is not there.
 template <class Pick>
@@ -54,7 +31,7 @@ bool countPixels(const std::string& title, Pick pick, int& x, int& y, int& width
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr)
     return false;
-  const Window w = windowTitled(display, DefaultRootWindow(display), title);
+  const Window w = desktop::x::named(display, DefaultRootWindow(display), title);
   XWindowAttributes a;
   bool ok = w != 0 && XGetWindowAttributes(display, w, &a) != 0 && a.map_state == IsViewable;
   if (ok)
@@ -111,32 +88,8 @@ disTest::Bytes flyer(std::uint16_t n, double t)
   return disTest::entityState(f);
 }
 
-class DesktopView : public ::testing::Test
+class DesktopView : public desktop::DesktopTest
 {
-protected:
-  void SetUp() override
-  {
-    if (desktop::env("DISPLAY").empty() || desktop::env("KORV_STANDIN_PROGRAM").empty())
-      GTEST_SKIP() << "needs an X display and the program";
-    if (!desktop::haveXdotool())
-      GTEST_SKIP() << "needs xdotool";
-    char dir[] = "/tmp/korv-desktop-viewXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override
-  {
-    if (!dir_.empty())
-      desktop::call({"rm", "-rf", dir_});
-  }
-  std::string file(const std::string& name, const std::string& text)
-  {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  std::string dir_;
 };
 
 TEST_F(DesktopView, ARuleAppliedInPlatformConfigurationShowsInTheViewAtOnce)
