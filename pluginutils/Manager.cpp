@@ -15,7 +15,12 @@ Manager::Listener::~Listener() = default;
 
 Manager::Manager() : categoryManager_(new CategoryManager) {}
 
-Manager::~Manager() { delete categoryManager_; }
+Manager::~Manager()
+{
+  if (changeRegistration_ != nullptr)
+    PIData::removeCBCategoryDataChange(changeRegistration_);
+  delete categoryManager_;
+}
 
 void Manager::addListener(Listener* listener) { listeners_.push_back(listener); }
 
@@ -47,6 +52,42 @@ void Manager::syncListsToScenario(bool clearFirst)
       delete category.second;
   }
   fireSyncedToScenario_();
+}
+
+void Manager::syncListsToScenarioWhenChanged(bool clearFirst)
+{
+  if (changeRegistration_ == nullptr)
+  {
+    // Entity 0: every entity's changes. Asked again at every call until the host
+    // takes it; until then every call synchronises.
+    changeRegistration_ = PIData::regCBCategoryDataChange(0, &Manager::categoryDataChanged_, this);
+    changed_ = true;
+  }
+  if (!changed_ && changeRegistration_ != nullptr && heldCount_() == heldAfterSync_)
+    return;
+  changed_ = false;
+  syncListsToScenario(clearFirst);
+  heldAfterSync_ = heldCount_();
+}
+
+void Manager::scenarioEvent(int event)
+{
+  constexpr int SCENARIO_LOADED = 2;
+  constexpr int SCENARIO_CLEARED = 3;
+  constexpr int ENTITY_REMOVED = 4;
+  if (event == SCENARIO_LOADED || event == SCENARIO_CLEARED || event == ENTITY_REMOVED)
+    changed_ = true;
+}
+
+void Manager::categoryDataChanged_(unsigned long, void* self) { static_cast<Manager*>(self)->changed_ = true; }
+
+std::size_t Manager::heldCount_() const
+{
+  std::size_t count = categoryManager_->size();
+  for (const auto& category : categoryManager_->categoryLists())
+    if (category.second != nullptr)
+      count += category.second->size();
+  return count;
 }
 
 void Manager::fireSyncedToScenario_()

@@ -6,6 +6,7 @@
 // data on request and then tells its listeners (the filter frames, which bring
 // their filters in line). Host main thread only.
 
+#include <cstddef>
 #include <vector>
 
 class CategoryManager;
@@ -44,12 +45,36 @@ public:
   // told in every case.
   void syncListsToScenario(bool clearFirst);
 
+  // The same, for callers that poll: nothing is asked and no listener is told
+  // when nothing that could change the answer happened since the last
+  // synchronisation — no category data added or removed in the scenario (heard
+  // through the host's category change callback for every entity), no
+  // scenario event that adds, removes or clears entities (see scenarioEvent),
+  // and the category manager holds as many categories and values as the last
+  // synchronisation left in it. Where the host takes no category change
+  // callback, every call synchronises.
+  void syncListsToScenarioWhenChanged(bool clearFirst);
+
+  // The host's application events as the owner forwards them: a scenario
+  // loaded (2) or cleared (3) and an entity removed (4) change the scenario's
+  // categories without a category change callback.
+  void scenarioEvent(int event);
+
 protected:
   void fireSyncedToScenario_();
 
 private:
+  static void categoryDataChanged_(unsigned long id, void* self);
+  // Categories plus values the category manager holds.
+  std::size_t heldCount_() const;
+
   CategoryManager* categoryManager_;
   std::vector<Listener*> listeners_;
+  // The host's registration of categoryDataChanged_ (null while not registered).
+  void* changeRegistration_ = nullptr;
+  // Something may have changed since the last synchronisation.
+  bool changed_ = true;
+  std::size_t heldAfterSync_ = 0;
 };
 }
 

@@ -21,6 +21,7 @@
 #include "plugins/proximap/SRTSettings.h"
 #include "plugins/proximap/SmartRangeDialog.h"
 #include "plugins/proximap/SmartRangeTool.h"
+#include "pluginutils/Manager.h"
 
 namespace
 {
@@ -136,7 +137,7 @@ int SRTApp::Callback()
       tool_->settings()->presetList.pollScenario(platforms);
       scenarioChanged_ = false;
     }
-    tool_->synchronizeCategoryManager();
+    tool_->pollCategoryManager();
     pollTime_ = now;
   }
   if (now >= fenceTime_ + FENCE_PERIOD)
@@ -152,6 +153,8 @@ void SRTApp::listenToEvents(PIApplicationEvents_t event, void* data)
   if (dialog_ != nullptr)
     dialog_->listenToPIAppEvents(event, data);
   const int number = static_cast<int>(event);
+  if (tool_ != nullptr)
+    tool_->categoryFilterManager()->scenarioEvent(number);
   if (number == EVENT_SCENARIO_LOADED || number == EVENT_ENTITY_REMOVED || number == EVENT_PLATFORM_ADDED)
     scenarioChanged_ = true;
 }

@@ -93,6 +93,8 @@ void SmartRangeTool::setIcons(FX::FXIcon* small, FX::FXIcon* large)
 
 void SmartRangeTool::synchronizeCategoryManager() { categoryFilterManager_->syncListsToScenario(false); }
 
+void SmartRangeTool::pollCategoryManager() { categoryFilterManager_->syncListsToScenarioWhenChanged(false); }
+
 void SmartRangeTool::calculateFence()
 {
   const SRTCache::CacheEntry* reference = cache_->get(settings_->reference());

@@ -56,6 +56,8 @@ public:
   double toMagnetic(double trueAngle) const { return cache_->toMagnetic(trueAngle); }
   // Fills the category manager from the scenario without clearing it first.
   void synchronizeCategoryManager();
+  // The same when the scenario's categories may have changed since (the periodic poll).
+  void pollCategoryManager();
 
   SRTSettings* settings() const { return settings_; }
   SRTCache* cache() const { return cache_; }

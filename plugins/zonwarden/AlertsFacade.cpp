@@ -84,6 +84,7 @@ DataCollector* AlertsFacade::dataCollector() const { return collector_.get(); }
 
 void AlertsFacade::listenToEvents(PIApplicationEvents_t event, void* data)
 {
+  categories_->scenarioEvent(static_cast<int>(event));
   const bool live = collector_->inLiveMode();
   if (live || static_cast<int>(event) == SCENARIO_UNLOADED)
     collector_->listenToEvents(event, data);
@@ -95,7 +96,7 @@ void AlertsFacade::processPendingPlatforms()
   loadAutoSaveWhenConnected_();
 }
 
-void AlertsFacade::synchronizeCategoryData() { categories_->syncListsToScenario(true); }
+void AlertsFacade::synchronizeCategoryData() { categories_->syncListsToScenarioWhenChanged(true); }
 
 bool AlertsFacade::hasZones() const { return !zones_->getGeoFilters().empty(); }
 

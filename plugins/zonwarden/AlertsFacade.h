@@ -56,7 +56,9 @@ public:
   // At each redraw tick: sets up new platforms; loads the auto-save file when the
   // zone service has connected since.
   void processPendingPlatforms();
-  // Re-reads the scenario's category data.
+  // Re-reads the scenario's category data when it may have changed since the last
+  // read (category data added or removed, a scenario loaded or cleared, an entity
+  // removed: the events come through listenToEvents).
   void synchronizeCategoryData();
   bool hasZones() const;
 

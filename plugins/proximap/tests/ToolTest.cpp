@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Calculations.h"
+#include "framework/data/PIDataCategories.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/CategoryData.h"
 #include "pluginutils/Manager.h"
@@ -224,5 +225,32 @@ TEST_F(ToolTest, SynchronisingFillsTheCategoryManagerFromTheScenario)
   tool->synchronizeCategoryManager();
   EXPECT_TRUE(tool->categoryFilterManager()->categoryManager()->getCategoryNameAndValue("Force", "Blue", &name,
                                                                                          &value));
+}
+
+TEST_F(ToolTest, PollingAddsWhatCameSinceTheLastPollAndKeepsWhatWent)
+{
+  const auto a = at("A", 0, 0);
+  category(a, "Force", "Blue");
+  tool = std::make_unique<SmartRangeTool>();
+  CategoryManager& categories = *tool->categoryFilterManager()->categoryManager();
+  int name = -1;
+  int value = -1;
+  tool->pollCategoryManager();
+  EXPECT_TRUE(categories.getCategoryNameAndValue("Force", "Blue", &name, &value));
+  category(a, "Force", "Red");
+  tool->pollCategoryManager();
+  EXPECT_TRUE(categories.getCategoryNameAndValue("Force", "Red", &name, &value));
+  // Not cleared first: a value the scenario no longer has stays listed.
+  std::vector<PIData::PICategoryDataPoint> points;
+  PIData::retrieveAllCategoryData(a, &points);
+  for (const PIData::PICategoryDataPoint& point : points)
+  {
+    if (point.value == "Red")
+    {
+      ASSERT_EQ(0, PIData::removeCategoryData(a, &point));
+    }
+  }
+  tool->pollCategoryManager();
+  EXPECT_TRUE(categories.getCategoryNameAndValue("Force", "Red", &name, &value));
 }
 }

@@ -7,11 +7,14 @@
 #include "core/SystemTimeSource.h"
 #include "framework/common/PICommonCoreServices.h"
 #include "framework/common/PIOverlayText.h"
+#include "framework/data/PIDataCategories.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/display/PIDisplayServices.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/GeoAlertsPlugin.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "pluginutils/CategoryData.h"
+#include "pluginutils/Manager.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/common_view/Actions.h"
@@ -178,12 +181,79 @@ TEST_F(PluginEntryTest, CategoriesAreSynchronisedAtMostEveryTwoSecondsOfWallCloc
   plugin_->Callback();
   const std::size_t once = syncs();
   EXPECT_GT(once, before);
+  PIData::PICategoryDataPoint point;
+  point.category = "Force";
+  point.value = "Red";
+  ASSERT_EQ(PIData::addCategoryData(alphaId_, &point), 0);
+  const std::size_t added = syncs();
   now += 1.9;
   plugin_->Callback();
-  EXPECT_EQ(syncs(), once);
+  EXPECT_EQ(syncs(), added);
   now += 0.1;
   plugin_->Callback();
-  EXPECT_GT(syncs(), once);
+  EXPECT_GT(syncs(), added);
+  int category = -1;
+  int value = -1;
+  CategoryManager& categories = *facade().categoryManager()->categoryManager();
+  EXPECT_TRUE(categories.getCategoryNameAndValue("Force", "Red", &category, &value));
+}
+
+TEST_F(PluginEntryTest, CategoriesAreAskedForAgainOnlyAfterSomethingChanged)
+{
+  start();
+  double now = 1000.0;
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now); });
+  const auto syncs = [this] { return journal().withId(PI_SERVICE_CATEGORY_DATA).size(); };
+  CategoryManager& categories = *facade().categoryManager()->categoryManager();
+  int category = -1;
+  int value = -1;
+  PIData::PICategoryDataPoint point;
+  point.category = "Side";
+  point.value = "Own";  // stays: a scenario without categories leaves the list as it is
+  ASSERT_EQ(PIData::addCategoryData(alphaId_, &point), 0);
+  point.category = "Force";
+  point.value = "Red";
+  ASSERT_EQ(PIData::addCategoryData(alphaId_, &point), 0);
+  plugin_->Callback();
+  ASSERT_TRUE(categories.getCategoryNameAndValue("Force", "Red", &category, &value));
+
+  // Nothing changed: nothing asked, every two seconds over.
+  const std::size_t quiet = syncs();
+  for (int k = 0; k < 3; ++k)
+  {
+    now += 2.0;
+    plugin_->Callback();
+  }
+  EXPECT_EQ(syncs(), quiet);
+
+  // Category data removed: the value goes at the next synchronisation (cleared first).
+  ASSERT_EQ(PIData::removeCategoryData(alphaId_, &point), 0);
+  now += 2.0;
+  plugin_->Callback();
+  EXPECT_FALSE(categories.getCategoryNameAndValue("Force", "Red", &category, &value));
+
+  // An entity removed takes its values without a category callback: the event says so.
+  const unsigned long bravo = platform("Bravo");
+  point.value = "Blue";
+  ASSERT_EQ(PIData::addCategoryData(bravo, &point), 0);
+  now += 2.0;
+  plugin_->Callback();
+  ASSERT_TRUE(categories.getCategoryNameAndValue("Force", "Blue", &category, &value));
+  scenario().remove(bravo);
+  now += 2.0;
+  plugin_->Callback();
+  unsigned long removed = bravo;
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(4), &removed);
+  now += 2.0;
+  plugin_->Callback();
+  EXPECT_FALSE(categories.getCategoryNameAndValue("Force", "Blue", &category, &value));
+
+  // A value added to the manager by hand is dropped at the next poll, as the
+  // clearing synchronisation always did.
+  categories.addAndGetCategoryNameAndValue("Kept", "By hand", nullptr, nullptr);
+  now += 2.0;
+  plugin_->Callback();
+  EXPECT_FALSE(categories.getCategoryName("Kept", &category));
 }
 
 TEST_F(PluginEntryTest, CloseRewritesTheAutoSave)

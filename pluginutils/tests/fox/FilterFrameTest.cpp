@@ -1,4 +1,5 @@
 // The filter manager, the filter frame and the filter dialog, on the stand-in host.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -470,6 +471,54 @@ TEST_F(FilterFrameTest, ManagerSynchronisesWithTheScenario)
   manager.removeListener(&counter);
   manager.syncListsToScenario(false);
   EXPECT_EQ(6, counter.told);
+}
+
+TEST_F(FilterFrameTest, ThePollingSynchronisationTellsTheListenersOnlyAfterAChange)
+{
+  struct Counter : Manager::Listener
+  {
+    int told = 0;
+    void syncedToScenario() override { ++told; }
+  } counter;
+  manager.addListener(&counter);
+  startScenario();
+  const unsigned long ship = platform("S", "Surface Ship");
+  manager.syncListsToScenarioWhenChanged(true);  // the first one always asks
+  EXPECT_EQ(1, counter.told);
+  manager.syncListsToScenarioWhenChanged(true);
+  EXPECT_EQ(1, counter.told);
+
+  struct Case
+  {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"category data added", [&] { category(ship, "Colour", "Grey"); }},
+      {"scenario loaded", [&] { manager.scenarioEvent(puFoxTest::EVENT_SCENARIO_CHANGED); }},
+      {"scenario cleared", [&] { manager.scenarioEvent(puFoxTest::EVENT_SCENARIO_CLEARED); }},
+      {"entity removed", [&] { manager.scenarioEvent(puFoxTest::EVENT_PLATFORM_REMOVED); }},
+      {"manager changed by hand",
+       [&] { manager.categoryManager()->addAndGetCategoryNameAndValue("Hand", "Made", nullptr, nullptr); }},
+  };
+  for (const Case& c : cases)
+  {
+    const int before = counter.told;
+    c.change();
+    manager.syncListsToScenarioWhenChanged(true);
+    EXPECT_EQ(before + 1, counter.told) << c.what;
+    manager.syncListsToScenarioWhenChanged(true);
+    EXPECT_EQ(before + 1, counter.told) << c.what;
+  }
+  const int before = counter.told;
+  manager.scenarioEvent(puFoxTest::EVENT_PLATFORM_ADDED);  // adds no category data by itself
+  manager.syncListsToScenarioWhenChanged(true);
+  EXPECT_EQ(before, counter.told);
+  int colour = -1;
+  int grey = -1;
+  EXPECT_TRUE(manager.categoryManager()->getCategoryNameAndValue("Colour", "Grey", &colour, &grey));
+  EXPECT_FALSE(manager.categoryManager()->getCategoryName("Hand", &colour));
+  manager.removeListener(&counter);
 }
 
 TEST_F(FilterFrameTest, TheFrameFollowsTheManagersSynchronisation)

@@ -1,5 +1,5 @@
 // The plan view's frame time with moving platforms as a live DIS feed gives them:
-// positions in ECEF, one new point a second for each platform (a tenth of them each
+// positions in ECEF, weaving about their tracks, one new point a second for each platform (a tenth of them each
 // frame, the clock advancing a tenth of a second per frame), 600-point trails (600 s
 // of history), labels on, coastlines on, in a view of about 1280 x 970 pixels in the
 // host's main window showing all of them. A frame is everything the view does 30
@@ -14,7 +14,8 @@
 // 16 ms. Each frame benchmark counts what its last frame drew: platforms, labels,
 // trail points and coastline points (coast_points_shown: in the frame, drawn afresh
 // or copied with the map kept while the view stands still; coast_points: drawn
-// afresh); one that drew no trail point or showed no coastline point is reported as
+// afresh; trail_points_each: the trail points drawn per platform drawn); one that
+// drew no trail point or showed no coastline point is reported as
 // failed, not as a result.
 //
 // Also measured in the same run: the whole earth in view (every shore, three copies
@@ -54,6 +55,8 @@
 namespace
 {
 constexpr int kPointsEach = 600;  // a trail's points: 600 s, a point a second
+constexpr double kWeave = 0.2;          // degrees either side of the mean track
+constexpr double kWeavePeriod = 60.0;   // seconds
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 const korvStandinView::GeoPoint kCentre{0.0, -10.0};
 
@@ -146,16 +149,20 @@ struct Scene
 
   korvStandin::Scenario& scenario() { return host->family<korvStandin::DataFamily>()->scenario(); }
 
-  // Platform i's point at time t: across the Atlantic and Europe, each on a heading
-  // of its own at 0.005 degree a second (some 550 m/s).
+  // Platform i's point at time t: across the Atlantic and Europe, each on a mean
+  // heading of its own at 0.005 degree a second (some 550 m/s), weaving across it
+  // 0.2 degree (some 22 km, two pixels of the view) either side once a minute, so a
+  // trail keeps many drawn points after its simplification to half a pixel.
   static PIData::PIPlatformPoint pointOf(int i, double t)
   {
     const double lat0 = -40.0 + 80.0 * ((i * 37) % 1000) / 1000.0 + 0.01 * (i / 1000);
     const double lon0 = -60.0 + 100.0 * ((i * 61) % 1000) / 1000.0 + 0.01 * (i / 1000);
     const double heading = (i * 7) % 360;
     const double d = t * 0.005;
+    const double across = kWeave * std::sin(2.0 * 3.14159265358979323846 * (t + i) / kWeavePeriod);
     PIData::PIPlatformPoint p;
-    p.position = ecef(lat0 + d * std::cos(heading * kRad), lon0 + d * std::sin(heading * kRad), 1000.0);
+    p.position = ecef(lat0 + d * std::cos(heading * kRad) - across * std::sin(heading * kRad),
+                      lon0 + d * std::sin(heading * kRad) + across * std::cos(heading * kRad), 1000.0);
     p.orientation = PIData::PIPoint{0.0, 0.0, 0.0};
     p.velocity = PIData::PIPoint{0.0, 0.0, 0.0};
     p.time = t;
@@ -266,6 +273,8 @@ void frames(benchmark::State& state, int count, double scale, double panned = 0.
   state.counters["platforms"] = static_cast<double>(stats.platforms);
   state.counters["labels"] = static_cast<double>(stats.labels);
   state.counters["trail_points"] = static_cast<double>(stats.trailPoints);
+  state.counters["trail_points_each"] =
+      stats.platforms > 0 ? static_cast<double>(stats.trailPoints) / static_cast<double>(stats.platforms) : 0.0;
   state.counters["coast_points"] = static_cast<double>(stats.coastPoints);
   state.counters["coast_points_shown"] = static_cast<double>(stats.coastPointsShown);
   state.counters["map_redrawn"] = frame > 0 ? redrawn / static_cast<double>(frame) : 0.0;

@@ -339,8 +339,14 @@ TEST_F(PluginTest, TheCallbackPacesTheFenceAndThePollInScenarioTime)
   EXPECT_EQ(0u, second.syncs);
   Work fifth = callbackAt(105.0);
   EXPECT_EQ(1u, fifth.fences);
-  EXPECT_EQ(1u, fifth.syncs);
+  EXPECT_EQ(0u, fifth.syncs);  // the categories are asked for again only after a change
+  const std::uint64_t b = platform("B", 11.0, 11.0);
+  category(b, "Force", "Blue");
+  Work changed = callbackAt(110.0);
+  EXPECT_EQ(1u, changed.fences);
+  EXPECT_EQ(1u, changed.syncs);
 
+  category(b, "Force", "Red");
   Work back = callbackAt(50.0);  // the time went back: both at once
   EXPECT_EQ(1u, back.fences);
   EXPECT_EQ(1u, back.syncs);
