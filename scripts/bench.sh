@@ -110,9 +110,14 @@ def ran(b):
     return b is not None and not b.get("error_occurred")
 
 
+noted = set()
+
+
 def note(target):
+    """The benchmark's noisy-reference note, once, under its first line."""
     text = context.get("noisy " + target)
-    if text:
+    if text and target not in noted:
+        noted.add(target)
         print("      noisy: " + text)
 
 
@@ -133,7 +138,8 @@ for key in sorted(context):
         problems += 1
         continue
     verdict = "" if goal is None else ("  goal >= %g: %s" % (goal, "met" if ratio >= goal else "NOT met"))
-    print("  %-40s %8.2fx %s%s  [%s]" % (target, ratio, against, verdict, figure(t)))
+    # three significant digits, so a ratio just under its goal does not print as the goal itself
+    print("  %-40s %#8.3gx %s%s  [%s]" % (target, ratio, against, verdict, figure(t)))
     note(target)
 
 for key in sorted(context):

@@ -91,6 +91,9 @@ int main(int argc, char** argv)
   // Targets and references for scripts/bench.sh
   benchmark::AddCustomContext("target BM_Layout_FXCheckTreeList", "BM_Layout_FXTreeList 0.5");
   benchmark::AddCustomContext("target BM_LastRow_FXCheckTreeList", "BM_LastRow_FXTreeList 0.5");
+  benchmark::AddCustomContext("noisy BM_LastRow_FXCheckTreeList",
+                              "FOX's walk to the last row (BM_LastRow_FXTreeList) moves between 18 and 31 us with "
+                              "the load, the check tree's within 24-26 us: the ratio moves with the reference");
   benchmark::AddCustomContext("target BM_Repaint_FXCheckTreeList", "BM_Repaint_FXTreeList 0.5");
   benchmark::Initialize(&argc, argv);
   g_app = new FX::FXApp("foxwidgets-bench", "Korvid");

@@ -169,6 +169,12 @@ BENCHMARK(XmlTreeParser_BuildAndFree)->Unit(benchmark::kMillisecond);
 const bool TARGETS = [] {
   benchmark::AddCustomContext("target XmlParser_NullHandlers", "RawExpat_OneParse 0.5");
   benchmark::AddCustomContext("target XmlTreeParser_BuildAndFree", "RawExpat_OneParse 0.3");
+  const char* noisyReference =
+    "RawExpat_OneParse, one XML_Parse call over the whole 20 MB, takes anywhere from 150 to 910 ms of processor "
+    "time from one run to the next at the same load, far more spread than XmlParser's own parse (120-185 ms): "
+    "the ratios move with the reference";
+  benchmark::AddCustomContext("noisy XmlParser_NullHandlers", noisyReference);
+  benchmark::AddCustomContext("noisy XmlTreeParser_BuildAndFree", noisyReference);
   return true;
 }();
 }

@@ -102,6 +102,7 @@ void EngineUnderLoad(benchmark::State& state)
     std::atomic<bool> sending{true};
     std::atomic<long> sent{0};
     const Clock::time_point start = Clock::now();
+    Clock::time_point sendingEnded = start;  // written by the sender, read after it is joined
     std::thread sender([&] {
       receptionTest::Sender out;
       const int perMillisecond = kRate / 1000;
@@ -114,6 +115,7 @@ void EngineUnderLoad(benchmark::State& state)
         }
         std::this_thread::sleep_until(start + std::chrono::milliseconds(ms + 1));
       }
+      sendingEnded = Clock::now();
       sending = false;
     });
 
@@ -128,8 +130,9 @@ void EngineUnderLoad(benchmark::State& state)
       failed += engine.idle();
       longestTick = std::max(longestTick, std::chrono::duration<double>(Clock::now() - tick).count());
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     sender.join();
+    // The sending time, not the time until the main loop next woke (up to a tick later).
+    const double seconds = std::chrono::duration<double>(sendingEnded - start).count();
     const Clock::time_point drain = Clock::now() + std::chrono::seconds(5);
     while (static_cast<long>(engine.parser().counts().records) < sent && Clock::now() < drain)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -172,6 +175,10 @@ BENCHMARK(OfferedLoad)->Iterations(kRate)->UseManualTime();
 int main(int argc, char** argv)
 {
   benchmark::AddCustomContext("target EngineUnderLoad", "OfferedLoad 0.99");
+  benchmark::AddCustomContext("noisy EngineUnderLoad",
+                              "OfferedLoad is the nominal 50,000 PDUs a second; a sender short of processor time on a "
+                              "busy machine sends slower than that, and the ratio falls with it though nothing is lost "
+                              "(the counter \"lost\" is the reception's own figure)");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

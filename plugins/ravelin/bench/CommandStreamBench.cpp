@@ -332,9 +332,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(oneWay.c_str(), RawFrames, size.bytes)->UseRealTime()->MinTime(1.0);
     benchmark::AddCustomContext("target " + server, raw + " " + size.goal);
     benchmark::AddCustomContext("noisy " + server,
-                                "the raw ZeroMQ pair's rate moves with the machine's load more than the server's "
-                                "(0.78-1.8 M round trips a second on a busy machine, the server 0.55-0.79 M for "
-                                "100-byte commands): one run's ratio can fall either side of the goal");
+                                "the raw ZeroMQ pair and the server move with the machine's load, each its own way "
+                                "(for 100-byte frames on a busy machine the pair has run 0.63-1.8 M round trips a "
+                                "second, the server 0.46-0.79 M commands): one run's ratio can fall either side of "
+                                "the goal; compare several runs");
     benchmark::AddCustomContext("goal " + server, "longest_pass_ms <= 16");
   }
   benchmark::Initialize(&argc, argv);
