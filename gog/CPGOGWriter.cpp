@@ -120,16 +120,7 @@ double readBack(const std::string& text)
 }
 
 // An angle (degrees) brought into [0, 360), as the reader brings "angleStart" and "angleEnd".
-double wrapDegrees(double value)
-{
-  if (value < 0.0 || value >= 360.0)
-  {
-    value = std::fmod(value, 360.0);
-    if (value < 0.0)
-      value += 360.0;
-  }
-  return value;
-}
+double wrapDegrees(double value) { return korvCore::angFixDegrees(value, korvCore::ANGLEEXTENTS_TWOPI); }
 
 bool inOneTurn(double degrees) { return degrees >= 0.0 && degrees < 360.0; }
 // True when the reader takes two angles (degrees) as the same.

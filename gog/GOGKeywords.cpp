@@ -218,16 +218,7 @@ bool angle(const std::string& token, double& degrees)
 }
 
 // An angle brought into [0, 360).
-double wrapDegrees(double value)
-{
-  if (value < 0.0 || value >= 360.0)
-  {
-    value = std::fmod(value, 360.0);
-    if (value < 0.0)
-      value += 360.0;
-  }
-  return value;
-}
+double wrapDegrees(double value) { return korvCore::angFixDegrees(value, korvCore::ANGLEEXTENTS_TWOPI); }
 
 // Tokens from `first` on, joined by single blanks.
 std::string joined(const GOGFileLoader::Tokens& tokens, std::size_t first)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "core/NumberText.h"
 #include "standin/host/Host.h"
 #include "standin/host/MouseInput.h"
 #include "standin/host/common_view/Viewports.h"
@@ -26,9 +26,7 @@ bool sameValue(double a, double b) { return a == b || std::fabs(a - b) <= 1e-12 
 
 std::string degrees(double value, char positive, char negative)
 {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5f\xC2\xB0 %c", std::fabs(value), value < 0.0 ? negative : positive);
-  return text;
+  return korvCore::cLocaleFormat("%.5f\xC2\xB0 %c", std::fabs(value), value < 0.0 ? negative : positive);
 }
 }
 
@@ -316,11 +314,9 @@ std::string PlanViewController::statusText(double scenarioTime) const
   else
     text = "-";
   const double metres = projection_.scale() * kMetresPerDegree;
-  char scale[96];
-  if (metres >= 1000.0)
-    std::snprintf(scale, sizeof scale, "    1 px = %.3g km", metres / 1000.0);
-  else
-    std::snprintf(scale, sizeof scale, "    1 px = %.3g m", metres);
+  // With a decimal point under every locale, as the summary's times (the line goes to the console too).
+  const std::string scale = metres >= 1000.0 ? korvCore::cLocaleFormat("    1 px = %.3g km", metres / 1000.0)
+                                             : korvCore::cLocaleFormat("    1 px = %.3g m", metres);
   // The scenario's time as the date and time it stands for.
   const korvStandin::Scenario* scenario = korvStandin::scenarioOf(host_);
   const std::string when =
