@@ -24,6 +24,41 @@ typedef OpenThreads::ScopedLock<OpenThreads::Mutex> Lock;
 
 const char* const kLoopback = "127.0.0.1";
 
+// Appends `from` to `to`, in order, and empties `from`. An empty `to` takes the list
+// over instead: the lists' storage goes round, and nothing is allocated once the
+// stream is steady.
+template <class T>
+void moveAppend(std::vector<T>& from, std::vector<T>& to)
+{
+  if (from.empty())
+    return;
+  if (to.empty())
+  {
+    to.swap(from);
+    return;
+  }
+  to.insert(to.end(), from.begin(), from.end());
+  from.clear();
+}
+
+// Unlocks a mutex taken with trylock, if it was.
+class Taken
+{
+public:
+  explicit Taken(OpenThreads::Mutex& mutex) : mutex_(mutex.trylock() == 0 ? &mutex : nullptr) {}
+  ~Taken()
+  {
+    if (mutex_ != nullptr)
+      mutex_->unlock();
+  }
+  Taken(const Taken&) = delete;
+  Taken& operator=(const Taken&) = delete;
+  explicit operator bool() const { return mutex_ != nullptr; }
+
+private:
+  OpenThreads::Mutex* mutex_;
+};
+
 std::string systemErrorText(int error)
 {
   char text[256] = {};
@@ -97,6 +132,10 @@ int DISParser::connectDIS(const std::string& address, std::uint16_t port, const 
   emissions_ = std::make_shared<ElectronicEmissionsPduProcessor>();
   fires_ = std::make_shared<FirePduProcessor>();
   detonations_ = std::make_shared<DetonationPduProcessor>();
+  outEntityStates_ = std::make_unique<EntityStatePduProcessor>();
+  outEmissions_ = std::make_unique<ElectronicEmissionsPduProcessor>();
+  outFires_ = std::make_unique<FirePduProcessor>();
+  outDetonations_ = std::make_unique<DetonationPduProcessor>();
   library_->onConnect(exerciseFilter_, entityStates_, emissions_, fires_, detonations_);
   return 0;
 }
@@ -193,6 +232,10 @@ int DISParser::idleDIS()
       if (cull)
         cull_();
       unreportedLine_(false, lines);
+      // Handed over when the main thread is not swapping right now; otherwise a later
+      // batch (or the main thread's next swap) does it.
+      if (const Taken handOver{handOverMutex_})
+        fillOutbox_();
     }
   }
   catch (const std::exception& e)
@@ -310,16 +353,45 @@ void DISParser::unreportedLine_(bool force, std::string& lines)
   lastUnreportedLine_ = now;
 }
 
+void DISParser::fillOutbox_()
+{
+  if (!entityStates_ || !outEntityStates_)
+    return;
+  moveAppend(entityStates_->records, outEntityStates_->records);
+  moveAppend(entityStates_->zombies, outEntityStates_->zombies);
+  moveAppend(emissions_->records, outEmissions_->records);
+  moveAppend(emissions_->zombies, outEmissions_->zombies);
+  moveAppend(fires_->messages, outFires_->messages);
+  moveAppend(detonations_->messages, outDetonations_->messages);
+  // The spent records back to the collector, as many as it keeps spare.
+  std::vector<IncomingESPDU*>& spent = outEntityStates_->spare;
+  std::vector<IncomingESPDU*>& spare = entityStates_->spare;
+  const std::size_t room = kSpareEntityStates > spare.size() ? kSpareEntityStates - spare.size() : 0;
+  const std::size_t back = std::min(room, spent.size());
+  spare.insert(spare.end(), spent.end() - static_cast<std::ptrdiff_t>(back), spent.end());
+  spent.resize(spent.size() - back);
+  // The records the main thread has yet to take count against the collector's cap.
+  entityStates_->waiting = outEntityStates_->records.size();
+  if (outError_ != lastError_)
+    outError_ = lastError_;
+}
+
 int DISParser::swapData(DataSwapContainer* container)
 {
-  if (!socket_ || !socket_->isValid() || container == nullptr)
+  if (!socket_ || !socket_->isValid() || container == nullptr || !outEntityStates_)
     return 0;
-  Lock lock(mutex_);
-  entityStates_->swapData(container);
-  emissions_->swapData(container);
-  fires_->swapData(container);
-  detonations_->swapData(container);
-  container->errorText = lastError_;
+  Lock handOver(handOverMutex_);
+  // What the collectors hold comes too, unless a batch is being decoded right now.
+  const Taken state{mutex_};
+  if (state)
+    fillOutbox_();
+  outEntityStates_->swapData(container);
+  outEmissions_->swapData(container);
+  outFires_->swapData(container);
+  outDetonations_->swapData(container);
+  container->errorText = outError_;
+  if (state)
+    fillOutbox_();  // the spent records straight back, the cap's count renewed
   return 0;
 }
 
@@ -331,6 +403,10 @@ int DISParser::disconnectDIS()
   emissions_.reset();
   fires_.reset();
   detonations_.reset();
+  outEntityStates_.reset();
+  outEmissions_.reset();
+  outFires_.reset();
+  outDetonations_.reset();
   std::string lines;
   unreportedLine_(true, lines);
   if (!lines.empty())

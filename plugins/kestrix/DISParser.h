@@ -12,9 +12,17 @@
 // Threads: idleDIS runs on the reception thread, every other operation on the main
 // thread. The collectors, the adapter's decoding, the time-outs, the exercise
 // filter, the unsupported types, the cull times, the counts, the texts reported and
-// the last error text are guarded by one mutex, taken once per batch; the socket is
-// read outside it. connectDIS and disconnectDIS run only while the reception thread
-// is stopped. The active and debug flags are atomic.
+// the last error text are guarded by the state mutex, taken once per batch; the
+// socket is read outside it. What the collectors gathered reaches the main thread
+// through the out-box, guarded by the hand-over mutex: at the end of each batch the
+// reception thread moves it there only when that mutex is free at once (otherwise
+// the records stay in the collectors until a later batch), and the main thread's
+// swap takes the out-box under the hand-over mutex alone, moving what the collectors
+// hold first when the state mutex is free at once. So neither thread ever waits for
+// the other to be scheduled: a main thread busy in a long tick, or preempted in its
+// swap, does not hold up the socket's reading, and the reception thread preempted
+// in a batch does not hold up the host's tick. connectDIS and disconnectDIS run only
+// while the reception thread is stopped. The active and debug flags are atomic.
 //
 // Security: DIS has no authentication; any host that can reach the port is heard.
 // An address other than 127.0.0.1 or a multicast group listens on every interface
@@ -95,8 +103,10 @@ public:
   // a datagram of the step raised an exception (its text becomes the last error
   // text; the other datagrams of the step are decoded all the same).
   int idleDIS();
-  // Hands what the collectors gathered, and the last error text, to the container.
-  // Nothing without a valid socket. Always 0.
+  // Hands what the collectors gathered, and the last error text, to the container
+  // (what a batch being decoded right now gathers comes with the next swap); takes
+  // the container's spent Entity State records back for reuse. Nothing without a
+  // valid socket. Always 0.
   int swapData(DataSwapContainer* container);
   // Closes the socket, drops the collectors, notifies the unsupported types seen. 0.
   int disconnectDIS();
@@ -122,7 +132,15 @@ public:
   // The open socket; null while disconnected. Main thread, reception stopped.
   const SockUDP* socket() const { return socket_.get(); }
 
+protected:
+  // The mutex of the out-box (for tests that play a main thread holding it).
+  OpenThreads::Mutex& handOverMutex() { return handOverMutex_; }
+
 private:
+  // Under both mutexes: moves what the collectors gathered (records, zombies, the
+  // last error text) to the out-box, in order, and the spent records waiting there to
+  // the collector's spare ones.
+  void fillOutbox_();
   // Decodes the datagram of the batch's slot; under the mutex. Throws what decoding
   // throws.
   void decode_(unsigned int slot, int received);
@@ -156,6 +174,16 @@ private:
   double lastEntityStateCull_;
   double lastEmissionCull_;
   mutable OpenThreads::Mutex mutex_;
+  // Guards outbox_ only; never waited for on the reception thread.
+  OpenThreads::Mutex handOverMutex_;
+  // The out-box: what the collectors handed over and the main thread has not taken
+  // yet (in collectors of their own, whose swap the main thread's is), the spent
+  // Entity State records on their way back as its spare ones, and the last error text.
+  std::unique_ptr<EntityStatePduProcessor> outEntityStates_;
+  std::unique_ptr<ElectronicEmissionsPduProcessor> outEmissions_;
+  std::unique_ptr<FirePduProcessor> outFires_;
+  std::unique_ptr<DetonationPduProcessor> outDetonations_;
+  std::string outError_;
   std::atomic<bool> active_{false};
   std::set<std::uint32_t> unsupported_;
   std::set<std::string> reported_;  // kinds of refusal written this connection

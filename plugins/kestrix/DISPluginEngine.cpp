@@ -5,6 +5,8 @@
 #include <iostream>
 #include <vector>
 
+#include <pthread.h>
+
 #include "core/SystemTime.h"
 #include "core/TimeStamp.h"
 #include "framework/binding/IPv4Utils.h"
@@ -66,8 +68,17 @@ std::string failureText(const char* engine, int failures)
 }
 }
 
+PluginThread::PluginThread(DISParser* parser) : parser_(parser)
+{
+  CPU_ZERO(&processors_);
+  haveProcessors_ = ::pthread_getaffinity_np(::pthread_self(), sizeof processors_, &processors_) == 0;
+}
+
 void PluginThread::run()
 {
+  // A failure leaves the thread where it is: it still receives.
+  if (haveProcessors_)
+    ::pthread_setaffinity_np(::pthread_self(), sizeof processors_, &processors_);
   while (parser_->isActive())
     parser_->idleDIS();
 }

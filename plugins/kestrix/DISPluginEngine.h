@@ -12,12 +12,16 @@
 //
 // Threads: everything runs on the host's main thread except PluginThread::run, which
 // only loops the parser's receive step while the parser is active. The two meet in
-// the parser's swap, under its mutex. Records held back until the scenario is set up
+// the parser's swap, under its hand-over mutex. The reception thread runs on the
+// processors the thread that started it may use: a host confined to some of the
+// machine's processors (taskset, a CPU set) keeps its reception there too. Records held back until the scenario is set up
 // are capped (kMaxHeldRecords per list), the oldest dropped first.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include <sched.h>
 
 #include <OpenThreads/Thread>
 
@@ -39,16 +43,20 @@ constexpr int kFlushEvent = 13;
 // Records (and zombie ids) held per list while the scenario is not yet set up.
 constexpr std::size_t kMaxHeldRecords = 10000;
 
-// Runs the parser's receive step while the parser is active.
+// Runs the parser's receive step while the parser is active, on the processors the
+// thread that made it may use (OpenThreads lets a new thread run on every processor
+// of the machine otherwise).
 class PluginThread : public OpenThreads::Thread
 {
 public:
-  explicit PluginThread(DISParser* parser) : parser_(parser) {}
+  explicit PluginThread(DISParser* parser);
   ~PluginThread() override = default;
   void run() override;
 
 private:
   DISParser* parser_;
+  cpu_set_t processors_;
+  bool haveProcessors_ = false;
 };
 
 class DISPluginEngine : public ScenarioServices

@@ -46,9 +46,12 @@ void keep(const char* who, std::vector<R*>& list, R* record, Heard heard)
   delete record;
 }
 
-void cull(std::map<std::uint64_t, double>& lastHeard, std::vector<std::uint64_t>& zombies, double now,
-          double timeout)
+// Appends the ids not heard for more than `timeout` seconds to `zombies`, in
+// ascending order, and forgets them.
+template <class Map>
+void cull(Map& lastHeard, std::vector<std::uint64_t>& zombies, double now, double timeout)
 {
+  const std::size_t first = zombies.size();
   for (auto it = lastHeard.begin(); it != lastHeard.end();)
   {
     if (now - it->second > timeout)
@@ -59,6 +62,7 @@ void cull(std::map<std::uint64_t, double>& lastHeard, std::vector<std::uint64_t>
     else
       ++it;
   }
+  std::sort(zombies.begin() + static_cast<std::ptrdiff_t>(first), zombies.end());
 }
 
 void appendTo(std::vector<EngagementMessage*>& messages, DataSwapContainer* container)
@@ -138,7 +142,7 @@ void EntityStatePduProcessor::process(IncomingESPDU* record)
     }
     lastHeard[r.uniqueId] = korvCore::getSystemTime();
   };
-  if (records.size() >= maxQueued_)
+  if (records.size() + waiting >= maxQueued_)
   {
     // The main thread is far behind: the entity is alive, its record goes.
     ++overflowed;

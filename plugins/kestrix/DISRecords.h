@@ -18,9 +18,10 @@
 // records deletes them.
 //
 // Threads: collectors are created and dropped while the reception thread is not
-// running; otherwise they are used only under the parser's mutex (records and culls
-// on the reception thread, the swap on the main thread). The container belongs to
-// the main thread.
+// running; otherwise they are used only under the parser's mutexes (records and
+// culls on the reception thread; the parser's out-box, itself a set of collectors,
+// swapped with the container on the main thread). The container belongs to the main
+// thread.
 //
 // Times: record times are seconds past the hour (DIS time units times
 // 1.676380635082242e-6) with a separate absolute flag; last-heard times are system
@@ -31,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/data/PIDataRecords.h"
@@ -176,8 +178,8 @@ public:
   void giveBack(IncomingESPDU* record);
   // Keeps the record; the entity counts as heard now, except that a static record
   // (dead reckoning 1) only refreshes an entity that is already being heard. With
-  // the most records held already, the entity is heard all the same but the record
-  // goes back to the spare ones, counted in `overflowed`.
+  // the most records held already (those `waiting` included), the entity is heard
+  // all the same but the record goes back to the spare ones, counted in `overflowed`.
   void process(IncomingESPDU* record);
   // Lists (in zombies, ascending) and forgets every entity not heard for more than
   // `timeout` seconds at system time `now`.
@@ -189,9 +191,13 @@ public:
 
   std::vector<IncomingESPDU*> records;
   std::vector<IncomingESPDU*> spare;  // records to fill again
-  std::map<std::uint64_t, double> lastHeard;
+  // Looked up for every record: hashed, not ordered (a culled list is sorted).
+  std::unordered_map<std::uint64_t, double> lastHeard;
   std::vector<std::uint64_t> zombies;
   std::uint64_t overflowed = 0;  // records refused for want of room
+  // Records handed on from this collector that the main thread has not taken yet;
+  // they count against the most held.
+  std::size_t waiting = 0;
 
 private:
   std::size_t maxQueued_;
