@@ -19,7 +19,9 @@
 #   scripts/bench-scale.sh 50000x1000 ...     only these rows (RATExENTITIES)
 # Environment: KORV_SCALE_SECONDS (10), KORV_SCALE_HOST_CPUS (2,3: the host's cores),
 # KORV_SCALE_SENDER_CPU (4), KORV_JOBS (the build's jobs), KORV_BENCH_BUILD_DIR
-# (build/bench), KORV_SCALE_NO_BUILD=1 (use the build as it is).
+# (build/bench), KORV_SCALE_NO_BUILD=1 (use the build as it is), KORV_SCALE_USER (run
+# the host as this user, when the script runs as root: what a user without the right
+# to raise the receive buffer past net.core.rmem_max gets).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORV_BENCH_BUILD_DIR:-$root/build/bench}"
@@ -48,6 +50,15 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 wanted = sys.argv[3:]
 seconds = int(os.environ.get("KORV_SCALE_SECONDS", "10"))
+user = os.environ.get("KORV_SCALE_USER", "")
+if user:
+    import pwd
+    try:
+        account = pwd.getpwnam(user)
+    except KeyError:
+        sys.exit("bench-scale.sh: no user '%s'" % user)
+    if os.geteuid() != 0:
+        sys.exit("bench-scale.sh: KORV_SCALE_USER needs the script to run as root")
 host_cpus = os.environ.get("KORV_SCALE_HOST_CPUS", "2,3")
 sender_cpu = os.environ.get("KORV_SCALE_SENDER_CPU", "4")
 ticks = os.sysconf("SC_CLK_TCK")
@@ -119,7 +130,16 @@ def run_row(rate, entities):
                 "DIS_DebugOutput FALSE\nDIS_ReferenceYear %d\n" % (port, history, time.gmtime().tm_year))
     env = dict(os.environ, HOME=work, KORVID_HOME=work, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=work)
     env.pop("DISPLAY", None)
-    command = ["taskset", "-c", host_cpus, standin, "--headless", "--duration", str(seconds + 60),
+    command = []
+    if user:
+        # The host's own files belong to that user; it runs without any capability.
+        for d, _, files in os.walk(work):
+            os.chown(d, account.pw_uid, account.pw_gid)
+            for name in files:
+                os.chown(os.path.join(d, name), account.pw_uid, account.pw_gid)
+        command = ["setpriv", "--reuid=%d" % account.pw_uid, "--regid=%d" % account.pw_gid, "--clear-groups",
+                   "--inh-caps=-all", "--bounding-set=-all"]
+    command += ["taskset", "-c", host_cpus, standin, "--headless", "--duration", str(seconds + 60),
                "--registry", os.path.join(work, "registry")]
     for p in plugins:
         command += ["--plugin", os.path.join(build, "plugins/lib%s.so" % p)]
@@ -178,7 +198,8 @@ def run_row(rate, entities):
 
 
 print("load before: " + load())
-print("host on cores %s, sender on core %s, %d s of PDUs a row" % (host_cpus, sender_cpu, seconds))
+print("host on cores %s, sender on core %s, %d s of PDUs a row%s" %
+      (host_cpus, sender_cpu, seconds, ", host as user " + user if user else ""))
 print("%9s %8s %16s %7s %9s %8s %8s %8s" % ("offered", "entities", "lost", "cpu %", "idle cpu", "rss MB",
                                              "4 s on", "B/point"))
 results = []

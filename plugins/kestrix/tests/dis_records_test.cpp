@@ -145,6 +145,14 @@ TEST(DisCollectors, RecordsBeyondTheMostHeldAreRefusedButTheirEntitiesAreHeard)
   c.process(entityState(6, 4));
   EXPECT_EQ(c.records.size(), 1u) << "room again once the main thread took them";
   EXPECT_EQ(c.overflowed, 2u);
+  // Records handed on but not yet taken by the main thread count too.
+  c.waiting = 2;
+  c.process(entityState(7, 4));
+  EXPECT_EQ(c.records.size(), 1u);
+  EXPECT_EQ(c.overflowed, 3u) << "one held and two waiting make the limit";
+  c.waiting = 0;
+  c.process(entityState(8, 4));
+  EXPECT_EQ(c.records.size(), 2u);
   container.clearData();
   EXPECT_GE(kMaxQueuedEntityStates, 2 * kSpareEntityStates) << "the limit lies well beyond a tick's records";
 }

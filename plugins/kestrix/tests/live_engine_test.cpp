@@ -5,9 +5,15 @@
 // ticks. Run under ThreadSanitizer too.
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +123,61 @@ TEST_F(LiveEngine, ConnectingShowsItsStatusTextsAndStartsTheThread)
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the thread joins at once";
   EXPECT_EQ("Stopped the DIS thread\n", kestrixTest::notices(host(), 4).back());
   EXPECT_EQ(0, engine_->idle()) << "nothing happens while not connected";
+}
+
+// The processors a thread of this process may run on, as /proc lists them ("5-6").
+std::string processorsOf(const std::string& task)
+{
+  std::ifstream status("/proc/self/task/" + task + "/status");
+  std::string line;
+  while (std::getline(status, line))
+  {
+    if (line.rfind("Cpus_allowed_list:", 0) == 0)
+      return line.substr(line.find_first_not_of(" \t", 18));
+  }
+  return "";
+}
+
+std::set<std::string> tasks()
+{
+  std::set<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ids.insert(entry.path().filename().string());
+  return ids;
+}
+
+TEST_F(LiveEngine, TheReceptionThreadStaysOnTheProcessorsOfTheThreadThatConnects)
+{
+  // A host confined to some processors (taskset, a CPU set) keeps its reception
+  // there: the thread library would let a new thread run anywhere.
+  cpu_set_t allowed;
+  ASSERT_EQ(0, ::pthread_getaffinity_np(::pthread_self(), sizeof allowed, &allowed));
+  if (CPU_COUNT(&allowed) < 2)
+    GTEST_SKIP() << "this process may run on one processor only";
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed))
+    ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(0, ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one));
+  const std::set<std::string> before = tasks();
+  const int connected = engine_->connectToDIS();
+  ::pthread_setaffinity_np(::pthread_self(), sizeof allowed, &allowed);
+  ASSERT_EQ(0, connected);
+  std::string thread;
+  for (const std::string& task : tasks())
+  {
+    if (before.count(task) == 0)
+      thread = task;
+  }
+  ASSERT_FALSE(thread.empty()) << "no new thread";
+  const std::string expected = std::to_string(first);
+  EXPECT_TRUE(liveTest::waitFor([&] { return processorsOf(thread) == expected; }))
+      << "the reception thread may run on " << processorsOf(thread) << ", not only on " << expected;
+  // It receives there all the same.
+  send({liveTest::viper(100.0)});
+  EXPECT_EQ(0, engine_->disconnect());
 }
 
 TEST_F(LiveEngine, TheFirstEntityStateSetsUpANewLiveScenario)

@@ -450,6 +450,68 @@ TEST_F(Parser, AStreamAtFiveThousandDatagramsASecondArrivesWhole)
   EXPECT_EQ(parser.counts().malformed, 0u);
 }
 
+// A parser whose hand-over mutex the test holds, as a main thread in its swap would.
+class HeldParser : public DISParser
+{
+public:
+  using DISParser::handOverMutex;
+};
+
+TEST_F(Parser, TheReceptionThreadReadsOnWhileTheMainThreadHoldsTheHandOver)
+{
+  // A main thread preempted in its swap (or in a long tick) must not stop the socket
+  // being read: the reception thread keeps what it decodes and hands it over later,
+  // nothing lost, in the order it came.
+  HeldParser parser;
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  parser.setActive(true);
+  std::atomic<std::uint64_t> steps{0};
+  std::thread reception([&parser, &steps] {
+    while (parser.isActive())
+    {
+      parser.idleDIS();
+      ++steps;
+    }
+  });
+  Sender sender;
+  const std::vector<std::uint16_t> numbers = {5, 3, 9, 4, 1, 8, 2};
+  parser.handOverMutex().lock();
+  for (std::uint16_t n : numbers)
+    ASSERT_TRUE(sender.send(entityState(entity(n)), port));
+  // A loop-back datagram waits in the socket once sent: the first step that starts
+  // from here on reads them all; the one after it shows that step ended.
+  const std::uint64_t sent = steps;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (steps < sent + 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool readOn = steps >= sent + 2;
+  const DISParser::Counts held = parser.counts();
+  parser.handOverMutex().unlock();
+  EXPECT_TRUE(readOn) << "the reception thread waited for the hand-over";
+  EXPECT_EQ(held.datagrams, numbers.size());
+  EXPECT_EQ(held.records, numbers.size());
+
+  DataSwapContainer container;
+  std::vector<std::uint16_t> arrived;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (arrived.size() < numbers.size() && std::chrono::steady_clock::now() < until)
+  {
+    parser.swapData(&container);
+    for (const IncomingESPDU* r : container.entityStates)
+      arrived.push_back(static_cast<std::uint16_t>(r->uniqueId >> 16 & 0xFFFF));
+    container.clearData();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  parser.setActive(false);
+  reception.join();
+  parser.swapData(&container);
+  EXPECT_TRUE(container.entityStates.empty()) << "each record handed over once";
+  EXPECT_EQ(arrived, numbers);
+  EXPECT_EQ(parser.counts().overflowed, 0u);
+  container.clearData();
+}
+
 TEST_F(Parser, RecordsGoRoundBetweenTheReceptionThreadAndTheMainThreadAndCarryOnlyTheirOwnPdu)
 {
   // The main thread uses each batch, hands the records back as spent, and the
