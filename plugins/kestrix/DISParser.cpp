@@ -164,6 +164,90 @@ void DISParser::raiseReceiveBuffer_()
                    PICommon::NOTIFY_WARN, "");
 }
 
+DatagramBacklog::DatagramBacklog(std::size_t bytes, std::size_t datagrams)
+    : capacity_(std::min<std::size_t>(bytes, UINT32_MAX)), bytes_(new char[capacity_]), entries_(datagrams)
+{
+}
+
+bool DatagramBacklog::reserve(std::size_t bytes, std::size_t datagrams)
+{
+  if (count_ + datagrams > entries_.size() || bytes > capacity_)
+    return false;
+  if (count_ == 0)
+  {
+    // Empty: start again at the beginning, so that a backlog that keeps up touches
+    // only its first pages.
+    first_ = 0;
+    tail_ = 0;
+    return true;
+  }
+  const std::size_t head = entries_[first_].offset;
+  // The tail at the head is not wrapped: only empty datagrams lie between them.
+  if (tail_ >= head)
+  {
+    // Free: from the tail to the end, and from the beginning to the head.
+    if (capacity_ - tail_ >= bytes)
+      return true;
+    if (head > bytes)
+    {
+      tail_ = 0;
+      return true;
+    }
+    return false;
+  }
+  // The tail has wrapped: free from it to the head.
+  return head - tail_ > bytes;
+}
+
+void DatagramBacklog::push(const char* data, std::size_t length)
+{
+  Entry& e = entries_[(first_ + count_) % entries_.size()];
+  e.offset = static_cast<std::uint32_t>(tail_);
+  e.length = static_cast<std::uint32_t>(length);
+  if (length != 0)
+    std::memcpy(bytes_.get() + tail_, data, length);
+  tail_ += length;
+  ++count_;
+}
+
+void DatagramBacklog::pop()
+{
+  first_ = (first_ + 1) % entries_.size();
+  --count_;
+}
+
+void DatagramBacklog::clear()
+{
+  first_ = 0;
+  count_ = 0;
+  tail_ = 0;
+}
+
+int DISParser::drain_(int& error)
+{
+  error = 0;
+  int moved = 0;
+  for (unsigned int r = 0; r < kDrainReads; ++r)
+  {
+    // Room for a whole batch of the largest datagrams, or the socket keeps them.
+    if (!backlog_.reserve(std::size_t(kBatch) * kBufferSize, kBatch))
+      break;
+    const int read = socket_->readMany(batchMessages_.data(), kBatch, MSG_DONTWAIT);
+    if (read < 0)
+    {
+      if (errno != EAGAIN && errno != EWOULDBLOCK)
+        error = errno;
+      break;
+    }
+    for (int i = 0; i < read; ++i)
+      backlog_.push(slot_(static_cast<unsigned int>(i)), batchMessages_[static_cast<std::size_t>(i)].msg_len);
+    moved += read;
+    if (read < static_cast<int>(kBatch))
+      break;  // the socket is empty
+  }
+  return moved;
+}
+
 int DISParser::idleDIS()
 {
   std::string lines;  // written to standard error once the mutex is released
@@ -176,47 +260,47 @@ int DISParser::idleDIS()
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       return 0;
     }
-    // What waits is read at once; only when nothing does, the step waits for it.
-    int read = socket_->readMany(batchMessages_.data(), kBatch, MSG_DONTWAIT);
-    if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+    // What waits is read at once; only when nothing does and nothing is left to
+    // decode, the step waits for it.
+    int error = 0;
+    int moved = drain_(error);
+    if (moved == 0 && error == 0 && backlog_.empty() && socket_->readReady(0, 100000))
     {
-      read = 0;
-      if (socket_->readReady(0, 100000))
-      {
-        // Traffic after a quiet spell: let what follows it gather for a moment, so
-        // that a steady stream is read in batches rather than woken for datagram by
-        // datagram. The receive buffer holds far more than arrives meanwhile.
-        std::this_thread::sleep_for(std::chrono::microseconds(kGatherMicroseconds));
-        read = socket_->readMany(batchMessages_.data(), kBatch, MSG_DONTWAIT);
-        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-          read = 0;  // gone again (a datagram with a bad checksum): as nothing ready
-      }
+      // Traffic after a quiet spell: let what follows it gather for a moment, so
+      // that a steady stream is read in batches rather than woken for datagram by
+      // datagram. The receive buffer holds far more than arrives meanwhile.
+      std::this_thread::sleep_for(std::chrono::microseconds(kGatherMicroseconds));
+      moved = drain_(error);  // none (a datagram with a bad checksum): as nothing ready
     }
-    if (read < 0)
+    if (error != 0)
     {
-      const std::string text = systemErrorText(errno);
+      const std::string text = systemErrorText(error);
       std::cerr << "\nSocket error occurred: " << text << "\n";
       Lock lock(mutex_);
       ++counts_.readErrors;
-      return 0;
+      if (backlog_.empty())
+        return 0;
     }
     {
       Lock lock(mutex_);
-      // A step that read only empty datagrams ends at once, without a cull.
-      bool cull = read == 0;
-      for (int i = 0; i < read; ++i)
+      const std::size_t decoding = std::min(backlog_.size(), kDecodeBatch);
+      // A step that decoded only empty datagrams ends at once, without a cull.
+      bool cull = decoding == 0;
+      for (std::size_t i = 0; i < decoding; ++i)
       {
-        const int received = static_cast<int>(batchMessages_[static_cast<std::size_t>(i)].msg_len);
+        const char* bytes = backlog_.frontData();
+        const int received = static_cast<int>(backlog_.frontLength());
         ++counts_.datagrams;
         if (received == 0)
         {
           ++counts_.tooShort;
+          backlog_.pop();
           continue;
         }
         cull = true;
         try
         {
-          decode_(static_cast<unsigned int>(i), received);
+          decode_(bytes, received);
         }
         catch (const std::exception& e)
         {
@@ -228,6 +312,7 @@ int DISParser::idleDIS()
           note_("An unexpected exception was raised", true, lines);
           result = -1;
         }
+        backlog_.pop();
       }
       if (cull)
         cull_();
@@ -255,14 +340,13 @@ int DISParser::idleDIS()
   return result;
 }
 
-void DISParser::decode_(unsigned int slot, int received)
+void DISParser::decode_(const char* bytes, int received)
 {
   if (received < kMinimumDatagram)
   {
     ++counts_.tooShort;
     return;
   }
-  const char* bytes = slot_(slot);
   const auto* header = reinterpret_cast<const unsigned char*>(bytes);
   const unsigned int type = header[2];
   if (library_->isSupportedPDU(type))
@@ -407,6 +491,7 @@ int DISParser::disconnectDIS()
   outEmissions_.reset();
   outFires_.reset();
   outDetonations_.reset();
+  backlog_.clear();
   std::string lines;
   unreportedLine_(true, lines);
   if (!lines.empty())

@@ -3,11 +3,18 @@
 
 // The reception front end of the DIS plug-in: it opens the UDP socket for the
 // configured address (127.0.0.1 unicast, a multicast group, or broadcast on any or
-// one interface), and on the reception thread reads every datagram waiting (up to a
-// batch per step, in one system call), hands those of a supported PDU type to the
-// DIS library adapter, which decodes them into the four collectors, remembers the
-// unsupported types that arrived, and lists the entities and beams no longer heard.
-// The host's main thread takes everything gathered with swapData.
+// one interface), and on the reception thread empties the socket into its backlog
+// (batches of datagrams in one system call each, copied as they came), then hands
+// the oldest datagrams of the backlog of a supported PDU type to the DIS library
+// adapter, which decodes them into the four collectors, remembers the unsupported
+// types that arrived, and lists the entities and beams no longer heard. The host's
+// main thread takes everything gathered with swapData.
+//
+// The backlog is what keeps datagrams when decoding falls behind (a busy machine
+// gives the thread less of a processor for a while): reading and copying a datagram
+// costs a fraction of decoding it, so the socket's buffer, which the system may cap
+// at a few milliseconds of traffic for a user, is emptied first, and the backlog
+// holds far more (kBacklogDatagrams) in the process's own memory.
 //
 // Threads: idleDIS runs on the reception thread, every other operation on the main
 // thread. The collectors, the adapter's decoding, the time-outs, the exercise
@@ -49,6 +56,42 @@
 
 namespace DISPlugin
 {
+// Datagrams read but not yet decoded, oldest first, copied one after another into
+// one ring of bytes (a datagram is never split), with a cap on their number. Used by
+// one thread.
+class DatagramBacklog
+{
+public:
+  // At most `datagrams` datagrams in `bytes` bytes (left uninitialised: only the
+  // pages datagrams land on are ever touched).
+  DatagramBacklog(std::size_t bytes, std::size_t datagrams);
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  // Whether `datagrams` more of `bytes` bytes in all fit now; when they do, the
+  // next ones pushed go where there is room for them all.
+  bool reserve(std::size_t bytes, std::size_t datagrams);
+  // After a reserve that answered true, for the datagrams and bytes it counted.
+  void push(const char* data, std::size_t length);
+  // The oldest datagram; not empty.
+  const char* frontData() const { return bytes_.get() + entries_[first_].offset; }
+  std::size_t frontLength() const { return entries_[first_].length; }
+  void pop();
+  void clear();
+
+private:
+  struct Entry
+  {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+  std::size_t capacity_;
+  std::unique_ptr<char[]> bytes_;
+  std::vector<Entry> entries_;
+  std::size_t first_ = 0;  // the oldest entry
+  std::size_t count_ = 0;
+  std::size_t tail_ = 0;   // where the next datagram's bytes go
+};
+
 class DISParser
 {
 public:
@@ -56,6 +99,16 @@ public:
   static constexpr int kBufferSize = 65535;
   // Datagrams read in one system call, at most.
   static constexpr unsigned int kBatch = 64;
+  // System calls of a step that empty the socket into the backlog, at most.
+  static constexpr unsigned int kDrainReads = 16;
+  // Datagrams of the backlog decoded in a step, at most (the oldest first).
+  static constexpr std::size_t kDecodeBatch = 256;
+  // Datagrams the backlog holds, at most: 0.65 s at 100,000 a second.
+  static constexpr std::size_t kBacklogDatagrams = 65536;
+  // Bytes of the backlog (only pages datagrams land on are ever touched). A batch is
+  // read only while a whole batch of the largest datagrams fits, so 12 MiB of small
+  // datagrams can wait; when the backlog is full the socket's buffer fills again.
+  static constexpr std::size_t kBacklogBytes = std::size_t(16) << 20;
   // How long a step that woke for a datagram lets the ones after it gather before it
   // reads them (50 at 50,000 a second): the delay a datagram may see.
   static constexpr int kGatherMicroseconds = 1000;
@@ -76,7 +129,7 @@ public:
   // What the reception side saw, for the statistics and the tests.
   struct Counts
   {
-    std::uint64_t datagrams = 0;       // datagrams read
+    std::uint64_t datagrams = 0;       // datagrams read and decoded (or refused)
     std::uint64_t records = 0;         // records handed to the collectors
     std::uint64_t tooShort = 0;        // datagrams of 0 to 31 bytes
     std::uint64_t unsupported = 0;     // datagrams of a type not decoded
@@ -98,10 +151,11 @@ public:
   // the low 8 bits of the TTL) and connects the adapter to fresh collectors. 0, or
   // -1 with a notification when the address is invalid or the socket cannot be opened.
   int connectDIS(const std::string& address, std::uint16_t port, const std::string& interface, std::uint16_t ttl);
-  // One step of the reception thread: reads the datagrams waiting (at most kBatch;
-  // when none waits, waits up to 0.1 s for one), decodes them, culls. 0, or -1 when
-  // a datagram of the step raised an exception (its text becomes the last error
-  // text; the other datagrams of the step are decoded all the same).
+  // One step of the reception thread: moves the datagrams waiting into the backlog
+  // (when none waits and the backlog is empty, first waits up to 0.1 s for one),
+  // decodes the oldest of the backlog (at most kDecodeBatch), culls. 0, or -1 when a
+  // datagram of the step raised an exception (its text becomes the last error text;
+  // the other datagrams of the step are decoded all the same).
   int idleDIS();
   // Hands what the collectors gathered, and the last error text, to the container
   // (what a batch being decoded right now gathers comes with the next swap); takes
@@ -141,9 +195,12 @@ private:
   // last error text) to the out-box, in order, and the spent records waiting there to
   // the collector's spare ones.
   void fillOutbox_();
-  // Decodes the datagram of the batch's slot; under the mutex. Throws what decoding
-  // throws.
-  void decode_(unsigned int slot, int received);
+  // Moves what waits in the socket into the backlog (kDrainReads reads at most,
+  // while the backlog has room for a batch). The number of datagrams moved; `error`
+  // is the system's error number of a failed read, 0 otherwise.
+  int drain_(int& error);
+  // Decodes one datagram; under the mutex. Throws what decoding throws.
+  void decode_(const char* bytes, int received);
   // Asks for kReceiveBufferSize, past the system's cap where allowed; warns when the
   // socket holds less.
   void raiseReceiveBuffer_();
@@ -195,6 +252,7 @@ private:
   std::unique_ptr<char[]> batchBytes_;
   std::vector<iovec> batchVectors_;
   std::vector<mmsghdr> batchMessages_;
+  DatagramBacklog backlog_{kBacklogBytes, kBacklogDatagrams};
 };
 }
 

@@ -4,6 +4,7 @@
 // periods under a replaced system clock.
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/ioctl.h>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +451,84 @@ TEST_F(Parser, AStreamAtFiveThousandDatagramsASecondArrivesWhole)
   EXPECT_EQ(records, static_cast<std::size_t>(sent));
   EXPECT_EQ(parser.counts().records, static_cast<std::uint64_t>(sent));
   EXPECT_EQ(parser.counts().malformed, 0u);
+}
+
+TEST(DatagramBacklog, KeepsOrderAndBytesAcrossTheRingsEndAndRefusesWhatDoesNotFit)
+{
+  // A ring of 100 bytes and 4 datagrams: each step reserves, pushes, then pops as
+  // many as it says; what comes out is what went in, in order.
+  struct Step
+  {
+    std::size_t reserveBytes, reserveDatagrams;
+    bool fits;
+    std::vector<std::size_t> push;  // lengths, each filled with its own byte
+    std::size_t pop;
+  };
+  const std::vector<Step> steps = {
+      {40, 2, true, {30, 10}, 0},     // bytes 0-39
+      {60, 2, true, {20, 0}, 1},      // 40-59 and an empty one; the 30 go
+      {40, 1, true, {40}, 0},         // no room before the end (60-99 is 40: fits exactly)
+      {10, 1, false, {}, 0},          // four held: no entry left
+      {10, 1, false, {}, 2},          // still four at the reserve; the 10 and the 20 go
+      {30, 1, true, {30}, 0},         // wraps: 0-29 (the oldest, the empty one, lies at 60)
+      {35, 1, false, {}, 0},          // the oldest lie from 60: 30 bytes free before them, not 35
+      {30, 1, false, {}, 0},          // nor 30: the tail would meet the oldest
+      {200, 1, false, {}, 3},         // larger than the ring; everything goes
+      {100, 2, true, {50, 50}, 2},    // empty again: from the start, the whole ring
+  };
+  DatagramBacklog backlog(100, 4);
+  std::deque<std::string> expected;
+  char fill = 'a';
+  for (std::size_t i = 0; i < steps.size(); ++i)
+  {
+    const Step& step = steps[i];
+    ASSERT_EQ(backlog.reserve(step.reserveBytes, step.reserveDatagrams), step.fits) << "step " << i;
+    for (std::size_t length : step.push)
+    {
+      const std::string bytes(length, fill++);
+      backlog.push(bytes.data(), bytes.size());
+      expected.push_back(bytes);
+    }
+    for (std::size_t k = 0; k < step.pop; ++k)
+    {
+      ASSERT_FALSE(backlog.empty()) << "step " << i;
+      EXPECT_EQ(std::string(backlog.frontData(), backlog.frontLength()), expected.front()) << "step " << i;
+      expected.pop_front();
+      backlog.pop();
+    }
+    EXPECT_EQ(backlog.size(), expected.size()) << "step " << i;
+  }
+  backlog.clear();
+  EXPECT_TRUE(backlog.empty());
+  EXPECT_TRUE(backlog.reserve(100, 4)) << "cleared, the whole ring is free";
+}
+
+TEST_F(Parser, AStepEmptiesTheSocketFirstAndDecodesABoundedPartOfWhatWaits)
+{
+  // Reading costs far less than decoding: a step takes everything waiting off the
+  // socket (whose buffer the system may keep small), decodes the oldest of it, and
+  // the following steps decode the rest in the order it came.
+  constexpr std::size_t kSent = DISParser::kDecodeBatch + 150;
+  static_assert(kSent <= DISParser::kDrainReads * DISParser::kBatch, "one step reads them all");
+  DISParser parser;
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  Sender sender;
+  for (std::size_t n = 0; n < kSent; ++n)
+    ASSERT_TRUE(sender.send(entityState(entity(static_cast<std::uint16_t>(1 + n))), port));
+  EXPECT_EQ(parser.idleDIS(), 0);
+  int waiting = -1;
+  ASSERT_EQ(::ioctl(parser.socket()->getDescriptor(), FIONREAD, &waiting), 0);
+  EXPECT_EQ(waiting, 0) << "the socket is empty after one step";
+  EXPECT_EQ(parser.counts().datagrams, DISParser::kDecodeBatch);
+  EXPECT_EQ(parser.idleDIS(), 0);
+  EXPECT_EQ(parser.counts().datagrams, kSent);
+  DataSwapContainer container;
+  parser.swapData(&container);
+  ASSERT_EQ(container.entityStates.size(), kSent);
+  for (std::size_t n = 0; n < kSent; ++n)
+    EXPECT_EQ(container.entityStates[n]->uniqueId >> 16 & 0xFFFF, 1 + n) << n;
+  container.clearData();
 }
 
 // A parser whose hand-over mutex the test holds, as a main thread in its swap would.
