@@ -149,6 +149,7 @@ void DISParser::raiseReceiveBuffer_()
     socklen_t length = sizeof bytes;
     return socket_->getSockOpt(SOL_SOCKET, SO_RCVBUF, &bytes, &length) ? bytes : 0;
   };
+  gather_ = true;
   if (size() >= 2 * kReceiveBufferSize)
     return;
   // Past the system's cap, where this process may (CAP_NET_ADMIN).
@@ -157,6 +158,7 @@ void DISParser::raiseReceiveBuffer_()
   const int held = size();
   if (held >= 2 * kReceiveBufferSize)
     return;
+  gather_ = held >= kGatherBufferMinimum;
   PICommon::notify("DIS receive buffer is " + std::to_string(held / 2) + " bytes, below the " +
                        std::to_string(kReceiveBufferSize) +
                        " asked for: bursts of traffic may be lost while the machine is busy (raise "
@@ -268,8 +270,10 @@ int DISParser::idleDIS()
     {
       // Traffic after a quiet spell: let what follows it gather for a moment, so
       // that a steady stream is read in batches rather than woken for datagram by
-      // datagram. The receive buffer holds far more than arrives meanwhile.
-      std::this_thread::sleep_for(std::chrono::microseconds(kGatherMicroseconds));
+      // datagram, where the receive buffer holds far more than arrives meanwhile
+      // (a thread may wake well after the moment asked on a busy machine).
+      if (gather_)
+        std::this_thread::sleep_for(std::chrono::microseconds(kGatherMicroseconds));
       moved = drain_(error);  // none (a datagram with a bad checksum): as nothing ready
     }
     if (error != 0)

@@ -112,6 +112,11 @@ public:
   // How long a step that woke for a datagram lets the ones after it gather before it
   // reads them (50 at 50,000 a second): the delay a datagram may see.
   static constexpr int kGatherMicroseconds = 1000;
+  // The receive buffer (bytes, as the system counts them) below which a step reads
+  // at once instead: a buffer the system capped (0.4 MiB, some 500 small datagrams,
+  // by default) fills in a few milliseconds at 100,000 datagrams a second, less than
+  // a thread that sleeps may take to run again on a busy machine.
+  static constexpr int kGatherBufferMinimum = 0x200000;
   // Datagrams shorter than this hold no PDU and are ignored.
   static constexpr int kMinimumDatagram = 32;
   // The receive buffer asked for, bytes: what the kernel holds while the reception
@@ -227,6 +232,7 @@ private:
   double emissionTimeout_ = 900.0;
   int exerciseFilter_ = 0;
   std::atomic<bool> debug_{false};
+  bool gather_ = true;  // whether a step that woke lets datagrams gather; reception thread
   std::string lastError_;
   double lastEntityStateCull_;
   double lastEmissionCull_;
