@@ -20,6 +20,7 @@
 # of its own.
 option(KORV_UNITY_TESTS "Compile the test programs' sources in batches (unity builds)" OFF)
 option(KORV_UNITY_LIBS "Compile the libraries of KORV_UNITY_LIBRARIES in batches (unity builds)" OFF)
+option(KORV_UNITY_ALL "Compile every library, plug-in and program in batches (unity builds)" OFF)
 
 set(KORV_UNITY_LIBRARIES korvCore korvUtils korvFramework korvPluginUtils korvQt korvGeoFilter korvRemoteApi
                          korvStandinHost kestrixDis kestrixEngine ravelinServer orbitarPropagation)
@@ -127,7 +128,14 @@ set(KORV_UNITY_APART
   plugins/shapewright/tests/PluginTest.cpp
   plugins/shapewright/tests/PolygonMouseToolTest.cpp
   plugins/shapewright/tests/RectangleTest.cpp
-  plugins/emitcheck/tests/EmitterTest.cpp)
+  plugins/emitcheck/tests/EmitterTest.cpp
+  plugins/rulesmith/PlatformNameTab.cpp
+  plugins/pairmeter/RangeOptionsDialog.cpp
+  plugins/lagwatch/TimeLateDialog.cpp)
+
+# With KORV_UNITY_ALL, targets whose files cannot share a batch (FOX and Qt headers together;
+# file-local constants of the same name in several files) are compiled file by file.
+set(KORV_UNITY_TARGETS_APART korvStandinApp korvStandinView kestrixPlugin shapewrightEditor zonwardenCore proximapCore)
 
 # korv_unity(<target>): the target's sources in batches, those of KORV_UNITY_APART on their own.
 function(korv_unity target)
@@ -138,10 +146,11 @@ function(korv_unity target)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
-    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
-    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${dir})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${absolute})
     if(path IN_LIST KORV_UNITY_APART)
-      set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      # An absolute path: a relative one would be taken relative to the calling folder.
+      set_source_files_properties(${absolute} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
 endfunction()
@@ -153,13 +162,36 @@ function(korv_unity_test target)
   endif()
 endfunction()
 
-# Called once every library is defined (the top-level CMakeLists.txt).
+# Called once every library is defined (the top-level CMakeLists.txt): the libraries of
+# KORV_UNITY_LIBRARIES, or with KORV_UNITY_ALL every library, plug-in and program of the
+# project that is not a test program (those follow KORV_UNITY_TESTS).
 function(korv_unity_libraries)
-  if(KORV_UNITY_LIBS)
+  if(KORV_UNITY_ALL)
+    korv_project_targets(targets ${PROJECT_SOURCE_DIR})
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      get_target_property(unity ${target} UNITY_BUILD)
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND NOT unity
+         AND NOT target IN_LIST KORV_UNITY_TARGETS_APART)
+        korv_unity(${target})
+      endif()
+    endforeach()
+  elseif(KORV_UNITY_LIBS)
     foreach(target ${KORV_UNITY_LIBRARIES})
       if(TARGET ${target})
         korv_unity(${target})
       endif()
     endforeach()
   endif()
+endfunction()
+
+# korv_project_targets(<out> <dir>): the targets defined in <dir> and the folders below it.
+function(korv_project_targets out dir)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    korv_project_targets(below ${subdir})
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
