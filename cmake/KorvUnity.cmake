@@ -4,9 +4,11 @@
 # again (GoogleTest's assertions, the containers, the fixtures' helpers) and into loading the
 # precompiled header; a batch does that once.
 #
-# KORV_UNITY_TESTS   the test programs (korv_add_gtest).
+# KORV_UNITY_TESTS   the test programs (korv_add_gtest), sixteen files to a batch.
 # KORV_UNITY_LIBS    the libraries of KORV_UNITY_LIBRARIES: those the threads tests link, which
 #                    the test command also builds under ThreadSanitizer one file at a time.
+# KORV_UNITY_ALL     every library, plug-in and program (the AddressSanitizer build), but for
+#                    the targets of KORV_UNITY_TARGETS_APART.
 # Every file still has to compile on its own: the ThreadSanitizer build compiles those
 # libraries file by file (so CI catches a file that compiles only after another one of its
 # batch), and the plain and optimised builds (scripts/test.sh --plain, run.sh, bench.sh)
@@ -159,6 +161,7 @@ endfunction()
 function(korv_unity_test target)
   if(KORV_UNITY_TESTS)
     korv_unity(${target})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endfunction()
 
