@@ -69,57 +69,9 @@ set(KORV_UNITY_APART
   standin/host/display/Views.cpp
   standin/host/geofilter/GeoFilterFamily.cpp
   standin/host/gui/HostRegistry.cpp
-  core/tests/CalculationsRelativeTest.cpp
-  core/tests/CalculationsTest.cpp
-  core/tests/DeprecatedTimeFormatterTest.cpp
-  core/tests/ElapsedTimeFormatterTest.cpp
-  core/tests/MgrsTest.cpp
-  core/tests/TimeStampTest.cpp
-  utils/tests/time_print_test.cpp
-  framework/common/tests/host_services_actions_test.cpp
-  framework/common/tests/host_services_file_dialogs_test.cpp
-  framework/common/tests/host_services_handlers_test.cpp
-  framework/common/tests/host_services_overlay_text_test.cpp
-  framework/common/tests/host_services_preference_files_test.cpp
-  framework/common/tests/host_services_viewports_test.cpp
-  framework/common/tests/host_services_windows_test.cpp
-  framework/data/tests/category_services_test.cpp
-  framework/data/tests/clock_services_test.cpp
-  framework/data/tests/data_table_host_test.cpp
-  framework/data/tests/data_table_services_test.cpp
-  framework/data/tests/entity_services_test.cpp
-  framework/data/tests/point_services_test.cpp
-  framework/data/tests/scenario_model_test.cpp
-  framework/data/tests/scenario_services_test.cpp
-  framework/display/tests/gog_test.cpp
-  framework/display/tests/preferences_test.cpp
-  framework/display/tests/rfprop_test.cpp
-  framework/display/tests/terrain_test.cpp
-  framework/display/tests/textures_test.cpp
-  framework/display/tests/views_test.cpp
-  framework/gui/tests/containers_test.cpp
-  framework/gui/tests/dialogs_test.cpp
-  framework/gui/tests/lists_fields_test.cpp
-  framework/gui/tests/registry_test.cpp
-  framework/gui/tests/window_test.cpp
-  framework/plotting/tests/data_objects_test.cpp
-  framework/plotting/tests/pairs_test.cpp
-  framework/plotting/tests/plots_test.cpp
-  framework/plotting/tests/tabs_test.cpp
-  qtutils/tests/ConsoleLoggerTest.cpp
-  geofilter/tests/host/PUGeoFilterFrameTest.cpp
-  gog/tests/writer_test.cpp
-  RemoteApiLibrary/data/tests/ProjectorCommandsTest.cpp
-  RemoteApiLibrary/data/tests/ScenarioCommandsTest.cpp
-  RemoteApiLibrary/data/tests/SideDataCommandsTest.cpp
-  RemoteApiLibrary/display/tests/MiscellaneousCommandsTest.cpp
-  RemoteApiLibrary/display/tests/RfPropAntennaCommandsTest.cpp
-  RemoteApiLibrary/display/tests/SceneCommandsTest.cpp
-  standin/host/tests/host_events_test.cpp
-  standin/host/tests/program_test.cpp
-  standin/host/tests/qt_plugin_test.cpp
-  standin/app/tests/plugin_events_test.cpp
-  plugins/ravelin/tests/SessionLimitTest.cpp
+  plugins/rulesmith/PlatformNameTab.cpp
+  plugins/pairmeter/RangeOptionsDialog.cpp
+  plugins/lagwatch/TimeLateDialog.cpp
   plugins/kestrix/tests/dis_tshark_test.cpp
   plugins/kestrix/tests/dis_wire_test.cpp
   plugins/kestrix/tests/prefs_model_mapping_test.cpp
@@ -127,13 +79,15 @@ set(KORV_UNITY_APART
   plugins/kestrix/tests/engine_engagement_test.cpp
   plugins/kestrix/tests/engine_entity_state_test.cpp
   plugins/kestrix/tests/reception_socket_test.cpp
-  plugins/shapewright/tests/PluginTest.cpp
-  plugins/shapewright/tests/PolygonMouseToolTest.cpp
-  plugins/shapewright/tests/RectangleTest.cpp
-  plugins/emitcheck/tests/EmitterTest.cpp
-  plugins/rulesmith/PlatformNameTab.cpp
-  plugins/pairmeter/RangeOptionsDialog.cpp
-  plugins/lagwatch/TimeLateDialog.cpp)
+  framework/data/tests/data_table_services_test.cpp
+  framework/data/tests/entity_services_test.cpp
+  framework/data/tests/point_services_test.cpp
+  framework/data/tests/scenario_services_test.cpp
+  framework/plotting/tests/data_objects_test.cpp
+  framework/plotting/tests/pairs_test.cpp
+  framework/plotting/tests/plots_test.cpp
+  framework/plotting/tests/tabs_test.cpp
+  standin/app/tests/plugin_events_test.cpp)
 
 # With KORV_UNITY_ALL, targets whose files cannot share a batch (FOX and Qt headers together;
 # file-local constants of the same name in several files) are compiled file by file.
