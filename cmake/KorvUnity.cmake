@@ -99,7 +99,7 @@ function(korv_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # GCC takes a type in an anonymous namespace used by a class of an included file for a
   # header's type; in a batch every source is an included file.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
     get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${dir})
