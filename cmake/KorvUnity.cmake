@@ -4,9 +4,11 @@
 # again (GoogleTest's assertions, the containers, the fixtures' helpers) and into loading the
 # precompiled header; a batch does that once.
 #
-# KORV_UNITY_TESTS   the test programs (korv_add_gtest).
+# KORV_UNITY_TESTS   the test programs (korv_add_gtest), sixteen files to a batch.
 # KORV_UNITY_LIBS    the libraries of KORV_UNITY_LIBRARIES: those the threads tests link, which
 #                    the test command also builds under ThreadSanitizer one file at a time.
+# KORV_UNITY_ALL     every library, plug-in and program (the AddressSanitizer build), but for
+#                    the targets of KORV_UNITY_TARGETS_APART.
 # Every file still has to compile on its own: the ThreadSanitizer build compiles those
 # libraries file by file (so CI catches a file that compiles only after another one of its
 # batch), and the plain and optimised builds (scripts/test.sh --plain, run.sh, bench.sh)
@@ -20,6 +22,7 @@
 # of its own.
 option(KORV_UNITY_TESTS "Compile the test programs' sources in batches (unity builds)" OFF)
 option(KORV_UNITY_LIBS "Compile the libraries of KORV_UNITY_LIBRARIES in batches (unity builds)" OFF)
+option(KORV_UNITY_ALL "Compile every library, plug-in and program in batches (unity builds)" OFF)
 
 set(KORV_UNITY_LIBRARIES korvCore korvUtils korvFramework korvPluginUtils korvQt korvGeoFilter korvRemoteApi
                          korvStandinHost kestrixDis kestrixEngine ravelinServer orbitarPropagation)
@@ -66,57 +69,9 @@ set(KORV_UNITY_APART
   standin/host/display/Views.cpp
   standin/host/geofilter/GeoFilterFamily.cpp
   standin/host/gui/HostRegistry.cpp
-  core/tests/CalculationsRelativeTest.cpp
-  core/tests/CalculationsTest.cpp
-  core/tests/DeprecatedTimeFormatterTest.cpp
-  core/tests/ElapsedTimeFormatterTest.cpp
-  core/tests/MgrsTest.cpp
-  core/tests/TimeStampTest.cpp
-  utils/tests/time_print_test.cpp
-  framework/common/tests/host_services_actions_test.cpp
-  framework/common/tests/host_services_file_dialogs_test.cpp
-  framework/common/tests/host_services_handlers_test.cpp
-  framework/common/tests/host_services_overlay_text_test.cpp
-  framework/common/tests/host_services_preference_files_test.cpp
-  framework/common/tests/host_services_viewports_test.cpp
-  framework/common/tests/host_services_windows_test.cpp
-  framework/data/tests/category_services_test.cpp
-  framework/data/tests/clock_services_test.cpp
-  framework/data/tests/data_table_host_test.cpp
-  framework/data/tests/data_table_services_test.cpp
-  framework/data/tests/entity_services_test.cpp
-  framework/data/tests/point_services_test.cpp
-  framework/data/tests/scenario_model_test.cpp
-  framework/data/tests/scenario_services_test.cpp
-  framework/display/tests/gog_test.cpp
-  framework/display/tests/preferences_test.cpp
-  framework/display/tests/rfprop_test.cpp
-  framework/display/tests/terrain_test.cpp
-  framework/display/tests/textures_test.cpp
-  framework/display/tests/views_test.cpp
-  framework/gui/tests/containers_test.cpp
-  framework/gui/tests/dialogs_test.cpp
-  framework/gui/tests/lists_fields_test.cpp
-  framework/gui/tests/registry_test.cpp
-  framework/gui/tests/window_test.cpp
-  framework/plotting/tests/data_objects_test.cpp
-  framework/plotting/tests/pairs_test.cpp
-  framework/plotting/tests/plots_test.cpp
-  framework/plotting/tests/tabs_test.cpp
-  qtutils/tests/ConsoleLoggerTest.cpp
-  geofilter/tests/host/PUGeoFilterFrameTest.cpp
-  gog/tests/writer_test.cpp
-  RemoteApiLibrary/data/tests/ProjectorCommandsTest.cpp
-  RemoteApiLibrary/data/tests/ScenarioCommandsTest.cpp
-  RemoteApiLibrary/data/tests/SideDataCommandsTest.cpp
-  RemoteApiLibrary/display/tests/MiscellaneousCommandsTest.cpp
-  RemoteApiLibrary/display/tests/RfPropAntennaCommandsTest.cpp
-  RemoteApiLibrary/display/tests/SceneCommandsTest.cpp
-  standin/host/tests/host_events_test.cpp
-  standin/host/tests/program_test.cpp
-  standin/host/tests/qt_plugin_test.cpp
-  standin/app/tests/plugin_events_test.cpp
-  plugins/ravelin/tests/SessionLimitTest.cpp
+  plugins/rulesmith/PlatformNameTab.cpp
+  plugins/pairmeter/RangeOptionsDialog.cpp
+  plugins/lagwatch/TimeLateDialog.cpp
   plugins/kestrix/tests/dis_tshark_test.cpp
   plugins/kestrix/tests/dis_wire_test.cpp
   plugins/kestrix/tests/prefs_model_mapping_test.cpp
@@ -124,10 +79,19 @@ set(KORV_UNITY_APART
   plugins/kestrix/tests/engine_engagement_test.cpp
   plugins/kestrix/tests/engine_entity_state_test.cpp
   plugins/kestrix/tests/reception_socket_test.cpp
-  plugins/shapewright/tests/PluginTest.cpp
-  plugins/shapewright/tests/PolygonMouseToolTest.cpp
-  plugins/shapewright/tests/RectangleTest.cpp
-  plugins/emitcheck/tests/EmitterTest.cpp)
+  framework/data/tests/data_table_services_test.cpp
+  framework/data/tests/entity_services_test.cpp
+  framework/data/tests/point_services_test.cpp
+  framework/data/tests/scenario_services_test.cpp
+  framework/plotting/tests/data_objects_test.cpp
+  framework/plotting/tests/pairs_test.cpp
+  framework/plotting/tests/plots_test.cpp
+  framework/plotting/tests/tabs_test.cpp
+  standin/app/tests/plugin_events_test.cpp)
+
+# With KORV_UNITY_ALL, targets whose files cannot share a batch (FOX and Qt headers together;
+# file-local constants of the same name in several files) are compiled file by file.
+set(KORV_UNITY_TARGETS_APART korvStandinApp korvStandinView kestrixPlugin shapewrightEditor zonwardenCore proximapCore)
 
 # korv_unity(<target>): the target's sources in batches, those of KORV_UNITY_APART on their own.
 function(korv_unity target)
@@ -135,13 +99,14 @@ function(korv_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # GCC takes a type in an anonymous namespace used by a class of an included file for a
   # header's type; in a batch every source is an included file.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
-    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
-    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${dir})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${absolute})
     if(path IN_LIST KORV_UNITY_APART)
-      set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      # An absolute path: a relative one would be taken relative to the calling folder.
+      set_source_files_properties(${absolute} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
 endfunction()
@@ -150,16 +115,40 @@ endfunction()
 function(korv_unity_test target)
   if(KORV_UNITY_TESTS)
     korv_unity(${target})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endfunction()
 
-# Called once every library is defined (the top-level CMakeLists.txt).
+# Called once every library is defined (the top-level CMakeLists.txt): the libraries of
+# KORV_UNITY_LIBRARIES, or with KORV_UNITY_ALL every library, plug-in and program of the
+# project that is not a test program (those follow KORV_UNITY_TESTS).
 function(korv_unity_libraries)
-  if(KORV_UNITY_LIBS)
+  if(KORV_UNITY_ALL)
+    korv_project_targets(targets ${PROJECT_SOURCE_DIR})
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      get_target_property(unity ${target} UNITY_BUILD)
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND NOT unity
+         AND NOT target IN_LIST KORV_UNITY_TARGETS_APART)
+        korv_unity(${target})
+      endif()
+    endforeach()
+  elseif(KORV_UNITY_LIBS)
     foreach(target ${KORV_UNITY_LIBRARIES})
       if(TARGET ${target})
         korv_unity(${target})
       endif()
     endforeach()
   endif()
+endfunction()
+
+# korv_project_targets(<out> <dir>): the targets defined in <dir> and the folders below it.
+function(korv_project_targets out dir)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    korv_project_targets(below ${subdir})
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

@@ -2,6 +2,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "foxwidgets/FUFoxUtils.h"
+
 #include "foxwidgets/FUColorSelectorIcons.h"
 
 // FOX's table of named colours; its headers do not declare it.
@@ -38,7 +40,6 @@ const char* const HELP_ABGR =
     "Highlight and use Ctl-C or Ctl-Insert to copy to system clipboard.";
 
 FX::FXColor colorOf(void* ptr) { return static_cast<FX::FXColor>(reinterpret_cast<FX::FXuval>(ptr)); }
-void* asData(FX::FXColor color) { return reinterpret_cast<void*>(static_cast<FX::FXuval>(color)); }
 }
 
 const FX::FXchar* FUColorSelector::wellname[24] = {"wella", "wellb", "wellc", "welld", "welle", "wellf",
@@ -311,14 +312,14 @@ FX::FXbool FUColorSelector::isOpaqueOnly() const { return well->isOpaqueOnly(); 
 long FUColorSelector::onChgColor(FX::FXObject*, FX::FXSelector, void*)
 {
   if (target != nullptr)
-    target->tryHandle(this, FXSEL(FX::SEL_CHANGED, message), asData(well->getRGBA()));
+    target->tryHandle(this, FXSEL(FX::SEL_CHANGED, message), UTILS::colorAsData(well->getRGBA()));
   return 1;
 }
 
 long FUColorSelector::onCmdColor(FX::FXObject*, FX::FXSelector, void*)
 {
   if (target != nullptr)
-    target->tryHandle(this, FXSEL(FX::SEL_COMMAND, message), asData(well->getRGBA()));
+    target->tryHandle(this, FXSEL(FX::SEL_COMMAND, message), UTILS::colorAsData(well->getRGBA()));
   return 1;
 }
 
@@ -486,7 +487,7 @@ long FUColorSelector::onCmdCMYSlider(FX::FXObject*, FX::FXSelector sel, void*)
 
 long FUColorSelector::onCmdWell(FX::FXObject*, FX::FXSelector, void*)
 {
-  handle(this, FXSEL(FX::SEL_COMMAND, ID_COLOR), asData(well->getRGBA()));
+  handle(this, FXSEL(FX::SEL_COMMAND, ID_COLOR), UTILS::colorAsData(well->getRGBA()));
   return 1;
 }
 

@@ -4,6 +4,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "foxwidgets/FUFoxUtils.h"
+
 #include "foxwidgets/FUColorSelector.h"
 
 FXDEFMAP(FUColorWell) FUColorWellMap[] = {
@@ -16,7 +18,6 @@ FXIMPLEMENT(FUColorWell, FX::FXColorWell, FUColorWellMap, ARRAYNUMBER(FUColorWel
 
 namespace
 {
-void* asData(FX::FXColor color) { return reinterpret_cast<void*>(static_cast<FX::FXuval>(color)); }
 }
 
 FUColorWell::FUColorWell(FX::FXComposite* p, FX::FXColor clr, FX::FXObject* target, FX::FXSelector sel,
@@ -56,16 +57,16 @@ long FUColorWell::onLeftBtnRelease(FX::FXObject*, FX::FXSelector, void* ptr)
   if (event != nullptr)
   {
     if (event->click_count == 1)
-      handle(this, FXSEL(FX::SEL_CLICKED, 0), asData(rgba));
+      handle(this, FXSEL(FX::SEL_CLICKED, 0), UTILS::colorAsData(rgba));
     else if (event->click_count == 2)
-      handle(this, FXSEL(FX::SEL_DOUBLECLICKED, 0), asData(rgba));
+      handle(this, FXSEL(FX::SEL_DOUBLECLICKED, 0), UTILS::colorAsData(rgba));
   }
   return 1;
 }
 
 long FUColorWell::onDoubleClicked(FX::FXObject*, FX::FXSelector, void*)
 {
-  if (target != nullptr && target->tryHandle(this, FXSEL(FX::SEL_DOUBLECLICKED, message), asData(rgba)))
+  if (target != nullptr && target->tryHandle(this, FXSEL(FX::SEL_DOUBLECLICKED, message), UTILS::colorAsData(rgba)))
     return 1;
   if (options & FX::COLORWELL_SOURCEONLY)
     return 1;
@@ -82,8 +83,8 @@ long FUColorWell::onDoubleClicked(FX::FXObject*, FX::FXSelector, void*)
     setRGBA(before, false);
     if (target != nullptr)
     {
-      target->tryHandle(this, FXSEL(FX::SEL_CHANGED, message), asData(before));
-      target->tryHandle(this, FXSEL(FX::SEL_COMMAND, message), asData(before));
+      target->tryHandle(this, FXSEL(FX::SEL_CHANGED, message), UTILS::colorAsData(before));
+      target->tryHandle(this, FXSEL(FX::SEL_COMMAND, message), UTILS::colorAsData(before));
     }
   }
   return 1;

@@ -15,6 +15,7 @@
 
 namespace FX
 {
+class FXObject;
 class FXIconList;
 class FXIconItem;
 class FXTopWindow;
@@ -109,6 +110,13 @@ FX::FXString decodeHTML(FX::FXString text);
 void setAlwaysOnTop(FX::FXTopWindow* window, bool onTop);
 // Whether the window and the top-level window holding it are shown.
 bool isTopWindowShown(FX::FXWindow* window);
+
+// ---- Messages ----
+
+// Enables or disables the widget that sent an update message (its ID_ENABLE / ID_DISABLE).
+void setSenderEnabled(FX::FXObject* sender, bool on);
+// A colour as the data pointer of a FOX message (the way FXColorWell sends it).
+inline void* colorAsData(FX::FXColor color) { return reinterpret_cast<void*>(static_cast<FX::FXuval>(color)); }
 }
 
 #endif

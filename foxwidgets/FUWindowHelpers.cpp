@@ -257,6 +257,11 @@ void setAlwaysOnTop(FX::FXTopWindow* window, bool onTop)
   XUnlockDisplay(display);
 }
 
+void setSenderEnabled(FX::FXObject* sender, bool on)
+{
+  sender->handle(sender, FXSEL(FX::SEL_COMMAND, on ? FX::FXWindow::ID_ENABLE : FX::FXWindow::ID_DISABLE), nullptr);
+}
+
 bool isTopWindowShown(FX::FXWindow* window)
 {
   if (window == nullptr || !window->shown())

@@ -49,11 +49,6 @@ FXint selectedCount(const FXIconList* list)
   return n;
 }
 
-void setSenderEnabled(FXObject* sender, bool on)
-{
-  sender->handle(sender, FXSEL(SEL_COMMAND, on ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE), nullptr);
-}
-
 void showLabel(FXLabel* label)
 {
   if (!label->shown())
@@ -998,13 +993,13 @@ long FUGeoFilterFrame::onUpdAddUpdateRemove(FXObject* sender, FXSelector sel, vo
   switch (FXSELID(sel))
   {
     case ID_FILTER_ADD:
-      setSenderEnabled(sender, named);
+      UTILS::setSenderEnabled(sender, named);
       break;
     case ID_FILTER_UPDATE:
-      setSenderEnabled(sender, named && selected == 1);
+      UTILS::setSenderEnabled(sender, named && selected == 1);
       break;
     default:
-      setSenderEnabled(sender, selected > 0);
+      UTILS::setSenderEnabled(sender, selected > 0);
       break;
   }
   return 1;
@@ -1033,14 +1028,14 @@ long FUGeoFilterFrame::vertexListDown_(FXIconList* list)
 long FUGeoFilterFrame::updVertexUp_(FXIconList* list, FXObject* sender)
 {
   const FXint current = list->getCurrentItem();
-  setSenderEnabled(sender, current > 0 && list->isItemSelected(current));
+  UTILS::setSenderEnabled(sender, current > 0 && list->isItemSelected(current));
   return 1;
 }
 
 long FUGeoFilterFrame::updVertexDown_(FXIconList* list, FXObject* sender)
 {
   const FXint current = list->getCurrentItem();
-  setSenderEnabled(sender, current >= 0 && current < list->getNumItems() - 1 && list->isItemSelected(current));
+  UTILS::setSenderEnabled(sender, current >= 0 && current < list->getNumItems() - 1 && list->isItemSelected(current));
   return 1;
 }
 
@@ -1082,7 +1077,7 @@ long FUGeoFilterFrame::onCmdPolyVertexRemove(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onUpdPolyVertexUpdateRemove(FXObject* sender, FXSelector, void*)
 {
-  setSenderEnabled(sender, selectedCount(polyList_) > 0);
+  UTILS::setSenderEnabled(sender, selectedCount(polyList_) > 0);
   return 1;
 }
 
@@ -1142,7 +1137,7 @@ long FUGeoFilterFrame::onCmdVolVertexRemove(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onUpdVolVertexUpdateRemove(FXObject* sender, FXSelector, void*)
 {
-  setSenderEnabled(sender, selectedCount(volList_) > 0);
+  UTILS::setSenderEnabled(sender, selectedCount(volList_) > 0);
   return 1;
 }
 

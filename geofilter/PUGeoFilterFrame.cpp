@@ -11,6 +11,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "foxwidgets/FUFoxUtils.h"
+
 #include "foxwidgets/FUCheckIconList.h"
 #include "foxwidgets/FUColorWell.h"
 #include "foxwidgets/FUToggleButton.h"
@@ -59,11 +61,6 @@ double groundDistance(double lat1, double lon1, double lat2, double lon2)
 {
   return korvCore::calculateGroundDist(korvCore::Vec3(lat1, lon1, 0.0), korvCore::Vec3(lat2, lon2, 0.0),
                                        korvCore::WGS_84, nullptr);
-}
-
-void setSenderEnabled(FXObject* sender, bool on)
-{
-  sender->handle(sender, FXSEL(SEL_COMMAND, on ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE), nullptr);
 }
 
 void append(std::vector<int>& to, const std::vector<int>& ids) { to.insert(to.end(), ids.begin(), ids.end()); }
@@ -752,7 +749,7 @@ long PUGeoFilterFrame::onCmdDraw(FXObject* sender, FXSelector, void*)
 long PUGeoFilterFrame::onUpdDraw(FXObject* sender, FXSelector, void*)
 {
   static_cast<FXButton*>(sender)->setState(drawing_ ? STATE_ENGAGED : STATE_UP);
-  setSenderEnabled(sender, !(shapeType_ == SHAPE_VOLUME && !drawing_ && volList_->getNumItems() > 0));
+  UTILS::setSenderEnabled(sender, !(shapeType_ == SHAPE_VOLUME && !drawing_ && volList_->getNumItems() > 0));
   return 1;
 }
 
@@ -803,12 +800,12 @@ long PUGeoFilterFrame::onUpdVolButtons(FXObject* sender, FXSelector sel, void* d
 {
   if (drawing_)
   {
-    setSenderEnabled(sender, false);
+    UTILS::setSenderEnabled(sender, false);
     return 1;
   }
   if (FXSELID(sel) == ID_VOL_ADD)
   {
-    setSenderEnabled(sender, true);
+    UTILS::setSenderEnabled(sender, true);
     return 1;
   }
   return FUGeoFilterFrame::onUpdVolVertexUpdateRemove(sender, sel, data);

@@ -7,6 +7,7 @@
 
 #include "core/Coordinate.h"
 #include "core/CoordinateConverter.h"
+#include "core/GeoConstants.h"
 #include "gog/FontGLFonts.h"
 #include "gog/Hemisphere.h"
 
@@ -25,7 +26,6 @@ FontGLFontList* gFontList = nullptr;
 
 namespace
 {
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kMetresToFeet = 3.28084;
 constexpr double kFeetToMetres = 0.30479999;
@@ -271,7 +271,7 @@ CPGOGArc::~CPGOGArc() = default;
 void CPGOGArc::addArcAbsolute(double startDegrees, double endDegrees, double semiMajor, double semiMinor,
                               double first, double second, double third, double innerRadius)
 {
-  records.push_back(CPGOGArcData{first, second, third, startDegrees * kDegToRad, endDegrees * kDegToRad, semiMajor,
+  records.push_back(CPGOGArcData{first, second, third, startDegrees * korvCore::DEG2RAD, endDegrees * korvCore::DEG2RAD, semiMajor,
                                  semiMinor, innerRadius});
   growAbsolute(*this, first, second, third, semiMajor, semiMinor, 0.0);
   growRange(minThird, maxThird, third, third);
@@ -280,7 +280,7 @@ void CPGOGArc::addArcAbsolute(double startDegrees, double endDegrees, double sem
 void CPGOGArc::addArcRelative(double startDegrees, double endDegrees, double semiMajor, double semiMinor,
                               double first, double second, double third, double innerRadius)
 {
-  records.push_back(CPGOGArcData{first, second, third, startDegrees * kDegToRad, endDegrees * kDegToRad, semiMajor,
+  records.push_back(CPGOGArcData{first, second, third, startDegrees * korvCore::DEG2RAD, endDegrees * korvCore::DEG2RAD, semiMajor,
                                  semiMinor, innerRadius});
   growRange(minFirst, maxFirst, first - semiMajor, first + semiMajor);
   growRange(minSecond, maxSecond, second - semiMinor, second + semiMinor);

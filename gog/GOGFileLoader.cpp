@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/GeoConstants.h"
 #include "core/String.h"
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
@@ -19,7 +20,6 @@ namespace
 {
 constexpr double kDefaultLat = 22.1194392;
 constexpr double kDefaultLon = -159.9194988;
-constexpr double kDegToRad = 0.017453292519943295;
 
 void toLower(const std::string& text, std::string& lower)
 {
@@ -396,8 +396,8 @@ void GOGFileLoader::endCommand_(const Tokens&)
           const CPGOGCylData record{centerX_,
                                     centerY_,
                                     alt,
-                                    angleStart_ * kDegToRad,
-                                    angleEnd_ * kDegToRad,
+                                    angleStart_ * korvCore::DEG2RAD,
+                                    angleEnd_ * korvCore::DEG2RAD,
                                     semiMajor_ * scaleX_,
                                     semiMinor_ * scaleY_,
                                     innerRadius_,

@@ -27,6 +27,7 @@
 #include "core/AngleString.h"
 #include "core/Coordinate.h"
 #include "core/CoordinateConverter.h"
+#include "core/GeoConstants.h"
 #include "core/MagneticVariance.h"
 #include "core/Mgrs.h"
 #include "core/NumberText.h"
@@ -42,7 +43,6 @@
 
 namespace
 {
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 
 // An annotation's name is written as its text, where underscores read back as blanks.
@@ -838,8 +838,8 @@ void GOGFileLoader::llboxCommand_(const Tokens& tokens)
   startShape_(box);
   double lower = clampToGround_ ? 0.0 : altitudeToMetres_(number(tokens[5]));
   double upper = altitudeToMetres_(number(tokens[6]));
-  lower = metresToFile_(convertHeight(lower, south * kDegToRad, west * kDegToRad));
-  upper = metresToFile_(convertHeight(upper, north * kDegToRad, east * kDegToRad));
+  lower = metresToFile_(convertHeight(lower, south * korvCore::DEG2RAD, west * korvCore::DEG2RAD));
+  upper = metresToFile_(convertHeight(upper, north * korvCore::DEG2RAD, east * korvCore::DEG2RAD));
   if (box)
     box->addBox(LatLonAltBox::Values(north, south, east, west, lower, upper));
 }
@@ -872,7 +872,7 @@ void GOGFileLoader::latLonCommand_(const Tokens& tokens)
   }
   double alt = 0.0;
   if (argCount(tokens) >= 3)
-    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
+    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * korvCore::DEG2RAD, lon * korvCore::DEG2RAD));
   addPoint_(lat, lon, alt);
 }
 
@@ -903,7 +903,7 @@ void GOGFileLoader::mgrsCommand_(const Tokens& tokens)
   const double lon = lonRad * kRadToDeg;
   double alt = 0.0;
   if (argCount(tokens) >= 2)
-    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[2])), lat * kDegToRad, lon * kDegToRad));
+    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[2])), lat * korvCore::DEG2RAD, lon * korvCore::DEG2RAD));
   addPoint_(lat, lon, alt);
 }
 
@@ -976,7 +976,7 @@ void GOGFileLoader::centerLLCommand_(const Tokens& tokens)
   if (argCount(tokens) == 3)
   {
     const double sum = altitudeToFile_(number(tokens[3])) + refAlt_;
-    alt = metresToFile_(convertHeight(fileToMetres_(sum), lat * kDegToRad, lon * kDegToRad));
+    alt = metresToFile_(convertHeight(fileToMetres_(sum), lat * korvCore::DEG2RAD, lon * korvCore::DEG2RAD));
   }
   if (positionRefused_(lat, lon, alt))
     return;
@@ -1048,7 +1048,7 @@ void GOGFileLoader::referenceCommand_(const Tokens& tokens)
   }
   double alt = refAlt_;
   if (argCount(tokens) >= 3)
-    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * kDegToRad, lon * kDegToRad));
+    alt = metresToFile_(convertHeight(altitudeToMetres_(number(tokens[3])), lat * korvCore::DEG2RAD, lon * korvCore::DEG2RAD));
   if (positionRefused_(lat, lon, alt))
     return;
   refLat_ = lat;
@@ -1149,7 +1149,7 @@ void GOGFileLoader::angleEndCommand_(const Tokens& tokens)
                      "AngleEnd command requires 1 argument (angle in degrees)", a))
     return;
   a = wrapDegrees(UTILS::unitsConvertValue(angleUnits_, UTILS::UNITS_DEGREES, a));
-  if (korvCore::areAnglesEqual(a * kDegToRad, angleStart_ * kDegToRad, 1e-6))
+  if (korvCore::areAnglesEqual(a * korvCore::DEG2RAD, angleStart_ * korvCore::DEG2RAD, 1e-6))
     error_("AngleEnd cannot be the same value as AngleStart.");
   else
     angleEnd_ = a;

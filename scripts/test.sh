@@ -92,7 +92,8 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
   else
     build="${KORV_TEST_BUILD_DIR:-$root/build/test}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON \
+          -DKORV_UNITY_ALL=ON >/dev/null
     cmake --build "$build" -j "$jobs"
     check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1

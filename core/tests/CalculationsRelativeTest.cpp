@@ -9,6 +9,11 @@
 #include "core/Math.h"
 #include "core/tests/GeoTestSupport.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace calculationsRelativeTestFile
+{
+
 using namespace korvCore;
 using korvCoreTest::expectVecNear;
 
@@ -424,3 +429,5 @@ TEST_F(RelativeTest, VelocityAndOrientationFromPositions)
 }
 
 }
+
+}  // namespace calculationsRelativeTestFile

@@ -11,6 +11,11 @@
 #include "core/GeoConstants.h"
 #include "core/tests/GeoTestSupport.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace calculationsTestFile
+{
+
 using namespace korvCore;
 using korvCoreTest::readFixture;
 
@@ -669,3 +674,5 @@ TEST_F(CalculationsTest, SphereAndTangentPlane)
 }
 
 }
+
+}  // namespace calculationsTestFile

@@ -11,6 +11,11 @@
 #include "core/tests/TimeFormatterSupport.h"
 #include "standin/notify/korvNotify.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace deprecatedTimeFormatterTestFile
+{
+
 namespace {
 
 using korvCore::MIN_TIME_STAMP;
@@ -260,3 +265,5 @@ TEST(MonthWeekdayFormatters, Read) {
 }
 
 }  // namespace
+
+}  // namespace deprecatedTimeFormatterTestFile

@@ -12,6 +12,11 @@
 #include "core/TimeFormatter.h"
 #include "core/tests/TimeFormatterSupport.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace elapsedTimeFormatterTestFile
+{
+
 namespace {
 
 using korvCore::HoursTimeFormatter;
@@ -312,3 +317,5 @@ TEST(ElapsedTimeFormatters, ParsedValuesAreNormalised) {
 }
 
 }  // namespace
+
+}  // namespace elapsedTimeFormatterTestFile

@@ -13,6 +13,11 @@
 #include "core/Mgrs.h"
 #include "core/NumberText.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace mgrsTestFile
+{
+
 using korvCore::Mgrs;
 
 namespace
@@ -522,3 +527,5 @@ TEST(Mgrs, SquaresAcrossTheAntimeridianWrap)
   ASSERT_EQ(0, Mgrs::convertMgrsToGeodetic("01TBM62", lat, lon));
   EXPECT_NEAR(179.890, lon / DEG, 0.001);
 }
+
+}  // namespace mgrsTestFile

@@ -8,6 +8,11 @@
 #include "core/SystemTimeSource.h"
 #include "core/tests/CalendarTables.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace timeStampTestFile
+{
+
 namespace {
 
 using korvCore::MAX_TIME_STAMP;
@@ -251,3 +256,5 @@ TEST(TimeStamp, DefaultIsStartOfCurrentYear) {
 }
 
 }  // namespace
+
+}  // namespace timeStampTestFile

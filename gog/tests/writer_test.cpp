@@ -21,6 +21,11 @@
 #include "gog/tests/GogSameShape.h"
 #include "gog/tests/GogTestSupport.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace writerTestFile
+{
+
 namespace
 {
 constexpr double kDegToRad = 0.017453292519943295;
@@ -554,3 +559,5 @@ TEST(GogWriter, CorpusRoundTrip)
   }
 }
 }
+
+}  // namespace writerTestFile

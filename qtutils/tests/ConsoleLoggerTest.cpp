@@ -13,6 +13,11 @@
 
 #include <memory>
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace consoleLoggerTestFile
+{
+
 namespace
 {
 using korvCore::ScopedSystemTimeSource;
@@ -180,3 +185,5 @@ TEST(SimpleConsoleTextFilter, DropsLinesContainingAFilterText)
   EXPECT_FALSE(empty.acceptEntry(entry));
 }
 }
+
+}  // namespace consoleLoggerTestFile

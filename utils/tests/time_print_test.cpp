@@ -14,6 +14,11 @@
 #include "utils/TimeStringFunctions.h"
 #include "utils/tests/UtilsTestSupport.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace timePrintTestFile
+{
+
 namespace
 {
 constexpr double kDay = 86400.0;
@@ -241,3 +246,5 @@ TEST_F(TimePrint, Names)
             "tm_yday = 7\ntm_isdst = 0\n");
 }
 }
+
+}  // namespace timePrintTestFile

@@ -8,6 +8,11 @@
 #include "framework/data/PIDataAttributes.h"
 #include "framework/data/PIDataServices.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace projectorCommandsTestFile
+{
+
 namespace {
 
 using commandTest::CommandTest;
@@ -154,3 +159,5 @@ TEST_F(ProjectorCommandTest, ARasterByTextureId)
 }
 
 }  // namespace
+
+}  // namespace projectorCommandsTestFile

@@ -16,6 +16,11 @@
 #include "framework/data/PIDataServices.h"
 #include "framework/data/PIDataTable.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace scenarioCommandsTestFile
+{
+
 namespace {
 
 using commandTest::CommandTest;
@@ -422,3 +427,5 @@ TEST_F(EntityListTest, CategoryQueries)
 }
 
 }  // namespace
+
+}  // namespace scenarioCommandsTestFile

@@ -15,6 +15,11 @@
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataServices.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace sideDataCommandsTestFile
+{
+
 namespace {
 
 using commandTest::CommandTest;
@@ -297,3 +302,5 @@ TEST_F(SideDataTest, CurrentValuesAndDeletion)
 }
 
 }  // namespace
+
+}  // namespace sideDataCommandsTestFile

@@ -16,6 +16,11 @@
 #include "framework/display/PIKorvidContextMenus.h"
 #include "framework/display/PIKorvidHud.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace miscellaneousCommandsTestFile
+{
+
 namespace {
 
 using namespace PIKorvid;
@@ -270,3 +275,5 @@ TEST_F(MiscellaneousCommandTest, HudWindows)
 }
 
 }  // namespace
+
+}  // namespace miscellaneousCommandsTestFile

@@ -9,6 +9,11 @@
 #include "RemoteApiLibrary/display/tests/HostCaptureSupport.h"
 #include "framework/display/PIDisplayServices.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace rfPropAntennaCommandsTestFile
+{
+
 namespace {
 
 using namespace PIKorvid;
@@ -204,3 +209,5 @@ TEST_F(RadioCommandTest, AntennaSettersAndGetters)
 }
 
 }  // namespace
+
+}  // namespace rfPropAntennaCommandsTestFile

@@ -11,6 +11,11 @@
 #include "framework/display/PIDisplayServices.h"
 #include "standin/host/display/DisplayFamily.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace sceneCommandsTestFile
+{
+
 namespace {
 
 using namespace PIKorvid;
@@ -338,3 +343,5 @@ TEST_F(SceneCommandTest, RangeCalculations)
 }
 
 }  // namespace
+
+}  // namespace sceneCommandsTestFile

@@ -6,6 +6,11 @@
 #include "framework/common/tests/host_services_table.h"
 #include "framework/gui/PIFunctor.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostServicesActionsTestFile
+{
+
 namespace
 {
 using hostServicesTest::HostServicesTest;
@@ -334,3 +339,5 @@ TEST_F(HostServicesTest, KeyCodesWithoutTextUnparseToNothing)
     EXPECT_EQ(PICommon::unparseAccelerator(code), "") << std::hex << code;
 }
 }
+
+}  // namespace hostServicesActionsTestFile

@@ -7,6 +7,11 @@
 #include "framework/common/tests/host_services_table.h"
 #include "framework/gui/PIWindow.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostServicesFileDialogsTestFile
+{
+
 namespace
 {
 using hostServicesTest::HostServicesTest;
@@ -174,3 +179,5 @@ TEST_F(FileDialogsTest, TheHostsConsoleShowsEachDialogsOutcome)
             "korvid-standin: file dialog \"Save Overlay File\": cancelled\n");
 }
 }
+
+}  // namespace hostServicesFileDialogsTestFile

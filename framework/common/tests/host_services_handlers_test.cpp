@@ -5,6 +5,11 @@
 #include "framework/common/PIHandlers.h"
 #include "framework/common/tests/host_services_table.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostServicesHandlersTestFile
+{
+
 namespace
 {
 using hostServicesTest::HostServicesTest;
@@ -254,3 +259,5 @@ TEST(FileDelegates, TheOneOptionNameIsAppend)
   EXPECT_EQ(PICommon::FileExportDelegateV2::APPEND, "Append");
 }
 }
+
+}  // namespace hostServicesHandlersTestFile

@@ -4,6 +4,11 @@
 #include "framework/common/PIOverlayText.h"
 #include "framework/common/tests/host_services_table.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostServicesOverlayTextTestFile
+{
+
 namespace
 {
 using hostServicesTest::HostServicesTest;
@@ -158,3 +163,5 @@ TEST_F(HostServicesTest, NullDescriptionsAreRefusedByTheHost)
   EXPECT_EQ(view().overlayTexts().all().size(), 1u);
 }
 }
+
+}  // namespace hostServicesOverlayTextTestFile

@@ -7,6 +7,11 @@
 #include "framework/common/PIPreferenceFiles.h"
 #include "framework/common/tests/host_services_table.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostServicesPreferenceFilesTestFile
+{
+
 namespace
 {
 using hostServicesTest::HostServicesTest;
@@ -190,3 +195,5 @@ TEST_F(PreferenceFilesTest, AFileThatCannotBeWrittenLeavesTheOldOneAsItWas)
   EXPECT_FALSE(std::filesystem::exists(dir.file("no such directory")));
 }
 }
+
+}  // namespace hostServicesPreferenceFilesTestFile

@@ -5,6 +5,11 @@
 #include "framework/common/PIViewports.h"
 #include "framework/common/tests/host_services_table.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostServicesViewportsTestFile
+{
+
 namespace
 {
 using hostServicesTest::HostServicesTest;
@@ -143,3 +148,5 @@ TEST_F(HostServicesTest, TheHostRefusesANewViewportItCannotPlace)
   }
 }
 }
+
+}  // namespace hostServicesViewportsTestFile

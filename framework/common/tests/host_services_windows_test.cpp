@@ -6,6 +6,11 @@
 #include "framework/common/tests/host_services_table.h"
 #include "framework/gui/PIWindow.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostServicesWindowsTestFile
+{
+
 namespace
 {
 using hostServicesTest::HostServicesTest;
@@ -186,3 +191,5 @@ TEST_F(WindowsTest, WithoutADisplayTheWindowsStayNullAndEverythingElseWorks)
   EXPECT_EQ(PICommon::showToastNotification("still here", PICommon::TOASTDURATION_SHORT), 0);
 }
 }
+
+}  // namespace hostServicesWindowsTestFile

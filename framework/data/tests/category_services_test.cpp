@@ -13,6 +13,11 @@
 #include "framework/data/PIDataServices.h"
 #include "framework/data/tests/DataServicesTest.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace categoryServicesTestFile
+{
+
 namespace
 {
 using namespace dataTest;
@@ -606,3 +611,5 @@ TEST_F(CategoryServicesTest, TheNewestGenericDataOfATagIsCurrentUntilItExpires)
   }
 }
 }
+
+}  // namespace categoryServicesTestFile

@@ -11,6 +11,11 @@
 #include "framework/data/PIDataServices.h"
 #include "framework/data/tests/DataServicesTest.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace clockServicesTestFile
+{
+
 namespace
 {
 using namespace dataTest;
@@ -285,3 +290,5 @@ TEST_F(ClockServicesTest, ConversionsOutsideTheCalendarFail)
   EXPECT_EQ(PIData::convertToScenarioTime(0, 1.0), PIData::PI_INVALID_DOUBLE);
 }
 }
+
+}  // namespace clockServicesTestFile

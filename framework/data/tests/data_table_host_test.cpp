@@ -18,6 +18,11 @@
 #include "framework/data/tests/DataTableTest.h"
 #include "standin/host/data/ScenarioReport.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace dataTableHostTestFile
+{
+
 namespace
 {
 using namespace dataTest;
@@ -505,3 +510,5 @@ TEST_F(DataTableHostTest, TheScenarioDumpShowsTheTables)
   EXPECT_EQ(dump["dataTables"]["iterators"]["open"], 1);
 }
 }
+
+}  // namespace dataTableHostTestFile

@@ -14,6 +14,11 @@
 #include "standin/host/data/ScenarioReport.h"
 #include "standin/host/data/YearTime.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace scenarioModelTestFile
+{
+
 namespace
 {
 using namespace korvStandin;
@@ -313,3 +318,5 @@ TEST(ScenarioTimes, SecondsIntoAYearReadAsUtcDatesAndTimes)
     EXPECT_EQ(yearTimeText(c.year, c.seconds, c.decimals), c.text) << c.year << " " << c.seconds;
 }
 }
+
+}  // namespace scenarioModelTestFile

@@ -7,6 +7,11 @@
 #include "framework/display/PIKorvidGOG.h"
 #include "framework/display/tests/DisplayServicesTest.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace gogTestFile
+{
+
 namespace
 {
 using namespace displayTest;
@@ -225,3 +230,5 @@ TEST_F(GogTest, LoadedFilesListTheOverlaysAndWhatTheyAreAttachedTo)
   EXPECT_EQ(loadGOGStream(empty, 0), nullptr);
 }
 }
+
+}  // namespace gogTestFile

@@ -7,6 +7,11 @@
 #include "framework/display/tests/DisplayServicesTest.h"
 #include "standin/host/display/LabelSettings.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace preferencesTestFile
+{
+
 namespace
 {
 using namespace displayTest;
@@ -271,3 +276,5 @@ TEST_F(PreferencesTest, PreferenceStreamsRoundTripAndABadStreamChangesNothing)
   EXPECT_EQ(loadEntityPreferencesStream(999, unknown), 1);
 }
 }
+
+}  // namespace preferencesTestFile

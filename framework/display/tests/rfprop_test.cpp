@@ -3,6 +3,11 @@
 #include "framework/display/PIKorvidRFProp.h"
 #include "framework/display/tests/DisplayServicesTest.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace rfpropTestFile
+{
+
 namespace
 {
 using namespace displayTest;
@@ -253,3 +258,5 @@ TEST_F(RfPropTest, AFullResetForgetsTheConfiguration)
   EXPECT_FALSE(rfpropValid(beam));
 }
 }
+
+}  // namespace rfpropTestFile

@@ -6,6 +6,11 @@
 #include "framework/display/PIKorvidTextures.h"
 #include "framework/display/tests/DisplayServicesTest.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace terrainTestFile
+{
+
 namespace
 {
 using namespace displayTest;
@@ -223,3 +228,5 @@ TEST_F(TerrainTest, AnInMemoryRasterSetPlacesATextureOverABox)
   EXPECT_EQ(calls.back().sent.pointers[1], static_cast<void*>(&raster)) << "the id's pointer second";
 }
 }
+
+}  // namespace terrainTestFile

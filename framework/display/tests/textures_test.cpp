@@ -6,6 +6,11 @@
 #include "framework/display/PIKorvidTextures.h"
 #include "framework/display/tests/DisplayServicesTest.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace texturesTestFile
+{
+
 namespace
 {
 using namespace displayTest;
@@ -117,3 +122,5 @@ TEST_F(TexturesTest, WithNoHostAFileTextureFailsWhateverItsFirstValue)
   bind();
 }
 }
+
+}  // namespace texturesTestFile

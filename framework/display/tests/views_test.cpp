@@ -7,6 +7,11 @@
 #include "framework/display/PIKorvidViews.h"
 #include "framework/display/tests/DisplayServicesTest.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace viewsTestFile
+{
+
 namespace
 {
 using namespace displayTest;
@@ -257,3 +262,5 @@ TEST_F(ViewsTest, ViewFilesRoundTripAndABadFileChangesNothing)
   EXPECT_NE(saveViewFile(dir.file("no/such/dir/views.txt")), 0);
 }
 }
+
+}  // namespace viewsTestFile

@@ -13,6 +13,11 @@
 #include "framework/gui/tests/GuiCases.h"
 #include "framework/gui/tests/GuiTestWidgets.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace containersTestFile
+{
+
 namespace
 {
 using guitest::Ptr;
@@ -308,3 +313,5 @@ TEST_F(ContainersTest, WithoutAHostContainersStayUnboundAndGettersAnswerTheirPre
   bindAgain();
 }
 }
+
+}  // namespace containersTestFile

@@ -10,6 +10,11 @@
 #include "framework/gui/tests/GuiCases.h"
 #include "framework/gui/tests/GuiTestWidgets.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace dialogsTestFile
+{
+
 namespace
 {
 using guitest::Ptr;
@@ -343,3 +348,5 @@ TEST_F(DialogsTest, WithoutAHostDialogsStayUnboundAndAnswerTheirPresets)
   bindAgain();
 }
 }
+
+}  // namespace dialogsTestFile

@@ -14,6 +14,11 @@
 #include "framework/gui/tests/GuiCases.h"
 #include "framework/gui/tests/GuiTestWidgets.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace listsFieldsTestFile
+{
+
 namespace
 {
 using guitest::Ptr;
@@ -393,3 +398,5 @@ TEST_F(ListsFieldsTest, AWidgetWithoutAHostIsMadeWithTheRequestsTheKindAlwaysSen
   EXPECT_EQ(spinner.hostObject, nullptr);
 }
 }
+
+}  // namespace listsFieldsTestFile

@@ -19,6 +19,11 @@
 #include "standin/host/Families.h"
 #include "standin/host/gui/HostRegistry.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace registryTestFile
+{
+
 namespace
 {
 using guitest::GuiFixture;
@@ -252,3 +257,5 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheValueAndSaysSo)
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 }
+
+}  // namespace registryTestFile

@@ -9,6 +9,11 @@
 #include "framework/gui/PIServerGarbage.h"
 #include "framework/gui/tests/GuiTestWidgets.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace windowTestFile
+{
+
 namespace
 {
 using guitest::Button;
@@ -437,3 +442,5 @@ TEST_F(WindowTest, WithoutAHostEveryGetterAnswersItsPreset)
   bindAgain();
 }
 }
+
+}  // namespace windowTestFile

@@ -33,6 +33,11 @@
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace pUGeoFilterFrameTestFile
+{
+
 namespace
 {
 using namespace FX;
@@ -631,3 +636,5 @@ TEST_F(PUGeoFilterFrameTest, RefusedDrawingsAreNotKept)
     EXPECT_NE(NO_GRAPHIC, id);
 }
 }
+
+}  // namespace pUGeoFilterFrameTestFile

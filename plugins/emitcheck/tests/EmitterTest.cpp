@@ -8,6 +8,11 @@
 #include "plugins/emitcheck/tests/EmitcheckTestSupport.h"
 #include "utils/TimeStringFunctions.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace emitterTestFile
+{
+
 using namespace PLUGIN_UTILS;
 using emitcheckTest::kDay;
 using emitcheckTest::lines;
@@ -193,3 +198,5 @@ TEST_F(EmitterReader, PeriodTimesAreReadWithTheComexYear)
     }
   }
 }
+
+}  // namespace emitterTestFile

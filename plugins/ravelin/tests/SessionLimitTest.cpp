@@ -17,6 +17,11 @@
 #include "plugins/ravelin/tests/SessionTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace sessionLimitTestFile
+{
 // The sanitizer runtime's count of bytes in use (GCC ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define KORV_SANITIZER_HEAP 1
@@ -239,3 +244,5 @@ TEST_F(SessionLimitTest, AThousandOpenAskCloseCyclesFourAtATime)
 }
 
 }  // namespace
+
+}  // namespace sessionLimitTestFile

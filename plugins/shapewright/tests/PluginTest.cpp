@@ -23,6 +23,11 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/HostRegistry.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace pluginTestFile
+{
+
 namespace
 {
 using korvStandin::LoadedPlugin;
@@ -437,3 +442,5 @@ TEST_F(PluginTest, AFileLoadsAndSavesTheSameUnderADecimalCommaLocale)
   fs::remove_all(dir, ignored);
 }
 }
+
+}  // namespace pluginTestFile

@@ -16,6 +16,11 @@
 #include "pluginutils/PUDrawPoint.h"
 #include "pluginutils/PUDrawPoints.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace polygonMouseToolTestFile
+{
+
 namespace
 {
 using OverlayEditor::BaseMouseTool;
@@ -260,3 +265,5 @@ TEST_F(PolygonMouseToolTest, HandlesReplacedWhileTheMouseRestsOnOneAreNotTouched
   EXPECT_EQ(2, handles());
 }
 }
+
+}  // namespace polygonMouseToolTestFile

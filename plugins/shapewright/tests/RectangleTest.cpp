@@ -26,6 +26,11 @@
 #include "plugins/shapewright/tests/EditorTestSupport.h"
 #include "pluginutils/PUDrawPoint.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace rectangleTestFile
+{
+
 namespace
 {
 using OverlayEditor::BaseMouseTool;
@@ -433,3 +438,5 @@ TEST_F(RectangleTest, AttachingMovesTheBoxOntoThePlatform)
   }
 }
 }
+
+}  // namespace rectangleTestFile

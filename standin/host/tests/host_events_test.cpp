@@ -15,6 +15,11 @@
 #include "standin/host/Families.h"
 #include "standin/host/testing/HostFixture.h"
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace hostEventsTestFile
+{
+
 namespace
 {
 using namespace korvStandin;
@@ -147,3 +152,5 @@ TEST_F(HostEvents, ANewScenarioReplacesTheOldOneWithBothEvents)
   EXPECT_EQ(heard(), (std::vector<Heard>{{kEventScenarioDeleting, {}}, {kEventScenarioLoaded, {}}}));
 }
 }
+
+}  // namespace hostEventsTestFile

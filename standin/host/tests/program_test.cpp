@@ -19,6 +19,11 @@
 // Last: Xlib's macros (None, Status, ...) clash with other headers.
 #include <X11/Xlib.h>
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace programTestFile
+{
+
 namespace
 {
 std::string env(const char* name)
@@ -551,3 +556,5 @@ TEST(StandinProgram, ClosingTheMainWindowEndsTheRun)
   EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
 }
 }
+
+}  // namespace programTestFile

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace qtPluginTestFile
+{
+
 namespace
 {
 std::string env(const char* name)
@@ -127,3 +132,5 @@ TEST(StandinQt, WithoutTheHostsApplicationThePluginsOwnRunsItsTimer)
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
 }
 }
+
+}  // namespace qtPluginTestFile
