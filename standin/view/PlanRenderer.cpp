@@ -140,8 +140,7 @@ PlanRenderer::~PlanRenderer()
 {
   // The overlays borrow the font list: they go first.
   gogs_.clear();
-  if (symbolTexture_ != 0)
-    glDeleteTextures(1, &symbolTexture_);
+  layer_.releaseGL();
   if (mapFramebuffer_ != 0)
   {
     glDeleteFramebuffers(1, &mapFramebuffer_);
@@ -180,11 +179,16 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   glViewport(0, 0, p.width(), p.height());
+  if (layer_.width() != p.width() || layer_.height() != p.height())
+    layer_.resize(p.width(), p.height());
+  else
+    layer_.clear();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  drawMap_(p, stats);
+  // A scene of platforms alone goes over the kept map in the layer (see drawMap_).
+  drawMap_(p, scene.fans.empty() && scene.lines.empty() && scene.gogs.empty(), stats);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // The degree frame: the view's edges, pixel centres as PlanProjection places them.
@@ -216,7 +220,7 @@ bool PlanRenderer::MapKey::operator==(const MapKey& o) const
          coastlines == o.coastlines;
 }
 
-void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
+void PlanRenderer::drawMap_(const PlanProjection& p, bool plain, RenderStats& stats)
 {
   const MapKey key{p.width(), p.height(), p.west(), p.north(), p.scale(), coastlines_.get()};
   // The frame is drawn where the caller's frame buffer binding says (the window's
@@ -236,7 +240,20 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
   frameTarget_ = static_cast<unsigned int>(target);
   if (mapValid_ && key == mapKey_)
   {
-    showMap_(p);
+    // Under a scene that the layer draws whole (trails and symbols), the kept map
+    // is the layer's base: the frame takes both in one draw.
+    if (plain && !layer_.hasBase())
+    {
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(p.width()) * static_cast<std::size_t>(p.height()) * 4u);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFramebuffer_);
+      glPixelStorei(GL_PACK_ALIGNMENT, 4);
+      glReadPixels(0, 0, p.width(), p.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+      layer_.setBase(pixels.data());
+    }
+    layer_.useBase(plain);
+    if (!plain)
+      showMap_(p);
     stats.mapFromCache = true;
     stats.coastPointsShown = mapCoastPoints_;
     return;
@@ -246,6 +263,7 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
   const bool still = key == lastMapKey_;
   lastMapKey_ = key;
   mapValid_ = false;
+  layer_.forgetBase();
   if (still && mapTarget_(p.width(), p.height()))
   {
     drawMapLayers_(p, stats);
@@ -503,26 +521,24 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     return;
   int first = 0, last = 0;
   copiesShown(p, lo, hi, first, last);
-  // The trails the view shows, simplified to half a pixel, as line segments relative
-  // to the view's centre (floats keep a hundredth of a metre there).
-  const double originLon = p.centre().lon, originLat = p.centre().lat;
-  trailVertices_.clear();
-  trailColours_.clear();
+  // The trails the view shows, simplified to half a pixel, painted into the trail
+  // layer (window pixels) on every copy of the earth they show on.
+  const double west = p.west(), south = p.south(), perPixel = 1.0 / p.scale();
   for (const PlatformMark& m : scene.platforms)
   {
     if (m.trail.size() < 2)
       continue;
-    double west = 1e300, east = -1e300, south = 1e300, north = -1e300;
+    double tw = 1e300, te = -1e300, ts = 1e300, tn = -1e300;
     for (const GeoPoint& point : m.trail)
     {
-      west = std::min(west, point.lon);
-      east = std::max(east, point.lon);
-      south = std::min(south, point.lat);
-      north = std::max(north, point.lat);
+      tw = std::min(tw, point.lon);
+      te = std::max(te, point.lon);
+      ts = std::min(ts, point.lat);
+      tn = std::max(tn, point.lat);
     }
     int f = 0, l = 0;
-    copiesShown(p, west, east, f, l);
-    if (f > l || north < p.south() || south > p.north())
+    copiesShown(p, tw, te, f, l);
+    if (f > l || tn < p.south() || ts > p.north())
       continue;
     if (hiddenUnderSymbol(p, m))
       continue;
@@ -530,15 +546,17 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     simplifier_.simplify(m.trail.data(), m.trail.size(), p.scale() / 2.0, thinned_);
     stats.trailPoints += thinned_.size();
     const std::uint32_t c = (m.trailColour & 0xFFFFFF00u) | 0xA0u;
-    const std::uint8_t rgba[4] = {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)};
-    for (std::size_t i = 1; i < thinned_.size(); ++i)
+    for (int k = f; k <= l; ++k)
     {
-      trailVertices_.insert(trailVertices_.end(), {static_cast<float>(thinned_[i - 1].lon - originLon),
-                                                   static_cast<float>(thinned_[i - 1].lat - originLat),
-                                                   static_cast<float>(thinned_[i].lon - originLon),
-                                                   static_cast<float>(thinned_[i].lat - originLat)});
-      trailColours_.insert(trailColours_.end(),
-                           {rgba[0], rgba[1], rgba[2], rgba[3], rgba[0], rgba[1], rgba[2], rgba[3]});
+      const double shift = 360.0 * k - west;
+      double x0 = (thinned_[0].lon + shift) * perPixel, y0 = (thinned_[0].lat - south) * perPixel;
+      for (std::size_t i = 1; i < thinned_.size(); ++i)
+      {
+        const double x1 = (thinned_[i].lon + shift) * perPixel, y1 = (thinned_[i].lat - south) * perPixel;
+        layer_.segment(x0, y0, x1, y1, c);
+        x0 = x1;
+        y0 = y1;
+      }
     }
   }
   std::vector<double>& v = lineVertices_;
@@ -572,20 +590,14 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
       if (line.stipple != 0xFFFF)
         glDisable(GL_LINE_STIPPLE);
     }
-    // Every trail in one draw: segments with their colours.
-    if (!trailVertices_.empty())
-    {
-      glPushMatrix();
-      glTranslated(originLon, originLat, 0.0);
-      glLineWidth(1.0f);
-      glEnableClientState(GL_COLOR_ARRAY);
-      glVertexPointer(2, GL_FLOAT, 0, trailVertices_.data());
-      glColorPointer(4, GL_UNSIGNED_BYTE, 0, trailColours_.data());
-      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(trailVertices_.size() / 2));
-      glDisableClientState(GL_COLOR_ARRAY);
-      glPopMatrix();
-    }
     glPopMatrix();
+  }
+  // The trails go over the fills and lines with the symbols (drawPixelLayers_), in
+  // one draw, unless overlays come between them.
+  if (!scene.gogs.empty())
+  {
+    layer_.drawGL();
+    layer_.clear();
   }
 }
 
@@ -684,13 +696,14 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     it = it->second->seen ? std::next(it) : gogs_.erase(it);
 }
 
-unsigned int PlanRenderer::symbols_()
+const std::vector<std::uint8_t>& PlanRenderer::symbolPicture_()
 {
-  if (symbolTexture_ != 0)
-    return symbolTexture_;
+  if (!symbolTexels_.empty())
+    return symbolTexels_;
   // A diamond of radius kSymbolRadius around the middle texel: white inside (the
   // colour it is drawn in), a dark edge one texel wide, clear outside.
-  std::vector<std::uint8_t> texels(kSymbolSprite * kSymbolSprite * 4, 0);
+  std::vector<std::uint8_t>& texels = symbolTexels_;
+  texels.assign(kSymbolSprite * kSymbolSprite * 4, 0);
   const int middle = kSymbolSprite / 2;
   for (int y = 0; y < kSymbolSprite; ++y)
   {
@@ -709,15 +722,7 @@ unsigned int PlanRenderer::symbols_()
       }
     }
   }
-  glGenTextures(1, &symbolTexture_);
-  glBindTexture(GL_TEXTURE_2D, symbolTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSymbolSprite, kSymbolSprite, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  return symbolTexture_;
+  return texels;
 }
 
 void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats)
@@ -770,8 +775,26 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       push(ringColours_, m.highlightColour | 0xFFu, 48);
     }
   }
+  // Painted into the layer over the trails (window pixels, y up): the rings, the
+  // ticks, then the symbols' pictures, each centred on its pixel.
+  const auto colourAt = [](const std::vector<std::uint8_t>& colours, std::size_t vertex) {
+    const std::uint8_t* c = &colours[vertex * 4];
+    return (std::uint32_t(c[0]) << 24) | (std::uint32_t(c[1]) << 16) | (std::uint32_t(c[2]) << 8) | c[3];
+  };
+  for (const auto* lines : {&rings_, &ticks_})
+  {
+    const std::vector<std::uint8_t>& colours = lines == &rings_ ? ringColours_ : tickColours_;
+    for (std::size_t k = 0; k + 3 < lines->size(); k += 4)
+    {
+      const std::vector<float>& v = *lines;
+      layer_.segment(v[k], h - v[k + 1], v[k + 2], h - v[k + 3], colourAt(colours, k / 2), 2);
+    }
+  }
+  const std::vector<std::uint8_t>& picture = symbolPicture_();
+  for (std::size_t k = 0; k + 1 < bodies_.size(); k += 2)
+    layer_.stamp(bodies_[k], h - bodies_[k + 1], picture.data(), kSymbolSprite, colourAt(bodyColours_, k / 2));
+  layer_.drawGL();
   glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
   const auto draw = [](GLenum mode, const std::vector<float>& vertices, const std::vector<std::uint8_t>& colours) {
     if (vertices.empty())
       return;
@@ -779,33 +802,6 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
     glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
   };
-  glLineWidth(2.0f);
-  draw(GL_LINES, rings_, ringColours_);
-  draw(GL_LINES, ticks_, tickColours_);
-  if (!bodies_.empty())
-  {
-    // Point sprites of an odd size centred on a pixel's centre: their pixels take
-    // the picture's texels one to one. The clear corners are left out unshaded.
-    glBindTexture(GL_TEXTURE_2D, symbols_());
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_POINT_SPRITE);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glPointSize(static_cast<float>(kSymbolSprite));
-    glVertexPointer(2, GL_FLOAT, 0, bodies_.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, bodyColours_.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(bodies_.size() / 2));
-    glPointSize(1.0f);
-    glDisable(GL_ALPHA_TEST);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
-    glDisable(GL_POINT_SPRITE);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
-  glDisableClientState(GL_COLOR_ARRAY);
-  glLineWidth(1.0f);
 
   TextAtlas* font = font_();
   if (font == nullptr)

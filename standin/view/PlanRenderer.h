@@ -18,9 +18,13 @@
 //   pixel being drawn, and only the shores the view shows;
 // - trails are simplified to half a pixel and left out where they are off the view
 //   or hidden under their platform's symbol;
-// - symbols, trails, labels and texts go in a handful of draws: a symbol is one
-//   point sprite of its picture, a label one picture of plate and text made once, a
-//   character one quad from a glyph atlas;
+// - trails and symbols (rings, heading ticks, the symbol's picture) are painted on
+//   the CPU into one layer of pixels (PixelLayer.h) and drawn in one go: a software
+//   renderer spends far more on thousands of tiny GL primitives than on the pixels
+//   they cover. Over a scene of platforms alone, the layer holds the kept map too,
+//   and the frame takes map, trails and symbols in a single draw;
+// - labels and texts go in a handful of draws: a label one picture of plate and
+//   text made once, a character one quad from a glyph atlas;
 // - labels are drawn where they overlap no other label;
 // - the arrays are reused from frame to frame.
 //
@@ -36,6 +40,7 @@
 
 #include "standin/view/Coastlines.h"
 #include "standin/view/LevelOfDetail.h"
+#include "standin/view/PixelLayer.h"
 #include "standin/view/PlanProjection.h"
 #include "standin/view/SceneSnapshot.h"
 #include "standin/view/TextAtlas.h"
@@ -86,7 +91,7 @@ private:
     const void* coastlines = nullptr;
     bool operator==(const MapKey& o) const;
   };
-  void drawMap_(const PlanProjection& p, RenderStats& stats);
+  void drawMap_(const PlanProjection& p, bool plain, RenderStats& stats);
   void drawMapLayers_(const PlanProjection& p, RenderStats& stats);
   bool mapTarget_(int width, int height);
   void showMap_(const PlanProjection& p);
@@ -97,7 +102,7 @@ private:
   void drawGogs_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   void drawPixelLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   TextAtlas* font_();
-  unsigned int symbols_();
+  const std::vector<std::uint8_t>& symbolPicture_();
 
   std::shared_ptr<const Coastlines> coastlines_;
   std::vector<std::unique_ptr<CoastLevel>> coastLevels_;  // finest first
@@ -126,9 +131,9 @@ private:
   std::vector<int> coastCounts_[2];
   std::vector<double> lineVertices_;
   std::vector<GeoPoint> thinned_;
-  std::vector<float> trailVertices_;
-  std::vector<std::uint8_t> trailColours_;
-  unsigned int symbolTexture_ = 0;
+  // The trails and the platforms' symbols, painted on the CPU and drawn in one go.
+  PixelLayer layer_;
+  std::vector<std::uint8_t> symbolTexels_;  // a symbol's picture, RGBA
   std::vector<float> bodies_;  // symbols' pixels, x then y
   std::vector<float> ticks_, rings_, plates_;
   std::vector<std::uint8_t> bodyColours_, tickColours_, ringColours_, plateColours_;

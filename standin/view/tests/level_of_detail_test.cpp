@@ -1,6 +1,7 @@
 // How much the plan view draws at a scale: polylines thinned and simplified within
 // their tolerance, labels placed only where they overlap no other, and the texts'
-// glyphs measured and queued from the atlas.
+// glyphs measured and queued from the atlas; and the trails' segments painted into
+// a layer of pixels as GL rasterizes and blends lines.
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "standin/view/LevelOfDetail.h"
+#include "standin/view/PixelLayer.h"
 #include "standin/view/TextAtlas.h"
 
 namespace
@@ -321,5 +323,84 @@ TEST(TextAtlasTest, AMissingFontDrawsNothing)
   EXPECT_DOUBLE_EQ(atlas.advance("Alpha"), 0.0);
   atlas.add("Alpha", 0.0, 20.0, 0xFFFFFFFFu);
   EXPECT_EQ(atlas.queuedCharacters(), 0u);
+}
+
+// The pixels a segment paints: those whose centres lie in [start, end) along its
+// major axis, in the row (column) it crosses there; what lies off the layer is left
+// out, the rest stays.
+TEST(PixelLayerTest, SegmentsPaintThePixelsGlRasterizesForALine)
+{
+  struct Case
+  {
+    const char* what;
+    double x0, y0, x1, y1;
+    std::vector<std::pair<int, int>> pixels;
+  };
+  const Case cases[] = {
+      {"east: the start pixel, not the end one", 0.5, 0.5, 4.5, 0.5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+      {"west: the same rule going back", 4.5, 0.5, 0.5, 0.5, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+      {"diagonal", 0.5, 0.5, 3.5, 3.5, {{0, 0}, {1, 1}, {2, 2}}},
+      {"steep: one pixel a row", 1.5, 0.2, 2.0, 3.9, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+      {"from far off the layer", -1e9, 1.5, 3.5, 1.5, {{0, 1}, {1, 1}, {2, 1}}},
+      {"past the top right corner", 6.5, 2.5, 9.5, 5.5, {{6, 2}, {7, 3}}},
+      {"between two centres: nothing", 1.2, 1.2, 1.4, 1.3, {}},
+      {"wholly off the layer", 20.0, 1.0, 30.0, 2.0, {}},
+      {"not a number", std::nan(""), 1.0, 3.0, 2.0, {}},
+  };
+  korvStandinView::PixelLayer layer;
+  layer.resize(8, 4);
+  for (const Case& c : cases)
+  {
+    layer.clear();
+    EXPECT_EQ(layer.segment(c.x0, c.y0, c.x1, c.y1, 0xFF0000FFu), c.pixels.size()) << c.what;
+    std::vector<std::pair<int, int>> painted;
+    for (int y = 0; y < layer.height(); ++y)
+      for (int x = 0; x < layer.width(); ++x)
+        if (layer.pixel(x, y)[3] != 0)
+          painted.emplace_back(x, y);
+    EXPECT_EQ(painted, c.pixels) << c.what;
+    if (c.pixels.empty())
+    {
+      EXPECT_TRUE(layer.empty()) << c.what;
+      continue;
+    }
+    // The painted box holds every pixel painted, and no more.
+    int left = 8, right = 0, bottom = 4, top = 0;
+    for (const auto& p : c.pixels)
+    {
+      left = std::min(left, p.first);
+      right = std::max(right, p.first + 1);
+      bottom = std::min(bottom, p.second);
+      top = std::max(top, p.second + 1);
+    }
+    EXPECT_EQ(std::vector<int>({layer.left(), layer.right(), layer.bottom(), layer.top()}),
+              std::vector<int>({left, right, bottom, top}))
+        << c.what;
+  }
+}
+
+// Painting blends premultiplied as GL blends a colour over the frame (source alpha,
+// one minus source alpha); clear() leaves the layer empty and clear.
+TEST(PixelLayerTest, PaintsBlendOverEachOtherAndClearLeavesNothing)
+{
+  korvStandinView::PixelLayer layer;
+  layer.resize(6, 6);
+  layer.segment(0.5, 2.5, 5.5, 2.5, 0xFF0000A0u);  // red, alpha 160
+  const std::uint8_t* p = layer.pixel(2, 2);
+  EXPECT_EQ(std::vector<int>({p[0], p[1], p[2], p[3]}), std::vector<int>({160, 0, 0, 160}));
+  // Blue over it where they cross: 0.627 blue over 0.627 red.
+  layer.segment(2.5, 0.5, 2.5, 5.5, 0x0000FFA0u);
+  p = layer.pixel(2, 2);
+  EXPECT_EQ(std::vector<int>({p[0], p[1], p[2], p[3]}), std::vector<int>({60, 0, 160, 220}));
+  p = layer.pixel(2, 4);
+  EXPECT_EQ(std::vector<int>({p[0], p[1], p[2], p[3]}), std::vector<int>({0, 0, 160, 160}));
+  layer.clear();
+  EXPECT_TRUE(layer.empty());
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(layer.pixel(x, y)[3], 0) << x << "," << y;
+  // A clear colour paints nothing.
+  EXPECT_EQ(layer.segment(0.5, 0.5, 5.5, 0.5, 0xFFFFFF00u), 0u);
+  EXPECT_TRUE(layer.empty());
 }
 }
