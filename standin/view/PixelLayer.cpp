@@ -2,9 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace korvStandinView
 {
@@ -87,16 +90,16 @@ void PixelLayer::useBase(bool on)
   reset_();
 }
 
-inline void PixelLayer::blend_(int x, int y, const std::uint32_t premultiplied[4], std::uint32_t keep)
+inline void PixelLayer::Painter::blend_(int x, int y, const std::uint32_t premultiplied[4], std::uint32_t keep)
 {
-  std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u];
+  std::uint8_t* p = pixels_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
   for (int k = 0; k < 4; ++k)
     p[k] = static_cast<std::uint8_t>((premultiplied[k] + keep * p[k] + 127u) / 255u);
 }
 
-void PixelLayer::painted_(int left, int right, int bottom, int top)
+void PixelLayer::Painter::painted_(int left, int right, int bottom, int top)
 {
-  if (empty())
+  if (right_ <= left_)
   {
     left_ = left;
     right_ = right;
@@ -110,9 +113,80 @@ void PixelLayer::painted_(int left, int right, int bottom, int top)
   top_ = std::max(top_, top);
 }
 
+std::vector<PixelLayer::Painter>& PixelLayer::bandPainters_(int bands)
+{
+  bands = std::clamp(bands, 1, height_);
+  painters_.resize(static_cast<std::size_t>(bands));
+  for (int k = 0; k < bands; ++k)
+  {
+    Painter& p = painters_[static_cast<std::size_t>(k)];
+    p.pixels_ = pixels_.data();
+    p.width_ = width_;
+    p.height_ = height_;
+    p.rowLow_ = static_cast<int>(static_cast<long>(height_) * k / bands);
+    p.rowHigh_ = static_cast<int>(static_cast<long>(height_) * (k + 1) / bands);
+    p.left_ = p.right_ = p.bottom_ = p.top_ = 0;
+  }
+  return painters_;
+}
+
+void PixelLayer::painted_(const std::vector<Painter>& painters)
+{
+  for (const Painter& p : painters)
+  {
+    if (p.right_ <= p.left_)
+      continue;
+    if (empty())
+    {
+      left_ = p.left_;
+      right_ = p.right_;
+      bottom_ = p.bottom_;
+      top_ = p.top_;
+      continue;
+    }
+    left_ = std::min(left_, p.left_);
+    right_ = std::max(right_, p.right_);
+    bottom_ = std::min(bottom_, p.bottom_);
+    top_ = std::max(top_, p.top_);
+  }
+}
+
+void PixelLayer::parallel_(int count, const std::function<void(int)>& body)
+{
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(count - 1));
+  for (int k = 1; k < count; ++k)
+    threads.emplace_back(body, k);
+  body(0);
+  for (std::thread& t : threads)
+    t.join();
+}
+
+int PixelLayer::bandsAvailable()
+{
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cpus = 1;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0)
+    cpus = CPU_COUNT(&set);
+  return std::clamp(cpus, 1, 4);
+}
+
 std::size_t PixelLayer::segment(double x0, double y0, double x1, double y1, std::uint32_t rgba, int width)
 {
-  if (pixels_.empty() || width < 1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
+  std::size_t n = 0;
+  paint(1, [&](Painter& p) { n = p.segment(x0, y0, x1, y1, rgba, width); });
+  return n;
+}
+
+void PixelLayer::stamp(double x, double y, const std::uint8_t* picture, int size, std::uint32_t rgba)
+{
+  paint(1, [&](Painter& p) { p.stamp(x, y, picture, size, rgba); });
+}
+
+std::size_t PixelLayer::Painter::segment(double x0, double y0, double x1, double y1, std::uint32_t rgba, int width)
+{
+  if (pixels_ == nullptr || width < 1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
       !std::isfinite(y1))
     return 0;
   const std::uint32_t a = rgba & 0xFFu;
@@ -131,7 +205,9 @@ std::size_t PixelLayer::segment(double x0, double y0, double x1, double y1, std:
   if (du == 0.0)
     return 0;
   const double slope = (xMajor ? dy : dx) / du;
-  const int along = xMajor ? width_ : height_, across = xMajor ? height_ : width_;
+  // The band's rows: across an x-major segment, along a y-major one.
+  const int alongLow = xMajor ? 0 : rowLow_, alongHigh = xMajor ? width_ : rowHigh_;
+  const int acrossLow = xMajor ? rowLow_ : 0, acrossHigh = xMajor ? rowHigh_ : width_;
   double first = 0.0, last = 0.0;
   if (du > 0.0)
   {
@@ -143,12 +219,12 @@ std::size_t PixelLayer::segment(double x0, double y0, double x1, double y1, std:
     first = std::floor(u1 - 0.5) + 1.0;
     last = std::floor(u0 - 0.5);
   }
-  first = std::max(first, 0.0);
-  last = std::min(last, static_cast<double>(along - 1));
+  first = std::max(first, static_cast<double>(alongLow));
+  last = std::min(last, static_cast<double>(alongHigh - 1));
   if (first > last)
     return 0;
   std::size_t painted = 0;
-  int lowAcross = across, highAcross = -1;
+  int lowAcross = acrossHigh, highAcross = -1;
   const int from = static_cast<int>(first), to = static_cast<int>(last);
   const double half = width / 2.0;
   for (int i = from; i <= to; ++i)
@@ -157,14 +233,14 @@ std::size_t PixelLayer::segment(double x0, double y0, double x1, double y1, std:
     int j0 = 0, j1 = 0;
     if (width == 1)
     {
-      if (!(v >= 0.0 && v < across))
+      if (!(v >= acrossLow && v < acrossHigh))
         continue;
       j0 = j1 = static_cast<int>(v);
     }
     else
     {
-      const double lo = std::max(std::ceil(v - half - 0.5), 0.0);
-      const double hi = std::min(std::ceil(v + half - 0.5) - 1.0, static_cast<double>(across - 1));
+      const double lo = std::max(std::ceil(v - half - 0.5), static_cast<double>(acrossLow));
+      const double hi = std::min(std::ceil(v + half - 0.5) - 1.0, static_cast<double>(acrossHigh - 1));
       if (!(lo <= hi))
         continue;
       j0 = static_cast<int>(lo);
@@ -191,14 +267,14 @@ std::size_t PixelLayer::segment(double x0, double y0, double x1, double y1, std:
   return painted;
 }
 
-void PixelLayer::stamp(double x, double y, const std::uint8_t* picture, int size, std::uint32_t rgba)
+void PixelLayer::Painter::stamp(double x, double y, const std::uint8_t* picture, int size, std::uint32_t rgba)
 {
-  if (pixels_.empty() || size < 1 || !std::isfinite(x) || !std::isfinite(y))
+  if (pixels_ == nullptr || size < 1 || !std::isfinite(x) || !std::isfinite(y))
     return;
   // The pixels whose centres lie in [x - size / 2, x + size / 2) (and the same in y).
   const double half = size / 2.0;
   const double left = std::ceil(x - half - 0.5), bottom = std::ceil(y - half - 0.5);
-  if (left + size <= 0.0 || left >= width_ || bottom + size <= 0.0 || bottom >= height_)
+  if (left + size <= 0.0 || left >= width_ || bottom + size <= rowLow_ || bottom >= rowHigh_)
     return;
   const int l = static_cast<int>(left), b = static_cast<int>(bottom);
   const std::size_t texels = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
@@ -221,12 +297,12 @@ void PixelLayer::stamp(double x, double y, const std::uint8_t* picture, int size
     stampColour_ = rgba;
   }
   const int x0 = std::max(l, 0), x1 = std::min(l + size, width_);
-  const int y0 = std::max(b, 0), y1 = std::min(b + size, height_);
+  const int y0 = std::max(b, rowLow_), y1 = std::min(b + size, rowHigh_);
   for (int j = y0; j < y1; ++j)
   {
     // The top row of the picture on the top row of the square.
     const std::uint32_t* row = &stampTexels_[static_cast<std::size_t>(size - 1 - (j - b)) * static_cast<std::size_t>(size) * 4u];
-    std::uint8_t* to = &pixels_[(static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4u];
+    std::uint8_t* to = pixels_ + (static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4u;
     for (int i = x0; i < x1; ++i, to += 4)
     {
       const std::uint32_t* t = row + static_cast<std::size_t>(i - l) * 4u;

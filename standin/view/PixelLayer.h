@@ -21,6 +21,7 @@
 // each pixel once per segment crossing it.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace korvStandinView
@@ -50,18 +51,60 @@ public:
   void useBase(bool on);
   bool basedOn() const { return baseOn_; }
 
-  // Paints the segment (x0, y0)-(x1, y1) (window pixels, see above) in `rgba`
-  // (0xRRGGBBAA, not premultiplied), `width` pixels wide as GL draws a wide line
-  // (across the major axis, the pixels whose centres lie within width / 2 of the
-  // segment); what lies off the layer is left out. Answers how many pixels it
-  // painted.
-  std::size_t segment(double x0, double y0, double x1, double y1, std::uint32_t rgba, int width = 1);
+  // Paints into the layer's pixels, within rows [bottom, top) of it (a band).
+  class Painter
+  {
+  public:
+    // Paints the segment (x0, y0)-(x1, y1) (window pixels, see above) in `rgba`
+    // (0xRRGGBBAA, not premultiplied), `width` pixels wide as GL draws a wide line
+    // (across the major axis, the pixels whose centres lie within width / 2 of the
+    // segment); what lies off the layer (or the band) is left out. Answers how many
+    // pixels it painted.
+    std::size_t segment(double x0, double y0, double x1, double y1, std::uint32_t rgba, int width = 1);
 
-  // Paints a picture of size x size texels (RGBA, not premultiplied, the top row
-  // first) centred on (x, y), its texels multiplied by `rgba`, as GL draws a point
-  // sprite of that size: the pixels whose centres lie in the square, one texel
-  // each; texels that come out clear are left out.
+    // Paints a picture of size x size texels (RGBA, not premultiplied, the top row
+    // first) centred on (x, y), its texels multiplied by `rgba`, as GL draws a
+    // point sprite of that size: the pixels whose centres lie in the square, one
+    // texel each; texels that come out clear are left out.
+    void stamp(double x, double y, const std::uint8_t* picture, int size, std::uint32_t rgba);
+
+    // The band's rows.
+    int bottom() const { return rowLow_; }
+    int top() const { return rowHigh_; }
+
+  private:
+    friend class PixelLayer;
+    void blend_(int x, int y, const std::uint32_t premultiplied[4], std::uint32_t keep);
+    void painted_(int left, int right, int bottom, int top);
+
+    std::uint8_t* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
+    int rowLow_ = 0, rowHigh_ = 0;
+    // What it painted: [left_, right_) x [bottom_, top_).
+    int left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
+    // The last picture stamped, multiplied by its colour and premultiplied (as
+    // blend_ takes it), for the next stamp of the same picture and colour.
+    const std::uint8_t* stampPicture_ = nullptr;
+    int stampSize_ = 0;
+    std::uint32_t stampColour_ = 0;
+    std::vector<std::uint32_t> stampTexels_;
+  };
+
+  // Paints the segment or the picture over the whole layer (see Painter).
+  std::size_t segment(double x0, double y0, double x1, double y1, std::uint32_t rgba, int width = 1);
   void stamp(double x, double y, const std::uint8_t* picture, int size, std::uint32_t rgba);
+
+  // Calls `work` once for each of `bands` bands of rows that split the layer (at
+  // most one per row), each with a painter of its band, on threads of their own but
+  // the first band's; returns once all are done. The same work in every band paints
+  // what it paints over the whole layer, pixel for pixel (each pixel lies in one
+  // band, and sees the same paints in the same order).
+  template <class Work>
+  void paint(int bands, const Work& work);
+
+  // The number of bands worth painting in on this machine: the processors this
+  // process may run on, at most four.
+  static int bandsAvailable();
 
   // Whether something was painted since the last clear, and the pixels that hold it:
   // [left, right) x [bottom, top).
@@ -88,18 +131,18 @@ public:
   void releaseGL();
 
 private:
-  void blend_(int x, int y, const std::uint32_t premultiplied[4], std::uint32_t keep);
-  void painted_(int left, int right, int bottom, int top);
   void reset_();
+  // Painters for `bands` bands over the pixels as they are now.
+  std::vector<Painter>& bandPainters_(int bands);
+  // Takes what the painters painted into the layer's painted box.
+  void painted_(const std::vector<Painter>& painters);
+  // Runs body(k) for k in [0, count): k = 0 on this thread, the others on threads of
+  // their own; returns once all are done.
+  static void parallel_(int count, const std::function<void(int)>& body);
 
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
-  // The last picture stamped, multiplied by its colour and premultiplied (as
-  // blend_ takes it), for the next stamp of the same picture and colour.
-  const std::uint8_t* stampPicture_ = nullptr;
-  int stampSize_ = 0;
-  std::uint32_t stampColour_ = 0;
-  std::vector<std::uint32_t> stampTexels_;
+  std::vector<Painter> painters_;
   int left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   std::vector<std::uint8_t> base_;
   bool baseOn_ = false;
@@ -109,6 +152,16 @@ private:
   unsigned int texture_ = 0;
   int textureWidth_ = 0, textureHeight_ = 0;
 };
+template <class Work>
+void PixelLayer::paint(int bands, const Work& work)
+{
+  std::vector<Painter>& painters = bandPainters_(bands);
+  if (painters.size() == 1)
+    work(painters[0]);
+  else
+    parallel_(static_cast<int>(painters.size()), [&painters, &work](int k) { work(painters[static_cast<std::size_t>(k)]); });
+  painted_(painters);
+}
 }
 
 #endif

@@ -524,6 +524,8 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
   // The trails the view shows, simplified to half a pixel, painted into the trail
   // layer (window pixels) on every copy of the earth they show on.
   const double west = p.west(), south = p.south(), perPixel = 1.0 / p.scale();
+  trailPixels_.clear();
+  trailRuns_.clear();
   for (const PlatformMark& m : scene.platforms)
   {
     if (m.trail.size() < 2)
@@ -549,16 +551,34 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     for (int k = f; k <= l; ++k)
     {
       const double shift = 360.0 * k - west;
-      double x0 = (thinned_[0].lon + shift) * perPixel, y0 = (thinned_[0].lat - south) * perPixel;
-      for (std::size_t i = 1; i < thinned_.size(); ++i)
-      {
-        const double x1 = (thinned_[i].lon + shift) * perPixel, y1 = (thinned_[i].lat - south) * perPixel;
-        layer_.segment(x0, y0, x1, y1, c);
-        x0 = x1;
-        y0 = y1;
-      }
+      TrailRun run;
+      run.first = trailPixels_.size() / 2;
+      run.count = thinned_.size();
+      run.colour = c;
+      run.low = (ts - south) * perPixel - 1.0;
+      run.high = (tn - south) * perPixel + 1.0;
+      for (const GeoPoint& point : thinned_)
+        trailPixels_.insert(trailPixels_.end(), {(point.lon + shift) * perPixel, (point.lat - south) * perPixel});
+      trailRuns_.push_back(run);
     }
   }
+  // Painted in bands of rows side by side when there is much to paint.
+  const int bands = trailPixels_.size() > 20000 ? PixelLayer::bandsAvailable() : 1;
+  layer_.paint(bands, [this](PixelLayer::Painter& painter) {
+    const double low = painter.bottom(), high = painter.top();
+    for (const TrailRun& run : trailRuns_)
+    {
+      if (run.high < low || run.low > high)
+        continue;
+      const double* xy = &trailPixels_[run.first * 2];
+      for (std::size_t i = 1; i < run.count; ++i, xy += 2)
+      {
+        if ((xy[1] < low - 1.0 && xy[3] < low - 1.0) || (xy[1] > high + 1.0 && xy[3] > high + 1.0))
+          continue;
+        painter.segment(xy[0], xy[1], xy[2], xy[3], run.colour);
+      }
+    }
+  });
   std::vector<double>& v = lineVertices_;
   for (int k = first; k <= last; ++k)
   {
@@ -781,18 +801,30 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     const std::uint8_t* c = &colours[vertex * 4];
     return (std::uint32_t(c[0]) << 24) | (std::uint32_t(c[1]) << 16) | (std::uint32_t(c[2]) << 8) | c[3];
   };
-  for (const auto* lines : {&rings_, &ticks_})
-  {
-    const std::vector<std::uint8_t>& colours = lines == &rings_ ? ringColours_ : tickColours_;
-    for (std::size_t k = 0; k + 3 < lines->size(); k += 4)
-    {
-      const std::vector<float>& v = *lines;
-      layer_.segment(v[k], h - v[k + 1], v[k + 2], h - v[k + 3], colourAt(colours, k / 2), 2);
-    }
-  }
   const std::vector<std::uint8_t>& picture = symbolPicture_();
-  for (std::size_t k = 0; k + 1 < bodies_.size(); k += 2)
-    layer_.stamp(bodies_[k], h - bodies_[k + 1], picture.data(), kSymbolSprite, colourAt(bodyColours_, k / 2));
+  const int bands = bodies_.size() > 1000 ? PixelLayer::bandsAvailable() : 1;
+  layer_.paint(bands, [&](PixelLayer::Painter& painter) {
+    const double low = painter.bottom() - 2.0 * r - 4.0, high = painter.top() + 2.0 * r + 4.0;
+    for (const auto* lines : {&rings_, &ticks_})
+    {
+      const std::vector<std::uint8_t>& colours = lines == &rings_ ? ringColours_ : tickColours_;
+      const std::vector<float>& v = *lines;
+      for (std::size_t k = 0; k + 3 < v.size(); k += 4)
+      {
+        const double y0 = h - v[k + 1], y1 = h - v[k + 3];
+        if ((y0 < low && y1 < low) || (y0 > high && y1 > high))
+          continue;
+        painter.segment(v[k], y0, v[k + 2], y1, colourAt(colours, k / 2), 2);
+      }
+    }
+    for (std::size_t k = 0; k + 1 < bodies_.size(); k += 2)
+    {
+      const double y = h - bodies_[k + 1];
+      if (y < low || y > high)
+        continue;
+      painter.stamp(bodies_[k], y, picture.data(), kSymbolSprite, colourAt(bodyColours_, k / 2));
+    }
+  });
   layer_.drawGL();
   glEnableClientState(GL_VERTEX_ARRAY);
   const auto draw = [](GLenum mode, const std::vector<float>& vertices, const std::vector<std::uint8_t>& colours) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -402,5 +403,58 @@ TEST(PixelLayerTest, PaintsBlendOverEachOtherAndClearLeavesNothing)
   // A clear colour paints nothing.
   EXPECT_EQ(layer.segment(0.5, 0.5, 5.5, 0.5, 0xFFFFFF00u), 0u);
   EXPECT_TRUE(layer.empty());
+}
+
+// Painting split in bands of rows, each on a thread of its own, gives the picture
+// painted whole, pixel for pixel: segments and pictures across the bands' edges, off
+// the layer, overlapping each other.
+TEST(PixelLayerTest, PaintingInBandsPaintsWhatPaintingWholeDoes)
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> x(-20.0, 120.0), y(-20.0, 100.0), step(-30.0, 30.0);
+  struct Paint
+  {
+    double x0, y0, x1, y1;
+    std::uint32_t rgba;
+    int width;
+    bool picture;
+  };
+  std::vector<Paint> paints;
+  for (int k = 0; k < 600; ++k)
+  {
+    const double x0 = x(random), y0 = y(random);
+    paints.push_back(Paint{x0, y0, x0 + step(random), y0 + step(random),
+                           static_cast<std::uint32_t>(random()) | 0x20u, 1 + k % 2, k % 5 == 0});
+  }
+  // A picture with clear, half clear and opaque texels.
+  std::vector<std::uint8_t> picture(5 * 5 * 4);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i / 4) % 3 * 127 : 40 * i);
+  const auto paintAll = [&](korvStandinView::PixelLayer::Painter& painter) {
+    for (const Paint& p : paints)
+    {
+      if (p.picture)
+        painter.stamp(p.x0, p.y0, picture.data(), 5, p.rgba);
+      else
+        painter.segment(p.x0, p.y0, p.x1, p.y1, p.rgba, p.width);
+    }
+  };
+  korvStandinView::PixelLayer whole, banded;
+  whole.resize(100, 80);
+  banded.resize(100, 80);
+  whole.paint(1, paintAll);
+  banded.paint(3, paintAll);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(std::vector<int>({banded.left(), banded.right(), banded.bottom(), banded.top()}),
+            std::vector<int>({whole.left(), whole.right(), whole.bottom(), whole.top()}));
+  EXPECT_TRUE(std::equal(whole.data(), whole.data() + 100 * 80 * 4, banded.data()));
+  // More bands than rows: one a row.
+  korvStandinView::PixelLayer thin;
+  thin.resize(100, 2);
+  thin.paint(8, [](korvStandinView::PixelLayer::Painter& painter) {
+    painter.segment(0.5, 0.5, 90.5, 1.5, 0xFFFFFFFFu, 2);
+  });
+  EXPECT_EQ(std::vector<int>({thin.left(), thin.right(), thin.bottom(), thin.top()}),
+            std::vector<int>({0, 90, 0, 2}));
 }
 }
