@@ -151,7 +151,7 @@ void PixelLayer::painted_(const std::vector<Painter>& painters)
   }
 }
 
-void PixelLayer::parallel_(int count, const std::function<void(int)>& body)
+void PixelLayer::inParallel(int count, const std::function<void(int)>& body)
 {
   std::vector<std::thread> threads;
   threads.reserve(static_cast<std::size_t>(count - 1));

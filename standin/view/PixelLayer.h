@@ -106,6 +106,10 @@ public:
   // process may run on, at most four.
   static int bandsAvailable();
 
+  // Runs body(k) for k in [0, count): k = 0 on this thread, the others on threads of
+  // their own; returns once all are done.
+  static void inParallel(int count, const std::function<void(int)>& body);
+
   // Whether something was painted since the last clear, and the pixels that hold it:
   // [left, right) x [bottom, top).
   bool empty() const { return right_ <= left_; }
@@ -136,9 +140,6 @@ private:
   std::vector<Painter>& bandPainters_(int bands);
   // Takes what the painters painted into the layer's painted box.
   void painted_(const std::vector<Painter>& painters);
-  // Runs body(k) for k in [0, count): k = 0 on this thread, the others on threads of
-  // their own; returns once all are done.
-  static void parallel_(int count, const std::function<void(int)>& body);
 
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
@@ -159,7 +160,7 @@ void PixelLayer::paint(int bands, const Work& work)
   if (painters.size() == 1)
     work(painters[0]);
   else
-    parallel_(static_cast<int>(painters.size()), [&painters, &work](int k) { work(painters[static_cast<std::size_t>(k)]); });
+    inParallel(static_cast<int>(painters.size()), [&painters, &work](int k) { work(painters[static_cast<std::size_t>(k)]); });
   painted_(painters);
 }
 }

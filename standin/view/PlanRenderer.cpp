@@ -521,61 +521,86 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     return;
   int first = 0, last = 0;
   copiesShown(p, lo, hi, first, last);
-  // The trails the view shows, simplified to half a pixel, painted into the trail
-  // layer (window pixels) on every copy of the earth they show on.
+  // The trails the view shows, simplified to half a pixel, painted into the layer
+  // (window pixels) on every copy of the earth they show on. Many platforms are
+  // made ready in parts side by side, the platforms of each part in order.
   const double west = p.west(), south = p.south(), perPixel = 1.0 / p.scale();
-  trailPixels_.clear();
-  trailRuns_.clear();
-  for (const PlatformMark& m : scene.platforms)
+  const std::size_t count = scene.platforms.size();
+  const int parts = count >= 400 ? PixelLayer::bandsAvailable() : 1;
+  if (trailParts_.size() < static_cast<std::size_t>(parts))
+    trailParts_.resize(static_cast<std::size_t>(parts));
+  const auto prepare = [&](int k) {
+    TrailPart& part = trailParts_[static_cast<std::size_t>(k)];
+    part.pixels.clear();
+    part.runs.clear();
+    part.points = 0;
+    const std::size_t end = count * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(parts);
+    for (std::size_t i = count * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts); i < end; ++i)
+    {
+      const PlatformMark& m = scene.platforms[i];
+      if (m.trail.size() < 2)
+        continue;
+      double tw = 1e300, te = -1e300, ts = 1e300, tn = -1e300;
+      for (const GeoPoint& point : m.trail)
+      {
+        tw = std::min(tw, point.lon);
+        te = std::max(te, point.lon);
+        ts = std::min(ts, point.lat);
+        tn = std::max(tn, point.lat);
+      }
+      int f = 0, l = 0;
+      copiesShown(p, tw, te, f, l);
+      if (f > l || tn < p.south() || ts > p.north())
+        continue;
+      if (hiddenUnderSymbol(p, m))
+        continue;
+      part.thinned.clear();
+      part.simplifier.simplify(m.trail.data(), m.trail.size(), p.scale() / 2.0, part.thinned);
+      part.points += part.thinned.size();
+      const std::uint32_t c = (m.trailColour & 0xFFFFFF00u) | 0xA0u;
+      for (int copy = f; copy <= l; ++copy)
+      {
+        const double shift = 360.0 * copy - west;
+        TrailRun run;
+        run.first = part.pixels.size() / 2;
+        run.count = part.thinned.size();
+        run.colour = c;
+        run.low = (ts - south) * perPixel - 1.0;
+        run.high = (tn - south) * perPixel + 1.0;
+        for (const GeoPoint& point : part.thinned)
+          part.pixels.insert(part.pixels.end(), {(point.lon + shift) * perPixel, (point.lat - south) * perPixel});
+        part.runs.push_back(run);
+      }
+    }
+  };
+  if (parts == 1)
+    prepare(0);
+  else
+    PixelLayer::inParallel(parts, prepare);
+  std::size_t pixels = 0;
+  for (int k = 0; k < parts; ++k)
   {
-    if (m.trail.size() < 2)
-      continue;
-    double tw = 1e300, te = -1e300, ts = 1e300, tn = -1e300;
-    for (const GeoPoint& point : m.trail)
-    {
-      tw = std::min(tw, point.lon);
-      te = std::max(te, point.lon);
-      ts = std::min(ts, point.lat);
-      tn = std::max(tn, point.lat);
-    }
-    int f = 0, l = 0;
-    copiesShown(p, tw, te, f, l);
-    if (f > l || tn < p.south() || ts > p.north())
-      continue;
-    if (hiddenUnderSymbol(p, m))
-      continue;
-    thinned_.clear();
-    simplifier_.simplify(m.trail.data(), m.trail.size(), p.scale() / 2.0, thinned_);
-    stats.trailPoints += thinned_.size();
-    const std::uint32_t c = (m.trailColour & 0xFFFFFF00u) | 0xA0u;
-    for (int k = f; k <= l; ++k)
-    {
-      const double shift = 360.0 * k - west;
-      TrailRun run;
-      run.first = trailPixels_.size() / 2;
-      run.count = thinned_.size();
-      run.colour = c;
-      run.low = (ts - south) * perPixel - 1.0;
-      run.high = (tn - south) * perPixel + 1.0;
-      for (const GeoPoint& point : thinned_)
-        trailPixels_.insert(trailPixels_.end(), {(point.lon + shift) * perPixel, (point.lat - south) * perPixel});
-      trailRuns_.push_back(run);
-    }
+    stats.trailPoints += trailParts_[static_cast<std::size_t>(k)].points;
+    pixels += trailParts_[static_cast<std::size_t>(k)].pixels.size();
   }
   // Painted in bands of rows side by side when there is much to paint.
-  const int bands = trailPixels_.size() > 20000 ? PixelLayer::bandsAvailable() : 1;
-  layer_.paint(bands, [this](PixelLayer::Painter& painter) {
+  const int bands = pixels > 20000 ? PixelLayer::bandsAvailable() : 1;
+  layer_.paint(bands, [this, parts](PixelLayer::Painter& painter) {
     const double low = painter.bottom(), high = painter.top();
-    for (const TrailRun& run : trailRuns_)
+    for (int k = 0; k < parts; ++k)
     {
-      if (run.high < low || run.low > high)
-        continue;
-      const double* xy = &trailPixels_[run.first * 2];
-      for (std::size_t i = 1; i < run.count; ++i, xy += 2)
+      const TrailPart& part = trailParts_[static_cast<std::size_t>(k)];
+      for (const TrailRun& run : part.runs)
       {
-        if ((xy[1] < low - 1.0 && xy[3] < low - 1.0) || (xy[1] > high + 1.0 && xy[3] > high + 1.0))
+        if (run.high < low || run.low > high)
           continue;
-        painter.segment(xy[0], xy[1], xy[2], xy[3], run.colour);
+        const double* xy = &part.pixels[run.first * 2];
+        for (std::size_t i = 1; i < run.count; ++i, xy += 2)
+        {
+          if ((xy[1] < low - 1.0 && xy[3] < low - 1.0) || (xy[1] > high + 1.0 && xy[3] > high + 1.0))
+            continue;
+          painter.segment(xy[0], xy[1], xy[2], xy[3], run.colour);
+        }
       }
     }
   });

@@ -133,16 +133,24 @@ private:
   std::vector<GeoPoint> thinned_;
   // The trails and the platforms' symbols, painted on the CPU and drawn in one go.
   PixelLayer layer_;
-  // The trails drawn, in the layer's pixels: a run of trailPixels_ (x, y pairs) for
-  // each trail on each copy of the earth, with the rows it spans.
+  // The trails drawn, in the layer's pixels: a run of a part's pixels (x, y pairs)
+  // for each trail on each copy of the earth, with the rows it spans; the platforms
+  // are split in parts made ready side by side.
   struct TrailRun
   {
     std::size_t first = 0, count = 0;
     std::uint32_t colour = 0;
     double low = 0.0, high = 0.0;
   };
-  std::vector<double> trailPixels_;
-  std::vector<TrailRun> trailRuns_;
+  struct TrailPart
+  {
+    std::vector<double> pixels;
+    std::vector<TrailRun> runs;
+    std::size_t points = 0;
+    PolylineSimplifier simplifier;
+    std::vector<GeoPoint> thinned;
+  };
+  std::vector<TrailPart> trailParts_;
   std::vector<std::uint8_t> symbolTexels_;  // a symbol's picture, RGBA
   std::vector<float> bodies_;  // symbols' pixels, x then y
   std::vector<float> ticks_, rings_, plates_;
