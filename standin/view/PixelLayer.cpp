@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace korvStandinView
@@ -155,9 +156,19 @@ void PixelLayer::inParallel(int count, const std::function<void(int)>& body)
 {
   std::vector<std::thread> threads;
   threads.reserve(static_cast<std::size_t>(count - 1));
-  for (int k = 1; k < count; ++k)
-    threads.emplace_back(body, k);
+  int started = 1;
+  try
+  {
+    for (; started < count; ++started)
+      threads.emplace_back(body, started);
+  }
+  catch (const std::system_error&)
+  {
+    // No thread to be had: the rest runs here.
+  }
   body(0);
+  for (int k = started; k < count; ++k)
+    body(k);
   for (std::thread& t : threads)
     t.join();
 }

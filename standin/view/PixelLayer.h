@@ -107,7 +107,8 @@ public:
   static int bandsAvailable();
 
   // Runs body(k) for k in [0, count): k = 0 on this thread, the others on threads of
-  // their own; returns once all are done.
+  // their own (on this thread too where no thread can be had); returns once all are
+  // done.
   static void inParallel(int count, const std::function<void(int)>& body);
 
   // Whether something was painted since the last clear, and the pixels that hold it:
