@@ -577,14 +577,14 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     prepare(0);
   else
     PixelLayer::inParallel(parts, prepare);
-  std::size_t pixels = 0;
+  std::size_t placed = 0;  // points, on every copy
   for (int k = 0; k < parts; ++k)
   {
     stats.trailPoints += trailParts_[static_cast<std::size_t>(k)].points;
-    pixels += trailParts_[static_cast<std::size_t>(k)].pixels.size();
+    placed += trailParts_[static_cast<std::size_t>(k)].pixels.size() / 2;
   }
   // Painted in bands of rows side by side when there is much to paint.
-  const int bands = pixels > 20000 ? PixelLayer::bandsAvailable() : 1;
+  const int bands = placed > 10000 ? PixelLayer::bandsAvailable() : 1;
   layer_.paint(bands, [this, parts](PixelLayer::Painter& painter) {
     const double low = painter.bottom(), high = painter.top();
     for (int k = 0; k < parts; ++k)

@@ -130,7 +130,6 @@ private:
   std::vector<int> coastStarts_[2];
   std::vector<int> coastCounts_[2];
   std::vector<double> lineVertices_;
-  std::vector<GeoPoint> thinned_;
   // The trails and the platforms' symbols, painted on the CPU and drawn in one go.
   PixelLayer layer_;
   // The trails drawn, in the layer's pixels: a run of a part's pixels (x, y pairs)
