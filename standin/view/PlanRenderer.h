@@ -62,6 +62,7 @@ struct RenderStats
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
   std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
   bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
+  double readSeconds = 0.0;     // the scene's read from the host's models (wall clock; set by the view)
 };
 
 class PlanRenderer
