@@ -156,6 +156,18 @@ struct PlatformCache
   std::string ruledName;
   RuleEffects effects;
 
+  // The trail its mark was given: the points before the platform's place
+  // (`trailBody` of them) made of series indices [trailFrom, trailTo) at
+  // `trailTolerance`, good while the series' edits stay `trailEdits`; and the mark's
+  // slot in the snapshot and the frame it was written in. While these hold, a frame
+  // moves the trail's last point alone.
+  bool trailValid = false;
+  std::uint64_t trailEdits = 0, trailFrom = 0, trailTo = 0;
+  double trailTolerance = -1.0;
+  std::size_t trailBody = 0;
+  std::size_t markSlot = 0;
+  std::uint64_t markFrame = 0;
+
   std::size_t rawSize() const { return raw.size() - rawStart; }
   std::uint64_t rawEnd() const { return first + rawSize(); }
   const TrailPoint& rawAt(std::uint64_t index) const { return raw[rawStart + static_cast<std::size_t>(index - first)]; }
@@ -165,6 +177,12 @@ struct PlatformCache
 struct SceneReader::State
 {
   std::uint64_t frame = 0;
+  // The marks the last read left in its snapshot (where they were and how many), to
+  // know a snapshot given back as it was read.
+  const PlatformMark* marks = nullptr;
+  std::size_t markCount = 0;
+  bool marksKept = false;  // this frame's snapshot holds the last frame's marks
+  SceneReader::Work work;
   std::unordered_map<EntityId, PlatformCache> platforms;
   DisplayRules rules;
   double tolerance = 0.0;
@@ -307,8 +325,10 @@ private:
     if (after == series.dropped())
       return false;  // no point at or before the time
     const std::uint64_t index = after - 1;
-    const PIData::PIPlatformPoint* before = &series.at(static_cast<std::size_t>(index - series.dropped()));
-    const bool later = e.attributes().interpolate && before->time != now && before != series.last();
+    // The bound holds the time of the point before (low): the host's points are not
+    // looked at while the clock stays between the same two.
+    const bool later =
+        e.attributes().interpolate && cache.now.low != now && after < series.dropped() + series.size();
     std::size_t keep = 0;
     for (std::size_t k = 0; k < 2; ++k)
     {
@@ -393,7 +413,8 @@ private:
     Placed p;
     if (!placed_(e, cache, p))
       return;
-    PlatformMark& mark = nextPlatform_();
+    bool kept = false;
+    PlatformMark& mark = nextPlatform_(e.id(), cache, kept);
     mark.id = e.id();
     mark.at = p.at;
     mark.altitude = p.altitude;
@@ -410,29 +431,57 @@ private:
                            : colour;
     const std::string& alias = rules.alias ? *rules.alias : e.alias();
     const bool useAlias = rules.useAlias.value_or(d != nullptr && d->useAlias);
-    mark.label = useAlias && !alias.empty() ? alias : e.name();
+    const std::string& label = useAlias && !alias.empty() ? alias : e.name();
+    if (mark.label != label)
+    {
+      mark.label = label;
+      ++state_.work.labels;
+    }
     mark.showLabel = rules.labelDraw.value_or(d == nullptr || (d->labelVisible && d->labelSettings.draw));
     mark.labelColour = rules.labelColour.value_or(d != nullptr ? d->labelSettings.color : 0xFFFFFFFFu);
     mark.highlight = rules.circleHighlight.value_or(d != nullptr && d->circleHighlight);
     mark.highlightColour = rules.circleHighlightColour.value_or(d != nullptr ? d->circleHighlightColor : 0u);
-    readTrail_(e, now, cache, mark);
+    readTrail_(e, now, cache, kept, mark);
   }
 
-  // The next platform's mark, made afresh but with the storage of the mark that stood
-  // there in the previous frame (its trail's and label's), so that a frame allocates
-  // nothing for platforms once the scene is steady.
-  PlatformMark& nextPlatform_()
+  // Swaps the marks of two slots, `to` one this frame's platforms have not reached;
+  // the platform whose last frame's mark stood there learns where it went.
+  void swapMarks_(std::size_t slot, std::size_t to)
   {
-    if (platforms_ == out_.platforms.size())
+    std::swap(out_.platforms[slot], out_.platforms[to]);
+    const auto owner = state_.platforms.find(out_.platforms[to].id);
+    if (owner != state_.platforms.end() && owner->second.markFrame + 1 == state_.frame &&
+        owner->second.markSlot == slot)
+      owner->second.markSlot = to;
+  }
+
+  // The next platform's mark: this platform's mark of the last frame, brought to this
+  // slot when platforms before it went, else what stood in the slot (every field is
+  // set again; the trail and the label keep their storage, so that a frame allocates
+  // nothing for platforms once the scene is steady). `kept`: the mark is this
+  // platform's of the last frame, as this reader wrote it.
+  PlatformMark& nextPlatform_(EntityId id, PlatformCache& cache, bool& kept)
+  {
+    const std::size_t slot = platforms_++;
+    if (slot == out_.platforms.size())
       out_.platforms.emplace_back();
-    PlatformMark& mark = out_.platforms[platforms_++];
-    std::vector<GeoPoint> trail = std::move(mark.trail);
-    std::string label = std::move(mark.label);
-    trail.clear();
-    label.clear();
-    mark = PlatformMark();
-    mark.trail = std::move(trail);
-    mark.label = std::move(label);
+    // Marks after this slot are not yet this frame's: one of them may be moved here.
+    kept = state_.marksKept && cache.markFrame + 1 == state_.frame && cache.markSlot >= slot &&
+           cache.markSlot < out_.platforms.size() && out_.platforms[cache.markSlot].id == id;
+    if (kept && cache.markSlot != slot)
+      swapMarks_(slot, cache.markSlot);
+    if (!kept && state_.marksKept && slot < state_.markCount)
+    {
+      // A platform not in the last frame's marks before this one (come or shown
+      // again): the mark standing here goes to the end, for its platform to find.
+      out_.platforms.emplace_back();
+      swapMarks_(slot, out_.platforms.size() - 1);
+    }
+    PlatformMark& mark = out_.platforms[slot];
+    cache.markFrame = state_.frame;
+    cache.markSlot = slot;
+    if (!kept)
+      cache.trailValid = false;
     return mark;
   }
 
@@ -491,6 +540,7 @@ private:
       c.tolerance = -1.0;
       for (std::uint64_t i = from; i < to; ++i)
         c.raw.push_back(continuous(convert_(at(i)), c.raw.empty() ? nullptr : &c.raw.back()));
+      state_.work.points += static_cast<std::size_t>(to - from);
       return;
     }
     if (from < c.first)
@@ -499,6 +549,7 @@ private:
       std::vector<TrailPoint> earlier;
       for (std::uint64_t i = from; i < c.first; ++i)
         earlier.push_back(convert_(at(i)));
+      state_.work.points += earlier.size();
       const TrailPoint* next = &c.rawAt(c.first);
       for (std::size_t k = earlier.size(); k-- > 0;)
       {
@@ -512,7 +563,10 @@ private:
       c.tolerance = -1.0;
     }
     for (std::uint64_t i = c.rawEnd(); i < to; ++i)
+    {
       c.raw.push_back(continuous(convert_(at(i)), c.rawSize() == 0 ? nullptr : &c.raw.back()));
+      ++state_.work.points;
+    }
     if (from > c.first)
     {
       // What the trail no longer shows; the storage is given back once it is as
@@ -563,8 +617,18 @@ private:
     }
   }
 
-  void readTrail_(const Entity& e, double now, PlatformCache& cache, PlatformMark& mark)
+  void readTrail_(const Entity& e, double now, PlatformCache& cache, bool kept, PlatformMark& mark)
   {
+    // The platform's place ends the trail (see below), moved every frame; the points
+    // before it are made again only when the span of points it shows changed.
+    const auto finish = [&mark](PlatformCache& c) {
+      if (c.trailBody == 0)
+        return;
+      GeoPoint at = mark.at;
+      at.lon = beside(at.lon, mark.trail[c.trailBody - 1].lon);
+      mark.trail.resize(c.trailBody);
+      mark.trail.push_back(at);
+    };
     const auto& attributes = e.attributes();
     const double seconds = attributes.historySeconds > 0.0 ? attributes.historySeconds : kTrailSeconds;
     const std::size_t most =
@@ -572,18 +636,37 @@ private:
     const auto& series = e.as<korvStandin::PlatformData>()->points;
     // The points of [now - seconds, now] (TimeSeries::between), found from where
     // they were last frame; placing the platform found the end.
-    if (!(now - seconds <= now))
-      return;
-    const std::uint64_t to = bound_(series, cache.now, now, true);
-    std::uint64_t from = bound_(series, cache.start, now - seconds, false);
+    std::uint64_t from = 0, to = 0;
+    if (now - seconds <= now)
+    {
+      to = bound_(series, cache.now, now, true);
+      from = bound_(series, cache.start, now - seconds, false);
+    }
     if (from >= to)
-      return;
+      from = to = 0;
     std::size_t count = static_cast<std::size_t>(to - from);
     if (count > most)
     {
       from = to - most;
       count = most;
     }
+    if (kept && cache.trailValid && cache.trailEdits == series.edits() && cache.trailFrom == from &&
+        cache.trailTo == to && cache.trailTolerance == state_.tolerance &&
+        mark.trail.size() == cache.trailBody + (cache.trailBody != 0 ? 1 : 0))
+    {
+      finish(cache);
+      return;
+    }
+    ++state_.work.trails;
+    mark.trail.clear();
+    cache.trailValid = true;
+    cache.trailEdits = series.edits();
+    cache.trailFrom = from;
+    cache.trailTo = to;
+    cache.trailTolerance = state_.tolerance;
+    cache.trailBody = 0;
+    if (count == 0)
+      return;
     convertPoints_(series, cache, from, to);
     mark.trail.reserve(state_.tolerance > 0.0 ? 16 : count + 1);
     if (state_.tolerance > 0.0)
@@ -625,13 +708,9 @@ private:
           mark.trail.push_back(cache.rawAt(i).at);
       }
     }
-    if (!mark.trail.empty())
-    {
-      // Where it is now, on the trail's copy of the earth.
-      GeoPoint at = mark.at;
-      at.lon = beside(at.lon, mark.trail.back().lon);
-      mark.trail.push_back(at);
-    }
+    // Then where it is now, on the trail's copy of the earth.
+    cache.trailBody = mark.trail.size();
+    finish(cache);
   }
 
   void readBeam_(const Entity& e, double now)
@@ -1014,7 +1093,12 @@ void SceneReader::read(korvStandin::Host& host, SceneSnapshot& out, double trail
   out = SceneSnapshot();
   out.platforms = std::move(platforms);
   state_->tolerance = trailTolerance > 0.0 ? trailTolerance : 0.0;
+  state_->marksKept =
+      state_->markCount != 0 && out.platforms.data() == state_->marks && out.platforms.size() == state_->markCount;
+  state_->work = Work();
   Reader(host, out, *state_).read();
+  state_->marks = out.platforms.data();
+  state_->markCount = out.platforms.size();
   // Platforms gone from the scenario (or hidden) leave their caches behind: they go
   // once they are as many as those read.
   auto& caches = state_->platforms;
@@ -1023,6 +1107,11 @@ void SceneReader::read(korvStandin::Host& host, SceneSnapshot& out, double trail
     for (auto it = caches.begin(); it != caches.end();)
       it = it->second.frame + 1 < state_->frame ? caches.erase(it) : std::next(it);
   }
+}
+
+const SceneReader::Work& SceneReader::lastWork() const
+{
+  return state_->work;
 }
 
 void readScene(korvStandin::Host& host, SceneSnapshot& out)

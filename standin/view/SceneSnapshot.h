@@ -147,10 +147,24 @@ struct SceneSnapshot
 //   frame without converting them again;
 // - the preference rules' verdict on a platform is kept until the rules, its name or
 //   its category data in force change.
+// - the marks of the snapshot it read into last are kept: a platform's trail is made
+//   again only when the span of points it shows (or the thinning) changed, else only
+//   its last point, the platform's place, moves; its label is copied only when the
+//   text changed. A snapshot read into should be left as it was read (a different
+//   one, or one whose marks changed in number or place, is filled whole).
 // What a platform shows (position, colour, label) is read afresh every frame.
 class SceneReader
 {
 public:
+  // What the last read did that costs: trails made again, trail points converted
+  // from the host's form, labels whose text was copied.
+  struct Work
+  {
+    std::size_t trails = 0;
+    std::size_t points = 0;
+    std::size_t labels = 0;
+  };
+
   SceneReader();
   ~SceneReader();
   SceneReader(const SceneReader&) = delete;
@@ -162,6 +176,7 @@ public:
   // polylines (0 keeps every point): the first and the last points stay, and no
   // point of the whole trail lies further than twice the tolerance from the trail.
   void read(korvStandin::Host& host, SceneSnapshot& out, double trailTolerance = 0.0);
+  const Work& lastWork() const;
 
   // What the reader keeps from frame to frame (defined where it is read).
   struct State;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -423,6 +424,101 @@ TEST_F(SnapshotTest, AReaderKeptFromFrameToFrameReadsWhatAFreshReaderReads)
   compare("its points flushed");
   advance(2);
   compare("points after the flush");
+}
+
+// A view reads every frame into one snapshot with one reader: what changed since the
+// last frame shows in the next, exactly as a fresh reader reads it, and what did not
+// change is not made again.
+TEST_F(SnapshotTest, AFrameRemakesOnlyWhatChangedSinceTheLast)
+{
+  const unsigned long a = platform("Alpha", 10.0, 20.0, 0.0, 90.0);
+  const unsigned long b = platform("Bravo", 11.0, 20.0, 0.0, 90.0);
+  const unsigned long c = platform("Charlie", 12.0, 20.0, 0.0, 90.0);
+  const auto weave = [&](unsigned long id, double lat, double t) {
+    move(id, lat + 0.01 * std::sin(t), 20.0 + 0.01 * t, t, 90.0);
+  };
+  for (int t = 1; t <= 29; ++t)
+  {
+    weave(a, 10.0, t);
+    weave(b, 11.0, t);
+    weave(c, 12.0, t);
+  }
+  setTime(29.25);
+  korvStandinView::SceneReader reader;
+  SceneSnapshot s;
+  double tolerance = 0.001;
+  reader.read(host(), s, tolerance);
+  EXPECT_EQ(reader.lastWork().trails, 3u);
+  EXPECT_EQ(reader.lastWork().points, 90u);  // from 0 to 29 s
+  unsigned long d = 0;
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    std::size_t trails, points, labels;  // made again, converted, copied
+  } rows[] = {
+      {"the clock moved between the same points", [&] { setTime(29.5); }, 0, 0, 0},
+      {"a point came for one platform",
+       [&] {
+         weave(a, 10.0, 29.6);
+         setTime(29.75);
+       },
+       1, 1, 0},
+      {"a platform came", [&] { d = platform("Delta", 13.0, 20.3, 29.7, 90.0); }, 1, 1, 1},
+      {"a platform before the others went", [&] { scenario().remove(a); }, 0, 0, 0},
+      {"a platform's colour and label changed",
+       [&] {
+         PIKorvid::setOverrideColor(c, 0x00FF00FFu, true);
+         scenario().entity(c)->setAlias("C1");
+         display().entities().of(c).useAlias = true;
+       },
+       0, 0, 1},
+      {"a platform hidden", [&] { display().entities().of(b).draw = false; }, 0, 0, 0},
+      {"shown again", [&] { display().entities().of(b).draw = true; }, 1, 0, 1},
+      {"its trail's length changed", [&] { scenario().entity(b)->attributes().historySeconds = 10.0; }, 1, 0, 0},
+      {"the view zoomed: trails thinned afresh", [&] { tolerance = 0.004; }, 3, 0, 0},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    row.change();
+    reader.read(host(), s, tolerance);
+    EXPECT_EQ(reader.lastWork().trails, row.trails);
+    EXPECT_EQ(reader.lastWork().points, row.points);
+    EXPECT_EQ(reader.lastWork().labels, row.labels);
+    korvStandinView::SceneReader freshReader;
+    SceneSnapshot fresh;
+    freshReader.read(host(), fresh, tolerance);
+    ASSERT_EQ(s.platforms.size(), fresh.platforms.size());
+    for (std::size_t i = 0; i < fresh.platforms.size(); ++i)
+    {
+      const auto& k = s.platforms[i];
+      const auto& f = fresh.platforms[i];
+      ASSERT_EQ(k.id, f.id) << i;
+      EXPECT_EQ(k.at.lat, f.at.lat) << f.label;
+      EXPECT_EQ(k.at.lon, f.at.lon) << f.label;
+      EXPECT_EQ(k.headingDeg, f.headingDeg) << f.label;
+      EXPECT_EQ(k.colour, f.colour) << f.label;
+      EXPECT_EQ(k.trailColour, f.trailColour) << f.label;
+      EXPECT_EQ(k.label, f.label);
+      EXPECT_EQ(k.showLabel, f.showLabel) << f.label;
+      ASSERT_EQ(k.trail.size(), f.trail.size()) << f.label;
+      for (std::size_t j = 0; j < f.trail.size(); ++j)
+      {
+        EXPECT_EQ(k.trail[j].lat, f.trail[j].lat) << f.label << " " << j;
+        EXPECT_EQ(k.trail[j].lon, f.trail[j].lon) << f.label << " " << j;
+      }
+    }
+  }
+  ASSERT_EQ(s.platforms.size(), 3u);
+  EXPECT_EQ(mark(s, a), nullptr);
+  ASSERT_NE(mark(s, d), nullptr);
+  EXPECT_EQ(mark(s, c)->label, "C1");
+  EXPECT_EQ(mark(s, c)->colour, 0x00FF00FFu);
+  // Another snapshot holds none of the last frame's marks: read whole.
+  SceneSnapshot other;
+  reader.read(host(), other, tolerance);
+  EXPECT_EQ(reader.lastWork().trails, 3u);
 }
 
 TEST_F(SnapshotTest, ThinnedTrailsKeepTheirEndsAndLieCloseToTheWholeTrail)
