@@ -101,15 +101,51 @@ struct PlatformCache
   std::uint64_t placedFrame = 0;
   bool placedFound = false;
   Placed placed;
+
+  // Where the clock's time and the trail's start fell in the series last frame:
+  // the series indices of the first point after the time and of the first point at
+  // or after the start, with the times either side, so that a frame whose times
+  // fall between the same points looks at none of them.
+  struct Bound
+  {
+    bool valid = false;
+    std::uint64_t edits = 0;
+    std::uint64_t index = 0;
+    std::uint64_t end = 0;  // the series' end index then
+    double low = 0.0, high = 0.0;  // the times of points index - 1 and index (or infinities)
+  };
+  Bound now, start;
+
+  // The trail its mark was given: the points before the platform's place
+  // (`trailBody` of them) made of series indices [trailFrom, trailTo) at
+  // `trailTolerance`, good while the series' edits stay `trailEdits`; and the mark's
+  // slot in the snapshot and the frame it was written in. While these hold, a frame
+  // moves the trail's last point alone.
+  bool trailValid = false;
+  std::uint64_t trailEdits = 0, trailFrom = 0, trailTo = 0;
+  double trailTolerance = -1.0;
+  std::size_t trailBody = 0;
+  std::size_t markSlot = 0;
+  std::uint64_t markFrame = 0;
+
+  // The rules' verdict, and what it was reached on.
+  std::uint64_t rulesRevision = 0;
+  std::uint64_t categoryAppended = 0, categoryDropped = 0, categoryEdits = 0;
+  std::size_t categoryInForce = 0;  // category points at or before the time
+  // (the verdict itself and the name it was reached on: below)
+
   // The last two points of its series it was placed between, in latitude and
   // longitude, by their series index (good while the series' edits stay the same):
   // while the clock moves between the same two points, a frame converts nothing.
+  // What placing reads of such a point (what blending two gives of the rest goes
+  // unused): its time, position and orientation; its frame is the view's.
   struct Converted
   {
     bool valid = false;
     bool found = false;  // false: the point has no place in latitude and longitude
     std::uint64_t edits = 0, index = 0;
-    PIData::PIPlatformPoint point;
+    double time = 0.0;
+    PIData::PIPoint position, orientation;
   };
   Converted neighbours[2];
 
@@ -135,38 +171,9 @@ struct PlatformCache
   double simplifiedTolerance = -1.0;
   std::vector<GeoPoint> simplified;
 
-  // Where the clock's time and the trail's start fell in the series last frame:
-  // the series indices of the first point after the time and of the first point at
-  // or after the start, with the times either side, so that a frame whose times
-  // fall between the same points looks at none of them.
-  struct Bound
-  {
-    bool valid = false;
-    std::uint64_t edits = 0;
-    std::uint64_t index = 0;
-    std::uint64_t end = 0;  // the series' end index then
-    double low = 0.0, high = 0.0;  // the times of points index - 1 and index (or infinities)
-  };
-  Bound now, start;
-
-  // The rules' verdict, and what it was reached on.
-  std::uint64_t rulesRevision = 0;
-  std::uint64_t categoryAppended = 0, categoryDropped = 0, categoryEdits = 0;
-  std::size_t categoryInForce = 0;  // category points at or before the time
+  // The rules' verdict, and the name it was reached on.
   std::string ruledName;
   RuleEffects effects;
-
-  // The trail its mark was given: the points before the platform's place
-  // (`trailBody` of them) made of series indices [trailFrom, trailTo) at
-  // `trailTolerance`, good while the series' edits stay `trailEdits`; and the mark's
-  // slot in the snapshot and the frame it was written in. While these hold, a frame
-  // moves the trail's last point alone.
-  bool trailValid = false;
-  std::uint64_t trailEdits = 0, trailFrom = 0, trailTo = 0;
-  double trailTolerance = -1.0;
-  std::size_t trailBody = 0;
-  std::size_t markSlot = 0;
-  std::uint64_t markFrame = 0;
 
   std::size_t rawSize() const { return raw.size() - rawStart; }
   std::uint64_t rawEnd() const { return first + rawSize(); }
@@ -253,23 +260,38 @@ private:
 
   // Point `index` of the series (a series index, see PlatformCache) in latitude and
   // longitude, converted once while the cache holds it; null when it cannot be.
-  const PIData::PIPlatformPoint* converted_(PlatformCache& cache,
-                                           const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series,
-                                           std::uint64_t index, std::size_t keep)
+  const PlatformCache::Converted* converted_(PlatformCache& cache,
+                                            const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series,
+                                            std::uint64_t index, std::size_t keep)
   {
     for (auto& c : cache.neighbours)
     {
       if (c.valid && c.edits == series.edits() && c.index == index)
-        return c.found ? &c.point : nullptr;
+        return c.found ? &c : nullptr;
     }
     // The other slot holds the point this one is read with.
     PlatformCache::Converted& slot = cache.neighbours[1 - keep];
     slot.valid = true;
     slot.edits = series.edits();
     slot.index = index;
+    PIData::PIPlatformPoint point;
     slot.found = korvStandin::pointInFrame(series.at(static_cast<std::size_t>(index - series.dropped())), lla_,
-                                           slot.point, why_);
-    return slot.found ? &slot.point : nullptr;
+                                           point, why_);
+    slot.time = point.time;
+    slot.position = point.position;
+    slot.orientation = point.orientation;
+    return slot.found ? &slot : nullptr;
+  }
+
+  // The point as the host's conversion gave it, but for what placing does not read.
+  PIData::PIPlatformPoint expand_(const PlatformCache::Converted& c) const
+  {
+    PIData::PIPlatformPoint point;
+    point.time = c.time;
+    point.position = c.position;
+    point.orientation = c.orientation;
+    point.frame = lla_;
+    return point;
   }
 
   typedef korvStandin::TimeSeries<PIData::PIPlatformPoint> Series;
@@ -289,7 +311,7 @@ private:
     constexpr int kSteps = 8;
     const auto timeAt = [&](std::uint64_t i) { return series.at(static_cast<std::size_t>(i - base)).time; };
     const auto beyond = [&](std::uint64_t i) { return after ? timeAt(i) > t : timeAt(i) >= t; };
-    std::uint64_t i = b.valid && b.edits == series.edits() ? b.index : end + 1;
+    std::uint64_t i = b.valid && b.edits == series.edits() ? std::max(b.index, base) : end + 1;
     bool found = false;
     if (i >= base && i <= end)
     {
@@ -335,16 +357,16 @@ private:
       if (cache.neighbours[k].valid && cache.neighbours[k].index == (later ? index + 1 : index))
         keep = k;
     }
-    const PIData::PIPlatformPoint* a = converted_(cache, series, index, keep);
+    const PlatformCache::Converted* a = converted_(cache, series, index, keep);
     if (a == nullptr)
       return false;
-    PIData::PIPlatformPoint point = *a;
+    PIData::PIPlatformPoint point = expand_(*a);
     if (later)
     {
-      const std::size_t held = a == &cache.neighbours[0].point ? 0 : 1;
-      const PIData::PIPlatformPoint* b = converted_(cache, series, index + 1, held);
+      const std::size_t held = a == &cache.neighbours[0] ? 0 : 1;
+      const PlatformCache::Converted* b = converted_(cache, series, index + 1, held);
       PIData::PIPlatformPoint blended;
-      if (b != nullptr && korvStandin::interpolatePoint(*a, *b, now, blended))
+      if (b != nullptr && korvStandin::interpolatePoint(point, expand_(*b), now, blended))
         point = blended;
     }
     if (!known(point.position.x) || !known(point.position.y))
