@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -164,8 +165,16 @@ struct PlatformCache
   std::uint64_t keptFrom = 0, keptEnd = 0;
   std::size_t keptStart = 0;
   std::vector<KeptPoint> kept;
+  std::uint64_t keptBase = 0;  // the place of kept[0] among the points kept since thinning began afresh
   // Those of the kept points after the trail's first point, simplified further
   // (LevelOfDetail.h) at the same tolerance; made again only when they change.
+  // They are simplified by blocks of kBlock kept points (by their place among the
+  // points kept, block b from b * kBlock to (b + 1) * kBlock, sharing its ends with
+  // its neighbours): a whole block is simplified once and kept (blocks[b - blockBase]),
+  // the part blocks at either end of the trail again when they change.
+  static constexpr std::uint64_t kBlock = 16;
+  std::uint64_t blockBase = 0;
+  std::deque<std::vector<GeoPoint>> blocks;
   std::uint64_t simplifiedFirst = 0, simplifiedLast = 0;
   std::size_t simplifiedCount = 0;
   double simplifiedTolerance = -1.0;
@@ -178,6 +187,18 @@ struct PlatformCache
   std::size_t rawSize() const { return raw.size() - rawStart; }
   std::uint64_t rawEnd() const { return first + rawSize(); }
   const TrailPoint& rawAt(std::uint64_t index) const { return raw[rawStart + static_cast<std::size_t>(index - first)]; }
+};
+
+// A platform's trail to finish: the points after the trail's first point that
+// thinning kept (cache.kept[k0...]) to simplify (or simplified already), then its
+// last point (when `last`), then where the platform is; its mark in slot `slot`.
+struct SimplifyJob
+{
+  PlatformCache* cache;
+  std::size_t slot;
+  std::size_t k0;
+  bool last;
+  GeoPoint lastAt;
 };
 }
 
@@ -193,8 +214,10 @@ struct SceneReader::State
   std::unordered_map<EntityId, PlatformCache> platforms;
   DisplayRules rules;
   double tolerance = 0.0;
+  // Trails to simplify once the platforms are read, and the tools to simplify them.
+  std::vector<SimplifyJob> jobs;
   PolylineSimplifier simplifier;
-  std::vector<GeoPoint> scratch;
+  std::vector<GeoPoint> scratch, piece;
 };
 
 namespace
@@ -394,6 +417,7 @@ private:
       default: break;
       }
     }
+    simplifyTrails_();
   }
 
   const korvStandin::EntityDisplay* display_of_(EntityId id) const
@@ -611,6 +635,9 @@ private:
       c.tolerance = tolerance;
       c.kept.clear();
       c.keptStart = 0;
+      c.keptBase = 0;
+      c.blocks.clear();
+      c.blockBase = 0;
       c.keptFrom = c.keptEnd = from;
     }
     const double step2 = tolerance * tolerance;
@@ -635,8 +662,94 @@ private:
     if (c.keptStart >= 16 && c.keptStart * 2 >= c.kept.size())
     {
       c.kept.erase(c.kept.begin(), c.kept.begin() + static_cast<std::ptrdiff_t>(c.keptStart));
+      c.keptBase += c.keptStart;
       c.keptStart = 0;
     }
+  }
+
+  // Simplifies the kept points from kept[k0] on into c.simplified, block by block
+  // (see PlatformCache).
+  void simplifyKept_(PlatformCache& c, std::size_t k0)
+  {
+    constexpr std::uint64_t kBlock = PlatformCache::kBlock;
+    c.simplified.clear();
+    if (k0 >= c.kept.size())
+      return;
+    const std::uint64_t o0 = c.keptBase + k0, oLast = c.keptBase + c.kept.size() - 1;
+    if (o0 == oLast)
+    {
+      c.simplified.push_back(c.kept[k0].at);
+      return;
+    }
+    // The whole blocks before the trail's first go.
+    const std::uint64_t firstWhole = (o0 + kBlock - 1) / kBlock;
+    while (!c.blocks.empty() && c.blockBase < firstWhole)
+    {
+      c.blocks.pop_front();
+      ++c.blockBase;
+    }
+    if (c.blocks.empty())
+      c.blockBase = firstWhole;
+    std::vector<GeoPoint>& scratch = state_.scratch;
+    const auto simplify = [&](std::uint64_t a, std::uint64_t b, std::vector<GeoPoint>& into) {
+      scratch.clear();
+      for (std::uint64_t o = a; o <= b; ++o)
+        scratch.push_back(c.kept[static_cast<std::size_t>(o - c.keptBase)].at);
+      state_.simplifier.simplify(scratch.data(), scratch.size(), state_.tolerance, into);
+    };
+    std::vector<GeoPoint>& piece = state_.piece;
+    for (std::uint64_t o = o0; o < oLast;)
+    {
+      const std::uint64_t next = (o / kBlock + 1) * kBlock;
+      const std::vector<GeoPoint>* done = nullptr;
+      if (o % kBlock == 0 && next <= oLast)
+      {
+        const std::uint64_t b = o / kBlock;
+        if (b >= c.blockBase && b - c.blockBase < c.blocks.size())
+          done = &c.blocks[static_cast<std::size_t>(b - c.blockBase)];
+        else if (b == c.blockBase + c.blocks.size())
+        {
+          c.blocks.emplace_back();
+          simplify(o, next, c.blocks.back());
+          done = &c.blocks.back();
+        }
+      }
+      if (done == nullptr)
+      {
+        piece.clear();
+        simplify(o, std::min(next, oLast), piece);
+        done = &piece;
+      }
+      // Each block begins where the one before it ended.
+      c.simplified.insert(c.simplified.end(), done->begin() + (c.simplified.empty() ? 0 : 1), done->end());
+      o = std::min(next, oLast);
+    }
+  }
+
+  void endTrail_(const SimplifyJob& job, bool simplify)
+  {
+    PlatformCache& c = *job.cache;
+    PlatformMark& mark = out_.platforms[job.slot];
+    if (simplify)
+      simplifyKept_(c, job.k0);
+    mark.trail.insert(mark.trail.end(), c.simplified.begin(), c.simplified.end());
+    if (job.last)
+      mark.trail.push_back(job.lastAt);
+    c.trailBody = mark.trail.size();
+    if (c.trailBody != 0)
+    {
+      GeoPoint at = mark.at;
+      at.lon = beside(at.lon, mark.trail.back().lon);
+      mark.trail.push_back(at);
+    }
+  }
+
+  // Simplifies the trails left to simplify and ends them.
+  void simplifyTrails_()
+  {
+    for (const SimplifyJob& job : state_.jobs)
+      endTrail_(job, true);
+    state_.jobs.clear();
   }
 
   void readTrail_(const Entity& e, double now, PlatformCache& cache, bool kept, PlatformMark& mark)
@@ -703,6 +816,12 @@ private:
       const std::size_t n = cache.kept.size() - k0;
       const std::uint64_t firstIndex = n != 0 ? cache.kept[k0].index : 0;
       const std::uint64_t lastIndex = n != 0 ? cache.kept.back().index : 0;
+      // The last point stays, however close it lies to the last one kept.
+      const TrailPoint& last = cache.rawAt(to - 1);
+      SimplifyJob job{&cache, platforms_ - 1, k0,
+                      to - 1 > from && last.known() &&
+                          (cache.kept.size() == cache.keptStart || cache.kept.back().index != to - 1),
+                      last.at};
       if (cache.simplifiedTolerance != state_.tolerance || cache.simplifiedCount != n ||
           cache.simplifiedFirst != firstIndex || cache.simplifiedLast != lastIndex)
       {
@@ -710,17 +829,12 @@ private:
         cache.simplifiedCount = n;
         cache.simplifiedFirst = firstIndex;
         cache.simplifiedLast = lastIndex;
-        state_.scratch.clear();
-        for (std::size_t k = k0; k < cache.kept.size(); ++k)
-          state_.scratch.push_back(cache.kept[k].at);
-        cache.simplified.clear();
-        state_.simplifier.simplify(state_.scratch.data(), n, state_.tolerance, cache.simplified);
+        // Simplified once every platform is read, many side by side.
+        state_.jobs.push_back(job);
+        return;
       }
-      mark.trail.insert(mark.trail.end(), cache.simplified.begin(), cache.simplified.end());
-      // The last point stays, however close it lies to the last one kept.
-      const TrailPoint& last = cache.rawAt(to - 1);
-      if (to - 1 > from && last.known() && (cache.kept.size() == cache.keptStart || cache.kept.back().index != to - 1))
-        mark.trail.push_back(last.at);
+      endTrail_(job, false);
+      return;
     }
     else
     {
