@@ -142,11 +142,13 @@ struct SceneSnapshot
 // - a platform's trail points are converted to degrees once, when they arrive (a
 //   frame converts only the points added since the last one, whatever frame the
 //   points were given in), thinned for the drawing as they come, and simplified
-//   again only when the thinning kept a point more or one less;
+//   again only when the thinning kept a point more or one less, by blocks of a few
+//   kept points of which only those at the trail's two ends are made again;
 // - a platform is placed between the two points it was placed between in the last
-//   frame without converting them again;
+//   frame without converting them again, looking at none of the host's points while
+//   the clock stays between the same two;
 // - the preference rules' verdict on a platform is kept until the rules, its name or
-//   its category data in force change.
+//   its category data in force change;
 // - the marks of the snapshot it read into last are kept: a platform's trail is made
 //   again only when the span of points it shows (or the thinning) changed, else only
 //   its last point, the platform's place, moves; its label is copied only when the
