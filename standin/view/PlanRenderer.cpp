@@ -60,22 +60,6 @@ void copiesShown(const PlanProjection& p, double lo, double hi, int& first, int&
   last = static_cast<int>(std::floor((p.east() - lo) / 360.0));
 }
 
-// Whether every point of a platform's trail lies inside its symbol (a diamond of
-// radius kSymbolRadius pixels around it, drawn opaque over the trail): a trail that
-// short shows nothing.
-bool hiddenUnderSymbol(const PlanProjection& p, const PlatformMark& m)
-{
-  // A segment between two points inside the diamond stays inside it; a pixel of line
-  // width is kept clear of its edge.
-  const double inside = (kSymbolRadius - 1.5) * p.scale();
-  for (const GeoPoint& point : m.trail)
-  {
-    if (std::fabs(point.lon - m.at.lon) + std::fabs(point.lat - m.at.lat) > inside)
-      return false;
-  }
-  return true;
-}
-
 std::uint16_t rotated(std::uint16_t pattern, int shift)
 {
   shift &= 15;
@@ -515,91 +499,38 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     extend(f.points, lo, hi);
   for (const GeoLine& l : scene.lines)
     extend(l.points, lo, hi);
-  for (const PlatformMark& m : scene.platforms)
-    extend(m.trail, lo, hi);
-  if (lo > hi)
-    return;
-  int first = 0, last = 0;
-  copiesShown(p, lo, hi, first, last);
-  // The trails the view shows, simplified to half a pixel, painted into the layer
-  // (window pixels) on every copy of the earth they show on. Many platforms are
-  // made ready in parts side by side, the platforms of each part in order.
-  const double west = p.west(), south = p.south(), perPixel = 1.0 / p.scale();
-  const std::size_t count = scene.platforms.size();
-  const int parts = count >= 400 ? PixelLayer::bandsAvailable() : 1;
-  if (trailParts_.size() < static_cast<std::size_t>(parts))
-    trailParts_.resize(static_cast<std::size_t>(parts));
-  const auto prepare = [&](int k) {
-    TrailPart& part = trailParts_[static_cast<std::size_t>(k)];
-    part.pixels.clear();
-    part.runs.clear();
-    part.points = 0;
-    const std::size_t end = count * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(parts);
-    for (std::size_t i = count * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts); i < end; ++i)
-    {
-      const PlatformMark& m = scene.platforms[i];
-      if (m.trail.size() < 2)
-        continue;
-      double tw = 1e300, te = -1e300, ts = 1e300, tn = -1e300;
-      for (const GeoPoint& point : m.trail)
-      {
-        tw = std::min(tw, point.lon);
-        te = std::max(te, point.lon);
-        ts = std::min(ts, point.lat);
-        tn = std::max(tn, point.lat);
-      }
-      int f = 0, l = 0;
-      copiesShown(p, tw, te, f, l);
-      if (f > l || tn < p.south() || ts > p.north())
-        continue;
-      if (hiddenUnderSymbol(p, m))
-        continue;
-      part.thinned.clear();
-      part.simplifier.simplify(m.trail.data(), m.trail.size(), p.scale() / 2.0, part.thinned);
-      part.points += part.thinned.size();
-      const std::uint32_t c = (m.trailColour & 0xFFFFFF00u) | 0xA0u;
-      for (int copy = f; copy <= l; ++copy)
-      {
-        const double shift = 360.0 * copy - west;
-        TrailRun run;
-        run.first = part.pixels.size() / 2;
-        run.count = part.thinned.size();
-        run.colour = c;
-        run.low = (ts - south) * perPixel - 1.0;
-        run.high = (tn - south) * perPixel + 1.0;
-        for (const GeoPoint& point : part.thinned)
-          part.pixels.insert(part.pixels.end(), {(point.lon + shift) * perPixel, (point.lat - south) * perPixel});
-        part.runs.push_back(run);
-      }
-    }
-  };
-  if (parts == 1)
-    prepare(0);
-  else
-    PixelLayer::inParallel(parts, prepare);
-  std::size_t placed = 0;  // points, on every copy
-  for (int k = 0; k < parts; ++k)
-  {
-    stats.trailPoints += trailParts_[static_cast<std::size_t>(k)].points;
-    placed += trailParts_[static_cast<std::size_t>(k)].pixels.size() / 2;
-  }
+  int first = 1, last = 0;  // the fills' and lines' copies of the earth
+  if (lo <= hi)
+    copiesShown(p, lo, hi, first, last);
+  // The trails the view shows, simplified to half a pixel (each kept until the
+  // reader makes it again or the scale changes), painted into the layer (window
+  // pixels) on every copy of the earth they show on. Many platforms are made ready
+  // in parts side by side, the platforms of each part in order.
+  const int parts = scene.platforms.size() >= 400 ? PixelLayer::bandsAvailable() : 1;
+  trails_.place(p, scene, parts, kSymbolRadius - 1.5);
+  stats.trailPoints += trails_.points();
+  stats.trailsSimplified = trails_.simplified();
   // Painted in bands of rows side by side when there is much to paint.
-  const int bands = placed > 10000 ? PixelLayer::bandsAvailable() : 1;
-  layer_.paint(bands, [this, parts](PixelLayer::Painter& painter) {
+  const int bands = trails_.pointsOnEveryCopy() > 10000 ? PixelLayer::bandsAvailable() : 1;
+  layer_.paint(bands, [this, &scene](PixelLayer::Painter& painter) {
     const double low = painter.bottom(), high = painter.top();
-    for (int k = 0; k < parts; ++k)
+    for (int k = 0; k < trails_.parts(); ++k)
     {
-      const TrailPart& part = trailParts_[static_cast<std::size_t>(k)];
-      for (const TrailRun& run : part.runs)
+      for (const TrailLayout::Run& run : trails_.runs(k))
       {
         if (run.high < low || run.low > high)
           continue;
-        const double* xy = &part.pixels[run.first * 2];
-        for (std::size_t i = 1; i < run.count; ++i, xy += 2)
+        const std::uint32_t c = (scene.platforms[run.platform].trailColour & 0xFFFFFF00u) | 0xA0u;
+        const double* xy = run.xy;
+        double x0 = xy[0] + run.dx, y0 = xy[1] + run.dy;
+        for (std::size_t i = 1; i <= run.count; ++i)
         {
-          if ((xy[1] < low - 1.0 && xy[3] < low - 1.0) || (xy[1] > high + 1.0 && xy[3] > high + 1.0))
-            continue;
-          painter.segment(xy[0], xy[1], xy[2], xy[3], run.colour);
+          const double x1 = i < run.count ? xy[2 * i] + run.dx : run.endX;
+          const double y1 = i < run.count ? xy[2 * i + 1] + run.dy : run.endY;
+          if (!((y0 < low - 1.0 && y1 < low - 1.0) || (y0 > high + 1.0 && y1 > high + 1.0)))
+            painter.segment(x0, y0, x1, y1, c);
+          x0 = x1;
+          y0 = y1;
         }
       }
     }
@@ -639,7 +570,7 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
   }
   // The trails go over the fills and lines with the symbols (drawPixelLayers_), in
   // one draw, unless overlays come between them.
-  if (!scene.gogs.empty())
+  if (!scene.gogs.empty() && !layer_.empty())
   {
     layer_.drawGL();
     layer_.clear();

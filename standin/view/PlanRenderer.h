@@ -17,7 +17,9 @@
 // - the coastlines sit in GL buffers at levels of detail, the coarsest one within a
 //   pixel being drawn, and only the shores the view shows;
 // - trails are simplified to half a pixel and left out where they are off the view
-//   or hidden under their platform's symbol;
+//   or hidden under their platform's symbol; a trail's simplification is kept until
+//   its points or the scale change, the platform's place joined to it each frame
+//   (TrailLayout, LevelOfDetail.h);
 // - trails and symbols (rings, heading ticks, the symbol's picture) are painted on
 //   the CPU into one layer of pixels (PixelLayer.h) and drawn in one go: a software
 //   renderer spends far more on thousands of tiny GL primitives than on the pixels
@@ -59,6 +61,7 @@ struct RenderStats
   std::size_t labels = 0;     // platform labels drawn (the others were in the way)
   std::size_t gogs = 0;       // overlays drawn
   std::size_t trailPoints = 0;  // trail points drawn, after thinning
+  std::size_t trailsSimplified = 0;  // trails simplified afresh (the others' kept)
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
   std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
   bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
@@ -133,24 +136,8 @@ private:
   std::vector<double> lineVertices_;
   // The trails and the platforms' symbols, painted on the CPU and drawn in one go.
   PixelLayer layer_;
-  // The trails drawn, in the layer's pixels: a run of a part's pixels (x, y pairs)
-  // for each trail on each copy of the earth, with the rows it spans; the platforms
-  // are split in parts made ready side by side.
-  struct TrailRun
-  {
-    std::size_t first = 0, count = 0;
-    std::uint32_t colour = 0;
-    double low = 0.0, high = 0.0;
-  };
-  struct TrailPart
-  {
-    std::vector<double> pixels;
-    std::vector<TrailRun> runs;
-    std::size_t points = 0;
-    PolylineSimplifier simplifier;
-    std::vector<GeoPoint> thinned;
-  };
-  std::vector<TrailPart> trailParts_;
+  // The trails drawn, in the layer's pixels, kept from frame to frame.
+  TrailLayout trails_;
   std::vector<std::uint8_t> symbolTexels_;  // a symbol's picture, RGBA
   std::vector<float> bodies_;  // symbols' pixels, x then y
   std::vector<float> ticks_, rings_, plates_;

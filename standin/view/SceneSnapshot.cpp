@@ -1,6 +1,7 @@
 #include "standin/view/SceneSnapshot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -200,6 +201,16 @@ struct SimplifyJob
   bool last;
   GeoPoint lastAt;
 };
+}
+
+namespace
+{
+// Revisions of the trails made, unique among every reader's.
+std::uint64_t nextTrailRevision()
+{
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 }
 
 struct SceneReader::State
@@ -794,6 +805,7 @@ private:
     }
     ++state_.work.trails;
     mark.trail.clear();
+    mark.trailRevision = nextTrailRevision();
     cache.trailValid = true;
     cache.trailEdits = series.edits();
     cache.trailFrom = from;

@@ -72,6 +72,10 @@ struct PlatformMark
   std::string label;
   std::uint32_t labelColour = 0xFFFFFFFFu;
   std::vector<GeoPoint> trail;  // oldest first, ending at `at`
+  // Changes whenever the trail's points but its last (`at`) may have changed; the
+  // same revision, the same points (no two trails made by any reader share one).
+  // Zero: unknown, taken as changed every time.
+  std::uint64_t trailRevision = 0;
   std::uint32_t trailColour = kPlatformColour;
   bool highlight = false;       // the circle highlight preference
   std::uint32_t highlightColour = 0;
