@@ -294,6 +294,7 @@ void PixelLayer::Painter::stamp(double x, double y, const std::uint8_t* picture,
     // Each texel times the colour, premultiplied: red, green, blue, alpha words.
     const std::uint32_t colour[4] = {(rgba >> 24) & 0xFFu, (rgba >> 16) & 0xFFu, (rgba >> 8) & 0xFFu, rgba & 0xFFu};
     stampTexels_.resize(texels * 4u);
+    stampBytes_.resize(texels * 4u);
     for (std::size_t i = 0; i < texels; ++i)
     {
       const std::uint8_t* t = picture + i * 4u;
@@ -302,6 +303,23 @@ void PixelLayer::Painter::stamp(double x, double y, const std::uint8_t* picture,
       for (int k = 0; k < 3; ++k)
         out[k] = ((t[k] * colour[k] + 127u) / 255u) * a;
       out[3] = a * 255u;
+      for (int k = 0; k < 4; ++k)
+        stampBytes_[i * 4u + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(out[k] / 255u);
+    }
+    stampSpans_.assign(static_cast<std::size_t>(size) * 2u, 0);
+    for (int r = 0; r < size; ++r)
+    {
+      int first = size, end = 0;
+      for (int i = 0; i < size; ++i)
+      {
+        if (stampTexels_[(static_cast<std::size_t>(r) * static_cast<std::size_t>(size) + static_cast<std::size_t>(i)) * 4u + 3u] != 0)
+        {
+          first = std::min(first, i);
+          end = i + 1;
+        }
+      }
+      stampSpans_[static_cast<std::size_t>(r) * 2u] = first;
+      stampSpans_[static_cast<std::size_t>(r) * 2u + 1u] = end;
     }
     stampPicture_ = picture;
     stampSize_ = size;
@@ -311,19 +329,19 @@ void PixelLayer::Painter::stamp(double x, double y, const std::uint8_t* picture,
   const int y0 = std::max(b, rowLow_), y1 = std::min(b + size, rowHigh_);
   for (int j = y0; j < y1; ++j)
   {
-    // The top row of the picture on the top row of the square.
-    const std::uint32_t* row = &stampTexels_[static_cast<std::size_t>(size - 1 - (j - b)) * static_cast<std::size_t>(size) * 4u];
-    std::uint8_t* to = pixels_ + (static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4u;
-    for (int i = x0; i < x1; ++i, to += 4)
+    // The top row of the picture on the top row of the square; of a row, only its
+    // texels from the first to the last that are not clear.
+    const std::size_t r = static_cast<std::size_t>(size - 1 - (j - b));
+    const int from = std::max(x0, l + stampSpans_[r * 2u]), to = std::min(x1, l + stampSpans_[r * 2u + 1u]);
+    const std::size_t rowStart = r * static_cast<std::size_t>(size) * 4u;
+    std::uint8_t* out = pixels_ + (static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(std::max(from, 0))) * 4u;
+    for (int i = from; i < to; ++i, out += 4)
     {
-      const std::uint32_t* t = row + static_cast<std::size_t>(i - l) * 4u;
+      const std::size_t texel = rowStart + static_cast<std::size_t>(i - l) * 4u;
+      const std::uint32_t* t = &stampTexels_[texel];
       const std::uint32_t a = t[3] / 255u;
       if (a == 255u)
-      {
-        // Opaque: the texel as it is.
-        for (int k = 0; k < 4; ++k)
-          to[k] = static_cast<std::uint8_t>(t[k] / 255u);
-      }
+        std::memcpy(out, &stampBytes_[texel], 4);  // opaque: the texel as it is
       else if (a != 0)
         blend_(i, j, t, 255u - a);
     }

@@ -88,6 +88,8 @@ public:
     int stampSize_ = 0;
     std::uint32_t stampColour_ = 0;
     std::vector<std::uint32_t> stampTexels_;
+    std::vector<std::uint8_t> stampBytes_;  // the same as bytes, as an opaque texel is written
+    std::vector<int> stampSpans_;           // each row's first texel not clear and the one after its last
   };
 
   // Paints the segment or the picture over the whole layer (see Painter).

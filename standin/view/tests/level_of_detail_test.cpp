@@ -405,6 +405,63 @@ TEST(PixelLayerTest, PaintsBlendOverEachOtherAndClearLeavesNothing)
   EXPECT_TRUE(layer.empty());
 }
 
+// A picture stamped in white lays each opaque texel on its pixel as it is, blends the
+// half clear ones over what is there and leaves the pixels under clear texels alone,
+// its top row on the top row of its square, cut where it leaves the layer.
+TEST(PixelLayerTest, AStampedPictureLaysItsTexelsOnThePixelsUnderIt)
+{
+  // 5 x 5 texels: rows clear at either end or in the middle, some half clear.
+  std::vector<std::uint8_t> picture(5 * 5 * 4, 0);
+  const auto alphaOf = [](int row, int column) -> int {
+    if ((row == 0 && (column == 0 || column == 4)) || (row == 2 && column == 2) || (row == 4 && column < 3))
+      return 0;
+    return (row + column) % 3 == 0 ? 127 : 255;
+  };
+  for (int row = 0; row < 5; ++row)
+  {
+    for (int column = 0; column < 5; ++column)
+    {
+      std::uint8_t* t = &picture[static_cast<std::size_t>((row * 5 + column) * 4)];
+      t[0] = static_cast<std::uint8_t>(40 * row + 10);
+      t[1] = static_cast<std::uint8_t>(30 * column + 5);
+      t[2] = 200;
+      t[3] = static_cast<std::uint8_t>(alphaOf(row, column));
+    }
+  }
+  for (const double left : {3.5, 1.5})  // the middle of the picture's square; 1.5: a column off the layer
+  {
+    SCOPED_TRACE(left);
+    korvStandinView::PixelLayer layer;
+    layer.resize(8, 8);
+    // Under it, a grey row across the picture's middle.
+    layer.segment(0.0, 3.5, 8.0, 3.5, 0x808080FFu);
+    std::vector<std::uint8_t> before(layer.data(), layer.data() + 8 * 8 * 4);
+    layer.stamp(left, 3.5, picture.data(), 5, 0xFFFFFFFFu);
+    const int x0 = static_cast<int>(left - 2.5), y0 = 1;  // the square's bottom-left pixel
+    for (int y = 0; y < 8; ++y)
+    {
+      for (int x = 0; x < 8; ++x)
+      {
+        const std::uint8_t* was = &before[static_cast<std::size_t>((y * 8 + x) * 4)];
+        const std::uint8_t* p = layer.pixel(x, y);
+        std::vector<int> expected(was, was + 4);
+        const int column = x - x0, row = 4 - (y - y0);
+        if (column >= 0 && column < 5 && row >= 0 && row < 5 && alphaOf(row, column) != 0)
+        {
+          const std::uint8_t* t = &picture[static_cast<std::size_t>((row * 5 + column) * 4)];
+          const int a = alphaOf(row, column);
+          for (int k = 0; k < 4; ++k)
+          {
+            const int premultiplied = (k < 3 ? t[k] : 255) * a;
+            expected[static_cast<std::size_t>(k)] = (premultiplied + (255 - a) * was[k] + 127) / 255;
+          }
+        }
+        EXPECT_EQ(std::vector<int>(p, p + 4), expected) << x << "," << y;
+      }
+    }
+  }
+}
+
 // Painting split in bands of rows, each on a thread of its own, gives the picture
 // painted whole, pixel for pixel: segments and pictures across the bands' edges, off
 // the layer, overlapping each other.
