@@ -349,6 +349,39 @@ void PixelLayer::Painter::stamp(double x, double y, const std::uint8_t* picture,
   painted_(x0, x1, y0, y1);
 }
 
+void PixelLayer::Painter::picture(int left, int top, int width, int height, const std::uint8_t* texels, int stride)
+{
+  if (pixels_ == nullptr || texels == nullptr || width < 1 || height < 1)
+    return;
+  const int x0 = std::max(left, 0), x1 = std::min(left + width, width_);
+  const int y0 = std::max(top - height + 1, rowLow_), y1 = std::min(top + 1, rowHigh_);
+  if (x0 >= x1 || y0 >= y1)
+    return;
+  for (int j = y0; j < y1; ++j)
+  {
+    const std::uint8_t* t = texels + (static_cast<std::size_t>(top - j) * static_cast<std::size_t>(stride) +
+                                      static_cast<std::size_t>(x0 - left)) * 4u;
+    std::uint8_t* out = pixels_ + (static_cast<std::size_t>(j) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4u;
+    for (int i = x0; i < x1; ++i, t += 4, out += 4)
+    {
+      const std::uint32_t a = t[3];
+      if (a == 255u)
+      {
+        out[0] = t[0];
+        out[1] = t[1];
+        out[2] = t[2];
+        out[3] = 255u;
+      }
+      else if (a != 0)
+      {
+        const std::uint32_t premultiplied[4] = {t[0] * a, t[1] * a, t[2] * a, a * 255u};
+        blend_(i, j, premultiplied, 255u - a);
+      }
+    }
+  }
+  painted_(x0, x1, y0, y1);
+}
+
 void PixelLayer::drawGL()
 {
   if (empty() && !baseOn_)

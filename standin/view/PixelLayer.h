@@ -67,6 +67,10 @@ public:
     // point sprite of that size: the pixels whose centres lie in the square, one
     // texel each; texels that come out clear are left out.
     void stamp(double x, double y, const std::uint8_t* picture, int size, std::uint32_t rgba);
+    // Lays an RGBA picture (not premultiplied; `width` x `height` texels, top row
+    // first, rows `stride` texels apart) over the layer, blended as GL blends a source
+    // by its alpha, its top-left texel on pixel (left, top) and its rows going down.
+    void picture(int left, int top, int width, int height, const std::uint8_t* texels, int stride);
 
     // The band's rows.
     int bottom() const { return rowLow_; }

@@ -751,6 +751,46 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       push(ringColours_, m.highlightColour | 0xFFu, 48);
     }
   }
+  const auto plate = [this, &push](double left, double top, double right, double bottom, std::uint32_t c) {
+    const float l = static_cast<float>(left), t = static_cast<float>(top), rr = static_cast<float>(right),
+                b = static_cast<float>(bottom);
+    plates_.insert(plates_.end(), {l, t, rr, t, rr, b, l, b});
+    push(plateColours_, c, 4);
+  };
+  // Labels right of their symbols, each on a dark plate that keeps it readable over
+  // anything, where the plate overlaps no label placed before it: one picture of
+  // plate and text, made once and painted into the layer over the symbols; where
+  // the pictures are full, the plate and the text's glyphs drawn after it.
+  TextAtlas* font = font_();
+  labelImages_.clear();
+  if (font != nullptr)
+  {
+    labels_.reset(p.width(), p.height());
+    font->beginFrame();
+    for (std::size_t i = 0; i < scene.platforms.size(); ++i)
+    {
+      const PlatformMark& m = scene.platforms[i];
+      if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
+        continue;
+      const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
+      const double left = x - 2.0, top = y - kLabelSize - 1.0, bottom = y + 4.0;
+      // Where labels crowd, most are left out before their width is measured.
+      if (labels_.covered(left, top) || labels_.covered(left, bottom - 1.0))
+        continue;
+      const double right = x + std::floor(font->advance(m.label)) + 2.0;
+      if (!labels_.place(left, top, right, bottom))
+        continue;
+      TextAtlas::LabelImage image;
+      if (font->labelImage(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4, image))
+        labelImages_.push_back(image);
+      else
+      {
+        plate(left, top, right, bottom, kPlateColour);
+        font->add(m.label, x, y, m.labelColour);
+      }
+      ++stats.labels;
+    }
+  }
   // Painted into the layer over the trails (window pixels, y up): the rings, the
   // ticks, then the symbols' pictures, each centred on its pixel.
   const auto colourAt = [](const std::vector<std::uint8_t>& colours, std::size_t vertex) {
@@ -780,6 +820,10 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
         continue;
       painter.stamp(bodies_[k], y, picture.data(), kSymbolSprite, colourAt(bodyColours_, k / 2));
     }
+    // The labels' pictures (their rows from the top of the window).
+    for (const TextAtlas::LabelImage& image : labelImages_)
+      painter.picture(image.left, p.height() - 1 - image.top, image.width, image.height, image.texels,
+                      TextAtlas::labelStride());
   });
   layer_.drawGL();
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -791,43 +835,10 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
   };
 
-  TextAtlas* font = font_();
   if (font == nullptr)
   {
     text_.clearQueue();
     return;
-  }
-  const auto plate = [this, &push](double left, double top, double right, double bottom, std::uint32_t c) {
-    const float l = static_cast<float>(left), t = static_cast<float>(top), rr = static_cast<float>(right),
-                b = static_cast<float>(bottom);
-    plates_.insert(plates_.end(), {l, t, rr, t, rr, b, l, b});
-    push(plateColours_, c, 4);
-  };
-  // Labels right of their symbols, each on a dark plate that keeps it readable over
-  // anything, where the plate overlaps no label placed before it.
-  labels_.reset(p.width(), p.height());
-  font->beginFrame();
-  for (std::size_t i = 0; i < scene.platforms.size(); ++i)
-  {
-    const PlatformMark& m = scene.platforms[i];
-    if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
-      continue;
-    const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
-    const double left = x - 2.0, top = y - kLabelSize - 1.0, bottom = y + 4.0;
-    // Where labels crowd, most are left out before their width is measured.
-    if (labels_.covered(left, top) || labels_.covered(left, bottom - 1.0))
-      continue;
-    const double right = x + std::floor(font->advance(m.label)) + 2.0;
-    if (!labels_.place(left, top, right, bottom))
-      continue;
-    // One picture of plate and text, made once; where the pictures are full, the
-    // plate and the text's glyphs.
-    if (!font->addLabel(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4))
-    {
-      plate(left, top, right, bottom, kPlateColour);
-      font->add(m.label, x, y, m.labelColour);
-    }
-    ++stats.labels;
   }
   for (const GeoText& t : scene.texts)
   {

@@ -25,8 +25,9 @@
 //   renderer spends far more on thousands of tiny GL primitives than on the pixels
 //   they cover. Over a scene of platforms alone, the layer holds the kept map too,
 //   and the frame takes map, trails and symbols in a single draw;
-// - labels and texts go in a handful of draws: a label one picture of plate and
-//   text made once, a character one quad from a glyph atlas;
+// - a label is one picture of plate and text made once and painted into the layer
+//   over the symbols; texts go in a handful of draws, a character one quad from a
+//   glyph atlas;
 // - labels are drawn where they overlap no other label;
 // - the arrays are reused from frame to frame.
 //
@@ -143,6 +144,7 @@ private:
   std::vector<float> ticks_, rings_, plates_;
   std::vector<std::uint8_t> bodyColours_, tickColours_, ringColours_, plateColours_;
   std::vector<float> shown_;  // each platform's pixel, x then y (NaN: not on the view)
+  std::vector<TextAtlas::LabelImage> labelImages_;  // the labels painted into the layer
 };
 
 // The text font the view finds when none is set; empty when there is none.

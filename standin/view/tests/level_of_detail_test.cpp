@@ -462,6 +462,37 @@ TEST(PixelLayerTest, AStampedPictureLaysItsTexelsOnThePixelsUnderIt)
   }
 }
 
+// A picture laid over the layer (a label's) writes its opaque texels as they are,
+// blends the others by their alpha over what is there, top row first, cut at the
+// layer's edges.
+TEST(PixelLayerTest, APictureLaidOverTheLayerBlendsByItsAlpha)
+{
+  // 3 x 2 texels, rows 4 texels apart: opaque, half, clear; then clear, opaque, half.
+  const std::uint8_t texels[] = {200, 100, 50, 255, 100, 200, 0, 128, 9, 9, 9, 0, 7, 7, 7, 7,
+                                 9,   9,   9,  0,   10,  20,  30, 255, 250, 0, 100, 64, 7, 7, 7, 7};
+  korvStandinView::PixelLayer layer;
+  layer.resize(4, 4);
+  layer.segment(0.0, 2.5, 4.0, 2.5, 0x204060FFu);  // row 2 grey-blue, opaque
+  layer.paint(1, [&](korvStandinView::PixelLayer::Painter& painter) { painter.picture(-1, 2, 3, 2, texels, 4); });
+  const auto px = [&](int x, int y) {
+    const std::uint8_t* p = layer.pixel(x, y);
+    return std::vector<int>(p, p + 4);
+  };
+  // Row 2 holds the picture's top row from its second texel on: half over the row's
+  // colour, then clear.
+  const int a = 128;
+  EXPECT_EQ(px(0, 2), std::vector<int>({(100 * a + (255 - a) * 0x20 + 127) / 255, (200 * a + (255 - a) * 0x40 + 127) / 255,
+                                         (0 * a + (255 - a) * 0x60 + 127) / 255, 255}));
+  EXPECT_EQ(px(1, 2), std::vector<int>({0x20, 0x40, 0x60, 255}));
+  // Row 1, the bottom row: opaque as it is, then a quarter over nothing.
+  EXPECT_EQ(px(0, 1), std::vector<int>({10, 20, 30, 255}));
+  EXPECT_EQ(px(1, 1), std::vector<int>({(250 * 64 + 127) / 255, 0, (100 * 64 + 127) / 255, (255 * 64 + 127) / 255}));
+  EXPECT_EQ(px(2, 1)[3], 0);
+  EXPECT_EQ(px(0, 3)[3], 0);
+  EXPECT_EQ(std::vector<int>({layer.left(), layer.right(), layer.bottom(), layer.top()}),
+            std::vector<int>({0, 4, 1, 3}));
+}
+
 // Painting split in bands of rows, each on a thread of its own, gives the picture
 // painted whole, pixel for pixel: segments and pictures across the bands' edges, off
 // the layer, overlapping each other.
@@ -492,6 +523,8 @@ TEST(PixelLayerTest, PaintingInBandsPaintsWhatPaintingWholeDoes)
     {
       if (p.picture)
         painter.stamp(p.x0, p.y0, picture.data(), 5, p.rgba);
+      else if (p.width == 2 && static_cast<int>(p.x0) % 3 == 0)
+        painter.picture(static_cast<int>(p.x0), static_cast<int>(p.y0), 5, 5, picture.data(), 5);
       else
         painter.segment(p.x0, p.y0, p.x1, p.y1, p.rgba, p.width);
     }
