@@ -526,6 +526,50 @@ TEST_F(ViewWindowTest, LabelsOverlappingALabelAreLeftOut)
   EXPECT_EQ(bright(unlabelled), 0);
 }
 
+// A name is its picture of plate and text laid over the frame right of its symbol,
+// upright and where the renderer places it: the frame with the name is the frame
+// without it with the picture blended in.
+TEST_F(ViewWindowTest, ANameIsItsPictureLaidOverTheFrame)
+{
+  const char* font = std::getenv("KORV_VIEW_FONT");
+  if (font == nullptr)
+    GTEST_SKIP() << "no font for the view's texts";
+  const unsigned long id = platform("Quebec 7", -30.0, -20.0);
+  display().entities().of(id).labelSettings.color = 0xFFE040FFu;
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-30.0, -19.9});
+  std::vector<std::uint8_t> named, bare;
+  ASSERT_EQ(view_->paint(&named).labels, 1u);
+  display().entities().of(id).labelVisible = false;
+  ASSERT_EQ(view_->paint(&bare).labels, 0u);
+  // The picture as the renderer makes it: its text's pen three pixels right of the
+  // symbol, the baseline four below the platform's pixel.
+  korvStandinView::TextAtlas atlas;
+  ASSERT_TRUE(atlas.load(font, 14));
+  const auto px = view_->controller().projection().toPixel(GeoPoint{-30.0, -20.0});
+  const double x = std::floor(px.first + 0.5 + korvStandinView::kSymbolRadius + 3.0);
+  const double y = std::floor(px.second + 0.5 + 4.0);
+  korvStandinView::TextAtlas::LabelImage image;
+  atlas.beginFrame();
+  ASSERT_TRUE(atlas.labelImage("Quebec 7", x, y, 0xFFE040FFu, 0x04081090u, 2, 12, 2, 4, image));
+  int inked = 0;
+  for (int row = 0; row < image.height; ++row)
+  {
+    for (int column = 0; column < image.width; ++column)
+    {
+      const std::uint8_t* t =
+          image.texels + (static_cast<std::size_t>(row) * korvStandinView::TextAtlas::labelStride() + column) * 4u;
+      const std::vector<std::uint8_t> under = at(bare, image.left + column, image.top + row);
+      const std::vector<std::uint8_t> drawn = at(named, image.left + column, image.top + row);
+      for (int k = 0; k < 3; ++k)
+        ASSERT_NEAR(drawn[k], (t[k] * t[3] + (255 - t[3]) * under[k] + 127) / 255, 3)
+            << column << "," << row << " of " << image.width << " x " << image.height;
+      inked += t[3] == 255 && t[0] > 200 && t[1] > 180;
+    }
+  }
+  EXPECT_GT(inked, 20) << "the text is there";
+}
+
 TEST_F(ViewWindowTest, TrailsAreSimplifiedAndLeftOutOnlyUnderTheirSymbol)
 {
   // 50 seconds due east in a straight line, and a turn north at the end.
