@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "standin/view/PixelLayer.h"
+
 namespace korvStandinView
 {
 std::size_t thinPolyline(const GeoPoint* points, std::size_t count, double step, std::vector<GeoPoint>& out)
@@ -93,6 +95,144 @@ std::size_t PolylineSimplifier::simplify(const GeoPoint* points, std::size_t cou
       out.push_back(thinned_[i]);
   }
   return out.size() - before;
+}
+
+// A trail's points but its last, simplified at a scale, in pixels of that scale
+// (longitude and latitude over the scale), with what they were made of.
+struct TrailLayout::Slot
+{
+  EntityId id = 0;
+  std::uint64_t revision = 0;
+  double scale = 0.0;
+  std::size_t body = 0;  // the trail's points but its last
+  GeoPoint bodyFirst, bodyLast;
+  std::vector<double> xy;
+  std::vector<GeoPoint> kept;  // the same points in degrees
+  double west = 0.0, east = 0.0, south = 0.0, north = 0.0;  // of the points kept
+};
+
+struct TrailLayout::Part
+{
+  std::vector<Run> runs;
+  std::size_t points = 0, placed = 0, simplified = 0;
+  PolylineSimplifier simplifier;
+};
+
+TrailLayout::TrailLayout() = default;
+TrailLayout::~TrailLayout() = default;
+
+const std::vector<TrailLayout::Run>& TrailLayout::runs(int part) const
+{
+  return parts_list_[static_cast<std::size_t>(part)].runs;
+}
+
+void TrailLayout::place(const PlanProjection& p, const SceneSnapshot& scene, int parts, double hidden)
+{
+  const std::size_t count = scene.platforms.size();
+  parts = std::max(1, parts);
+  parts_ = parts;
+  if (parts_list_.size() < static_cast<std::size_t>(parts))
+    parts_list_.resize(static_cast<std::size_t>(parts));
+  slots_.resize(count);
+  const double scale = p.scale(), perPixel = 1.0 / scale, west = p.west(), south = p.south();
+  const double tolerance = scale / 2.0, inside = hidden * scale;
+  const auto prepare = [&](int k) {
+    Part& part = parts_list_[static_cast<std::size_t>(k)];
+    part.runs.clear();
+    part.points = part.placed = part.simplified = 0;
+    const std::size_t end = count * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(parts);
+    for (std::size_t i = count * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts); i < end; ++i)
+    {
+      const PlatformMark& m = scene.platforms[i];
+      if (m.trail.size() < 2)
+        continue;
+      Slot& s = slots_[i];
+      const std::size_t body = m.trail.size() - 1;
+      const GeoPoint& first = m.trail.front();
+      const GeoPoint& last = m.trail[body - 1];
+      if (m.trailRevision == 0 || s.revision != m.trailRevision || s.id != m.id || s.scale != scale ||
+          s.body != body || s.bodyFirst.lat != first.lat || s.bodyFirst.lon != first.lon ||
+          s.bodyLast.lat != last.lat || s.bodyLast.lon != last.lon)
+      {
+        ++part.simplified;
+        s.id = m.id;
+        s.revision = m.trailRevision;
+        s.scale = scale;
+        s.body = body;
+        s.bodyFirst = first;
+        s.bodyLast = last;
+        s.kept.clear();
+        part.simplifier.simplify(m.trail.data(), body, tolerance, s.kept);
+        s.xy.clear();
+        s.west = s.south = 1e300;
+        s.east = s.north = -1e300;
+        for (const GeoPoint& point : s.kept)
+        {
+          s.xy.insert(s.xy.end(), {point.lon * perPixel, point.lat * perPixel});
+          s.west = std::min(s.west, point.lon);
+          s.east = std::max(s.east, point.lon);
+          s.south = std::min(s.south, point.lat);
+          s.north = std::max(s.north, point.lat);
+        }
+      }
+      // What is drawn: the points kept, then where the platform is.
+      const GeoPoint& at = m.trail.back();
+      const double tw = std::min(s.west, at.lon), te = std::max(s.east, at.lon);
+      const double ts = std::min(s.south, at.lat), tn = std::max(s.north, at.lat);
+      const int firstCopy = static_cast<int>(std::ceil((west - te) / 360.0));
+      const int lastCopy = static_cast<int>(std::floor((p.east() - tw) / 360.0));
+      if (firstCopy > lastCopy || tn < south || ts > p.north())
+        continue;
+      if (inside > 0.0 && te - tw <= 2.0 * inside && tn - ts <= 2.0 * inside)
+      {
+        // The diamond holds the line drawn when it holds its points.
+        bool under = true;
+        for (const GeoPoint& point : s.kept)
+        {
+          if (std::fabs(point.lon - at.lon) + std::fabs(point.lat - at.lat) > inside)
+          {
+            under = false;
+            break;
+          }
+        }
+        if (under)
+          continue;
+      }
+      // The last point kept goes where it lies on the way from the one before it to
+      // where the platform is now, as simplifying the whole trail would leave it out.
+      std::size_t pairs = s.xy.size() / 2;
+      if (pairs >= 2 && distance2(s.kept[pairs - 1], s.kept[pairs - 2], at) <= tolerance * tolerance)
+        --pairs;
+      part.points += pairs + 1;
+      for (int copy = firstCopy; copy <= lastCopy; ++copy)
+      {
+        Run run;
+        run.xy = s.xy.data();
+        run.count = pairs;
+        run.dx = (360.0 * copy - west) * perPixel;
+        run.dy = -south * perPixel;
+        run.endX = (at.lon + 360.0 * copy - west) * perPixel;
+        run.endY = (at.lat - south) * perPixel;
+        run.low = (ts - south) * perPixel - 1.0;
+        run.high = (tn - south) * perPixel + 1.0;
+        run.platform = i;
+        part.runs.push_back(run);
+        part.placed += pairs + 1;
+      }
+    }
+  };
+  if (parts == 1)
+    prepare(0);
+  else
+    PixelLayer::inParallel(parts, prepare);
+  points_ = placed_ = simplified_ = 0;
+  for (int k = 0; k < parts; ++k)
+  {
+    const Part& part = parts_list_[static_cast<std::size_t>(k)];
+    points_ += part.points;
+    placed_ += part.placed;
+    simplified_ += part.simplified;
+  }
 }
 
 void LabelPlacer::reset(int width, int height)

@@ -14,9 +14,11 @@
 //   be read instead of an unreadable heap of all of them.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "standin/view/PlanProjection.h"
+#include "standin/view/SceneSnapshot.h"
 
 namespace korvStandinView
 {
@@ -39,6 +41,64 @@ private:
   std::vector<GeoPoint> thinned_;
   std::vector<unsigned char> keep_;
   std::vector<std::size_t> stack_;
+};
+
+// Places the trails of a scene's platforms in a view's pixels, frame after frame,
+// simplified at half a pixel. A trail ends where its platform is now, which moves
+// every frame; the points before it stay until the scene reader makes the trail
+// again (a new point, a new span, another thinning: PlatformMark::trailRevision).
+// So a trail's points but its last are simplified once, at a scale, and kept in
+// pixels of that scale, and a frame only joins the platform's place to them (the
+// last point kept left out where it lies within the tolerance of the way from the
+// one before it to that place): as with the whole trail simplified afresh, no point
+// of the trail lies further than twice the tolerance from the line drawn. A view panned at the same scale shifts the kept pixels rather than
+// making them again. Pixels are the pixel layer's: x from the view's left edge, y up
+// from its bottom edge. Trails off the view, or lying wholly under their platform's
+// symbol, are left out.
+class TrailLayout
+{
+public:
+  // A trail placed on one copy of the earth: its points but the last, (x, y) pairs
+  // to which (dx, dy) is added, then its last point (end).
+  struct Run
+  {
+    const double* xy = nullptr;
+    std::size_t count = 0;  // pairs at xy
+    double dx = 0.0, dy = 0.0;
+    double endX = 0.0, endY = 0.0;
+    double low = 0.0, high = 0.0;  // the rows it spans, a pixel wider either side
+    std::size_t platform = 0;      // its platform's place in the scene
+  };
+
+  TrailLayout();
+  ~TrailLayout();
+  TrailLayout(const TrailLayout&) = delete;
+  TrailLayout& operator=(const TrailLayout&) = delete;
+
+  // Places the trails of the scene's platforms that the view shows, the platforms
+  // split in `parts` parts (at least one) made ready side by side, each part's in
+  // the platforms' order. `hidden`: a trail whose drawn points all lie within this
+  // many pixels of its platform's place (taxicab distance: the symbol's diamond) is
+  // left out. Runs point into the layout: good until the next place().
+  void place(const PlanProjection& p, const SceneSnapshot& scene, int parts, double hidden);
+
+  int parts() const { return parts_; }
+  const std::vector<Run>& runs(int part) const;
+  // Trail points placed by the last place(), each trail counted once; the same on
+  // every copy of the earth it shows on.
+  std::size_t points() const { return points_; }
+  std::size_t pointsOnEveryCopy() const { return placed_; }
+  // Trails whose points before the last were simplified by the last place() (the
+  // others' were kept from an earlier one).
+  std::size_t simplified() const { return simplified_; }
+
+private:
+  struct Slot;
+  struct Part;
+  std::vector<Slot> slots_;  // by the platform's place in the scene
+  std::vector<Part> parts_list_;
+  int parts_ = 0;
+  std::size_t points_ = 0, placed_ = 0, simplified_ = 0;
 };
 
 // Places boxes (pixels) that must not overlap within a view of a given size; boxes

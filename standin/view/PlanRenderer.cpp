@@ -60,22 +60,6 @@ void copiesShown(const PlanProjection& p, double lo, double hi, int& first, int&
   last = static_cast<int>(std::floor((p.east() - lo) / 360.0));
 }
 
-// Whether every point of a platform's trail lies inside its symbol (a diamond of
-// radius kSymbolRadius pixels around it, drawn opaque over the trail): a trail that
-// short shows nothing.
-bool hiddenUnderSymbol(const PlanProjection& p, const PlatformMark& m)
-{
-  // A segment between two points inside the diamond stays inside it; a pixel of line
-  // width is kept clear of its edge.
-  const double inside = (kSymbolRadius - 1.5) * p.scale();
-  for (const GeoPoint& point : m.trail)
-  {
-    if (std::fabs(point.lon - m.at.lon) + std::fabs(point.lat - m.at.lat) > inside)
-      return false;
-  }
-  return true;
-}
-
 std::uint16_t rotated(std::uint16_t pattern, int shift)
 {
   shift &= 15;
@@ -140,8 +124,7 @@ PlanRenderer::~PlanRenderer()
 {
   // The overlays borrow the font list: they go first.
   gogs_.clear();
-  if (symbolTexture_ != 0)
-    glDeleteTextures(1, &symbolTexture_);
+  layer_.releaseGL();
   if (mapFramebuffer_ != 0)
   {
     glDeleteFramebuffers(1, &mapFramebuffer_);
@@ -180,11 +163,16 @@ RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& s
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   glViewport(0, 0, p.width(), p.height());
+  if (layer_.width() != p.width() || layer_.height() != p.height())
+    layer_.resize(p.width(), p.height());
+  else
+    layer_.clear();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  drawMap_(p, stats);
+  // A scene of platforms alone goes over the kept map in the layer (see drawMap_).
+  drawMap_(p, scene.fans.empty() && scene.lines.empty() && scene.gogs.empty(), stats);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // The degree frame: the view's edges, pixel centres as PlanProjection places them.
@@ -216,7 +204,7 @@ bool PlanRenderer::MapKey::operator==(const MapKey& o) const
          coastlines == o.coastlines;
 }
 
-void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
+void PlanRenderer::drawMap_(const PlanProjection& p, bool plain, RenderStats& stats)
 {
   const MapKey key{p.width(), p.height(), p.west(), p.north(), p.scale(), coastlines_.get()};
   // The frame is drawn where the caller's frame buffer binding says (the window's
@@ -236,7 +224,20 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
   frameTarget_ = static_cast<unsigned int>(target);
   if (mapValid_ && key == mapKey_)
   {
-    showMap_(p);
+    // Under a scene that the layer draws whole (trails and symbols), the kept map
+    // is the layer's base: the frame takes both in one draw.
+    if (plain && !layer_.hasBase())
+    {
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(p.width()) * static_cast<std::size_t>(p.height()) * 4u);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFramebuffer_);
+      glPixelStorei(GL_PACK_ALIGNMENT, 4);
+      glReadPixels(0, 0, p.width(), p.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+      layer_.setBase(pixels.data());
+    }
+    layer_.useBase(plain);
+    if (!plain)
+      showMap_(p);
     stats.mapFromCache = true;
     stats.coastPointsShown = mapCoastPoints_;
     return;
@@ -246,6 +247,7 @@ void PlanRenderer::drawMap_(const PlanProjection& p, RenderStats& stats)
   const bool still = key == lastMapKey_;
   lastMapKey_ = key;
   mapValid_ = false;
+  layer_.forgetBase();
   if (still && mapTarget_(p.width(), p.height()))
   {
     drawMapLayers_(p, stats);
@@ -497,50 +499,42 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
     extend(f.points, lo, hi);
   for (const GeoLine& l : scene.lines)
     extend(l.points, lo, hi);
-  for (const PlatformMark& m : scene.platforms)
-    extend(m.trail, lo, hi);
-  if (lo > hi)
-    return;
-  int first = 0, last = 0;
-  copiesShown(p, lo, hi, first, last);
-  // The trails the view shows, simplified to half a pixel, as line segments relative
-  // to the view's centre (floats keep a hundredth of a metre there).
-  const double originLon = p.centre().lon, originLat = p.centre().lat;
-  trailVertices_.clear();
-  trailColours_.clear();
-  for (const PlatformMark& m : scene.platforms)
-  {
-    if (m.trail.size() < 2)
-      continue;
-    double west = 1e300, east = -1e300, south = 1e300, north = -1e300;
-    for (const GeoPoint& point : m.trail)
+  int first = 1, last = 0;  // the fills' and lines' copies of the earth
+  if (lo <= hi)
+    copiesShown(p, lo, hi, first, last);
+  // The trails the view shows, simplified to half a pixel (each kept until the
+  // reader makes it again or the scale changes), painted into the layer (window
+  // pixels) on every copy of the earth they show on. Many platforms are made ready
+  // in parts side by side, the platforms of each part in order.
+  const int parts = scene.platforms.size() >= 400 ? PixelLayer::bandsAvailable() : 1;
+  trails_.place(p, scene, parts, kSymbolRadius - 1.5);
+  stats.trailPoints += trails_.points();
+  stats.trailsSimplified = trails_.simplified();
+  // Painted in bands of rows side by side when there is much to paint.
+  const int bands = trails_.pointsOnEveryCopy() > 10000 ? PixelLayer::bandsAvailable() : 1;
+  layer_.paint(bands, [this, &scene](PixelLayer::Painter& painter) {
+    const double low = painter.bottom(), high = painter.top();
+    for (int k = 0; k < trails_.parts(); ++k)
     {
-      west = std::min(west, point.lon);
-      east = std::max(east, point.lon);
-      south = std::min(south, point.lat);
-      north = std::max(north, point.lat);
+      for (const TrailLayout::Run& run : trails_.runs(k))
+      {
+        if (run.high < low || run.low > high)
+          continue;
+        const std::uint32_t c = (scene.platforms[run.platform].trailColour & 0xFFFFFF00u) | 0xA0u;
+        const double* xy = run.xy;
+        double x0 = xy[0] + run.dx, y0 = xy[1] + run.dy;
+        for (std::size_t i = 1; i <= run.count; ++i)
+        {
+          const double x1 = i < run.count ? xy[2 * i] + run.dx : run.endX;
+          const double y1 = i < run.count ? xy[2 * i + 1] + run.dy : run.endY;
+          if (!((y0 < low - 1.0 && y1 < low - 1.0) || (y0 > high + 1.0 && y1 > high + 1.0)))
+            painter.segment(x0, y0, x1, y1, c);
+          x0 = x1;
+          y0 = y1;
+        }
+      }
     }
-    int f = 0, l = 0;
-    copiesShown(p, west, east, f, l);
-    if (f > l || north < p.south() || south > p.north())
-      continue;
-    if (hiddenUnderSymbol(p, m))
-      continue;
-    thinned_.clear();
-    simplifier_.simplify(m.trail.data(), m.trail.size(), p.scale() / 2.0, thinned_);
-    stats.trailPoints += thinned_.size();
-    const std::uint32_t c = (m.trailColour & 0xFFFFFF00u) | 0xA0u;
-    const std::uint8_t rgba[4] = {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)};
-    for (std::size_t i = 1; i < thinned_.size(); ++i)
-    {
-      trailVertices_.insert(trailVertices_.end(), {static_cast<float>(thinned_[i - 1].lon - originLon),
-                                                   static_cast<float>(thinned_[i - 1].lat - originLat),
-                                                   static_cast<float>(thinned_[i].lon - originLon),
-                                                   static_cast<float>(thinned_[i].lat - originLat)});
-      trailColours_.insert(trailColours_.end(),
-                           {rgba[0], rgba[1], rgba[2], rgba[3], rgba[0], rgba[1], rgba[2], rgba[3]});
-    }
-  }
+  });
   std::vector<double>& v = lineVertices_;
   for (int k = first; k <= last; ++k)
   {
@@ -572,20 +566,14 @@ void PlanRenderer::drawGeoLayers_(const PlanProjection& p, const SceneSnapshot& 
       if (line.stipple != 0xFFFF)
         glDisable(GL_LINE_STIPPLE);
     }
-    // Every trail in one draw: segments with their colours.
-    if (!trailVertices_.empty())
-    {
-      glPushMatrix();
-      glTranslated(originLon, originLat, 0.0);
-      glLineWidth(1.0f);
-      glEnableClientState(GL_COLOR_ARRAY);
-      glVertexPointer(2, GL_FLOAT, 0, trailVertices_.data());
-      glColorPointer(4, GL_UNSIGNED_BYTE, 0, trailColours_.data());
-      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(trailVertices_.size() / 2));
-      glDisableClientState(GL_COLOR_ARRAY);
-      glPopMatrix();
-    }
     glPopMatrix();
+  }
+  // The trails go over the fills and lines with the symbols (drawPixelLayers_), in
+  // one draw, unless overlays come between them.
+  if (!scene.gogs.empty() && !layer_.empty())
+  {
+    layer_.drawGL();
+    layer_.clear();
   }
 }
 
@@ -684,13 +672,14 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     it = it->second->seen ? std::next(it) : gogs_.erase(it);
 }
 
-unsigned int PlanRenderer::symbols_()
+const std::vector<std::uint8_t>& PlanRenderer::symbolPicture_()
 {
-  if (symbolTexture_ != 0)
-    return symbolTexture_;
+  if (!symbolTexels_.empty())
+    return symbolTexels_;
   // A diamond of radius kSymbolRadius around the middle texel: white inside (the
   // colour it is drawn in), a dark edge one texel wide, clear outside.
-  std::vector<std::uint8_t> texels(kSymbolSprite * kSymbolSprite * 4, 0);
+  std::vector<std::uint8_t>& texels = symbolTexels_;
+  texels.assign(kSymbolSprite * kSymbolSprite * 4, 0);
   const int middle = kSymbolSprite / 2;
   for (int y = 0; y < kSymbolSprite; ++y)
   {
@@ -709,15 +698,7 @@ unsigned int PlanRenderer::symbols_()
       }
     }
   }
-  glGenTextures(1, &symbolTexture_);
-  glBindTexture(GL_TEXTURE_2D, symbolTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSymbolSprite, kSymbolSprite, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  return symbolTexture_;
+  return texels;
 }
 
 void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats)
@@ -770,49 +751,6 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       push(ringColours_, m.highlightColour | 0xFFu, 48);
     }
   }
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  const auto draw = [](GLenum mode, const std::vector<float>& vertices, const std::vector<std::uint8_t>& colours) {
-    if (vertices.empty())
-      return;
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
-    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
-  };
-  glLineWidth(2.0f);
-  draw(GL_LINES, rings_, ringColours_);
-  draw(GL_LINES, ticks_, tickColours_);
-  if (!bodies_.empty())
-  {
-    // Point sprites of an odd size centred on a pixel's centre: their pixels take
-    // the picture's texels one to one. The clear corners are left out unshaded.
-    glBindTexture(GL_TEXTURE_2D, symbols_());
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_POINT_SPRITE);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glPointSize(static_cast<float>(kSymbolSprite));
-    glVertexPointer(2, GL_FLOAT, 0, bodies_.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, bodyColours_.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(bodies_.size() / 2));
-    glPointSize(1.0f);
-    glDisable(GL_ALPHA_TEST);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
-    glDisable(GL_POINT_SPRITE);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
-  glDisableClientState(GL_COLOR_ARRAY);
-  glLineWidth(1.0f);
-
-  TextAtlas* font = font_();
-  if (font == nullptr)
-  {
-    text_.clearQueue();
-    return;
-  }
   const auto plate = [this, &push](double left, double top, double right, double bottom, std::uint32_t c) {
     const float l = static_cast<float>(left), t = static_cast<float>(top), rr = static_cast<float>(right),
                 b = static_cast<float>(bottom);
@@ -820,30 +758,87 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     push(plateColours_, c, 4);
   };
   // Labels right of their symbols, each on a dark plate that keeps it readable over
-  // anything, where the plate overlaps no label placed before it.
-  labels_.reset(p.width(), p.height());
-  font->beginFrame();
-  for (std::size_t i = 0; i < scene.platforms.size(); ++i)
+  // anything, where the plate overlaps no label placed before it: one picture of
+  // plate and text, made once and painted into the layer over the symbols; where
+  // the pictures are full, the plate and the text's glyphs drawn after it.
+  TextAtlas* font = font_();
+  labelImages_.clear();
+  if (font != nullptr)
   {
-    const PlatformMark& m = scene.platforms[i];
-    if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
-      continue;
-    const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
-    const double left = x - 2.0, top = y - kLabelSize - 1.0, bottom = y + 4.0;
-    // Where labels crowd, most are left out before their width is measured.
-    if (labels_.covered(left, top) || labels_.covered(left, bottom - 1.0))
-      continue;
-    const double right = x + std::floor(font->advance(m.label)) + 2.0;
-    if (!labels_.place(left, top, right, bottom))
-      continue;
-    // One picture of plate and text, made once; where the pictures are full, the
-    // plate and the text's glyphs.
-    if (!font->addLabel(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4))
+    labels_.reset(p.width(), p.height());
+    font->beginFrame();
+    for (std::size_t i = 0; i < scene.platforms.size(); ++i)
     {
-      plate(left, top, right, bottom, kPlateColour);
-      font->add(m.label, x, y, m.labelColour);
+      const PlatformMark& m = scene.platforms[i];
+      if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
+        continue;
+      const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
+      const double left = x - 2.0, top = y - kLabelSize - 1.0, bottom = y + 4.0;
+      // Where labels crowd, most are left out before their width is measured.
+      if (labels_.covered(left, top) || labels_.covered(left, bottom - 1.0))
+        continue;
+      const double right = x + std::floor(font->advance(m.label)) + 2.0;
+      if (!labels_.place(left, top, right, bottom))
+        continue;
+      TextAtlas::LabelImage image;
+      if (font->labelImage(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4, image))
+        labelImages_.push_back(image);
+      else
+      {
+        plate(left, top, right, bottom, kPlateColour);
+        font->add(m.label, x, y, m.labelColour);
+      }
+      ++stats.labels;
     }
-    ++stats.labels;
+  }
+  // Painted into the layer over the trails (window pixels, y up): the rings, the
+  // ticks, then the symbols' pictures, each centred on its pixel.
+  const auto colourAt = [](const std::vector<std::uint8_t>& colours, std::size_t vertex) {
+    const std::uint8_t* c = &colours[vertex * 4];
+    return (std::uint32_t(c[0]) << 24) | (std::uint32_t(c[1]) << 16) | (std::uint32_t(c[2]) << 8) | c[3];
+  };
+  const std::vector<std::uint8_t>& picture = symbolPicture_();
+  const int bands = bodies_.size() > 1000 ? PixelLayer::bandsAvailable() : 1;
+  layer_.paint(bands, [&](PixelLayer::Painter& painter) {
+    const double low = painter.bottom() - 2.0 * r - 4.0, high = painter.top() + 2.0 * r + 4.0;
+    for (const auto* lines : {&rings_, &ticks_})
+    {
+      const std::vector<std::uint8_t>& colours = lines == &rings_ ? ringColours_ : tickColours_;
+      const std::vector<float>& v = *lines;
+      for (std::size_t k = 0; k + 3 < v.size(); k += 4)
+      {
+        const double y0 = h - v[k + 1], y1 = h - v[k + 3];
+        if ((y0 < low && y1 < low) || (y0 > high && y1 > high))
+          continue;
+        painter.segment(v[k], y0, v[k + 2], y1, colourAt(colours, k / 2), 2);
+      }
+    }
+    for (std::size_t k = 0; k + 1 < bodies_.size(); k += 2)
+    {
+      const double y = h - bodies_[k + 1];
+      if (y < low || y > high)
+        continue;
+      painter.stamp(bodies_[k], y, picture.data(), kSymbolSprite, colourAt(bodyColours_, k / 2));
+    }
+    // The labels' pictures (their rows from the top of the window).
+    for (const TextAtlas::LabelImage& image : labelImages_)
+      painter.picture(image.left, p.height() - 1 - image.top, image.width, image.height, image.texels,
+                      TextAtlas::labelStride());
+  });
+  layer_.drawGL();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  const auto draw = [](GLenum mode, const std::vector<float>& vertices, const std::vector<std::uint8_t>& colours) {
+    if (vertices.empty())
+      return;
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
+  };
+
+  if (font == nullptr)
+  {
+    text_.clearQueue();
+    return;
   }
   for (const GeoText& t : scene.texts)
   {

@@ -17,10 +17,17 @@
 // - the coastlines sit in GL buffers at levels of detail, the coarsest one within a
 //   pixel being drawn, and only the shores the view shows;
 // - trails are simplified to half a pixel and left out where they are off the view
-//   or hidden under their platform's symbol;
-// - symbols, trails, labels and texts go in a handful of draws: a symbol is one
-//   point sprite of its picture, a label one picture of plate and text made once, a
-//   character one quad from a glyph atlas;
+//   or hidden under their platform's symbol; a trail's simplification is kept until
+//   its points or the scale change, the platform's place joined to it each frame
+//   (TrailLayout, LevelOfDetail.h);
+// - trails and symbols (rings, heading ticks, the symbol's picture) are painted on
+//   the CPU into one layer of pixels (PixelLayer.h) and drawn in one go: a software
+//   renderer spends far more on thousands of tiny GL primitives than on the pixels
+//   they cover. Over a scene of platforms alone, the layer holds the kept map too,
+//   and the frame takes map, trails and symbols in a single draw;
+// - a label is one picture of plate and text made once and painted into the layer
+//   over the symbols; texts go in a handful of draws, a character one quad from a
+//   glyph atlas;
 // - labels are drawn where they overlap no other label;
 // - the arrays are reused from frame to frame.
 //
@@ -36,6 +43,7 @@
 
 #include "standin/view/Coastlines.h"
 #include "standin/view/LevelOfDetail.h"
+#include "standin/view/PixelLayer.h"
 #include "standin/view/PlanProjection.h"
 #include "standin/view/SceneSnapshot.h"
 #include "standin/view/TextAtlas.h"
@@ -54,9 +62,11 @@ struct RenderStats
   std::size_t labels = 0;     // platform labels drawn (the others were in the way)
   std::size_t gogs = 0;       // overlays drawn
   std::size_t trailPoints = 0;  // trail points drawn, after thinning
+  std::size_t trailsSimplified = 0;  // trails simplified afresh (the others' kept)
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
   std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
   bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
+  double readSeconds = 0.0;     // the scene's read from the host's models (wall clock; set by the view)
 };
 
 class PlanRenderer
@@ -86,7 +96,7 @@ private:
     const void* coastlines = nullptr;
     bool operator==(const MapKey& o) const;
   };
-  void drawMap_(const PlanProjection& p, RenderStats& stats);
+  void drawMap_(const PlanProjection& p, bool plain, RenderStats& stats);
   void drawMapLayers_(const PlanProjection& p, RenderStats& stats);
   bool mapTarget_(int width, int height);
   void showMap_(const PlanProjection& p);
@@ -97,7 +107,7 @@ private:
   void drawGogs_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   void drawPixelLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   TextAtlas* font_();
-  unsigned int symbols_();
+  const std::vector<std::uint8_t>& symbolPicture_();
 
   std::shared_ptr<const Coastlines> coastlines_;
   std::vector<std::unique_ptr<CoastLevel>> coastLevels_;  // finest first
@@ -125,14 +135,16 @@ private:
   std::vector<int> coastStarts_[2];
   std::vector<int> coastCounts_[2];
   std::vector<double> lineVertices_;
-  std::vector<GeoPoint> thinned_;
-  std::vector<float> trailVertices_;
-  std::vector<std::uint8_t> trailColours_;
-  unsigned int symbolTexture_ = 0;
+  // The trails and the platforms' symbols, painted on the CPU and drawn in one go.
+  PixelLayer layer_;
+  // The trails drawn, in the layer's pixels, kept from frame to frame.
+  TrailLayout trails_;
+  std::vector<std::uint8_t> symbolTexels_;  // a symbol's picture, RGBA
   std::vector<float> bodies_;  // symbols' pixels, x then y
   std::vector<float> ticks_, rings_, plates_;
   std::vector<std::uint8_t> bodyColours_, tickColours_, ringColours_, plateColours_;
   std::vector<float> shown_;  // each platform's pixel, x then y (NaN: not on the view)
+  std::vector<TextAtlas::LabelImage> labelImages_;  // the labels painted into the layer
 };
 
 // The text font the view finds when none is set; empty when there is none.

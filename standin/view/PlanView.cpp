@@ -1,5 +1,7 @@
 #include "standin/view/PlanView.h"
 
+#include <chrono>
+
 #include <GL/gl.h>
 
 #include <fox-1.6/fx.h>
@@ -231,8 +233,11 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
     return stats;
   controller_.beforeFrame();
   // Trails thinned to half a pixel, as the renderer draws them.
+  const auto readStart = std::chrono::steady_clock::now();
   reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
+  const std::chrono::duration<double> read = std::chrono::steady_clock::now() - readStart;
   stats = renderer_->render(controller_.projection(), scene_);
+  stats.readSeconds = read.count();
   controller_.afterFrame(scene_);
   if (pixels != nullptr)
   {

@@ -1,8 +1,10 @@
 #include "standin/view/SceneSnapshot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -101,15 +103,51 @@ struct PlatformCache
   std::uint64_t placedFrame = 0;
   bool placedFound = false;
   Placed placed;
+
+  // Where the clock's time and the trail's start fell in the series last frame:
+  // the series indices of the first point after the time and of the first point at
+  // or after the start, with the times either side, so that a frame whose times
+  // fall between the same points looks at none of them.
+  struct Bound
+  {
+    bool valid = false;
+    std::uint64_t edits = 0;
+    std::uint64_t index = 0;
+    std::uint64_t end = 0;  // the series' end index then
+    double low = 0.0, high = 0.0;  // the times of points index - 1 and index (or infinities)
+  };
+  Bound now, start;
+
+  // The trail its mark was given: the points before the platform's place
+  // (`trailBody` of them) made of series indices [trailFrom, trailTo) at
+  // `trailTolerance`, good while the series' edits stay `trailEdits`; and the mark's
+  // slot in the snapshot and the frame it was written in. While these hold, a frame
+  // moves the trail's last point alone.
+  bool trailValid = false;
+  std::uint64_t trailEdits = 0, trailFrom = 0, trailTo = 0;
+  double trailTolerance = -1.0;
+  std::size_t trailBody = 0;
+  std::size_t markSlot = 0;
+  std::uint64_t markFrame = 0;
+
+  // The rules' verdict, and what it was reached on.
+  std::uint64_t rulesRevision = 0;
+  std::uint64_t categoryAppended = 0, categoryDropped = 0, categoryEdits = 0;
+  std::size_t categoryInForce = 0;  // category points at or before the time
+  // (the verdict itself and the name it was reached on: below)
+
   // The last two points of its series it was placed between, in latitude and
   // longitude, by their series index (good while the series' edits stay the same):
   // while the clock moves between the same two points, a frame converts nothing.
+  // What placing reads of such a point (what blending two gives of the rest goes
+  // unused): its time, position and orientation; its frame is the view's.
   struct Converted
   {
     bool valid = false;
     bool found = false;  // false: the point has no place in latitude and longitude
     std::uint64_t edits = 0, index = 0;
-    PIData::PIPlatformPoint point;
+    double time = 0.0;
+    PIData::PIPoint position, orientation;
   };
   Converted neighbours[2];
 
@@ -128,31 +166,22 @@ struct PlatformCache
   std::uint64_t keptFrom = 0, keptEnd = 0;
   std::size_t keptStart = 0;
   std::vector<KeptPoint> kept;
+  std::uint64_t keptBase = 0;  // the place of kept[0] among the points kept since thinning began afresh
   // Those of the kept points after the trail's first point, simplified further
   // (LevelOfDetail.h) at the same tolerance; made again only when they change.
+  // They are simplified by blocks of kBlock kept points (by their place among the
+  // points kept, block b from b * kBlock to (b + 1) * kBlock, sharing its ends with
+  // its neighbours): a whole block is simplified once and kept (blocks[b - blockBase]),
+  // the part blocks at either end of the trail again when they change.
+  static constexpr std::uint64_t kBlock = 16;
+  std::uint64_t blockBase = 0;
+  std::deque<std::vector<GeoPoint>> blocks;
   std::uint64_t simplifiedFirst = 0, simplifiedLast = 0;
   std::size_t simplifiedCount = 0;
   double simplifiedTolerance = -1.0;
   std::vector<GeoPoint> simplified;
 
-  // Where the clock's time and the trail's start fell in the series last frame:
-  // the series indices of the first point after the time and of the first point at
-  // or after the start, with the times either side, so that a frame whose times
-  // fall between the same points looks at none of them.
-  struct Bound
-  {
-    bool valid = false;
-    std::uint64_t edits = 0;
-    std::uint64_t index = 0;
-    std::uint64_t end = 0;  // the series' end index then
-    double low = 0.0, high = 0.0;  // the times of points index - 1 and index (or infinities)
-  };
-  Bound now, start;
-
-  // The rules' verdict, and what it was reached on.
-  std::uint64_t rulesRevision = 0;
-  std::uint64_t categoryAppended = 0, categoryDropped = 0, categoryEdits = 0;
-  std::size_t categoryInForce = 0;  // category points at or before the time
+  // The rules' verdict, and the name it was reached on.
   std::string ruledName;
   RuleEffects effects;
 
@@ -160,16 +189,46 @@ struct PlatformCache
   std::uint64_t rawEnd() const { return first + rawSize(); }
   const TrailPoint& rawAt(std::uint64_t index) const { return raw[rawStart + static_cast<std::size_t>(index - first)]; }
 };
+
+// A platform's trail to finish: the points after the trail's first point that
+// thinning kept (cache.kept[k0...]) to simplify (or simplified already), then its
+// last point (when `last`), then where the platform is; its mark in slot `slot`.
+struct SimplifyJob
+{
+  PlatformCache* cache;
+  std::size_t slot;
+  std::size_t k0;
+  bool last;
+  GeoPoint lastAt;
+};
+}
+
+namespace
+{
+// Revisions of the trails made, unique among every reader's.
+std::uint64_t nextTrailRevision()
+{
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 }
 
 struct SceneReader::State
 {
   std::uint64_t frame = 0;
+  // The marks the last read left in its snapshot (where they were and how many), to
+  // know a snapshot given back as it was read.
+  const PlatformMark* marks = nullptr;
+  std::size_t markCount = 0;
+  bool marksKept = false;  // this frame's snapshot holds the last frame's marks
+  SceneReader::Work work;
   std::unordered_map<EntityId, PlatformCache> platforms;
   DisplayRules rules;
   double tolerance = 0.0;
+  // Trails to simplify once the platforms are read, and the tools to simplify them.
+  std::vector<SimplifyJob> jobs;
   PolylineSimplifier simplifier;
-  std::vector<GeoPoint> scratch;
+  std::vector<GeoPoint> scratch, piece;
 };
 
 namespace
@@ -235,23 +294,38 @@ private:
 
   // Point `index` of the series (a series index, see PlatformCache) in latitude and
   // longitude, converted once while the cache holds it; null when it cannot be.
-  const PIData::PIPlatformPoint* converted_(PlatformCache& cache,
-                                           const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series,
-                                           std::uint64_t index, std::size_t keep)
+  const PlatformCache::Converted* converted_(PlatformCache& cache,
+                                            const korvStandin::TimeSeries<PIData::PIPlatformPoint>& series,
+                                            std::uint64_t index, std::size_t keep)
   {
     for (auto& c : cache.neighbours)
     {
       if (c.valid && c.edits == series.edits() && c.index == index)
-        return c.found ? &c.point : nullptr;
+        return c.found ? &c : nullptr;
     }
     // The other slot holds the point this one is read with.
     PlatformCache::Converted& slot = cache.neighbours[1 - keep];
     slot.valid = true;
     slot.edits = series.edits();
     slot.index = index;
+    PIData::PIPlatformPoint point;
     slot.found = korvStandin::pointInFrame(series.at(static_cast<std::size_t>(index - series.dropped())), lla_,
-                                           slot.point, why_);
-    return slot.found ? &slot.point : nullptr;
+                                           point, why_);
+    slot.time = point.time;
+    slot.position = point.position;
+    slot.orientation = point.orientation;
+    return slot.found ? &slot : nullptr;
+  }
+
+  // The point as the host's conversion gave it, but for what placing does not read.
+  PIData::PIPlatformPoint expand_(const PlatformCache::Converted& c) const
+  {
+    PIData::PIPlatformPoint point;
+    point.time = c.time;
+    point.position = c.position;
+    point.orientation = c.orientation;
+    point.frame = lla_;
+    return point;
   }
 
   typedef korvStandin::TimeSeries<PIData::PIPlatformPoint> Series;
@@ -271,7 +345,7 @@ private:
     constexpr int kSteps = 8;
     const auto timeAt = [&](std::uint64_t i) { return series.at(static_cast<std::size_t>(i - base)).time; };
     const auto beyond = [&](std::uint64_t i) { return after ? timeAt(i) > t : timeAt(i) >= t; };
-    std::uint64_t i = b.valid && b.edits == series.edits() ? b.index : end + 1;
+    std::uint64_t i = b.valid && b.edits == series.edits() ? std::max(b.index, base) : end + 1;
     bool found = false;
     if (i >= base && i <= end)
     {
@@ -307,24 +381,26 @@ private:
     if (after == series.dropped())
       return false;  // no point at or before the time
     const std::uint64_t index = after - 1;
-    const PIData::PIPlatformPoint* before = &series.at(static_cast<std::size_t>(index - series.dropped()));
-    const bool later = e.attributes().interpolate && before->time != now && before != series.last();
+    // The bound holds the time of the point before (low): the host's points are not
+    // looked at while the clock stays between the same two.
+    const bool later =
+        e.attributes().interpolate && cache.now.low != now && after < series.dropped() + series.size();
     std::size_t keep = 0;
     for (std::size_t k = 0; k < 2; ++k)
     {
       if (cache.neighbours[k].valid && cache.neighbours[k].index == (later ? index + 1 : index))
         keep = k;
     }
-    const PIData::PIPlatformPoint* a = converted_(cache, series, index, keep);
+    const PlatformCache::Converted* a = converted_(cache, series, index, keep);
     if (a == nullptr)
       return false;
-    PIData::PIPlatformPoint point = *a;
+    PIData::PIPlatformPoint point = expand_(*a);
     if (later)
     {
-      const std::size_t held = a == &cache.neighbours[0].point ? 0 : 1;
-      const PIData::PIPlatformPoint* b = converted_(cache, series, index + 1, held);
+      const std::size_t held = a == &cache.neighbours[0] ? 0 : 1;
+      const PlatformCache::Converted* b = converted_(cache, series, index + 1, held);
       PIData::PIPlatformPoint blended;
-      if (b != nullptr && korvStandin::interpolatePoint(*a, *b, now, blended))
+      if (b != nullptr && korvStandin::interpolatePoint(point, expand_(*b), now, blended))
         point = blended;
     }
     if (!known(point.position.x) || !known(point.position.y))
@@ -352,6 +428,7 @@ private:
       default: break;
       }
     }
+    simplifyTrails_();
   }
 
   const korvStandin::EntityDisplay* display_of_(EntityId id) const
@@ -393,7 +470,8 @@ private:
     Placed p;
     if (!placed_(e, cache, p))
       return;
-    PlatformMark& mark = nextPlatform_();
+    bool kept = false;
+    PlatformMark& mark = nextPlatform_(e.id(), cache, kept);
     mark.id = e.id();
     mark.at = p.at;
     mark.altitude = p.altitude;
@@ -410,29 +488,57 @@ private:
                            : colour;
     const std::string& alias = rules.alias ? *rules.alias : e.alias();
     const bool useAlias = rules.useAlias.value_or(d != nullptr && d->useAlias);
-    mark.label = useAlias && !alias.empty() ? alias : e.name();
+    const std::string& label = useAlias && !alias.empty() ? alias : e.name();
+    if (mark.label != label)
+    {
+      mark.label = label;
+      ++state_.work.labels;
+    }
     mark.showLabel = rules.labelDraw.value_or(d == nullptr || (d->labelVisible && d->labelSettings.draw));
     mark.labelColour = rules.labelColour.value_or(d != nullptr ? d->labelSettings.color : 0xFFFFFFFFu);
     mark.highlight = rules.circleHighlight.value_or(d != nullptr && d->circleHighlight);
     mark.highlightColour = rules.circleHighlightColour.value_or(d != nullptr ? d->circleHighlightColor : 0u);
-    readTrail_(e, now, cache, mark);
+    readTrail_(e, now, cache, kept, mark);
   }
 
-  // The next platform's mark, made afresh but with the storage of the mark that stood
-  // there in the previous frame (its trail's and label's), so that a frame allocates
-  // nothing for platforms once the scene is steady.
-  PlatformMark& nextPlatform_()
+  // Swaps the marks of two slots, `to` one this frame's platforms have not reached;
+  // the platform whose last frame's mark stood there learns where it went.
+  void swapMarks_(std::size_t slot, std::size_t to)
   {
-    if (platforms_ == out_.platforms.size())
+    std::swap(out_.platforms[slot], out_.platforms[to]);
+    const auto owner = state_.platforms.find(out_.platforms[to].id);
+    if (owner != state_.platforms.end() && owner->second.markFrame + 1 == state_.frame &&
+        owner->second.markSlot == slot)
+      owner->second.markSlot = to;
+  }
+
+  // The next platform's mark: this platform's mark of the last frame, brought to this
+  // slot when platforms before it went, else what stood in the slot (every field is
+  // set again; the trail and the label keep their storage, so that a frame allocates
+  // nothing for platforms once the scene is steady). `kept`: the mark is this
+  // platform's of the last frame, as this reader wrote it.
+  PlatformMark& nextPlatform_(EntityId id, PlatformCache& cache, bool& kept)
+  {
+    const std::size_t slot = platforms_++;
+    if (slot == out_.platforms.size())
       out_.platforms.emplace_back();
-    PlatformMark& mark = out_.platforms[platforms_++];
-    std::vector<GeoPoint> trail = std::move(mark.trail);
-    std::string label = std::move(mark.label);
-    trail.clear();
-    label.clear();
-    mark = PlatformMark();
-    mark.trail = std::move(trail);
-    mark.label = std::move(label);
+    // Marks after this slot are not yet this frame's: one of them may be moved here.
+    kept = state_.marksKept && cache.markFrame + 1 == state_.frame && cache.markSlot >= slot &&
+           cache.markSlot < out_.platforms.size() && out_.platforms[cache.markSlot].id == id;
+    if (kept && cache.markSlot != slot)
+      swapMarks_(slot, cache.markSlot);
+    if (!kept && state_.marksKept && slot < state_.markCount)
+    {
+      // A platform not in the last frame's marks before this one (come or shown
+      // again): the mark standing here goes to the end, for its platform to find.
+      out_.platforms.emplace_back();
+      swapMarks_(slot, out_.platforms.size() - 1);
+    }
+    PlatformMark& mark = out_.platforms[slot];
+    cache.markFrame = state_.frame;
+    cache.markSlot = slot;
+    if (!kept)
+      cache.trailValid = false;
     return mark;
   }
 
@@ -491,6 +597,7 @@ private:
       c.tolerance = -1.0;
       for (std::uint64_t i = from; i < to; ++i)
         c.raw.push_back(continuous(convert_(at(i)), c.raw.empty() ? nullptr : &c.raw.back()));
+      state_.work.points += static_cast<std::size_t>(to - from);
       return;
     }
     if (from < c.first)
@@ -499,6 +606,7 @@ private:
       std::vector<TrailPoint> earlier;
       for (std::uint64_t i = from; i < c.first; ++i)
         earlier.push_back(convert_(at(i)));
+      state_.work.points += earlier.size();
       const TrailPoint* next = &c.rawAt(c.first);
       for (std::size_t k = earlier.size(); k-- > 0;)
       {
@@ -512,7 +620,10 @@ private:
       c.tolerance = -1.0;
     }
     for (std::uint64_t i = c.rawEnd(); i < to; ++i)
+    {
       c.raw.push_back(continuous(convert_(at(i)), c.rawSize() == 0 ? nullptr : &c.raw.back()));
+      ++state_.work.points;
+    }
     if (from > c.first)
     {
       // What the trail no longer shows; the storage is given back once it is as
@@ -535,6 +646,9 @@ private:
       c.tolerance = tolerance;
       c.kept.clear();
       c.keptStart = 0;
+      c.keptBase = 0;
+      c.blocks.clear();
+      c.blockBase = 0;
       c.keptFrom = c.keptEnd = from;
     }
     const double step2 = tolerance * tolerance;
@@ -559,12 +673,108 @@ private:
     if (c.keptStart >= 16 && c.keptStart * 2 >= c.kept.size())
     {
       c.kept.erase(c.kept.begin(), c.kept.begin() + static_cast<std::ptrdiff_t>(c.keptStart));
+      c.keptBase += c.keptStart;
       c.keptStart = 0;
     }
   }
 
-  void readTrail_(const Entity& e, double now, PlatformCache& cache, PlatformMark& mark)
+  // Simplifies the kept points from kept[k0] on into c.simplified, block by block
+  // (see PlatformCache).
+  void simplifyKept_(PlatformCache& c, std::size_t k0)
   {
+    constexpr std::uint64_t kBlock = PlatformCache::kBlock;
+    c.simplified.clear();
+    if (k0 >= c.kept.size())
+      return;
+    const std::uint64_t o0 = c.keptBase + k0, oLast = c.keptBase + c.kept.size() - 1;
+    if (o0 == oLast)
+    {
+      c.simplified.push_back(c.kept[k0].at);
+      return;
+    }
+    // The whole blocks before the trail's first go.
+    const std::uint64_t firstWhole = (o0 + kBlock - 1) / kBlock;
+    while (!c.blocks.empty() && c.blockBase < firstWhole)
+    {
+      c.blocks.pop_front();
+      ++c.blockBase;
+    }
+    if (c.blocks.empty())
+      c.blockBase = firstWhole;
+    std::vector<GeoPoint>& scratch = state_.scratch;
+    const auto simplify = [&](std::uint64_t a, std::uint64_t b, std::vector<GeoPoint>& into) {
+      scratch.clear();
+      for (std::uint64_t o = a; o <= b; ++o)
+        scratch.push_back(c.kept[static_cast<std::size_t>(o - c.keptBase)].at);
+      state_.simplifier.simplify(scratch.data(), scratch.size(), state_.tolerance, into);
+    };
+    std::vector<GeoPoint>& piece = state_.piece;
+    for (std::uint64_t o = o0; o < oLast;)
+    {
+      const std::uint64_t next = (o / kBlock + 1) * kBlock;
+      const std::vector<GeoPoint>* done = nullptr;
+      if (o % kBlock == 0 && next <= oLast)
+      {
+        const std::uint64_t b = o / kBlock;
+        if (b >= c.blockBase && b - c.blockBase < c.blocks.size())
+          done = &c.blocks[static_cast<std::size_t>(b - c.blockBase)];
+        else if (b == c.blockBase + c.blocks.size())
+        {
+          c.blocks.emplace_back();
+          simplify(o, next, c.blocks.back());
+          done = &c.blocks.back();
+        }
+      }
+      if (done == nullptr)
+      {
+        piece.clear();
+        simplify(o, std::min(next, oLast), piece);
+        done = &piece;
+      }
+      // Each block begins where the one before it ended.
+      c.simplified.insert(c.simplified.end(), done->begin() + (c.simplified.empty() ? 0 : 1), done->end());
+      o = std::min(next, oLast);
+    }
+  }
+
+  void endTrail_(const SimplifyJob& job, bool simplify)
+  {
+    PlatformCache& c = *job.cache;
+    PlatformMark& mark = out_.platforms[job.slot];
+    if (simplify)
+      simplifyKept_(c, job.k0);
+    mark.trail.insert(mark.trail.end(), c.simplified.begin(), c.simplified.end());
+    if (job.last)
+      mark.trail.push_back(job.lastAt);
+    c.trailBody = mark.trail.size();
+    if (c.trailBody != 0)
+    {
+      GeoPoint at = mark.at;
+      at.lon = beside(at.lon, mark.trail.back().lon);
+      mark.trail.push_back(at);
+    }
+  }
+
+  // Simplifies the trails left to simplify and ends them.
+  void simplifyTrails_()
+  {
+    for (const SimplifyJob& job : state_.jobs)
+      endTrail_(job, true);
+    state_.jobs.clear();
+  }
+
+  void readTrail_(const Entity& e, double now, PlatformCache& cache, bool kept, PlatformMark& mark)
+  {
+    // The platform's place ends the trail (see below), moved every frame; the points
+    // before it are made again only when the span of points it shows changed.
+    const auto finish = [&mark](PlatformCache& c) {
+      if (c.trailBody == 0)
+        return;
+      GeoPoint at = mark.at;
+      at.lon = beside(at.lon, mark.trail[c.trailBody - 1].lon);
+      mark.trail.resize(c.trailBody);
+      mark.trail.push_back(at);
+    };
     const auto& attributes = e.attributes();
     const double seconds = attributes.historySeconds > 0.0 ? attributes.historySeconds : kTrailSeconds;
     const std::size_t most =
@@ -572,18 +782,38 @@ private:
     const auto& series = e.as<korvStandin::PlatformData>()->points;
     // The points of [now - seconds, now] (TimeSeries::between), found from where
     // they were last frame; placing the platform found the end.
-    if (!(now - seconds <= now))
-      return;
-    const std::uint64_t to = bound_(series, cache.now, now, true);
-    std::uint64_t from = bound_(series, cache.start, now - seconds, false);
+    std::uint64_t from = 0, to = 0;
+    if (now - seconds <= now)
+    {
+      to = bound_(series, cache.now, now, true);
+      from = bound_(series, cache.start, now - seconds, false);
+    }
     if (from >= to)
-      return;
+      from = to = 0;
     std::size_t count = static_cast<std::size_t>(to - from);
     if (count > most)
     {
       from = to - most;
       count = most;
     }
+    if (kept && cache.trailValid && cache.trailEdits == series.edits() && cache.trailFrom == from &&
+        cache.trailTo == to && cache.trailTolerance == state_.tolerance &&
+        mark.trail.size() == cache.trailBody + (cache.trailBody != 0 ? 1 : 0))
+    {
+      finish(cache);
+      return;
+    }
+    ++state_.work.trails;
+    mark.trail.clear();
+    mark.trailRevision = nextTrailRevision();
+    cache.trailValid = true;
+    cache.trailEdits = series.edits();
+    cache.trailFrom = from;
+    cache.trailTo = to;
+    cache.trailTolerance = state_.tolerance;
+    cache.trailBody = 0;
+    if (count == 0)
+      return;
     convertPoints_(series, cache, from, to);
     mark.trail.reserve(state_.tolerance > 0.0 ? 16 : count + 1);
     if (state_.tolerance > 0.0)
@@ -598,6 +828,12 @@ private:
       const std::size_t n = cache.kept.size() - k0;
       const std::uint64_t firstIndex = n != 0 ? cache.kept[k0].index : 0;
       const std::uint64_t lastIndex = n != 0 ? cache.kept.back().index : 0;
+      // The last point stays, however close it lies to the last one kept.
+      const TrailPoint& last = cache.rawAt(to - 1);
+      SimplifyJob job{&cache, platforms_ - 1, k0,
+                      to - 1 > from && last.known() &&
+                          (cache.kept.size() == cache.keptStart || cache.kept.back().index != to - 1),
+                      last.at};
       if (cache.simplifiedTolerance != state_.tolerance || cache.simplifiedCount != n ||
           cache.simplifiedFirst != firstIndex || cache.simplifiedLast != lastIndex)
       {
@@ -605,17 +841,12 @@ private:
         cache.simplifiedCount = n;
         cache.simplifiedFirst = firstIndex;
         cache.simplifiedLast = lastIndex;
-        state_.scratch.clear();
-        for (std::size_t k = k0; k < cache.kept.size(); ++k)
-          state_.scratch.push_back(cache.kept[k].at);
-        cache.simplified.clear();
-        state_.simplifier.simplify(state_.scratch.data(), n, state_.tolerance, cache.simplified);
+        // Simplified once every platform is read, many side by side.
+        state_.jobs.push_back(job);
+        return;
       }
-      mark.trail.insert(mark.trail.end(), cache.simplified.begin(), cache.simplified.end());
-      // The last point stays, however close it lies to the last one kept.
-      const TrailPoint& last = cache.rawAt(to - 1);
-      if (to - 1 > from && last.known() && (cache.kept.size() == cache.keptStart || cache.kept.back().index != to - 1))
-        mark.trail.push_back(last.at);
+      endTrail_(job, false);
+      return;
     }
     else
     {
@@ -625,13 +856,9 @@ private:
           mark.trail.push_back(cache.rawAt(i).at);
       }
     }
-    if (!mark.trail.empty())
-    {
-      // Where it is now, on the trail's copy of the earth.
-      GeoPoint at = mark.at;
-      at.lon = beside(at.lon, mark.trail.back().lon);
-      mark.trail.push_back(at);
-    }
+    // Then where it is now, on the trail's copy of the earth.
+    cache.trailBody = mark.trail.size();
+    finish(cache);
   }
 
   void readBeam_(const Entity& e, double now)
@@ -1014,7 +1241,12 @@ void SceneReader::read(korvStandin::Host& host, SceneSnapshot& out, double trail
   out = SceneSnapshot();
   out.platforms = std::move(platforms);
   state_->tolerance = trailTolerance > 0.0 ? trailTolerance : 0.0;
+  state_->marksKept =
+      state_->markCount != 0 && out.platforms.data() == state_->marks && out.platforms.size() == state_->markCount;
+  state_->work = Work();
   Reader(host, out, *state_).read();
+  state_->marks = out.platforms.data();
+  state_->markCount = out.platforms.size();
   // Platforms gone from the scenario (or hidden) leave their caches behind: they go
   // once they are as many as those read.
   auto& caches = state_->platforms;
@@ -1023,6 +1255,11 @@ void SceneReader::read(korvStandin::Host& host, SceneSnapshot& out, double trail
     for (auto it = caches.begin(); it != caches.end();)
       it = it->second.frame + 1 < state_->frame ? caches.erase(it) : std::next(it);
   }
+}
+
+const SceneReader::Work& SceneReader::lastWork() const
+{
+  return state_->work;
 }
 
 void readScene(korvStandin::Host& host, SceneSnapshot& out)

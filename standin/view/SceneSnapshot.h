@@ -72,6 +72,10 @@ struct PlatformMark
   std::string label;
   std::uint32_t labelColour = 0xFFFFFFFFu;
   std::vector<GeoPoint> trail;  // oldest first, ending at `at`
+  // Changes whenever the trail's points but its last (`at`) may have changed; the
+  // same revision, the same points (no two trails made by any reader share one).
+  // Zero: unknown, taken as changed every time.
+  std::uint64_t trailRevision = 0;
   std::uint32_t trailColour = kPlatformColour;
   bool highlight = false;       // the circle highlight preference
   std::uint32_t highlightColour = 0;
@@ -142,15 +146,31 @@ struct SceneSnapshot
 // - a platform's trail points are converted to degrees once, when they arrive (a
 //   frame converts only the points added since the last one, whatever frame the
 //   points were given in), thinned for the drawing as they come, and simplified
-//   again only when the thinning kept a point more or one less;
+//   again only when the thinning kept a point more or one less, by blocks of a few
+//   kept points of which only those at the trail's two ends are made again;
 // - a platform is placed between the two points it was placed between in the last
-//   frame without converting them again;
+//   frame without converting them again, looking at none of the host's points while
+//   the clock stays between the same two;
 // - the preference rules' verdict on a platform is kept until the rules, its name or
-//   its category data in force change.
+//   its category data in force change;
+// - the marks of the snapshot it read into last are kept: a platform's trail is made
+//   again only when the span of points it shows (or the thinning) changed, else only
+//   its last point, the platform's place, moves; its label is copied only when the
+//   text changed. A snapshot read into should be left as it was read (a different
+//   one, or one whose marks changed in number or place, is filled whole).
 // What a platform shows (position, colour, label) is read afresh every frame.
 class SceneReader
 {
 public:
+  // What the last read did that costs: trails made again, trail points converted
+  // from the host's form, labels whose text was copied.
+  struct Work
+  {
+    std::size_t trails = 0;
+    std::size_t points = 0;
+    std::size_t labels = 0;
+  };
+
   SceneReader();
   ~SceneReader();
   SceneReader(const SceneReader&) = delete;
@@ -162,6 +182,7 @@ public:
   // polylines (0 keeps every point): the first and the last points stay, and no
   // point of the whole trail lies further than twice the tolerance from the trail.
   void read(korvStandin::Host& host, SceneSnapshot& out, double trailTolerance = 0.0);
+  const Work& lastWork() const;
 
   // What the reader keeps from frame to frame (defined where it is read).
   struct State;

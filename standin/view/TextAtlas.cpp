@@ -350,6 +350,22 @@ bool TextAtlas::addLabel(const std::string& text, double x, double baseline, std
   return true;
 }
 
+bool TextAtlas::labelImage(const std::string& text, double x, double baseline, std::uint32_t colour,
+                           std::uint32_t plate, int padLeft, int padTop, int padRight, int padBottom, LabelImage& out)
+{
+  if (face_ == nullptr)
+    return false;
+  const Picture* pic = picture_(text, colour, plate, padLeft, padTop, padRight, padBottom);
+  if (pic == nullptr)
+    return false;
+  out.left = static_cast<int>(std::floor(x)) + pic->left;
+  out.top = static_cast<int>(std::floor(baseline)) + pic->top;
+  out.width = pic->width;
+  out.height = pic->height;
+  out.texels = &labelTexels_[(static_cast<std::size_t>(pic->y) * kLabelWidth + static_cast<std::size_t>(pic->x)) * 4];
+  return true;
+}
+
 void TextAtlas::draw()
 {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

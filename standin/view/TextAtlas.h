@@ -46,6 +46,18 @@ public:
   // has no room for it this frame (the caller draws it as plate and text).
   bool addLabel(const std::string& text, double x, double baseline, std::uint32_t colour, std::uint32_t plate,
                 int padLeft, int padTop, int padRight, int padBottom);
+  // A label's picture as addLabel() makes it, for the caller to lay down itself
+  // (nothing is queued): its top-left pixel (pixel frame, y down), its size, and its
+  // RGBA texels, not premultiplied, top row first, rows labelStride() texels apart;
+  // good until the next beginFrame(). False where addLabel() would be.
+  struct LabelImage
+  {
+    int left = 0, top = 0, width = 0, height = 0;
+    const std::uint8_t* texels = nullptr;
+  };
+  bool labelImage(const std::string& text, double x, double baseline, std::uint32_t colour, std::uint32_t plate,
+                  int padLeft, int padTop, int padRight, int padBottom, LabelImage& out);
+  static constexpr int labelStride() { return kLabelWidth; }
   // Starts a frame's labels (empties a full pictures' texture).
   void beginFrame();
   // Draws the queued labels, then the queued texts, with the current matrices

@@ -250,6 +250,8 @@ void frames(benchmark::State& state, int count, double scale, double panned = 0.
   korvStandinView::RenderStats stats;
   long frame = 0;
   double redrawn = 0.0;
+  double read = 0.0;
+  double simplified = 0.0;
   // A first frame reads the scene whole; the ones measured read what changed.
   s.view->paint();
   for (auto _ : state)
@@ -267,6 +269,8 @@ void frames(benchmark::State& state, int count, double scale, double panned = 0.
     stats = s.view->paint();
     finish(s);
     redrawn += stats.mapFromCache ? 0.0 : 1.0;
+    read += stats.readSeconds;
+    simplified += static_cast<double>(stats.trailsSimplified);
   }
   s.view->controller().projection().setScale(before);
   s.view->controller().centreOn(kCentre);
@@ -278,6 +282,10 @@ void frames(benchmark::State& state, int count, double scale, double panned = 0.
   state.counters["coast_points"] = static_cast<double>(stats.coastPoints);
   state.counters["coast_points_shown"] = static_cast<double>(stats.coastPointsShown);
   state.counters["map_redrawn"] = frame > 0 ? redrawn / static_cast<double>(frame) : 0.0;
+  // The part of a frame spent reading the scene (milliseconds, the mean of the frames).
+  state.counters["read_ms"] = frame > 0 ? 1000.0 * read / static_cast<double>(frame) : 0.0;
+  // Trails simplified afresh in a frame (the mean; the others' simplification kept).
+  state.counters["trails_simplified"] = frame > 0 ? simplified / static_cast<double>(frame) : 0.0;
   if (stats.trailPoints == 0 || stats.coastPointsShown == 0)
     state.SkipWithError("the frame drew no trail or showed no coastline: not a result");
 }

@@ -1,9 +1,11 @@
 // How much the plan view draws at a scale: polylines thinned and simplified within
 // their tolerance, labels placed only where they overlap no other, and the texts'
-// glyphs measured and queued from the atlas.
+// glyphs measured and queued from the atlas; and the trails' segments painted into
+// a layer of pixels as GL rasterizes and blends lines.
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "standin/view/LevelOfDetail.h"
+#include "standin/view/PixelLayer.h"
 #include "standin/view/TextAtlas.h"
 
 namespace
@@ -321,5 +324,227 @@ TEST(TextAtlasTest, AMissingFontDrawsNothing)
   EXPECT_DOUBLE_EQ(atlas.advance("Alpha"), 0.0);
   atlas.add("Alpha", 0.0, 20.0, 0xFFFFFFFFu);
   EXPECT_EQ(atlas.queuedCharacters(), 0u);
+}
+
+// The pixels a segment paints: those whose centres lie in [start, end) along its
+// major axis, in the row (column) it crosses there; what lies off the layer is left
+// out, the rest stays.
+TEST(PixelLayerTest, SegmentsPaintThePixelsGlRasterizesForALine)
+{
+  struct Case
+  {
+    const char* what;
+    double x0, y0, x1, y1;
+    std::vector<std::pair<int, int>> pixels;
+  };
+  const Case cases[] = {
+      {"east: the start pixel, not the end one", 0.5, 0.5, 4.5, 0.5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+      {"west: the same rule going back", 4.5, 0.5, 0.5, 0.5, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+      {"diagonal", 0.5, 0.5, 3.5, 3.5, {{0, 0}, {1, 1}, {2, 2}}},
+      {"steep: one pixel a row", 1.5, 0.2, 2.0, 3.9, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+      {"from far off the layer", -1e9, 1.5, 3.5, 1.5, {{0, 1}, {1, 1}, {2, 1}}},
+      {"past the top right corner", 6.5, 2.5, 9.5, 5.5, {{6, 2}, {7, 3}}},
+      {"between two centres: nothing", 1.2, 1.2, 1.4, 1.3, {}},
+      {"wholly off the layer", 20.0, 1.0, 30.0, 2.0, {}},
+      {"not a number", std::nan(""), 1.0, 3.0, 2.0, {}},
+  };
+  korvStandinView::PixelLayer layer;
+  layer.resize(8, 4);
+  for (const Case& c : cases)
+  {
+    layer.clear();
+    EXPECT_EQ(layer.segment(c.x0, c.y0, c.x1, c.y1, 0xFF0000FFu), c.pixels.size()) << c.what;
+    std::vector<std::pair<int, int>> painted;
+    for (int y = 0; y < layer.height(); ++y)
+      for (int x = 0; x < layer.width(); ++x)
+        if (layer.pixel(x, y)[3] != 0)
+          painted.emplace_back(x, y);
+    EXPECT_EQ(painted, c.pixels) << c.what;
+    if (c.pixels.empty())
+    {
+      EXPECT_TRUE(layer.empty()) << c.what;
+      continue;
+    }
+    // The painted box holds every pixel painted, and no more.
+    int left = 8, right = 0, bottom = 4, top = 0;
+    for (const auto& p : c.pixels)
+    {
+      left = std::min(left, p.first);
+      right = std::max(right, p.first + 1);
+      bottom = std::min(bottom, p.second);
+      top = std::max(top, p.second + 1);
+    }
+    EXPECT_EQ(std::vector<int>({layer.left(), layer.right(), layer.bottom(), layer.top()}),
+              std::vector<int>({left, right, bottom, top}))
+        << c.what;
+  }
+}
+
+// Painting blends premultiplied as GL blends a colour over the frame (source alpha,
+// one minus source alpha); clear() leaves the layer empty and clear.
+TEST(PixelLayerTest, PaintsBlendOverEachOtherAndClearLeavesNothing)
+{
+  korvStandinView::PixelLayer layer;
+  layer.resize(6, 6);
+  layer.segment(0.5, 2.5, 5.5, 2.5, 0xFF0000A0u);  // red, alpha 160
+  const std::uint8_t* p = layer.pixel(2, 2);
+  EXPECT_EQ(std::vector<int>({p[0], p[1], p[2], p[3]}), std::vector<int>({160, 0, 0, 160}));
+  // Blue over it where they cross: 0.627 blue over 0.627 red.
+  layer.segment(2.5, 0.5, 2.5, 5.5, 0x0000FFA0u);
+  p = layer.pixel(2, 2);
+  EXPECT_EQ(std::vector<int>({p[0], p[1], p[2], p[3]}), std::vector<int>({60, 0, 160, 220}));
+  p = layer.pixel(2, 4);
+  EXPECT_EQ(std::vector<int>({p[0], p[1], p[2], p[3]}), std::vector<int>({0, 0, 160, 160}));
+  layer.clear();
+  EXPECT_TRUE(layer.empty());
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(layer.pixel(x, y)[3], 0) << x << "," << y;
+  // A clear colour paints nothing.
+  EXPECT_EQ(layer.segment(0.5, 0.5, 5.5, 0.5, 0xFFFFFF00u), 0u);
+  EXPECT_TRUE(layer.empty());
+}
+
+// A picture stamped in white lays each opaque texel on its pixel as it is, blends the
+// half clear ones over what is there and leaves the pixels under clear texels alone,
+// its top row on the top row of its square, cut where it leaves the layer.
+TEST(PixelLayerTest, AStampedPictureLaysItsTexelsOnThePixelsUnderIt)
+{
+  // 5 x 5 texels: rows clear at either end or in the middle, some half clear.
+  std::vector<std::uint8_t> picture(5 * 5 * 4, 0);
+  const auto alphaOf = [](int row, int column) -> int {
+    if ((row == 0 && (column == 0 || column == 4)) || (row == 2 && column == 2) || (row == 4 && column < 3))
+      return 0;
+    return (row + column) % 3 == 0 ? 127 : 255;
+  };
+  for (int row = 0; row < 5; ++row)
+  {
+    for (int column = 0; column < 5; ++column)
+    {
+      std::uint8_t* t = &picture[static_cast<std::size_t>((row * 5 + column) * 4)];
+      t[0] = static_cast<std::uint8_t>(40 * row + 10);
+      t[1] = static_cast<std::uint8_t>(30 * column + 5);
+      t[2] = 200;
+      t[3] = static_cast<std::uint8_t>(alphaOf(row, column));
+    }
+  }
+  for (const double left : {3.5, 1.5})  // the middle of the picture's square; 1.5: a column off the layer
+  {
+    SCOPED_TRACE(left);
+    korvStandinView::PixelLayer layer;
+    layer.resize(8, 8);
+    // Under it, a grey row across the picture's middle.
+    layer.segment(0.0, 3.5, 8.0, 3.5, 0x808080FFu);
+    std::vector<std::uint8_t> before(layer.data(), layer.data() + 8 * 8 * 4);
+    layer.stamp(left, 3.5, picture.data(), 5, 0xFFFFFFFFu);
+    const int x0 = static_cast<int>(left - 2.5), y0 = 1;  // the square's bottom-left pixel
+    for (int y = 0; y < 8; ++y)
+    {
+      for (int x = 0; x < 8; ++x)
+      {
+        const std::uint8_t* was = &before[static_cast<std::size_t>((y * 8 + x) * 4)];
+        const std::uint8_t* p = layer.pixel(x, y);
+        std::vector<int> expected(was, was + 4);
+        const int column = x - x0, row = 4 - (y - y0);
+        if (column >= 0 && column < 5 && row >= 0 && row < 5 && alphaOf(row, column) != 0)
+        {
+          const std::uint8_t* t = &picture[static_cast<std::size_t>((row * 5 + column) * 4)];
+          const int a = alphaOf(row, column);
+          for (int k = 0; k < 4; ++k)
+          {
+            const int premultiplied = (k < 3 ? t[k] : 255) * a;
+            expected[static_cast<std::size_t>(k)] = (premultiplied + (255 - a) * was[k] + 127) / 255;
+          }
+        }
+        EXPECT_EQ(std::vector<int>(p, p + 4), expected) << x << "," << y;
+      }
+    }
+  }
+}
+
+// A picture laid over the layer (a label's) writes its opaque texels as they are,
+// blends the others by their alpha over what is there, top row first, cut at the
+// layer's edges.
+TEST(PixelLayerTest, APictureLaidOverTheLayerBlendsByItsAlpha)
+{
+  // 3 x 2 texels, rows 4 texels apart: opaque, half, clear; then clear, opaque, half.
+  const std::uint8_t texels[] = {200, 100, 50, 255, 100, 200, 0, 128, 9, 9, 9, 0, 7, 7, 7, 7,
+                                 9,   9,   9,  0,   10,  20,  30, 255, 250, 0, 100, 64, 7, 7, 7, 7};
+  korvStandinView::PixelLayer layer;
+  layer.resize(4, 4);
+  layer.segment(0.0, 2.5, 4.0, 2.5, 0x204060FFu);  // row 2 grey-blue, opaque
+  layer.paint(1, [&](korvStandinView::PixelLayer::Painter& painter) { painter.picture(-1, 2, 3, 2, texels, 4); });
+  const auto px = [&](int x, int y) {
+    const std::uint8_t* p = layer.pixel(x, y);
+    return std::vector<int>(p, p + 4);
+  };
+  // Row 2 holds the picture's top row from its second texel on: half over the row's
+  // colour, then clear.
+  const int a = 128;
+  EXPECT_EQ(px(0, 2), std::vector<int>({(100 * a + (255 - a) * 0x20 + 127) / 255, (200 * a + (255 - a) * 0x40 + 127) / 255,
+                                         (0 * a + (255 - a) * 0x60 + 127) / 255, 255}));
+  EXPECT_EQ(px(1, 2), std::vector<int>({0x20, 0x40, 0x60, 255}));
+  // Row 1, the bottom row: opaque as it is, then a quarter over nothing.
+  EXPECT_EQ(px(0, 1), std::vector<int>({10, 20, 30, 255}));
+  EXPECT_EQ(px(1, 1), std::vector<int>({(250 * 64 + 127) / 255, 0, (100 * 64 + 127) / 255, (255 * 64 + 127) / 255}));
+  EXPECT_EQ(px(2, 1)[3], 0);
+  EXPECT_EQ(px(0, 3)[3], 0);
+  EXPECT_EQ(std::vector<int>({layer.left(), layer.right(), layer.bottom(), layer.top()}),
+            std::vector<int>({0, 4, 1, 3}));
+}
+
+// Painting split in bands of rows, each on a thread of its own, gives the picture
+// painted whole, pixel for pixel: segments and pictures across the bands' edges, off
+// the layer, overlapping each other.
+TEST(PixelLayerTest, PaintingInBandsPaintsWhatPaintingWholeDoes)
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> x(-20.0, 120.0), y(-20.0, 100.0), step(-30.0, 30.0);
+  struct Paint
+  {
+    double x0, y0, x1, y1;
+    std::uint32_t rgba;
+    int width;
+    bool picture;
+  };
+  std::vector<Paint> paints;
+  for (int k = 0; k < 600; ++k)
+  {
+    const double x0 = x(random), y0 = y(random);
+    paints.push_back(Paint{x0, y0, x0 + step(random), y0 + step(random),
+                           static_cast<std::uint32_t>(random()) | 0x20u, 1 + k % 2, k % 5 == 0});
+  }
+  // A picture with clear, half clear and opaque texels.
+  std::vector<std::uint8_t> picture(5 * 5 * 4);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i / 4) % 3 * 127 : 40 * i);
+  const auto paintAll = [&](korvStandinView::PixelLayer::Painter& painter) {
+    for (const Paint& p : paints)
+    {
+      if (p.picture)
+        painter.stamp(p.x0, p.y0, picture.data(), 5, p.rgba);
+      else if (p.width == 2 && static_cast<int>(p.x0) % 3 == 0)
+        painter.picture(static_cast<int>(p.x0), static_cast<int>(p.y0), 5, 5, picture.data(), 5);
+      else
+        painter.segment(p.x0, p.y0, p.x1, p.y1, p.rgba, p.width);
+    }
+  };
+  korvStandinView::PixelLayer whole, banded;
+  whole.resize(100, 80);
+  banded.resize(100, 80);
+  whole.paint(1, paintAll);
+  banded.paint(3, paintAll);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(std::vector<int>({banded.left(), banded.right(), banded.bottom(), banded.top()}),
+            std::vector<int>({whole.left(), whole.right(), whole.bottom(), whole.top()}));
+  EXPECT_TRUE(std::equal(whole.data(), whole.data() + 100 * 80 * 4, banded.data()));
+  // More bands than rows: one a row.
+  korvStandinView::PixelLayer thin;
+  thin.resize(100, 2);
+  thin.paint(8, [](korvStandinView::PixelLayer::Painter& painter) {
+    painter.segment(0.5, 0.5, 90.5, 1.5, 0xFFFFFFFFu, 2);
+  });
+  EXPECT_EQ(std::vector<int>({thin.left(), thin.right(), thin.bottom(), thin.top()}),
+            std::vector<int>({0, 90, 0, 2}));
 }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "standin/view/DisplayRules.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
+#include "standin/view/LevelOfDetail.h"
 #include "standin/view/SceneSnapshot.h"
 #include "standin/view/tests/ViewTestSupport.h"
 
@@ -423,6 +425,238 @@ TEST_F(SnapshotTest, AReaderKeptFromFrameToFrameReadsWhatAFreshReaderReads)
   compare("its points flushed");
   advance(2);
   compare("points after the flush");
+}
+
+// A view reads every frame into one snapshot with one reader: what changed since the
+// last frame shows in the next, exactly as a fresh reader reads it, and what did not
+// change is not made again.
+TEST_F(SnapshotTest, AFrameRemakesOnlyWhatChangedSinceTheLast)
+{
+  const unsigned long a = platform("Alpha", 10.0, 20.0, 0.0, 90.0);
+  const unsigned long b = platform("Bravo", 11.0, 20.0, 0.0, 90.0);
+  const unsigned long c = platform("Charlie", 12.0, 20.0, 0.0, 90.0);
+  const auto weave = [&](unsigned long id, double lat, double t) {
+    move(id, lat + 0.01 * std::sin(t), 20.0 + 0.01 * t, t, 90.0);
+  };
+  for (int t = 1; t <= 29; ++t)
+  {
+    weave(a, 10.0, t);
+    weave(b, 11.0, t);
+    weave(c, 12.0, t);
+  }
+  setTime(29.25);
+  korvStandinView::SceneReader reader;
+  SceneSnapshot s;
+  double tolerance = 0.001;
+  reader.read(host(), s, tolerance);
+  EXPECT_EQ(reader.lastWork().trails, 3u);
+  EXPECT_EQ(reader.lastWork().points, 90u);  // from 0 to 29 s
+  unsigned long d = 0;
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    std::size_t trails, points, labels;  // made again, converted, copied
+  } rows[] = {
+      {"the clock moved between the same points", [&] { setTime(29.5); }, 0, 0, 0},
+      {"a point came for one platform",
+       [&] {
+         weave(a, 10.0, 29.6);
+         setTime(29.75);
+       },
+       1, 1, 0},
+      {"a platform came", [&] { d = platform("Delta", 13.0, 20.3, 29.7, 90.0); }, 1, 1, 1},
+      {"a platform before the others went", [&] { scenario().remove(a); }, 0, 0, 0},
+      {"a platform's colour and label changed",
+       [&] {
+         PIKorvid::setOverrideColor(c, 0x00FF00FFu, true);
+         scenario().entity(c)->setAlias("C1");
+         display().entities().of(c).useAlias = true;
+       },
+       0, 0, 1},
+      {"a platform hidden", [&] { display().entities().of(b).draw = false; }, 0, 0, 0},
+      {"shown again", [&] { display().entities().of(b).draw = true; }, 1, 0, 1},
+      {"its trail's length changed", [&] { scenario().entity(b)->attributes().historySeconds = 10.0; }, 1, 0, 0},
+      {"the view zoomed: trails thinned afresh", [&] { tolerance = 0.004; }, 3, 0, 0},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    row.change();
+    reader.read(host(), s, tolerance);
+    EXPECT_EQ(reader.lastWork().trails, row.trails);
+    EXPECT_EQ(reader.lastWork().points, row.points);
+    EXPECT_EQ(reader.lastWork().labels, row.labels);
+    korvStandinView::SceneReader freshReader;
+    SceneSnapshot fresh;
+    freshReader.read(host(), fresh, tolerance);
+    ASSERT_EQ(s.platforms.size(), fresh.platforms.size());
+    for (std::size_t i = 0; i < fresh.platforms.size(); ++i)
+    {
+      const auto& k = s.platforms[i];
+      const auto& f = fresh.platforms[i];
+      ASSERT_EQ(k.id, f.id) << i;
+      EXPECT_EQ(k.at.lat, f.at.lat) << f.label;
+      EXPECT_EQ(k.at.lon, f.at.lon) << f.label;
+      EXPECT_EQ(k.headingDeg, f.headingDeg) << f.label;
+      EXPECT_EQ(k.colour, f.colour) << f.label;
+      EXPECT_EQ(k.trailColour, f.trailColour) << f.label;
+      EXPECT_EQ(k.label, f.label);
+      EXPECT_EQ(k.showLabel, f.showLabel) << f.label;
+      ASSERT_EQ(k.trail.size(), f.trail.size()) << f.label;
+      for (std::size_t j = 0; j < f.trail.size(); ++j)
+      {
+        EXPECT_EQ(k.trail[j].lat, f.trail[j].lat) << f.label << " " << j;
+        EXPECT_EQ(k.trail[j].lon, f.trail[j].lon) << f.label << " " << j;
+      }
+    }
+  }
+  ASSERT_EQ(s.platforms.size(), 3u);
+  EXPECT_EQ(mark(s, a), nullptr);
+  ASSERT_NE(mark(s, d), nullptr);
+  EXPECT_EQ(mark(s, c)->label, "C1");
+  EXPECT_EQ(mark(s, c)->colour, 0x00FF00FFu);
+  // Another snapshot holds none of the last frame's marks: read whole.
+  SceneSnapshot other;
+  reader.read(host(), other, tolerance);
+  EXPECT_EQ(reader.lastWork().trails, 3u);
+}
+
+// The view lays the trails out in pixels frame after frame: a trail whose points did
+// not change keeps its simplification (only where its platform is moves), and what
+// is drawn ends where the platform is and lies as close to the trail as a fresh
+// simplification of it, after pans and zooms too.
+TEST_F(SnapshotTest, ATrailLaidOutIsSimplifiedAgainOnlyWhenItsPointsOrTheScaleChange)
+{
+  const unsigned long a = platform("Alpha", 10.05, 20.0, 0.0, 90.0);
+  const unsigned long b = platform("Bravo", 10.12, 20.0, 0.0, 90.0);
+  for (unsigned long id : {a, b})
+    scenario().entity(id)->attributes().historySeconds = 300.0;
+  const auto weave = [&](unsigned long id, double lat, double t) {
+    move(id, lat + 0.01 * std::sin(t / 5.0), 20.0 + 0.001 * t, t, 90.0);
+  };
+  for (int t = 1; t <= 100; ++t)
+  {
+    weave(a, 10.05, t);
+    weave(b, 10.12, t);
+  }
+  setTime(100.25);
+  korvStandinView::PlanProjection p;
+  p.setSize(800, 600);
+  p.setScale(0.0004);
+  p.setCentre(GeoPoint{10.085, 20.05});
+  korvStandinView::SceneReader reader;
+  korvStandinView::TrailLayout layout;
+  SceneSnapshot s;
+  int parts = 1;
+  // The distance (pixels) from a pixel to a polyline of pixels.
+  typedef std::pair<double, double> Pixel;
+  const auto distance = [](const Pixel& q, const std::vector<Pixel>& line) {
+    double best = 1e300;
+    for (std::size_t i = 0; i < line.size(); ++i)
+    {
+      const Pixel& u = line[i];
+      const Pixel& v = i + 1 < line.size() ? line[i + 1] : u;
+      const double dx = v.first - u.first, dy = v.second - u.second, length2 = dx * dx + dy * dy;
+      const double t = length2 > 0.0
+                           ? std::clamp(((q.first - u.first) * dx + (q.second - u.second) * dy) / length2, 0.0, 1.0)
+                           : 0.0;
+      best = std::min(best, std::hypot(u.first + t * dx - q.first, u.second + t * dy - q.second));
+    }
+    return best;
+  };
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    std::size_t simplified;
+  } rows[] = {
+      {"the first frame", [] {}, 2},
+      {"the clock moved between the same points", [&] { setTime(100.6); }, 0},
+      {"the view panned", [&] { p.panPixels(37.0, -12.0); }, 0},
+      {"the view panned across the trails", [&] { p.panPixels(-60.0, 20.0); }, 0},
+      {"a point came for one platform",
+       [&] {
+         weave(a, 10.05, 101.0);
+         setTime(101.3);
+       },
+       1},
+      {"laid out in parts", [&] { parts = 2; }, 0},
+      {"the view zoomed in",
+       [&] {
+         const auto middle = p.toPixel(GeoPoint{10.085, 20.05});
+         p.zoomAbout(middle.first, middle.second, 0.5);
+       },
+       2},
+      {"the view zoomed out", [&] { p.zoomAbout(100.0, 500.0, 4.0); }, 2},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    row.change();
+    const double tolerance = p.scale() / 2.0;
+    reader.read(host(), s, tolerance);
+    layout.place(p, s, parts, 0.0);
+    EXPECT_EQ(layout.simplified(), row.simplified);
+    ASSERT_EQ(s.platforms.size(), 2u);
+    const auto toPixel = [&p](const GeoPoint& g) {
+      return Pixel((g.lon - p.west()) / p.scale(), (g.lat - p.south()) / p.scale());
+    };
+    for (std::size_t i = 0; i < s.platforms.size(); ++i)
+    {
+      const auto& m = s.platforms[i];
+      ASSERT_GE(m.trail.size(), 3u) << m.label;
+      std::vector<Pixel> drawn;
+      for (int k = 0; k < layout.parts(); ++k)
+      {
+        for (const auto& run : layout.runs(k))
+        {
+          if (run.platform != i)
+            continue;
+          ASSERT_TRUE(drawn.empty()) << m.label << ": one copy of the earth";
+          for (std::size_t j = 0; j < run.count; ++j)
+            drawn.emplace_back(run.xy[2 * j] + run.dx, run.xy[2 * j + 1] + run.dy);
+          drawn.emplace_back(run.endX, run.endY);
+        }
+      }
+      ASSERT_GE(drawn.size(), 2u) << m.label;
+      // It starts where the trail starts and ends where the platform is now.
+      const Pixel start = toPixel(m.trail.front()), now = toPixel(m.at);
+      EXPECT_NEAR(drawn.front().first, start.first, 1e-6) << m.label;
+      EXPECT_NEAR(drawn.front().second, start.second, 1e-6) << m.label;
+      EXPECT_NEAR(drawn.back().first, now.first, 1e-6) << m.label;
+      EXPECT_NEAR(drawn.back().second, now.second, 1e-6) << m.label;
+      // No point of the trail lies further from it than a fresh simplification's
+      // bound (twice the tolerance: a pixel), and it keeps to the fresh one as close.
+      std::vector<GeoPoint> fresh;
+      korvStandinView::PolylineSimplifier().simplify(m.trail.data(), m.trail.size(), tolerance, fresh);
+      std::vector<Pixel> freshPixels;
+      for (const GeoPoint& g : fresh)
+        freshPixels.push_back(toPixel(g));
+      for (const GeoPoint& g : m.trail)
+        EXPECT_LE(distance(toPixel(g), drawn), 1.0 + 1e-6) << m.label << " " << g.lat << ", " << g.lon;
+      for (const Pixel& q : drawn)
+        EXPECT_LE(distance(q, freshPixels), 1.0 + 1e-6) << m.label;
+      for (const Pixel& q : freshPixels)
+        EXPECT_LE(distance(q, drawn), 1.0 + 1e-6) << m.label;
+      EXPECT_LE(drawn.size(), fresh.size() + 2) << m.label << ": about as few points";
+    }
+    EXPECT_EQ(layout.points(), [&] {
+      std::size_t n = 0;
+      for (int k = 0; k < layout.parts(); ++k)
+        for (const auto& run : layout.runs(k))
+          n += run.count + 1;
+      return n;
+    }());
+  }
+  // A snapshot made without a reader tells nothing of its trails: laid out afresh.
+  SceneSnapshot made = s;
+  for (auto& m : made.platforms)
+    m.trailRevision = 0;
+  layout.place(p, made, 1, 0.0);
+  EXPECT_EQ(layout.simplified(), 2u);
+  layout.place(p, made, 1, 0.0);
+  EXPECT_EQ(layout.simplified(), 2u);
 }
 
 TEST_F(SnapshotTest, ThinnedTrailsKeepTheirEndsAndLieCloseToTheWholeTrail)

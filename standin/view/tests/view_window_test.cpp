@@ -5,7 +5,8 @@
 // shapewright's quick drawing. What keeps a frame cheap changes nothing seen: the map
 // copied while the view stands still is the map drawn, a label's picture is its
 // plate and text, trails are simplified and left out only under their symbol, and
-// labels overlapping others are left out.
+// labels overlapping others are left out; a trail changed at its end is drawn whole
+// where it is after the view moves.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -525,6 +526,50 @@ TEST_F(ViewWindowTest, LabelsOverlappingALabelAreLeftOut)
   EXPECT_EQ(bright(unlabelled), 0);
 }
 
+// A name is its picture of plate and text laid over the frame right of its symbol,
+// upright and where the renderer places it: the frame with the name is the frame
+// without it with the picture blended in.
+TEST_F(ViewWindowTest, ANameIsItsPictureLaidOverTheFrame)
+{
+  const char* font = std::getenv("KORV_VIEW_FONT");
+  if (font == nullptr)
+    GTEST_SKIP() << "no font for the view's texts";
+  const unsigned long id = platform("Quebec 7", -30.0, -20.0);
+  display().entities().of(id).labelSettings.color = 0xFFE040FFu;
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-30.0, -19.9});
+  std::vector<std::uint8_t> named, bare;
+  ASSERT_EQ(view_->paint(&named).labels, 1u);
+  display().entities().of(id).labelVisible = false;
+  ASSERT_EQ(view_->paint(&bare).labels, 0u);
+  // The picture as the renderer makes it: its text's pen three pixels right of the
+  // symbol, the baseline four below the platform's pixel.
+  korvStandinView::TextAtlas atlas;
+  ASSERT_TRUE(atlas.load(font, 14));
+  const auto px = view_->controller().projection().toPixel(GeoPoint{-30.0, -20.0});
+  const double x = std::floor(px.first + 0.5 + korvStandinView::kSymbolRadius + 3.0);
+  const double y = std::floor(px.second + 0.5 + 4.0);
+  korvStandinView::TextAtlas::LabelImage image;
+  atlas.beginFrame();
+  ASSERT_TRUE(atlas.labelImage("Quebec 7", x, y, 0xFFE040FFu, 0x04081090u, 2, 12, 2, 4, image));
+  int inked = 0;
+  for (int row = 0; row < image.height; ++row)
+  {
+    for (int column = 0; column < image.width; ++column)
+    {
+      const std::uint8_t* t =
+          image.texels + (static_cast<std::size_t>(row) * korvStandinView::TextAtlas::labelStride() + column) * 4u;
+      const std::vector<std::uint8_t> under = at(bare, image.left + column, image.top + row);
+      const std::vector<std::uint8_t> drawn = at(named, image.left + column, image.top + row);
+      for (int k = 0; k < 3; ++k)
+        ASSERT_NEAR(drawn[k], (t[k] * t[3] + (255 - t[3]) * under[k] + 127) / 255, 3)
+            << column << "," << row << " of " << image.width << " x " << image.height;
+      inked += t[3] == 255 && t[0] > 200 && t[1] > 180;
+    }
+  }
+  EXPECT_GT(inked, 20) << "the text is there";
+}
+
 TEST_F(ViewWindowTest, TrailsAreSimplifiedAndLeftOutOnlyUnderTheirSymbol)
 {
   // 50 seconds due east in a straight line, and a turn north at the end.
@@ -559,4 +604,61 @@ TEST_F(ViewWindowTest, TrailsAreSimplifiedAndLeftOutOnlyUnderTheirSymbol)
   stats = view_->paint();
   EXPECT_EQ(stats.platforms, 1u);
   EXPECT_EQ(stats.trailPoints, 0u);
+}
+
+TEST_F(ViewWindowTest, ATrailChangedAtItsEndIsDrawnWholeWhereItIsAfterPanAndZoom)
+{
+  // 40 seconds due east, drawn once; then a turn north at the end, and the view
+  // panned and zoomed.
+  const unsigned long id = platform("Sierra", 10.3, 0.0, 0.0, 90.0);
+  for (int k = 1; k <= 40; ++k)
+    move(id, 10.3, 0.01 * k, k, 90.0);
+  setTime(40.0);
+  view_->controller().projection().setScale(0.005);
+  view_->controller().centreOn(GeoPoint{10.3, 0.2});
+  view_->paint();
+  move(id, 10.4, 0.4, 50.0, 0.0);
+  setTime(50.0);
+  const auto trailAt = [&](const std::vector<std::uint8_t>& pixels, const GeoPoint& p) {
+    // A line may fall on either side of a pixel's edge.
+    const auto m = pixelOf(p);
+    for (int y = m.second - 1; y <= m.second + 1; ++y)
+    {
+      for (int x = m.first - 1; x <= m.first + 1; ++x)
+      {
+        const std::vector<std::uint8_t> c = at(pixels, x, y);
+        if (c[2] > 150 && c[1] > 110)
+          return true;
+      }
+    }
+    return false;
+  };
+  const std::vector<GeoPoint> onTrail = {{10.3, 0.02}, {10.3, 0.15}, {10.3, 0.3}, {10.32, 0.4}, {10.36, 0.4}};
+  struct Step
+  {
+    const char* what;
+    double panX, panY, zoom;
+  };
+  const Step steps[] = {{"the end changed", 0.0, 0.0, 1.0},
+                        {"panned down", 0.0, 30.0, 1.0},
+                        {"panned left", -50.0, 0.0, 1.0},
+                        {"zoomed in", 0.0, 0.0, 0.5},
+                        {"zoomed out", 0.0, 0.0, 3.0}};
+  for (const Step& step : steps)
+  {
+    view_->controller().projection().panPixels(step.panX, step.panY);
+    if (step.zoom != 1.0)
+      view_->controller().projection().zoomAbout(view_->width() / 2.0, view_->height() / 2.0, step.zoom);
+    std::vector<std::uint8_t> pixels;
+    const korvStandinView::RenderStats stats = view_->paint(&pixels);
+    EXPECT_EQ(stats.trailPoints, 3u) << step.what << ": the start, the corner and the end";
+    for (const GeoPoint& p : onTrail)
+      EXPECT_TRUE(trailAt(pixels, p)) << step.what << " at " << p.lat << ", " << p.lon;
+    // Nothing of the trail is left where it was drawn before the view moved: a row
+    // (column) beside it shows none of its colour.
+    const double scale = view_->controller().projection().scale();
+    for (const GeoPoint& p : {GeoPoint{10.3 + 12.0 * scale, 0.15}, GeoPoint{10.3 - 12.0 * scale, 0.3},
+                              GeoPoint{10.35, 0.4 - 12.0 * scale}})
+      EXPECT_FALSE(trailAt(pixels, p)) << step.what << " beside " << p.lat << ", " << p.lon;
+  }
 }
