@@ -5,14 +5,13 @@
 # precompiled header; a batch does that once.
 #
 # KORV_UNITY_TESTS   the test programs (korv_add_gtest), sixteen files to a batch.
-# KORV_UNITY_LIBS    the libraries of KORV_UNITY_LIBRARIES: those the threads tests link, which
-#                    the test command also builds under ThreadSanitizer one file at a time.
-# KORV_UNITY_ALL     every library, plug-in and program (the AddressSanitizer build), but for
-#                    the targets of KORV_UNITY_TARGETS_APART.
-# Every file still has to compile on its own: the ThreadSanitizer build compiles those
-# libraries file by file (so CI catches a file that compiles only after another one of its
-# batch), and the plain and optimised builds (scripts/test.sh --plain, run.sh, bench.sh)
-# compile everything file by file.
+# KORV_UNITY_LIBS    the libraries of KORV_UNITY_LIBRARIES.
+# KORV_UNITY_ALL     every library, plug-in and program, but for the targets of
+#                    KORV_UNITY_TARGETS_APART.
+# The test command's two sanitizer builds use all three. Every file still has to compile on
+# its own: the optimised builds (scripts/run.sh, scripts/bench.sh, scripts/test.sh --plain)
+# compile everything file by file, and every public header is compiled alone
+# (korv_add_header_check).
 #
 # A file that defines a helper under a name another file of its target also defines in an
 # anonymous namespace (or that leaves a macro or using-directive behind that breaks the next

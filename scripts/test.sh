@@ -66,7 +66,8 @@ for mode in "${modes[@]}"; do
   if [ "$mode" = tsan ]; then
     build="${KORV_TSAN_BUILD_DIR:-$root/build/tsan}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=OFF -DKORV_TSAN=ON \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=OFF >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON \
+          -DKORV_UNITY_ALL=ON >/dev/null
     # Only the test programs labelled "threads" (and what they link) are built here; a test
     # program's target carries the test's name (korv_add_gtest).
     targets="$(cd "$build" && ctest -N -L threads --show-only=json-v1 2>/dev/null | /usr/bin/python3 -c '

@@ -1,5 +1,6 @@
 // Host-object proxies, the collector and clean-up of proxies and functors.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ TEST_F(ProxyTest, DeletingAnOwningProxyDestroysItsHostObjectAndCleanUpDoesNot)
   EXPECT_EQ(binding().garbage().size(), 3u);
 
   journal().clear();
+  // The address the withdrawal names, kept as a number while b is live (a deleted
+  // pointer's value is not to be used).
+  const std::uintptr_t sentB = reinterpret_cast<std::uintptr_t>(b);
   delete b;
   const std::vector<int> ids = journal().ids();
   // 142 with the handle itself, then the garbage withdrawal 168/1.
@@ -84,7 +88,8 @@ TEST_F(ProxyTest, DeletingAnOwningProxyDestroysItsHostObjectAndCleanUpDoesNot)
   auto withdraw = journal().withId(168);
   ASSERT_EQ(withdraw.size(), 1u);
   EXPECT_EQ(withdraw[0].sent.ints, (std::vector<int>{1, 1}));
-  EXPECT_EQ(withdraw[0].sent.pointers, std::vector<void*>{b});
+  ASSERT_EQ(withdraw[0].sent.pointers.size(), 1u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(withdraw[0].sent.pointers[0]), sentB);
   EXPECT_FALSE(host().objects().isLive(hb));
   EXPECT_EQ(g_PI_GarbageCollector->objects, (std::vector<PIObject*>{a, c}));
 
