@@ -71,7 +71,7 @@ function(korv_add_gtest)
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
           "KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   list(APPEND env ${T_ENV})
-  list(APPEND env "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+  list(APPEND env "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")

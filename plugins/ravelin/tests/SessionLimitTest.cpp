@@ -18,10 +18,6 @@
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 
-// The whole file in a namespace of its own: the test command compiles test files in batches,
-// where the helpers of one file would meet those of the next.
-namespace sessionLimitTestFile
-{
 // The sanitizer runtime's count of bytes in use (GCC ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define KORV_SANITIZER_HEAP 1
@@ -30,6 +26,11 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 // Hands the freed blocks held in quarantine back to the allocator.
 extern "C" void __sanitizer_purge_allocator();
 #endif
+
+// The whole file in a namespace of its own: the test command compiles test files in batches,
+// where the helpers of one file would meet those of the next.
+namespace sessionLimitTestFile
+{
 
 namespace {
 
