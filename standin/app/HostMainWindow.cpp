@@ -25,6 +25,11 @@ namespace korvStandin
 namespace
 {
 // Receives the Actions menu's commands and File > Open Scenario....
+#if defined(__clang__)
+// FXDECLARE's stream operators are never used for a class known to this file alone.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
 class MenuTarget : public FX::FXObject
 {
   FXDECLARE(MenuTarget)
@@ -69,6 +74,9 @@ private:
   std::function<void(FX::FXObject*)> chosen_;
   std::function<void()> openScenario_;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 FXDEFMAP(MenuTarget) kMenuTargetMap[] = {
     FXMAPFUNC(FX::SEL_COMMAND, MenuTarget::ID_ACTION, MenuTarget::onAction),

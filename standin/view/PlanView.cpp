@@ -127,7 +127,8 @@ public:
     }
   }
 
-  void detach() { view_ = nullptr; }
+  // The view is going: no more events reach it (not FOX's detach, which this must not hide).
+  void forgetView() { view_ = nullptr; }
 
 protected:
   PlanCanvas() = default;
@@ -191,7 +192,7 @@ PlanView::~PlanView()
   if (canvas_ != nullptr)
   {
     canvas_->stop();
-    canvas_->detach();
+    canvas_->forgetView();
     // GL objects go with the context they were made in.
     if (canvas_->id() != 0 && canvas_->makeCurrent())
     {

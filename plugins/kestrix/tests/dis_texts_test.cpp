@@ -179,7 +179,8 @@ TEST(DisEntityTypes, TextsAndModelKeysAtEveryLevel)
   DISPlugin::EntityTypeRecord copy;
   EXPECT_EQ(copy.entityTypeString(0), "K:0D:0C:0C:0S:0S:0E:0");
   copy = air;
-  copy = copy;
+  const DISPlugin::EntityTypeRecord& same = copy;
+  copy = same;  // assigned to itself
   EXPECT_EQ(copy.getETString(), air.getETString());
 }
 

@@ -18,7 +18,6 @@ using DISPlugin::IncomingESPDU;
 using kestrixTest::EntityStateFields;
 using kestrixTest::entityId;
 
-constexpr int kCreate = 248;
 constexpr int kAddPoints = 269;
 constexpr int kUpdateHeader = 249;
 constexpr int kRemove = 253;

@@ -21,7 +21,7 @@ class FakeShape;
 class FakeTool : public OverlayEditor::BaseMouseTool
 {
 public:
-  FakeTool(const OverlayEditor::Preferences& prefs, FakeShape& shape) : BaseMouseTool(prefs), shape_(shape) {}
+  FakeTool(const OverlayEditor::Preferences& prefs, FakeShape& /*shape*/) : BaseMouseTool(prefs) {}
   ~FakeTool() override { deactivate(); }
 
   void activate() override
@@ -97,9 +97,6 @@ protected:
   }
   void redrawPointsForViewChange_() override { calls.push_back("redrawPoints"); }
   void removeTempGraphics_() override { calls.push_back("removeTemp"); }
-
-private:
-  FakeShape& shape_;
 };
 
 class FakeShape : public OverlayEditor::BaseFilledShape

@@ -144,7 +144,6 @@ TEST_F(PolygonShapeTest, AttachingOnTheHostKeepsEachCornersOffsetFromTheCentre)
     EXPECT_EQ(id, shape.attachedPlatformId());
     for (unsigned long i = 0; i < 4; ++i)
     {
-      korvCore::Vec3 offset;
       if (onHost)
       {
         korvCore::Vec3 was, now;
