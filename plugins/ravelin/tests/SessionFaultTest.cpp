@@ -11,7 +11,9 @@
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "plugins/ravelin/tests/SessionTestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "cmake/KorvSanitizers.h"
+
+#if defined(KORV_ASAN_BUILD) || defined(KORV_TSAN_BUILD)
 // The sanitizer runtime's count of bytes in use (GCC ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define KORV_SANITIZER_HEAP 1

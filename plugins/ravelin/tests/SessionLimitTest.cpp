@@ -16,13 +16,15 @@
 
 #include "plugins/ravelin/tests/SessionTestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "cmake/KorvSanitizers.h"
+
+#if defined(KORV_ASAN_BUILD) || defined(KORV_TSAN_BUILD)
 
 // The sanitizer runtime's count of bytes in use (GCC ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define KORV_SANITIZER_HEAP 1
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KORV_ASAN_BUILD)
 // Hands the freed blocks held in quarantine back to the allocator.
 extern "C" void __sanitizer_purge_allocator();
 #endif
@@ -58,9 +60,9 @@ constexpr std::int64_t RESIDENT_MARGIN = 8 << 20;
 
 std::int64_t residentBytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KORV_ASAN_BUILD)
   __sanitizer_purge_allocator();
-#elif !defined(__SANITIZE_THREAD__)
+#elif !defined(KORV_TSAN_BUILD)
   malloc_trim(0);
 #endif
   std::ifstream statm("/proc/self/statm");

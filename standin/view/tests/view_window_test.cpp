@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "cmake/KorvSanitizers.h"
+
+#if defined(KORV_ASAN_BUILD)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -67,7 +69,7 @@ protected:
     dir_ = pattern;
     ::setenv("HOME", dir_.c_str(), 1);
     ::setenv("KORVID_HOME", dir_.c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KORV_ASAN_BUILD)
     // Mesa's GLX driver keeps one-time state from the GL visual and the first context
     // (LeakSanitizer's fast unwinder cannot name its frames for the suppressions).
     __lsan::ScopedDisabler mesaState;

@@ -89,6 +89,8 @@ protected:
       plugin_->close();
       plugin_->cleanUp();
       host_->forgetPlugin(plugin_->pluginHandle());
+      // As the runner does: the zones the plug-in's code made go before its library.
+      host_->forgetPluginCode(plugin_->codeAddress());
       plugin_.reset();
     }
     host_.reset();
@@ -126,6 +128,7 @@ protected:
     plugin_->close();
     plugin_->cleanUp();
     host_->forgetPlugin(plugin_->pluginHandle());
+    host_->forgetPluginCode(plugin_->codeAddress());
     plugin_.reset();
     host_ = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
     host_->setReportGaps(false);
