@@ -97,8 +97,8 @@ function(korv_unity target)
   get_target_property(dir ${target} SOURCE_DIR)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # GCC takes a type in an anonymous namespace used by a class of an included file for a
-  # header's type; in a batch every source is an included file.
-  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  # header's type; in a batch every source is an included file (clang knows no such warning).
+  target_compile_options(${target} PRIVATE $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
     get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${dir})

@@ -6,6 +6,9 @@ set -euo pipefail
 PACKAGES=(
   # toolchain and build
   build-essential cmake ninja-build ccache pkg-config mold
+  # clang 14 with its sanitizer runtimes and symbolizer (the test command's ASan+UBSan
+  # build, the fuzz build)
+  clang-14 libclang-rt-14-dev llvm-14
   # tests, benchmarks, project tooling
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth

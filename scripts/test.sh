@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every library, plug-in and test with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole test suite;
-# then builds the tests labelled "threads" with ThreadSanitizer in a second build
-# folder and runs them there.
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang 14), and runs the whole test
+# suite; then builds the tests labelled "threads" with ThreadSanitizer (GCC) in a second
+# build folder and runs them there. Every build here makes compiler warnings errors.
 #
 #   scripts/test.sh            every test (ASan + UBSan), then the threads tests
 #                              under ThreadSanitizer (what CI runs)
 #   scripts/test.sh --asan     only the ASan + UBSan run
 #   scripts/test.sh --tsan     only the tests labelled "threads", under ThreadSanitizer
-#   scripts/test.sh --plain    every test in a plain optimised build (RelWithDebInfo, no
-#                              sanitizers), which finds faults that ASan's address
-#                              quarantine hides; not part of the default run
+#   scripts/test.sh --plain    every test in a plain optimised build (GCC, RelWithDebInfo,
+#                              no sanitizers), which finds faults that ASan's address
+#                              quarantine hides and GCC's warnings in every file; not
+#                              part of the default run
 #   scripts/test.sh -- ARGS    extra arguments for ctest (e.g. -R korvCore)
 # KORV_JOBS sets the build and test parallelism (default: the number of cores).
 # The total time is printed at the end.
@@ -39,6 +40,11 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # Precompiled headers are cached too (the time macros are not used in them).
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
+# clang's sanitizers name the frames of their reports with LLVM's symbolizer.
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 
 # Qt code runs on the offscreen platform; FOX code gets a real X server (Xvfb).
 export QT_QPA_PLATFORM=offscreen
@@ -91,8 +97,13 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
     check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1
   else
+    # clang 14: its AddressSanitizer and UndefinedBehaviorSanitizer instrumentation
+    # compiles in half the time GCC's takes at -O0 (GCC's UBSan checks alone double a
+    # file's compile time), it checks more (enum values, calls through mistyped function
+    # pointers), and its warnings are made errors here as GCC's are in the other builds.
     build="${KORV_TEST_BUILD_DIR:-$root/build/test}"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+          -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
           -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON \
           -DKORV_UNITY_ALL=ON >/dev/null
     cmake --build "$build" -j "$jobs"
