@@ -53,7 +53,6 @@ namespace
 {
 constexpr double TWO_PI = 6.283185307179586;
 constexpr std::uint64_t TRUE_AZIMUTH = 0x200;
-constexpr std::uint64_t MAGNETIC_AZIMUTH = 0x2000000;
 constexpr int COLUMN_AZ_M = 8;
 constexpr int COLUMN_AZ_T = 9;
 constexpr int COLUMN_RADIO = 19;

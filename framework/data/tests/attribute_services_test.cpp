@@ -16,7 +16,6 @@ using namespace dataTest;
 using namespace korvStandin;
 using namespace PIData;
 
-const double INV = PI_INVALID_DOUBLE;
 const unsigned int RED = 0xff0000ffu, GREEN = 0x00ff00ffu, BLUE = 0x0000ffffu;
 
 struct World

@@ -18,6 +18,11 @@ namespace
 using Items = std::vector<std::string>;
 
 // Counts the command messages a dialog sends its target.
+#if defined(__clang__)
+// FXDECLARE's stream operators are never used for a class known to this file alone.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
 class Counter : public FXObject
 {
   FXDECLARE(Counter)
@@ -33,6 +38,9 @@ public:
   }
   int count = 0;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 FXDEFMAP(Counter) CounterMap[] = {FXMAPFUNC(SEL_COMMAND, Counter::ID_NOTIFY, Counter::onNotify)};
 FXIMPLEMENT(Counter, FXObject, CounterMap, ARRAYNUMBER(CounterMap))
 
