@@ -334,7 +334,7 @@ int main(int argc, char** argv)
     benchmark::AddCustomContext("noisy " + server,
                                 "the raw ZeroMQ pair and the server move with the machine's load, each its own way "
                                 "(for 100-byte frames on a busy machine the pair has run 0.63-1.8 M round trips a "
-                                "second, the server 0.46-0.79 M commands): one run's ratio can fall either side of "
+                                "second, the server 0.43-0.79 M commands): one run's ratio can fall either side of "
                                 "the goal; compare several runs");
     benchmark::AddCustomContext("goal " + server, "longest_pass_ms <= 16");
   }
