@@ -14,7 +14,7 @@ export CCACHE_NOHASHDIR=1
 if [ -x "$build/standin/app/korvid-standin" ]; then
   echo "run.sh: bringing $build up to date (seconds when nothing changed)"
 else
-  echo "run.sh: first start, building the suite in $build: about 15-20 minutes on 8 cores, longer on fewer or busy ones; later starts take seconds"
+  echo "run.sh: first start, building the suite in $build: some 14 CPU-minutes of compiling (2 minutes on 8 idle cores), longer on fewer or busy ones; later starts take seconds"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_SANITIZE=OFF -DKORV_BUILD_TESTS=OFF >/dev/null
 # The whole tree (the host, the plug-ins, korvid-screenshot and the header check), so that a
