@@ -1,4 +1,5 @@
 #include "foxwidgets/FUFileSelect.h"
+#include "foxwidgets/FUFileLocalClass.h"
 
 #include <climits>
 #include <cstdlib>
@@ -119,11 +120,7 @@ std::vector<std::string> typedNames(const std::string& text)
 // alone and passes over a typed name; here the name field decides then: the names
 // in it (several in quotes, as the dialog writes a selection), a typed folder
 // opened, a typed name that is no file named in a message with the dialog left open.
-#if defined(__clang__)
-// FXDECLARE's stream operators are never used for a class known to this file alone.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
 class TypedFileDialog : public FX::FXFileDialog
 {
   FXDECLARE(TypedFileDialog)
@@ -206,9 +203,7 @@ private:
   FX::FXTextField* name_ = nullptr;
   std::vector<std::string> typed_;
 };
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+FU_FILE_LOCAL_FOX_CLASS_END
 
 FXDEFMAP(TypedFileDialog) kTypedFileDialogMap[] = {
     FXMAPFUNC(FX::SEL_COMMAND, TypedFileDialog::ID_TYPED_ACCEPT, TypedFileDialog::onTypedAccept),

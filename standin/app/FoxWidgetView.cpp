@@ -12,6 +12,7 @@
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fxkeys.h>
 
+#include "foxwidgets/FUFileLocalClass.h"
 #include "standin/host/gui/WidgetDriver.h"
 #include "standin/host/gui/WidgetModel.h"
 
@@ -25,11 +26,7 @@ namespace
 {
 // The receiver of every FOX message of the view's widgets; it hands each on with
 // its kind (the message id), the sender and the message's data.
-#if defined(__clang__)
-// FXDECLARE's stream operators are never used for a class known to this file alone.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
 class ViewTarget : public FX::FXObject
 {
   FXDECLARE(ViewTarget)
@@ -61,9 +58,7 @@ private:
   ViewTarget() = default;
   Handler handler_;
 };
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+FU_FILE_LOCAL_FOX_CLASS_END
 
 FXDEFMAP(ViewTarget) kViewTargetMap[] = {
     FXMAPFUNCS(FX::SEL_COMMAND, ViewTarget::ID_CLICK, ViewTarget::ID_CANCEL, ViewTarget::onMessage),
@@ -75,11 +70,7 @@ FXIMPLEMENT(ViewTarget, FX::FXObject, kViewTargetMap, ARRAYNUMBER(kViewTargetMap
 // A host-drawn dialog box: Escape while one of its drop-down lists (an option menu's
 // choices) is open closes only that list, as a second press on the list's button
 // does; FOX's dialog box would close itself.
-#if defined(__clang__)
-// FXDECLARE's stream operators are never used for a class known to this file alone.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
 class HostDialog : public FX::FXDialogBox
 {
   FXDECLARE(HostDialog)
@@ -109,9 +100,7 @@ public:
 private:
   HostDialog() = default;
 };
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+FU_FILE_LOCAL_FOX_CLASS_END
 
 FXDEFMAP(HostDialog) kHostDialogMap[] = {
     FXMAPFUNC(FX::SEL_KEYPRESS, 0, HostDialog::onKeyPress),

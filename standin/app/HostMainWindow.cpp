@@ -13,6 +13,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "foxwidgets/FUFileLocalClass.h"
 #include "standin/app/FoxWidgetView.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_view/Accelerators.h"
@@ -25,11 +26,7 @@ namespace korvStandin
 namespace
 {
 // Receives the Actions menu's commands and File > Open Scenario....
-#if defined(__clang__)
-// FXDECLARE's stream operators are never used for a class known to this file alone.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
 class MenuTarget : public FX::FXObject
 {
   FXDECLARE(MenuTarget)
@@ -74,9 +71,7 @@ private:
   std::function<void(FX::FXObject*)> chosen_;
   std::function<void()> openScenario_;
 };
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+FU_FILE_LOCAL_FOX_CLASS_END
 
 FXDEFMAP(MenuTarget) kMenuTargetMap[] = {
     FXMAPFUNC(FX::SEL_COMMAND, MenuTarget::ID_ACTION, MenuTarget::onAction),

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "foxwidgets/FUFileLocalClass.h"
 #include "foxwidgets/FXCheckTreeList.h"
 #include "plugins/pairmeter/PlatFilterDialog.h"
 #include "plugins/pairmeter/RangePairDialog.h"
@@ -18,11 +19,7 @@ namespace
 using Items = std::vector<std::string>;
 
 // Counts the command messages a dialog sends its target.
-#if defined(__clang__)
-// FXDECLARE's stream operators are never used for a class known to this file alone.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
 class Counter : public FXObject
 {
   FXDECLARE(Counter)
@@ -38,9 +35,7 @@ public:
   }
   int count = 0;
 };
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+FU_FILE_LOCAL_FOX_CLASS_END
 FXDEFMAP(Counter) CounterMap[] = {FXMAPFUNC(SEL_COMMAND, Counter::ID_NOTIFY, Counter::onNotify)};
 FXIMPLEMENT(Counter, FXObject, CounterMap, ARRAYNUMBER(CounterMap))
 

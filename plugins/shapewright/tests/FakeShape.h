@@ -16,12 +16,11 @@
 
 namespace swTest
 {
-class FakeShape;
 
 class FakeTool : public OverlayEditor::BaseMouseTool
 {
 public:
-  FakeTool(const OverlayEditor::Preferences& prefs, FakeShape& /*shape*/) : BaseMouseTool(prefs) {}
+  explicit FakeTool(const OverlayEditor::Preferences& prefs) : BaseMouseTool(prefs) {}
   ~FakeTool() override { deactivate(); }
 
   void activate() override
@@ -105,11 +104,11 @@ public:
   explicit FakeShape(const OverlayEditor::Preferences& prefs) : BaseFilledShape(prefs)
   {
     setName("Fake");
-    mouseTool_ = new FakeTool(prefs, *this);
+    mouseTool_ = new FakeTool(prefs);
   }
   FakeShape(const FakeShape& other) : BaseFilledShape(other), points(other.points), refuse(other.refuse)
   {
-    mouseTool_ = new FakeTool(*other.prefs_, *this);
+    mouseTool_ = new FakeTool(*other.prefs_);
   }
   ~FakeShape() override { delete mouseTool_; }
 

@@ -1,6 +1,7 @@
 // The FOX toolkit behind the host's windows. Compiled in only when the build links
 // FOX 1.6 (KORV_WITH_FOX); otherwise the host has no windows and says so.
 
+#include "foxwidgets/FUFileLocalClass.h"
 #include "standin/host/common_view/HostWindows.h"
 
 #ifdef KORV_WITH_FOX
@@ -21,11 +22,7 @@ namespace
 {
 // The host's own receiver of FOX messages: the main window's close and key presses,
 // and the heartbeat timer that runs while modal loops hold the host's loop.
-#if defined(__clang__)
-// FXDECLARE's stream operators are never used for a class known to this file alone.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#endif
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
 class FoxHostTarget : public FX::FXObject
 {
   FXDECLARE(FoxHostTarget)
@@ -84,9 +81,7 @@ private:
   FX::FXApp* app_ = nullptr;
   bool beating_ = false;
 };
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+FU_FILE_LOCAL_FOX_CLASS_END
 
 // The host's FOX application. While a modal loop runs (a plug-in's dialog or message
 // box being executed, a file dialog) FOX lets input reach only the modal window and
