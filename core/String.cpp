@@ -1,7 +1,5 @@
 #include "core/String.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -26,6 +24,22 @@ constexpr double MAX_UPPER_LIMIT = 1e80;
 
 }  // namespace
 
+const char* const UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+int caseCompare(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = static_cast<unsigned char>(asciiLower(a[i]));
+    const unsigned char y = static_cast<unsigned char>(asciiLower(b[i]));
+    if (x != y) {
+      return x < y ? -1 : 1;
+    }
+    if (x == 0) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
 int caseCompare(const std::string& a, const std::string& b) {
   if (a.empty()) {
     return b.empty() ? 0 : -1;
@@ -33,13 +47,30 @@ int caseCompare(const std::string& a, const std::string& b) {
   if (b.empty()) {
     return 1;
   }
-  return strcasecmp(a.c_str(), b.c_str());
+  // As strcasecmp: the texts end at their first NUL.
+  return caseCompare(a.c_str(), b.c_str(), std::numeric_limits<std::size_t>::max());
+}
+
+bool caseEqual(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool caseStartsWith(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && caseEqual(text.substr(0, prefix.size()), prefix);
 }
 
 std::string lowerCase(const std::string& text) {
   std::string out(text);
   for (char& c : out) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = asciiLower(c);
   }
   return out;
 }
@@ -47,9 +78,88 @@ std::string lowerCase(const std::string& text) {
 std::string upperCase(const std::string& text) {
   std::string out(text);
   for (char& c : out) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    c = asciiUpper(c);
   }
   return out;
+}
+
+bool stripByteOrderMark(std::string& text) {
+  if (text.compare(0, 3, UTF8_BYTE_ORDER_MARK) == 0) {
+    text.erase(0, 3);
+    return true;
+  }
+  return false;
+}
+
+bool skipByteOrderMark(std::istream& in) {
+  static const char mark[] = "\xEF\xBB\xBF";
+  std::size_t matched = 0;
+  while (matched < 3 && in.peek() == static_cast<unsigned char>(mark[matched])) {
+    in.get();
+    ++matched;
+  }
+  if (matched == 0 || matched == 3) {
+    return matched == 3;
+  }
+  // A partial mark is text: put back what was taken.
+  in.clear();
+  while (matched-- > 0) {
+    in.unget();
+  }
+  return false;
+}
+
+std::string quotedForMessage(const std::string& text, std::size_t maxBytes) {
+  std::string out;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const auto continuation = [&](std::size_t k) { return k < n && (byte(k) & 0xC0) == 0x80; };
+  while (i < n) {
+    const unsigned char c = byte(i);
+    std::size_t length = 0;  // of a valid UTF-8 sequence of a printable character
+    if (c >= 0x20 && c < 0x7F) {
+      length = 1;
+    } else if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
+      // U+0080..U+009F are C1 control characters.
+      length = (c == 0xC2 && byte(i + 1) < 0xA0) ? 0 : 2;
+    } else if (c >= 0xE0 && c <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+      const unsigned char d = byte(i + 1);
+      const bool overlong = c == 0xE0 && d < 0xA0;
+      const bool surrogate = c == 0xED && d >= 0xA0;
+      length = overlong || surrogate ? 0 : 3;
+    } else if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+      const unsigned char d = byte(i + 1);
+      const bool overlong = c == 0xF0 && d < 0x90;
+      const bool beyond = c == 0xF4 && d >= 0x90;
+      length = overlong || beyond ? 0 : 4;
+    }
+    std::string piece;
+    if (length == 1 && c == '\\') {
+      piece = "\\\\";
+    } else if (length > 0) {
+      piece = text.substr(i, length);
+    } else {
+      static const char digits[] = "0123456789ABCDEF";
+      piece = std::string("\\x") + digits[c >> 4] + digits[c & 0x0F];
+      length = 1;
+    }
+    if (out.size() + piece.size() > maxBytes) {
+      out += "...";
+      return out;
+    }
+    out += piece;
+    i += length;
+  }
+  return out;
+}
+
+std::string groupedCount(unsigned long long count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, 1, ',');
+  }
+  return digits;
 }
 
 std::size_t stringCaseFind(const std::string& text, const std::string& sought) {
@@ -57,9 +167,13 @@ std::size_t stringCaseFind(const std::string& text, const std::string& sought) {
 }
 
 bool getStrippedLine(std::istream& in, std::string& line) {
+  const bool atStart = in.good() && in.rdbuf() != nullptr && in.tellg() == std::streampos(0);
   std::getline(in, line);
   if (in.fail() || in.bad()) {
     return false;
+  }
+  if (atStart) {
+    stripByteOrderMark(line);
   }
   const std::size_t last = line.find_last_not_of(" \n\r\t");
   line.erase(last == std::string::npos ? 0 : last + 1);

@@ -2,8 +2,11 @@
 #define KORV_CORE_STRING_H
 
 // Text and file-name helpers. Texts are byte strings: one character is one
-// byte; letter case follows the process locale byte by byte. No function keeps
-// state; getEnvVar and expandEnv read the process environment.
+// byte. Letter case is folded for the ASCII letters A-Z / a-z only, whatever the
+// process locale (under tr_TR the C library's tolower('I') is 'I', and a keyword,
+// unit, colour or name of a file must read the same there); every other byte is
+// kept as it is. No function keeps state; getEnvVar and expandEnv read the
+// process environment.
 
 #include <cstddef>
 #include <iosfwd>
@@ -11,12 +14,24 @@
 
 namespace korvCore {
 
-// Case-insensitive comparison (strcasecmp); only the sign of the result is
-// meaningful. An empty first text gives 0 when the second is empty too, else
-// -1; a non-empty first text against an empty second gives 1.
-int caseCompare(const std::string& a, const std::string& b);
+// One byte folded: 'A'-'Z' to 'a'-'z' (asciiLower) or back (asciiUpper); any other
+// byte comes back unchanged.
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Every byte through tolower / toupper of the current locale.
+// Case-insensitive comparison of the bytes folded by asciiLower (as strcasecmp
+// in the "C" locale); only the sign of the result is meaningful. An empty first
+// text gives 0 when the second is empty too, else -1; a non-empty first text
+// against an empty second gives 1.
+int caseCompare(const std::string& a, const std::string& b);
+// The same for at most the first n bytes of each (strncasecmp in the "C" locale).
+int caseCompare(const char* a, const char* b, std::size_t n);
+// caseCompare(a, b) == 0.
+bool caseEqual(const std::string& a, const std::string& b);
+// True when text begins with prefix, letter case aside.
+bool caseStartsWith(const std::string& text, const std::string& prefix);
+
+// Every byte through asciiLower / asciiUpper.
 std::string lowerCase(const std::string& text);
 std::string upperCase(const std::string& text);
 
@@ -25,9 +40,29 @@ std::string upperCase(const std::string& text);
 std::size_t stringCaseFind(const std::string& text, const std::string& sought);
 
 // Reads one line (up to '\n', which is consumed and not stored) and erases its
-// trailing blanks, newlines, carriage returns and tabs. False when nothing
-// could be read (end of input, stream error); a last line without '\n' is read.
+// trailing blanks, newlines, carriage returns and tabs. A UTF-8 byte-order mark
+// in front of the first line of the input (read from position 0) is dropped.
+// False when nothing could be read (end of input, stream error); a last line
+// without '\n' is read.
 bool getStrippedLine(std::istream& in, std::string& line);
+
+// The UTF-8 byte-order mark (EF BB BF) that some editors write at a file's start.
+extern const char* const UTF8_BYTE_ORDER_MARK;
+// Removes a UTF-8 byte-order mark from the start of the text; true when there was one.
+bool stripByteOrderMark(std::string& text);
+// Consumes a UTF-8 byte-order mark at the stream's current position; any other
+// bytes are left unread. True when there was one.
+bool skipByteOrderMark(std::istream& in);
+
+// A text from outside (a line of a file, a name, a value) made safe to quote in a
+// message to a person or a terminal: valid UTF-8 is kept; control characters,
+// DEL and bytes that are not UTF-8 are written as \xNN (and a backslash as \\),
+// so no escape sequence, NUL or stray byte reaches a terminal or a window. A text
+// longer than maxBytes bytes is cut at a character boundary and ends in "...".
+std::string quotedForMessage(const std::string& text, std::size_t maxBytes = 120);
+
+// A count with its thousands grouped by commas, as a message writes it ("199,997").
+std::string groupedCount(unsigned long long count);
 
 // The lower-case text from the last '.' of the whole path to its end, dot
 // included ("Map.GOG" -> ".gog"), or the empty text when there is no dot. The

@@ -33,16 +33,17 @@ PACKAGES=(
   geographiclib-tools python3-sgp4 python3-numpy libxml2-utils pcregrep
   # the remote-control protocol's peer test and golden bytes
   python3-zmq python3-protobuf
-  # comma-decimal locales: readers and writers of numbers are tested under them too
+  # comma-decimal and Turkish locales: readers and writers of numbers and keywords are tested under them too
   locales
 )
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-# Generates the locales the tests run under (de_DE.UTF-8, fr_FR.UTF-8) when missing.
+# Generates the locales the tests run under (de_DE.UTF-8, fr_FR.UTF-8: a decimal comma;
+# tr_TR.UTF-8: letter case that is not ASCII's) when missing.
 generate_locales() {
-  local wanted=(de_DE fr_FR) have name
+  local wanted=(de_DE fr_FR tr_TR) have name
   have="$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]')"
   for name in "${wanted[@]}"; do
     if ! grep -qxiE "${name}\.utf-?8" <<<"$have"; then

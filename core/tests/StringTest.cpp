@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -257,6 +259,119 @@ TEST(String, ToNativeSeparators) {
   for (const Case& c : cases) {
     EXPECT_EQ(korvCore::toNativeSeparators(c.path), c.expected) << c.path;
   }
+}
+
+// Puts the process into a locale for a test and back afterwards.
+class ScopedLocale {
+public:
+  explicit ScopedLocale(const char* name) {
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    old_ = current ? current : "C";
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+  bool ok() const { return ok_; }
+
+private:
+  std::string old_;
+  bool ok_ = false;
+};
+
+// Keywords, units and colours fold A-Z / a-z only: under a Turkish locale the C
+// library's tolower('I') is 'I' (the dotless i is not one byte) and toupper('i') is
+// 'i', which once turned "kilometers" into "KiLOMETERS" and "LINE" into a stranger.
+TEST(String, CaseFoldingIsAsciiUnderEveryLocale) {
+  for (const char* name : {"C", "tr_TR.UTF-8", "de_DE.UTF-8"}) {
+    SCOPED_TRACE(name);
+    ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << "the locale " << name << " is not installed (scripts/install-deps.sh generates it)";
+    if (std::string(name) == "tr_TR.UTF-8") {
+      // The locale really is the one that breaks the C library's folding.
+      EXPECT_EQ(std::tolower('I'), 'I');
+    }
+    EXPECT_EQ(korvCore::lowerCase("LINE KILOMETERS WHITE"), "line kilometers white");
+    EXPECT_EQ(korvCore::upperCase("line kilometers milliradians"), "LINE KILOMETERS MILLIRADIANS");
+    EXPECT_EQ(korvCore::caseCompare("LINE", "line"), 0);
+    EXPECT_TRUE(korvCore::caseEqual("FILLED", "filled"));
+    EXPECT_FALSE(korvCore::caseEqual("FILLED", "filled "));
+    EXPECT_EQ(korvCore::caseCompare("DEBRIEF (x", "debrief", 7), 0);
+    EXPECT_NE(korvCore::caseCompare("DEBRIEF", "debrieg", 7), 0);
+    EXPECT_EQ(korvCore::caseCompare("ab", "ABC", 2), 0);
+    EXPECT_LT(korvCore::caseCompare("ab", "ABC", 3), 0);
+    EXPECT_TRUE(korvCore::caseStartsWith("Infinity", "INF"));
+    EXPECT_FALSE(korvCore::caseStartsWith("IN", "INF"));
+    EXPECT_EQ(korvCore::stringCaseFind("Range in KILOMETERS", "kilometers"), 9u);
+    EXPECT_EQ(korvCore::getExtension("MAP.GOG"), ".gog");
+    // Bytes that are not ASCII letters are kept: UTF-8 names come back as written.
+    EXPECT_EQ(korvCore::lowerCase("\xC4\xB0stanbul \xC3\x87"), "\xC4\xB0stanbul \xC3\x87");
+  }
+}
+
+TEST(String, ByteOrderMarkAtTheStartIsSkipped) {
+  {
+    std::istringstream in("\xEF\xBB\xBF" "DIS_Ip 127.0.0.1\r\n\xEF\xBB\xBFsecond");
+    std::string line;
+    ASSERT_TRUE(korvCore::getStrippedLine(in, line));
+    EXPECT_EQ(line, "DIS_Ip 127.0.0.1");
+    // Only the file's start carries a mark; a later one is text.
+    ASSERT_TRUE(korvCore::getStrippedLine(in, line));
+    EXPECT_EQ(line, "\xEF\xBB\xBFsecond");
+  }
+  {
+    std::istringstream in("\xEF\xBB\xBF<?xml version=\"1.0\"?>");
+    EXPECT_TRUE(korvCore::skipByteOrderMark(in));
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "<?xml version=\"1.0\"?>");
+  }
+  {
+    // Part of a mark is not a mark: nothing is taken.
+    std::istringstream in("\xEF\xBBX");
+    EXPECT_FALSE(korvCore::skipByteOrderMark(in));
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "\xEF\xBBX");
+    std::istringstream empty("");
+    EXPECT_FALSE(korvCore::skipByteOrderMark(empty));
+  }
+  std::string text = "\xEF\xBB\xBFVANGUARD 1";
+  EXPECT_TRUE(korvCore::stripByteOrderMark(text));
+  EXPECT_EQ(text, "VANGUARD 1");
+  EXPECT_FALSE(korvCore::stripByteOrderMark(text));
+}
+
+TEST(String, QuotedForMessage) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"DIS_Ip 127.0.0.1", 120, "DIS_Ip 127.0.0.1"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9B\xB0", 120, "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9B\xB0"},  // UTF-8 kept
+      {std::string("a\0b", 3), 120, "a\\x00b"},
+      {"\x1B[2J\x07tab\there", 120, "\\x1B[2J\\x07tab\\x09here"},  // escape sequences are shown, not run
+      {"\xFF\xC3(\x80", 120, "\\xFF\\xC3(\\x80"},                 // bytes that are not UTF-8
+      {"\xC2\x9B" "x", 120, "\\xC2\\x9Bx"},                        // a C1 control character
+      {"\xED\xA0\x80", 120, "\\xED\\xA0\\x80"},                    // a surrogate
+      {"back\\slash\x7F", 120, "back\\\\slash\\x7F"},
+      {"abcdefghij", 5, "abcde..."},
+      {"ab\xC3\xA9" "cd", 3, "ab..."},                            // never cut inside a character
+      {"ab\x01" "cd", 4, "ab..."},                                // nor inside an escape
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(korvCore::quotedForMessage(c.text, c.max), c.expected) << c.expected;
+  }
+}
+
+TEST(String, GroupedCount) {
+  EXPECT_EQ(korvCore::groupedCount(0), "0");
+  EXPECT_EQ(korvCore::groupedCount(999), "999");
+  EXPECT_EQ(korvCore::groupedCount(1000), "1,000");
+  EXPECT_EQ(korvCore::groupedCount(199997), "199,997");
+  EXPECT_EQ(korvCore::groupedCount(4500000), "4,500,000");
 }
 
 }  // namespace
