@@ -49,24 +49,11 @@ std::string dottedKey(const std::string& type)
 
 // The skipped lines a load names one by one; the rest are counted.
 constexpr std::size_t BAD_LINES_NAMED = 5;
-// A quoted line is cut to this many characters.
-constexpr std::size_t QUOTED_LINE_WIDTH = 80;
+// A quoted line is cut to this many bytes.
+constexpr std::size_t QUOTED_MAPPING_BYTES = 80;
 
-// A line as quoted in a message: control bytes as \xNN, cut to QUOTED_LINE_WIDTH.
-std::string printable(const std::string& line)
-{
-  static const char* const HEX = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : line.substr(0, QUOTED_LINE_WIDTH))
-  {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\t') || byte == 0x7F)
-      out += std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0xF];
-    else
-      out += c;
-  }
-  return line.size() > QUOTED_LINE_WIDTH ? out + "..." : out;
-}
+// A line as quoted in a message: control bytes and bytes that are not UTF-8 as \xNN.
+std::string printable(const std::string& line) { return korvCore::quotedForMessage(line, QUOTED_MAPPING_BYTES); }
 
 // A problem of the file, to the host's notifications and to standard error.
 void tell(const std::string& text, PICommon::NotifySeverity severity)
@@ -82,12 +69,13 @@ int DISPrefs::loadModels(const std::string& fileName)
   PURegistry::saveReg(DP_MODEL_FILE, modelFile);
   if (fileName.empty())
     return 1;
+  // Nothing but a regular file is opened (a pipe would block the host).
+  const std::string why = UTILS::fileUnreadableReason(fileName);
   std::ifstream in;
-  if (isReadableFile(fileName))
+  if (why.empty())
     in.open(fileName);
   if (!in.is_open() || !in)
   {
-    const std::string why = UTILS::fileUnreadableReason(fileName);
     tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + (why.empty() ? "it cannot be read" : why),
          PICommon::NOTIFY_ERROR);
     return 1;

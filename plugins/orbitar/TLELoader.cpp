@@ -103,7 +103,7 @@ void TLELoader::openLocation(std::string, int, PIData::PINetworkProtocol_t)
   const std::string error = prefs->engine->errorText();
   delete prefs->engine;
   prefs->engine = nullptr;
-  PICommon::debugMsgBox("ERROR Connecting to TLE: ", error, nullptr);
+  PICommon::debugMsgBox("ERROR Connecting to TLE: ", wrapForMessageBox(error), nullptr);
 }
 
 void TLELoader::closeLocation()
@@ -127,7 +127,7 @@ int TLELoader::onCallback(PIObject*, void*)
     const std::string error = prefs->engine->errorText();
     delete prefs->engine;
     prefs->engine = nullptr;
-    PICommon::debugMsgBox("ERROR occurred: ", error, nullptr);
+    PICommon::debugMsgBox("ERROR occurred: ", wrapForMessageBox(error), nullptr);
   }
   // Every tick arms the next one, at the rate of the moment
   if (prefs)
