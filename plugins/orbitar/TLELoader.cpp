@@ -135,6 +135,14 @@ int TLELoader::onCallback(PIObject*, void*)
   return 0;
 }
 
+void TLELoader::listenToEvents(PIApplicationEvents_t event, void* data)
+{
+  constexpr int ENTITY_REMOVED = 4;
+  TLEPrefs* prefs = TLEPrefGlobals::g_Prefs;
+  if (static_cast<int>(event) == ENTITY_REMOVED && data && prefs && prefs->engine)
+    prefs->engine->entityRemoved(*static_cast<const std::uint64_t*>(data));
+}
+
 int TLELoader::Close()
 {
   TLEPrefs* prefs = TLEPrefGlobals::g_Prefs;
