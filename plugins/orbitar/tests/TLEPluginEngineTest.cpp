@@ -501,8 +501,12 @@ TEST_F(EngineTest, APlatformTheHostRemovedIsAskedNothingMore)
   EXPECT_EQ(std::string::npos, console.str().find("refused")) << console.str();
   EXPECT_EQ(5u, pointsOf("COPY").size()) << "the first pass and three more";
   for (const auto& entry : engine_->satellites())
+  {
     if (entry.second.hostId == 0)
+    {
       EXPECT_EQ(0u, entry.second.projectorId);
+    }
+  }
 }
 
 TEST_F(EngineTest, FootprintsFollowTheAntenna)
