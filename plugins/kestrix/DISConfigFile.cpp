@@ -20,11 +20,17 @@
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/DISUtilities.h"
 #include "pluginutils/PURegistry.h"
+#include "utils/FileBase.h"
 
 namespace DISPlugin
 {
 namespace
 {
+// A line that is not understood is quoted up to this many bytes (control bytes and
+// bytes that are not UTF-8 as \xNN): a file of another kind puts no escape sequence
+// or NUL on the terminal.
+constexpr std::size_t QUOTED_CONFIG_LINE_BYTES = 200;
+
 // How many tokens (keyword included) a keyword takes.
 enum class Tokens
 {
@@ -267,16 +273,22 @@ int DISPrefs::loadConfigFile(const std::string& fileName)
     PURegistry::saveReg(DP_CONFIGURATION_FILE, configurationFile);
     return 1;
   }
-  if (!isReadableFile(fileName))
+  // Missing is told as missing; a file that is there but cannot be read says why (a
+  // folder, a device or a pipe is never opened: a pipe would block the host).
+  const std::string why = fileName == " " ? std::string() : UTILS::fileUnreadableReason(fileName);
+  std::ifstream in;
+  if (why.empty() && fileName != " ")
+    in.open(fileName);
+  if (!in.is_open() || !in)
   {
-    if (fileName != " ")
+    if (fileName == " ")
+      return 1;
+    if (why == "no such file")
       PICommon::notify("Cannot find file: \"" + fileName + "\"\n", PICommon::NOTIFY_ERROR, "");
-    return 1;
-  }
-  std::ifstream in(fileName);
-  if (!in)
-  {
-    PICommon::notify("Cannot find file: \"" + fileName + "\"\n", PICommon::NOTIFY_ERROR, "");
+    else
+      PICommon::notify("Cannot read the DIS configuration file \"" + fileName + "\": " +
+                           (why.empty() ? std::string("it cannot be read") : why) + "\n",
+                       PICommon::NOTIFY_ERROR, "");
     return 1;
   }
   PICommon::notify("Loading configuration file: \"" + fileName + "\"\n", PICommon::NOTIFY_INFO, "");
@@ -291,7 +303,8 @@ int DISPrefs::loadConfigFile(const std::string& fileName)
     if (tokens.empty() || tokens[0].find('#') != std::string::npos)
       continue;
     if (!applyLine(*this, tokens))
-      std::cout << "\nDid not understand: " << line << "\n" << std::flush;
+      std::cout << "\nDid not understand: " << korvCore::quotedForMessage(line, QUOTED_CONFIG_LINE_BYTES) << "\n"
+                << std::flush;
   }
   return 0;
 }

@@ -290,6 +290,11 @@ DISDialog::DISDialog(PIApp::PIApplication_v1_24* plugin, DISPrefs& prefs, const 
   modelsButton_ = button(m, " Models... \tLoads a user defined DIS entity type to KORVID model mapping file",
                          &DISDialog::onCmdLoadModelFile);
   modelFileField_ = field(m, 25, &DISDialog::onCmdLoadModelFileChange);
+  // A file that was refused or could not be read is not shown as if loaded.
+  m = matrix(models, 2);
+  label(m, "Mapping File:\tWhat the last load of the model mapping file did");
+  modelFileStatusField_ = field(m, 45, nullptr);
+  modelFileStatusField_->disable();
 
   // About.
   m = matrix(page("About", false), 1);
@@ -382,6 +387,7 @@ void DISDialog::idle()
     modelFields_[row]->updateValue(modelOf_(static_cast<ModelRow>(row)));
   configField_->updateValue(prefs_.configurationFile);
   modelFileField_->updateValue(prefs_.modelFile);
+  modelFileStatusField_->updateValue(prefs_.modelFileStatus);
   ruleField_->updateValue(prefs_.ruleFile);
   platformTimeoutSpinner_->updateValue(shownAsInt(prefs_.platformTimeout));
   emissionTimeoutSpinner_->updateValue(shownAsInt(prefs_.emissionTimeout));

@@ -176,6 +176,7 @@ private:
   PIGUI::PITextField* modelFields_[kModelRows] = {};
   PIGUI::PIButton* modelButtons_[kModelRows] = {};
   PIGUI::PITextField* modelFileField_ = nullptr;
+  PIGUI::PITextField* modelFileStatusField_ = nullptr;  // what the last load of the file did
   PIGUI::PIButton* modelsButton_ = nullptr;
   korvCore::TimeFormatterRegistry* timeFormats_ = nullptr;
   DISPrefs& prefs_;

@@ -241,7 +241,8 @@ void DISLoader::closeLocation()
 
 void DISLoader::listenToEvents(PIApplicationEvents_t event, void* data)
 {
-  if (prefs_ && prefs_->engine && static_cast<int>(event) == kFlushEvent)
+  const int kind = static_cast<int>(event);
+  if (prefs_ && prefs_->engine && (kind == kFlushEvent || kind == kEntityRemovedEvent))
     prefs_->engine->listenToEvents(event, data);
 }
 

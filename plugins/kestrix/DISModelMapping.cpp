@@ -49,24 +49,17 @@ std::string dottedKey(const std::string& type)
 
 // The skipped lines a load names one by one; the rest are counted.
 constexpr std::size_t BAD_LINES_NAMED = 5;
-// A quoted line is cut to this many characters.
-constexpr std::size_t QUOTED_LINE_WIDTH = 80;
+// A quoted line is cut to this many bytes.
+constexpr std::size_t QUOTED_MAPPING_BYTES = 80;
 
-// A line as quoted in a message: control bytes as \xNN, cut to QUOTED_LINE_WIDTH.
-std::string printable(const std::string& line)
-{
-  static const char* const HEX = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : line.substr(0, QUOTED_LINE_WIDTH))
-  {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\t') || byte == 0x7F)
-      out += std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0xF];
-    else
-      out += c;
-  }
-  return line.size() > QUOTED_LINE_WIDTH ? out + "..." : out;
-}
+// A line as quoted in a message: control bytes and bytes that are not UTF-8 as \xNN.
+std::string printable(const std::string& line) { return korvCore::quotedForMessage(line, QUOTED_MAPPING_BYTES); }
+
+// "1 mapping" / "3 mappings".
+std::string mappings(std::size_t n) { return std::to_string(n) + (n == 1 ? " mapping" : " mappings"); }
+
+// What happened to the mappings held when a file was not taken.
+std::string kept(std::size_t n) { return " (" + mappings(n) + (n == 1 ? " held is kept)" : " held are kept)"); }
 
 // A problem of the file, to the host's notifications and to standard error.
 void tell(const std::string& text, PICommon::NotifySeverity severity)
@@ -80,16 +73,19 @@ int DISPrefs::loadModels(const std::string& fileName)
 {
   modelFile = fileName;
   PURegistry::saveReg(DP_MODEL_FILE, modelFile);
+  modelFileStatus.clear();
   if (fileName.empty())
     return 1;
+  // Nothing but a regular file is opened (a pipe would block the host).
+  const std::string why = UTILS::fileUnreadableReason(fileName);
   std::ifstream in;
-  if (isReadableFile(fileName))
+  if (why.empty())
     in.open(fileName);
   if (!in.is_open() || !in)
   {
-    const std::string why = UTILS::fileUnreadableReason(fileName);
-    tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + (why.empty() ? "it cannot be read" : why),
-         PICommon::NOTIFY_ERROR);
+    const std::string reason = why.empty() ? "it cannot be read" : why;
+    tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + reason, PICommon::NOTIFY_ERROR);
+    modelFileStatus = "Not loaded: " + reason + kept(entityModels.size());
     return 1;
   }
   PICommon::notify("Loading DIS mapping file: \"" + fileName + "\"\n", PICommon::NOTIFY_INFO, "");
@@ -124,6 +120,7 @@ int DISPrefs::loadModels(const std::string& fileName)
              std::to_string(entityModels.size()) +
              (entityModels.size() == 1 ? " mapping held is kept" : " mappings held are kept"),
          PICommon::NOTIFY_ERROR);
+    modelFileStatus = "Refused: no mapping line (\"DIS <type> <model>\") in the file" + kept(entityModels.size());
     return 1;
   }
   for (const auto& bad : firstBad)
@@ -134,6 +131,9 @@ int DISPrefs::loadModels(const std::string& fileName)
     tell(quotedName + ": " + std::to_string(badLines - firstBad.size()) + " more lines skipped",
          PICommon::NOTIFY_WARN);
   entityModels.swap(read);
+  modelFileStatus = "Loaded " + mappings(entityModels.size()) +
+                    (badLines == 0 ? std::string()
+                                   : ", " + std::to_string(badLines) + (badLines == 1 ? " line" : " lines") + " skipped");
   PICommon::notify("Loaded " + std::to_string(entityModels.size()) + " mappings from DIS models file\n",
                    PICommon::NOTIFY_DEBUG_INFO, "");
   return 0;

@@ -128,7 +128,7 @@ int DISParser::connectDIS(const std::string& address, std::uint16_t port, const 
   }
   raiseReceiveBuffer_();
 
-  entityStates_ = std::make_shared<EntityStatePduProcessor>();
+  entityStates_ = std::make_shared<EntityStatePduProcessor>(maxQueuedEntityStates_);
   emissions_ = std::make_shared<ElectronicEmissionsPduProcessor>();
   fires_ = std::make_shared<FirePduProcessor>();
   detonations_ = std::make_shared<DetonationPduProcessor>();

@@ -194,6 +194,9 @@ public:
 protected:
   // The mutex of the out-box (for tests that play a main thread holding it).
   OpenThreads::Mutex& handOverMutex() { return handOverMutex_; }
+  // The most Entity State records held for the main thread, from the next connectDIS
+  // on (kMaxQueuedEntityStates; tests take a small one).
+  std::size_t maxQueuedEntityStates_ = kMaxQueuedEntityStates;
 
 private:
   // Under both mutexes: moves what the collectors gathered (records, zombies, the

@@ -359,6 +359,17 @@ void DISPluginEngine::processScenarioData(double time)
 
 void DISPluginEngine::listenToEvents(PIApplicationEvents_t event, void* data)
 {
+  if (static_cast<int>(event) == kEntityRemovedEvent)
+  {
+    // Nothing more is asked about an entity the host no longer has.
+    if (data == nullptr)
+      return;
+    const unsigned long removed = static_cast<unsigned long>(*static_cast<const std::uint64_t*>(data));
+    engagementEngine_->entityRemoved(removed);
+    emissionEngine_->entityRemoved(removed);
+    entityStateEngine_->entityRemoved(removed);
+    return;
+  }
   if (static_cast<int>(event) != kFlushEvent)
     return;
   const unsigned long id = data != nullptr ? *static_cast<const unsigned long*>(data) : 0;

@@ -40,6 +40,8 @@ class EntityStateEngine;
 
 // The host's flush event: an entity's data (or every entity's) was dropped.
 constexpr int kFlushEvent = 13;
+// The host event that an entity was removed (data: its id).
+constexpr int kEntityRemovedEvent = 4;
 // Records (and zombie ids) held per list while the scenario is not yet set up.
 constexpr std::size_t kMaxHeldRecords = 10000;
 
@@ -84,7 +86,8 @@ public:
   void processScenarioData(double time) override;
 
   // The host's flush event (kFlushEvent) reaches the three engines; data, when not
-  // null, points to the host id of the flushed entity.
+  // null, points to the host id of the flushed entity. The event that the host removed
+  // an entity (kEntityRemovedEvent, data: its 64-bit id) makes them forget it.
   void listenToEvents(PIApplicationEvents_t event, void* data);
 
   int setDebugFlag(bool on);

@@ -1,9 +1,6 @@
 #include "plugins/kestrix/DISPrefs.h"
 
-#include <iomanip>
-#include <limits>
-#include <sstream>
-
+#include "core/NumberText.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/gui/PIRegistry.h"
 #include "pluginutils/PURegistry.h"
@@ -57,21 +54,10 @@ namespace
 using PURegistry::loadReg;
 using PURegistry::saveReg;
 
-// A double as the default stream format writes it: six significant digits.
-std::string sixDigits(double value)
-{
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
-
-// A double with enough digits to read back exactly.
-std::string exactDigits(double value)
-{
-  std::ostringstream text;
-  text << std::setprecision(std::numeric_limits<double>::max_digits10) << value;
-  return text.str();
-}
+// A double as the shortest text that reads back as the same double, whatever the
+// locale: an origin restored from the registry stands where it was saved (six
+// significant digits moved it by up to 5 m). Older six-digit values still read.
+std::string exactDigits(double value) { return korvCore::realText(value); }
 
 // Registry integers are read signed and kept in the member's 16 bits.
 std::uint16_t loadLow16(std::uint16_t current, const std::string& key)
@@ -195,13 +181,13 @@ void DISPrefs::saveToRegistry()
   saveReg(DP_NNS_PORT, static_cast<int>(port));
   saveReg(DP_DIS_IFACE, networkInterface);
   saveReg(DP_DIS_TTL, static_cast<int>(ttl));
-  saveReg(DP_PLATFORM_TIMEOUT, sixDigits(platformTimeout));
-  saveReg(DP_EMISSION_TIMEOUT, sixDigits(emissionTimeout));
-  saveReg(DP_PLATFORM_DATA_LIMIT, sixDigits(platformDataLimit));
+  saveReg(DP_PLATFORM_TIMEOUT, exactDigits(platformTimeout));
+  saveReg(DP_EMISSION_TIMEOUT, exactDigits(emissionTimeout));
+  saveReg(DP_PLATFORM_DATA_LIMIT, exactDigits(platformDataLimit));
   saveReg(DP_EXERCISE_ID_FILTER, static_cast<int>(exerciseIdFilter));
   saveReg(DP_DEBUG_OUTPUT, debugOutput);
   saveReg(DP_APPEND_SCENARIO, appendScenario);
-  saveReg(DP_PUBLISHER_TIMEOUT, sixDigits(publisherTimeout));
+  saveReg(DP_PUBLISHER_TIMEOUT, exactDigits(publisherTimeout));
   saveReg(DP_USE_TIME_OF_ARRIVAL, useTimeOfArrival);
   saveReg(DP_REFERENCE_YEAR, static_cast<int>(referenceYear));
   saveReg(DP_CLASSIFICATION_COLOR, static_cast<unsigned int>(classificationColor), true);
@@ -220,11 +206,10 @@ void DISPrefs::saveToRegistry()
   saveReg(DP_ANIMATED_LINE_SEGMENTS, static_cast<unsigned int>(animatedLineSegments), false);
   saveReg(DP_ANIMATED_LINE_DISTANCE, static_cast<unsigned int>(animatedLineDistance), false);
   saveReg(DP_WEAPON_PERSISTENCE, static_cast<unsigned int>(weaponPersistence), false);
-  saveReg(DP_REFERENCE_LATITUDE, sixDigits(referenceLatitude));
-  saveReg(DP_REFERENCE_LONGITUDE, sixDigits(referenceLongitude));
-  saveReg(DP_REFERENCE_ALTITUDE, sixDigits(referenceAltitude));
-  // Seconds since 1970 need ten digits before the point: six would move the offset
-  // by up to an hour at every save.
+  saveReg(DP_REFERENCE_LATITUDE, exactDigits(referenceLatitude));
+  saveReg(DP_REFERENCE_LONGITUDE, exactDigits(referenceLongitude));
+  saveReg(DP_REFERENCE_ALTITUDE, exactDigits(referenceAltitude));
+  // Seconds since 1970 need ten digits before the point.
   saveReg(DP_OFFSET_TIME, exactDigits(offsetTime));
   saveReg(DP_MESSAGE_OVERLAY, messageOverlay);
   saveReg(DP_RULE_FILE, ruleFile);

@@ -149,6 +149,10 @@ public:
   std::string defaultSpaceModel;
   std::string defaultDetonationModel;
   std::string modelFile;
+  // What the last load of modelFile did, as the Models page shows it: "Loaded 12
+  // mappings", "Not loaded: no such file (3 mappings held are kept)", "Refused: ...";
+  // empty when no file is named.
+  std::string modelFileStatus;
   DISPluginEngine* engine;  // the running connection's engine; not owned
 };
 

@@ -92,6 +92,15 @@ void ElectronicEmissionEngine::processFlush(unsigned long id)
     entityStrings_->clearAll();
 }
 
+void ElectronicEmissionEngine::entityRemoved(unsigned long pluginId)
+{
+  if (pluginId == 0)
+    return;
+  entityStrings_->removeEntity(pluginId);
+  for (auto it = emissionMap_.begin(); it != emissionMap_.end();)
+    it = it->second.beamPluginId == pluginId ? emissionMap_.erase(it) : std::next(it);
+}
+
 unsigned long ElectronicEmissionEngine::getBeamPluginID_(unsigned long beamId) const
 {
   const auto it = emissionMap_.find(beamId);

@@ -59,6 +59,9 @@ public:
   void disconnect();
   // The host flushed an entity's data (0: every entity's): its data are sent again.
   void processFlush(unsigned long id);
+  // The host removed an entity: a beam of that id is forgotten (never updated, expired
+  // or removed again); the host removes a platform's beams with it and says so for each.
+  void entityRemoved(unsigned long pluginId);
 
   // Handles the records and deletes them, emptying the vector; answers how many
   // failed. If a failure escapes a record, 1 at once and the records stay.

@@ -113,13 +113,15 @@ unsigned int ElectronicEmissionEngine::remove_(const std::vector<unsigned long>&
     const auto it = emissionMap_.find(id);
     if (it != emissionMap_.end())
     {
-      if (it->second.beamPluginId != 0)
+      // Forgotten first: the host tells of the removal while it is made (entityRemoved).
+      const std::uint64_t beam = it->second.beamPluginId;
+      emissionMap_.erase(it);
+      if (beam != 0)
       {
-        PIData::removePlatformBeamOrGate(it->second.beamPluginId, false);
-        entityStrings_->removeEntity(it->second.beamPluginId);
+        PIData::removePlatformBeamOrGate(beam, false);
+        entityStrings_->removeEntity(beam);
         ++zombieEmissions_;
       }
-      emissionMap_.erase(it);
       ++removed;
     }
     scenarioServices_.removeRollover(id);

@@ -67,6 +67,16 @@ void EngagementMessageEngine::processFlush(unsigned long id)
     entityStrings_->removeEntity(id);
 }
 
+void EngagementMessageEngine::entityRemoved(unsigned long pluginId)
+{
+  if (pluginId == 0)
+    return;
+  entityStrings_->removeEntity(pluginId);
+  expireTimes_.erase(pluginId);
+  for (auto it = detonations_.begin(); it != detonations_.end();)
+    it = it->second.pluginId == pluginId ? detonations_.erase(it) : std::next(it);
+}
+
 int EngagementMessageEngine::process(std::vector<EngagementMessage*>& records)
 {
   try

@@ -74,6 +74,9 @@ public:
   void disconnect();
   // The host flushed an entity's data (0: every entity's): its texts are sent again.
   void processFlush(unsigned long id);
+  // The host removed an entity (another plug-in, a person, a time-out of its own): a
+  // detonation platform of that id is forgotten, and nothing is asked about it again.
+  void entityRemoved(unsigned long pluginId);
 
   std::uint64_t totalMessages() const { return totalMessages_; }
   const std::map<DisIdAndMessageType, PluginIdAndExpireTime>& detonations() const { return detonations_; }

@@ -317,13 +317,15 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
     const auto it = entities_.find(id);
     if (it == entities_.end())
       continue;
-    if (it->second.pluginId != 0)
-    {
-      PIData::removePlatformBeamOrGate(it->second.pluginId, false);
-      entityStrings_->removeEntity(it->second.pluginId);
-      byPluginId_.erase(it->second.pluginId);
-    }
+    const std::uint64_t pluginId = it->second.pluginId;
+    // Forgotten first: the host tells of the removal while it is made (entityRemoved).
     entities_.erase(it);
+    if (pluginId != 0)
+    {
+      byPluginId_.erase(pluginId);
+      PIData::removePlatformBeamOrGate(pluginId, false);
+      entityStrings_->removeEntity(pluginId);
+    }
     scenarioServices_.removeRollover(id);
     staticEntities_.erase(id);
     ++zombiePlatforms_;
@@ -331,6 +333,19 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
   if (prefs_.debugOutput)
     PICommon::notify("Removed " + std::to_string(listed) + " zombies\n", PICommon::NOTIFY_NOTICE, "");
   zombieIds.clear();
+}
+
+void EntityStateEngine::entityRemoved(unsigned long pluginId)
+{
+  const auto found = pluginId != 0 ? byPluginId_.find(pluginId) : byPluginId_.end();
+  if (found == byPluginId_.end())
+    return;
+  const std::uint64_t uniqueId = found->second;
+  byPluginId_.erase(found);
+  entityStrings_->removeEntity(pluginId);
+  entities_.erase(uniqueId);
+  scenarioServices_.removeRollover(uniqueId);
+  staticEntities_.erase(uniqueId);
 }
 
 void EntityStateEngine::processFlush(unsigned long pluginId)

@@ -89,6 +89,9 @@ public:
   // The host flushed a platform's data (0: every platform's): its category and
   // generic data are sent again, and a static entity adds its point again.
   void processFlush(unsigned long pluginId);
+  // The host removed a platform of this engine (another plug-in, a person): the entity
+  // is forgotten, nothing more is sent about it, and it is made again when heard again.
+  void entityRemoved(unsigned long pluginId);
 
   std::string getCallsign(unsigned long uniqueId) const override;
   unsigned long getPluginID(unsigned long uniqueId) const override;

@@ -11,6 +11,7 @@
 #include "framework/binding/PIApplication.h"
 #include "framework/binding/PIBase.h"
 #include "framework/common/PIFileDialogs.h"
+#include "framework/common/PIHostWindows.h"
 #include "framework/data/PIDataScenario.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
@@ -334,8 +335,10 @@ int TLEDialog::onCmdSaveOpts(PIObject*, void*)
     "TLE Configuration File (*.cfg)\nAll Files (*)", false, SETTINGS_GROUP, nullptr, std::string());
   if (!prefs())
     return 1;
-  if (!path.empty())
-    prefs()->saveConfigFile(path);
+  // A save that fails keeps the old file and says why, in a box over this window
+  std::string error;
+  if (!path.empty() && prefs()->saveConfigFile(path, &error) != 0 && !error.empty())
+    PICommon::debugMsgBox("Save Configuration File", wrapForMessageBox(error), this);
   prefs()->saveToRegistry();
   return 1;
 }

@@ -103,7 +103,7 @@ void TLELoader::openLocation(std::string, int, PIData::PINetworkProtocol_t)
   const std::string error = prefs->engine->errorText();
   delete prefs->engine;
   prefs->engine = nullptr;
-  PICommon::debugMsgBox("ERROR Connecting to TLE: ", error, nullptr);
+  PICommon::debugMsgBox("ERROR Connecting to TLE: ", wrapForMessageBox(error), nullptr);
 }
 
 void TLELoader::closeLocation()
@@ -127,12 +127,20 @@ int TLELoader::onCallback(PIObject*, void*)
     const std::string error = prefs->engine->errorText();
     delete prefs->engine;
     prefs->engine = nullptr;
-    PICommon::debugMsgBox("ERROR occurred: ", error, nullptr);
+    PICommon::debugMsgBox("ERROR occurred: ", wrapForMessageBox(error), nullptr);
   }
   // Every tick arms the next one, at the rate of the moment
   if (prefs)
     timeout_ = PICommon::createTimeout(prefs->timerPeriodMs(), timerFunctor_);
   return 0;
+}
+
+void TLELoader::listenToEvents(PIApplicationEvents_t event, void* data)
+{
+  constexpr int ENTITY_REMOVED = 4;
+  TLEPrefs* prefs = TLEPrefGlobals::g_Prefs;
+  if (static_cast<int>(event) == ENTITY_REMOVED && data && prefs && prefs->engine)
+    prefs->engine->entityRemoved(*static_cast<const std::uint64_t*>(data));
 }
 
 int TLELoader::Close()

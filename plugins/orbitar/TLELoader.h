@@ -25,6 +25,9 @@ public:
   /// Saves the settings, stops the engine (joining its thread), deletes the dialog and the
   /// settings and cancels the timer; safe after a refused or missing start-up
   int Close() override;
+  /// The host's events: an entity removed (4) reaches the engine, which then asks nothing
+  /// more about it
+  void listenToEvents(PIApplicationEvents_t event, void* data) override;
   /// Disconnects: the engine stops and goes; nothing without an engine
   void closeLocation() override;
   /// Connects with the configured element file (the arguments are not used)

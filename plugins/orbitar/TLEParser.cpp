@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/RepeatLimiter.h"
 #include "plugins/orbitar/CatalogueNumber.h"
 #include "standin/notify/korvNotify.h"
 
@@ -26,6 +27,10 @@ namespace ParseTLE
 namespace
 {
   constexpr size_t READ_BUFFER = 1 << 15;
+  /// Messages of one kind shown in full; the rest of that kind are counted and told in one line
+  /// at the end of the file (a catalogue repeated 200,000 times is not 200,000 lines)
+  constexpr size_t MESSAGES_SHOWN_PER_KIND = 5;
+  const char* const UTF8_MARK = "\xEF\xBB\xBF";
 
   const char* const NAME_ERROR = "Error processing satellite name";
   const char* const FIRST_LINE_MISSING = "Error processing first line of TLE";
@@ -35,6 +40,7 @@ namespace
   const char* const STRAY_LINE2 = "Error processing TLE file, second TLE line without a first TLE line";
   const char* const DUPLICATE =
     "Warning during processing TLE file, two entries with the same ID - the second will be ignored.";
+  const char* const DUPLICATE_COUNTED = "Warning during processing TLE file, two entries with the same ID";
 
   /// One line of input: the text without its end and trailing white space
   struct Line
@@ -129,6 +135,9 @@ namespace
       while (keep > 0 && isWhite(line.text[keep - 1]))
         --keep;
       line.text.resize(keep);
+      // An editor's UTF-8 byte-order mark in front of the first line is no part of a name
+      if (count_ == 0 && line.text.compare(0, 3, UTF8_MARK) == 0)
+        line.text.erase(0, 3);
       line.number = ++count_;
       return true;
     }
@@ -544,7 +553,7 @@ namespace
         ++read_;
         if (!firstOf(number))
         {
-          if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
+          if (limiter_.admit(DUPLICATE) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
             korvNotify::notify(korvNotify::NOTIFY_WARN) << DUPLICATE << std::endl;
           continue;
         }
@@ -619,7 +628,7 @@ namespace
     void bad(const std::string& text, size_t lineNumber)
     {
       ++bad_;
-      if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+      if (limiter_.admit(text) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
         korvNotify::notify(korvNotify::NOTIFY_ERROR) << text << " at line " << lineNumber << std::endl;
       if (firstFault_ && bad_ == 1)
         *firstFault_ = text + " at line " + std::to_string(lineNumber);
@@ -634,8 +643,22 @@ namespace
       correctTLEFormat(std::cout);
     }
 
+    /// One line per kind of message that was only counted: its text and how many more there were
+    void tellCounted()
+    {
+      for (const korvCore::RepeatLimiter::Summary& counted : limiter_.takeAll())
+      {
+        const bool duplicate = counted.kind == DUPLICATE;
+        const korvNotify::NotifySeverity severity = duplicate ? korvNotify::NOTIFY_WARN : korvNotify::NOTIFY_ERROR;
+        if (korvNotify::isNotifyEnabled(severity))
+          korvNotify::notify(severity) << (duplicate ? DUPLICATE_COUNTED : counted.kind) << " "
+                                       << korvCore::RepeatLimiter::moreText(counted.suppressed) << std::endl;
+      }
+    }
+
     int finish()
     {
+      tellCounted();
       if (firstFault_ && bad_ > 1)
         *firstFault_ += " (and " + std::to_string(bad_ - 1) + " more bad element set" + (bad_ > 2 ? "s" : "") + ")";
       elements_.sortByNumber();
@@ -657,6 +680,7 @@ namespace
     static constexpr int SEEN_TABLE = 340000;
 
     LineReader reader_;
+    korvCore::RepeatLimiter limiter_{ MESSAGES_SHOWN_PER_KIND };
     ElementSets& elements_;
     std::vector<bool> seen_;
     std::set<int> otherSeen_;

@@ -294,6 +294,25 @@ std::uint64_t TLEPluginEngine::processPlatformData_(const TLE::SatPos& position)
   return info.hostId;
 }
 
+void TLEPluginEngine::entityRemoved(std::uint64_t hostId)
+{
+  if (hostId == 0)
+    return;
+  for (auto& entry : satellites_)
+  {
+    SatInfo& info = entry.second;
+    if (info.hostId == hostId)
+    {
+      // What hung on the platform went with it
+      info.hostId = 0;
+      info.projectorId = 0;
+      entityStrings_.removeEntity(hostId);
+    }
+    else if (info.projectorId == hostId)
+      info.projectorId = 0;
+  }
+}
+
 int TLEPluginEngine::idle()
 {
   try

@@ -49,6 +49,9 @@ public:
   /// disconnect, then stops the clock of a scenario this engine created; 0
   int stop();
 
+  /// The host removed an entity (a person, another plug-in): a satellite's platform of that id
+  /// gets nothing more (its footprint went with it), nor a footprint projector of that id
+  void entityRemoved(std::uint64_t hostId);
   /// The last error, for the plug-in to show
   const std::string& errorText() const { return data_.errorText; }
   /// Platforms made for this connection, by satellite id

@@ -15,11 +15,13 @@
 #include <FXStat.h>
 
 #include "core/Constants.h"
+#include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/String.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/gui/PIRegistry.h"
 #include "pluginutils/PURegistry.h"
+#include "utils/FileBase.h"
 #include "utils/StringConvert.h"
 
 TLEPrefs* TLEPrefGlobals::g_Prefs = nullptr;
@@ -264,17 +266,10 @@ void TLEPrefs::loadFromRegistry()
     loadConfigFile(stored);
 }
 
-int TLEPrefs::saveConfigFile(const std::string& fileName)
+int TLEPrefs::saveConfigFile(const std::string& fileName, std::string* error)
 {
   if (fileName.empty())
     return 1;
-  std::ofstream out(fileName.c_str(), std::ios::out | std::ios::trunc);
-  if (!out.is_open())
-  {
-    std::cout << "Error opening configuration file: " << fileName << std::endl;
-    return 1;
-  }
-  configFile = fileName;
 
   static const Section SECTIONS[] = {
     { DP_RULE_FILE, { "# Korvid preference rule file", "# units: string" }, false },
@@ -328,16 +323,30 @@ int TLEPrefs::saveConfigFile(const std::string& fileName)
   static_assert(sizeof(values) / sizeof(values[0]) == sizeof(SECTIONS) / sizeof(SECTIONS[0]),
     "one value per section");
 
-  out << "# -*- Mode: sh -*-\n" << SEPARATOR << "\n#\n# Korvid TLE Plug-in Configuration File\n#\n"
-      << "#  Lines with # are treated as comments\n#  and are ignored by the file parser\n#\n\n";
-  for (size_t i = 0; i < sizeof(SECTIONS) / sizeof(SECTIONS[0]); ++i)
+  const auto write = [&values](std::ostream& out) {
+    out << "# -*- Mode: sh -*-\n" << SEPARATOR << "\n#\n# Korvid TLE Plug-in Configuration File\n#\n"
+        << "#  Lines with # are treated as comments\n#  and are ignored by the file parser\n#\n\n";
+    for (size_t i = 0; i < sizeof(SECTIONS) / sizeof(SECTIONS[0]); ++i)
+    {
+      out << SEPARATOR << "\n#\n";
+      for (const char* comment : SECTIONS[i].comments)
+        out << comment << '\n';
+      out << (SECTIONS[i].boolean ? "# " : "#") << '\n' << SECTIONS[i].key << ' ' << values[i] << "\n\n";
+    }
+  };
+  std::string why;
+  if (!korvCore::writeFileWhole(fileName, write, why))
   {
-    out << SEPARATOR << "\n#\n";
-    for (const char* comment : SECTIONS[i].comments)
-      out << comment << '\n';
-    out << (SECTIONS[i].boolean ? "# " : "#") << '\n' << SECTIONS[i].key << ' ' << values[i] << "\n\n";
+    if (error)
+      *error = why;
+    else
+    {
+      PICommon::notify("TLE: " + why + "\n", PICommon::NOTIFY_ERROR, "");
+      std::cerr << "TLE: " << why << std::endl;
+    }
+    return 1;
   }
-  out.close();
+  configFile = fileName;
   std::cout << "Finished writing configuration file : " << fileName << std::endl;
   return 0;
 }
@@ -365,7 +374,9 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
   if (!in.is_open())
   {
     PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
-    std::cerr << "Error: Cannot read file: \"" << fileName << "\"" << std::endl;
+    const std::string why = UTILS::fileUnreadableReason(fileName);
+    std::cerr << "Error: Cannot read file: \"" << fileName << "\": " << (why.empty() ? "it cannot be read" : why)
+              << std::endl;
     return 1;
   }
 
@@ -522,4 +533,70 @@ std::string handleEmbeddedSpaces(const std::vector<std::string>& words)
     value += words[i];
   }
   return value;
+}
+
+namespace
+{
+  /// Characters (not bytes) of a UTF-8 text
+  size_t characters(const std::string& text, size_t from, size_t to)
+  {
+    size_t count = 0;
+    for (size_t i = from; i < to; ++i)
+      count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return count;
+  }
+
+  /// Where a line of more than `width` characters from `start` is broken: after the last blank
+  /// within the width, else after the last '/' within it, else at the width (never inside a
+  /// UTF-8 sequence)
+  size_t breakAt(const std::string& line, size_t start, size_t width)
+  {
+    size_t limit = start;
+    for (size_t seen = 0; limit < line.size(); ++limit)
+    {
+      if ((static_cast<unsigned char>(line[limit]) & 0xC0) != 0x80 && seen++ == width)
+        break;
+    }
+    const size_t blank = line.rfind(' ', limit);
+    if (blank != std::string::npos && blank > start)
+      return blank;
+    const size_t slash = line.rfind('/', limit - 1);
+    if (slash != std::string::npos && slash > start)
+      return slash + 1;
+    return limit;
+  }
+}
+
+std::string wrapForMessageBox(const std::string& text, size_t width)
+{
+  if (width == 0)
+    width = 1;
+  std::string out;
+  size_t begin = 0;
+  std::string body = text;
+  while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+    body.pop_back();
+  while (begin <= body.size())
+  {
+    size_t end = body.find('\n', begin);
+    if (end == std::string::npos)
+      end = body.size();
+    const std::string line = body.substr(begin, end - begin);
+    size_t start = 0;
+    while (characters(line, start, line.size()) > width)
+    {
+      const size_t cut = breakAt(line, start, width);
+      out.append(line, start, cut - start);
+      out += '\n';
+      start = cut;
+      while (start < line.size() && line[start] == ' ')
+        ++start;
+    }
+    out.append(line, start, std::string::npos);
+    if (end == body.size())
+      break;
+    out += '\n';
+    begin = end + 1;
+  }
+  return out;
 }

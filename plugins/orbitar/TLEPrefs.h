@@ -69,8 +69,13 @@ public:
    */
   void loadFromRegistry();
 
-  /// 0 when the file was written, 1 when not (empty name, file not created)
-  int saveConfigFile(const std::string& fileName);
+  /**
+   * 0 when the file was written, 1 when not (empty name, a write that failed). The file is
+   * written whole or not at all: on any failure the old file stays as it was. The reason of a
+   * failure ("cannot write \"PATH\": REASON") goes to *error when one is given (the caller tells
+   * the person, e.g. in a message box), else to the host's notifications and standard error.
+   */
+  int saveConfigFile(const std::string& fileName, std::string* error = nullptr);
   /**
    * 0 when the file was found and read; 1 for an empty name (which empties configFile and its
    * key), a missing file, one that cannot be read, one with bytes that are not text, or an
@@ -124,5 +129,10 @@ std::string boolStr(bool value);
 /// The value of a configuration line: empty for fewer than two words, else the second and all
 /// further words joined by single blanks
 std::string handleEmbeddedSpaces(const std::vector<std::string>& words);
+
+/// A message for a message box, its lines wrapped at blanks (or after a '/' or hard, in a long
+/// path) so that none is longer than `width` characters: the box opens a readable size instead
+/// of as wide as the longest line. Line ends at the end are dropped.
+std::string wrapForMessageBox(const std::string& text, size_t width = 72);
 
 #endif

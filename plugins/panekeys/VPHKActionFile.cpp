@@ -24,21 +24,9 @@ const char* const DUPLICATE_ID = "Duplicate ID, ignoring duplicate";
 const char* const UNDEFINED_ID = "ID has not been initialized with Action command";
 const char* const BAD_STATE = "Invalid action, expected on/off/change";
 
-// ASCII letters compared without regard to case.
-bool sameWord(const std::string& text, const char* word)
-{
-  std::size_t i = 0;
-  for (; word[i] != '\0'; ++i)
-  {
-    if (i >= text.size())
-      return false;
-    const unsigned char a = static_cast<unsigned char>(text[i]);
-    const unsigned char b = static_cast<unsigned char>(word[i]);
-    if (a != b && !(a >= 'A' && a <= 'Z' && a + ('a' - 'A') == b))
-      return false;
-  }
-  return i == text.size();
-}
+// Keywords in any letter case, folded as ASCII whatever the locale (a Turkish one folds
+// 'I' and 'i' otherwise in the C library).
+bool sameWord(const std::string& text, const char* word) { return korvCore::caseEqual(text, word); }
 
 // The leading decimal integer of the token (sign allowed); 0 without digits.
 // Values beyond the long range stay beyond 1..ACTION_COUNT.
@@ -55,27 +43,9 @@ double readValue(const std::string& token)
   return std::isfinite(value) ? value : 0.0;
 }
 
-// A token as quoted in a warning: control bytes as \xNN.
-std::string printable(const std::string& token)
-{
-  static const char* const HEX = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : token)
-  {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\t') || byte == 0x7F)
-    {
-      out += "\\x";
-      out += HEX[byte >> 4];
-      out += HEX[byte & 0xF];
-    }
-    else
-    {
-      out += c;
-    }
-  }
-  return out;
-}
+// A token as quoted in a warning: control bytes and bytes that are not UTF-8 as \xNN,
+// a long one cut (a file of another kind puts no escape sequence on the terminal).
+std::string printable(const std::string& token) { return korvCore::quotedForMessage(token, 80); }
 
 class LineReader
 {

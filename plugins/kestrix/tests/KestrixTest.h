@@ -6,6 +6,7 @@
 // stand-in host's notifications, registry and scenario.
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,27 @@ public:
 
 private:
   std::filesystem::path path_;
+};
+
+// The process in another locale while it lives (the one before afterwards); ok() is
+// false when the locale is not installed.
+class ScopedLocale
+{
+public:
+  explicit ScopedLocale(const char* name)
+  {
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    previous_ = current != nullptr ? current : "C";
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ScopedLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+  bool ok() const { return ok_; }
+
+private:
+  std::string previous_;
+  bool ok_ = false;
 };
 
 // Everything written to std::cout while it lives.

@@ -2,11 +2,13 @@
 // platforms made and moved, static entities, renames and new models, category and
 // generic data, refused platforms, silent entities and flushes.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/data/PIDataEntities.h"
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/EntityStateEngine.h"
 #include "plugins/kestrix/tests/EngineTest.h"
@@ -326,6 +328,56 @@ TEST_F(EntityStates, SilentEntitiesAreRemovedAndCounted)
   std::vector<unsigned long> none;
   engine_->removeZombies(none);
   EXPECT_EQ(1u, kestrixTest::notices(host(), 4).size()) << "an empty list says nothing";
+}
+
+// A flush of the host id a removed zombie had (the host may still flush it) leaves
+// nothing behind: the entity, heard again, gets a platform again.
+TEST_F(EntityStates, AFlushOfARemovedZombiesIdLeavesItToBeMadeAgain)
+{
+  ASSERT_EQ(0, batch({es(1, 10)}));
+  const unsigned long old = platformOf(1);
+  ASSERT_NE(0u, old);
+  std::vector<unsigned long> zombies{entityId(1)};
+  engine_->removeZombies(zombies);
+  engine_->processFlush(old);
+  EXPECT_EQ(0u, engine_->discoveredPlatforms());
+  ASSERT_EQ(0, batch({es(1, 20)}));
+  EXPECT_NE(0u, platformOf(1));
+  EXPECT_NE(old, platformOf(1));
+  EXPECT_EQ(1u, view().platforms().size());
+  EXPECT_EQ(2u, engine_->totalPlatforms());
+}
+
+// The host removed a platform of the engine (another plug-in, a person): nothing more
+// is asked about it (the host names each such request "... refused: unknown entity N"),
+// and the entity, still heard, gets a platform again.
+TEST_F(EntityStates, APlatformTheHostRemovedIsAskedNothingMoreAndMadeAgain)
+{
+  ASSERT_EQ(0, batch({es(1, 10), es(2, 10)}));
+  ASSERT_EQ(0, batch({es(1, 11), es(2, 11)}));
+  const unsigned long gone = platformOf(1);
+  const unsigned long kept = platformOf(2);
+  std::ostringstream console;
+  host().setConsole(&console);
+  PIData::removePlatformBeamOrGate(gone, false);
+  ASSERT_EQ(nullptr, view().entity(gone));
+  // What the plug-in engine does with the host's event.
+  engine_->entityRemoved(gone);
+  engine_->processFlush(gone);
+  ASSERT_EQ(0, batch({es(1, 12), es(2, 12)}));
+  ASSERT_EQ(0, batch({es(1, 13), es(2, 13)}));
+  host().setConsole(nullptr);
+  EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+  EXPECT_NE(0u, platformOf(1));
+  EXPECT_NE(gone, platformOf(1));
+  EXPECT_EQ(kept, platformOf(2));
+  EXPECT_EQ(2u, view().platforms().size());
+  EXPECT_EQ(2u, engine_->discoveredPlatforms());
+  EXPECT_EQ(3u, engine_->totalPlatforms());
+  // An id the engine never had changes nothing.
+  engine_->entityRemoved(987654);
+  engine_->entityRemoved(0);
+  EXPECT_EQ(2u, engine_->discoveredPlatforms());
 }
 
 TEST_F(EntityStates, AFlushSendsTheDataAgain)

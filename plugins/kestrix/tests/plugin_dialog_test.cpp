@@ -58,7 +58,8 @@ enum Field
   kSubsurfaceModel,
   kSpaceModel,
   kDetonationModel,
-  kModelFileField
+  kModelFileField,
+  kModelFileStatus
 };
 enum Spinner
 {
@@ -522,6 +523,36 @@ TEST_F(Dialog, TheFileFieldsLoadWhatIsTyped)
   EXPECT_EQ("f-16", prefs().entityModels.at("K:1D:2C:225C:1S:1S:3E:0"));
   type(kRuleField, "/no/such.rul");
   EXPECT_EQ("/no/such.rul", prefs().ruleFile) << "taken as typed";
+}
+
+// The Models page says what the model mapping file did: a file refused or not read is
+// never shown as if loaded.
+TEST_F(Dialog, TheModelsPageTellsWhatTheMappingFileDid)
+{
+  kestrixTest::TempDir dir;
+  const std::string good = dir.write("good.dis", "DIS 1.2.225.1.1.3.0 f-16\nDIS 1.1.225.0.0.0.0 tank\n");
+  const std::string other = dir.write("other.dis", "this is no mapping file\nnor is this\n");
+  const std::string partly = dir.write("partly.dis", "DIS 1.2.225.1.1.3.0 f-15\nnonsense\n");
+  show();
+  refresh();
+  EXPECT_EQ("", text(kModelFileStatus));
+  EXPECT_FALSE(enabled(field(kModelFileStatus)));
+  ::testing::internal::CaptureStderr();
+  type(kModelFileField, good);
+  EXPECT_EQ("Loaded 2 mappings", text(kModelFileStatus));
+  type(kModelFileField, other);
+  EXPECT_EQ("Refused: no mapping line (\"DIS <type> <model>\") in the file (2 mappings held are kept)",
+            text(kModelFileStatus));
+  type(kModelFileField, dir.path("missing.dis"));
+  EXPECT_EQ("Not loaded: no such file (2 mappings held are kept)", text(kModelFileStatus));
+  type(kModelFileField, dir.path());
+  EXPECT_EQ("Not loaded: it is a folder, not a file (2 mappings held are kept)", text(kModelFileStatus));
+  type(kModelFileField, partly);
+  EXPECT_EQ("Loaded 1 mapping, 1 line skipped", text(kModelFileStatus));
+  type(kModelFileField, "");
+  EXPECT_EQ("", text(kModelFileStatus));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(enabled(field(kModelFileStatus))) << "shown, never typed in";
 }
 
 // Help opens the document with the desktop's opener, as one argument, through no shell.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/NumberText.h"
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/tests/KestrixTest.h"
@@ -129,6 +132,8 @@ const LineRow kLines[] = {
     {"DIS_ConfigurationFile other.cfg", kConfigurationFile, "(this file)",
      "\nDid not understand: DIS_ConfigurationFile other.cfg\n"},
     {"DIS_Thing 1", kPort, "3000", "\nDid not understand: DIS_Thing 1\n"},
+    // A line of another kind of file is quoted with its control bytes escaped.
+    {"DIS_Thing \x1b[2J\x07", kPort, "3000", "\nDid not understand: DIS_Thing \\x1B[2J\\x07\n"},
     // Comments, empty lines and lines of blanks are ignored.
     {"#DIS_Port 5000", kPort, "3000", ""},
     {"DIS_Port# 5000", kPort, "3000", ""},
@@ -192,6 +197,62 @@ TEST_F(ConfigFile, CarriageReturnLineEndsReadTheSame)
   EXPECT_EQ(plain.threadTimer, crlf.threadTimer);
 }
 
+// An editor's UTF-8 byte-order mark in front of the first line is no part of its
+// keyword, with either line end; the first line is read like every other.
+TEST_F(ConfigFile, AByteOrderMarkAtTheStartIsSkipped)
+{
+  struct Row
+  {
+    const char* what;
+    const char* bytes;
+  };
+  const Row rows[] = {
+      {"mark, LF", "\xEF\xBB\xBF" "DIS_Ip 10.1.2.3\nDIS_Port 4000\n"},
+      {"mark, CRLF", "\xEF\xBB\xBF" "DIS_Ip 10.1.2.3\r\nDIS_Port 4000\r\n"},
+      {"mark, no final line end", "\xEF\xBB\xBF" "DIS_Ip 10.1.2.3\r\nDIS_Port 4000"},
+      {"no mark", "DIS_Ip 10.1.2.3\r\nDIS_Port 4000\r\n"},
+  };
+  kestrixTest::TempDir dir;
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    const std::string file = dir.write("bom.cfg", row.bytes);
+    DISPrefs prefs;
+    kestrixTest::StdoutCapture out;
+    EXPECT_EQ(0, prefs.loadConfigFile(file));
+    EXPECT_EQ("10.1.2.3", prefs.ipAddress);
+    EXPECT_EQ(4000, prefs.port);
+    EXPECT_EQ(" DIS IP: 10.1.2.3\n DIS Port: 4000\n", out.text());
+  }
+  // Only a mark at the very start is one: later in the file it is part of the line.
+  const std::string later = dir.write("later.cfg", "DIS_Port 4000\n\xEF\xBB\xBF" "DIS_Ip 10.1.2.3\n");
+  DISPrefs prefs;
+  kestrixTest::StdoutCapture out;
+  EXPECT_EQ(0, prefs.loadConfigFile(later));
+  EXPECT_EQ("127.0.0.1", prefs.ipAddress);
+  EXPECT_EQ(" DIS Port: 4000\n\nDid not understand: \xEF\xBB\xBF" "DIS_Ip 10.1.2.3\n", out.text());
+}
+
+// Booleans are "TRUE" in any letter case under every locale: a Turkish one folds
+// 'I'/'i' differently in the C library.
+TEST_F(ConfigFile, BooleansReadTheSameUnderATurkishLocale)
+{
+  kestrixTest::ScopedLocale turkish("tr_TR.UTF-8");
+  ASSERT_TRUE(turkish.ok()) << "no tr_TR.UTF-8 locale: run scripts/install-deps.sh";
+  kestrixTest::TempDir dir;
+  const std::string file =
+      dir.write("tr.cfg", "DIS_DebugOutput true\nDIS_AppendScenario TrUe\nDIS_MessageOverlay tRUE\n"
+                          "DIS_UseTimeOfArrival TRUE\nDIS_ReferenceLatitude 12.5\n");
+  DISPrefs prefs;
+  kestrixTest::StdoutCapture out;
+  EXPECT_EQ(0, prefs.loadConfigFile(file));
+  EXPECT_TRUE(prefs.debugOutput);
+  EXPECT_TRUE(prefs.appendScenario);
+  EXPECT_TRUE(prefs.messageOverlay);
+  EXPECT_TRUE(prefs.useTimeOfArrival);
+  EXPECT_EQ(12.5, prefs.referenceLatitude);
+}
+
 TEST_F(ConfigFile, LaterLinesWinAndUnnamedPreferencesStay)
 {
   kestrixTest::TempDir dir;
@@ -251,9 +312,32 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
   EXPECT_EQ(good, reg().value("DIS_ConfigurationFile"));
   EXPECT_EQ(4000, prefs.port);
   EXPECT_EQ(std::vector<std::string>{"Cannot find file: \"" + missing + "\"\n"}, kestrixTest::notices(host(), 2));
-  // A folder cannot be read either.
+  // A file that is there but cannot be read is not "missing": the reason is told.
   EXPECT_EQ(1, prefs.loadConfigFile(dir.path()));
-  EXPECT_EQ(2u, kestrixTest::notices(host(), 2).size());
+  std::vector<std::string> errors = kestrixTest::notices(host(), 2);
+  ASSERT_EQ(2u, errors.size());
+  EXPECT_EQ("Cannot read the DIS configuration file \"" + dir.path() + "\": it is a folder, not a file\n",
+            errors[1]);
+  // A pipe is never opened (the host would wait for a writer).
+  const std::string pipe = dir.path("pipe.cfg");
+  ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+  EXPECT_EQ(1, prefs.loadConfigFile(pipe));
+  errors = kestrixTest::notices(host(), 2);
+  ASSERT_EQ(3u, errors.size());
+  EXPECT_EQ("Cannot read the DIS configuration file \"" + pipe + "\": it is not a regular file\n", errors[2]);
+  EXPECT_EQ(good, prefs.configurationFile);
+  EXPECT_EQ(4000, prefs.port);
+  // Without read permission (not for root, who reads every file).
+  if (::geteuid() != 0)
+  {
+    const std::string locked = dir.write("locked.cfg", "DIS_Port 5000\n");
+    ASSERT_EQ(0, ::chmod(locked.c_str(), 0));
+    EXPECT_EQ(1, prefs.loadConfigFile(locked));
+    errors = kestrixTest::notices(host(), 2);
+    ASSERT_EQ(4u, errors.size());
+    EXPECT_EQ("Cannot read the DIS configuration file \"" + locked + "\": it cannot be read (permission denied?)\n",
+              errors[3]);
+  }
 }
 
 TEST_F(ConfigFile, ASingleBlankNameFailsQuietly)

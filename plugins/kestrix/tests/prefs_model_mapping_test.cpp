@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/tests/KestrixTest.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
@@ -237,6 +239,39 @@ TEST_F(ModelMapping, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
   EXPECT_EQ("DIS: " + told[0], err);
   EXPECT_EQ(0, std::count_if(told[0].begin(), told[0].end() - 1,
                              [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }));
+}
+
+// An editor's UTF-8 byte-order mark in front of the first line: the first mapping is
+// read like the others (it was once dropped, and the F-16 got the default model).
+TEST_F(ModelMapping, AByteOrderMarkAtTheStartIsSkipped)
+{
+  const std::map<std::string, std::string> both = {{"K:1D:2C:225C:1S:1S:3E:0", "f-16"},
+                                                   {"K:1D:1C:225C:0S:0S:0E:0", "tank"}};
+  for (const char* bytes : {"\xEF\xBB\xBF" "DIS 1.2.225.1.1.3.0 f-16\nDIS 1.1.225.0.0.0.0 tank\n",
+                            "\xEF\xBB\xBF" "DIS 1.2.225.1.1.3.0 f-16\r\nDIS 1.1.225.0.0.0.0 tank\r\n",
+                            "\xEF\xBB\xBF" "DIS 1.2.225.1.1.3.0 f-16\r\nDIS 1.1.225.0.0.0.0 tank"})
+  {
+    DISPrefs prefs;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(0, load(prefs, bytes));
+    EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(both, prefs.entityModels);
+    EXPECT_EQ("f-16", prefs.disIcon(type(1, 2, 225, 1, 1, 3, 0)));
+  }
+}
+
+// A folder or a pipe named as the file is never opened, and the reason is told.
+TEST_F(ModelMapping, AFileThatIsNoRegularFileIsRefusedWithItsReason)
+{
+  DISPrefs prefs;
+  ASSERT_EQ(0, load(prefs, "DIS 1.2.225.1.1.3.0 f-16\n"));
+  const std::string pipe = dir_.path("pipe.dis");
+  ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(1, prefs.loadModels(pipe));
+  EXPECT_EQ("DIS: Cannot read the DIS model mapping file \"" + pipe + "\": it is not a regular file\n",
+            ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(1u, prefs.entityModels.size());
 }
 
 TEST_F(ModelMapping, AnEmptyNameKeepsTheMappingsAndForgetsTheName)

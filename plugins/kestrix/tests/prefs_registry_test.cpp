@@ -54,8 +54,8 @@ const std::map<std::string, std::string> kDefaultTexts = {
     {"DIS_AnimatedLineSegments", "5"},
     {"DIS_AnimatedLineDistance", "1000"},
     {"DIS_WeaponPersistence", "10"},
-    {"DIS_ReferenceLatitude", "33.0267"},
-    {"DIS_ReferenceLongitude", "-118.579"},
+    {"DIS_ReferenceLatitude", "33.026669"},
+    {"DIS_ReferenceLongitude", "-118.578636"},
     {"DIS_ReferenceAltitude", "0"},
     {"DIS_OffsetTime", "0"},
     {"DIS_MessageOverlay", "0"},
@@ -83,8 +83,8 @@ TEST_F(PrefsRegistry, TheDefaultsReadBackFromWhatWasSaved)
   loaded.referenceLongitude = 0.0;
   loaded.classificationColor = 0;
   loaded.loadFromRegistry();
-  EXPECT_DOUBLE_EQ(33.0267, loaded.referenceLatitude);
-  EXPECT_DOUBLE_EQ(-118.579, loaded.referenceLongitude);
+  EXPECT_EQ(33.026669, loaded.referenceLatitude);
+  EXPECT_EQ(-118.578636, loaded.referenceLongitude);
   EXPECT_EQ(0x00FF0080u, loaded.classificationColor);
   EXPECT_EQ(3000, loaded.port);
   EXPECT_TRUE(loaded.displayAnimatedLines);
@@ -205,15 +205,48 @@ TEST_F(PrefsRegistry, AnOffsetTimeSurvivesASaveAndALoadExactly)
   DISPrefs loaded;
   loaded.loadFromRegistry();
   EXPECT_EQ(1712345678.25, loaded.offsetTime);
-  // The other doubles keep six significant digits.
-  prefs.referenceLatitude = 33.026669;
-  prefs.saveToRegistry();
-  EXPECT_EQ("33.0267", reg().value("DIS_ReferenceLatitude"));
+  EXPECT_EQ("1712345678.25", reg().value("DIS_OffsetTime"));
   // An awkward fraction too.
   prefs.offsetTime = 1712345678.1234567;
   prefs.saveToRegistry();
   loaded.loadFromRegistry();
   EXPECT_EQ(1712345678.1234567, loaded.offsetTime);
+}
+
+// The scenario origin and the time-outs read back as they were saved, to the last bit
+// (six significant digits once moved an origin by up to 0.00005 degrees, about 5 m),
+// under any locale of the process.
+TEST_F(PrefsRegistry, TheOriginAndTheTimeOutsSurviveASaveAndALoadExactly)
+{
+  DISPrefs prefs;
+  prefs.referenceLatitude = 33.02666912345678;
+  prefs.referenceLongitude = -118.57863598765432;
+  prefs.referenceAltitude = 1234.5678901234567;
+  prefs.platformTimeout = 900.0000001;
+  prefs.emissionTimeout = 12.345678901234;
+  prefs.publisherTimeout = 1.0 / 3.0;
+  prefs.platformDataLimit = 600.25;
+  prefs.saveToRegistry();
+  EXPECT_EQ("33.02666912345678", reg().value("DIS_ReferenceLatitude"));
+  EXPECT_EQ("-118.57863598765432", reg().value("DIS_ReferenceLongitude"));
+  EXPECT_EQ("900.0000001", reg().value("DIS_PlatformTimeout"));
+  DISPrefs loaded;
+  loaded.referenceLatitude = 0.0;
+  loaded.referenceLongitude = 0.0;
+  loaded.loadFromRegistry();
+  EXPECT_EQ(prefs.referenceLatitude, loaded.referenceLatitude);
+  EXPECT_EQ(prefs.referenceLongitude, loaded.referenceLongitude);
+  EXPECT_EQ(prefs.referenceAltitude, loaded.referenceAltitude);
+  EXPECT_EQ(prefs.platformTimeout, loaded.platformTimeout);
+  EXPECT_EQ(prefs.emissionTimeout, loaded.emissionTimeout);
+  EXPECT_EQ(prefs.publisherTimeout, loaded.publisherTimeout);
+  EXPECT_EQ(prefs.platformDataLimit, loaded.platformDataLimit);
+  // What older versions wrote (six significant digits) still reads.
+  reg().setValue("DIS_ReferenceLongitude", "-118.579");
+  reg().setValue("DIS_PlatformTimeout", "1.5e+06");
+  loaded.loadFromRegistry();
+  EXPECT_EQ(-118.579, loaded.referenceLongitude);
+  EXPECT_EQ(1.5e6, loaded.platformTimeout);
 }
 
 TEST_F(PrefsRegistry, TheModelFileLoadsBeforeTheConfigurationFile)

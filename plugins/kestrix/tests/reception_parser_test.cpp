@@ -503,6 +503,69 @@ TEST(DatagramBacklog, KeepsOrderAndBytesAcrossTheRingsEndAndRefusesWhatDoesNotFi
   EXPECT_TRUE(backlog.reserve(100, 4)) << "cleared, the whole ring is free";
 }
 
+// The head of the unread datagrams leaves too little room before it: the tail may not
+// wrap there, or new datagrams would overwrite unread ones.
+TEST(DatagramBacklog, NeverWrapsOntoUnreadDatagrams)
+{
+  DatagramBacklog backlog(100, 10);
+  ASSERT_TRUE(backlog.reserve(90, 2));
+  const std::string first(30, 'a');
+  const std::string second(60, 'b');
+  backlog.push(first.data(), first.size());
+  backlog.push(second.data(), second.size());
+  backlog.pop();
+  // 10 bytes after the tail, 30 before the unread 60: 40 fit in neither.
+  EXPECT_FALSE(backlog.reserve(40, 1));
+  EXPECT_EQ(std::string(backlog.frontData(), backlog.frontLength()), second);
+  // 29 fit before them (the tail never meets the head).
+  ASSERT_TRUE(backlog.reserve(29, 1));
+  const std::string third(29, 'c');
+  backlog.push(third.data(), third.size());
+  EXPECT_EQ(std::string(backlog.frontData(), backlog.frontLength()), second);
+  backlog.pop();
+  EXPECT_EQ(std::string(backlog.frontData(), backlog.frontLength()), third);
+}
+
+// A parser whose cap of Entity State records held for the main thread is small.
+class SmallQueueParser : public DISParser
+{
+public:
+  explicit SmallQueueParser(std::size_t cap) { maxQueuedEntityStates_ = cap; }
+};
+
+TEST_F(Parser, RecordsBeyondTheCapWaitingForTheMainThreadAreRefusedAndCounted)
+{
+  // The main thread does not swap while several batches are decoded: what the out-box
+  // holds already counts against the cap, batch after batch.
+  constexpr std::size_t kCap = 10;
+  SmallQueueParser parser(kCap);
+  const std::uint16_t port = freePort();
+  ASSERT_EQ(parser.connectDIS("127.0.0.1", port, "", 1), 0);
+  Sender sender;
+  std::uint16_t next = 1;
+  for (int batch = 0; batch < 4; ++batch)
+  {
+    for (int n = 0; n < 5; ++n)
+      ASSERT_TRUE(sender.send(entityState(entity(next++)), port));
+    EXPECT_EQ(parser.idleDIS(), 0);
+  }
+  EXPECT_EQ(parser.counts().datagrams, 20u);
+  EXPECT_EQ(parser.counts().overflowed, 10u);
+  DataSwapContainer container;
+  parser.swapData(&container);
+  ASSERT_EQ(container.entityStates.size(), kCap);
+  for (std::size_t n = 0; n < kCap; ++n)
+    EXPECT_EQ(container.entityStates[n]->uniqueId >> 16 & 0xFFFF, 1 + n) << "the first ones are kept, in order";
+  container.clearData();
+  // Taken by the main thread: room again.
+  ASSERT_TRUE(sender.send(entityState(entity(next++)), port));
+  EXPECT_EQ(parser.idleDIS(), 0);
+  parser.swapData(&container);
+  EXPECT_EQ(container.entityStates.size(), 1u);
+  EXPECT_EQ(parser.counts().overflowed, 10u);
+  container.clearData();
+}
+
 TEST_F(Parser, AStepEmptiesTheSocketFirstAndDecodesABoundedPartOfWhatWaits)
 {
   // Reading costs far less than decoding: a step takes everything waiting off the

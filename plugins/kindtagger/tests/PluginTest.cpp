@@ -7,12 +7,15 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/binding/PIBase.h"
 #include "framework/binding/PIFunctionParams.h"
+#include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataRecords.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/Families.h"
@@ -184,6 +187,43 @@ TEST_F(KindtaggerTest, AddedPlatformsAreTaggedAndRemovedOnesForgotten)
   std::set<std::uint64_t> listed = {a};
   event(PLATFORMS_LISTED, &listed);
   EXPECT_EQ(sent(a), (Values{"jet", "jet"}));
+}
+
+// The host removes a platform (another plug-in dropped it, a time-out): the plug-in forgets
+// it and asks nothing more about it. The host names every request about an entity it does
+// not have ("getHeader refused: unknown entity 1").
+TEST_F(KindtaggerTest, APlatformTheHostRemovedIsAskedNothingMore)
+{
+  mode(ClockMode::FreeWheel);
+  const std::uint64_t gone = platform("Gone", "jet.png");
+  const std::uint64_t kept = platform("Kept", "tank.png");
+  start();
+  // The host's events reach the plug-in as the stand-in's runner passes them on.
+  host_->addEventListener([this](int kind, void* data) {
+    if (plugin_ != nullptr)
+      event(kind, data);
+  });
+  std::ostringstream console;
+  host_->setConsole(&console);
+  EXPECT_EQ(sent(gone), Values{"jet"});
+  int token = 0;
+  g_FunctionMap = host_.get();
+  g_This = &token;
+  PIData::removePlatformBeamOrGate(gone, false);
+  g_FunctionMap = nullptr;
+  g_This = nullptr;
+  ASSERT_EQ(scenario().entity(gone), nullptr);
+
+  // Listed again by the host (as some hosts list every id they had), live mode again, the
+  // other platform changed: nothing is asked or sent about the one removed.
+  std::set<std::uint64_t> listed = {gone, kept};
+  event(PLATFORMS_LISTED, &listed);
+  event(LIVE_STARTED);
+  setIcon(kept, "ship.png");
+  event(PLATFORMS_LISTED, &listed);
+  EXPECT_EQ(sent(kept), (Values{"tank", "ship"}));
+  EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+  host_->setConsole(nullptr);
 }
 
 TEST_F(KindtaggerTest, ListedPlatformsAreTaggedAgainWhenTracked)

@@ -117,6 +117,79 @@ TEST(TLEParser, AcceptedLayouts)
     r.messages[0].text);
 }
 
+// An editor's UTF-8 byte-order mark in front of the first line is no part of the name (a
+// satellite was once named "\ufeffVANGUARD 1") nor of a line 1 without a name line
+TEST(TLEParser, AByteOrderMarkAtTheStartIsSkipped)
+{
+  const ElementSet a = numberedSet(25544, "ISS (ZARYA)");
+  const ElementSet b = numberedSet(5, "VANGUARD 1");
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Row
+  {
+    const char* what;
+    std::string file;
+    const char* firstName;
+  };
+  const Row rows[] = {
+    { "named, LF", mark + setText(b) + setText(a), "VANGUARD 1" },
+    { "named, CRLF", mark + b.name + "\r\n" + b.line1 + "\r\n" + b.line2 + "\r\n" + setText(a), "VANGUARD 1" },
+    { "without a name line", mark + b.line1 + "\r\n" + b.line2 + "\r\n" + setText(a), "OIN 00005U" },
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    const Result r = parse(row.file);
+    EXPECT_EQ(0, r.status);
+    ASSERT_EQ(2u, r.elements.size());
+    EXPECT_EQ(row.firstName, r.elements.at(5).name);
+    EXPECT_EQ(b.line1, r.elements.at(5).line1());
+    EXPECT_EQ("ISS (ZARYA)", r.elements.at(25544).name);
+    EXPECT_TRUE(r.messages.empty());
+  }
+  // A mark later in the file is part of its line
+  const Result r = parse(setText(a) + mark + setText(b));
+  ASSERT_EQ(2u, r.elements.size());
+  EXPECT_EQ(mark + "VANGUARD 1", r.elements.at(5).name);
+}
+
+// A message repeated for many element sets is shown a few times, then counted in one line at
+// the end of the file: 200 repeats of one catalogue number are not 200 lines
+TEST(TLEParser, RepeatedMessagesAreShownAFewTimesThenCounted)
+{
+  const ElementSet a = numberedSet(25544, "ISS (ZARYA)");
+  std::string file = setText(a);
+  for (int i = 0; i < 200; ++i)
+    file += setText(numberedSet(25544, "AGAIN " + std::to_string(i)));
+  ElementSet bad = numberedSet(7, "BAD");
+  bad.line1[68] = bad.line1[68] == '9' ? '0' : static_cast<char>(bad.line1[68] + 1);
+  for (int i = 0; i < 1234; ++i)
+    file += setText(bad);
+  const Result r = parse(file);
+  EXPECT_EQ(0, r.status);
+  ASSERT_EQ(1u, r.elements.size());
+  EXPECT_EQ("ISS (ZARYA)", r.elements.at(25544).name);
+  size_t duplicates = 0;
+  size_t checksums = 0;
+  std::vector<std::string> counted;
+  for (const korvNotify::Message& m : r.messages)
+  {
+    if (m.text == "Warning during processing TLE file, two entries with the same ID - the second will be ignored.")
+      ++duplicates;
+    else if (m.text.rfind("Error processing TLE file, wrong checksum (column 69) in first TLE line at line ", 0) == 0)
+      ++checksums;
+    else
+      counted.push_back(m.text);
+  }
+  EXPECT_EQ(5u, duplicates);
+  EXPECT_EQ(5u, checksums);
+  EXPECT_EQ((std::vector<std::string>{
+              "Error processing TLE file, wrong checksum (column 69) in first TLE line ... and 1,229 more",
+              "Warning during processing TLE file, two entries with the same ID ... and 195 more" }),
+    counted);
+  EXPECT_EQ(12u, r.messages.size());
+  EXPECT_EQ(1, r.helps);
+}
+
 TEST(TLEParser, SetsInAnyOrderComeOutAscendingEachNumberOnce)
 {
   std::string file;

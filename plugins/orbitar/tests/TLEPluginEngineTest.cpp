@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -474,6 +475,38 @@ TEST_F(EngineTest, RefusedPlatformsGetNothing)
   journal().clear();
   ASSERT_EQ(0, engine_->idle());
   EXPECT_TRUE(journal().withId(PIData::PI_SERVICE_ADD_DATA_POINT).empty());
+}
+
+// A satellite's platform that the host removed (a person, another plug-in) gets nothing more:
+// the host names each request about an entity it does not have ("... refused: unknown entity
+// N"); the other satellites fly on
+TEST_F(EngineTest, APlatformTheHostRemovedIsAskedNothingMore)
+{
+  prefs_.addFootprint = true;
+  ASSERT_EQ(0, connect());
+  const unsigned long gone = scenario().findByName(EntityKind::Platform, "ISS");
+  ASSERT_NE(0u, gone);
+  std::ostringstream console;
+  host().setConsole(&console);
+  PIData::removePlatformBeamOrGate(gone, false);
+  ASSERT_EQ(nullptr, scenario().entity(gone));
+  engine_->entityRemoved(gone);  // what the plug-in does with the host's event
+  for (int tick = 0; tick < 3; ++tick)
+  {
+    clock_.advance(1.0);
+    ASSERT_TRUE(gate_->step());
+    ASSERT_EQ(0, engine_->idle());
+  }
+  host().setConsole(nullptr);
+  EXPECT_EQ(std::string::npos, console.str().find("refused")) << console.str();
+  EXPECT_EQ(5u, pointsOf("COPY").size()) << "the first pass and three more";
+  for (const auto& entry : engine_->satellites())
+  {
+    if (entry.second.hostId == 0)
+    {
+      EXPECT_EQ(0u, entry.second.projectorId);
+    }
+  }
 }
 
 TEST_F(EngineTest, FootprintsFollowTheAntenna)

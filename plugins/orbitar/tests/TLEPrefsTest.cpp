@@ -1,6 +1,14 @@
 // The satellite settings: defaults and ranges, the 18 registry keys in the stand-in host's
 // registry, and the configuration file written and read back.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +21,7 @@
 
 #include "plugins/orbitar/TLEPrefs.h"
 #include "plugins/orbitar/tests/OrbitarTestSupport.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/testing/HostFixture.h"
 
@@ -301,11 +310,59 @@ TEST_F(TLEPrefsTest, SavingRefusesAnEmptyNameAndAFileThatCannotBeMade)
   TLEPrefs p;
   p.configFile = "before.cfg";
   EXPECT_EQ(1, p.saveConfigFile(""));
-  testing::internal::CaptureStdout();
   const std::string bad = dir_.write("x", "") + "/no/such/folder.cfg";
-  EXPECT_EQ(1, p.saveConfigFile(bad));
-  EXPECT_EQ("Error opening configuration file: " + bad + "\n", testing::internal::GetCapturedStdout());
+  // Told to the caller, who shows it ...
+  std::string error;
+  EXPECT_EQ(1, p.saveConfigFile(bad, &error));
+  EXPECT_EQ(0u, error.find("cannot write \"" + bad + "\": ")) << error;
   EXPECT_EQ("before.cfg", p.configFile);
+  // ... or to the host and standard error, once
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(1, p.saveConfigFile(bad));
+  EXPECT_EQ("TLE: " + error + "\n", testing::internal::GetCapturedStderr());
+  size_t told = 0;
+  for (const auto& n : host().family<korvStandin::CommonCoreFamily>()->notifications().notifications())
+    told += n.text == "TLE: " + error + "\n";
+  EXPECT_EQ(1u, told);
+  EXPECT_EQ("before.cfg", p.configFile);
+
+  // A folder of that name is never replaced
+  const std::string folder = dir_.write("x", "") + ".d";
+  std::filesystem::create_directory(folder);
+  error.clear();
+  EXPECT_EQ(1, p.saveConfigFile(folder, &error));
+  EXPECT_NE(std::string::npos, error.find("it is a folder, not a file")) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// A disk that fills up during the save (a file-size limit here) leaves the old file as it was,
+// not a file cut in the middle, and the failure is told
+TEST_F(TLEPrefsTest, AFailedSaveKeepsTheOldFile)
+{
+  const std::string path = dir_.write("kept.cfg", "TLE_ThreadTimer 9\n");
+  const std::string old = readFile(path);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = { 512, 512 };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    TLEPrefs p;
+    std::string error;
+    const int result = p.saveConfigFile(path, &error);
+    const bool named = error.find("cannot write \"" + path + "\": ") == 0 && error.find(std::strerror(EFBIG)) != std::string::npos;
+    ::_exit(result == 0 ? 1 : named ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the save was reported done; 2: the error did not name the file and reason";
+  EXPECT_EQ(old, readFile(path));
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    entries += entry.path().filename().string().rfind("kept.cfg", 0) == 0;
+  EXPECT_EQ(1u, entries) << "a temporary was left beside the file";
 }
 
 TEST_F(TLEPrefsTest, ReadingTheWrittenFileRestoresEveryValueAndEchoesIt)
@@ -519,10 +576,73 @@ TEST_F(TLEPrefsTest, AFileThatCannotBeReadIsRefused)
   {
     testing::internal::CaptureStderr();
     EXPECT_EQ(1, p.loadConfigFile(name));
-    EXPECT_EQ("Error: Cannot read file: \"" + name + "\"\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("Error: Cannot read file: \"" + name + "\": " +
+        (name == folder.string() ? "it is a folder, not a file" : "it cannot be read (permission denied?)") + "\n",
+      testing::internal::GetCapturedStderr());
     EXPECT_EQ("previous.cfg", p.configFile);
     EXPECT_EQ(2, p.threadTimer);
   }
+}
+
+// An editor's UTF-8 byte-order mark in front of the first line is no part of its key (the
+// first line was once "not understood" and no satellite came), with either line end
+TEST_F(TLEPrefsTest, AByteOrderMarkAtTheStartIsSkipped)
+{
+  for (const char* text : { "\xEF\xBB\xBFTLE_ThreadTimer 9\nTLE_Classification SECRET\n",
+         "\xEF\xBB\xBFTLE_ThreadTimer 9\r\nTLE_Classification SECRET\r\n",
+         "\xEF\xBB\xBFTLE_ThreadTimer 9\r\nTLE_Classification SECRET" })
+  {
+    TLEPrefs p;
+    const std::string echo = loadText(p, text);
+    EXPECT_EQ(9, p.threadTimer);
+    EXPECT_EQ("SECRET", p.classification);
+    EXPECT_EQ(0u, countOf(echo, "Did not understand")) << echo;
+  }
+}
+
+// Booleans are "TRUE" in any letter case under every locale (a Turkish one folds 'I' and 'i'
+// differently in the C library)
+TEST_F(TLEPrefsTest, BooleansReadTheSameUnderATurkishLocale)
+{
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_ALL, "tr_TR.UTF-8")) << "no tr_TR.UTF-8 locale: run scripts/install-deps.sh";
+  TLEPrefs p;
+  p.centerSatellite = false;
+  loadText(p, "TLE_DebugOutput true\nTLE_Append TrUe\nTLE_CenterSatellite tRUE\nTLE_AddFootprint TRUE\n"
+    "TLE_RadarFreq 1234.5\n");
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_TRUE(p.debugOutput);
+  EXPECT_TRUE(p.append);
+  EXPECT_TRUE(p.centerSatellite);
+  EXPECT_TRUE(p.addFootprint);
+  EXPECT_EQ(1234.5, p.radarFreq);
+}
+
+TEST(TLEPrefsText, MessagesAreWrappedForABox)
+{
+  // Lines within the width stay; a longer one breaks at blanks; a long path after a '/'
+  EXPECT_EQ("short text", wrapForMessageBox("short text\n"));
+  EXPECT_EQ("one\ntwo", wrapForMessageBox("one\ntwo\n\n"));
+  EXPECT_EQ("aaa bbb\nccc", wrapForMessageBox("aaa bbb ccc", 7));
+  EXPECT_EQ("aaa\nbbb\nccc", wrapForMessageBox("aaa bbb ccc", 6));
+  EXPECT_EQ("file\n\"/tmp/some/\nlong/path\"", wrapForMessageBox("file \"/tmp/some/long/path\"", 11));
+  EXPECT_EQ("abcde\nfgh", wrapForMessageBox("abcdefgh", 5));
+  // Characters, not bytes, and never inside one
+  EXPECT_EQ("\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9", wrapForMessageBox("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3));
+  const std::string message = "No satellite could be read from the element-set file \"/tmp/orbitar-test-123456789/"
+    "a folder with a long name/bad.tle\": Error processing TLE file, incorrect size (must == 69 chars) in "
+    "first TLE line at line 2\n";
+  const std::string wrapped = wrapForMessageBox(message);
+  size_t longest = 0;
+  for (size_t begin = 0, end; begin <= wrapped.size(); begin = end + 1)
+  {
+    end = wrapped.find('\n', begin);
+    if (end == std::string::npos)
+      end = wrapped.size();
+    longest = std::max(longest, end - begin);
+  }
+  EXPECT_LE(longest, 72u) << wrapped;
+  EXPECT_GE(countOf(wrapped, "\n"), 2u) << wrapped;
 }
 
 TEST_F(TLEPrefsTest, LoadingStoresTheNewNameInTheRegistry)

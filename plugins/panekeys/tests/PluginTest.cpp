@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -410,6 +411,9 @@ TEST_F(PanekeysTest, BadFilesAreReadToTheEnd)
       {"only comments", "# one\n\n// two\n   \n", {}, 0},
       {"CRLF line ends", "action 1 Ctrl-1\r\nviewport 1 Inset on\r\n\r\n", {1}, 0},
       {"no final line end", "action 1 Ctrl-1\nviewport 1 Inset on", {1}, 0},
+      // An editor's UTF-8 byte-order mark is no part of the first keyword (action 1 was once dropped).
+      {"a byte-order mark", "\xEF\xBB\xBF" "action 1 Ctrl-1\nviewport 1 Inset on\n", {1}, 0},
+      {"a byte-order mark, CRLF", "\xEF\xBB\xBF" "action 1 Ctrl-1\r\nviewport 1 Inset on\r\n", {1}, 0},
       // Every line is one bad token; the last "line" is the NUL after the last line end.
       {"UTF-16", utf16("action 1 Ctrl-1\nviewport 1 Inset on\n"), {}, 3},
       {"a 1 MB line", "action 1 Ctrl-1\n" + megabyteLine + "\nviewport 1 Inset on\n", {1}, 1},
@@ -467,8 +471,9 @@ TEST_F(PanekeysTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
   };
   if (!asRoot)
     rows.push_back({"unreadable", unreadable,
-                    "[VPHotKey] Cannot read the configuration file " + unreadable + ": Permission denied\n",
-                    " (not found)", {}});
+                    "[VPHotKey] Cannot read the configuration file " + unreadable +
+                        ": it cannot be read (permission denied?)\n",
+                    " (not a readable file)", {}});
   for (const Row& row : rows)
   {
     SCOPED_TRACE(row.what);
@@ -491,6 +496,22 @@ TEST_F(PanekeysTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
   EXPECT_EQ(std::count_if(err_.begin(), err_.end(),
                           [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F; }),
             0);
+}
+
+// Keywords, states and transitions in any letter case under a Turkish locale too, where the
+// C library folds 'I' and 'i' otherwise ("ACTION", "VIEWPORT", "TIME").
+TEST_F(PanekeysTest, KeywordsInAnyCaseReadUnderATurkishLocale)
+{
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr) << "no tr_TR.UTF-8 locale: run scripts/install-deps.sh";
+  const std::string path = file("ACTION 1 Ctrl-1\nVIEWPORT 1 Inset ON TopView TIME 2\nViewPort 1 MainView OFF\n"
+                                "action 2 Ctrl-2\nviewport 2 Inset CHANGE Overview FRAME 4\n");
+  const int started = startWith(path);
+  std::setlocale(LC_ALL, previous.c_str());
+  ASSERT_EQ(started, 0);
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(boundIds(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(press("Ctrl-1"), (Lines{"time Inset TopView 2", "show Inset", "hide MainView", "current Inset"}));
 }
 
 TEST_F(PanekeysTest, TheStatusListsNoFileOrNoHotKeys)

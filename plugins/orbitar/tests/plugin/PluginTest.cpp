@@ -2,6 +2,7 @@
 // command line and a registry, fires its timer on the virtual clock and drives its menu item,
 // action, hot key and settings dialog. The propagation thread runs on the real clock (also run
 // under ThreadSanitizer: label "threads").
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -454,9 +455,25 @@ TEST_F(PluginTest, FailedConnectionsShowAMessageAndLeaveNoEngine)
     type(TLE_FIELD, path);
     click(CONNECT);
     ASSERT_FALSE(messageBoxes().empty());
-    EXPECT_EQ(std::make_pair(std::string("ERROR Connecting to TLE: "),
-                "No satellite could be read from the element-set file \"" + path + "\": " + f.fault + "\n"),
-      messageBoxes().back());
+    EXPECT_EQ("ERROR Connecting to TLE: ", messageBoxes().back().first);
+    // The long text in lines a box shows at a readable width (the whole text in one line once
+    // opened the box 1068 pixels wide)
+    const std::string shown = messageBoxes().back().second;
+    std::string joined;
+    size_t longest = 0;
+    for (size_t begin = 0; begin <= shown.size();)
+    {
+      size_t end = shown.find('\n', begin);
+      if (end == std::string::npos)
+        end = shown.size();
+      longest = std::max(longest, end - begin);
+      const std::string line = shown.substr(begin, end - begin);
+      joined += joined.empty() || joined.back() == '/' ? line : " " + line;
+      begin = end + 1;
+    }
+    EXPECT_LE(longest, 72u) << shown;
+    EXPECT_NE(std::string::npos, shown.find('\n')) << shown;
+    EXPECT_EQ("No satellite could be read from the element-set file \"" + path + "\": " + f.fault, joined);
     tick();
     EXPECT_TRUE(widget(button(CONNECT))->enabled);
     EXPECT_FALSE(widget(button(DISCONNECT))->enabled);
@@ -732,6 +749,30 @@ TEST_F(PluginTest, SaveOptionsWritesTheRegistryAlsoWhenCancelled)
   view().fileDialogs().scriptAnswer(saved);
   click(SAVE_OPTIONS);
   EXPECT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(saved, registry().value("TLE_ConfigurationFile"));
+  EXPECT_TRUE(messageBoxes().empty());
+
+  // A save that cannot be done keeps what is there and says why, once, in a box
+  const std::string folder = dir_ + "/a folder.cfg";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder + "/inside.txt") << "kept";
+  view().fileDialogs().scriptAnswer(folder);
+  click(SAVE_OPTIONS);
+  ASSERT_EQ(1u, messageBoxes().size());
+  EXPECT_EQ("Save Configuration File", messageBoxes()[0].first);
+  std::string said = messageBoxes()[0].second;
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  EXPECT_NE(std::string::npos, said.find("it is a folder, not a file")) << said;
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/inside.txt"));
+  EXPECT_EQ(saved, registry().value("TLE_ConfigurationFile"));
+  const std::string nowhere = dir_ + "/no such folder/saved.cfg";
+  view().fileDialogs().scriptAnswer(nowhere);
+  click(SAVE_OPTIONS);
+  ASSERT_EQ(2u, messageBoxes().size());
+  EXPECT_EQ("Save Configuration File", messageBoxes()[1].first);
+  EXPECT_NE(std::string::npos, messageBoxes()[1].second.find("cannot write")) << messageBoxes()[1].second;
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
   EXPECT_EQ(saved, registry().value("TLE_ConfigurationFile"));
 
   // Reset, then restore from the registry
