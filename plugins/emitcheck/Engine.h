@@ -40,6 +40,12 @@ public:
   // Rebuilds `platforms` from the host; false (with a message) when there is none.
   // A platform whose header the host does not fill is left out.
   bool GetPlatforms(std::vector<std::string>* messages);
+  // The host removed the entity `id`: the engine forgets it and never asks about it
+  // again. A platform of reports makes them invalid (no more validation, labels,
+  // beams or bearing lines for them until the report is generated again); a beam is
+  // no longer the emitter's. Answers the units of the reports that lost their
+  // platform.
+  std::vector<std::string> EntityRemoved(unsigned long id);
   // The id of the platform with that name (letter case ignored), 0 when none.
   unsigned long FindPlatform(const std::string& name);
   // The named platform's LLA point at `time`, when it has data then.

@@ -185,7 +185,7 @@ int limitValue(const std::vector<std::string_view>& columns, int fallback, int l
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (errno == ERANGE || value < low || value > high)
   {
-    messages->push_back(std::string(what) + " " + text + " not in [" + std::to_string(low) + ", " +
+    messages->push_back(std::string(what) + " " + quotedForMessage(text) + " not in [" + std::to_string(low) + ", " +
                         std::to_string(high) + "]; " + std::to_string(fallback) + " used");
     return fallback;
   }
