@@ -192,9 +192,10 @@ TEST_F(TabFileTest, TheExampleFileTurnsTheFriendlyTrailsOfKestrixPlatformsRed)
   {
     const unsigned long id = platform(d.name);
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"Site ID", "1"}, {"Application ID", "1"}, {"Entity ID", std::to_string(ids.size() + 1)},
-             {"Exercise ID", "1"}, {"Force", d.force}, {"TimeStamp Type", "Absolute"}, {"Kind", "Platform"},
-             {"Domain", d.domain}, {"Country", "United States"}, {"Damage", "No Damage"}})
+             {"Data Format", "DIS"}, {"Site ID", "1"}, {"Application ID", "1"},
+             {"Entity ID", std::to_string(ids.size() + 1)}, {"Exercise ID", "1"}, {"Force", d.force},
+             {"TimeStamp Type", "Absolute"}, {"Kind", "Platform"}, {"Domain", d.domain},
+             {"Country", "United States"}, {"Damage", "No damage"}, {"Event Type", "U"}})
       category(id, -1.0, name, value);
     PIData::PIPlatformPoint point;
     point.frame.coordSystem = PIData::PI_COORDSYS_LLA;
