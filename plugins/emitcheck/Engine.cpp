@@ -537,9 +537,9 @@ void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, doubl
   double bearing = NO_BEARING;
   Emitter* emitter = nullptr;
   EmitterEntry* match = nullptr;
-  if (!row->racket->valid)
-    ;  // its platform is gone: nothing to match it with
-  else if (row->automatic)
+  // A report whose platform is gone has nothing to be matched with.
+  const bool matchable = row->racket->valid;
+  if (matchable && row->automatic)
   {
     RacketEntry copy = *row->racketEntry;
     copy.time = row->time;
@@ -548,7 +548,7 @@ void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, doubl
     match = FindBestEmitter(row->racket, &copy, maxTimeDiff, maxBearingDiff, &bearing, &row->calculatedBearingTime,
                             &emitter);
   }
-  else
+  else if (matchable)
     match = FindNamedEmitter(row, maxTimeDiff, &bearing, &emitter);
   row->comment = fox(row->racketEntry->comment);
   fillFromMatch_(row, match, emitter, bearing, maxBearingDiff);

@@ -1,14 +1,18 @@
-// The session file: the table part (Validation::SaveFile), the file list part
-// (Engine::SaveConfiguration) and the reading of a session (Engine::OpenConfiguration).
+// The session file: the table part (Validation::SessionTableText), the file list part
+// (Engine::SessionFilesText), their writing in one piece (Engine::SaveSession) and the
+// reading of a session (Engine::OpenConfiguration).
 //
 // A session file is comma-separated text:
 //   the classification, the title, "Max Time Diff (min): ,T", "Max Bearing Diff
 //   (deg): ,B", the counters and shares, "Event: ,<event>...", the table header and
 //   one line of 14 columns per row (texts in double quotes); then "Files:",
 //   "Scenario: ,\"<name>\"", "Racket: ,\"<name>\"" per racket report, "Debrief:
-//   ,\"<name>\", \"<band name>\"" (or ", NONE") per debrief report and
-//   "Classification: ,\"<text>\", 0x<RRGGBBAA>". File names carry no directory: they
-//   are found in the session file's own directory.
+//   ,\"<name>\", \"<band name>\"" (or ", NONE") per debrief report, each file line
+//   followed by "Folder: ,\"<folder>\"" (two folders after a debrief line with its
+//   band) telling where the files were when the session was saved, and
+//   "Classification: ,\"<text>\", 0x<RRGGBBAA>". File names carry no directory: a
+//   file is looked for in the session file's own folder first, then in its folder
+//   of the "Folder:" line.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
