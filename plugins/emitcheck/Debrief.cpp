@@ -27,12 +27,12 @@ std::string lineText(int line)
 
 std::string FormatMultipleRolloverMessage(const std::string& file, int line, const std::string& beam)
 {
-  return "Multiple day rollovers detected in File = " + file + " Line = " + lineText(line) + " for beam " + beam;
+  return "Multiple day rollovers detected in File = " + file + " Line = " + lineText(line) + " for beam " + korvCore::quotedForMessage(beam);
 }
 
 std::string FormatDayRolloverMessage(const std::string& file, int line, const std::string& beam)
 {
-  return "Day rollover detected in File = " + file + " Line = " + lineText(line) + " for beam " + beam;
+  return "Day rollover detected in File = " + file + " Line = " + lineText(line) + " for beam " + korvCore::quotedForMessage(beam);
 }
 }
 

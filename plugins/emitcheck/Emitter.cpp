@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/String.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/InputReader.h"
 #include "plugins/emitcheck/TimeText.h"
@@ -77,10 +78,10 @@ FileIOCodes Emitter::Open(std::string path, double begin, double end, std::vecto
     entry->name.assign(trimView(columns[0]));
     entry->onText.assign(trimView(columns[1]));
     if (!periodTime(entry->onText, entry->onTime))
-      messages->push_back("The ON time of " + entry->onText + yearText + OutsideTimeTail(path, lineNumber));
+      messages->push_back("The ON time of " + korvCore::quotedForMessage(entry->onText + yearText) + OutsideTimeTail(path, lineNumber));
     entry->offText.assign(trimView(columns[2]));
     if (!periodTime(entry->offText, entry->offTime))
-      messages->push_back("The OFF time of " + entry->offText + yearText + OutsideTimeTail(path, lineNumber));
+      messages->push_back("The OFF time of " + korvCore::quotedForMessage(entry->offText + yearText) + OutsideTimeTail(path, lineNumber));
     if (columns.size() == 4)
       entry->comment.assign(columns[3]);
     entries.push_back(std::move(entry));

@@ -21,14 +21,16 @@ namespace
 {
 constexpr double kRadiansToDegrees = 57.29577951308232;
 
+// Letter case folded as ASCII, whatever the locale.
 bool sameIgnoringCase(const std::string& a, const std::string& b)
 {
-  return a.size() == b.size() && korvCore::upperCase(a) == korvCore::upperCase(b);
+  return a.size() == b.size() && korvCore::caseEqual(a, b);
 }
 
 bool sameIgnoringCase(const FX::FXString& a, const std::string& b)
 {
-  return a.length() == static_cast<FX::FXint>(b.size()) && FX::comparecase(a, b.c_str()) == 0;
+  return a.length() == static_cast<FX::FXint>(b.size()) &&
+         korvCore::caseEqual(std::string(a.text(), static_cast<std::size_t>(a.length())), b);
 }
 
 std::string text(const FX::FXString& s) { return std::string(s.text(), static_cast<std::size_t>(s.length())); }
@@ -64,6 +66,38 @@ Engine::Engine() = default;
 Engine::~Engine() { ClearDrawing(); }
 
 // ---- platforms and reports ------------------------------------------------------
+
+std::vector<std::string> Engine::EntityRemoved(unsigned long id)
+{
+  std::vector<std::string> gone;
+  entityStrings.removeEntity(id);
+  platforms.erase(std::remove_if(platforms.begin(), platforms.end(),
+                                 [id](const std::unique_ptr<Platform>& p) { return p->id == id; }),
+                  platforms.end());
+  for (const auto& racket : rackets)
+  {
+    if (racket->platformId != id)
+      continue;
+    racket->platformId = 0;
+    racket->valid = false;
+    gone.push_back(racket->unit);
+  }
+  for (const auto& emitter : emitters)
+  {
+    // A beam goes with its platform (and is reported first).
+    if (emitter->beamId == id)
+      emitter->beamId = 0;
+    if (emitter->platformId != id)
+      continue;
+    emitter->platformId = 0;
+    emitter->beamId = 0;
+    emitter->valid = false;
+    gone.push_back(emitter->unit);
+  }
+  std::sort(gone.begin(), gone.end());
+  gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+  return gone;
+}
 
 bool Engine::GetPlatforms(std::vector<std::string>* messages)
 {
@@ -161,7 +195,7 @@ bool bindReports(Engine& engine, List& reports, const char* noneText, const char
     if (report->platformId == 0)
     {
       report->valid = false;
-      messages->push_back(std::string(opening) + report->unit + " does not exist.");
+      messages->push_back(std::string(opening) + korvCore::quotedForMessage(report->unit) + " does not exist.");
     }
     else
     {
@@ -170,7 +204,8 @@ bool bindReports(Engine& engine, List& reports, const char* noneText, const char
       if (report->trackBegin == PIData::PI_INVALID_DOUBLE || report->trackEnd == PIData::PI_INVALID_DOUBLE)
       {
         report->valid = false;
-        messages->push_back(std::string(opening) + report->unit + " exists but has no assoicated data.");
+        messages->push_back(std::string(opening) + korvCore::quotedForMessage(report->unit) +
+                            " exists but has no assoicated data.");
       }
     }
     anyValid = anyValid || report->valid;
@@ -502,7 +537,9 @@ void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, doubl
   double bearing = NO_BEARING;
   Emitter* emitter = nullptr;
   EmitterEntry* match = nullptr;
-  if (row->automatic)
+  // A report whose platform is gone has nothing to be matched with.
+  const bool matchable = row->racket->valid;
+  if (matchable && row->automatic)
   {
     RacketEntry copy = *row->racketEntry;
     copy.time = row->time;
@@ -511,7 +548,7 @@ void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, doubl
     match = FindBestEmitter(row->racket, &copy, maxTimeDiff, maxBearingDiff, &bearing, &row->calculatedBearingTime,
                             &emitter);
   }
-  else
+  else if (matchable)
     match = FindNamedEmitter(row, maxTimeDiff, &bearing, &emitter);
   row->comment = fox(row->racketEntry->comment);
   fillFromMatch_(row, match, emitter, bearing, maxBearingDiff);

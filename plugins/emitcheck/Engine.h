@@ -40,6 +40,12 @@ public:
   // Rebuilds `platforms` from the host; false (with a message) when there is none.
   // A platform whose header the host does not fill is left out.
   bool GetPlatforms(std::vector<std::string>* messages);
+  // The host removed the entity `id`: the engine forgets it and never asks about it
+  // again. A platform of reports makes them invalid (no more validation, labels,
+  // beams or bearing lines for them until the report is generated again); a beam is
+  // no longer the emitter's. Answers the units of the reports that lost their
+  // platform.
+  std::vector<std::string> EntityRemoved(unsigned long id);
   // The id of the platform with that name (letter case ignored), 0 when none.
   unsigned long FindPlatform(const std::string& name);
   // The named platform's LLA point at `time`, when it has data then.
@@ -90,14 +96,26 @@ public:
                                        const std::string& assessedEmitter);
 
   // ---- session file -------------------------------------------------------------
-  // Appends the file list part of a session file (scenario, racket, debrief and band
-  // file names, the classification); false (nothing written) when the file cannot be
-  // opened for appending or a write fails.
+  // The file list part of a session file: the names of the scenario, racket, debrief
+  // and band files, each file line followed by a "Folder:" line with the folders they
+  // were in, then the classification.
+  std::string SessionFilesText(const std::string& classification, unsigned int classificationColour) const;
+  // The session file, table and file list, written whole or not at all: the file
+  // there stays as it was when the write fails. 14 without rows (nothing written), 1
+  // when the file cannot be made there, 15 when the writing fails; `error` then
+  // names the file and the reason.
+  PLUGIN_UTILS::FileIOCodes SaveSession(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
+                                        const std::string& classification, unsigned int classificationColour,
+                                        std::string* error = nullptr) const;
+  // Adds the file list part to the session file at `path` (the whole file written
+  // again); false (the file as it was) when it cannot be read or written.
   bool SaveConfiguration(const std::string& path, const std::string& classification,
-                         unsigned int classificationColour);
-  // Reads a session file: limits, scenario (loaded in the host), report files (from
-  // the session's own directory), classification; then generates the report and puts
-  // back what the user had set by hand. The out-values take the session's values.
+                         unsigned int classificationColour, std::string* error = nullptr);
+  // Reads a session file: limits, scenario (loaded in the host), report files,
+  // classification; then generates the report and puts back what the user had set
+  // by hand. Each listed file is looked for in the session's own folder, then in the
+  // folder it was in when the session was saved; the scenario also is the one open
+  // when that has its name. The out-values take the session's values.
   // False when the file cannot be opened (nothing changes) or the scenario cannot be
   // found (the host's scenario stays) or loaded; problems with single files or rows
   // go to `messages`.

@@ -1,21 +1,29 @@
-// The session file: the table part (Validation::SaveFile), the file list part
-// (Engine::SaveConfiguration) and the reading of a session (Engine::OpenConfiguration).
+// The session file: the table part (Validation::SessionTableText), the file list part
+// (Engine::SessionFilesText), their writing in one piece (Engine::SaveSession) and the
+// reading of a session (Engine::OpenConfiguration).
 //
 // A session file is comma-separated text:
 //   the classification, the title, "Max Time Diff (min): ,T", "Max Bearing Diff
 //   (deg): ,B", the counters and shares, "Event: ,<event>...", the table header and
 //   one line of 14 columns per row (texts in double quotes); then "Files:",
 //   "Scenario: ,\"<name>\"", "Racket: ,\"<name>\"" per racket report, "Debrief:
-//   ,\"<name>\", \"<band name>\"" (or ", NONE") per debrief report and
-//   "Classification: ,\"<text>\", 0x<RRGGBBAA>". File names carry no directory: they
-//   are found in the session file's own directory.
+//   ,\"<name>\", \"<band name>\"" (or ", NONE") per debrief report, each file line
+//   followed by "Folder: ,\"<folder>\"" (two folders after a debrief line with its
+//   band) telling where the files were when the session was saved, and
+//   "Classification: ,\"<text>\", 0x<RRGGBBAA>". File names carry no directory: a
+//   file is looked for in the session file's own folder first, then in its folder
+//   of the "Folder:" line.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <locale>
+#include <sstream>
 
+#include "core/FileWrite.h"
 #include "core/String.h"
 #include "framework/data/PIDataScenario.h"
 #include "framework/data/PIDataClock.h"
@@ -24,6 +32,7 @@
 #include "utils/FileBase.h"
 
 using namespace PLUGIN_UTILS;
+using korvCore::quotedForMessage;
 
 namespace
 {
@@ -47,11 +56,64 @@ std::string baseName(const std::string& path)
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Everything before the last '/' (empty for a bare name).
-std::string directoryOf(const std::string& path)
+// The folder of a path, made absolute (a bare name: the working folder), without a
+// trailing '/' unless it is the root.
+std::string folderOf(const std::string& path)
 {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  std::error_code ignored;
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  folder = std::filesystem::absolute(folder.empty() ? std::filesystem::path(".") : folder, ignored);
+  std::string text = folder.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/')
+    text.pop_back();
+  return text;
+}
+
+// `name` in `folder`.
+std::string inFolder(const std::string& folder, const std::string& name)
+{
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Whether a folder reads back from a "Folder:" line as written: the reader drops
+// double quotes, ends a line at a line feed and trims blanks.
+bool writableFolder(const std::string& folder)
+{
+  return !folder.empty() && folder.find_first_of("\"\n\r") == std::string::npos &&
+         folder == trim(std::string_view(folder));
+}
+
+// The line that tells where the files of the file line above it were when the session
+// was saved: "Folder: ," and the folder of each file, quoted. Older readers pass over
+// it (they take only the keywords they know); nothing when a folder cannot be written.
+std::string folderLine(const std::vector<std::string>& paths)
+{
+  std::string line = "Folder: ,";
+  for (std::size_t i = 0; i < paths.size(); ++i)
+  {
+    if (paths[i].empty())
+      return std::string();
+    const std::string folder = folderOf(paths[i]);
+    if (!writableFolder(folder))
+      return std::string();
+    line += (i == 0 ? "" : ", ") + quoted(folder);
+  }
+  return line + "\n";
+}
+
+// The session file written whole through the one writer of kept files: 1 when the
+// file could not be made there (no such folder, not a regular file), 15 when the
+// writing failed; the old file stays either way.
+FileIOCodes writeWhole(const std::string& path, const std::string& contents, std::string* error)
+{
+  std::string why;
+  if (korvCore::writeFileWhole(path, contents, why))
+    return FIO_NO_ERROR;
+  if (error != nullptr)
+    *error = why;
+  std::error_code ignored;
+  const bool folderThere = std::filesystem::is_directory(folderOf(path), ignored);
+  return !folderThere || !korvCore::replaceRefusal(path).empty() ? FIO_FILE_NOT_FOUND : FIO_READ_WRITE;
 }
 
 const char* yesNo(bool b) { return b ? "Yes" : "No"; }
@@ -64,12 +126,54 @@ bool namesADirectory(const std::string& name)
          name.find("..") != std::string::npos;
 }
 
-std::string fileError(const std::string& name, FileIOCodes code, FileIOCodes notThisKind)
+// " (also looked for B, C)" after the first of the places, nothing when there is one.
+std::string alsoLookedFor(const std::vector<std::string>& places)
 {
-  if (code == notThisKind)
-    return "Error with file " + name + ": File format not recognized; verify first line of the file.";
-  return "Error with file " + name + ": " + FileIOErrorMessages().strerror(code);
+  std::string text;
+  for (std::size_t i = 1; i < places.size(); ++i)
+    text += (i == 1 ? " (also looked for " : ", ") + quotedForMessage(places[i]);
+  return places.size() > 1 ? text + ")" : text;
 }
+
+// The message of a listed file that did not read: named by the path read, or, when
+// it was nowhere, by every place looked at.
+std::string fileError(const std::string& found, const std::vector<std::string>& places, FileIOCodes code,
+                      FileIOCodes notThisKind)
+{
+  const std::string head =
+      "Error with file " + quotedForMessage(found.empty() ? places.front() : found) + ": ";
+  if (code == notThisKind)
+    return head + "File format not recognized; verify first line of the file.";
+  return head + FileIOErrorMessages().strerror(code) + (found.empty() ? alsoLookedFor(places) : std::string());
+}
+
+// Where a listed file is looked for, in order: the session's own folder, then the
+// folder it was in when the session was saved.
+std::vector<std::string> placesOf(const std::string& base, const std::string& name, const std::string& savedFolder)
+{
+  std::vector<std::string> places{inFolder(base, name)};
+  if (!savedFolder.empty() && inFolder(savedFolder, name) != places.front())
+    places.push_back(inFolder(savedFolder, name));
+  return places;
+}
+
+// The first of the places that is a regular file; empty when none is.
+std::string firstFileOf(const std::vector<std::string>& places)
+{
+  for (const std::string& place : places)
+    if (UTILS::fileIsFile(place))
+      return place;
+  return std::string();
+}
+
+// A line of the file list, with the folders of the "Folder:" line after it.
+struct ListedFile
+{
+  std::string key;                   // "SCENARIO:", "RACKET:" or "DEBRIEF:"
+  std::vector<std::string> columns;  // the columns after the keyword, as read
+  std::vector<std::string> folders;  // trimmed; empty when none was saved
+  std::string folder(std::size_t i) const { return i < folders.size() ? folders[i] : std::string(); }
+};
 
 // The limit of a "Max ... :" line: column 2 as strtol reads it; `fallback` when it
 // is missing or empty, or (with a message) outside [low, high].
@@ -85,7 +189,7 @@ int limitValue(const std::vector<std::string_view>& columns, int fallback, int l
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (errno == ERANGE || value < low || value > high)
   {
-    messages->push_back(std::string(what) + " " + text + " not in [" + std::to_string(low) + ", " +
+    messages->push_back(std::string(what) + " " + quotedForMessage(text) + " not in [" + std::to_string(low) + ", " +
                         std::to_string(high) + "]; " + std::to_string(fallback) + " used");
     return fallback;
   }
@@ -93,14 +197,10 @@ int limitValue(const std::vector<std::string_view>& columns, int fallback, int l
 }
 }
 
-FileIOCodes Validation::SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
-                                 const std::string& classification, unsigned int) const
+std::string Validation::SessionTableText(int maxTimeDiffMinutes, int maxBearingDiffDegrees,
+                                         const std::string& classification) const
 {
-  if (entries.empty())
-    return FIO_NO_ENTRIES;
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out.is_open())
-    return FIO_FILE_NOT_FOUND;
+  std::ostringstream out;
   out.imbue(std::locale::classic());
   out << classification << "\n\n"
       << "Racket Validation Session File.  DO NOT EDIT:  File automatically generated\n\n"
@@ -131,42 +231,76 @@ FileIOCodes Validation::SaveFile(const std::string& path, int maxTimeDiffMinutes
         << "," << quoted(row->comment) << "\n";
   }
   out << "\n\n" << classification << "\n\n";
-  out.flush();
-  if (!out)
-  {
-    out.close();
-    return FIO_READ_WRITE;
-  }
-  out.close();
-  return out.fail() ? FIO_CLOSE : FIO_NO_ERROR;
+  return out.str();
 }
 
-bool Engine::SaveConfiguration(const std::string& path, const std::string& classification,
-                               unsigned int classificationColour)
+FileIOCodes Validation::SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
+                                 const std::string& classification, unsigned int, std::string* error) const
 {
-  std::ofstream out(path, std::ios::out | std::ios::app);
-  if (!out.is_open())
-    return false;
+  if (entries.empty())
+    return FIO_NO_ENTRIES;
+  return writeWhole(path, SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification), error);
+}
+
+std::string Engine::SessionFilesText(const std::string& classification, unsigned int classificationColour) const
+{
+  std::ostringstream out;
   out.imbue(std::locale::classic());
-  out << classification << "\n\n\nFiles:\n"
-      << "Scenario: ," << quoted(baseName(PIData::getScenarioFileName())) << "\n";
+  out << classification << "\n\n\nFiles:\n";
+  const std::string scenario = PIData::getScenarioFileName();
+  out << "Scenario: ," << quoted(baseName(scenario)) << "\n" << folderLine({scenario});
   for (const auto& racket : rackets)
-    out << "Racket: ," << quoted(baseName(racket->fileName)) << "\n";
+    out << "Racket: ," << quoted(baseName(racket->fileName)) << "\n" << folderLine({racket->fileName});
   for (const auto& debrief : debriefs)
   {
     out << "Debrief: ," << quoted(baseName(debrief->fileName));
     if (debrief->band != nullptr)
-      out << ", " << quoted(baseName(debrief->band->fileName)) << "\n";
+      out << ", " << quoted(baseName(debrief->band->fileName)) << "\n"
+          << folderLine({debrief->fileName, debrief->band->fileName});
     else
-      out << ", NONE\n";
+      out << ", NONE\n" << folderLine({debrief->fileName});
   }
   char colour[16];
   std::snprintf(colour, sizeof(colour), "%08X", classificationColour);
   out << "Classification: ," << quoted(classification) << ", 0x" << colour << "\n\n" << classification << "\n\n";
-  out.flush();
-  const bool written = static_cast<bool>(out);
-  out.close();
-  return written && !out.fail();
+  return out.str();
+}
+
+bool Engine::SaveConfiguration(const std::string& path, const std::string& classification,
+                               unsigned int classificationColour, std::string* error)
+{
+  // The file list goes after what the file holds, and the whole is written again.
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open() || !korvCore::replaceRefusal(path).empty())
+  {
+    if (error != nullptr)
+      *error = "cannot write \"" + path + "\": " +
+               (korvCore::replaceRefusal(path).empty() ? std::string("it cannot be read")
+                                                       : korvCore::replaceRefusal(path));
+    return false;
+  }
+  std::ostringstream held;
+  held << in.rdbuf();
+  if (in.bad())
+  {
+    if (error != nullptr)
+      *error = "cannot write \"" + path + "\": it cannot be read";
+    return false;
+  }
+  return writeWhole(path, held.str() + SessionFilesText(classification, classificationColour), error) ==
+         FIO_NO_ERROR;
+}
+
+FileIOCodes Engine::SaveSession(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
+                                const std::string& classification, unsigned int classificationColour,
+                                std::string* error) const
+{
+  if (validation.entries.empty())
+    return FIO_NO_ENTRIES;
+  return writeWhole(path,
+                    validation.SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification) +
+                        SessionFilesText(classification, classificationColour),
+                    error);
 }
 
 void Engine::retireReports_()
@@ -202,7 +336,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     return false;  // nothing changed
   // The rows still point at the reports: they go only once the rows are rebuilt.
   retireReports_();
-  const std::string base = directoryOf(path) + "/";
+  const std::string base = folderOf(path);
 
   std::vector<std::string_view> columns;
   bool files = false;
@@ -216,18 +350,62 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     else if (key == "FILES:")
       files = true;
   }
+  // The file list: each file line with the "Folder:" line that may follow it, read
+  // whole first; then the files are found and read in the order of the list.
+  std::vector<ListedFile> listed;
+  bool folderMayFollow = false;
   while (files && reader.ReadLine(columns))
   {
     const std::string key = korvCore::upperCase(trim(columns[0]));
+    const bool fileLine = (columns.size() == 2 && (key == "SCENARIO:" || key == "RACKET:")) ||
+                          (columns.size() == 3 && key == "DEBRIEF:");
+    if (fileLine)
+    {
+      ListedFile file;
+      file.key = key;
+      for (std::size_t i = 1; i < columns.size(); ++i)
+        file.columns.emplace_back(columns[i]);
+      listed.push_back(std::move(file));
+    }
+    else if (key == "FOLDER:" && folderMayFollow)
+    {
+      for (std::size_t i = 1; i < columns.size(); ++i)
+        listed.back().folders.push_back(trim(columns[i]));
+    }
+    else if (columns.size() == 3 && key == "CLASSIFICATION:")
+    {
+      *classification = std::string(columns[1]);
+      *classificationColour = static_cast<unsigned int>(std::strtoul(std::string(columns[2]).c_str(), nullptr, 16));
+    }
+    folderMayFollow = fileLine;
+  }
+  reader.Close();
+
+  for (const ListedFile& file : listed)
+  {
     const double begin = PIData::clockGetBegin();
     const double end = PIData::clockGetEnd();
-    if (columns.size() == 2 && key == "SCENARIO:")
+    if (file.key == "SCENARIO:")
     {
-      const std::string scenario = base + trim(columns[1]);
-      // The current scenario stays unless the session's one is there to replace it.
-      if (!UTILS::fileIsFile(scenario))
+      const std::string name = trim(file.columns[0]);
+      std::vector<std::string> places = placesOf(base, name, file.folder(0));
+      // The scenario that is open, when it has that name, is the one the session was
+      // made with wherever it was opened from.
+      const std::string open = PIData::isScenarioInitialized() ? PIData::getScenarioFileName() : std::string();
+      const bool openHasTheName = !name.empty() && !namesADirectory(name) && baseName(open) == name;
+      if (openHasTheName && std::find(places.begin(), places.end(), open) == places.end())
+        places.push_back(open);
+      const std::string scenario = firstFileOf(places);
+      if (scenario.empty() && openHasTheName)
       {
-        messages->push_back("Could not find scenario: " + scenario);
+        // Its file is gone, but the scenario is there: it stays as it is.
+        *yearOfData = getYearOfData();
+        continue;
+      }
+      // The current scenario stays unless the session's one is there to replace it.
+      if (scenario.empty())
+      {
+        messages->push_back("Could not find scenario: " + quotedForMessage(places.front()) + alsoLookedFor(places));
         return false;
       }
       if (PIData::isScenarioInitialized())
@@ -238,75 +416,76 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       PIData::loadDataFile(scenario);
       if (!PIData::isScenarioInitialized())
       {
-        messages->push_back("Failed to load scenario: " + scenario);
+        messages->push_back("Failed to load scenario: " + quotedForMessage(scenario));
         return false;
       }
       *yearOfData = getYearOfData();
     }
-    else if (columns.size() == 2 && key == "RACKET:")
+    else if (file.key == "RACKET:")
     {
-      const std::string name(columns[1]);
-      const std::string file = trim(name);
-      if (namesADirectory(file))
+      const std::string name = trim(file.columns[0]);
+      if (namesADirectory(name))
       {
-        messages->push_back("Error with file " + name + ": File name must not contain a directory");
+        messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
+                            ": File name must not contain a directory");
         continue;
       }
+      const std::vector<std::string> places = placesOf(base, name, file.folder(0));
+      const std::string found = firstFileOf(places);
       auto racket = std::make_unique<Racket>();
-      const FileIOCodes code = racket->Open(base + file, begin, end, messages);
+      const FileIOCodes code = racket->Open(found.empty() ? places.front() : found, begin, end, messages);
       if (code == FIO_NO_ERROR)
         rackets.push_back(std::move(racket));
       else
-        messages->push_back(fileError(name, code, FIO_NOT_RACKET));
+        messages->push_back(fileError(found, places, code, FIO_NOT_RACKET));
     }
-    else if (columns.size() == 3 && key == "DEBRIEF:")
+    else if (file.key == "DEBRIEF:")
     {
-      const std::string name(columns[1]);
-      const std::string file = trim(name);
-      if (namesADirectory(file))
+      const std::string name = trim(file.columns[0]);
+      if (namesADirectory(name))
       {
-        messages->push_back("Error with file " + name + ": File name must not contain a directory");
+        messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
+                            ": File name must not contain a directory");
         continue;
       }
+      const std::vector<std::string> places = placesOf(base, name, file.folder(0));
+      const std::string found = firstFileOf(places);
       auto debrief = std::make_unique<Debrief>();
-      const FileIOCodes code = debrief->Open(base + file, begin, end, *yearOfData, messages);
+      const FileIOCodes code =
+          debrief->Open(found.empty() ? places.front() : found, begin, end, *yearOfData, messages);
       if (code != FIO_NO_ERROR)
       {
-        messages->push_back(fileError(name, code, FIO_NOT_DEBRIEF));
+        messages->push_back(fileError(found, places, code, FIO_NOT_DEBRIEF));
         continue;
       }
       Debrief* held = debrief.get();
       debriefs.push_back(std::move(debrief));
-      const std::string bandName(columns[2]);
-      const std::string bandFile = trim(bandName);
-      if (korvCore::upperCase(bandFile) == "NONE")
+      const std::string bandName = trim(file.columns[1]);
+      if (korvCore::upperCase(bandName) == "NONE")
       {
         held->band = nullptr;
         held->bandType = NO_BAND;
         continue;
       }
-      if (namesADirectory(bandFile))
+      if (namesADirectory(bandName))
       {
-        messages->push_back("Error with file " + bandName + ": File name must not contain a directory");
+        messages->push_back("Error with file " + quotedForMessage(file.columns[1]) +
+                            ": File name must not contain a directory");
         continue;
       }
+      const std::vector<std::string> bandPlaces = placesOf(base, bandName, file.folder(1));
+      const std::string bandFound = firstFileOf(bandPlaces);
       auto band = std::make_unique<Band>();
-      const FileIOCodes bandCode = band->Open(base + bandFile, begin, end, messages);
+      const FileIOCodes bandCode = band->Open(bandFound.empty() ? bandPlaces.front() : bandFound, begin, end, messages);
       if (bandCode == FIO_NO_ERROR)
       {
         held->band = band.get();
         bands.push_back(std::move(band));
       }
       else
-        messages->push_back(fileError(bandName, bandCode, FIO_NOT_BAND));
-    }
-    else if (columns.size() == 3 && key == "CLASSIFICATION:")
-    {
-      *classification = std::string(columns[1]);
-      *classificationColour = static_cast<unsigned int>(std::strtoul(std::string(columns[2]).c_str(), nullptr, 16));
+        messages->push_back(fileError(bandFound, bandPlaces, bandCode, FIO_NOT_BAND));
     }
   }
-  reader.Close();
 
   validation.entries.clear();
   GetEmittersFromDebriefAndBand();

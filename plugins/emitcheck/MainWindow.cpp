@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <fox-1.6/fx.h>
 
+#include "core/String.h"
 #include "core/TimeFormatter.h"
 #include "framework/common/PIHostWindows.h"
 #include "framework/common/PIViewports.h"
@@ -698,6 +700,21 @@ void MainWindow::newScenario()
     return;
   yearOfData = engine->getYearOfData();
   sendClassification_();
+}
+
+void MainWindow::entityRemoved(unsigned long id)
+{
+  if (!engine)
+    return;
+  const std::vector<std::string> units = engine->EntityRemoved(id);
+  if (units.empty())
+    return;
+  for (const std::string& unit : units)
+    messageList->appendItem(("Platform " + korvCore::quotedForMessage(unit) +
+                             " was removed from the scenario: its reports are no longer validated or drawn.")
+                                .c_str());
+  // The next drawing pass draws the bearing lines without it.
+  lastBearingTime = std::numeric_limits<double>::quiet_NaN();
 }
 
 // ---- help, about, bookmarks, preferences, messages ----------------------------------

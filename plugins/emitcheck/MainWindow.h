@@ -115,6 +115,9 @@ public:
   // ---- the host's scenario -----------------------------------------------------
   void newScenario();
   void clearEverything();
+  // The host removed an entity: the engine forgets it (see Engine::EntityRemoved) and
+  // the message list says which reports lost their platform.
+  void entityRemoved(unsigned long id);
 
   // ---- commands --------------------------------------------------------------
   long onCmdOpenSession(FX::FXObject*, FX::FXSelector, void*);

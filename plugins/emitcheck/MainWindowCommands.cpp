@@ -367,11 +367,17 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
     if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
       name += ".csv";
   } while (!UTILS::FUCheckWritableFilename(this, name.c_str(), "File Save", true));
-  const FileIOCodes result =
-      engine->validation.SaveFile(name, maxTimeDifference, maxBearingDifference, classification, classificationColor);
+  // One write of the whole session: a session file that cannot be written whole is
+  // left as it was, and the person is told which file and why.
+  std::string error;
+  const FileIOCodes result = engine->SaveSession(name, maxTimeDifference, maxBearingDifference, classification,
+                                                 classificationColor, &error);
   if (result != FIO_NO_ERROR)
-    FXMessageBox::question(this, MBOX_OK, "File Save Error", "%s", FileIOErrorMessages().strerror(result).c_str());
-  engine->SaveConfiguration(name, classification, classificationColor);
+  {
+    const std::string text = error.empty() ? FileIOErrorMessages().strerror(result)
+                                           : "The session was not saved: " + error + ".";
+    FXMessageBox::question(this, MBOX_OK, "File Save Error", "%s", text.c_str());
+  }
   return 1;
 }
 

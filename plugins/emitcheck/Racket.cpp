@@ -83,9 +83,9 @@ FileIOCodes Racket::Open(std::string path, double begin, double end, std::vector
             return FIO_NO_FINEX;
           }
           if (!ValidateTimePoint(begin, end, comexText, referenceYear, &comexTime))
-            messages->push_back("The COMEX time of " + comexText + OutsideTimeTail(path, lineNumber));
+            messages->push_back("The COMEX time of " + korvCore::quotedForMessage(comexText) + OutsideTimeTail(path, lineNumber));
           if (!ValidateTimePoint(begin, end, finexText, referenceYear, &finexTime))
-            messages->push_back("The FINEX time of " + finexText + OutsideTimeTail(path, lineNumber));
+            messages->push_back("The FINEX time of " + korvCore::quotedForMessage(finexText) + OutsideTimeTail(path, lineNumber));
         }
       }
       ExtractOneValue("# UNIT", header, &unit);
@@ -107,7 +107,7 @@ FileIOCodes Racket::Open(std::string path, double begin, double end, std::vector
     double time = -1.0;
     const bool quick = EmitcheckTime::parseCommonForm(timeWithYear, referenceYear, time);
     if (quick ? time < begin || time > end : !ValidateTimePoint(begin, end, timeWithYear, referenceYear, &time))
-      messages->push_back("The assessment time of " + timeWithYear + OutsideTimeTail(path, lineNumber));
+      messages->push_back("The assessment time of " + korvCore::quotedForMessage(timeWithYear) + OutsideTimeTail(path, lineNumber));
     entry->time = time;
     entry->column2.assign(trimView(columns[1]));
     entry->assessedEmitter.assign(trimView(columns[2]));

@@ -1,5 +1,7 @@
 #include "plugins/emitcheck/RacketValidationPlugin.h"
 
+#include <cstdint>
+
 #include <fox-1.6/fx.h>
 
 #include "framework/binding/Kelbrin.h"
@@ -41,7 +43,7 @@ int RacketValidationPlugin::Close()
   return 0;
 }
 
-void RacketValidationPlugin::listenToEvents(PIApplicationEvents_t event, void*)
+void RacketValidationPlugin::listenToEvents(PIApplicationEvents_t event, void* data)
 {
   if (mainWindow == nullptr)
     return;
@@ -49,6 +51,8 @@ void RacketValidationPlugin::listenToEvents(PIApplicationEvents_t event, void*)
     mainWindow->newScenario();
   else if (event == 3)
     mainWindow->clearEverything();
+  else if (event == 4 && data != nullptr)  // an entity removed: its id
+    mainWindow->entityRemoved(static_cast<unsigned long>(*static_cast<const std::uint64_t*>(data)));
 }
 
 bool RacketValidationPlugin::LoadInKorvid() { return true; }

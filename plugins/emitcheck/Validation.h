@@ -61,12 +61,17 @@ public:
   // every row, though they are shown as shares of withBothCount.
   void CalculateMetrics();
 
-  // Writes the table part of a session file (created or truncated): classification,
-  // title, limits, counters, event names, the table header and one line per row. 14
-  // without rows (nothing written), 1 when the file cannot be opened, 15 when a write
-  // fails, 16 when closing fails.
+  // The table part of a session file: classification, title, limits, counters,
+  // event names, the table header and one line per row.
+  std::string SessionTableText(int maxTimeDiffMinutes, int maxBearingDiffDegrees,
+                               const std::string& classification) const;
+  // Writes a session file of the table part alone, whole or not at all (the file
+  // there stays as it was when the write fails). 14 without rows (nothing written),
+  // 1 when the file cannot be made there (no such folder, not a regular file), 15
+  // when the writing fails; `error` then names the file and the reason.
   PLUGIN_UTILS::FileIOCodes SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
-                                     const std::string& classification, unsigned int classificationColour) const;
+                                     const std::string& classification, unsigned int classificationColour,
+                                     std::string* error = nullptr) const;
 
   int racketCount = 0;
   int withTrackDataCount = 0;

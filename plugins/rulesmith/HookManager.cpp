@@ -115,6 +115,13 @@ void HookManager::setEnabled(bool enabled)
   }
 }
 
+void HookManager::entityRemoved(unsigned long id)
+{
+  highlighted_.erase(id);
+  if (currentTrack_ == id)
+    currentTrack_ = 0;
+}
+
 void HookManager::HookObserver::hooked(unsigned long id)
 {
   if (manager_->enabled_)

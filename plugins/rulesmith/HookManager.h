@@ -51,6 +51,9 @@ public:
   void setPrimaryColor(unsigned int color);
   void setSecondaryColor(unsigned int color);
   void setEnabled(bool enabled);
+  // The host removed the entity: it is no longer highlighted or the current track,
+  // and nothing is asked about it again.
+  void entityRemoved(unsigned long id);
 
   class HookObserver : public PIKorvid::HookObserver
   {

@@ -1,7 +1,7 @@
 #include "plugins/rulesmith/PlatformConfigurationDialog.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,32 +32,17 @@ namespace PlatformConfigPlugin
 namespace
 {
 constexpr int kNewFileEvent = 2;
+constexpr int kEntityRemovedEvent = 4;  // its data: the id, as an unsigned 64-bit value
 constexpr int kFrameOptions = 0x401;
 const char* const kBuiltIn = "<built-in>";
 // The window lists this many problems of a reading, each cut to this many characters.
 constexpr std::size_t kProblemsShown = 8;
 constexpr std::size_t kProblemWidth = 100;
 
-// A line as shown in a message: control bytes as \xNN, so that a binary file
-// cannot cut or garble the debug output.
-std::string printable(const std::string& line)
-{
-  std::string out;
-  for (unsigned char c : line)
-  {
-    if ((c < 0x20 && c != '\t') || c == 0x7F)
-    {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-    else
-    {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+// A line or word of the file as a message quotes it: control bytes and bytes that
+// are not UTF-8 as \xNN, long lines cut, so that a binary file cannot cut or garble
+// the debug output or the terminal.
+std::string printable(const std::string& text) { return korvCore::quotedForMessage(text); }
 
 bool isQuote(char c) { return c == '\'' || c == '"'; }
 }
@@ -405,10 +390,16 @@ int PlatformConfigurationDialog::setSecondaryColor(PIObject* sender, void*)
   return 1;
 }
 
-void PlatformConfigurationDialog::listenToEvents(PIApplicationEvents_t event, void*)
+void PlatformConfigurationDialog::listenToEvents(PIApplicationEvents_t event, void* data)
 {
   if (static_cast<int>(event) == kNewFileEvent)
     refreshFromScenario();
+  else if (static_cast<int>(event) == kEntityRemovedEvent && data != nullptr)
+  {
+    const auto id = static_cast<unsigned long>(*static_cast<const std::uint64_t*>(data));
+    for (auto& tab : tabs_)
+      tab.second->notifyEntityRemoved(id);
+  }
 }
 
 void PlatformConfigurationDialog::refreshFromScenario()

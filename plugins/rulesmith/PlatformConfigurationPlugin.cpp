@@ -26,6 +26,7 @@ const char* const kSecondaryColor = "secondaryColor";
 const char* const kShowAction = "Show Platform Configuration Plug-in";
 const char* const kToggleAction = "Toggle Hover Kill Platform";
 constexpr int kSceneDeletedEvent = 3;
+constexpr int kEntityRemovedEvent = 4;  // its data: the id, as an unsigned 64-bit value
 constexpr int kMenuItemWeight = 150;
 
 // A setting read from the registry as an unsigned 32-bit decimal ("+255" too).
@@ -164,6 +165,17 @@ void PlatformConfigurationPlugin::listenToEvents(PIApplicationEvents_t event, vo
 {
   if (static_cast<int>(event) == kSceneDeletedEvent && prefRuleManager_ != nullptr)
     prefRuleManager_->removeAllPrefRules();
+  if (static_cast<int>(event) == kEntityRemovedEvent && data != nullptr)
+  {
+    // A platform that is gone is no longer killed, picked or hooked here: nothing is
+    // asked about it again.
+    const auto id = static_cast<unsigned long>(*static_cast<const std::uint64_t*>(data));
+    killedPlatforms_.erase(id);
+    if (selectedPlatform_ == id)
+      selectedPlatform_ = 0;
+    if (hookManager_ != nullptr)
+      hookManager_->entityRemoved(id);
+  }
   if (settingsDialog_ != nullptr)
     settingsDialog_->listenToEvents(event, data);
 }

@@ -52,6 +52,8 @@ void PlatformNameTab::getOriginalPlatformNames_()
 
 void PlatformNameTab::notifyNewFile() { getOriginalPlatformNames_(); }
 
+void PlatformNameTab::notifyEntityRemoved(unsigned long id) { originalNames_.erase(id); }
+
 int PlatformNameTab::parseLine(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row,
                                PIGUI::PIVerticalFrame*)
 {

@@ -38,6 +38,8 @@ public:
 
   // Stores the platforms' names again.
   void notifyNewFile() override;
+  // The stored name of a removed platform is forgotten.
+  void notifyEntityRemoved(unsigned long id) override;
   void showHelp() override;
   void apply() override;
   int parseLine(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row,

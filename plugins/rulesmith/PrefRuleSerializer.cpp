@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/String.h"
 #include "core/UnitContext.h"
 #include "core/UnitContextFormatter.h"
 #include "framework/common/PICommonCore.h"
@@ -291,8 +292,8 @@ bool PrefRuleSerializer::checkForInvalidChars_(const std::vector<std::string>& f
   {
     if (text.find(piece) != std::string::npos)
     {
-      PICommon::debugPrint("ERROR: Found invalid char " + piece + " in " + label + " '" + text +
-                           "', failed to parse rule\n");
+      PICommon::debugPrint("ERROR: Found invalid char " + piece + " in " + label + " '" +
+                           korvCore::quotedForMessage(text) + "', failed to parse rule\n");
       return false;
     }
   }
@@ -306,7 +307,8 @@ bool PrefRuleSerializer::checkForValidChars_(const std::set<char>& allowed, cons
   {
     if (allowed.count(c) == 0)
     {
-      PICommon::debugPrint("ERROR: Invalid character found in " + label + " : '" + text + "'\n");
+      PICommon::debugPrint("ERROR: Invalid character found in " + label + " : '" + korvCore::quotedForMessage(text) +
+                           "'\n");
       return false;
     }
   }

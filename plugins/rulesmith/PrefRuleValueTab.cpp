@@ -89,7 +89,8 @@ int PrefRuleValueTab::parseColorValue_(const std::vector<std::string>& tokens, P
     const std::string error = korvCore::getNameAndValueFromToken(value, name, color);
     if (!error.empty())
     {
-      report_("Failed to parse color token " + value + " : " + error);
+      report_("Failed to parse color token " + korvCore::quotedForMessage(value) + " : " +
+              korvCore::quotedForMessage(error));
       continue;
     }
     auto* radio = new PIGUI::PIRadioButton(matrix, trimWhiteSpace(name), nullptr, 0, 0, 0, 0, 0, 0, 0);

@@ -36,6 +36,8 @@ std::string trimWhiteSpace(const std::string& text)
 
 BasicTabData::~BasicTabData() = default;
 
+void BasicTabData::notifyEntityRemoved(unsigned long) {}
+
 TabData::TabData(const std::string& name, PrefRuleManager& prefRuleManager)
   : name_(name), prefRuleManager_(prefRuleManager)
 {

@@ -45,6 +45,8 @@ public:
   // A new scenario file was loaded: refresh what was read from the scenario.
   virtual void notifyNewFile() = 0;
   virtual void showHelp() = 0;
+  // The host removed the entity: forget what is kept of it. Nothing by default.
+  virtual void notifyEntityRemoved(unsigned long id);
 };
 
 class TabData : public BasicTabData

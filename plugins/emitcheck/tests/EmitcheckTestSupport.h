@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,31 @@ public:
 private:
   std::string path_;
 };
+
+// The process's C locale set to `name` while it lives (as a host's Qt application
+// sets the user's locale for the whole process), then put back.
+class ScopedLocale
+{
+public:
+  explicit ScopedLocale(const char* name)
+  {
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    old_ = current != nullptr ? current : "C";
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+  bool ok() const { return ok_; }
+
+private:
+  std::string old_;
+  bool ok_ = false;
+};
+
+// The Turkish locale: the C library's toupper('i') is 'i' and tolower('I') is 'I'
+// there, so a keyword folded through it is not found.
+constexpr const char* kTurkish = "tr_TR.UTF-8";
 
 // A file of the committed test data.
 inline std::string dataFile(const std::string& name)

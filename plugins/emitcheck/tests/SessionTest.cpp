@@ -1,13 +1,23 @@
 // The session file: writing the run of the engine tests, reading it back into a fresh
-// engine, moved and damaged sessions, failed writes.
+// engine, sessions saved in one folder and opened from another, moved and damaged
+// sessions, failed writes, another locale's letter case.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/String.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
@@ -24,6 +34,33 @@ std::string slurp(const std::string& path)
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The committed session with its folders: every file of the run lies in `folder`.
+std::string golden(const std::string& folder)
+{
+  std::string text = slurp(dataFile("session_golden.csv"));
+  for (std::size_t at = text.find("@FOLDER@"); at != std::string::npos; at = text.find("@FOLDER@", at))
+    text.replace(at, 8, folder);
+  return text;
+}
+
+// The names of the entries of a folder.
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Drops the "Folder:" lines, as a session written before they existed.
+std::string withoutFolders(std::string text)
+{
+  for (std::size_t at = text.find("Folder: ,"); at != std::string::npos; at = text.find("Folder: ,", at))
+    text.erase(at, text.find('\n', at) - at + 1);
+  return text;
 }
 
 class Session : public ReportTest
@@ -80,30 +117,77 @@ TEST_F(Session, SavesTheGoldenFile)
   edit(engine);
   engine.validation.CalculateMetrics();
   const std::string path = dir.file("session.csv");
-  ASSERT_EQ(engine.validation.SaveFile(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
-  ASSERT_TRUE(engine.SaveConfiguration(path, "SECRET, REL", 0x11223344));
-  EXPECT_EQ(slurp(path), slurp(dataFile("session_golden.csv")));
+  std::string error;
+  ASSERT_EQ(engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344, &error), FIO_NO_ERROR) << error;
+  EXPECT_EQ(slurp(path), golden(dir.path()));
 
-  // Saving again replaces the file.
+  // Saving again replaces the file; the table part and the file list written one
+  // after the other make the same file.
   ASSERT_EQ(engine.validation.SaveFile(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
   ASSERT_TRUE(engine.SaveConfiguration(path, "SECRET, REL", 0x11223344));
-  EXPECT_EQ(slurp(path), slurp(dataFile("session_golden.csv")));
+  EXPECT_EQ(slurp(path), golden(dir.path()));
+  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"band.csv", "bandit1.csv", "bandit2.csv",
+                                                             "racket.csv", "scenario.json", "session.csv"}));
 
   Engine empty;
+  EXPECT_EQ(empty.SaveSession(dir.file("none.csv"), 5, 10, "", 0), FIO_NO_ENTRIES);
   EXPECT_EQ(empty.validation.SaveFile(dir.file("none.csv"), 5, 10, "", 0), FIO_NO_ENTRIES);
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.csv")));
-  EXPECT_EQ(engine.validation.SaveFile(dir.file("missing/session.csv"), 5, 10, "", 0), FIO_FILE_NOT_FOUND);
-  EXPECT_FALSE(engine.SaveConfiguration(dir.file("missing/session.csv"), "", 0));
+  const std::string nowhere = dir.file("missing/session.csv");
+  EXPECT_EQ(engine.SaveSession(nowhere, 5, 10, "", 0, &error), FIO_FILE_NOT_FOUND);
+  EXPECT_EQ(error.rfind("cannot write \"" + nowhere + "\": ", 0), 0u) << error;
+  EXPECT_EQ(engine.validation.SaveFile(nowhere, 5, 10, "", 0), FIO_FILE_NOT_FOUND);
+  EXPECT_FALSE(engine.SaveConfiguration(nowhere, "", 0));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
-TEST_F(Session, WritesThatFailAreReported)
+// A save that cannot complete (a file-size limit, as a full disk) leaves the session
+// there as it was, and says which file and why; nothing but a regular file is ever
+// replaced. The limit and the ignored SIGXFSZ are the forked child's own.
+TEST_F(Session, ASaveThatCannotCompleteKeepsTheOldSession)
 {
-  if (!std::filesystem::exists("/dev/full"))
-    GTEST_SKIP() << "no /dev/full";
   Engine engine;
   ASSERT_TRUE(generate(engine, run, &messages));
-  EXPECT_EQ(engine.validation.SaveFile("/dev/full", 5, 10, "UNCLASSIFIED", 0), FIO_READ_WRITE);
-  EXPECT_FALSE(engine.SaveConfiguration("/dev/full", "UNCLASSIFIED", 0));
+  const std::string path = dir.file("session.csv");
+  const std::string old = "UNCLASSIFIED\n\nthe session saved before\n";
+  dir.write("session.csv", old);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {256, 256};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    const FileIOCodes code = engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0, &error);
+    const bool named = error == "cannot write \"" + path + "\": " + std::strerror(EFBIG);
+    std::string partError;
+    const bool twoSteps = engine.validation.SaveFile(path, 5, 10, "UNCLASSIFIED", 0, &partError) == FIO_READ_WRITE &&
+                          !engine.SaveConfiguration(path, "UNCLASSIFIED", 0);
+    ::_exit(code != FIO_READ_WRITE ? 1 : !named ? 2 : !twoSteps ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not reported as a failed write; 2: the error did not name the file and "
+                                       "the reason; 3: a part written alone was not reported";
+  EXPECT_EQ(slurp(path), old);
+  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"band.csv", "bandit1.csv", "bandit2.csv",
+                                                             "racket.csv", "scenario.json", "session.csv"}));
+
+  // A folder where the session would go is left alone, and so is a device.
+  std::filesystem::create_directory(dir.file("folder.csv"));
+  dir.write("folder.csv/kept.txt", "kept");
+  std::string error;
+  EXPECT_EQ(engine.SaveSession(dir.file("folder.csv"), 5, 10, "UNCLASSIFIED", 0, &error), FIO_FILE_NOT_FOUND);
+  EXPECT_EQ(error, "cannot write \"" + dir.file("folder.csv") + "\": it is a folder, not a file");
+  EXPECT_EQ(slurp(dir.file("folder.csv/kept.txt")), "kept");
+  if (std::filesystem::exists("/dev/full"))
+  {
+    EXPECT_EQ(engine.SaveSession("/dev/full", 5, 10, "UNCLASSIFIED", 0), FIO_FILE_NOT_FOUND);
+    EXPECT_EQ(engine.validation.SaveFile("/dev/full", 5, 10, "UNCLASSIFIED", 0), FIO_FILE_NOT_FOUND);
+    EXPECT_FALSE(engine.SaveConfiguration("/dev/full", "UNCLASSIFIED", 0));
+  }
 }
 
 TEST_F(Session, OpensIntoAFreshEngine)
@@ -113,8 +197,7 @@ TEST_F(Session, OpensIntoAFreshEngine)
     Engine engine;
     ASSERT_TRUE(generate(engine, run, &messages));
     edit(engine);
-    ASSERT_EQ(engine.validation.SaveFile(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
-    ASSERT_TRUE(engine.SaveConfiguration(path, "SECRET, REL", 0x11223344));
+    ASSERT_EQ(engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
     engine.ClearEmitterBeams();
   }
   messages.clear();
@@ -145,37 +228,138 @@ TEST_F(Session, OpensIntoAFreshEngine)
   EXPECT_EQ(third.emitter, engine.emitters[1].get());
 }
 
+// Saved in one folder with its files in another, opened from a third: the files are
+// found where they were when the session was saved, and the session restores what
+// it holds as if it had never moved.
+TEST_F(Session, ASessionSavedElsewhereReopens)
+{
+  TempDir saved;
+  TempDir copied;
+  {
+    Engine engine;
+    ASSERT_TRUE(generate(engine, run, &messages));
+    edit(engine);
+    ASSERT_EQ(engine.SaveSession(saved.file("session.csv"), 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  EXPECT_EQ(entriesOf(saved.path()), std::vector<std::string>{"session.csv"});
+  std::filesystem::copy_file(saved.file("session.csv"), copied.file("session.csv"));
+  for (const std::string& path : {saved.file("session.csv"), copied.file("session.csv")})
+  {
+    SCOPED_TRACE(path);
+    PIData::setScenarioFileName(dir.file("other.json"));  // another scenario is open
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, path)) << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(PIData::getScenarioFileName(), scenarioFile);
+    EXPECT_EQ(year, "2020");
+    EXPECT_EQ(maxTime, 7);
+    EXPECT_EQ(classification, "SECRET, REL");
+    ASSERT_EQ(engine.rackets.size(), 1u);
+    EXPECT_EQ(engine.rackets[0]->fileName, run.racket);
+    ASSERT_EQ(engine.debriefs.size(), 2u);
+    ASSERT_NE(engine.debriefs[1]->band, nullptr);
+    EXPECT_EQ(engine.debriefs[1]->band->fileName, run.band);
+    ASSERT_EQ(engine.validation.entries.size(), 3u);
+    EXPECT_EQ(std::string(engine.validation.entries[0]->comment.text()), "seen, then lost, then seen");
+    EXPECT_FALSE(engine.validation.entries[1]->validOverall);
+    EXPECT_EQ(std::string(engine.validation.entries[2]->opforCallSign.text()), "BANDIT2");
+    engine.ClearEmitterBeams();
+  }
+
+  // A file beside the session goes before the one where it was saved.
+  std::filesystem::copy_file(run.racket, copied.file("racket.csv"));
+  messages.clear();
+  Engine beside;
+  ASSERT_TRUE(open(beside, copied.file("session.csv")));
+  ASSERT_EQ(beside.rackets.size(), 1u);
+  EXPECT_EQ(beside.rackets[0]->fileName, copied.file("racket.csv"));
+  beside.ClearEmitterBeams();
+}
+
+// The scenario open in the host is the session's when it has the session's scenario
+// name, wherever it was opened from, even when no file of that name is left.
+TEST_F(Session, TheOpenScenarioServesASessionThatNamesIt)
+{
+  TempDir saved;
+  {
+    Engine engine;
+    ASSERT_TRUE(generate(engine, run, &messages));
+    ASSERT_EQ(engine.SaveSession(saved.file("session.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  // The scenario moved to another folder and opened from there.
+  TempDir elsewhere;
+  std::filesystem::rename(scenarioFile, elsewhere.file("scenario.json"));
+  PIData::setScenarioFileName(elsewhere.file("scenario.json"));
+  messages.clear();
+  Engine engine;
+  ASSERT_TRUE(open(engine, saved.file("session.csv"))) << (messages.empty() ? "" : messages.front());
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(PIData::getScenarioFileName(), elsewhere.file("scenario.json"));
+  EXPECT_EQ(engine.validation.entries.size(), 3u);
+  engine.ClearEmitterBeams();
+
+  // Its file gone too: the scenario open stays as it is and the session goes on.
+  std::filesystem::remove(elsewhere.file("scenario.json"));
+  const std::size_t platforms = scenarioOf(host()).count(korvStandin::EntityKind::Platform);
+  messages.clear();
+  Engine kept;
+  ASSERT_TRUE(open(kept, saved.file("session.csv"))) << (messages.empty() ? "" : messages.front());
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(year, "2020");
+  EXPECT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Platform), platforms);
+  EXPECT_EQ(kept.validation.entries.size(), 3u);
+  kept.ClearEmitterBeams();
+}
+
 TEST_F(Session, AMovedSessionAndAMissingScenario)
 {
   const std::string path = dir.file("session.csv");
   {
     Engine engine;
     ASSERT_TRUE(generate(engine, run, &messages));
-    ASSERT_EQ(engine.validation.SaveFile(path, 5, 10, "UNCLASSIFIED", 0x00FF0080), FIO_NO_ERROR);
-    ASSERT_TRUE(engine.SaveConfiguration(path, "UNCLASSIFIED", 0x00FF0080));
+    ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0x00FF0080), FIO_NO_ERROR);
   }
-  // The session and its scenario without the reports.
+  // The session and its scenario without the reports, which are gone from where they
+  // were too: each is named by the places looked at.
   TempDir moved;
   std::filesystem::copy_file(path, moved.file("session.csv"));
   std::filesystem::copy_file(scenarioFile, moved.file("scenario.json"));
+  for (const std::string& report : {run.racket, run.debrief1, run.debrief2})
+    std::filesystem::remove(report);
   messages.clear();
   Engine engine;
   ASSERT_TRUE(open(engine, moved.file("session.csv")));
+  const std::string notFound = ": File not found or permission denied (also looked for ";
   const std::vector<std::string> expected = {
-      "Error with file racket.csv: File not found or permission denied",
-      "Error with file bandit1.csv: File not found or permission denied",
-      "Error with file bandit2.csv: File not found or permission denied"};
+      "Error with file " + moved.file("racket.csv") + notFound + dir.file("racket.csv") + ")",
+      "Error with file " + moved.file("bandit1.csv") + notFound + dir.file("bandit1.csv") + ")",
+      "Error with file " + moved.file("bandit2.csv") + notFound + dir.file("bandit2.csv") + ")"};
   ASSERT_GE(messages.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + 3), expected);
 
-  // The session alone: the opening stops, the host's scenario stays.
+  // A session of before the "Folder:" lines: only its own folder.
+  moved.write("old.csv", withoutFolders(slurp(path)));
+  messages.clear();
+  Engine older;
+  ASSERT_TRUE(open(older, moved.file("old.csv")));
+  ASSERT_GE(messages.size(), 1u);
+  EXPECT_EQ(messages.front(), "Error with file " + moved.file("racket.csv") + ": File not found or permission denied");
+
+  // The session alone, its scenario nowhere and another one open: the opening stops,
+  // the host's scenario stays.
   TempDir alone;
   std::filesystem::copy_file(path, alone.file("session.csv"));
+  std::filesystem::remove(scenarioFile);
+  PIData::setScenarioFileName(dir.file("other.json"));
   const std::size_t platforms = scenarioOf(host()).count(korvStandin::EntityKind::Platform);
   messages.clear();
   Engine third;
   EXPECT_FALSE(open(third, alone.file("session.csv")));
-  EXPECT_EQ(messages, std::vector<std::string>{"Could not find scenario: " + alone.file("scenario.json")});
+  EXPECT_EQ(messages, std::vector<std::string>{"Could not find scenario: " + alone.file("scenario.json") +
+                                               " (also looked for " + scenarioFile + ")"});
   EXPECT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Platform), platforms);
   EXPECT_TRUE(PIData::isScenarioInitialized());
 
@@ -199,7 +383,9 @@ TEST_F(Session, DamagedSessionLines)
   text += "CLASS\n\n\nFiles:\nScenario: ,\"scenario.json\"\nRacket: ,\"../racket.csv\"\nRacket: ,\"sub/racket.csv\"\n"
           "Racket: ,\"racket.csv\"\nDebrief: ,\"bandit1.csv\", \"..\\band.csv\"\nDebrief: ,\"bandit2.csv\", \"band.csv\"\n"
           "Debrief: ,\"bandit2.csv\", \"racket.csv\"\nDebrief: ,\"band.csv\", NONE\nDebrief: ,\"bandit1.csv\", none\n"
-          "Classification: ,\"C, D\", 0xff00ff80\n";
+          // A folder line after no file line, and one naming a folder that is not there.
+          "Folder: ,\"/nowhere\"\nClassification: ,\"C, D\", 0xff00ff80\nRacket: ,\"gone.csv\"\n"
+          "Folder: ,\"/nowhere\"\n";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   messages.clear();
   Engine opened;
@@ -211,9 +397,11 @@ TEST_F(Session, DamagedSessionLines)
   const std::vector<std::string> expected = {
       "Error with file ../racket.csv: File name must not contain a directory",
       "Error with file sub/racket.csv: File name must not contain a directory",
-      "Error with file  ..\\band.csv: File name must not contain a directory",
-      "Error with file  racket.csv: File format not recognized; verify first line of the file.",
-      "Error with file band.csv: File format not recognized; verify first line of the file.",
+      "Error with file  ..\\\\band.csv: File name must not contain a directory",
+      "Error with file " + dir.file("racket.csv") + ": File format not recognized; verify first line of the file.",
+      "Error with file " + dir.file("band.csv") + ": File format not recognized; verify first line of the file.",
+      "Error with file " + dir.file("gone.csv") + ": File not found or permission denied (also looked for "
+                                                  "/nowhere/gone.csv)",
       "Error with file " + path + ": Could not process manual value."};
   EXPECT_EQ(messages, expected);
   ASSERT_EQ(opened.debriefs.size(), 4u);
@@ -232,4 +420,64 @@ TEST_F(Session, DamagedSessionLines)
   ASSERT_TRUE(open(again, path));
   EXPECT_EQ(maxTime, 5);
   EXPECT_EQ(messages.front(), "Max Time Diff (min): 99 not in [0, 20]; 5 used");
+}
+
+// A session reopens under a Turkish locale (where the C library's toupper('i') is
+// 'i'): its limits, classification, year of data, scenario and rows; so does one
+// whose keywords another hand wrote in other letter cases, behind a UTF-8 byte-order
+// mark.
+TEST_F(Session, ReopensUnderATurkishLocaleInAnyLetterCaseBehindAByteOrderMark)
+{
+  const std::string path = dir.file("session.csv");
+  {
+    Engine engine;
+    ASSERT_TRUE(generate(engine, run, &messages));
+    edit(engine);
+    ASSERT_EQ(engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  std::string text = slurp(path);
+  std::string edited = std::string(korvCore::UTF8_BYTE_ORDER_MARK) + text;
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"Max Time Diff (min):", "max time diff (min):"},
+           {"Max Bearing Diff (deg):", "MAX BEARING DIFF (DEG):"},
+           {"Files:", "files:"},
+           {"Scenario: ,", "scenario: ,"},
+           {"Racket: ,", "racket: ,"},
+           {"Folder: ,", "folder: ,"},
+           {"Classification: ,", "classification: ,"},
+           {"\nUnit, Time,", "\nunit, Time,"},
+           {"\"BANDIT2\",Yes,", "\"BANDIT2\",yes,"},
+           {"True,True,True,\"seen", "true,TRUE,True,\"seen"}})
+  {
+    std::size_t at = edited.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    edited.replace(at, from.size(), to);
+  }
+  const std::string other = dir.write("edited.csv", edited);
+
+  ScopedLocale turkish(kTurkish);
+  ASSERT_TRUE(turkish.ok()) << "the locale " << kTurkish << " is not installed (scripts/install-deps.sh generates it)";
+  for (const std::string& session : {path, other})
+  {
+    SCOPED_TRACE(session);
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, session)) << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(maxTime, 7);
+    EXPECT_EQ(maxBearing, 12);
+    EXPECT_EQ(classification, "SECRET, REL");
+    EXPECT_EQ(colour, 0x11223344u);
+    EXPECT_EQ(year, "2020");
+    EXPECT_EQ(PIData::getScenarioFileName(), scenarioFile);
+    ASSERT_EQ(engine.validation.entries.size(), 3u);
+    EXPECT_EQ(std::string(engine.validation.entries[0]->unit.text()), "SHIP1");
+    EXPECT_TRUE(engine.validation.entries[0]->validBearing);
+    EXPECT_FALSE(engine.validation.entries[1]->validOverall);
+    const ValidationEntry& third = *engine.validation.entries[2];
+    EXPECT_FALSE(third.automatic);
+    EXPECT_EQ(std::string(third.opforCallSign.text()), "BANDIT2");
+    engine.ClearEmitterBeams();
+  }
 }

@@ -1,6 +1,7 @@
 // The tab configuration file and the dialog it builds: the pages made, the
 // messages for bad lines and files, and the dialog's own buttons and pages.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/String.h"
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITabWidget.h"
 #include "pluginutils/Manager.h"
@@ -19,9 +21,11 @@
 #include "plugins/rulesmith/PlatformConfigurationDialog.h"
 #include "plugins/rulesmith/PlatformNameTab.h"
 #include "plugins/rulesmith/PrefRuleManager.h"
+#include "plugins/rulesmith/PrefRuleValueTab.h"
 #include "plugins/rulesmith/SearchTab.h"
 #include "plugins/rulesmith/tests/RulesmithTest.h"
 #include "standin/host/gui/WidgetDriver.h"
+#include "standin/view/SceneSnapshot.h"
 
 namespace
 {
@@ -159,8 +163,82 @@ TEST_F(TabFileTest, TheExampleFileBuildsItsFourPagesWithoutAMessage)
   EXPECT_EQ(debugLines(), std::vector<std::string>{});
   EXPECT_EQ(pages(), (std::vector<std::string>{"Colors", "Names", "Labels", "Hook Items", kSearch, kHookPage}));
   ASSERT_EQ(dialog().tabs().size(), 6u);
-  EXPECT_EQ(checkBoxes(2), (std::vector<std::string>{"Speed", "Altitude", "Platform Type"}));
+  EXPECT_EQ(checkBoxes(0),
+            (std::vector<std::string>{
+                "All Data\tApply the value to all entities, ignores category data filters if checked", "Friendly",
+                "Opposing", "Neutral", "Other"}));
+  EXPECT_EQ(checkBoxes(2), (std::vector<std::string>{"Speed", "Altitude", "Force", "Domain"}));
   EXPECT_EQ(checkBoxes(3), (std::vector<std::string>{"X", "Y", "Z", "Yaw", "Speed"}));
+}
+
+// docs/rulesmith.md's steps with the examples: kestrix gives each DIS platform its
+// category data ("Force", "Kind", "Domain", "Country", ...); the example's Colors
+// page with Friendly checked and Red chosen turns the friendly trails red in the
+// stand-in's view, and leaves the others as they were.
+TEST_F(TabFileTest, TheExampleFileTurnsTheFriendlyTrailsOfKestrixPlatformsRed)
+{
+  // As kestrix makes them of examples/kestrix/send_entity_state.py's F-16 and
+  // destroyer (both of force 1, Friendly), and an opposing one.
+  struct DisPlatform
+  {
+    const char* name;
+    const char* force;
+    const char* domain;
+  };
+  const DisPlatform dis[] = {{"VIPER 1", "Friendly", "Air"}, {"DDG 51", "Friendly", "Surface"},
+                             {"FLANKER 1", "Opposing", "Air"}};
+  std::vector<unsigned long> ids;
+  for (const DisPlatform& d : dis)
+  {
+    const unsigned long id = platform(d.name);
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Data Format", "DIS"}, {"Site ID", "1"}, {"Application ID", "1"},
+             {"Entity ID", std::to_string(ids.size() + 1)}, {"Exercise ID", "1"}, {"Force", d.force},
+             {"TimeStamp Type", "Absolute"}, {"Kind", "Platform"}, {"Domain", d.domain},
+             {"Country", "United States"}, {"Damage", "No damage"}, {"Event Type", "U"}})
+      category(id, -1.0, name, value);
+    PIData::PIPlatformPoint point;
+    point.frame.coordSystem = PIData::PI_COORDSYS_LLA;
+    point.position.x = 0.643 + 0.001 * static_cast<double>(ids.size());  // 36.85 N, in radians
+    point.position.y = -1.326;
+    point.position.z = 3000.0;
+    point.time = 0.0;
+    EXPECT_EQ(PIData::addDataPoint(id, &point), 0);
+    ids.push_back(id);
+  }
+  auto trails = [&] {
+    korvStandinView::SceneSnapshot scene;
+    korvStandinView::readScene(host(), scene);
+    std::vector<std::uint32_t> colours;
+    for (unsigned long id : ids)
+    {
+      std::uint32_t colour = 0;
+      for (const auto& mark : scene.platforms)
+        if (mark.id == id)
+          colour = mark.trailColour;
+      colours.push_back(colour);
+    }
+    return colours;
+  };
+  const std::uint32_t plain = korvStandinView::kPlatformColour;
+  ASSERT_EQ(trails(), (std::vector<std::uint32_t>{plain, plain, plain}));
+
+  const char* examples = std::getenv("KORV_EXAMPLES");
+  ASSERT_NE(examples, nullptr);
+  ASSERT_EQ(dialog().buildDisplay(std::string(examples) + "/rulesmith/tabs.cfg"), 0);
+  EXPECT_EQ(debugLines(), std::vector<std::string>{});
+  showPage(0);
+  ASSERT_TRUE(driver_->toggle(driver_->find(page(0), WidgetKind::CheckButton, "Friendly")));
+  ASSERT_TRUE(driver_->toggle(driver_->find(page(0), WidgetKind::RadioButton, "Red")));
+  EXPECT_TRUE(click("Apply\tApply the selected tab's function"));
+  const std::uint32_t red = 0xFF000080u;  // the example's "red", half transparent
+  EXPECT_EQ(trails(), (std::vector<std::uint32_t>{red, red, plain}));
+
+  // Reset gives the trails back their own colour (the page's default, white, once).
+  EXPECT_TRUE(click("Reset\tReset the selected tab's function"));
+  const std::vector<std::uint32_t> after = trails();
+  EXPECT_EQ(after[0], after[2]);
+  EXPECT_NE(after[0], red);
 }
 
 TEST_F(TabFileTest, AFileThatCannotBeOpenedStillGetsTheFixedPages)
@@ -239,12 +317,13 @@ TEST_F(TabFileTest, EveryBadLineCostsOnlyThatLine)
       {"a UTF-16 file",
        utf16,
        {},
-       {"1: Found invalid line : \xFF\xFET\\x00" "A\\x00" "B\\x00_\\x00N\\x00" "A\\x00M\\x00" "E\\x00 \\x00T\\x00 \\x00X\\x00",
+       {"1: Found invalid line : \\xFF\\xFET\\x00" "A\\x00" "B\\x00_\\x00N\\x00" "A\\x00M\\x00" "E\\x00 \\x00T\\x00 \\x00X\\x00",
         "2: Found invalid line : \\x00"}},
       {"a 1 MB line",
        "TAB_NAME T HOOK_TAB\n" + huge + "\nDISPLAY_FIELD_OPTIONS o \"X, Y\"\n",
        {"T"},
-       {"2: Failed to parse line for tab type HOOK_TAB : " + huge}},
+       // The line quoted cut short.
+       {"2: Failed to parse line for tab type HOOK_TAB : " + huge.substr(0, 120) + "..."}},
       {"NUL bytes",
        std::string("TAB_NAME T HOOK_TAB\nDISPLAY") + '\0' + "_FIELD_OPTIONS o \"Z\"\nDISPLAY_FIELD_OPTIONS o \"X, Y\"\n",
        {"T"},
@@ -266,6 +345,44 @@ TEST_F(TabFileTest, EveryBadLineCostsOnlyThatLine)
       expected.push_back(path + ":" + m + "\n");
     EXPECT_EQ(debugLines(), expected);
   }
+}
+
+// Keywords in any letter case, colour names too, read the same under a Turkish
+// locale; a UTF-8 byte-order mark in front of the first tab line is skipped, so the
+// first tab is read.
+TEST_F(TabFileTest, KeywordsInAnyCaseUnderATurkishLocaleBehindAByteOrderMark)
+{
+  const std::string path = file("tabs.cfg", std::string(korvCore::UTF8_BYTE_ORDER_MARK) +
+                                                "tab_name \"Colors\" PREF_RULE_TAB TracksOverrideColor P\n"
+                                                "category_data_filter \"Force\" \"Friendly, Opposing\"\n"
+                                                "Category_Data_RegExp_Filter \"Domain\"\n"
+                                                "color_value \"Colors\" \"Red=RED, Lime=LightGreen, White=WHITE\"\n"
+                                                "COLOR_DEFAULT_VALUE WHITE\n"
+                                                "Control_Bool_Pref_Rule TracksUseOverrideColor\n"
+                                                "Tab_Name \"Names\" PLATFORM_NAME_TAB\n"
+                                                "CATEGORY_DATA_filter \"Force\" \"Friendly, Opposing\"\n"
+                                                "platform_name_VALUE \"Name\" \"Domain, Country\"\n"
+                                                "TAB_NAME \"Labels\" LABEL_TAB\n"
+                                                "display_field_options \"Label Options\" \"Speed, Force\"\n");
+  rulesTest::ScopedLocale turkish(rulesTest::kTurkish);
+  ASSERT_TRUE(turkish.ok()) << "the locale " << rulesTest::kTurkish
+                            << " is not installed (scripts/install-deps.sh generates it)";
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(dialog().buildDisplay(path), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(debugLines(), std::vector<std::string>{});
+  EXPECT_EQ(pages(), (std::vector<std::string>{"Colors", "Names", "Labels", kSearch, kHookPage}));
+  auto colors = std::dynamic_pointer_cast<PrefRuleValueTab>(dialog().tabs().at(0));
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(colors->defaultColor(), 0x80FFFFFFu);  // white, half transparent
+  EXPECT_EQ(checkBoxes(0), (std::vector<std::string>{
+                               "All Data\tApply the value to all entities, ignores category data filters if checked",
+                               "Friendly", "Opposing"}));
+  std::vector<unsigned int> wells;
+  for (void* w : driver_->findAll(page(0), WidgetKind::ColorWell))
+    wells.push_back(static_cast<unsigned int>(driver_->widget(w)->valueInt));
+  EXPECT_EQ(wells, (std::vector<unsigned int>{0x800000FFu, 0x8080FF80u, 0x80FFFFFFu}));
+  EXPECT_EQ(checkBoxes(2), (std::vector<std::string>{"Speed", "Force"}));
 }
 
 TEST_F(TabFileTest, EachTabSitsUnderItsPageAndAFailedTabLeavesAnEmptyPage)
@@ -403,6 +520,13 @@ TEST_F(TabFileTest, ANewScenarioFileRefreshesEveryPage)
   auto search = std::dynamic_pointer_cast<SearchTab>(dialog().tabs().at(1));
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(driver_->widget(search->categoryList()->hostObject)->rows.size(), 2u);  // Kind, Side
+
+  // A platform the host removed: its stored name is forgotten (event 4, its id).
+  std::uint64_t gone = a;
+  dialog().listenToEvents(static_cast<PIApplicationEvents_t>(4), &gone);
+  dialog().listenToEvents(static_cast<PIApplicationEvents_t>(4), nullptr);
+  EXPECT_EQ(names->originalNames().size(), 1u);
+  EXPECT_EQ(names->originalNames().count(a), 0u);
   dialog().categoryFilterManager().removeListener(&syncs);
 }
 }

@@ -1,9 +1,17 @@
 // The window's commands on reports, every dialog answered by the responder: opening
 // files, the debrief-to-band mapping, validating, the table's popups, the camera and
 // the bearing lines, saving and opening sessions.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,12 +20,14 @@
 #include <fox-1.6/fx.h>
 
 #include "framework/data/PIDataClock.h"
+#include "framework/data/PIDataEntities.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/MainWindow.h"
 #include "plugins/emitcheck/MainWindowDialogs.h"
 #include "plugins/emitcheck/MappingDialog.h"
 #include "plugins/emitcheck/TableItems.h"
 #include "plugins/emitcheck/tests/fox/WindowTestSupport.h"
+#include "standin/host/RequestJournal.h"
 #include "standin/host/data/ScenarioReport.h"
 
 using namespace FX;
@@ -527,4 +537,190 @@ TEST_F(Commands, OpeningASession)
   EXPECT_EQ(text(window->overallValidValue->getText()), " 66.7% (2 of 3)");
   EXPECT_EQ(window->bookmarkDialog->getTable()->getNumRows(), 5);
   EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+namespace
+{
+// A file-size limit on this process while it lives (as a full disk: every write past
+// `bytes` fails), with SIGXFSZ ignored so that a write past it fails instead of
+// ending the process; both put back after.
+class FileSizeLimit
+{
+public:
+  explicit FileSizeLimit(rlim_t bytes)
+  {
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    struct rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit()
+  {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+private:
+  struct rlimit previous_ = {};
+  void (*previousHandler_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+std::string slurp(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}
+
+// A save that cannot complete keeps the session saved before and tells the person
+// which file and why.
+TEST_F(Commands, ASaveThatCannotCompleteKeepsTheOldSessionAndSaysWhy)
+{
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  const std::string path = dir.file("session.csv");
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_SAVE_SESSION);
+  const std::string saved = slurp(path);
+  ASSERT_GT(saved.size(), 512u);
+  const std::size_t before = responder.seen().size();
+
+  window->classification = "SECRET";
+  responder.then(foxtest::chooseFile(path));
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));  // overwrite the session
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  {
+    FileSizeLimit full(256);
+    ASSERT_TRUE(full.ok());
+    command(MainWindow::ID_SAVE_SESSION);
+  }
+  EXPECT_EQ(responder.unexpected(), 0);
+  ASSERT_EQ(responder.seen().size(), before + 3);
+  EXPECT_EQ(responder.seen()[before + 2].title, "File Save Error");
+  EXPECT_EQ(responder.seen()[before + 2].text,
+            "The session was not saved: cannot write \"" + path + "\": " + std::strerror(EFBIG) + ".");
+  EXPECT_EQ(slurp(path), saved);
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    entries.push_back(entry.path().filename().string());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"band.csv", "bandit1.csv", "bandit2.csv", "racket.csv", "session.csv"}));
+}
+
+// Saved in one folder with its reports and scenario in another, opened from a third:
+// the window shows the session's table, metrics and no complaint; the same while
+// the session's scenario is open from yet another folder.
+TEST_F(Commands, ASessionSavedInAnotherFolderReopens)
+{
+  run.build(host(), dir);
+  std::ofstream(dir.file("scenario.json"), std::ios::binary) << korvStandin::dumpScenarioJson(scenarioOf(host()));
+  PIData::setScenarioFileName(dir.file("scenario.json"));
+  openRun(kRunFiles);
+  TempDir saved;
+  TempDir opened;
+  responder.then(foxtest::chooseFile(saved.file("session.csv")));
+  command(MainWindow::ID_SAVE_SESSION);
+  ASSERT_TRUE(std::filesystem::exists(saved.file("session.csv")));
+  std::filesystem::copy_file(saved.file("session.csv"), opened.file("session.csv"));
+  host().addEventListener([this](int event, void*) {
+    if (event == 2)
+      window->newScenario();
+    else if (event == 3)
+      window->clearEverything();
+  });
+
+  TempDir elsewhere;
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round == 0 ? "the scenario where it was" : "the scenario open from another folder");
+    if (round == 1)
+    {
+      std::filesystem::rename(dir.file("scenario.json"), elsewhere.file("scenario.json"));
+      responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));  // "Save Racket Report before discarding?"
+      PIData::deleteScenario();
+      ASSERT_EQ(PIData::loadDataFile(elsewhere.file("scenario.json")), 0);
+    }
+    window->messageList->clearItems();
+    window->engine = std::make_unique<Engine>();
+    window->fillTable();
+    responder.then(foxtest::chooseFile(opened.file("session.csv")));
+    command(MainWindow::ID_OPEN_SESSION);
+    EXPECT_EQ(responder.unexpected(), 0);
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    ASSERT_EQ(window->table->getNumRows(), 3);
+    EXPECT_EQ(text(window->overallValidValue->getText()), " 66.7% (2 of 3)");
+    EXPECT_EQ(PIData::getScenarioFileName(), round == 0 ? dir.file("scenario.json") : elsewhere.file("scenario.json"));
+  }
+
+  // Nowhere to be found: named by the full paths looked at.
+  std::filesystem::remove(run.racket);
+  window->messageList->clearItems();
+  responder.then(foxtest::chooseFile(opened.file("session.csv")));
+  command(MainWindow::ID_OPEN_SESSION);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().front(), "Error with file " + opened.file("racket.csv") +
+                                    ": File not found or permission denied (also looked for " + run.racket + ")");
+}
+
+// The host removes the platforms of the reports (a DIS platform timed out): the
+// window says so, and nothing the window does afterwards asks the host about them —
+// drawing passes, the table's popups, the camera, a new emitter by hand, closing.
+TEST_F(Commands, ARemovedPlatformIsNeverAskedAboutAgain)
+{
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  // As the plug-in passes the host's events on.
+  host().addEventListener([this](int event, void* data) {
+    if (event == 4 && data != nullptr)
+      window->entityRemoved(static_cast<unsigned long>(*static_cast<const std::uint64_t*>(data)));
+  });
+  PIData::clockSetTime(3600.0, 0.0);
+  window->updateBearing();
+  ASSERT_FALSE(window->engine->animatedLines.empty());
+  ASSERT_NE(window->engine->emitters.at(0)->beamId, 0u);
+
+  std::ostringstream console;
+  host().setConsole(&console);
+  window->messageList->clearItems();
+  PIData::removePlatformBeamOrGate(run.ship1, true);    // the racket's unit
+  PIData::removePlatformBeamOrGate(run.bandit1, true);  // an emitter's unit, with its beam
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "Platform SHIP1 was removed from the scenario: its reports are no longer validated or "
+                            "drawn.",
+                            "Platform BANDIT1 was removed from the scenario: its reports are no longer validated "
+                            "or drawn."}));
+  const std::size_t requestsBefore = journal().size();
+
+  for (double t : {3600.0, 3601.0, 3700.0})
+  {
+    PIData::clockSetTime(t, 0.0);
+    window->updateBearing();
+  }
+  EXPECT_TRUE(window->engine->animatedLines.empty());
+  popup(0, MainWindow::COL_UNIT, "At Assessed Time");
+  popup(2, MainWindow::COL_EMITTER, "RDR-B, BANDIT2");
+  popup(1, MainWindow::COL_UNIT, "Reset to Original Entry");
+  FXTablePos position{0, MainWindow::COL_UNIT};
+  window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position);
+  window->engine->ClearEmitterBeams();
+  window->engine->DrawAllEmitterBeams(50.0);
+  window->engine->UpdateEmitterLabels();
+  window->engine->UpdateRacketLabels();
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_GT(journal().size(), requestsBefore);  // the window did ask the host things
+  EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+  for (std::size_t i = requestsBefore; i < journal().size(); ++i)
+  {
+    const std::string request = korvStandin::formatJournalEntry(journal().entries()[i]);
+    EXPECT_EQ(request.find("unknown entity"), std::string::npos) << request;
+  }
+  host().setConsole(nullptr);
 }

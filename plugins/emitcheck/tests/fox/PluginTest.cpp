@@ -1,5 +1,6 @@
 // The plug-in as the host loads it: libemitcheck.so in the stand-in host, with the
 // host's FOX application and main window open.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -55,11 +56,11 @@ protected:
     auto it = params.numbers.find(PI_PARAM_RESULT);
     return it == params.numbers.end() ? -1 : static_cast<long>(it->second);
   }
-  void event(int kind)
+  void event(int kind, void* data = nullptr)
   {
     PIFunctionParams_t params;
     params.numbers[PI_PARAM_EVENT_KIND] = static_cast<unsigned long>(kind);
-    params.pointers[PI_PARAM_EVENT_DATA] = nullptr;
+    params.pointers[PI_PARAM_EVENT_DATA] = data;
     plugin->dispatch(PI_CLIENT_LISTEN_TO_EVENTS, &params);
   }
   void preDraw()
@@ -151,9 +152,13 @@ TEST_F(PluginTest, TheActionTwiceMakesOneWindow)
   EXPECT_EQ(windows("Racket Validation Tool", true), 1);
   EXPECT_EQ(windows("Racket Validation Tool"), 1);
 
-  // With the window: the events and the pre-draw reach it without a scenario.
+  // With the window: the events and the pre-draw reach it without a scenario; an
+  // entity removed that no report used, or without its id, changes nothing.
   event(2);
   preDraw();
+  std::uint64_t removed = 7;
+  event(4, &removed);
+  event(4);
   event(3);
 
   // Close deletes the window, which stores its settings.

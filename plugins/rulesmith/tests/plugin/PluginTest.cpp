@@ -8,13 +8,16 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "framework/binding/PIFunctionParams.h"
+#include "framework/binding/PIRecords.h"
 #include "framework/data/PIDataRecords.h"
+#include "framework/data/PIDataServices.h"
 #include "framework/gui/PIFunctor.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/Families.h"
@@ -127,6 +130,16 @@ protected:
   {
     const auto* e = scenario().entity(id);
     return e == nullptr ? "" : std::get<korvStandin::PlatformData>(e->data()).header.iconName;
+  }
+  // The host removes the entity as a plug-in asks it to (a DIS platform timed out),
+  // and reports it to its listeners.
+  void remove(unsigned long id)
+  {
+    PI_DATA_CATCHALL record;
+    record.ints = {1};
+    record.pointers = {&id};
+    host_->callService(nullptr, PIData::PI_SERVICE_REMOVE_OBJECT, &record);
+    ASSERT_EQ(scenario().entity(id), nullptr);
   }
   std::string file(const std::string& name, const std::string& text)
   {
@@ -462,5 +475,51 @@ TEST_F(PluginTest, KillAndRebirthThroughTheRightClickMenu)
   rebirth->Call(nullptr, nullptr);
   EXPECT_EQ(debugLines(), std::vector<std::string>{"ERROR: trying to rebirth platform that wasn't killed\n"});
   EXPECT_EQ(iconOf(b), "mig29.png");
+}
+
+// Platforms killed, picked, hooked and highlighted, then removed by the host: the
+// plug-in forgets them and asks nothing more about them, whatever is done next.
+TEST_F(PluginTest, ARemovedPlatformIsNeverAskedAboutAgain)
+{
+  start();
+  host_->addEventListener([this](int kind, void* data) {
+    if (plugin_ != nullptr)
+      event(kind, data);
+  });
+  const unsigned long killed = platform("Killed");
+  const unsigned long picked = platform("Picked");
+  const unsigned long hooked = platform("Hooked");
+  display().user().entityUnderCursor = killed;
+  ASSERT_EQ(view().actions().execute(kToggleAction), 0);
+  ASSERT_EQ(iconOf(killed), "jolly_roger");
+  display().user().entityUnderCursor = picked;
+  mouse(1);  // the current track
+  display().hookEntity(hooked, true);
+  EXPECT_TRUE(display().entities().find(hooked)->circleHighlight);
+  ASSERT_EQ(menu(killed), std::vector<std::string>{"Rebirth@150"});  // picks it for the menu
+  FunctorTwoParams__* rebirth = display().openEntityMenu(killed).shown().at(0)->callback;
+  ASSERT_NE(rebirth, nullptr);
+  menu(killed);
+
+  std::ostringstream console;
+  host_->setConsole(&console);
+  remove(killed);
+  remove(picked);
+  remove(hooked);
+
+  // The hook colours changed, another platform picked, the menu's Rebirth chosen late.
+  showSettings();
+  showPage(2);
+  const std::vector<void*> wells = driver_->findAll(settingsDialog(), WidgetKind::ColorWell);
+  ASSERT_EQ(wells.size(), 2u);
+  ASSERT_TRUE(driver_->pickColor(wells[0], 0x01020304));
+  ASSERT_TRUE(driver_->pickColor(wells[1], 0x05060708));
+  const unsigned long other = platform("Other");
+  display().user().entityUnderCursor = other;
+  mouse(1);
+  EXPECT_EQ(display().entities().find(other)->circleHighlightColor, 0x01020304u);
+  rebirth->Call(nullptr, nullptr);
+  EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+  host_->setConsole(nullptr);
 }
 }
