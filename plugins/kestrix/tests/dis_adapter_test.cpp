@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "plugins/kestrix/DISUtilities.h"
 #include "plugins/kestrix/KDISParser.h"
 #include "plugins/kestrix/tests/DisTest.h"
@@ -115,11 +116,11 @@ std::string categories(const std::vector<PIData::PICategoryDataPoint>& points)
   return out;
 }
 
+// Whatever the process locale (a decimal point, never a comma).
 std::string point(const PIData::PIPoint& p)
 {
-  char text[96];
-  std::snprintf(text, sizeof text, "%.17g %.17g %.17g", p.x, p.y, p.z);
-  return text;
+  return korvCore::realText(p.x, 'g', 17) + " " + korvCore::realText(p.y, 'g', 17) + " " +
+         korvCore::realText(p.z, 'g', 17);
 }
 
 const std::string kInvalid = "-999999999 -999999999 -999999999";
