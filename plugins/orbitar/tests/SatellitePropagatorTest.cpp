@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "core/SystemTimeSource.h"
 #include "plugins/orbitar/PropagatorAIAA.h"
 #include "plugins/orbitar/SatellitePropagator.h"
@@ -97,9 +97,7 @@ TEST(SatellitePropagator, LoadMakesOneHeaderPerSet)
   EXPECT_EQ("25544", h.satelliteNumber);
   EXPECT_EQ("1998", h.launchYear);
   EXPECT_EQ("2008 264 12:25:40.104", h.epoch);
-  char error[32];
-  std::snprintf(error, sizeof error, "%.6f", (clock.now() - ISS_EPOCH) / 86400.0);
-  EXPECT_EQ(error, h.estimatedError);
+  EXPECT_EQ(korvCore::realText((clock.now() - ISS_EPOCH) / 86400.0, 'f', 6), h.estimatedError);
   EXPECT_EQ("100001", headers[2].satelliteNumber);
 
   // The point: geodetic, at the clock time (seconds since 1 January of the year of loading)
