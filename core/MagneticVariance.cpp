@@ -82,7 +82,8 @@ int WorldMagneticModel::GeoMag::calculateVariance(const Vec3& position, int dayO
     t = lastYear;
     if (!tooLateWarned_.exchange(true) && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
     {
-      korvNotify::notify(korvNotify::NOTIFY_WARN) << "World magnetic model: day " << dayOfYear << " of " << year
+      // The day as a person counts it: 1 January is day 1.
+      korvNotify::notify(korvNotify::NOTIFY_WARN) << "World magnetic model: day " << dayOfYear + 1 << " of " << year
         << " is past the model's range (" << WMM_EPOCHS[0].year << " to the start of " << lastYear
         << "); magnetic north for later dates is computed as at the start of " << lastYear << std::endl;
     }

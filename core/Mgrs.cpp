@@ -1,11 +1,11 @@
 #include "core/Mgrs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <sstream>
 
 #include "core/GeoConstants.h"
+#include "core/String.h"
 #include "core/Tokenizer.h"
 #include "core/ValidNumber.h"
 
@@ -145,8 +145,8 @@ int Mgrs::breakMgrsString(const std::string& mgrs, int& zone, std::string& lette
     return fail(err, "Invalid MGRS string: GZD or Grid Sqare ID missing.");
   for (char& c : gzd)
   {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!std::isalpha(static_cast<unsigned char>(c)) || c == 'I' || c == 'O')
+    c = asciiUpper(c);
+    if (c < 'A' || c > 'Z' || c == 'I' || c == 'O')
       return fail(err, "Invalid MGRS string: Invalid character found.");
   }
   letters = gzd;

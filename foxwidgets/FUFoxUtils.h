@@ -7,6 +7,7 @@
 //
 // Icon list rows hold their columns in the label, separated by tab characters.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -19,6 +20,7 @@ class FXObject;
 class FXIconList;
 class FXIconItem;
 class FXTopWindow;
+class FXWindow;
 }
 
 namespace UTILS
@@ -62,6 +64,16 @@ int exportListToGOG(std::ostream& out, FX::FXIconList* list, bool relative, bool
 // writing nothing, for a null list, a failed stream or an empty separator.
 int exportListToFile(std::ostream& out, FX::FXIconList* list, const std::string& separator, bool writeHeader,
                      const std::string& title);
+// Writes an export into the file at path, whole or not at all (korvCore::writeFileWhole):
+// `write` is one of the writers above on the stream it is given. 0 after the file was
+// replaced; 1 when the writer answered 1 or the file could not be written, the old file
+// then kept as it was and error set to a sentence naming the file and the reason
+// ("cannot write \"PATH\": REASON", or "nothing was written to \"PATH\": ..." for a
+// refused export).
+int exportListToPath(const std::string& path, const std::function<int(std::ostream&)>& write, std::string& error);
+// The same for the button a person pressed: a failure is told in an error box over
+// owner ("Export Failed", the sentence above), and the answer is the same.
+int exportListToPath(FX::FXWindow* owner, const std::string& path, const std::function<int(std::ostream&)>& write);
 
 // ---- Rectangle grab regions ----
 

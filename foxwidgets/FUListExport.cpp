@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/FileWrite.h"
 #include "foxwidgets/FUFoxUtils.h"
 
 #include <fox-1.6/fx.h>
@@ -134,5 +135,37 @@ int exportListToFile(std::ostream& out, FX::FXIconList* list, const std::string&
   for (FX::FXint i = 0; i < list->getNumItems(); ++i)
     out << tableLine(list->getItemText(i), separator) << "\n";
   return 0;
+}
+
+int exportListToPath(const std::string& path, const std::function<int(std::ostream&)>& write, std::string& error)
+{
+  int result = 1;
+  // A refused export leaves the stream failed, so that nothing replaces the old file.
+  const bool written = korvCore::writeFileWhole(
+      path,
+      [&](std::ostream& out) {
+        result = write(out);
+        if (result != 0)
+          out.setstate(std::ios::failbit);
+      },
+      error);
+  if (result != 0)
+  {
+    error = "nothing was written to \"" + path +
+            "\": the list cannot be exported in this form (a cell holds a line break or a quote, or the unit "
+            "is not a distance)";
+    return 1;
+  }
+  return written ? 0 : 1;
+}
+
+int exportListToPath(FX::FXWindow* owner, const std::string& path, const std::function<int(std::ostream&)>& write)
+{
+  std::string error;
+  if (exportListToPath(path, write, error) == 0)
+    return 0;
+  // The text goes in as an argument, never as the format.
+  FX::FXMessageBox::error(owner, FX::MBOX_OK, "Export Failed", "%s", error.c_str());
+  return 1;
 }
 }

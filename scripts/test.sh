@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every library, plug-in and test with
-# AddressSanitizer and UndefinedBehaviorSanitizer (clang 14), and runs the whole test
-# suite; then builds the tests labelled "threads" with ThreadSanitizer (GCC) in a second
-# build folder and runs them there. Every build here makes compiler warnings errors.
+# Installs what is missing, checks the sources (scripts/check-source.sh: no C-library
+# letter-case function outside its list of window-text places), builds every library,
+# plug-in and test with AddressSanitizer and UndefinedBehaviorSanitizer (clang 14), and
+# runs the whole test suite under a Turkish locale (LC_ALL=tr_TR.UTF-8: letter case
+# that is not ASCII's and a decimal comma; the programs with a locale run once more
+# under de_DE.UTF-8); then builds the tests labelled "threads" with ThreadSanitizer
+# (GCC) in a second build folder and runs them there under the "C" locale. Every build
+# here makes compiler warnings errors. A failed source check fails the run; the builds
+# and tests still run.
 #
 #   scripts/test.sh            every test (ASan + UBSan), then the threads tests
 #                              under ThreadSanitizer (what CI runs)
 #   scripts/test.sh --asan     only the ASan + UBSan run
 #   scripts/test.sh --tsan     only the tests labelled "threads", under ThreadSanitizer
 #   scripts/test.sh --plain    every test in a plain optimised build (GCC, RelWithDebInfo,
-#                              no sanitizers), which finds faults that ASan's address
-#                              quarantine hides and GCC's warnings in every file; not
-#                              part of the default run
+#                              no sanitizers, the "C" locale), which finds faults that
+#                              ASan's address quarantine hides and GCC's warnings in every
+#                              file; not part of the default run
 #   scripts/test.sh -- ARGS    extra arguments for ctest (e.g. -R korvCore)
 # KORV_JOBS sets the build and test parallelism (default: the number of cores).
 # The total time is printed at the end.
@@ -33,6 +38,13 @@ while [ $# -gt 0 ]; do
 done
 
 "$root/scripts/install-deps.sh"
+
+status=0
+source_check=passed
+if ! "$root/scripts/check-source.sh"; then
+  status=1
+  source_check=FAILED
+fi
 
 # The cache is shared between clones: paths are made relative to the source root.
 export CCACHE_BASEDIR="$root"
@@ -67,13 +79,12 @@ check_nothing_left() {
   fi
 }
 
-status=0
 for mode in "${modes[@]}"; do
   if [ "$mode" = tsan ]; then
     build="${KORV_TSAN_BUILD_DIR:-$root/build/tsan}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=OFF -DKORV_TSAN=ON \
           -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON \
-          -DKORV_UNITY_ALL=ON >/dev/null
+          -DKORV_UNITY_ALL=ON -DKORV_TEST_LOCALE=C >/dev/null
     # Only the test programs labelled "threads" (and what they link) are built here; a test
     # program's target carries the test's name (korv_add_gtest).
     targets="$(cd "$build" && ctest -N -L threads --show-only=json-v1 2>/dev/null | /usr/bin/python3 -c '
@@ -92,7 +103,8 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
   elif [ "$mode" = plain ]; then
     build="${KORV_PLAIN_BUILD_DIR:-$root/build/plain}"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
-          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON -DKORV_WERROR=ON -DKORV_UNITY_TESTS=OFF -DKORV_UNITY_LIBS=OFF >/dev/null
+          -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=ON -DKORV_WERROR=ON -DKORV_UNITY_TESTS=OFF -DKORV_UNITY_LIBS=OFF \
+          -DKORV_TEST_LOCALE=C >/dev/null
     cmake --build "$build" -j "$jobs"
     check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1
@@ -105,12 +117,15 @@ print(" ".join(sorted({t["name"] for t in json.load(sys.stdin).get("tests", [])}
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
           -DCMAKE_BUILD_TYPE=Debug -DKORV_SANITIZE=ON -DKORV_TSAN=OFF \
           -DKORV_BUILD_TESTS=ON -DKORV_BUILD_BENCH=OFF -DKORV_WERROR=ON -DKORV_UNITY_TESTS=ON -DKORV_UNITY_LIBS=ON \
-          -DKORV_UNITY_ALL=ON >/dev/null
+          -DKORV_UNITY_ALL=ON -DKORV_TEST_LOCALE=tr_TR.UTF-8 >/dev/null
     cmake --build "$build" -j "$jobs"
     check_nothing_left "$build" || status=1
     run_ctest "$build" "${ctest_args[@]}" || status=1
   fi
 done
 elapsed=$((SECONDS - started))
+if [ "$source_check" != passed ]; then
+  echo "test.sh: the source check failed (scripts/check-source.sh, at the start of this run)"
+fi
 printf 'test.sh: %s in %dm%02ds\n' "$([ $status = 0 ] && echo passed || echo FAILED)" $((elapsed / 60)) $((elapsed % 60))
 exit $status

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <set>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Constants.h"
+#include "core/FileWrite.h"
 #include "core/String.h"
 #include "utils/FileNameText.h"
 
@@ -60,7 +61,7 @@ bool endsWith(const std::string& text, const char* suffix, bool ignoreCase)
   if (text.size() < length)
     return false;
   const char* tail = text.c_str() + text.size() - length;
-  return ignoreCase ? strcasecmp(tail, suffix) == 0 : std::char_traits<char>::compare(tail, suffix, length) == 0;
+  return ignoreCase ? korvCore::caseEqual(tail, suffix) : std::char_traits<char>::compare(tail, suffix, length) == 0;
 }
 
 using DirectoryId = std::pair<dev_t, ino_t>;
@@ -126,16 +127,35 @@ bool fileIsDirectory(const std::string& path) { return hasType(path, S_IFDIR); }
 
 std::string fileUnreadableReason(const std::string& path)
 {
-  struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0)
+  if (path.empty())
     return "no such file";
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0)
+  {
+    const int reason = errno;
+    struct stat link;
+    if (reason == ENOENT && lstat(path.c_str(), &link) == 0)
+      return "it is a link to a file that does not exist";
+    if (reason == ENOENT)
+      return "no such file";
+    if (reason == ENOTDIR)
+      return "a part of its path is not a folder";
+    if (reason == EACCES)
+      return "it cannot be reached (permission denied)";
+    return std::string("it cannot be reached (") + std::strerror(reason) + ")";
+  }
   if (S_ISDIR(info.st_mode))
     return "it is a folder, not a file";
   if (!S_ISREG(info.st_mode))
     return "it is not a regular file";
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    return "it cannot be read (permission denied?)";
+  {
+    const int reason = errno;
+    if (reason == EACCES || reason == EPERM)
+      return "it cannot be read (permission denied)";
+    return std::string("it cannot be read (") + std::strerror(reason) + ")";
+  }
   close(fd);
   return "";
 }
@@ -242,14 +262,19 @@ bool readFileIntoBuffer(const std::string& path, const unsigned long& size, char
 
 bool writeBufferToFile(const std::string& path, const unsigned long& size, const char* buffer)
 {
+  std::string ignored;
+  return writeBufferToFile(path, size, buffer, ignored);
+}
+
+bool writeBufferToFile(const std::string& path, const unsigned long& size, const char* buffer, std::string& error)
+{
+  error.clear();
   if (path.empty() || size == 0 || buffer == nullptr)
+  {
+    error = path.empty() ? "cannot write a file without a name" : "cannot write \"" + path + "\": nothing to write";
     return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out)
-    return false;
-  out.write(buffer, static_cast<std::streamsize>(std::min<unsigned long>(size, LONG_MAX)));
-  out.close();
-  return static_cast<bool>(out);
+  }
+  return korvCore::writeFileWhole(path, std::string(buffer, static_cast<std::size_t>(size)), error);
 }
 
 std::string getTempFileName(const std::string& prefix, const std::string& suffix)

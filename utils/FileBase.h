@@ -26,10 +26,13 @@ int fileRecycle(const std::string& path);
 bool fileIsFile(const std::string& path);
 bool fileIsDirectory(const std::string& path);
 
-// Why the file cannot be read, in the words a message to a person uses: "no such file",
-// "it is a folder, not a file", "it is not a regular file" or "it cannot be read
-// (permission denied?)"; "" for a regular file that opens for reading (an empty path
-// is "no such file").
+// Why the file cannot be read, in the words a message to a person uses; "" for a
+// regular file that opens for reading. "no such file" only when there is none (an
+// empty path is none); else "it is a link to a file that does not exist", "a part of
+// its path is not a folder", "it cannot be reached (permission denied)" (a folder on
+// the way may not be searched), "it is a folder, not a file", "it is not a regular
+// file", "it cannot be read (permission denied)", or "it cannot be reached (REASON)" /
+// "it cannot be read (REASON)" with the system's reason for any other failure.
 std::string fileUnreadableReason(const std::string& path);
 
 // The first of TMPDIR, TMP, TEMP that is set (even empty), else "/tmp", with "/"
@@ -54,9 +57,12 @@ std::string fileGetLastNonEmptyLine(const std::string& path, const int& blockSiz
 // file fills only part of it and still succeeds). False for an empty path, a size
 // of 0, a null buffer or a file that cannot be opened.
 bool readFileIntoBuffer(const std::string& path, const unsigned long& size, char* buffer);
-// Writes `size` bytes, replacing the file. False for an empty path, a size of 0,
-// a null buffer or a file that cannot be opened or written.
+// Replaces the file with `size` bytes, whole or not at all (korvCore::writeFileWhole:
+// on any failure the old file stays as it was). False for an empty path, a size of 0,
+// a null buffer or a failed write; the second form sets error to a sentence naming the
+// file and the reason ("cannot write \"PATH\": REASON").
 bool writeBufferToFile(const std::string& path, const unsigned long& size, const char* buffer);
+bool writeBufferToFile(const std::string& path, const unsigned long& size, const char* buffer, std::string& error);
 
 // A name in fileTempDir() that does not exist yet: the directory, the prefix (or
 // "tmpfile"), eight random alphanumeric characters and the suffix. Only a name:

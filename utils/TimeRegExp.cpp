@@ -1,11 +1,10 @@
 #include "utils/TimeRegExp.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <string_view>
 
 #include "core/NumberText.h"
+#include "core/String.h"
 #include "core/ValidNumber.h"
 #include "utils/RegExp.h"
 
@@ -95,7 +94,7 @@ bool isFloat(std::string_view token)
 bool equalsAnyCaseless(std::string_view token, std::initializer_list<const char*> words)
 {
   for (const char* word : words)
-    if (token.size() == std::char_traits<char>::length(word) && strncasecmp(token.data(), word, token.size()) == 0)
+    if (korvCore::caseEqual(std::string(token), word))
       return true;
   return false;
 }

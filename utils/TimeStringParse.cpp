@@ -1,7 +1,5 @@
 // Reading time texts: parseTimeString and its helpers (see TimeStringFunctions.h).
 
-#include <strings.h>
-
 #include <climits>
 #include <cmath>
 #include <iostream>
@@ -193,7 +191,8 @@ void hoursAndMinutes(const std::string& text, bool colonForm, int& hours, int& m
   minutes = integerAt(text, hourDigits + (colonForm ? 1 : 0), 2);
 }
 
-bool caselessEqual(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+// Month, day and AM/PM names in any letter case (ASCII folding: the same under every locale).
+bool caselessEqual(const std::string& a, const char* b) { return korvCore::caseEqual(a, b); }
 
 // Days in the years from `first` up to (not including) `last`, first <= last,
 // both at least 1.

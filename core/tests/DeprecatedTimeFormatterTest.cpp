@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DeprecatedTimeFormatters.h"
+#include "core/tests/ScopedLocale.h"
 #include "core/tests/TimeFormatterSupport.h"
 #include "standin/notify/korvNotify.h"
 
@@ -144,10 +145,12 @@ TEST(MonthWeekdayFormatters, WeekdayNames) {
   };
   const Case cases[] = {{"Mon", 0}, {"Tue", 1},     {"TUE", 1},  {"tue", 1},  {"Thu", 3},
                         {"Thr", 3}, {"thr", 3},     {"Sun", 6},  {"Tuesday", -1},
-                        {"Tu", -1}, {"Xyz", -1},    {"", -1}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayStringToInt(c.text), c.number) << c.text;
-  }
+                        {"Tu", -1}, {"Xyz", -1},    {"", -1},   {"FRI", 4},  {"fri", 4}};
+  korvTest::underCAndTurkish([&] {
+    for (const Case& c : cases) {
+      EXPECT_EQ(WKD_MON_MD_HHMMSS_YYYY_Formatter::weekDayStringToInt(c.text), c.number) << c.text;
+    }
+  });
 }
 
 TEST(MonthWeekdayFormatters, Write) {

@@ -379,14 +379,16 @@ TEST(WorldMagneticModel, ClampedDatesEvaluateAs2025AndWarnOnce)
   EXPECT_FALSE(WorldMagneticModel::GeoMag::tooLateWarned());
 
   WorldMagneticModel model;
-  double v2027 = 0.0;
-  ASSERT_EQ(0, model.calculateMagneticVariance(position, 100, 2027, v2027));
-  EXPECT_EQ(at2025, v2027);
+  double clamped = 0.0;
+  // 19 December 2026 at noon: the 353rd day of the year (day 352 counted from 0)
+  const TimeStamp december19(2026, Seconds(352 * 86400.0 + 12 * 3600.0));
+  ASSERT_EQ(0, model.calculateMagneticVariance(position, december19, clamped));
+  EXPECT_EQ(at2025, clamped);
   EXPECT_EQ(2020, model.geoMag()->epoch());
   EXPECT_EQ(1u, model.geoMag()->syntheses());
   ASSERT_EQ(1u, sink.messages().size());
   EXPECT_EQ(korvNotify::NOTIFY_WARN, sink.messages()[0].severity) << "a documented fallback, not an error";
-  EXPECT_EQ("World magnetic model: day 100 of 2027 is past the model's range (1985 to the start of 2025); "
+  EXPECT_EQ("World magnetic model: day 353 of 2026 is past the model's range (1985 to the start of 2025); "
             "magnetic north for later dates is computed as at the start of 2025",
     sink.messages()[0].text);
   EXPECT_TRUE(WorldMagneticModel::GeoMag::tooLateWarned());
@@ -394,20 +396,20 @@ TEST(WorldMagneticModel, ClampedDatesEvaluateAs2025AndWarnOnce)
   // 2 January 2025 is clamped as well: the same keys, so the stored value comes back without a new synthesis
   double jan2 = 0.0;
   ASSERT_EQ(0, model.calculateMagneticVariance(position, 1, 2025, jan2));
-  EXPECT_EQ(v2027, jan2);
+  EXPECT_EQ(clamped, jan2);
   EXPECT_EQ(1u, model.geoMag()->syntheses());
   double again = 0.0;
   ASSERT_EQ(0, model.calculateMagneticVariance(position, 1, 2025, again));
-  EXPECT_EQ(v2027, again);
+  EXPECT_EQ(clamped, again);
   EXPECT_EQ(1u, model.geoMag()->syntheses());
 
   // later clamps, by other calculators and the decimal form, stay silent
   WorldMagneticModel::GeoMag other;
   double late = 0.0;
   ASSERT_EQ(0, other.calculateVariance(position, 2031.7, late));
-  EXPECT_EQ(v2027, late);
+  EXPECT_EQ(clamped, late);
   ASSERT_EQ(0, other.calculateVariance(position, 0, 3000, late));
-  EXPECT_EQ(v2027, late);
+  EXPECT_EQ(clamped, late);
   EXPECT_EQ(1u, sink.messages().size());
 }
 

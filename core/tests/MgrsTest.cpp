@@ -12,6 +12,7 @@
 
 #include "core/Mgrs.h"
 #include "core/NumberText.h"
+#include "core/tests/ScopedLocale.h"
 
 // The whole file in a namespace of its own: the test command compiles test files in batches,
 // where the helpers of one file would meet those of the next.
@@ -327,15 +328,26 @@ TEST(Mgrs, LowerCaseBlanksAndQuotesReadTheSame)
   double lat0 = 0;
   double lon0 = 0;
   ASSERT_EQ(0, Mgrs::convertMgrsToGeodetic("18SUJ2306", lat0, lon0, nullptr));
-  for (const char* text : {"18suj2306", "18 SUJ 23 06", "\"18SUJ2306\"", "'18 suj 2306'"})
-  {
-    double lat = 0;
-    double lon = 0;
-    std::string err;
-    EXPECT_EQ(0, Mgrs::convertMgrsToGeodetic(text, lat, lon, &err)) << text << ": " << err;
-    EXPECT_EQ(lat0, lat) << text;
-    EXPECT_EQ(lon0, lon) << text;
-  }
+  korvTest::underCAndTurkish([&] {
+    for (const char* text : {"18suj2306", "18 SUJ 23 06", "\"18SUJ2306\"", "'18 suj 2306'"})
+    {
+      double lat = 0;
+      double lon = 0;
+      std::string err;
+      EXPECT_EQ(0, Mgrs::convertMgrsToGeodetic(text, lat, lon, &err)) << text << ": " << err;
+      EXPECT_EQ(lat0, lat) << text;
+      EXPECT_EQ(lon0, lon) << text;
+    }
+    // The letters I and O are no square's, in either case and under every locale.
+    for (const char* text : {"4qij1234", "4QiJ1234", "4qfo1234"})
+    {
+      double lat = 7;
+      double lon = 8;
+      std::string err;
+      EXPECT_EQ(1, Mgrs::convertMgrsToGeodetic(text, lat, lon, &err)) << text;
+      EXPECT_EQ("Invalid MGRS string: Invalid character found.", err) << text;
+    }
+  });
 }
 
 namespace

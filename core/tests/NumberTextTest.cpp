@@ -14,12 +14,12 @@
 namespace {
 
 // Runs a check under the "C" locale and under each decimal-comma locale the
-// machine has (scripts/install-deps.sh generates de_DE.UTF-8 and fr_FR.UTF-8),
-// then puts the process locale back.
+// machine has (scripts/install-deps.sh generates de_DE.UTF-8, fr_FR.UTF-8 and
+// tr_TR.UTF-8), then puts the process locale back.
 template <class Check>
 void underEveryLocale(Check check) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  for (const char* name : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+  for (const char* name : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
     if (std::setlocale(LC_ALL, name) == nullptr) {
       continue;
     }
@@ -92,6 +92,10 @@ TEST(NumberText, WritesAsPrintfInTheCLocale) {
       {0.1, 'g', 6, "0.1"},
       {123456789.0, 'g', 6, "1.23457e+08"},
       {1.5, 'g', -1, "1.5"},
+      // A negative precision is printf's default of 6.
+      {0.5, 'f', -1, "0.500000"},
+      {0.5, 'e', -1, "5.000000e-01"},
+      {1.234567, 'g', -1, "1.23457"},
       {1.5, 'x', 3, "1.5"},  // unknown conversions are 'g'
       {-inf, 'f', 2, "-inf"},
       {std::numeric_limits<double>::max(), 'f', 2, nullptr},  // checked against its length
@@ -108,12 +112,16 @@ TEST(NumberText, WritesAsPrintfInTheCLocale) {
       }
     }
     EXPECT_EQ(korvCore::realText(std::nan("")), "nan");
-    for (const double value : {0.1, -1e-300, 1e300, 123.456, 5e-324}) {
+    // The shortest text that reads back as the same double: more than 15 digits
+    // where a double needs them.
+    for (const double value : {0.1, -1e-300, 1e300, 123.456, 5e-324, 0.1 + 0.2, 1.0 / 3}) {
       const std::string text = korvCore::realText(value);
       EXPECT_EQ(text.find(','), std::string::npos) << text;
       EXPECT_EQ(korvCore::cLocaleStrtod(text.c_str()), value) << text;
     }
     EXPECT_EQ(korvCore::realText(0.1), "0.1");
+    EXPECT_EQ(korvCore::realText(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(korvCore::realText(1.0 / 3), "0.3333333333333333");
   });
 }
 

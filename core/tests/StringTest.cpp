@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "core/tests/ScopedLocale.h"
 
 namespace {
 
@@ -261,36 +262,11 @@ TEST(String, ToNativeSeparators) {
   }
 }
 
-// Puts the process into a locale for a test and back afterwards.
-class ScopedLocale {
-public:
-  explicit ScopedLocale(const char* name) {
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    old_ = current ? current : "C";
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
-  ScopedLocale(const ScopedLocale&) = delete;
-  ScopedLocale& operator=(const ScopedLocale&) = delete;
-  bool ok() const { return ok_; }
-
-private:
-  std::string old_;
-  bool ok_ = false;
-};
-
 // Keywords, units and colours fold A-Z / a-z only: under a Turkish locale the C
 // library's tolower('I') is 'I' (the dotless i is not one byte) and toupper('i') is
 // 'i', which once turned "kilometers" into "KiLOMETERS" and "LINE" into a stranger.
 TEST(String, CaseFoldingIsAsciiUnderEveryLocale) {
-  for (const char* name : {"C", "tr_TR.UTF-8", "de_DE.UTF-8"}) {
-    SCOPED_TRACE(name);
-    ScopedLocale locale(name);
-    ASSERT_TRUE(locale.ok()) << "the locale " << name << " is not installed (scripts/install-deps.sh generates it)";
-    if (std::string(name) == "tr_TR.UTF-8") {
-      // The locale really is the one that breaks the C library's folding.
-      EXPECT_EQ(std::tolower('I'), 'I');
-    }
+  korvTest::underCAndTurkish([] {
     EXPECT_EQ(korvCore::lowerCase("LINE KILOMETERS WHITE"), "line kilometers white");
     EXPECT_EQ(korvCore::upperCase("line kilometers milliradians"), "LINE KILOMETERS MILLIRADIANS");
     EXPECT_EQ(korvCore::caseCompare("LINE", "line"), 0);
@@ -306,7 +282,7 @@ TEST(String, CaseFoldingIsAsciiUnderEveryLocale) {
     EXPECT_EQ(korvCore::getExtension("MAP.GOG"), ".gog");
     // Bytes that are not ASCII letters are kept: UTF-8 names come back as written.
     EXPECT_EQ(korvCore::lowerCase("\xC4\xB0stanbul \xC3\x87"), "\xC4\xB0stanbul \xC3\x87");
-  }
+  });
 }
 
 TEST(String, ByteOrderMarkAtTheStartIsSkipped) {

@@ -8,6 +8,7 @@
 
 #include "core/String.h"
 #include "core/Units.h"
+#include "core/tests/ScopedLocale.h"
 
 using korvCore::Units;
 using korvCore::UnitsRegistry;
@@ -361,6 +362,11 @@ TEST(UnitsRegistry, LookUps)
     {true, "Meters", &Units::METERS},
     {true, "meters", &Units::METERS},
     {true, "Nautical Miles", &Units::NAUTICAL_MILES},
+    // Names hold an 'i' or 'I', which the Turkish locale's C library does not fold.
+    {true, "KILOMETERS", &Units::KILOMETERS},
+    {true, "Miles", &Units::MILES},
+    {true, "MILLIRADIANS", &Units::MILLIRADIANS},
+    {true, "MINUTES", &Units::MINUTES},
     {true, "", &Units::UNITLESS},
     {true, "nanoseconds", nullptr},
     {true, "metres", nullptr},
@@ -374,6 +380,7 @@ TEST(UnitsRegistry, LookUps)
     {false, "Hz", &Units::HERTZ},
     {false, "fl oz", &Units::FLUID_OUNCE},
   };
+  korvTest::underCAndTurkish([&] {
   for (const Case& c : cases)
   {
     SCOPED_TRACE(std::string(c.byName ? "name " : "abbreviation ") + "'" + c.key + "'");
@@ -399,6 +406,7 @@ TEST(UnitsRegistry, LookUps)
       EXPECT_EQ("inv", copy.abbreviation());
     }
   }
+  });
 }
 
 TEST(UnitsRegistry, DuplicatesAreRefused)

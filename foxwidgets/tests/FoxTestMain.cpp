@@ -2,7 +2,6 @@
 // registry below it), then the stand-in host's FOX application on the display of the
 // test command, shared by every test of the run.
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cmake/KorvTestLocale.h"
 #include "foxwidgets/tests/FoxTestHarness.h"
 #include "standin/host/common_view/HostWindows.h"
 
@@ -25,7 +25,8 @@ korvStandin::HostToolkit* foxtest::toolkit() { return g_toolkit.get(); }
 int main(int argc, char** argv)
 {
   // The environment's locale, as a host's Qt application takes it.
-  std::setlocale(LC_ALL, "");
+  if (!korvTakeTestLocale())
+    return 1;
   ::testing::InitGoogleTest(&argc, argv);
   // Death tests re-run the binary: the child opens the display again for itself.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

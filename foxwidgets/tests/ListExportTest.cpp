@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +135,66 @@ TEST_F(ListExport, FileTableWithTitleHeaderAndQuotedFields)
   std::ostringstream onlyHash;
   EXPECT_EQ(UTILS::exportListToFile(onlyHash, headerless, ",", true, ""), 0);
   EXPECT_EQ(onlyHash.str(), "#\n");
+}
+
+std::string fileText(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> names(const std::string& directory)
+{
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    out.push_back(entry.path().filename().string());
+  return out;
+}
+
+// An export into a file replaces it whole or not at all; a refused export or a failed
+// write keeps the old file, and the button's form tells the person in a message box.
+TEST_F(ListExport, ToAPathWholeOrNotAtAllAndAFailureIsTold)
+{
+  make({"P1\t10\t20\t5"});
+  foxtest::TempDir dir;
+  const std::string file = dir.write("route.gog", "the old overlay\n");
+  const auto gog = [this](bool relative) {
+    return [this, relative](std::ostream& out) {
+      return UTILS::exportListToGOG(out, list_, relative, false, "", UTILS::UNITS_METERS);
+    };
+  };
+  std::string error = "untouched";
+  ASSERT_EQ(UTILS::exportListToPath(file, gog(true), error), 0) << error;
+  EXPECT_EQ(fileText(file), "altitudeUnits m\nstart\nline\nxyz 10 20 5\nend\n");
+
+  // A refused export (a quote in a geographic position) writes nothing.
+  make({"P1\t1\"0\t20\t5"});
+  EXPECT_EQ(UTILS::exportListToPath(file, gog(false), error), 1);
+  EXPECT_EQ(error.rfind("nothing was written to \"" + file + "\": ", 0), 0u) << error;
+  EXPECT_EQ(fileText(file), "altitudeUnits m\nstart\nline\nxyz 10 20 5\nend\n");
+  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"route.gog"});
+
+  const std::string nowhere = dir.file("no/such/folder.gog");
+  EXPECT_EQ(UTILS::exportListToPath(nowhere, gog(true), error), 1);
+  EXPECT_EQ(error, "cannot write \"" + nowhere + "\": the folder \"" + dir.file("no/such") + "\" does not exist");
+
+  // The button's form: the same sentence in an error box, once.
+  stage_.show();
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+  EXPECT_EQ(UTILS::exportListToPath(stage_.window(), dir.path(), gog(true)), 1);
+  EXPECT_EQ(responder.pending(), 0u) << "no message box was shown";
+  EXPECT_EQ(responder.unexpected(), 0);
+  ASSERT_EQ(responder.seen().size(), 1u);
+  EXPECT_EQ(responder.seen()[0].className, "FXMessageBox");
+  EXPECT_EQ(responder.seen()[0].title, "Export Failed");
+  EXPECT_EQ(responder.seen()[0].text, "cannot write \"" + dir.path() + "\": it is a folder, not a file");
+  make({"P2\t1\t2\t3"});
+  EXPECT_EQ(UTILS::exportListToPath(stage_.window(), file, gog(true)), 0);
+  EXPECT_EQ(fileText(file), "altitudeUnits m\nstart\nline\nxyz 1 2 3\nend\n");
+  EXPECT_EQ(responder.seen().size(), 1u) << "a message box for a good export";
 }
 
 // Python's csv module reads the table back field for field.

@@ -1,6 +1,5 @@
 #include "framework/data/PIDataTableCell.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/String.h"
 #include "utils/Blob.h"
 #include "utils/StringConvert.h"
 
@@ -51,9 +51,7 @@ U convertNumber(S v)
 template <class F>
 bool specialWord(const std::string& text, F& out)
 {
-  std::string lower = text;
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = korvCore::lowerCase(text);
   if (lower == "nan")
     out = std::numeric_limits<F>::quiet_NaN();
   else if (lower == "infinity" || lower == "inf")

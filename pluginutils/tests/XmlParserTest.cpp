@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "pluginutils/XmlTree.h"
 #include "pluginutils/tests/PluginUtilsTest.h"
 
@@ -160,14 +161,17 @@ TEST(XmlParserRefusals, EachAnswersOneAndLeavesTheErrorReadable)
   }
 }
 
+// The name in any case, under every locale (the Turkish C library does not fold "ASCII").
 TEST(XmlParserRefusals, AsciiInAnyCaseReadsSevenBitText)
 {
-  for (const char* name : {"ascii", "ASCII", "Ascii"})
-  {
-    XML::XmlTreeParser parser;
-    ASSERT_EQ(0, parser.parseString(std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><r>a~</r>"))
-        << name;
-  }
+  korvTest::underCAndTurkish([] {
+    for (const char* name : {"ascii", "ASCII", "Ascii"})
+    {
+      XML::XmlTreeParser parser;
+      EXPECT_EQ(0, parser.parseString(std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><r>a~</r>"))
+          << name;
+    }
+  });
   XML::XmlTreeParser parser;
   ASSERT_EQ(0, parser.parseString("<?xml version=\"1.0\" encoding=\"ascii\"?><r>plain ~text</r>"));
   EXPECT_EQ("plain ~text", parser.root()->text());

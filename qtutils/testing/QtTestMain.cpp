@@ -13,13 +13,15 @@
 #include <QCoreApplication>
 #endif
 
-#include <clocale>
 #include <cstdio>
+
+#include "cmake/KorvTestLocale.h"
 
 int main(int argc, char** argv)
 {
   // The environment's locale, as the Qt application sets it (also without one).
-  std::setlocale(LC_ALL, "");
+  if (!korvTakeTestLocale())
+    return 1;
   ::testing::InitGoogleTest(&argc, argv);
   QTemporaryDir home;
   if (!home.isValid())

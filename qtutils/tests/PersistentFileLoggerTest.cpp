@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -270,9 +273,10 @@ TEST_F(PersistentFileLoggerTest, ReadOnlyHomeWritesNothingAndSaysWhy)
   ASSERT_EQ(texts.size(), 3u);  // the fallback, the file, the first failed text
   for (const std::string& text : texts)
     EXPECT_TRUE(startsWith(text, "Unable to open: ")) << text;
-  EXPECT_NE(texts[0].find("Permission denied"), std::string::npos) << texts[0];
+  // The system's reason in the words of the run's locale, and Qt's own for the file.
+  EXPECT_NE(texts[0].find(std::strerror(EACCES)), std::string::npos) << texts[0];
   EXPECT_NE(texts[1].find(logger.filename().toStdString()), std::string::npos) << texts[1];
-  EXPECT_NE(texts[1].find("Permission denied"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[1].find(qt_error_string(EACCES).toStdString()), std::string::npos) << texts[1];
 }
 
 TEST_F(PersistentFileLoggerTest, CleanReportsFilesItCannotRemove)

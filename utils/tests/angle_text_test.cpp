@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AngleString.h"
+#include "core/tests/ScopedLocale.h"
 #include "utils/StringAngleFunctions.h"
 #include "utils/tests/UtilsTestSupport.h"
 
@@ -92,10 +93,12 @@ TEST(AngleText, GeneralWriterTable)
 
 TEST(AngleText, UnitNames)
 {
-  const std::pair<const char*, int> names[] = {{"radians", 10}, {"DEGREES", 11}, {"Bam", 15}, {"MILS", 16},
-                                               {"milliradians", 17}};
-  for (const auto& n : names)
-    EXPECT_EQ(UTILS::str2AngleUnitsValue(n.first), n.second) << n.first;
+  const std::pair<const char*, int> names[] = {{"radians", 10},     {"DEGREES", 11}, {"Bam", 15}, {"MILS", 16},
+                                               {"milliradians", 17}, {"MILLIRADIANS", 17}, {"RADIANS", 10}};
+  korvTest::underCAndTurkish([&] {
+    for (const auto& n : names)
+      EXPECT_EQ(UTILS::str2AngleUnitsValue(n.first), n.second) << n.first;
+  });
   {
     const auto [value, err] = utilsTest::withStderr([] { return UTILS::str2AngleUnitsValue("mil"); });
     EXPECT_EQ(value, 0);

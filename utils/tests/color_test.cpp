@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "utils/ColorBase.h"
 #include "utils/tests/UtilsTestSupport.h"
 
@@ -34,17 +35,20 @@ TEST(Color, NamedAndNumericTexts)
       {"yellow", false, 0xFF00FFFF},   {"lightyellow", false, 0xFF80FFFF}, {"purple", false, 0xFFFF00FF},
       {"magenta", false, 0xFF8500FF},  {"cyan", false, 0xFFFFFF00},     {"black", true, 0x80000000},
       {"brown", false, 0xFF105050},    {"lightbrown", false, 0xFF20A0A0}, {"orange", false, 0xFF0080FF},
-      {"lightorange", false, 0xFF80C0FF}, {"Gray", false, 0xFF808080},
+      {"lightorange", false, 0xFF80C0FF}, {"Gray", false, 0xFF808080},  {"WHITE", false, 0xFFFFFFFF},
+      {"LIGHTBLUE", false, 0xFFFF8080},
       // Hexadecimal and decimal numbers give all four bytes, whatever the flag.
       {"0xff0000ff", false, 0xFF0000FF}, {"0xFF0000FF", true, 0xFF0000FF}, {"0XFF0000FF", true, 0xFF0000FF},
       {"255", true, 255u},              {" 255 ", false, 255u},           {"+16", false, 16u},
   };
-  for (const Case& c : cases)
-  {
-    const auto [value, err] = utilsTest::withStderr([&] { return UTILS::colorGetColorInt(c.text, c.halfAlpha); });
-    EXPECT_EQ(value, c.expected) << c.text << " " << c.halfAlpha;
-    EXPECT_EQ(err, "") << c.text;
-  }
+  korvTest::underCAndTurkish([&] {
+    for (const Case& c : cases)
+    {
+      const auto [value, err] = utilsTest::withStderr([&] { return UTILS::colorGetColorInt(c.text, c.halfAlpha); });
+      EXPECT_EQ(value, c.expected) << c.text << " " << c.halfAlpha;
+      EXPECT_EQ(err, "") << c.text;
+    }
+  });
 }
 
 TEST(Color, UnknownTextsGiveOrangeAndOneErrorLine)

@@ -1,14 +1,21 @@
 // Path texts and file-system helpers, in temporary directories.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "utils/FileBase.h"
 #include "utils/tests/UtilsTestSupport.h"
 
@@ -112,6 +119,13 @@ TEST(FileBase, ExistenceRemovalAndBuffers)
   EXPECT_FALSE(UTILS::writeBufferToFile(file, 0, "abc"));
   EXPECT_FALSE(UTILS::writeBufferToFile(file, 3, nullptr));
   EXPECT_FALSE(UTILS::writeBufferToFile(dir / "no/such/dir", 3, "abc"));
+  std::string error;
+  EXPECT_FALSE(UTILS::writeBufferToFile(dir / "no/such/dir", 3, "abc", error));
+  EXPECT_EQ(error, "cannot write \"" + (dir / "no/such/dir") + "\": the folder \"" + (dir / "no/such") + "\" does not exist");
+  EXPECT_TRUE(UTILS::writeBufferToFile(file, 3, "xyz", error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(utilsTest::readFile(file), "xyz");
+  writeFile(file, "abc");
 
   EXPECT_EQ(UTILS::fileRemove(file), 0);
   EXPECT_FALSE(UTILS::fileIsFile(file));
@@ -121,11 +135,46 @@ TEST(FileBase, ExistenceRemovalAndBuffers)
   EXPECT_EQ(UTILS::fileRecycle(file), -1);
 }
 
+// A buffer written to a file that cannot take it all leaves the old file as it was
+// (a child process with a file-size limit, SIGXFSZ ignored as the host does).
+TEST(FileBase, AFailedBufferWriteKeepsTheOldFile)
+{
+  TempDir dir;
+  const std::string file = dir / "kept.bin";
+  writeFile(file, "the old contents");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string big(10000, 'n');
+    std::string error;
+    const bool written = UTILS::writeBufferToFile(file, big.size(), big.data(), error);
+    const bool named = error == "cannot write \"" + file + "\": " + std::strerror(EFBIG);
+    _exit(written ? 1 : named ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was reported done; 2: the error did not name the file and reason";
+  EXPECT_EQ(utilsTest::readFile(file), "the old contents");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"kept.bin"});  // no temporary left
+}
+
+// "no such file" only where there is none: a path that exists but cannot be followed
+// or read says why.
 TEST(FileBase, UnreadableReasons)
 {
   TempDir dir;
   const std::string file = dir / "f.txt";
   writeFile(file, "x");
+  ASSERT_EQ(symlink((dir / "gone").c_str(), (dir / "dangling").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "loop").c_str(), (dir / "loop").c_str()), 0);
   const struct
   {
     std::string path;
@@ -134,11 +183,44 @@ TEST(FileBase, UnreadableReasons)
       {file, ""},
       {"", "no such file"},
       {dir / "missing", "no such file"},
+      {dir / "missing/f.txt", "no such file"},
       {dir.path(), "it is a folder, not a file"},
       {"/dev/null", "it is not a regular file"},
+      {dir / "dangling", "it is a link to a file that does not exist"},
+      {dir / "f.txt/inside", "a part of its path is not a folder"},
+      {dir / "loop", std::string("it cannot be reached (") + std::strerror(ELOOP) + ")"},
+      {std::string(5000, 'x'), std::string("it cannot be reached (") + std::strerror(ENAMETOOLONG) + ")"},
   };
   for (const auto& row : rows)
-    EXPECT_EQ(UTILS::fileUnreadableReason(row.path), row.reason) << row.path;
+    EXPECT_EQ(UTILS::fileUnreadableReason(row.path), row.reason) << row.path.substr(0, 100);
+}
+
+// Permissions bind only a user who is not root: utils_tests_unprivileged runs this as
+// another user.
+TEST(FileBase, UnreadableReasonsUnprivileged)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root (utils_tests_unprivileged runs this)";
+  TempDir dir;
+  const std::string file = dir / "locked.txt";
+  writeFile(file, "x");
+  ASSERT_EQ(chmod(file.c_str(), 0), 0);
+  ASSERT_EQ(UTILS::makePath(dir / "closed"), 0);
+  writeFile(dir / "closed/inside.txt", "x");
+  ASSERT_EQ(chmod((dir / "closed").c_str(), 0), 0);
+  EXPECT_EQ(UTILS::fileUnreadableReason(file), "it cannot be read (permission denied)");
+  EXPECT_EQ(UTILS::fileUnreadableReason(dir / "closed/inside.txt"), "it cannot be reached (permission denied)");
+  EXPECT_EQ(UTILS::fileUnreadableReason(dir / "closed/missing.txt"), "it cannot be reached (permission denied)");
+  chmod((dir / "closed").c_str(), 0755);
+
+  // A folder that cannot be written keeps the old file, and the error says why.
+  const std::string kept = dir / "closed/inside.txt";
+  ASSERT_EQ(chmod((dir / "closed").c_str(), 0555), 0);
+  std::string error;
+  EXPECT_FALSE(UTILS::writeBufferToFile(kept, 3, "new", error));
+  chmod((dir / "closed").c_str(), 0755);
+  EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+  EXPECT_EQ(utilsTest::readFile(kept), "x");
 }
 
 TEST(FileBase, Lines)
@@ -262,7 +344,7 @@ TEST(FileBase, FindByExtension)
   ASSERT_EQ(UTILS::makePath(dir / "sub/deep"), 0);
   ASSERT_EQ(UTILS::makePath(dir / ".hidden"), 0);
   ASSERT_EQ(UTILS::makePath(dir / "dir.ttf"), 0);  // a directory never matches
-  for (const char* f : {"a.ttf", "B.TTF", "c.txt", "sub/d.ttf", "sub/deep/e.ttf", ".hidden/f.ttf", "ttf"})
+  for (const char* f : {"a.ttf", "B.TTF", "c.txt", "sub/d.ttf", "sub/deep/e.ttf", ".hidden/f.ttf", "ttf", "g.GIF"})
     writeFile(dir / f, "x");
   // A link loop back to the top and a link to a sibling directory.
   ASSERT_EQ(symlink(dir.path().c_str(), (dir / "sub/deep/up").c_str()), 0);
@@ -275,6 +357,13 @@ TEST(FileBase, FindByExtension)
   found.clear();
   UTILS::findByExtension(dir.path().c_str(), ".ttf", &found, true, true, false);
   EXPECT_EQ(sorted(found), (std::vector<std::string>{dir / "B.TTF", dir / "a.ttf"}));
+
+  // Letter case folded as ASCII under every locale.
+  korvTest::underCAndTurkish([&] {
+    found.clear();
+    UTILS::findByExtension(dir.path().c_str(), ".gif", &found, false, true, false);
+    EXPECT_EQ(found, (std::vector<std::string>{"g.GIF"}));
+  });
 
   found.clear();
   UTILS::findByExtension(dir.path().c_str(), ".ttf", &found, true, false, true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "utils/TimeRegExp.h"
 
 namespace
@@ -32,9 +33,13 @@ TEST(TimeMatch, ExampleTextsGiveTheirForms)
       // Six tokens: the last value above 60 is a year.
       {"Jan 5 12:30:45.5 59", 0}, {"5 Feb 12:30:45 61", 0}, {"Mon Feb 5 12:30:45.5", 11},
       {"Xyz Feb 5 12:30:45.5", 0}, {"5 Xyz 2020 12:30:45.5", 0}, {"Jan 5 2020 12:30:60.5", 0},
+      // Names in any case, under every locale (the Turkish C library keeps 'I' and 'i' apart).
+      {"FRI Jan 5 12:30:45.5", 11}, {"fri JAN 5 12:30:45.5 2020", 10},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(UTILS::getTimeMatch(c.first), c.second) << "'" << c.first << "'";
+  korvTest::underCAndTurkish([&] {
+    for (const auto& c : cases)
+      EXPECT_EQ(UTILS::getTimeMatch(c.first), c.second) << "'" << c.first << "'";
+  });
 }
 
 TEST(TimeMatch, PatternTexts)

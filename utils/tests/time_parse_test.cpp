@@ -13,6 +13,7 @@
 
 #include "core/Exception.h"
 #include "core/TimeFormatter.h"
+#include "core/tests/ScopedLocale.h"
 #include "standin/notify/korvNotify.h"
 #include "utils/TimeStringFunctions.h"
 #include "utils/tests/UtilsTestSupport.h"
@@ -289,6 +290,13 @@ TEST_F(TimeText, DayOfYearTimesAndNames)
   EXPECT_EQ(thu.message, "Unrecognized weekday string.");
   EXPECT_EQ(failureOf([] { UTILS::getDayFromString("Monday"); }).code, 8);
   EXPECT_EQ(failureOf([] { UTILS::getDayFromString(""); }).message, "Empty string detected for the weekday string.");
+  // Names with an 'i' read the same under a Turkish locale.
+  korvTest::underCAndTurkish([] {
+    EXPECT_EQ(UTILS::getDayFromString("FRI"), 5);
+    EXPECT_EQ(UTILS::getDayFromString("fri"), 5);
+    EXPECT_EQ(UTILS::getMonthFromString("APRIL"), 3);
+    EXPECT_EQ(UTILS::getMonthFromString("july"), 6);
+  });
 
   EXPECT_EQ(UTILS::getTimeFormatValue("DTG"), UTILS::UNITS_DTG);
   EXPECT_EQ(UTILS::getTimeFormatValue("Jul"), UTILS::UNITS_ORDINAL);

@@ -11,6 +11,7 @@
 #include "core/Coordinate.h"
 #include "core/MagneticVariance.h"
 #include "core/TimeFormatter.h"
+#include "core/tests/ScopedLocale.h"
 #include "utils/UnitConvenienceFunctions.h"
 
 namespace
@@ -146,9 +147,13 @@ TEST(Units, ParsesUnitNames)
       {"s", 1}, {"V", 0}, {"MV", 111}, {"BAM/sec", 15}, {"BAMs per Second", 15}, {"73", 73},
       {"UNKNOWN", 0}, {"mil", 16}, {"K", 62}, {"ra", 63}, {"l", 80}, {"radar miles", 30}, {"rad/sec", 71},
       {" m", 20},  // no trimming: " M" is not "M", but the M rule still finds it
+      // An 'i' folded by the Turkish C library stays 'i', and "KiLOMETERS" was metres.
+      {"kilometers", 21}, {"KILOMETERS", 21}, {"miles", 23}, {"milliradians", 17}, {"minutes", 2},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(UTILS::unitsGetTypeFromString(c.first), c.second) << "'" << c.first << "'";
+  korvTest::underCAndTurkish([&] {
+    for (const auto& c : cases)
+      EXPECT_EQ(UTILS::unitsGetTypeFromString(c.first), c.second) << "'" << c.first << "'";
+  });
   EXPECT_EQ(UTILS::unitsGetTypeFromString(nullptr), UTILS::UNITS_UNKNOWN);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "RemoteApiLibrary/display/tests/HostCaptureSupport.h"
+#include "core/NumberText.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/display/PIDisplayServices.h"
 #include "framework/display/PIKorvidContextMenus.h"
@@ -209,7 +210,7 @@ TEST_F(MiscellaneousCommandTest, ProjectionAndAltitude)
     const std::string expected =
         answer == -999999999.0
             ? R"(response { returnCode: RETURN_COMMAND_FAILED description: "Command failed, check console for error messages" })"
-            : "piKorvid { doubleValue: " + std::to_string(answer) + " }";
+            : "piKorvid { doubleValue: " + korvCore::realText(answer, 'f', 6) + " }";  // a point under every locale
     runRows({{R"(piKorvid { getAltitudeForLL { lat: 0.1 lon: 0.2 } })", {"424.2"}, expected}});
   }
 }

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "RemoteApiLibrary/display/tests/HostCaptureSupport.h"
+#include "core/NumberText.h"
 #include "framework/display/PIDisplayServices.h"
 
 // The whole file in a namespace of its own: the test command compiles test files in batches,
@@ -104,9 +104,7 @@ TEST_F(RadioCommandTest, ColorMapAndThresholds)
   runRows({{R"(piKorvid { rfprop { setColorMap { beamId: 10 threshToColor { threshold: 0.1 color: 1 } } } })",
             rf({PI_RFPROP_SET_COLOR_MAP}), OK}});
   ASSERT_EQ(1u, colors.size());
-  char exact[64];
-  std::snprintf(exact, sizeof exact, "%.27f", static_cast<double>(colors.begin()->first));
-  EXPECT_STREQ("0.100000001490116119384765625", exact);
+  EXPECT_EQ("0.100000001490116119384765625", korvCore::realText(static_cast<double>(colors.begin()->first), 'f', 27));
 }
 
 TEST_F(RadioCommandTest, SlotData)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/NumberText.h"
+#include "core/tests/ScopedLocale.h"
 #include "framework/data/PIDataTable.h"
 #include "framework/data/PIDataTableCell.h"
 #include "framework/data/PIDataTableRow.h"
@@ -148,22 +149,28 @@ TEST(DataTableCell, TextCellReadsNumbers)
   });
 }
 
+// The special words in any letter case, under every locale (the Turkish C library
+// folds no 'I': "INF" and "Infinity" once read as 0).
 TEST(DataTableCell, TextCellReadsFloatingValuesWithTheSpecialWords)
 {
-  check({
-      {"NaN", get<double>(std::string("NaN")), "nan:7FF8000000000000"},
-      {"nan", get<double>(std::string("nan")), "nan:7FF8000000000000"},
-      {"NAN as float", get<float>(std::string("NAN")), "nan:7FC00000"},
-      {"blank then nan", get<double>(std::string(" nan"), 5.0), "0"},
-      {"-Infinity", get<double>(std::string("-Infinity")), "-inf"},
-      {"-INF", get<double>(std::string("-INF")), "-inf"},
-      {"Infinity", get<double>(std::string("Infinity")), "inf"},
-      {"inf as float", get<float>(std::string("inf")), "inff"},
-      {"-infinity as float", get<float>(std::string("-infinity")), "-inff"},
-      {"infinite is no special word", get<double>(std::string("infinite"), 5.0), "0"},
-      {"1e3", get<double>(std::string("1e3")), "1000"},
-      {"2.5 as float", get<float>(std::string("2.5")), "2.5f"},
-      {"empty keeps the target", get<double>(std::string(), 4.25), "4.25"},
+  korvTest::underCAndTurkish([] {
+    check({
+        {"NaN", get<double>(std::string("NaN")), "nan:7FF8000000000000"},
+        {"nan", get<double>(std::string("nan")), "nan:7FF8000000000000"},
+        {"NAN as float", get<float>(std::string("NAN")), "nan:7FC00000"},
+        {"blank then nan", get<double>(std::string(" nan"), 5.0), "0"},
+        {"-Infinity", get<double>(std::string("-Infinity")), "-inf"},
+        {"-INF", get<double>(std::string("-INF")), "-inf"},
+        {"Infinity", get<double>(std::string("Infinity")), "inf"},
+        {"inf as float", get<float>(std::string("inf")), "inff"},
+        {"-infinity as float", get<float>(std::string("-infinity")), "-inff"},
+        {"infinite is no special word", get<double>(std::string("infinite"), 5.0), "0"},
+        {"1e3", get<double>(std::string("1e3")), "1000"},
+        {"2.5 as float", get<float>(std::string("2.5")), "2.5f"},
+        {"empty keeps the target", get<double>(std::string(), 4.25), "4.25"},
+        {"INFINITY", get<double>(std::string("INFINITY")), "inf"},
+        {"INF as float", get<float>(std::string("INF")), "inff"},
+    });
   });
 }
 

@@ -116,6 +116,7 @@ std::string categories(const std::vector<PIData::PICategoryDataPoint>& points)
   return out;
 }
 
+// Whatever the process locale (a decimal point, never a comma).
 std::string point(const PIData::PIPoint& p)
 {
   return korvCore::realText(p.x, 'g', 17) + " " + korvCore::realText(p.y, 'g', 17) + " " +

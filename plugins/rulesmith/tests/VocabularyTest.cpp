@@ -1,8 +1,6 @@
 // The fixed vocabulary: preference names, display fields, keywords and the
 // built-in configuration.
 
-#include <strings.h>
-
 #include <cstring>
 #include <set>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/String.h"
 #include "plugins/rulesmith/PlatformConfigKeywords.h"
 #include "plugins/rulesmith/PrefRuleFile.h"
 
@@ -34,7 +33,7 @@ TEST(Vocabulary, PreferenceNamesByFamily)
       // Names of a family start with it, in any case (the further names excepted).
       if (k + 1 < expected.size())
       {
-        EXPECT_EQ(strncasecmp(family.names[n], expected[k].first.c_str(), expected[k].first.size()), 0)
+        EXPECT_EQ(korvCore::caseCompare(family.names[n], expected[k].first.c_str(), expected[k].first.size()), 0)
             << family.names[n];
       }
     }

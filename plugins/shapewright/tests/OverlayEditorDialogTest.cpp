@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/gui/PIButton.h"
@@ -285,8 +286,8 @@ TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithi
   for (const auto& row : rows)
   {
     ASSERT_EQ(6u, row.size());
-    const double lat1 = std::stod(row[1]), lon1 = std::stod(row[2]), lat2 = std::stod(row[3]),
-                 lon2 = std::stod(row[4]), distance = std::stod(row[5]);
+    const double lat1 = korvCore::cLocaleStrtod(row[1]), lon1 = korvCore::cLocaleStrtod(row[2]), lat2 = korvCore::cLocaleStrtod(row[3]),
+                 lon2 = korvCore::cLocaleStrtod(row[4]), distance = korvCore::cLocaleStrtod(row[5]);
     dialog_->onCmdClear(nullptr, nullptr);
     line(lat1, lon1, lat2, lon2);
     ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
 #include "framework/gui/PIDialogBox.h"
@@ -148,7 +149,7 @@ TEST_F(PointEntryTest, MgrsFieldsAsGeoConvertWritesThem)
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row[2]);
-    editor().setPoint(korvCore::Vec3(std::stod(row[0]) * kDegToRad, std::stod(row[1]) * kDegToRad, 0.0));
+    editor().setPoint(korvCore::Vec3(korvCore::cLocaleStrtod(row[0]) * kDegToRad, korvCore::cLocaleStrtod(row[1]) * kDegToRad, 0.0));
     EXPECT_EQ(row[2], text(editor().mgrsPanel().zoneField()) + text(editor().mgrsPanel().eastingNorthingField()));
   }
 }

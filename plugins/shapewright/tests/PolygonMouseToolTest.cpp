@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "framework/gui/PIFunctor.h"
 #include "plugins/shapewright/PolygonMouseTool.h"
 #include "plugins/shapewright/PolygonShape.h"
@@ -67,7 +68,7 @@ protected:
   {
     const std::size_t at = text.find(marker);
     EXPECT_NE(std::string::npos, at) << text;
-    return at == std::string::npos ? std::nan("") : std::stod(text.substr(at + marker.size()));
+    return at == std::string::npos ? std::nan("") : korvCore::cLocaleStrtod(text.substr(at + marker.size()));
   }
 
   std::unique_ptr<OverlayEditor::Preferences> prefs_;
@@ -188,7 +189,7 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   // Over the second handle: the bearing of the segment.
   move(std::stoi(segment[3]), std::stoi(segment[4]));
   ASSERT_EQ(BaseMouseTool::HOVERING, tool().state());
-  EXPECT_NEAR(std::stod(segment[5]), numberAfter(tool().hoverPoint()->getDescription(), " T: "), 2e-6);
+  EXPECT_NEAR(korvCore::cLocaleStrtod(segment[5]), numberAfter(tool().hoverPoint()->getDescription(), " T: "), 2e-6);
 
   // Handles shown: the coordinates, then " T: " and the bearing from the last point.
   move(std::stoi(toCursor[3]), std::stoi(toCursor[4]));
@@ -196,7 +197,7 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   const std::string label = tool().cursorPoint()->getDescription();
   EXPECT_EQ(0u, label.find("LLA: ")) << label;
   const double bearing = numberAfter(label, " T: ");
-  EXPECT_NEAR(std::fmod(std::stod(toCursor[5]) + 360.0, 360.0), bearing, 2e-6) << label;
+  EXPECT_NEAR(std::fmod(korvCore::cLocaleStrtod(toCursor[5]) + 360.0, 360.0), bearing, 2e-6) << label;
 
   // Handles hidden: the distance from the last point in the range units.
   line.setShowPoints(false);
@@ -204,11 +205,11 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   preDraw();
   const std::string dist = tool().cursorPoint()->getDescription();
   EXPECT_EQ(0u, dist.find("Dist: ")) << dist;
-  EXPECT_NEAR(std::stod(toCursor[6]), numberAfter(dist, "Dist: "), 1e-3) << dist;
+  EXPECT_NEAR(korvCore::cLocaleStrtod(toCursor[6]), numberAfter(dist, "Dist: "), 1e-3) << dist;
   EXPECT_EQ(" m", dist.substr(dist.size() - 2));
   prefs_->setRangeUnits(UTILS::UNITS_KILOMETERS);
   preDraw();
-  EXPECT_NEAR(std::stod(toCursor[6]) / 1000.0, numberAfter(tool().cursorPoint()->getDescription(), "Dist: "), 1e-6);
+  EXPECT_NEAR(korvCore::cLocaleStrtod(toCursor[6]) / 1000.0, numberAfter(tool().cursorPoint()->getDescription(), "Dist: "), 1e-6);
   EXPECT_EQ(" km", tool().cursorPoint()->getDescription().substr(tool().cursorPoint()->getDescription().size() - 3));
 }
 

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -350,8 +352,9 @@ TEST(StandinProgram, AScenarioFileThatCannotBeOpenedEndsTheRunAtOnce)
     std::string file;
     std::string said;
   } rows[] = {
+      // The system's reason in the words of the locale the run shares with this test.
       {std::string(dir) + "/missing.json", "korvid-standin: --scenario: cannot open \"" + std::string(dir) +
-                                               "/missing.json\": No such file or directory"},
+                                               "/missing.json\": " + std::strerror(ENOENT)},
       {bad, "korvid-standin: --scenario: \"" + bad + "\": not a scenario file: scenario has no \"referenceYear\""},
   };
   for (const auto& row : rows)

@@ -29,6 +29,7 @@
 #include "RemoteApiLibrary/DiscoveryClient.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
+#include "core/tests/ScopedLocale.h"
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIPluginExports.h"
 #include "framework/common/PIActions.h"
@@ -680,6 +681,9 @@ TEST(RavelinStatusRow, LastReceiveAndResponses)
   handle.setIpAddress("10.0.0.9");
   handle.setHostname("host");
   handle.setDescription("a peer");
+  // The row is a window's text, which writes numbers as the person's locale does: the
+  // texts below are the "C" locale's.
+  korvTest::ScopedLocale c("C");
   const std::string row = RemoteApiPlugin::StatusGui::rowText(handle, handle.lastRxTime() + 2.53);
   const std::string ports =
       std::to_string(handle.server()->commandPort()) + "\t" + std::to_string(handle.server()->responsePort());
