@@ -691,6 +691,9 @@ private:
       c.blocks.clear();
       c.blockBase = 0;
       c.keptFrom = c.keptEnd = from;
+      // What was simplified of the points kept before goes with them, though as many
+      // points may be kept again between the same two (a point taken out, another put in).
+      c.simplifiedTolerance = -1.0;
     }
     const double step2 = tolerance * tolerance;
     for (std::uint64_t i = c.keptEnd; i < to; ++i)
