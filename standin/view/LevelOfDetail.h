@@ -101,6 +101,14 @@ private:
   std::size_t points_ = 0, placed_ = 0, simplified_ = 0;
 };
 
+// A platform's label as a frame drew it: its plate, [left, right) x [top, bottom)
+// in the view's pixels (x to the right, y down from the top-left corner).
+struct LabelBox
+{
+  EntityId id = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // Places boxes (pixels) that must not overlap within a view of a given size; boxes
 // outside the view are refused. Reused from frame to frame without allocating once
 // it has grown to the view.

@@ -152,7 +152,7 @@ void PixelLayer::painted_(const std::vector<Painter>& painters)
   }
 }
 
-void PixelLayer::inParallel(int count, const std::function<void(int)>& body)
+void PixelLayer::inParallel(int count, const std::function<void(int)>& body, const std::function<bool(int)>& refused)
 {
   std::vector<std::thread> threads;
   threads.reserve(static_cast<std::size_t>(count - 1));
@@ -160,7 +160,11 @@ void PixelLayer::inParallel(int count, const std::function<void(int)>& body)
   try
   {
     for (; started < count; ++started)
+    {
+      if (refused && refused(started))
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       threads.emplace_back(body, started);
+    }
   }
   catch (const std::system_error&)
   {

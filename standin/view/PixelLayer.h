@@ -114,8 +114,10 @@ public:
 
   // Runs body(k) for k in [0, count): k = 0 on this thread, the others on threads of
   // their own (on this thread too where no thread can be had); returns once all are
-  // done.
-  static void inParallel(int count, const std::function<void(int)>& body);
+  // done. `refused` (tests) tells which threads the system refuses to start: from
+  // the first refused one on, the rest run on this thread.
+  static void inParallel(int count, const std::function<void(int)>& body,
+                         const std::function<bool(int)>& refused = nullptr);
 
   // Whether something was painted since the last clear, and the pixels that hold it:
   // [left, right) x [bottom, top).

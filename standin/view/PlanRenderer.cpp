@@ -672,30 +672,74 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     it = it->second->seen ? std::next(it) : gogs_.erase(it);
 }
 
-const std::vector<std::uint8_t>& PlanRenderer::symbolPicture_()
+const std::vector<std::uint8_t>& PlanRenderer::symbolPicture_(PlatformSymbol symbol)
 {
-  if (!symbolTexels_.empty())
-    return symbolTexels_;
-  // A diamond of radius kSymbolRadius around the middle texel: white inside (the
-  // colour it is drawn in), a dark edge one texel wide, clear outside.
-  std::vector<std::uint8_t>& texels = symbolTexels_;
+  std::vector<std::uint8_t>& texels = symbolTexels_[static_cast<int>(symbol)];
+  if (!texels.empty())
+    return texels;
   texels.assign(kSymbolSprite * kSymbolSprite * 4, 0);
   const int middle = kSymbolSprite / 2;
+  const auto set = [&texels](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::uint8_t* t = &texels[static_cast<std::size_t>((y * kSymbolSprite + x) * 4)];
+    t[0] = r;
+    t[1] = g;
+    t[2] = b;
+    t[3] = 0xFF;
+  };
+  const auto edge = [&set](int x, int y) { set(x, y, 0x05, 0x0a, 0x10); };
+  if (symbol != PlatformSymbol::JollyRoger)
+  {
+    // A diamond of radius kSymbolRadius around the middle texel (a square of half
+    // its size for another icon): white inside (the colour it is drawn in), a dark
+    // edge one texel wide, clear outside.
+    const int radius = symbol == PlatformSymbol::Normal ? kSymbolRadius : kSymbolRadius - 1;
+    for (int y = 0; y < kSymbolSprite; ++y)
+    {
+      for (int x = 0; x < kSymbolSprite; ++x)
+      {
+        const int dx = std::abs(x - middle), dy = std::abs(y - middle);
+        const int d = symbol == PlatformSymbol::Normal ? dx + dy : std::max(dx, dy);
+        if (d < radius)
+          set(x, y, 0xFF, 0xFF, 0xFF);
+        else if (d == radius)
+          edge(x, y);
+      }
+    }
+    return texels;
+  }
+  // A skull over two crossed bones, bone white with dark eyes and a dark outline,
+  // drawn in its own colours whatever the platform's.
+  const auto skull = [](int x, int y) {
+    const double hx = (x - 7.0) / 4.6, hy = (y - 5.6) / 4.1;
+    return hx * hx + hy * hy <= 1.0 || (x >= 5 && x <= 9 && y >= 8 && y <= 11);
+  };
+  const auto hole = [](int x, int y) {
+    const auto near = [x, y](double cx, double cy) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 1.3; };
+    return near(5.0, 6.0) || near(9.0, 6.0) || (x == 7 && y == 8) || (y == 11 && (x == 6 || x == 8));
+  };
+  const auto bone = [](int x, int y) { return x >= 1 && x <= 13 && (std::abs(x - y) <= 1 || std::abs(x + y - 14) <= 1); };
+  const auto any = [](int x, int y, const auto& what) {
+    for (int v = y - 1; v <= y + 1; ++v)
+      for (int u = x - 1; u <= x + 1; ++u)
+        if (u >= 0 && v >= 0 && u < kSymbolSprite && v < kSymbolSprite && what(u, v))
+          return true;
+    return false;
+  };
   for (int y = 0; y < kSymbolSprite; ++y)
   {
     for (int x = 0; x < kSymbolSprite; ++x)
     {
-      const int d = std::abs(x - middle) + std::abs(y - middle);
-      std::uint8_t* t = &texels[static_cast<std::size_t>((y * kSymbolSprite + x) * 4)];
-      if (d < kSymbolRadius)
-        t[0] = t[1] = t[2] = t[3] = 0xFF;
-      else if (d == kSymbolRadius)
+      if (skull(x, y))
       {
-        t[0] = 0x05;
-        t[1] = 0x0a;
-        t[2] = 0x10;
-        t[3] = 0xFF;
+        if (hole(x, y))
+          edge(x, y);
+        else
+          set(x, y, 0xF2, 0xEE, 0xE0);
       }
+      else if (bone(x, y) && !any(x, y, skull))
+        set(x, y, 0xF2, 0xEE, 0xE0);
+      else if (any(x, y, skull) || any(x, y, bone))
+        edge(x, y);
     }
   }
   return texels;
@@ -707,6 +751,7 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
   const double r = kSymbolRadius;
   for (auto* v : {&bodies_, &ticks_, &rings_, &plates_})
     v->clear();
+  bodySymbols_.clear();
   for (auto* v : {&bodyColours_, &tickColours_, &ringColours_, &plateColours_})
     v->clear();
   const auto push = [](std::vector<std::uint8_t>& to, std::uint32_t c, int times) {
@@ -729,7 +774,9 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     ++stats.platforms;
     // The picture centred on the pixel: one point sprite of the picture's size.
     bodies_.insert(bodies_.end(), {fx, fy});
-    push(bodyColours_, m.colour | 0xFFu, 1);
+    bodySymbols_.push_back(m.symbol);
+    // The jolly roger in its own colours.
+    push(bodyColours_, m.symbol == PlatformSymbol::JollyRoger ? 0xFFFFFFFFu : m.colour | 0xFFu, 1);
     if (m.hasHeading)
     {
       const double a = m.headingDeg * kPi / 180.0;
@@ -763,6 +810,7 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
   // the pictures are full, the plate and the text's glyphs drawn after it.
   TextAtlas* font = font_();
   labelImages_.clear();
+  labelBoxes_.clear();
   if (font != nullptr)
   {
     labels_.reset(p.width(), p.height());
@@ -780,6 +828,8 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       const double right = x + std::floor(font->advance(m.label)) + 2.0;
       if (!labels_.place(left, top, right, bottom))
         continue;
+      labelBoxes_.push_back(LabelBox{m.id, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                     static_cast<int>(bottom)});
       TextAtlas::LabelImage image;
       if (font->labelImage(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4, image))
         labelImages_.push_back(image);
@@ -797,7 +847,9 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
     const std::uint8_t* c = &colours[vertex * 4];
     return (std::uint32_t(c[0]) << 24) | (std::uint32_t(c[1]) << 16) | (std::uint32_t(c[2]) << 8) | c[3];
   };
-  const std::vector<std::uint8_t>& picture = symbolPicture_();
+  const std::uint8_t* pictures[3];
+  for (const PlatformSymbol symbol : {PlatformSymbol::Normal, PlatformSymbol::OtherIcon, PlatformSymbol::JollyRoger})
+    pictures[static_cast<int>(symbol)] = symbolPicture_(symbol).data();
   const int bands = bodies_.size() > 1000 ? PixelLayer::bandsAvailable() : 1;
   layer_.paint(bands, [&](PixelLayer::Painter& painter) {
     const double low = painter.bottom() - 2.0 * r - 4.0, high = painter.top() + 2.0 * r + 4.0;
@@ -818,7 +870,8 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       const double y = h - bodies_[k + 1];
       if (y < low || y > high)
         continue;
-      painter.stamp(bodies_[k], y, picture.data(), kSymbolSprite, colourAt(bodyColours_, k / 2));
+      painter.stamp(bodies_[k], y, pictures[static_cast<int>(bodySymbols_[k / 2])], kSymbolSprite,
+                    colourAt(bodyColours_, k / 2));
     }
     // The labels' pictures (their rows from the top of the window).
     for (const TextAtlas::LabelImage& image : labelImages_)

@@ -20,7 +20,9 @@
 //   or hidden under their platform's symbol; a trail's simplification is kept until
 //   its points or the scale change, the platform's place joined to it each frame
 //   (TrailLayout, LevelOfDetail.h);
-// - trails and symbols (rings, heading ticks, the symbol's picture) are painted on
+// - trails and symbols (rings, heading ticks, the symbol's picture: a diamond, a
+//   square for a platform whose icon changed, a skull and crossbones for the jolly
+//   roger; see PlatformSymbol) are painted on
 //   the CPU into one layer of pixels (PixelLayer.h) and drawn in one go: a software
 //   renderer spends far more on thousands of tiny GL primitives than on the pixels
 //   they cover. Over a scene of platforms alone, the layer holds the kept map too,
@@ -53,7 +55,7 @@ class FontGLFontList;
 
 namespace korvStandinView
 {
-// Half the size (pixels) of a platform symbol; a platform is picked within it.
+// Half the size (pixels) of a platform symbol.
 constexpr int kSymbolRadius = 6;
 
 struct RenderStats
@@ -84,6 +86,9 @@ public:
   void setFontFile(const std::string& path);
 
   RenderStats render(const PlanProjection& projection, const SceneSnapshot& scene);
+  // The platforms' labels the last frame drew, in the order drawn (none overlaps
+  // another).
+  const std::vector<LabelBox>& labelsShown() const { return labelBoxes_; }
 
 private:
   struct GogEntry;
@@ -107,7 +112,7 @@ private:
   void drawGogs_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   void drawPixelLayers_(const PlanProjection& p, const SceneSnapshot& scene, RenderStats& stats);
   TextAtlas* font_();
-  const std::vector<std::uint8_t>& symbolPicture_();
+  const std::vector<std::uint8_t>& symbolPicture_(PlatformSymbol symbol);
 
   std::shared_ptr<const Coastlines> coastlines_;
   std::vector<std::unique_ptr<CoastLevel>> coastLevels_;  // finest first
@@ -139,12 +144,14 @@ private:
   PixelLayer layer_;
   // The trails drawn, in the layer's pixels, kept from frame to frame.
   TrailLayout trails_;
-  std::vector<std::uint8_t> symbolTexels_;  // a symbol's picture, RGBA
+  std::vector<std::uint8_t> symbolTexels_[3];  // each symbol's picture (by PlatformSymbol), RGBA
   std::vector<float> bodies_;  // symbols' pixels, x then y
+  std::vector<PlatformSymbol> bodySymbols_;
   std::vector<float> ticks_, rings_, plates_;
   std::vector<std::uint8_t> bodyColours_, tickColours_, ringColours_, plateColours_;
   std::vector<float> shown_;  // each platform's pixel, x then y (NaN: not on the view)
   std::vector<TextAtlas::LabelImage> labelImages_;  // the labels painted into the layer
+  std::vector<LabelBox> labelBoxes_;
 };
 
 // The text font the view finds when none is set; empty when there is none.

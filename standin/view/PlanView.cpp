@@ -10,12 +10,28 @@
 
 #include "standin/host/Host.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/display/DisplayFamily.h"
 
 namespace korvStandinView
 {
 namespace
 {
 constexpr FX::FXuint kFrameMilliseconds = 33;
+
+// A plug-in's menu text as a FOX menu shows it: "&" is no mnemonic, a tab no
+// accelerator column.
+FX::FXString menuText(const std::string& text)
+{
+  std::string out;
+  for (const char c : text)
+  {
+    if (c == '&')
+      out += "&&";
+    else
+      out += c == '\t' ? ' ' : c;
+  }
+  return FX::FXString(out.c_str());
+}
 }
 
 // The GL canvas: FOX events in, frames out.
@@ -26,6 +42,7 @@ public:
   enum
   {
     ID_FRAME = FX::FXGLCanvas::ID_LAST,
+    ID_MENU_ITEM,
     ID_LAST
   };
 
@@ -88,7 +105,23 @@ public:
   long onRightPress(FX::FXObject*, FX::FXSelector, void* data)
   {
     const auto* e = static_cast<const FX::FXEvent*>(data);
-    view_->controller().mouse(VIEW_RIGHT_PRESS, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
+    // The menu opens on the release, unless a plug-in took the press.
+    rightPressed_ =
+        !view_->controller().mouse(VIEW_RIGHT_PRESS, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
+    return 1;
+  }
+  long onRightRelease(FX::FXObject*, FX::FXSelector, void* data)
+  {
+    const auto* e = static_cast<const FX::FXEvent*>(data);
+    if (rightPressed_)
+      view_->openMenu_(e->win_x, e->win_y, e->root_x, e->root_y);
+    rightPressed_ = false;
+    return 1;
+  }
+  long onMenuItem(FX::FXObject* sender, FX::FXSelector, void*)
+  {
+    if (view_ != nullptr)
+      view_->menuChosen_(sender);
     return 1;
   }
   long onMotion(FX::FXObject*, FX::FXSelector, void* data)
@@ -135,6 +168,7 @@ protected:
 
 private:
   PlanView* view_ = nullptr;
+  bool rightPressed_ = false;  // a right press no plug-in took
 };
 
 FXDEFMAP(PlanCanvas) kPlanCanvasMap[] = {
@@ -144,6 +178,8 @@ FXDEFMAP(PlanCanvas) kPlanCanvasMap[] = {
     FXMAPFUNC(FX::SEL_LEFTBUTTONPRESS, 0, PlanCanvas::onLeftPress),
     FXMAPFUNC(FX::SEL_LEFTBUTTONRELEASE, 0, PlanCanvas::onLeftRelease),
     FXMAPFUNC(FX::SEL_RIGHTBUTTONPRESS, 0, PlanCanvas::onRightPress),
+    FXMAPFUNC(FX::SEL_RIGHTBUTTONRELEASE, 0, PlanCanvas::onRightRelease),
+    FXMAPFUNC(FX::SEL_COMMAND, PlanCanvas::ID_MENU_ITEM, PlanCanvas::onMenuItem),
     FXMAPFUNC(FX::SEL_MOTION, 0, PlanCanvas::onMotion),
     FXMAPFUNC(FX::SEL_MOUSEWHEEL, 0, PlanCanvas::onWheel),
     FXMAPFUNC(FX::SEL_LEAVE, 0, PlanCanvas::onLeave),
@@ -188,6 +224,7 @@ PlanView::PlanView(korvStandin::Host& host, void* parent, PluginList plugins)
 
 PlanView::~PlanView()
 {
+  closeMenu_();
   auto* frame = static_cast<FX::FXVerticalFrame*>(frame_);
   if (canvas_ != nullptr)
   {
@@ -239,7 +276,7 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   const std::chrono::duration<double> read = std::chrono::steady_clock::now() - readStart;
   stats = renderer_->render(controller_.projection(), scene_);
   stats.readSeconds = read.count();
-  controller_.afterFrame(scene_);
+  controller_.afterFrame(scene_, renderer_->labelsShown());
   if (pixels != nullptr)
   {
     pixels->assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0);
@@ -266,5 +303,83 @@ std::string PlanView::statusText() const
 {
   const auto* data = host_.family<korvStandin::DataFamily>();
   return controller_.statusText(data != nullptr ? data->scenario().now() : 0.0);
+}
+
+void PlanView::closeMenu_()
+{
+  // The menu's pane first: its cascades leave their submenus' panes alone.
+  for (void* pane : menuPanes_)
+    delete static_cast<FX::FXMenuPane*>(pane);
+  menuPanes_.clear();
+  menuItems_.clear();
+}
+
+void PlanView::fillMenu_(void* to, const korvStandin::Menu& menu)
+{
+  auto* pane = static_cast<FX::FXMenuPane*>(to);
+  for (const korvStandin::MenuEntry* e : menu.shown())
+  {
+    switch (e->kind)
+    {
+    case korvStandin::MenuEntry::Kind::Item:
+    {
+      auto* item = new FX::FXMenuCommand(pane, menuText(e->text), nullptr, canvas_, PlanCanvas::ID_MENU_ITEM);
+      if (!e->enabled)
+        item->disable();
+      menuItems_.emplace_back(item, e);
+      break;
+    }
+    case korvStandin::MenuEntry::Kind::Separator: new FX::FXMenuSeparator(pane); break;
+    case korvStandin::MenuEntry::Kind::SubMenu:
+    {
+      auto* sub = new FX::FXMenuPane(canvas_);
+      menuPanes_.push_back(sub);
+      if (e->subMenu)
+        fillMenu_(sub, *e->subMenu);
+      new FX::FXMenuCascade(pane, menuText(e->text), nullptr, sub);
+      break;
+    }
+    }
+  }
+}
+
+void PlanView::openMenu_(int x, int y, int rootX, int rootY)
+{
+  closeMenu_();
+  auto* display = host_.family<korvStandin::DisplayFamily>();
+  const korvStandin::Menu* menu = controller_.contextMenu(x, y);
+  if (display == nullptr || menu == nullptr || menu->entries.empty() || canvas_ == nullptr || canvas_->id() == 0)
+    return;
+  menuSerial_ = display->ui().menuSerial();
+  auto* pane = new FX::FXMenuPane(canvas_);
+  menuPanes_.insert(menuPanes_.begin(), pane);
+  fillMenu_(pane, *menu);
+  for (void* p : menuPanes_)
+    static_cast<FX::FXMenuPane*>(p)->create();
+  pane->popup(nullptr, rootX, rootY);
+}
+
+void PlanView::menuChosen_(void* sender)
+{
+  auto* display = host_.family<korvStandin::DisplayFamily>();
+  // Only while the host keeps the menu shown (a plug-in unloaded since takes it away).
+  if (display == nullptr || display->ui().menuSerial() != menuSerial_)
+    return;
+  for (const auto& item : menuItems_)
+  {
+    if (item.first == sender)
+    {
+      display->chooseMenuEntry(item.second);
+      return;
+    }
+  }
+}
+
+void* PlanView::menuPane() const
+{
+  if (menuPanes_.empty())
+    return nullptr;
+  auto* pane = static_cast<FX::FXMenuPane*>(menuPanes_.front());
+  return pane->shown() ? pane : nullptr;
 }
 }

@@ -9,6 +9,8 @@
 //   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
 //   left double click, or "c"  centre on the cursor          arrows  pan
 //   "+" / "-"  zoom in / out                                  Home or "w"  the whole earth
+//   right click  the platform's menu (the host's right-click menu the plug-ins build),
+//                unless a plug-in consumed the press; shown where it has entries
 // The mouse's state word passes on as FOX gives it (bit 0 shift, bit 2 control).
 //
 // The header keeps FOX and GL out of its includers.
@@ -24,6 +26,8 @@
 namespace korvStandin
 {
 class Host;
+struct Menu;
+struct MenuEntry;
 }
 
 namespace korvStandinView
@@ -58,9 +62,19 @@ public:
   void setAnimated(bool on);
   // The status line's text.
   std::string statusText() const;
+  // The right-click menu's pane (FX::FXMenuPane*) while it is on the screen, else
+  // null; for tests, which choose its entries.
+  void* menuPane() const;
 
 private:
   friend class PlanCanvas;
+  // Shows the host's menu for a right click at (x, y) in the canvas, (rootX, rootY)
+  // on the screen, in place of the menu shown before.
+  void openMenu_(int x, int y, int rootX, int rootY);
+  void fillMenu_(void* pane, const korvStandin::Menu& menu);
+  void closeMenu_();
+  // The person chose the menu item `sender` (an FX::FXMenuCommand*).
+  void menuChosen_(void* sender);
   korvStandin::Host& host_;
   PlanViewController controller_;
   std::unique_ptr<PlanRenderer> renderer_;
@@ -74,6 +88,12 @@ private:
   bool animated_ = true;
   SceneReader reader_;
   SceneSnapshot scene_;
+  // The right-click menu: its panes (FX::FXMenuPane*, owned; the menu's first, then
+  // its submenus'), the host's entry of each item, and the host menu it shows
+  // (UserInterface::menuSerial).
+  std::vector<void*> menuPanes_;
+  std::vector<std::pair<void*, const korvStandin::MenuEntry*>> menuItems_;
+  std::uint64_t menuSerial_ = 0;
 };
 }
 

@@ -76,8 +76,9 @@ void PlanViewController::followCamera_()
   }
 }
 
-void PlanViewController::afterFrame(const SceneSnapshot& scene)
+void PlanViewController::afterFrame(const SceneSnapshot& scene, const std::vector<LabelBox>& labels)
 {
+  labels_ = labels;
   symbols_.clear();
   symbols_.reserve(scene.platforms.size());
   for (const PlatformMark& m : scene.platforms)
@@ -143,15 +144,26 @@ void PlanViewController::publishPixels_()
   if (bottomRow < p.height())
     map.noPosition.push_back(
         korvStandin::PixelRect{0, static_cast<int>(std::max(0.0, bottomRow)), p.width(), p.height()});
-  // Platforms: the symbol drawn last lies on top, so it is listed first.
+  // Platforms, the first rectangle holding a pixel counting: the labels (drawn over
+  // the symbols), the symbols (the one drawn last lies on top, so it is listed
+  // first), then the same a few pixels wider, symbols before labels.
   map.platforms.clear();
+  const auto label = [&map](const LabelBox& b, int slack) {
+    map.platforms.push_back(
+        {korvStandin::PixelRect{b.left - slack, b.top - slack, b.right + slack, b.bottom + slack}, b.id});
+  };
+  const auto symbol = [&map](const std::pair<std::pair<int, int>, EntityId>& s, int slack) {
+    const int x = s.first.first, y = s.first.second, r = kSymbolRadius + slack;
+    map.platforms.push_back({korvStandin::PixelRect{x - r, y - r, x + r + 1, y + r + 1}, s.second});
+  };
+  for (auto it = labels_.rbegin(); it != labels_.rend(); ++it)
+    label(*it, 0);
   for (auto it = symbols_.rbegin(); it != symbols_.rend(); ++it)
-  {
-    const int x = it->first.first, y = it->first.second;
-    map.platforms.push_back({korvStandin::PixelRect{x - kSymbolRadius, y - kSymbolRadius, x + kSymbolRadius + 1,
-                                                    y + kSymbolRadius + 1},
-                             it->second});
-  }
+    symbol(*it, 0);
+  for (auto it = symbols_.rbegin(); it != symbols_.rend(); ++it)
+    symbol(*it, kPickSlack);
+  for (auto it = labels_.rbegin(); it != labels_.rend(); ++it)
+    label(*it, kPickSlack);
 }
 
 std::vector<PluginPort> PlanViewController::deliveryOrder() const
@@ -252,6 +264,14 @@ void PlanViewController::doubleClick(int x, int y)
   const GeoPoint at = projection_.toGeo(x, y);
   if (std::fabs(at.lat) <= 90.0)
     centreOn(at);
+}
+
+const korvStandin::Menu* PlanViewController::contextMenu(int x, int y)
+{
+  auto* display = host_.family<korvStandin::DisplayFamily>();
+  if (display == nullptr)
+    return nullptr;
+  return &display->openEntityMenu(display->user().pixels.platformAt(x, y));
 }
 
 void PlanViewController::key(ViewKey key)

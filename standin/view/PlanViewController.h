@@ -7,9 +7,14 @@
 //   step: a camera a plug-in moved (centre, range, tether) moves the view; a view the
 //   user moved moves the camera;
 // - it tells the host what lies under each pixel (the display family's pixel map):
-//   positions, the rows beyond the poles that show none, and the platforms' symbols,
-//   so that the plug-ins' questions about the cursor (position under the mouse, the
-//   platform under it) are answered for what the view shows;
+//   positions, the rows beyond the poles that show none, and the platforms' symbols
+//   and labels, so that the plug-ins' questions about the cursor (position under the
+//   mouse, the platform under it) are answered for what the view shows. A platform
+//   is under the mouse on its symbol or its label, or within kPickSlack pixels of
+//   either: the symbol or label drawn on top under the mouse counts first, then the
+//   symbols near it, then the labels near it;
+// - a right click the plug-ins left opens the host's menu of the platform under the
+//   mouse (contextMenu), built by the plug-ins' menu callbacks;
 // - it delivers the user's mouse events to the plug-ins, in the host's order: the
 //   plug-ins holding a mouse grab first (the latest grab first), then the others in
 //   the order they were loaded; the first plug-in that answers non-zero has
@@ -24,12 +29,14 @@
 #include <vector>
 
 #include "framework/binding/PIFunctionParams.h"
+#include "standin/view/LevelOfDetail.h"
 #include "standin/view/PlanProjection.h"
 #include "standin/view/SceneSnapshot.h"
 
 namespace korvStandin
 {
 class Host;
+struct Menu;
 }
 
 namespace korvStandinView
@@ -43,6 +50,9 @@ struct PluginPort
 
 // The plug-ins that take messages now, in load order.
 typedef std::function<std::vector<PluginPort>()> PluginList;
+
+// How far (pixels) round a platform's symbol or label the mouse picks it.
+constexpr int kPickSlack = 3;
 
 // Mouse event kinds the view sends (the host's PIGUI::PIMouseEventType_t values).
 enum ViewMouseKind : int
@@ -80,9 +90,9 @@ public:
   // Before a frame: follows the host camera when a plug-in moved it (or it is
   // tethered), then sends pre-draw.
   void beforeFrame();
-  // After a frame was drawn from `scene`: sends draw on refresh and tells the host
-  // what lies under the pixels.
-  void afterFrame(const SceneSnapshot& scene);
+  // After a frame was drawn from `scene` (with `labels`, the platforms' labels it
+  // drew): sends draw on refresh and tells the host what lies under the pixels.
+  void afterFrame(const SceneSnapshot& scene, const std::vector<LabelBox>& labels = {});
 
   // A mouse event at a pixel; `state` is the button and modifier word (bit 0 shift),
   // `delta` the wheel turn (120 per notch, positive away from the user). True when a
@@ -90,6 +100,10 @@ public:
   bool mouse(int kind, int x, int y, unsigned int state = 0, int delta = 0);
   // A left double click (after its press and release went their way).
   void doubleClick(int x, int y);
+  // A right click at a pixel that no plug-in consumed: the host's menu of the
+  // platform under it (0 where there is none), built by the plug-ins' menu callbacks
+  // and kept by the host until the next; null without the host's display services.
+  const korvStandin::Menu* contextMenu(int x, int y);
   void key(ViewKey key);
   // The mouse left the view.
   void leave();
@@ -121,8 +135,9 @@ private:
   int dragX_ = 0, dragY_ = 0;
   bool cursorIn_ = false;
   int cursorX_ = 0, cursorY_ = 0;
-  // Platform symbols of the last frame: pixel and id, in drawing order.
+  // Platform symbols of the last frame: pixel and id, in drawing order; and its labels.
   std::vector<std::pair<std::pair<int, int>, EntityId>> symbols_;
+  std::vector<LabelBox> labels_;
 };
 }
 

@@ -57,6 +57,29 @@ bool latestColour(const Entity& e, double time, std::uint32_t& colour)
   return false;
 }
 
+// Whether an icon name names the jolly roger: "jolly_roger" in any folder, with any
+// extension, in any letter case (ASCII).
+bool isJollyRoger(const std::string& icon)
+{
+  const std::size_t slash = icon.find_last_of("/\\");
+  const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t to = icon.find('.', from);
+  if (to == std::string::npos)
+    to = icon.size();
+  static const char kName[] = "jolly_roger";
+  if (to - from != sizeof kName - 1)
+    return false;
+  for (std::size_t i = 0; i < sizeof kName - 1; ++i)
+  {
+    char c = icon[from + i];
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    if (c != kName[i])
+      return false;
+  }
+  return true;
+}
+
 // A platform's position, heading and altitude now, read as the host reads it.
 struct Placed
 {
@@ -184,6 +207,12 @@ struct PlatformCache
   // The rules' verdict, and the name it was reached on.
   std::string ruledName;
   RuleEffects effects;
+
+  // The icon name the platform had when first read and the one it had last frame,
+  // and the symbol they gave.
+  bool iconSeen = false;
+  std::string firstIcon, icon;
+  PlatformSymbol symbol = PlatformSymbol::Normal;
 
   std::size_t rawSize() const { return raw.size() - rawStart; }
   std::uint64_t rawEnd() const { return first + rawSize(); }
@@ -462,6 +491,17 @@ private:
   {
     PlatformCache& cache = state_.platforms[e.id()];
     cache.frame = state_.frame;
+    const std::string& icon = e.as<korvStandin::PlatformData>()->header.iconName;
+    if (!cache.iconSeen || cache.icon != icon)
+    {
+      if (!cache.iconSeen)
+        cache.firstIcon = icon;
+      cache.iconSeen = true;
+      cache.icon = icon;
+      cache.symbol = isJollyRoger(icon)        ? PlatformSymbol::JollyRoger
+                     : icon != cache.firstIcon ? PlatformSymbol::OtherIcon
+                                               : PlatformSymbol::Normal;
+    }
     static const RuleEffects kNoEffects;
     const RuleEffects& rules = state_.rules.empty() ? kNoEffects : ruled_(e, cache, now);
     const korvStandin::EntityDisplay* d = display_of_(e.id());
@@ -483,6 +523,7 @@ private:
     else
       latestColour(e, now, colour);
     mark.colour = colour;
+    mark.symbol = cache.symbol;
     mark.trailColour = rules.useTrackOverrideColor.value_or(d != nullptr && d->useTrackOverrideColor)
                            ? rules.trackOverrideColor.value_or(d != nullptr ? d->trackOverrideColor : 0u)
                            : colour;
@@ -650,6 +691,9 @@ private:
       c.blocks.clear();
       c.blockBase = 0;
       c.keptFrom = c.keptEnd = from;
+      // What was simplified of the points kept before goes with them, though as many
+      // points may be kept again between the same two (a point taken out, another put in).
+      c.simplifiedTolerance = -1.0;
     }
     const double step2 = tolerance * tolerance;
     for (std::uint64_t i = c.keptEnd; i < to; ++i)

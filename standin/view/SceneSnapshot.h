@@ -21,7 +21,10 @@
 //   is one, else the name; shown when the label preferences allow. Trail: the points
 //   of the last historySeconds (kTrailSeconds when unset), at most historyPoints
 //   (kTrailPoints when unset), in the track override colour when set, else in the
-//   platform's colour.
+//   platform's colour. Symbol: a drawn picture of the platform's icon where the view
+//   has one (PlatformSymbol), else a mark that says whether the icon is still the
+//   one the platform had when the reader first read it (a kill that changes the
+//   icon shows at once, a rebirth that gives it back shows as before).
 // - Beams point from their platform at the platform's heading plus the beam's
 //   azimuth and azimuth offset (type 9, absolute, at the azimuth alone) over their
 //   horizontal beam width and length; gates are sectors of their beam's direction
@@ -60,6 +63,14 @@ constexpr std::uint32_t kRangeColour = 0xFFFFFFFFu;
 constexpr double kTrailSeconds = 60.0;
 constexpr std::size_t kTrailPoints = 120;
 
+// How a platform's symbol is drawn.
+enum class PlatformSymbol : std::uint8_t
+{
+  Normal,      // its icon as the reader first read it: a diamond in its colour
+  OtherIcon,   // another icon than that, of which the view has no picture: a square in its colour
+  JollyRoger   // the icon "jolly_roger" (any folder, extension or letter case): a skull and crossbones
+};
+
 struct PlatformMark
 {
   EntityId id = 0;
@@ -68,6 +79,7 @@ struct PlatformMark
   bool hasHeading = false;
   double headingDeg = 0.0;     // clockwise from north
   std::uint32_t colour = kPlatformColour;
+  PlatformSymbol symbol = PlatformSymbol::Normal;
   bool showLabel = true;
   std::string label;
   std::uint32_t labelColour = 0xFFFFFFFFu;
@@ -158,7 +170,9 @@ struct SceneSnapshot
 //   its last point, the platform's place, moves; its label is copied only when the
 //   text changed. A snapshot read into should be left as it was read (a different
 //   one, or one whose marks changed in number or place, is filled whole).
-// What a platform shows (position, colour, label) is read afresh every frame.
+// - a platform's icon name as it was first read, against which its icon is told as
+//   its own or another (PlatformSymbol);
+// What a platform shows (position, colour, label, symbol) is read afresh every frame.
 class SceneReader
 {
 public:

@@ -1,10 +1,12 @@
 // korvid-standin's plan view as a person sees it on the tests' X server: what a
 // preference rule applied from rulesmith's Platform Configuration window does to
-// the platforms of a live DIS feed, read from the screen's pixels.
+// the platforms of a live DIS feed, and rulesmith's kill and rebirth from its hot key
+// and from the platform's right-click menu, read from the screen's pixels.
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,16 @@ using desktop::Program;
 
 const char* const kMainTitle = "Korvid (stand-in)";
 
-// What the screen shows of a window: its box on the screen, and how many of its
-// pixels `pick` takes; false when the window is not there.
-template <class Pick>
-bool countPixels(const std::string& title, Pick pick, int& x, int& y, int& width, int& height, long& picked)
+// What the screen shows of a window, as a person sees it: its box on the screen and
+// its pixels (0xRRGGBB, the top row first); false when the window is not there.
+struct Shot
+{
+  int x = 0, y = 0, width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  std::uint32_t at(int column, int row) const { return rgb[static_cast<std::size_t>(row * width + column)]; }
+};
+
+bool shoot(const std::string& title, Shot& shot)
 {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr)
@@ -37,30 +45,41 @@ bool countPixels(const std::string& title, Pick pick, int& x, int& y, int& width
   if (ok)
   {
     Window child = 0;
-    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    width = a.width;
-    height = a.height;
-    // From the screen, as a person sees it.
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &shot.x, &shot.y, &child);
+    shot.width = a.width;
+    shot.height = a.height;
+    // From the screen, not from the window.
+    XImage* image = XGetImage(display, DefaultRootWindow(display), shot.x, shot.y, static_cast<unsigned>(shot.width),
+                              static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
     ok = image != nullptr;
-    picked = 0;
-    for (int row = 0; ok && row < height; ++row)
+    shot.rgb.clear();
+    for (int row = 0; ok && row < shot.height; ++row)
     {
-      for (int column = 0; column < width; ++column)
-      {
-        const unsigned long p = XGetPixel(image, column, row);
-        picked += pick(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                       static_cast<int>(p & 0xFF))
-                      ? 1
-                      : 0;
-      }
+      for (int column = 0; column < shot.width; ++column)
+        shot.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xFFFFFFu));
     }
     if (image != nullptr)
       XDestroyImage(image);
   }
   XCloseDisplay(display);
   return ok;
+}
+
+// The window's box on the screen, and how many of its pixels `pick` takes.
+template <class Pick>
+bool countPixels(const std::string& title, Pick pick, int& x, int& y, int& width, int& height, long& picked)
+{
+  Shot shot;
+  if (!shoot(title, shot))
+    return false;
+  x = shot.x;
+  y = shot.y;
+  width = shot.width;
+  height = shot.height;
+  picked = 0;
+  for (const std::uint32_t p : shot.rgb)
+    picked += pick(static_cast<int>(p >> 16), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)) ? 1 : 0;
+  return true;
 }
 
 // A red trail (rulesmith's "red" is 0xff000080) drawn at the view's trail alpha over
@@ -172,5 +191,113 @@ TEST_F(DesktopView, ARuleAppliedInPlatformConfigurationShowsInTheViewAtOnce)
   const std::string json = desktop::slurp(scenario);
   EXPECT_NE(json.find("ruleName=TracksOverrideColor  ruleValue=\\\"0xff000080\\\""), std::string::npos) << json;
   EXPECT_NE(json.find("Force(1)~Friendly(1)"), std::string::npos);
+}
+
+// The platforms' light blue (kPlatformColour).
+bool cyan(std::uint32_t p) { return (p >> 16) < 120 && ((p >> 8) & 0xFF) > 170 && (p & 0xFF) > 220; }
+
+// The screen pixel (x, y) of the middle of the symbol of the platform furthest left
+// in the window, from its leftmost pixel of the platform's colour (the diamond's
+// left corner, five pixels from its middle); false when there is none.
+bool leftmostSymbol(const std::string& title, int& x, int& y)
+{
+  Shot shot;
+  if (!shoot(title, shot))
+    return false;
+  for (int column = 0; column < shot.width; ++column)
+  {
+    for (int row = 0; row < shot.height; ++row)
+    {
+      if (cyan(shot.at(column, row)))
+      {
+        x = shot.x + column + 5;
+        y = shot.y + row;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Pixels of the platforms' colour within 8 pixels of (x, y) on the screen.
+long cyanAround(const std::string& title, int x, int y)
+{
+  Shot shot;
+  if (!shoot(title, shot))
+    return -1;
+  long n = 0;
+  for (int row = y - shot.y - 8; row <= y - shot.y + 8; ++row)
+    for (int column = x - shot.x - 8; column <= x - shot.x + 8; ++column)
+      n += row >= 0 && column >= 0 && row < shot.height && column < shot.width && cyan(shot.at(column, row));
+  return n;
+}
+
+void rightClick(int x, int y)
+{
+  desktop::moveTo(x, y);
+  desktop::call({"xdotool", "click", "3"});
+  desktop::pause(250);
+}
+
+// As docs/rulesmith.md has it: "k" over a platform, on its symbol or its name, kills
+// it (it shows a skull and crossbones) or gives it its icon back; so does the
+// platform's right-click menu ("Kill", "Rebirth").
+TEST_F(DesktopView, APlatformIsKilledAndRebornByItsHotKeyAndItsRightClickMenu)
+{
+  const std::string scenario = dir_ + "/scenario.json";
+  Program p({"--plugin", appTest::pluginPath("rulesmith"), "--scenario",
+             desktop::env("KORV_EXAMPLES_DIR") + "/emitcheck/scenario.json", "--scenario-json", scenario},
+            true);
+  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMainTitle); }))
+      << p.out() << p.err();
+  // SHIP1 at 0 N 0 E in the middle of the view, BANDIT1 a degree east of it: zoomed
+  // in with the wheel over SHIP1 until they lie apart.
+  int x = 0, y = 0;
+  ASSERT_TRUE(desktop::waitFor([&] { return leftmostSymbol(kMainTitle, x, y); }));
+  desktop::moveTo(x, y);
+  for (int notch = 0; notch < 12; ++notch)
+  {
+    desktop::call({"xdotool", "click", "4"});
+    desktop::pause(50);
+  }
+  desktop::pause(500);
+  ASSERT_TRUE(leftmostSymbol(kMainTitle, x, y));
+  const long live = cyanAround(kMainTitle, x, y);
+  ASSERT_GT(live, 60) << "SHIP1's diamond at " << x << ", " << y;
+  const std::function<bool()> killed = [&] {
+    return desktop::waitFor([&] { return cyanAround(kMainTitle, x, y) * 4 < live; }, 10.0);
+  };
+  const std::function<bool()> reborn = [&] {
+    return desktop::waitFor([&] { return cyanAround(kMainTitle, x, y) == live; }, 10.0);
+  };
+  const auto press = [&](int atX, int atY) {
+    desktop::moveTo(atX, atY);
+    desktop::focus("Korvid \\(stand-in\\)");
+    desktop::key("k");
+  };
+
+  press(x + 30, y - 3);  // on its name
+  EXPECT_TRUE(killed()) << "k on the platform's name\n" << p.out();
+  desktop::screenshot("rulesmith-killed.png", {kMainTitle});
+  press(x - 8, y + 1);  // a few pixels left of its symbol
+  EXPECT_TRUE(reborn()) << "k beside its symbol\n" << p.out();
+  press(x, y + 40);  // nowhere near a platform
+  EXPECT_TRUE(desktop::waitFor([&] { return p.said("Toggle Hover Kill Platform failed to select a platform"); }))
+      << p.out();
+  EXPECT_EQ(cyanAround(kMainTitle, x, y), live);
+
+  // The right-click menu: its one entry, Kill (then Rebirth), clicked.
+  for (const auto& done : {killed, reborn})
+  {
+    rightClick(x, y);
+    desktop::Place menu;
+    ASSERT_TRUE(desktop::popupBy(desktop::Place{x, y, 1, 1}, menu, 10.0, 10)) << p.out();
+    desktop::click(menu.centerX(), menu.centerY());
+    EXPECT_TRUE(done()) << p.out();
+  }
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  const std::string json = desktop::slurp(scenario);
+  EXPECT_NE(json.find("\"iconName\": \"ship.png\""), std::string::npos) << "SHIP1's icon back";
+  EXPECT_EQ(json.find("jolly_roger"), std::string::npos);
 }
 }

@@ -145,6 +145,10 @@ public:
   // Chooses the k-th item (from 0, separators and submenus not counted) of the
   // last menu, in the order it is shown.
   bool chooseMenuItem(std::size_t k);
+  // Chooses the item at `entry` in the last menu (its submenus included), as the
+  // view's menu on the screen does: its functor runs. False when no enabled item of
+  // that menu is there.
+  bool chooseMenuEntry(const MenuEntry* entry);
   // The user hooks or unhooks an entity: the hook observers hear of a change.
   bool hookEntity(EntityId id, bool hooked);
   // Entity states changed: every entity-status callback hears of them.

@@ -153,6 +153,25 @@ bool DisplayFamily::chooseMenuItem(const std::string& text)
   return item != nullptr && runItem_(*item);
 }
 
+namespace
+{
+bool holds(const Menu& menu, const MenuEntry* entry)
+{
+  for (const MenuEntry& e : menu.entries)
+  {
+    if (&e == entry || (e.subMenu && holds(*e.subMenu, entry)))
+      return true;
+  }
+  return false;
+}
+}
+
+bool DisplayFamily::chooseMenuEntry(const MenuEntry* entry)
+{
+  const Menu* menu = ui_.menu();
+  return entry != nullptr && menu != nullptr && holds(*menu, entry) && runItem_(*entry);
+}
+
 bool DisplayFamily::chooseMenuItem(std::size_t k)
 {
   const Menu* menu = ui_.menu();

@@ -16,6 +16,7 @@ std::vector<const MenuEntry*> Menu::shown() const
 Menu& UserInterface::newMenu()
 {
   menu_ = std::make_unique<Menu>();
+  ++menuSerial_;
   return *menu_;
 }
 
@@ -47,5 +48,6 @@ void UserInterface::forgetPlugin(void* plugin)
     it = it->second.plugin == plugin ? statusCallbacks_.erase(it) : std::next(it);
   // A menu's items call the plug-in's functors: the menu goes too.
   menu_.reset();
+  ++menuSerial_;
 }
 }

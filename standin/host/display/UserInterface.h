@@ -5,6 +5,7 @@
 // menus built by the plug-ins' callbacks, bookmark events, hooked entities with
 // their observers, entity-status callbacks and heads-up windows.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,9 @@ public:
   const Menu* menu() const { return menu_.get(); }
   // Starts a new, empty menu in place of the last one.
   Menu& newMenu();
+  // Counts the menus begun and dropped: a menu shown to the person is still the
+  // last one while this stays as it was when it was shown.
+  std::uint64_t menuSerial() const { return menuSerial_; }
   // Whether `handle` is the current menu or one of its submenus.
   Menu* findMenu(void* handle);
 
@@ -110,6 +114,7 @@ public:
 private:
   std::vector<Registered> menuCallbacks_;
   std::unique_ptr<Menu> menu_;
+  std::uint64_t menuSerial_ = 0;
   std::map<void*, Bookmark> bookmarks_;
   std::vector<void*> bookmarkOrder_;
   std::vector<EntityId> hooked_;

@@ -169,14 +169,56 @@ TEST_F(ControllerTest, TheHostAnswersCursorQuestionsForWhatTheViewShows)
   const GeoPoint expected = controller_->projection().toGeo(300, 200);
   EXPECT_NEAR(lat / viewTest::kRad, expected.lat, 1e-9);
   EXPECT_NEAR(lon / viewTest::kRad, expected.lon, 1e-9);
-  // The platform under the mouse, within its symbol.
+  // The platform under the mouse, on its symbol.
   controller_->mouse(korvStandinView::VIEW_MOTION, x + korvStandinView::kSymbolRadius, y - 2);
   EXPECT_EQ(PIKorvid::getMouseCursorPlatform(), p);
-  controller_->mouse(korvStandinView::VIEW_MOTION, x + korvStandinView::kSymbolRadius + 2, y);
-  EXPECT_EQ(PIKorvid::getMouseCursorPlatform(), 0u);
   // The most recent cursor position, as the zone frame asks for it.
   ASSERT_TRUE(PIKorvid::getMostRecentCursorLatLon(&lat, &lon));
-  EXPECT_NEAR(lat / viewTest::kRad, controller_->projection().toGeo(x + 8, y).lat, 1e-9);
+  EXPECT_NEAR(lat / viewTest::kRad, controller_->projection().toGeo(x + korvStandinView::kSymbolRadius, y - 2).lat, 1e-9);
+}
+
+// A platform is under the mouse on its symbol or its label, or a few pixels round
+// either: what is drawn on top under the mouse first, then the symbols near it,
+// then the labels near it.
+TEST_F(ControllerTest, APlatformIsPickedOnItsSymbolOrItsLabelOrAFewPixelsRound)
+{
+  // A with its label right of it; C below A, its label over B's symbol.
+  const int x = 300, y = 200;
+  const auto at = [&](int dx, int dy) { return controller_->projection().toGeo(x + dx, y + dy); };
+  const unsigned long a = platform("A", at(0, 0).lat, at(0, 0).lon);
+  const unsigned long b = platform("B", at(33, 25).lat, at(33, 25).lon);
+  const unsigned long c = platform("C", at(0, 20).lat, at(0, 20).lon);
+  korvStandinView::SceneSnapshot scene;
+  korvStandinView::readScene(host(), scene);
+  ASSERT_EQ(scene.platforms.size(), 3u);
+  const std::vector<korvStandinView::LabelBox> labels = {{a, x + 8, y - 8, x + 60, y + 5},
+                                                         {c, x + 8, y + 12, x + 30, y + 25}};
+  controller_->afterFrame(scene, labels);
+  const int r = korvStandinView::kSymbolRadius, slack = korvStandinView::kPickSlack;
+  const struct
+  {
+    const char* what;
+    int dx, dy;
+    unsigned long picked;
+  } cases[] = {
+      {"A's symbol", 0, 0, a},
+      {"A's symbol's corner", r, r, a},
+      {"a few pixels above A's symbol", 0, -r - slack, a},
+      {"beyond them", 0, -r - slack - 1, 0},
+      {"A's label", 50, 0, a},
+      {"a few pixels right of A's label", 59 + slack, 0, a},
+      {"beyond them", 60 + slack, 0, 0},
+      {"between A and C, near neither", 0, 10, 0},
+      {"a few pixels above C's symbol", 0, 20 - r - slack, c},
+      {"C's label over B's symbol", 28, 20, c},
+      {"B's symbol", 35, 28, b},
+      {"near B's symbol and C's label", 31, 17, b},
+  };
+  for (const auto& k : cases)
+  {
+    controller_->mouse(korvStandinView::VIEW_MOTION, x + k.dx, y + k.dy);
+    EXPECT_EQ(PIKorvid::getMouseCursorPlatform(), k.picked) << k.what;
+  }
 }
 
 TEST_F(ControllerTest, RowsBeyondThePolesShowNoPosition)

@@ -3,6 +3,7 @@
 // glyphs measured and queued from the atlas; and the trails' segments painted into
 // a layer of pixels as GL rasterizes and blends lines.
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
@@ -345,6 +346,8 @@ TEST(PixelLayerTest, SegmentsPaintThePixelsGlRasterizesForALine)
       {"from far off the layer", -1e9, 1.5, 3.5, 1.5, {{0, 1}, {1, 1}, {2, 1}}},
       {"past the top right corner", 6.5, 2.5, 9.5, 5.5, {{6, 2}, {7, 3}}},
       {"between two centres: nothing", 1.2, 1.2, 1.4, 1.3, {}},
+      {"along the top edge: in no row", 0.5, 4.0, 4.5, 4.0, {}},
+      {"along the bottom edge: the bottom row", 0.5, 0.0, 3.5, 0.0, {{0, 0}, {1, 0}, {2, 0}}},
       {"wholly off the layer", 20.0, 1.0, 30.0, 2.0, {}},
       {"not a number", std::nan(""), 1.0, 3.0, 2.0, {}},
   };
@@ -514,6 +517,13 @@ TEST(PixelLayerTest, PaintingInBandsPaintsWhatPaintingWholeDoes)
     paints.push_back(Paint{x0, y0, x0 + step(random), y0 + step(random),
                            static_cast<std::uint32_t>(random()) | 0x20u, 1 + k % 2, k % 5 == 0});
   }
+  // Lines along the edges of the three bands of 80 rows (rows 26 and 53 begin the
+  // second and the third) and of the layer, half clear: each pixel is painted once.
+  for (const double edge : {0.0, 26.0, 53.0, 80.0})
+  {
+    paints.push_back(Paint{-5.0, edge, 105.0, edge, 0x40C0FF80u, 1, false});
+    paints.push_back(Paint{10.0, edge, 90.0, edge + 0.4, 0xFF804080u, 1, false});
+  }
   // A picture with clear, half clear and opaque texels.
   std::vector<std::uint8_t> picture(5 * 5 * 4);
   for (std::size_t i = 0; i < picture.size(); ++i)
@@ -546,5 +556,147 @@ TEST(PixelLayerTest, PaintingInBandsPaintsWhatPaintingWholeDoes)
   });
   EXPECT_EQ(std::vector<int>({thin.left(), thin.right(), thin.bottom(), thin.top()}),
             std::vector<int>({0, 90, 0, 2}));
+}
+
+// Where the system refuses to start a thread, the work it would have done is done
+// all the same, on the caller's thread: every band is painted, once.
+TEST(PixelLayerTest, WorkWhoseThreadCannotBeStartedRunsAllTheSame)
+{
+  const struct
+  {
+    const char* what;
+    int firstRefused;  // the first thread refused (0: none)
+  } cases[] = {{"every thread started", 0}, {"the third refused", 2}, {"every thread refused", 1}};
+  for (const auto& c : cases)
+  {
+    std::vector<std::atomic<int>> runs(4);
+    korvStandinView::PixelLayer::inParallel(
+        4, [&runs](int k) { runs[static_cast<std::size_t>(k)].fetch_add(1); },
+        [&c](int k) { return c.firstRefused != 0 && k >= c.firstRefused; });
+    for (std::size_t k = 0; k < runs.size(); ++k)
+      EXPECT_EQ(runs[k].load(), 1) << c.what << ": part " << k;
+  }
+}
+
+// A snapshot's trails placed in the view's pixels (TrailLayout) from hand-made
+// marks: one platform at 0 N 0 E (the view's middle), its trail given in pixels
+// from it (x east, y north) at 0.01 degree a pixel, simplified at half a pixel.
+class TrailLayoutTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    view.setSize(400, 300);
+    view.setCentre(GeoPoint{0.0, 0.0});
+    view.setScale(0.01);
+  }
+  // A scene of the one platform with that trail (its last point where it is).
+  korvStandinView::SceneSnapshot scene(const std::vector<std::pair<double, double>>& trail, std::uint64_t revision = 1)
+  {
+    korvStandinView::SceneSnapshot s;
+    korvStandinView::PlatformMark m;
+    m.id = 7;
+    for (const auto& p : trail)
+      m.trail.push_back(GeoPoint{p.second * 0.01, p.first * 0.01});
+    m.at = m.trail.back();
+    m.trailRevision = revision;
+    s.platforms.push_back(m);
+    return s;
+  }
+  // The line laid out, in the view's pixels measured from the platform (x east, y
+  // north), at the view's scale now.
+  std::vector<std::pair<double, double>> drawn(const korvStandinView::TrailLayout& layout) const
+  {
+    // The layer's pixels: from the view's west and south edges.
+    const double x0 = -view.west() / view.scale(), y0 = -view.south() / view.scale();
+    std::vector<std::pair<double, double>> out;
+    for (int k = 0; k < layout.parts(); ++k)
+    {
+      for (const auto& run : layout.runs(k))
+      {
+        for (std::size_t j = 0; j < run.count; ++j)
+          out.emplace_back(run.xy[2 * j] + run.dx - x0, run.xy[2 * j + 1] + run.dy - y0);
+        out.emplace_back(run.endX - x0, run.endY - y0);
+      }
+    }
+    return out;
+  }
+  static double distance(const std::pair<double, double>& p, const std::vector<std::pair<double, double>>& line)
+  {
+    std::vector<GeoPoint> poly;
+    for (const auto& q : line)
+      poly.push_back(GeoPoint{q.second, q.first});
+    return distanceToPolyline(GeoPoint{p.second, p.first}, poly);
+  }
+
+  korvStandinView::PlanProjection view;
+  korvStandinView::TrailLayout layout;
+};
+
+// The same trail (the same revision) placed again at another scale is laid out at
+// that scale.
+TEST_F(TrailLayoutTest, TheSameTrailAtAnotherScaleIsLaidOutAtThatScale)
+{
+  const auto s = scene({{-100.0, -20.0}, {-60.0, 10.0}, {-30.0, -5.0}, {0.0, 0.0}});
+  layout.place(view, s, 1, 0.0);
+  view.setScale(0.02);
+  layout.place(view, s, 1, 0.0);
+  EXPECT_EQ(layout.simplified(), 1u);
+  const auto line = drawn(layout);
+  ASSERT_EQ(line.size(), 4u);
+  EXPECT_NEAR(line[0].first, -50.0, 1e-6);
+  EXPECT_NEAR(line[0].second, -10.0, 1e-6);
+  EXPECT_NEAR(line[1].first, -30.0, 1e-6);
+  EXPECT_NEAR(line[2].second, -2.5, 1e-6);
+}
+
+// The last point kept before the platform goes where it lies within the tolerance
+// (half a pixel) of the way from the point before it to the platform, and only
+// there: drawn, every point of the trail lies within twice the tolerance of the
+// line, as with the trail simplified whole.
+TEST_F(TrailLayoutTest, TheLastPointKeptGoesOnlyWhereLeavingItOutKeepsTheLineCloseToTheTrail)
+{
+  const struct
+  {
+    const char* what;
+    std::vector<std::pair<double, double>> trail;
+    std::size_t points;  // drawn
+  } cases[] = {
+      // (80, 0) lies 0.9 pixel off the way from (0, 0) to the platform, (70, 0.45)
+      // within half a pixel of the way from (0, 0) to (80, 0): it goes out with the
+      // simplification, and would lie 1.24 pixels off the way left without (80, 0).
+      {"kept: 0.9 pixel off the way", {{-160.0, 1.8}, {-90.0, 2.25}, {-80.0, 1.8}, {0.0, 0.0}}, 3},
+      {"left out: 0.3 pixel off the way", {{-160.0, 0.6}, {-80.0, 0.6}, {0.0, 0.0}}, 2},
+  };
+  for (const auto& c : cases)
+  {
+    layout.place(view, scene(c.trail), 1, 0.0);
+    const auto line = drawn(layout);
+    EXPECT_EQ(line.size(), c.points) << c.what;
+    for (const auto& p : c.trail)
+      EXPECT_LE(distance(p, line), 1.0) << c.what << ": " << p.first << ", " << p.second;
+  }
+}
+
+// A trail is left out as hidden when all its points lie within the symbol's diamond
+// (taxicab distance `hidden`), not merely within the square round it.
+TEST_F(TrailLayoutTest, ATrailIsHiddenOnlyWhenItLiesWithinTheSymbolsDiamond)
+{
+  const struct
+  {
+    const char* what;
+    std::vector<std::pair<double, double>> trail;
+    bool drawn;
+  } cases[] = {
+      {"within the diamond", {{-2.0, 2.0}, {2.0, 2.0}, {0.0, 0.0}}, false},
+      {"an L round the platform, in the square, out of the diamond", {{-4.0, -4.0}, {4.0, -4.0}, {4.0, 4.0}, {0.0, 0.0}},
+       true},
+      {"out of the square", {{-9.0, 0.0}, {0.0, 0.0}}, true},
+  };
+  for (const auto& c : cases)
+  {
+    layout.place(view, scene(c.trail), 1, 4.5);
+    EXPECT_EQ(layout.runs(0).empty(), !c.drawn) << c.what;
+  }
 }
 }

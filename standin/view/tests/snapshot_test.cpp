@@ -418,6 +418,13 @@ TEST_F(SnapshotTest, AReaderKeptFromFrameToFrameReadsWhatAFreshReaderReads)
   PIData::setHistoryLengthPoints(dis, 20);
   advance(3);
   compare("the history cut to 20 points");
+  // Among the points, then the history of one platform cut to points after the
+  // clock: no point yet.
+  setTime(now - 15.5);
+  compare("the clock back among the points");
+  PIData::setHistoryLengthPoints(lla, 5);
+  compare("the history cut to points after the clock");
+  setTime(now);
   const PIData::PIPlatformPoint late = ecef(-31.0, 151.0, now - 10.5);
   ASSERT_EQ(PIData::addDataPoint(dis, &late), 0);
   compare("a late point put in its place");
@@ -425,6 +432,14 @@ TEST_F(SnapshotTest, AReaderKeptFromFrameToFrameReadsWhatAFreshReaderReads)
   compare("its points flushed");
   advance(2);
   compare("points after the flush");
+  // Between the last two points, then a point off the track put in before the one
+  // the platforms stand on: they stand where the new points put them.
+  setTime(now - 0.5);
+  compare("the clock between the last two points");
+  move(lla, 10.5, 20.0, now - 1.3, 90.0);
+  const PIData::PIPlatformPoint offTrack = ecef(-31.0, 151.0, now - 1.3);
+  ASSERT_EQ(PIData::addDataPoint(dis, &offTrack), 0);
+  compare("a late point before the one they stand on");
 }
 
 // A view reads every frame into one snapshot with one reader: what changed since the
@@ -477,6 +492,13 @@ TEST_F(SnapshotTest, AFrameRemakesOnlyWhatChangedSinceTheLast)
       {"a platform hidden", [&] { display().entities().of(b).draw = false; }, 0, 0, 0},
       {"shown again", [&] { display().entities().of(b).draw = true; }, 1, 0, 1},
       {"its trail's length changed", [&] { scenario().entity(b)->attributes().historySeconds = 10.0; }, 1, 0, 0},
+      {"a point of a trail taken out and a late one put in",
+       [&] {
+         scenario().entity(c)->as<korvStandin::PlatformData>()->points.removeIf(
+             [](const PIData::PIPlatformPoint& p) { return p.time == 20.0; });
+         weave(c, 12.0, 20.5);
+       },
+       1, 30, 0},
       {"the view zoomed: trails thinned afresh", [&] { tolerance = 0.004; }, 3, 0, 0},
   };
   for (const auto& row : rows)

@@ -31,7 +31,10 @@
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fx3d.h>
 
+#include "framework/data/PIDataPoints.h"
+#include "framework/display/PIKorvidContextMenus.h"
 #include "framework/display/PIKorvidGOG.h"
+#include "framework/gui/PIFunctor.h"
 #include "geofilter/FUGeoFilterFrame.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "standin/host/CommandLine.h"
@@ -220,6 +223,59 @@ protected:
   static void command(FX::FXWindow* w, void* data = nullptr)
   {
     w->getTarget()->handle(w, FXSEL(FX::SEL_COMMAND, w->getSelector()), data);
+  }
+  // A right click on the canvas: its menu's pane, or null when it shows none.
+  FX::FXMenuPane* rightClick(int x, int y)
+  {
+    mouse(FX::SEL_MOTION, x, y);
+    mouse(FX::SEL_RIGHTBUTTONPRESS, x, y);
+    mouse(FX::SEL_RIGHTBUTTONRELEASE, x, y);
+    return static_cast<FX::FXMenuPane*>(view_->menuPane());
+  }
+  // What a menu pane shows, top to bottom: "-" a separator, "(text)" a disabled
+  // item, "text >" a submenu followed by its entries indented.
+  static std::vector<std::string> entries(FX::FXWindow* pane, const std::string& indent = "")
+  {
+    std::vector<std::string> out;
+    for (FX::FXWindow* w = pane->getFirst(); w != nullptr; w = w->getNext())
+    {
+      if (dynamic_cast<FX::FXMenuSeparator*>(w) != nullptr)
+        out.push_back(indent + "-");
+      else if (auto* cascade = dynamic_cast<FX::FXMenuCascade*>(w))
+      {
+        out.push_back(indent + cascade->getText().text() + " >");
+        const std::vector<std::string> inner = entries(cascade->getMenu(), indent + "  ");
+        out.insert(out.end(), inner.begin(), inner.end());
+      }
+      else if (auto* item = dynamic_cast<FX::FXMenuCommand*>(w))
+        out.push_back(indent + (item->isEnabled() ? std::string(item->getText().text())
+                                                  : "(" + std::string(item->getText().text()) + ")"));
+    }
+    return out;
+  }
+  // The item of that text in a pane or its submenus.
+  static FX::FXMenuCommand* item(FX::FXWindow* pane, const std::string& text)
+  {
+    for (FX::FXWindow* w = pane->getFirst(); w != nullptr; w = w->getNext())
+    {
+      if (auto* cascade = dynamic_cast<FX::FXMenuCascade*>(w))
+      {
+        if (FX::FXMenuCommand* inner = item(cascade->getMenu(), text))
+          return inner;
+      }
+      else if (auto* command = dynamic_cast<FX::FXMenuCommand*>(w))
+      {
+        if (text == command->getText().text())
+          return command;
+      }
+    }
+    return nullptr;
+  }
+  std::string iconOf(unsigned long id)
+  {
+    PIData::PIPlatformHeader header;
+    EXPECT_FALSE(PIData::getHeader(id, &header));
+    return header.iconName;
   }
 
   std::string dir_;
@@ -663,4 +719,157 @@ TEST_F(ViewWindowTest, ATrailChangedAtItsEndIsDrawnWholeWhereItIsAfterPanAndZoom
                               GeoPoint{10.35, 0.4 - 12.0 * scale}})
       EXPECT_FALSE(trailAt(pixels, p)) << step.what << " beside " << p.lat << ", " << p.lon;
   }
+}
+
+namespace
+{
+// The pixels of a square of the frame around a pixel, side 2 * half + 1.
+std::vector<std::vector<std::uint8_t>> around(const std::vector<std::uint8_t>& frame, int width, std::pair<int, int> p,
+                                              int half)
+{
+  std::vector<std::vector<std::uint8_t>> out;
+  for (int y = p.second - half; y <= p.second + half; ++y)
+  {
+    for (int x = p.first - half; x <= p.first + half; ++x)
+    {
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4u;
+      out.push_back({frame[i], frame[i + 1], frame[i + 2]});
+    }
+  }
+  return out;
+}
+
+std::size_t differingPixels(const std::vector<std::vector<std::uint8_t>>& a,
+                            const std::vector<std::vector<std::uint8_t>>& b)
+{
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    n += a[i] != b[i];
+  return n;
+}
+
+template <class Pick>
+std::size_t counted(const std::vector<std::vector<std::uint8_t>>& pixels, Pick pick)
+{
+  return static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), pick));
+}
+
+// The platforms' light blue.
+bool isCyan(const std::vector<std::uint8_t>& c) { return c[0] < 120 && c[1] > 170 && c[2] > 220; }
+
+// A platform whose icon is the jolly roger (as a kill leaves it) is a skull and
+// crossbones, one whose icon is another than it had is a square in its colour, and
+// one given its icon back is drawn as before.
+TEST_F(ViewWindowTest, APlatformWhoseIconChangedIsToldFromOneWhoseIconDidNot)
+{
+  const unsigned long id = platform("Alpha", -33.9, 18.4);
+  display().entities().of(id).labelVisible = false;
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-33.5, 18.0});
+  const auto p = pixelOf(GeoPoint{-33.9, 18.4});
+  const std::string own = iconOf(id);
+  const auto symbol = [&] { return around(frame(), view_->width(), p, 8); };
+  const auto live = symbol();
+  EXPECT_GT(counted(live, isCyan), 40u);
+  const auto withIcon = [&](const std::string& icon) {
+    PIData::PIPlatformHeader header;
+    EXPECT_FALSE(PIData::getHeader(id, &header));
+    header.iconName = icon;
+    PIData::updateHeader(id, &header);
+    return symbol();
+  };
+  const auto killed = withIcon("jolly_roger");
+  EXPECT_GT(differingPixels(killed, live), 60u);
+  EXPECT_LT(counted(killed, isCyan) * 4, counted(live, isCyan)) << "drawn in its own colours (but its heading tick)";
+  EXPECT_GT(counted(killed, isBright), 40u) << "bone white";
+  EXPECT_EQ(withIcon("icons/Jolly_Roger.png"), killed);
+  const auto other = withIcon("dead.png");
+  EXPECT_GT(differingPixels(other, live), 15u);
+  EXPECT_GT(differingPixels(other, killed), 60u);
+  EXPECT_GT(counted(other, isCyan), 60u) << "in the platform's colour";
+  EXPECT_EQ(withIcon(own), live) << "its own icon back";
+}
+
+// A right click on a platform shows the menu rulesmith builds for it; choosing
+// "Kill" gives the platform the kill icon, which the view shows, and the next menu
+// offers "Rebirth", which gives its icon back. Elsewhere rulesmith offers nothing:
+// no menu.
+TEST_F(ViewWindowTest, ARightClickOnAPlatformShowsItsMenuAndRunsTheItemChosen)
+{
+  load("rulesmith");
+  const unsigned long id = platform("Alpha", -33.9, 18.4);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-33.5, 18.0});
+  const auto p = pixelOf(GeoPoint{-33.9, 18.4});
+  const auto live = around(frame(), view_->width(), p, 8);
+  const std::string own = iconOf(id);
+  FX::FXMenuPane* menu = rightClick(p.first + 2, p.second - 3);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu), std::vector<std::string>{"Kill"});
+  command(item(menu, "Kill"));
+  EXPECT_EQ(iconOf(id), "jolly_roger");
+  EXPECT_GT(differingPixels(around(frame(), view_->width(), p, 8), live), 60u);
+  // On its label this time.
+  menu = rightClick(p.first + 30, p.second);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu), std::vector<std::string>{"Rebirth"});
+  command(item(menu, "Rebirth"));
+  EXPECT_EQ(iconOf(id), own);
+  EXPECT_EQ(around(frame(), view_->width(), p, 8), live);
+  EXPECT_EQ(rightClick(p.first, p.second + 60), nullptr) << "nothing under the mouse";
+}
+
+// The menu shows what the plug-ins' callbacks added as the host orders it: by order,
+// separators, disabled items and submenus; an item of a submenu runs when chosen, a
+// disabled one does not.
+class CountingItem : public FunctorTwoParams__
+{
+public:
+  int operator()(PIObject* sender, void* data) override { return Call(sender, data); }
+  int Call(PIObject*, void*) override { return ++runs; }
+  int runs = 0;
+};
+
+class TestMenu : public PIKorvid::ContextMenuCallback
+{
+public:
+  void menuRequested(PIKorvid::WhatWasClicked, unsigned long id, void* menu) override
+  {
+    clicked.push_back(id);
+    PIKorvid::addContextMenuItem(menu, "Second & last", &second, 20, nullptr, true);
+    PIKorvid::addContextMenuSeparator(menu, 15);
+    PIKorvid::addContextMenuItem(menu, "First", &first, 10, nullptr, false);
+    void* more = PIKorvid::addContextMenuSubMenu(menu, "More", 30);
+    PIKorvid::addContextMenuItem(more, "Inner", &inner, 1, nullptr, true);
+  }
+  CountingItem first, second, inner;
+  std::vector<unsigned long> clicked;
+};
+
+TEST_F(ViewWindowTest, TheMenuShowsTheEntriesInTheHostsOrder)
+{
+  TestMenu callbacks;
+  ASSERT_EQ(PIKorvid::registerContextMenuCallback(&callbacks), 0);
+  const unsigned long id = platform("Alpha", -33.9, 18.4);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-33.5, 18.0});
+  view_->paint();
+  const auto p = pixelOf(GeoPoint{-33.9, 18.4});
+  FX::FXMenuPane* menu = rightClick(p.first, p.second);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu), (std::vector<std::string>{"(First)", "-", "Second & last", "More >", "  Inner"}));
+  command(item(menu, "Inner"));
+  EXPECT_EQ(callbacks.inner.runs, 1);
+  command(item(menu, "First"));
+  EXPECT_EQ(callbacks.first.runs, 0) << "disabled";
+  // Empty space: the callbacks are asked all the same (for no platform).
+  menu = rightClick(p.first, p.second + 60);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(callbacks.clicked, (std::vector<unsigned long>{id, 0}));
+  // A menu the host no longer keeps runs nothing.
+  display().openEntityMenu(id);
+  command(item(menu, "Inner"));
+  EXPECT_EQ(callbacks.inner.runs, 1);
+  EXPECT_EQ(PIKorvid::removeContextMenuCallback(&callbacks), 0);
+}
 }
