@@ -27,10 +27,21 @@ public:
   // No limit on the size of a received message (ZeroMQ's own default).
   static constexpr std::int64_t NO_MESSAGE_SIZE_LIMIT = -1;
 
+  // Dead-peer detection (setDeadPeerDetection): the kernel probes a connection
+  // that has been silent for KEEPALIVE_IDLE_SECONDS every
+  // KEEPALIVE_INTERVAL_SECONDS (TCP keep-alive), and closes one whose peer has
+  // answered nothing, probe or data, for DEAD_PEER_MS (ZMQ_TCP_MAXRT, the
+  // kernel's user time-out).
+  static constexpr int KEEPALIVE_IDLE_SECONDS = 2;
+  static constexpr int KEEPALIVE_INTERVAL_SECONDS = 1;
+  static constexpr int KEEPALIVE_PROBES = 5;
+  static constexpr int DEAD_PEER_MS = 7000;
+
   explicit ZmqSocketFactory(zmq::context_t& context);
 
   // Type ZMQ_PUSH, address "*", ephemeral port, BIND, receive high-water mark of
-  // 10000 messages, receive buffer of 500000 bytes, no message size limit.
+  // 10000 messages, receive buffer of 500000 bytes, no message size limit, no
+  // dead-peer detection.
   void reset();
 
   void setSocketType(int type);
@@ -43,6 +54,12 @@ public:
   // ZMQ_MAXMSGSIZE in bytes: a peer that sends a larger message is disconnected
   // by ZeroMQ before anything of it is buffered.
   void setMaxMessageSize(std::int64_t bytes);
+  // A peer whose host vanished without closing its connection (a network cut, a
+  // machine suspended or switched off) is then disconnected within about
+  // DEAD_PEER_MS, which a socket monitor reports as for a peer that closed. The
+  // probes are answered by the peer's kernel: a peer whose host is there keeps
+  // its connection however slow it is to read, to write or to answer.
+  void setDeadPeerDetection(bool on);
 
   // One socket from the current settings ("tcp://address:port", "*" for an
   // ephemeral port), bound or connected; null when ZeroMQ refuses the socket, the
@@ -64,6 +81,7 @@ private:
   int numberOfMessages_;
   int memorySize_;
   std::int64_t maxMessageSize_;
+  bool deadPeerDetection_;
 };
 
 // A PULL socket connected to address:port.
