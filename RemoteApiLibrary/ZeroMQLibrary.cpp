@@ -62,7 +62,6 @@ std::unique_ptr<zmq::socket_t> ZmqSocketFactory::create(unsigned short* port) co
       socket->set(zmq::sockopt::tcp_keepalive_idle, KEEPALIVE_IDLE_SECONDS);
       socket->set(zmq::sockopt::tcp_keepalive_intvl, KEEPALIVE_INTERVAL_SECONDS);
       socket->set(zmq::sockopt::tcp_keepalive_cnt, KEEPALIVE_PROBES);
-      socket->set(zmq::sockopt::tcp_maxrt, DEAD_PEER_MS);
     } catch (const zmq::error_t&) {
     }
   }
