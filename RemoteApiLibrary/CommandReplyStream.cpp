@@ -3,11 +3,13 @@
 #include <zmq.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "RemoteApiLibrary/ZeroMQLibrary.h"
@@ -75,6 +77,13 @@ struct CommandReplyServer::Outbox {
   std::deque<zmq::message_t> frames;
 };
 
+// The command socket's monitor: a PAIR socket receiving its connection events,
+// and the descriptors of the connections it reported open.
+struct CommandReplyServer::Watch {
+  std::unique_ptr<zmq::socket_t> events;
+  std::set<std::uint32_t> connections;
+};
+
 CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::string& address,
                                        unsigned short commandPort, unsigned short responsePort,
                                        std::int64_t maxFrameBytes)
@@ -88,6 +97,7 @@ CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::strin
   factory.setBindMode(ZmqSocketFactory::BIND);
   factory.setEphemeralPort();
   factory.setMaxMessageSize(maxFrameBytes);
+  factory.setDeadPeerDetection(true);
   commandSocket_ = factory.create(&commandPort_);
   factory.setSocketType(ZMQ_PUSH);
   factory.setMaxMessageSize(ZmqSocketFactory::NO_MESSAGE_SIZE_LIMIT);
@@ -98,11 +108,76 @@ CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::strin
     responseSocket_.reset();
     commandSocket_.reset();
     commandPort_ = responsePort_ = 0;
+    return;
   }
+  watchConnections_();
+}
+
+void CommandReplyServer::watchConnections_()
+{
+  // Before the ports are handed to anyone: a connection reported while no one
+  // listens to the monitor would be lost.
+  static std::atomic<unsigned long> watches{0};
+  const std::string endpoint = "inproc://korv-command-connections-" + std::to_string(++watches);
+  if (zmq_socket_monitor(commandSocket_->handle(), endpoint.c_str(), ZMQ_EVENT_ACCEPTED | ZMQ_EVENT_DISCONNECTED) != 0)
+    return;
+  try {
+    auto watch = std::make_unique<Watch>();
+    watch->events = std::make_unique<zmq::socket_t>(context_, zmq::socket_type::pair);
+    watch->events->set(zmq::sockopt::linger, 0);
+    // Events come at the pace of connections, and are read at every poll; a
+    // queue full of them would drop the later ones.
+    watch->events->set(zmq::sockopt::rcvhwm, 100000);
+    watch->events->connect(endpoint);
+    watch_ = std::move(watch);
+  } catch (const zmq::error_t&) {
+    zmq_socket_monitor(commandSocket_->handle(), nullptr, 0);
+  }
+}
+
+int CommandReplyServer::updateConnections()
+{
+  if (!watch_)
+    return -1;
+  try {
+    for (;;) {
+      zmq::message_t event;
+      if (!watch_->events->recv(event, zmq::recv_flags::dontwait))
+        break;
+      // The event (its number and value, 16 and 32 bits in the machine's order),
+      // then the endpoint.
+      bool more = event.more();
+      while (more) {
+        zmq::message_t part;
+        if (!watch_->events->recv(part, zmq::recv_flags::dontwait))
+          break;
+        more = part.more();
+      }
+      if (event.size() < 6)
+        continue;
+      std::uint16_t number = 0;
+      std::uint32_t descriptor = 0;
+      std::memcpy(&number, event.data(), sizeof number);
+      std::memcpy(&descriptor, static_cast<const char*>(event.data()) + sizeof number, sizeof descriptor);
+      if (number == ZMQ_EVENT_ACCEPTED)
+        watch_->connections.insert(descriptor);
+      else if (number == ZMQ_EVENT_DISCONNECTED)
+        watch_->connections.erase(descriptor);
+    }
+  } catch (const zmq::error_t&) {
+    zmq_socket_monitor(commandSocket_->handle(), nullptr, 0);
+    watch_.reset();
+    return -1;
+  }
+  return static_cast<int>(watch_->connections.size());
 }
 
 CommandReplyServer::~CommandReplyServer()
 {
+  if (watch_) {
+    zmq_socket_monitor(commandSocket_->handle(), nullptr, 0);
+    watch_.reset();
+  }
   outbox_.reset();
   frame_.reset();
   commandSocket_.reset();

@@ -65,6 +65,8 @@ public:
   // the address ("localhost" binds 127.0.0.1 only, "*" every interface). Two
   // equal non-zero requested ports make no sockets: the stream is then invalid.
   // `maxFrameBytes` is the command socket's ZMQ_MAXMSGSIZE (-1: no limit).
+  // Both sockets detect dead peers (ZmqSocketFactory::setDeadPeerDetection), and
+  // a monitor watches the connections to the command socket.
   CommandReplyServer(zmq::context_t& context, const std::string& address, unsigned short commandPort,
                      unsigned short responsePort, std::int64_t maxFrameBytes = MAX_FRAME_BYTES);
   virtual ~CommandReplyServer();
@@ -100,9 +102,17 @@ public:
   ConnectionState sendQueuedResponses();
   std::size_t queuedResponses() const;
 
+  // Reads what the command socket's monitor reported since the last call and
+  // answers how many connections the command socket has now: each client
+  // process that sends commands has one, from its connect until it closes the
+  // socket, ends, or its host stops answering. -1 when the connections cannot be
+  // watched (the monitor did not come up, or failed).
+  int updateConnections();
+
 private:
   ConnectionState sendHeartbeat_();
   ConnectionState fail_();
+  void watchConnections_();
 
   std::string address_;
   unsigned short commandPort_ = 0;
@@ -114,6 +124,8 @@ private:
   std::unique_ptr<zmq::message_t> frame_;  // the last frame read
   struct Outbox;
   std::unique_ptr<Outbox> outbox_;  // the queued responses
+  struct Watch;
+  std::unique_ptr<Watch> watch_;  // the command socket's connections
 };
 
 class CommandReplyClient {

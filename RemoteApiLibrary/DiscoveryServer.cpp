@@ -9,6 +9,7 @@
 #include "RemoteApiLibrary/Multipart.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/SchemaFiles.h"
+#include "core/SystemTime.h"
 #include "standin/notify/korvNotify.h"
 
 namespace RemoteApiLibrary {
@@ -19,6 +20,21 @@ void report(korvNotify::NotifySeverity severity, const std::string& text)
   if (korvNotify::isNotifyEnabled(severity))
     korvNotify::notify(severity) << text << std::endl;
 }
+
+// The reports a peer's requests can cause, limited per kind and peer: the
+// severity of a report and the start of its count line.
+struct ReportKind {
+  const char* name;
+  korvNotify::NotifySeverity severity;
+  const char* counted;
+};
+const ReportKind HEARTBEAT{"heartbeat", korvNotify::NOTIFY_DEBUG_FP, "Remote API Connection heartbeats"};
+const ReportKind INVALID{"invalid", korvNotify::NOTIFY_INFO, "Remote API received invalid packets"};
+
+const ReportKind& reportKind(const std::string& name) { return name == HEARTBEAT.name ? HEARTBEAT : INVALID; }
+
+// " from <peer>", or nothing when the peer is not known.
+std::string fromPeer(const std::string& peer) { return peer.empty() ? std::string() : " from " + peer; }
 
 }  // namespace
 
@@ -34,6 +50,22 @@ DiscoveryServer::~DiscoveryServer()
 }
 
 bool DiscoveryServer::isRunning() const { return socket_ != nullptr; }
+const std::string& DiscoveryServer::requestPeer() const { return peer_; }
+
+void DiscoveryServer::report_(const char* kind, const std::string& text)
+{
+  const ReportKind& of = reportKind(kind);
+  if (reports_.admit(of.name, peer_, korvCore::getSystemTime()))
+    report(of.severity, text);
+}
+
+void DiscoveryServer::reportHeld_(const std::vector<RepeatLimiter::Count>& counts)
+{
+  for (const RepeatLimiter::Count& count : counts) {
+    const ReportKind& of = reportKind(count.kind);
+    report(of.severity, of.counted + fromPeer(count.source) + " " + andMoreText(count.more) + ".");
+  }
+}
 
 int DiscoveryServer::start(unsigned short port, const std::string& iface)
 {
@@ -75,6 +107,7 @@ int DiscoveryServer::start(unsigned short port, const std::string& iface)
 
 int DiscoveryServer::stop()
 {
+  reportHeld_(reports_.takeAll());
   if (!socket_)
     return 0;
   int result = 0;
@@ -95,6 +128,7 @@ int DiscoveryServer::poll(int timeoutMs)
 {
   if (!socket_ || !handler_)
     return 0;
+  reportHeld_(reports_.due(korvCore::getSystemTime()));
   try {
     zmq::pollitem_t item{socket_->handle(), 0, ZMQ_POLLIN, 0};
     if (zmq::poll(&item, 1, std::chrono::milliseconds(timeoutMs)) == 0)
@@ -109,9 +143,12 @@ int DiscoveryServer::poll(int timeoutMs)
     return 1;
   if (received != 0 || receiver.size() == 0)
     return 0;
+  const char* peer = zmq_msg_gets(receiver.at(0).handle(), "Peer-Address");
+  peer_ = peer != nullptr ? peer : "";
   std::vector<unsigned char> reply;
   generateResponse_(receiver.readBytes(0), reply);  // further parts are ignored
   reply_(reply);
+  peer_.clear();
   return 0;
 }
 
@@ -119,7 +156,7 @@ void DiscoveryServer::generateResponse_(const std::vector<unsigned char>& reques
 {
   reply.clear();
   if (request.empty()) {
-    report(korvNotify::NOTIFY_DEBUG_FP, "Remote API Connection heartbeat.");
+    report_(HEARTBEAT.name, "Remote API Connection heartbeat.");
     return;
   }
   RemoteApi::Connection::Command command;
@@ -129,7 +166,7 @@ void DiscoveryServer::generateResponse_(const std::vector<unsigned char>& reques
     response.mutable_response()->set_returncode(RemoteApi::RETURN_INVALID);
     response.mutable_response()->set_description(
         "Unable to convert received bytes into a RemoteApi::Connection::Command.");
-    report(korvNotify::NOTIFY_INFO, "Remote API received invalid packet.");
+    report_(INVALID.name, "Remote API received invalid packet" + fromPeer(peer_) + ".");
   } else {
     generateResponse_(command, response);
   }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "RemoteApiLibrary/RepeatLimiter.h"
+
 namespace zmq {
 class context_t;
 class socket_t;
@@ -66,17 +68,26 @@ public:
   bool isRunning() const;
   // Answers at most one request, waiting up to the time-out for it.
   int poll(int timeoutMs);
+  // The address of the peer whose request is being answered (for the handler's
+  // reports); empty between requests and when ZeroMQ does not say.
+  const std::string& requestPeer() const;
 
 private:
   void generateResponse_(const std::vector<unsigned char>& request, std::vector<unsigned char>& reply);
   void generateResponse_(const RemoteApi::Connection::Command& command, RemoteApi::Connection::Response& response);
   void reply_(const std::vector<unsigned char>& reply);
+  // Reports of one request, limited per kind and peer; and the count lines of
+  // those held back.
+  void report_(const char* kind, const std::string& text);
+  void reportHeld_(const std::vector<RepeatLimiter::Count>& counts);
 
   zmq::context_t& context_;
   std::unique_ptr<zmq::socket_t> socket_;
   std::shared_ptr<Handler> handler_;
   unsigned short port_ = 0;     // of the running socket, or of the one closed last
   std::chrono::steady_clock::time_point closed_;
+  std::string peer_;
+  RepeatLimiter reports_;
 };
 
 }  // namespace RemoteApiLibrary

@@ -11,6 +11,13 @@
 #include "standin/notify/korvNotify.h"
 
 namespace RemoteApiLibrary {
+namespace {
+
+// The kinds of report a client's frames can cause, each limited on its own.
+const char* const OUT_OF_SEQUENCE = "out of sequence";
+const char* const REFUSED = "refused";
+
+}  // namespace
 
 RemoteApi::ReturnCode translateCodes(UTILS::ConnectionState state)
 {
@@ -141,10 +148,13 @@ Server::Server(zmq::context_t& context, const std::string& address, unsigned sho
     korvNotify::notify(korvNotify::NOTIFY_WARN) << "Unable to start Remote API Server." << std::endl;
   }
   processor_->setObserver(std::make_shared<CommandInfoLogger>(&observers_));
+  absentSince_ = lastReceiveTime_;
+  updateConnections(lastReceiveTime_);
 }
 
 Server::~Server()
 {
+  reportHeld_(reports_.takeAll());
   rate_.reset();
   processor_.reset();
   stream_.reset();
@@ -153,6 +163,40 @@ Server::~Server()
 bool Server::isValid() const { return stream_->isValid(); }
 unsigned short Server::commandPort() const { return stream_->commandPort(); }
 unsigned short Server::responsePort() const { return stream_->responsePort(); }
+bool Server::clientConnected() const { return connected_; }
+bool Server::clientEverConnected() const { return everConnected_; }
+double Server::clientAbsentSince() const { return absentSince_; }
+
+void Server::updateConnections(double now)
+{
+  const int connections = stream_->updateConnections();
+  if (connections < 0) {  // nothing known: the client counts as there
+    connected_ = true;
+  } else if (connections > 0) {
+    connected_ = true;
+    everConnected_ = true;
+  } else if (connected_) {
+    connected_ = false;
+    absentSince_ = now;
+  }
+}
+
+void Server::reportHeld_(const std::vector<RepeatLimiter::Count>& counts) const
+{
+  for (const RepeatLimiter::Count& count : counts) {
+    const bool sequence = count.kind == OUT_OF_SEQUENCE;
+    const korvNotify::NotifySeverity severity = sequence ? korvNotify::NOTIFY_DEBUG_INFO : korvNotify::NOTIFY_WARN;
+    if (!korvNotify::isNotifyEnabled(severity))
+      continue;
+    if (sequence)
+      korvNotify::notify(severity) << "Remote API Server: client " << clientId_ << " sent messages out of sequence "
+                                   << andMoreText(count.more) << "." << std::endl;
+    else
+      korvNotify::notify(severity) << "Remote API Server: refused messages of client " << clientId_ << " "
+                                   << andMoreText(count.more) << "." << std::endl;
+  }
+}
+
 bool Server::isFireAndForget() const { return !processor_->returnResponses(); }
 int Server::timeoutInSeconds() const { return processor_->timeoutInSeconds(); }
 int Server::removeEntity(std::uint64_t hostEntityId) { return processor_->removeEntity(hostEntityId); }
@@ -179,7 +223,7 @@ void Server::endPending_(ServerStatus& status, UTILS::ConnectionState result, un
   status.lastReceiveTime = lastReceiveTime_;
 }
 
-void Server::countMissed_(ServerStatus& status, std::uint16_t sequence)
+void Server::countMissed_(ServerStatus& status, std::uint16_t sequence, double now)
 {
   const long long expected = static_cast<long long>(lastSequence_) + 1;
   if (sequence == 0 || sequence == expected)
@@ -187,7 +231,8 @@ void Server::countMissed_(ServerStatus& status, std::uint16_t sequence)
   // Counted without wrapping at 16 bits, and saturating at the range of int.
   const long long sum = static_cast<long long>(status.missedMessages) + (sequence - expected);
   status.missedMessages = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
-  if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
+  if (reports_.admit(OUT_OF_SEQUENCE, std::string(), now) &&
+      korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
     korvNotify::notify(korvNotify::NOTIFY_DEBUG_INFO)
         << "Remote API Server: client " << status.clientId << " sent message " << sequence << ", expected "
         << (expected & 0xFFFF) << "." << std::endl;
@@ -198,6 +243,9 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
   const double now = korvCore::getSystemTime();
   unsigned int count = 0;
   unsigned int frames = 0;
+  updateConnections(now);
+  clientId_ = status.clientId;
+  reportHeld_(reports_.due(now));
 
   // Responses held by the last poll go first; no command is read while any is held.
   if (stream_->queuedResponses() > 0) {
@@ -242,7 +290,9 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
     result = stream_->getMessage(sequence, payload, size, &hasSequence);
     if (result == UTILS::CONNECTION_MULTIPART_MESSAGE || result == UTILS::CONNECTION_MESSAGE_TOO_LARGE) {
       const char* text = (result == UTILS::CONNECTION_MULTIPART_MESSAGE) ? MESSAGE_NOT_ONE_PART : MESSAGE_TOO_LARGE;
-      if (!refusalReported && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
+      // One line per poll at most, and those limited in turn.
+      if (!refusalReported && reports_.admit(REFUSED, std::string(), now) &&
+          korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
         korvNotify::notify(korvNotify::NOTIFY_WARN)
             << "Remote API Server: refused a message of client " << status.clientId << ": " << text << std::endl;
       refusalReported = true;
@@ -260,7 +310,7 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
     bytesUnclocked += size;
     lastReceiveTime_ = now;
     ++frames;
-    countMissed_(status, sequence);
+    countMissed_(status, sequence, now);
     lastSequence_ = sequence;
     status.lastMessageId = sequence;
     processor_->execute(payload, size, response_, status.clientId, now);  // read in place

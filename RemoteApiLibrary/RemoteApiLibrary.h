@@ -15,6 +15,7 @@
 
 #include "RemoteApiLibrary/CommandReplyStream.h"
 #include "RemoteApiLibrary/MessageProcessor.h"
+#include "RemoteApiLibrary/RepeatLimiter.h"
 
 namespace zmq {
 class context_t;
@@ -118,6 +119,17 @@ public:
   unsigned int processMessages(ServerStatus& status,
                        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
+  // The client's connection, as the stream's monitor reported it up to the last
+  // poll (or updateConnections): whether a client is connected to the command
+  // socket now (true also when the connections cannot be watched, as nothing is
+  // known then), whether one ever was, and the system time since which none has
+  // been (the construction time until the first one connects).
+  bool clientConnected() const;
+  bool clientEverConnected() const;
+  double clientAbsentSince() const;
+  // Reads the stream's connection events; every poll does so first.
+  void updateConnections(double now);
+
   bool isFireAndForget() const;
   int timeoutInSeconds() const;
   int removeEntity(std::uint64_t hostEntityId);
@@ -129,7 +141,9 @@ public:
 private:
   // Ends the poll on a response that could not be sent.
   void endPending_(ServerStatus& status, UTILS::ConnectionState result, unsigned int count);
-  void countMissed_(ServerStatus& status, std::uint16_t sequence);
+  void countMissed_(ServerStatus& status, std::uint16_t sequence, double now);
+  // Writes the count lines of the reports held back (all of them, or those due).
+  void reportHeld_(const std::vector<RepeatLimiter::Count>& counts) const;
 
   std::unique_ptr<UTILS::CommandReplyServer> stream_;
   std::unique_ptr<MessageProcessor> processor_;
@@ -138,6 +152,12 @@ private:
   std::uint16_t lastSequence_ = 0;
   std::vector<unsigned char> response_;  // the response of the command executed last
   std::vector<std::shared_ptr<MessageObserver>> observers_;
+  bool connected_ = false;
+  bool everConnected_ = false;
+  double absentSince_ = 0.0;
+  unsigned int clientId_ = 0;  // as the last poll's status gave it, for the count lines
+  // The reports of this client's frames: out of sequence, refused.
+  RepeatLimiter reports_;
 };
 
 }  // namespace RemoteApiLibrary

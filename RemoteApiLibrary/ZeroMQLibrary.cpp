@@ -21,6 +21,7 @@ void ZmqSocketFactory::reset()
   numberOfMessages_ = 10000;
   memorySize_ = 500000;
   maxMessageSize_ = NO_MESSAGE_SIZE_LIMIT;
+  deadPeerDetection_ = false;
 }
 
 void ZmqSocketFactory::setSocketType(int type) { socketType_ = type; }
@@ -31,6 +32,7 @@ void ZmqSocketFactory::setBindMode(BindMode mode) { bindMode_ = mode; }
 void ZmqSocketFactory::setNumberOfMessages(int messages) { numberOfMessages_ = messages; }
 void ZmqSocketFactory::setMemorySize(int bytes) { memorySize_ = bytes; }
 void ZmqSocketFactory::setMaxMessageSize(std::int64_t bytes) { maxMessageSize_ = bytes; }
+void ZmqSocketFactory::setDeadPeerDetection(bool on) { deadPeerDetection_ = on; }
 
 std::unique_ptr<zmq::socket_t> ZmqSocketFactory::create(unsigned short* port) const
 {
@@ -51,6 +53,17 @@ std::unique_ptr<zmq::socket_t> ZmqSocketFactory::create(unsigned short* port) co
     if (maxMessageSize_ != NO_MESSAGE_SIZE_LIMIT)
       socket->set(zmq::sockopt::maxmsgsize, maxMessageSize_);
   } catch (const zmq::error_t&) {
+  }
+  // Set before the bind or connect, which hands the options to the connections;
+  // a system without them keeps the socket as it is.
+  if (deadPeerDetection_) {
+    try {
+      socket->set(zmq::sockopt::tcp_keepalive, 1);
+      socket->set(zmq::sockopt::tcp_keepalive_idle, KEEPALIVE_IDLE_SECONDS);
+      socket->set(zmq::sockopt::tcp_keepalive_intvl, KEEPALIVE_INTERVAL_SECONDS);
+      socket->set(zmq::sockopt::tcp_keepalive_cnt, KEEPALIVE_PROBES);
+    } catch (const zmq::error_t&) {
+    }
   }
   const std::string endpoint = "tcp://" + address_ + ":" + (port_ != 0 ? std::to_string(port_) : std::string("*"));
   try {

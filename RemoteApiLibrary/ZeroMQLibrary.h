@@ -27,10 +27,29 @@ public:
   // No limit on the size of a received message (ZeroMQ's own default).
   static constexpr std::int64_t NO_MESSAGE_SIZE_LIMIT = -1;
 
+  // Dead-peer detection (setDeadPeerDetection, TCP keep-alive): the kernel
+  // probes a connection on which nothing has come for KEEPALIVE_IDLE_SECONDS
+  // every KEEPALIVE_INTERVAL_SECONDS, and closes it after KEEPALIVE_PROBES
+  // probes without an answer: DEAD_PEER_SECONDS after the peer's last packet.
+  // The kernel probes only while none of its own data waits for an
+  // acknowledgement, so this is for connections that mostly receive (a
+  // vanished peer of a connection that sends is noticed by the retransmission
+  // time-out, minutes later). No user time-out (ZMQ_TCP_MAXRT) and no ZMTP
+  // heartbeat: the first closes the connection of a peer that is there but
+  // reads slowly (its window stays closed), the second that of a peer whose
+  // frames take longer than its time-out to arrive (libzmq counts only whole
+  // messages as signs of life).
+  static constexpr int KEEPALIVE_IDLE_SECONDS = 2;
+  static constexpr int KEEPALIVE_INTERVAL_SECONDS = 1;
+  static constexpr int KEEPALIVE_PROBES = 5;
+  static constexpr int DEAD_PEER_SECONDS =
+      KEEPALIVE_IDLE_SECONDS + KEEPALIVE_PROBES * KEEPALIVE_INTERVAL_SECONDS;
+
   explicit ZmqSocketFactory(zmq::context_t& context);
 
   // Type ZMQ_PUSH, address "*", ephemeral port, BIND, receive high-water mark of
-  // 10000 messages, receive buffer of 500000 bytes, no message size limit.
+  // 10000 messages, receive buffer of 500000 bytes, no message size limit, no
+  // dead-peer detection.
   void reset();
 
   void setSocketType(int type);
@@ -43,6 +62,13 @@ public:
   // ZMQ_MAXMSGSIZE in bytes: a peer that sends a larger message is disconnected
   // by ZeroMQ before anything of it is buffered.
   void setMaxMessageSize(std::int64_t bytes);
+  // A peer whose host vanished without closing its connection (a network cut, a
+  // machine suspended or switched off) is then disconnected DEAD_PEER_SECONDS
+  // after its last packet, which a socket monitor reports as for a peer that
+  // closed. The probes are answered by the peer's kernel: a peer whose host is
+  // there keeps its connection however slow it is to read, to write or to
+  // answer.
+  void setDeadPeerDetection(bool on);
 
   // One socket from the current settings ("tcp://address:port", "*" for an
   // ephemeral port), bound or connected; null when ZeroMQ refuses the socket, the
@@ -64,6 +90,7 @@ private:
   int numberOfMessages_;
   int memorySize_;
   std::int64_t maxMessageSize_;
+  bool deadPeerDetection_;
 };
 
 // A PULL socket connected to address:port.

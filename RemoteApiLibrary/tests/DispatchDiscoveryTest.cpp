@@ -4,12 +4,16 @@
 
 #include <zmq.hpp>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "RemoteApiLibrary/DiscoveryServer.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/tests/DispatchTestSupport.h"
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
+#include "core/SystemTimeSource.h"
 #include "standin/notify/korvNotify.h"
 
 namespace {
@@ -101,6 +105,38 @@ TEST_F(DiscoveryServerTest, HeartbeatsGarbageAndUnknownFields)
   EXPECT_EQ("RemoteApi::Connection::Command has no recognized set fields.", unknown.response().description());
   EXPECT_TRUE(handler_->opened.empty());
   EXPECT_TRUE(handler_->closed.empty());
+}
+
+TEST_F(DiscoveryServerTest, AThousandBadRequestsAreThreeLinesAndACountPerPeer)
+{
+  std::atomic<double> now{1000.0};  // stands still while the requests come in
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now.load()); });
+  korvNotify::CaptureSink sink;
+  zmq::socket_t req = request();
+  Bytes reply;
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(exchange(req, {{0xFF, 0xFF, 0xFF}}, reply));
+    ASSERT_EQ(RemoteApi::RETURN_INVALID, decode(reply).response().returncode());  // every one is answered
+  }
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(exchange(req, {{}}, reply));  // heartbeats: a kind of their own
+  now = now + RemoteApiLibrary::RepeatLimiter::DEFAULT_QUIET_SECONDS;
+  server_->poll(0);
+  std::vector<std::string> invalid;
+  std::vector<std::string> heartbeats;
+  for (const korvNotify::Message& message : sink.messages()) {
+    if (message.text.find("invalid packet") != std::string::npos)
+      invalid.push_back(message.text);
+    if (message.text.find("Connection heartbeat") != std::string::npos)
+      heartbeats.push_back(message.text);
+  }
+  EXPECT_EQ((std::vector<std::string>{"Remote API received invalid packet from 127.0.0.1.",
+                                      "Remote API received invalid packet from 127.0.0.1.",
+                                      "Remote API received invalid packet from 127.0.0.1.",
+                                      "Remote API received invalid packets from 127.0.0.1 ... and 997 more."}),
+            invalid);
+  EXPECT_EQ(4u, heartbeats.size());
+  EXPECT_EQ("Remote API Connection heartbeats from 127.0.0.1 ... and 7 more.", heartbeats.back());
 }
 
 TEST_F(DiscoveryServerTest, OpenAndCloseReachTheHandlerAndTwoPartsAreAnsweredFromTheFirst)

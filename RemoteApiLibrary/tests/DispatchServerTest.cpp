@@ -6,6 +6,7 @@
 #include <zmq.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -111,6 +112,35 @@ TEST_F(ServerTest, MissedSequenceNumbers)
   EXPECT_EQ(-1, status_.missedMessages);
   EXPECT_EQ(RemoteApi::RETURN_BLOCKED, status_.lastReturnCode);
   EXPECT_FALSE(status_.responsePending);
+}
+
+TEST_F(ServerTest, AThousandFramesOutOfSequenceAreThreeLinesAndACount)
+{
+  std::atomic<double> now{1000.0};  // stands still while the frames come in
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now.load()); });
+  korvNotify::CaptureSink sink;
+  const auto lines = [&sink] {
+    std::vector<std::string> texts;
+    for (const korvNotify::Message& message : sink.messages())
+      if (message.severity == korvNotify::NOTIFY_DEBUG_INFO && message.text.find("client 3 sent") != std::string::npos)
+        texts.push_back(message.text);
+    return texts;
+  };
+  connectResponses();
+  std::vector<std::uint16_t> numbers;
+  for (std::uint16_t n = 1; n <= 1000; ++n)
+    numbers.push_back(static_cast<std::uint16_t>(2 * n));  // each one skips one
+  deliver(numbers);
+  EXPECT_EQ(1000, status_.missedMessages);  // the count is whole; only the lines are few
+  EXPECT_EQ((std::vector<std::string>{"Remote API Server: client 3 sent message 2, expected 1.",
+                                      "Remote API Server: client 3 sent message 4, expected 3.",
+                                      "Remote API Server: client 3 sent message 6, expected 5."}),
+            lines());
+  now = now + RemoteApiLibrary::RepeatLimiter::DEFAULT_QUIET_SECONDS;
+  server_->processMessages(status_);
+  const std::vector<std::string> all = lines();
+  ASSERT_EQ(4u, all.size());
+  EXPECT_EQ("Remote API Server: client 3 sent messages out of sequence ... and 997 more.", all.back());
 }
 
 TEST_F(ServerTest, TheMissedCountSaturates)

@@ -30,6 +30,19 @@ void report(korvNotify::NotifySeverity severity, const std::string& text)
     korvNotify::notify(severity) << text << std::endl;
 }
 
+// The reports a peer's discovery requests can cause, limited per kind and peer:
+// the severity of a report and the start of its count line.
+struct ReportKind {
+  const char* name;
+  korvNotify::NotifySeverity severity;
+  const char* counted;
+};
+const ReportKind TOO_MANY{"too many", korvNotify::NOTIFY_WARN, "Remote API connection open() requests refused"};
+const ReportKind WRONG_SERVER{"wrong server", korvNotify::NOTIFY_DEBUG_INFO,
+                              "Remote API close requests with invalid server ID"};
+
+const ReportKind& reportKind(const std::string& name) { return name == TOO_MANY.name ? TOO_MANY : WRONG_SERVER; }
+
 // 32 random bits from the operating system, never 0, never the previous id and
 // never the process id.
 std::uint32_t freshServerId(std::uint32_t previous)
@@ -118,6 +131,8 @@ int ServerManager::ConnectRequestHandler::open(const RemoteApi::Connection::Open
                                                RemoteApi::Connection::ClientPorts& ports,
                                                RemoteApi::ReturnCodeOnlyResponse& refusal)
 {
+  if (manager_->openSessionCount() >= manager_->maxSessions_)
+    manager_->makeRoom_();
   const bool full = manager_->openSessionCount() >= manager_->maxSessions_;
   ServerHandle* handle = full ? nullptr : manager_->createServer_(request);
   if (handle == nullptr) {
@@ -127,7 +142,7 @@ int ServerManager::ConnectRequestHandler::open(const RemoteApi::Connection::Open
     if (full) {
       refusal.set_returncode(RemoteApi::RETURN_BLOCKED);
       refusal.set_description(tooManySessionsText(manager_->maxSessions_));
-      report(korvNotify::NOTIFY_WARN, "Remote API connection open() refused: " + refusal.description());
+      manager_->report_(TOO_MANY.name, "Remote API connection open() refused: " + refusal.description());
     }
     return 1;
   }
@@ -201,6 +216,7 @@ int ServerManager::stop()
   status_->lastMessageId = 0;
   status_->missedMessages = 0;
   discovery_->stop();
+  reportHeld_(reports_.takeAll());
   return 0;
 }
 
@@ -240,8 +256,20 @@ int ServerManager::processMessages()
   if (nextInactivityCheck_ <= now) {
     nextInactivityCheck_ = now + INACTIVITY_CHECK_SECONDS;
     closeInactiveSockets_(now);
+    reportHeld_(reports_.due(now));
   }
   return 0;
+}
+
+bool ServerManager::clientGone_(const ServerHandle& handle, double now, bool makingRoom)
+{
+  const RemoteApiLibrary::Server& server = *handle.server();
+  if (server.clientConnected())
+    return false;
+  const double absent = now - server.clientAbsentSince();
+  if (server.clientEverConnected())
+    return makingRoom || absent >= RECONNECT_SECONDS;
+  return absent >= CONNECT_SECONDS;
 }
 
 void ServerManager::closeInactiveSockets_(double now)
@@ -250,7 +278,9 @@ void ServerManager::closeInactiveSockets_(double now)
     const ServerHandle& handle = *clients_[i];
     const double idle = now - handle.lastRxTime();
     if (!handle.server()->isValid())
-      removeClient_(i, "its connection failed");
+      removeClient_(i, "its connection failed", true);
+    else if (clientGone_(handle, now, false))
+      removeClient_(i, handle.server()->clientEverConnected() ? "it is no longer connected" : "it never connected");
     else if ((handle.isClosePending() && idle >= CLOSE_PENDING_SECONDS) || idle >= handle.timeoutInSeconds())
       removeClient_(i, nullptr);
     else
@@ -258,7 +288,47 @@ void ServerManager::closeInactiveSockets_(double now)
   }
 }
 
-void ServerManager::removeClient_(std::size_t index, const char* why)
+void ServerManager::makeRoom_()
+{
+  const double now = korvCore::getSystemTime();
+  std::size_t chosen = clients_.size();
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    ServerHandle& handle = *clients_[i];
+    handle.server()->updateConnections(now);  // the disconnects up to this moment
+    if (handle.isClosePending() || !clientGone_(handle, now, true))
+      continue;
+    if (chosen == clients_.size() ||
+        handle.server()->clientAbsentSince() < clients_[chosen]->server()->clientAbsentSince())
+      chosen = i;
+  }
+  if (chosen < clients_.size())
+    removeClient_(chosen, "it is no longer connected, and a new session takes its place");
+}
+
+std::size_t ServerManager::sessionsWithoutClient() const
+{
+  return static_cast<std::size_t>(
+      std::count_if(clients_.begin(), clients_.end(),
+                    [](const std::unique_ptr<ServerHandle>& handle) { return !handle->server()->clientConnected(); }));
+}
+
+void ServerManager::report_(const char* kind, const std::string& text)
+{
+  const ReportKind& of = reportKind(kind);
+  if (reports_.admit(of.name, discovery_->requestPeer(), korvCore::getSystemTime()))
+    report(of.severity, text);
+}
+
+void ServerManager::reportHeld_(const std::vector<RemoteApiLibrary::RepeatLimiter::Count>& counts)
+{
+  for (const RemoteApiLibrary::RepeatLimiter::Count& count : counts) {
+    const ReportKind& of = reportKind(count.kind);
+    report(of.severity, std::string(of.counted) + (count.source.empty() ? "" : " from " + count.source) + " " +
+                            RemoteApiLibrary::andMoreText(count.more) + ".");
+  }
+}
+
+void ServerManager::removeClient_(std::size_t index, const char* why, bool warn)
 {
   std::unique_ptr<ServerHandle> handle = std::move(clients_[index]);
   clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -268,7 +338,8 @@ void ServerManager::removeClient_(std::size_t index, const char* why)
   if (waiting != closing_.end())
     closing_.erase(waiting);
   if (why != nullptr)
-    report(korvNotify::NOTIFY_WARN, "Disconnecting client " + std::to_string(handle->clientId()) + ": " + why);
+    report(warn ? korvNotify::NOTIFY_WARN : korvNotify::NOTIFY_DEBUG_INFO,
+           "Disconnecting client " + std::to_string(handle->clientId()) + ": " + why);
   else
     report(korvNotify::NOTIFY_DEBUG_INFO, "Disconnecting client " + std::to_string(handle->clientId()));
   fireDeletingServer_(*handle);
@@ -328,7 +399,7 @@ int ServerManager::closeClient_(const RemoteApi::Connection::CloseConnection& re
 {
   const std::string client = std::to_string(request.closeclientid());
   if (request.closeserverid() != serverId_) {
-    report(korvNotify::NOTIFY_DEBUG_INFO, "Remote API client " + client + " requested close with invalid server ID.");
+    report_(WRONG_SERVER.name, "Remote API client " + client + " requested close with invalid server ID.");
     reply.set_description("Close request server ID does not match.");
     reply.set_returncode(RemoteApi::RETURN_INVALID_HOST);
     return 1;

@@ -18,6 +18,7 @@
 #include "RemoteApiLibrary/DiscoveryServer.h"
 #include "RemoteApiLibrary/MessageProcessor.h"
 #include "RemoteApiLibrary/RemoteApiLibrary.h"
+#include "RemoteApiLibrary/RepeatLimiter.h"
 #include "framework/binding/PIApplication.h"
 #include "plugins/ravelin/MessageLogger.h"
 
@@ -113,6 +114,15 @@ public:
   static constexpr std::chrono::milliseconds BUSY_HOLD{10};
   static constexpr double INACTIVITY_CHECK_SECONDS = 2.0;
   static constexpr double CLOSE_PENDING_SECONDS = 10.0;
+  // A session goes when its client is gone, whatever time-out the client set:
+  // when no client connected to it within CONNECT_SECONDS of the open, or when
+  // the client's connection closed (its process ended, or its host stopped
+  // answering) and it did not connect again within RECONNECT_SECONDS. At the
+  // cap, an open request takes the place of a session whose client's connection
+  // closed at once. A client still connected keeps its session for as long as
+  // its time-out says.
+  static constexpr double CONNECT_SECONDS = 10.0;
+  static constexpr double RECONNECT_SECONDS = 2.0;
 
   // Throws zmq::error_t when ZeroMQ cannot make its context.
   ServerManager();
@@ -143,6 +153,8 @@ public:
   std::size_t clientCount() const;
   // The sessions that did not ask to close: what MAX_SESSIONS limits.
   std::size_t openSessionCount() const;
+  // The sessions that no client is connected to, as the last pass saw them.
+  std::size_t sessionsWithoutClient() const;
   void getClients(std::vector<const ServerHandle*>& clients) const;
   void disconnectClient(const ServerHandle* handle);
   void processAppEvent(PIApplicationEvents_t event, void* data);
@@ -174,9 +186,20 @@ private:
   ServerHandle* createServer_(const RemoteApi::Connection::OpenConnection& request);
   int closeClient_(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply);
   void closeInactiveSockets_(double now);
+  // Whether the session's client is gone: at the cap (`makingRoom`), as soon as
+  // its connection closed.
+  static bool clientGone_(const ServerHandle& handle, double now, bool makingRoom);
+  // At the cap: drops the open session whose client left first, if one did.
+  void makeRoom_();
   void accumulateStatistics_();
   void setIsRunning_(bool running);
-  void removeClient_(std::size_t index, const char* why);
+  // `why` goes into the line that reports the end, at NOTIFY_WARN when
+  // `warn`, else at NOTIFY_DEBUG_INFO; no reason at all for the plain ones.
+  void removeClient_(std::size_t index, const char* why, bool warn = false);
+  // Reports of a discovery request, limited per kind and peer; the count lines
+  // of those held back.
+  void report_(const char* kind, const std::string& text);
+  void reportHeld_(const std::vector<RemoteApiLibrary::RepeatLimiter::Count>& counts);
   void fireNewClient_(const ServerHandle& handle);
   void fireDeletingServer_(const ServerHandle& handle);
   void fireIsRunningChanged_(bool running);
@@ -201,6 +224,7 @@ private:
   std::size_t maxSessions_ = MAX_SESSIONS;
   std::size_t maxClosingSessions_ = MAX_CLOSING_SESSIONS;
   RemoteApiLibrary::PackageProcessorFactory packages_;
+  RemoteApiLibrary::RepeatLimiter reports_;
 };
 
 // The refusal of an open request beyond the cap.

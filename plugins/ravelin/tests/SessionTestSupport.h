@@ -4,7 +4,8 @@
 // A server manager on 127.0.0.1 pumped by a thread of its own every 2 ms, a test
 // processor for `piData.platform`, and a clock that runs with real time plus an
 // offset the test moves forward (korvCore's replaceable time source), so the
-// 2 s, 10 s and time-out delays pass without sleeping.
+// 2 s, 10 s and time-out delays pass without sleeping. The clock can also be
+// stopped, so that no delay passes while the test waits for something else.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,17 @@ protected:
     offset_ = offset_ + seconds;
     with([](RemoteApiPlugin::ServerManager& m) { return m.processMessages(); });
   }
+  // Stops the clock where it is; only advance moves it then. (The client
+  // library's time-outs then never run out: only for waits that end.)
+  void stopClock()
+  {
+    stoppedAt_ = realSeconds();
+    stopped_ = true;
+  }
+  static double realSeconds()
+  {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
   std::unique_ptr<RemoteApiLibrary::DiscoveryClient> discovery()
   {
     auto client = std::make_unique<RemoteApiLibrary::DiscoveryClient>(context_);
@@ -131,9 +143,11 @@ protected:
 
   korvNotify::CaptureSink quiet_;
   std::atomic<double> offset_{0.0};
+  std::atomic<bool> stopped_{false};
+  std::atomic<double> stoppedAt_{0.0};
   korvCore::ScopedSystemTimeSource clock_{[this] {
-    const double real = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return korvCore::SystemClockReading::fromSeconds(real + offset_.load());
+    const double base = stopped_ ? stoppedAt_.load() : realSeconds();
+    return korvCore::SystemClockReading::fromSeconds(base + offset_.load());
   }};
   zmq::context_t context_;
   std::unique_ptr<RemoteApiPlugin::ServerManager> manager_;
