@@ -73,6 +73,9 @@ const char* const TITLE = "Smart Range Tool";
 const char* const COLUMN_TITLES[SRTSettings::LIST_COLUMNS] = {nullptr, "Crs", "Spd", "Alt", "UD/DD", "To/From",
                                                               "Rng"};
 constexpr int CLOSING_COLUMN = 4;
+// Host events after which rows may name platforms that are gone.
+constexpr int EVENT_SCENARIO_DELETING = 3;
+constexpr int EVENT_ENTITY_REMOVED = 4;
 const std::string& DEGREE = korvCore::STR_DEGREE_SYMBOL_UNICODE;
 
 // Gives every widget from `w` down that has no target yet this target and message.
@@ -364,6 +367,10 @@ void SmartRangeDialog::hide()
 void SmartRangeDialog::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
 {
   prefsDialog_->listenToPIAppEvents(event, data);
+  // A platform that went (or the whole scenario): its rows go at once.
+  const int number = static_cast<int>(event);
+  if (number == EVENT_SCENARIO_DELETING || number == EVENT_ENTITY_REMOVED)
+    refreshLists();
 }
 
 void SmartRangeDialog::showOptions_(SRTPrefsDialog::Pages page, FXuint placement)
