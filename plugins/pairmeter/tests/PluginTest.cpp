@@ -308,6 +308,37 @@ TEST_F(PluginTest, ARemovedPlatformsPairsGoAndItIsNeverAskedAboutAgain)
   (void)c;
 }
 
+// Range Options opens large enough for every one of its pages: no page needs its
+// scroll bars, and the buttons and the category tree keep their room.
+TEST_F(PluginTest, RangeOptionsOpensLargeEnoughForEachOfItsPages)
+{
+  ASSERT_EQ(0, startUp());
+  chooseMenuItem();
+  FXTopWindow* options = window("Range Options");
+  ASSERT_NE(nullptr, options);
+  options->show();
+  foxtest::pump();
+  auto* switcher = static_cast<FXSwitcher*>(findByClass(options, "FXSwitcher"));
+  ASSERT_NE(nullptr, switcher);
+  EXPECT_GE(options->getWidth(), options->getDefaultWidth());
+  EXPECT_GE(options->getHeight(), options->getDefaultHeight());
+  int pages = 0;
+  for (FXWindow* page = switcher->getFirst(); page != nullptr; page = page->getNext(), ++pages)
+  {
+    SCOPED_TRACE(pages);
+    switcher->setCurrent(pages);
+    options->layout();
+    auto* scroll = static_cast<FXScrollWindow*>(page);
+    ASSERT_NE(nullptr, scroll->contentWindow());
+    EXPECT_LE(scroll->contentWindow()->getDefaultWidth(), scroll->getViewportWidth());
+    EXPECT_LE(scroll->contentWindow()->getDefaultHeight(), scroll->getViewportHeight());
+  }
+  EXPECT_EQ(3, pages);
+  // Within the screen all the same.
+  EXPECT_LE(options->getWidth(), foxtest::app()->getRootWindow()->getWidth());
+  EXPECT_LE(options->getHeight(), foxtest::app()->getRootWindow()->getHeight());
+}
+
 // examples/pairmeter/pairmeter.registry, the registry docs/pairmeter.md starts the
 // stand-in with: a pair added through the chooser shows the five calculations it
 // switches on, and only those.
