@@ -567,6 +567,12 @@ TEST_F(PluginTest, APlatformTheHostRemovedIsDroppedAndNeverAskedAboutAgain)
   EXPECT_EQ(2, chooser->getNumItems());
   EXPECT_FALSE(askedAbout(b)) << console.str();
   EXPECT_EQ("", console.str());
+
+  // The scenario going (a new one loaded, a DIS run restarted): every platform leaves.
+  event(3);
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ(1, chooser->getNumItems());
+  EXPECT_EQ(0, presets->getNumItems());
 }
 
 TEST_F(PluginTest, AnotherPlugInLoadsAndSavesTheSettingsAndOpensTheWindowThroughTheService)
