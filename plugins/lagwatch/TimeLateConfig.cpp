@@ -13,6 +13,7 @@
 #include <istream>
 
 #include "core/RepeatLimiter.h"
+#include "core/String.h"
 #include "core/TimeFormatterRegistry.h"
 #include "core/TimeStamp.h"
 #include "core/ValidNumber.h"
@@ -469,8 +470,10 @@ ConfigReading readTimeLateFile(const std::string& file, const TimeLateSettings& 
   }
   if (!why.empty())
   {
+    // The reason as a sentence of its own after the usual one.
+    why[0] = korvCore::asciiUpper(why[0]);
     reading.config.problems.push_back(
-        {PICommon::NOTIFY_ERROR, "Could not open file " + file + " for loading: " + why + ".\n"});
+        {PICommon::NOTIFY_ERROR, "Could not open file " + file + " for loading. " + why + ".\n"});
     return reading;
   }
   std::string error;

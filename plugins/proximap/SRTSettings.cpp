@@ -361,16 +361,17 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem,
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.is_open() || in.bad())
     return refuse("it cannot be read (" + std::string(std::strerror(errno)) + ")");
-  // Another kind of file, or bytes that are not text: nothing to take from it.
-  const std::string kind = srtSettingsFile::notTextReason(text);
-  if (!kind.empty())
-    return refuse(kind + ": no Smart Range Tool settings file");
+  // Another kind of file, or bytes that are not text: nothing to take from it, and one
+  // sentence says so (not one line for each of its lines).
   srtSettingsFile::Sections sections;
   std::vector<srtSettingsFile::BadLine> badLines;
   srtSettingsFile::parse(text, sections, badLines);
   const auto found = sections.find(SECTION);
   if (found == sections.end())
     return refuse("it holds no [SETTINGS] section: no Smart Range Tool settings file");
+  const std::string kind = srtSettingsFile::notTextReason(text);
+  if (!kind.empty())
+    return refuse(kind + ": no Smart Range Tool settings file");
   const std::map<std::string, std::string>& entries = found->second;
   if (problem != nullptr)
     problem->clear();

@@ -332,14 +332,14 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
 
   // A file that cannot be read says why.
   const std::string missing = dir_ + "/missing.tlml";
-  for (const auto& unread : {std::pair<std::string, std::string>{missing, "no such file"},
-                             std::pair<std::string, std::string>{dir_, "it is a folder, not a file"},
-                             std::pair<std::string, std::string>{"/dev/null", "it is not a regular file"}})
+  for (const auto& unread : {std::pair<std::string, std::string>{missing, "No such file"},
+                             std::pair<std::string, std::string>{dir_, "It is a folder, not a file"},
+                             std::pair<std::string, std::string>{"/dev/null", "It is not a regular file"}})
   {
     const std::string& path = unread.first;
     SCOPED_TRACE(path);
     open(path);
-    const std::string text = "Could not open file " + path + " for loading: " + unread.second + ".";
+    const std::string text = "Could not open file " + path + " for loading. " + unread.second + ".";
     EXPECT_EQ(notices(), Notices{"2 " + text + "\n"});
     EXPECT_EQ(layout(), "");
     EXPECT_NE(area(), nullptr);

@@ -228,8 +228,8 @@ TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsS
   } rows[] = {
       {"missing", dir.file("nope.prefs"), "no such file", "Range=1000\n"},
       {"a folder", dir.path(), "it is a folder, not a file", "Range=1000\n"},
-      {"noise", dir.write("noise.prefs", noise),
-       "it holds binary data (NUL bytes), not text: no Smart Range Tool settings file", "Range=1000\n"},
+      {"noise", dir.write("noise.prefs", noise), "it holds no [SETTINGS] section: no Smart Range Tool settings file",
+       "Range=1000\n"},
       // What can be read is taken; the line that cannot be read is named.
       {"partly good", dir.write("partly.prefs", "[SETTINGS]\nRange=2500\nnot a key\n"), "", "Range=2500\n"},
   };
@@ -285,8 +285,8 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
   }
   EXPECT_EQ(binary, slurp(path));
   const std::string message = "Smart Range Tool: cannot load the settings file " + path +
-                              ": it holds binary data (NUL bytes), not text: no Smart Range Tool settings file; it "
-                              "is left as it is and not written at the end of the run; the settings stay as they were.";
+                              ": it holds no [SETTINGS] section: no Smart Range Tool settings file; it is left as "
+                              "it is and not written at the end of the run; the settings stay as they were.";
   EXPECT_EQ(message + "\n", err);
   const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
   ASSERT_EQ(1u, notes.size());
