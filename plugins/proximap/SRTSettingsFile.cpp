@@ -193,53 +193,6 @@ void parseLine(const std::string& line, int number, std::string& section, bool& 
   sections[section][key] = value;
 }
 
-// Whether `text` is valid UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool validUtf8(const std::string& text)
-{
-  std::size_t i = 0;
-  while (i < text.size())
-  {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int more = 0;
-    unsigned int code = 0;
-    if (c < 0x80)
-    {
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF)
-    {
-      more = 1;
-      code = c & 0x1Fu;
-    }
-    else if (c >= 0xE0 && c <= 0xEF)
-    {
-      more = 2;
-      code = c & 0x0Fu;
-    }
-    else if (c >= 0xF0 && c <= 0xF4)
-    {
-      more = 3;
-      code = c & 0x07u;
-    }
-    else
-      return false;
-    if (i + static_cast<std::size_t>(more) >= text.size())
-      return false;
-    for (int k = 1; k <= more; ++k)
-    {
-      const auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((n & 0xC0u) != 0x80u)
-        return false;
-      code = (code << 6) | (n & 0x3Fu);
-    }
-    const bool overlong = (more == 2 && code < 0x800) || (more == 3 && code < 0x10000);
-    if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-      return false;
-    i += static_cast<std::size_t>(more) + 1;
-  }
-  return true;
-}
 }
 
 std::string unparse(const FX::FXSettings& settings)
@@ -301,10 +254,9 @@ void parse(const std::string& text, Sections& sections, std::vector<BadLine>& ba
 
 std::string notTextReason(const std::string& text)
 {
+  // Text of any 8-bit encoding is taken (a name a person typed in Latin-1 too).
   if (text.find('\0') != std::string::npos)
     return "it holds binary data (NUL bytes), not text";
-  if (!validUtf8(text))
-    return "it holds bytes that are no UTF-8 text";
   return "";
 }
 }

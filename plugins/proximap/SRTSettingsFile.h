@@ -56,7 +56,7 @@ typedef std::map<std::string, std::map<std::string, std::string>> Sections;
 void parse(const std::string& text, Sections& sections, std::vector<BadLine>& bad);
 
 // Why `text` cannot be a settings file: "" when it may be one (it is text: no NUL
-// byte, valid UTF-8), else a short reason.
+// byte), else a short reason.
 std::string notTextReason(const std::string& text);
 }
 

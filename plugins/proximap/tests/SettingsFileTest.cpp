@@ -136,11 +136,7 @@ TEST(SettingsFile, AByteOrderMarkIsSkippedAndTextIsToldFromOtherBytes)
   EXPECT_EQ("5", sections["SETTINGS"]["Range"]);
 
   EXPECT_EQ("", srtSettingsFile::notTextReason("[SETTINGS]\nFont=caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n"));
-  for (const std::string& bytes : {std::string("a\0b", 3), std::string("caf\xe9"), std::string("\xc3"),
-                                   std::string("\xc0\xaf"), std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80")})
-  {
-    SCOPED_TRACE(bytes);
-    EXPECT_NE("", srtSettingsFile::notTextReason(bytes));
-  }
+  EXPECT_EQ("", srtSettingsFile::notTextReason("[SETTINGS]\nFont=caf\xe9\n"));  // Latin-1 is text too
+  EXPECT_NE("", srtSettingsFile::notTextReason(std::string("[SETTINGS]\nFont=a\0b\n", 20)));
 }
 }

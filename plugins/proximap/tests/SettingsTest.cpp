@@ -368,9 +368,7 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
                            {dir.write("empty.srt", ""), noSection},
                            {dir.write("other.srt", "[OTHER]\nRange=5\n"), noSection},
                            {dir.write("noise.srt", noise), noSection},
-                           {dir.write("binary.srt", std::string("[SETTINGS]\nRange=5\n\0\x01", 21)), notText},
-                           {dir.write("latin1.srt", "[SETTINGS]\nFont=caf\xe9\n"),
-                            "it holds bytes that are no UTF-8 text: no Smart Range Tool settings file"}};
+                           {dir.write("binary.srt", std::string("[SETTINGS]\nRange=5\n\0\x01", 21)), notText}};
   if (!foxtest::runningAsRoot())
     rows.push_back({unreadable, "it cannot be read (permission denied?)"});
   for (const Row& row : rows)
