@@ -2,13 +2,18 @@
 
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <unordered_set>
+#include <cerrno>
+#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
-#include <system_error>
 
+#include "core/RepeatLimiter.h"
+#include "core/String.h"
 #include "core/TimeFormatterRegistry.h"
 #include "core/TimeStamp.h"
 #include "core/ValidNumber.h"
@@ -16,6 +21,7 @@
 #include "framework/data/PIDataScenario.h"
 #include "plugins/lagwatch/TimeLateDialog.h"
 #include "pluginutils/XmlTree.h"
+#include "utils/FileBase.h"
 
 namespace TimeLate
 {
@@ -36,13 +42,6 @@ int readStretch(const std::string& text)
   if (value < INT_MIN)
     return INT_MIN;
   return static_cast<int>(value);
-}
-
-// The "Stretch" child's factor, or 1 without one.
-int stretchOf(const XML::XmlTree* element)
-{
-  const XML::XmlTree* child = element->findChild(XML_STRETCH);
-  return child != nullptr ? readStretch(child->text()) : 1;
 }
 
 // 0 with the colour set when QColor accepts the text; -1, colour untouched, otherwise.
@@ -84,12 +83,193 @@ double interpretTime(const std::string& text)
   return readDuration(text, negative);
 }
 
-class Reader
+// Messages that may come once per element of a large file: the first few in full,
+// then one line with the count.
+const char* const DUPLICATE = "duplicate";
+const char* const UNKNOWN_TAG = "unknown tag";
+
+// Reads the document as Expat hands it over, element by element, into the
+// configuration: nothing of the file is kept but what the light boxes use, so a
+// file of millions of repeated entities costs the memory of the names kept. The
+// elements and their meaning are those of TimeLateDialog.h; an element's text is its
+// character data, pieces of only blanks and line feeds dropped (as the tree reader
+// of the other configuration files gives it); where a light box or column has a
+// child more than once, the last one counts.
+class StreamReader : public XML::XmlTreeParser
 {
 public:
-  Reader(TimeLateSettings& settings, std::vector<ConfigProblem>& problems) : s_(settings), problems_(problems) {}
+  StreamReader(TimeLateSettings& settings, std::vector<ColumnConfig>& columns, std::vector<ConfigProblem>& problems)
+      : s_(settings), columns_(columns), problems_(problems)
+  {
+  }
 
-  void document(const XML::XmlTree& root, std::vector<ColumnConfig>& columns)
+  // Every count of a repeated message not told yet.
+  void finish()
+  {
+    for (const korvCore::RepeatLimiter::Summary& more : limiter_.takeAll())
+    {
+      const std::string what = more.kind == DUPLICATE ? " duplicate entities ignored.\n"
+                                                      : " unknown tags inside entity lists ignored.\n";
+      problem(korvCore::RepeatLimiter::moreText(more.suppressed) + what,
+              more.kind == DUPLICATE ? PICommon::NOTIFY_ERROR : PICommon::NOTIFY_WARN);
+    }
+  }
+
+  bool sawRoot() const { return depth_ > 0 || sawRoot_; }
+
+protected:
+  void startElementHandler_(const XML_Char* name, const XML_Char**) override
+  {
+    const int line = static_cast<int>(XML_GetCurrentLineNumber(expatParser()));
+    Open open;
+    open.name = name;
+    open.line = line;
+    open.role = roleOf_(open.name);
+    switch (open.role)
+    {
+    case Role::COLUMN:
+      column_ = ColumnConfig();
+      columnStretch_.reset();
+      break;
+    case Role::ROW:
+      row_ = ColumnItem();
+      row_.isRow = true;
+      rowStretch_.reset();
+      break;
+    case Role::LIGHT_BOX: box_ = BoxReading(); break;
+    case Role::ENTITY_LIST:
+      // Only the last entity list of a light box counts.
+      box_.hasEntityList = true;
+      box_.entities.clear();
+      box_.seen.clear();
+      box_.listProblems.clear();
+      break;
+    case Role::OTHER_IN_LIST:
+      if (limiter_.admit(UNKNOWN_TAG))
+        box_.listProblems.push_back({PICommon::NOTIFY_WARN, "Ignoring unknown tag <" + open.name +
+                                                                "> inside entity list. (Line #" +
+                                                                std::to_string(line) + ")\n"});
+      break;
+    default: break;
+    }
+    if (depth_ == 0)
+      sawRoot_ = true;
+    ++depth_;
+    open_.push_back(std::move(open));
+  }
+
+  void endElementHandler_(const XML_Char*) override
+  {
+    if (open_.empty())
+      return;
+    Open closed = std::move(open_.back());
+    open_.pop_back();
+    --depth_;
+    switch (closed.role)
+    {
+    case Role::SETTING: setting_(closed); break;
+    case Role::COLUMN:
+      column_.stretch = columnStretch_ ? readStretch(*columnStretch_) : 1;
+      columns_.push_back(std::move(column_));
+      column_ = ColumnConfig();
+      break;
+    case Role::COLUMN_STRETCH: columnStretch_ = closed.text; break;
+    case Role::ROW:
+      row_.stretch = rowStretch_ ? readStretch(*rowStretch_) : 1;
+      column_.items.push_back(std::move(row_));
+      row_ = ColumnItem();
+      break;
+    case Role::ROW_STRETCH: rowStretch_ = closed.text; break;
+    case Role::LIGHT_BOX: lightBox_(); break;
+    case Role::BOX_CHILD: box_.children[closed.name] = Child{closed.text, closed.line}; break;
+    case Role::ENTITY: entity_(closed.text); break;
+    default: break;
+    }
+  }
+
+  void characterDataHandler_(const XML_Char* data, int length) override
+  {
+    if (open_.empty() || length <= 0 || !open_.back().keepsText())
+      return;
+    for (int i = 0; i < length; ++i)
+    {
+      if (data[i] != ' ' && data[i] != '\n')
+      {
+        open_.back().text.append(data, static_cast<std::size_t>(length));
+        return;
+      }
+    }
+  }
+
+private:
+  enum class Role
+  {
+    NONE,            // not looked at (its text neither)
+    SETTING,         // a child of the document element other than a column
+    COLUMN,
+    COLUMN_STRETCH,
+    ROW,
+    ROW_STRETCH,
+    LIGHT_BOX,
+    BOX_CHILD,       // Title, the thresholds, Stretch, or anything else of a light box
+    ENTITY_LIST,
+    ENTITY,
+    OTHER_IN_LIST
+  };
+  struct Open
+  {
+    std::string name;
+    int line = 0;
+    Role role = Role::NONE;
+    std::string text;
+    bool keepsText() const
+    {
+      return role == Role::SETTING || role == Role::COLUMN_STRETCH || role == Role::ROW_STRETCH ||
+             role == Role::BOX_CHILD || role == Role::ENTITY;
+    }
+  };
+  struct Child
+  {
+    std::string text;
+    int line = 0;
+  };
+  struct BoxReading
+  {
+    std::map<std::string, Child> children;  // the last child of each name
+    bool hasEntityList = false;
+    std::vector<std::string> entities;
+    std::unordered_set<std::string> seen;
+    std::vector<ConfigProblem> listProblems;  // told after the thresholds'
+  };
+
+  // What an element is, from its name and where it stands.
+  Role roleOf_(const std::string& name) const
+  {
+    const std::size_t depth = open_.size();
+    if (depth == 0)
+      return Role::NONE;  // the document element, whatever its name
+    const Role parent = open_.back().role;
+    if (depth == 1)
+      return name == XML_COLUMN ? Role::COLUMN : Role::SETTING;
+    switch (parent)
+    {
+    case Role::COLUMN:
+      if (name == XML_LIGHT_BOX)
+        return Role::LIGHT_BOX;
+      if (name == XML_ROW)
+        return Role::ROW;
+      return name == XML_STRETCH ? Role::COLUMN_STRETCH : Role::NONE;
+    case Role::ROW:
+      if (name == XML_LIGHT_BOX)
+        return Role::LIGHT_BOX;
+      return name == XML_STRETCH ? Role::ROW_STRETCH : Role::NONE;
+    case Role::LIGHT_BOX: return name == XML_ENTITY_LIST ? Role::ENTITY_LIST : Role::BOX_CHILD;
+    case Role::ENTITY_LIST: return name == XML_ENTITY ? Role::ENTITY : Role::OTHER_IN_LIST;
+    default: return Role::NONE;
+    }
+  }
+
+  void setting_(const Open& element)
   {
     struct ColorSetting
     {
@@ -111,108 +291,79 @@ public:
     const TimeSetting times[] = {{XML_WARN_TIME, &s_.warnTime, "Warn"},
                                  {XML_LATE_TIME, &s_.lateTime, "Late"},
                                  {XML_INACTIVE_TIME, &s_.inactiveTime, "Inactive"}};
-
-    for (const XML::XmlTree* child : root.children())
+    const std::string& name = element.name;
+    const std::string& text = element.text;
+    for (const ColorSetting& c : colors)
     {
-      const std::string& name = child->name();
-      const std::string& text = child->text();
-      bool handled = false;
-      for (const ColorSetting& c : colors)
-      {
-        if (name != c.element)
-          continue;
-        handled = true;
-        if (interpretColor(text, *c.color) != 0)
-        {
-          problem(std::string("Invalid ") + c.element + " string " + quoted(text) + ". Using default " + c.element +
-                     " (" + c.fallbackName + ").\n",
-                 PICommon::NOTIFY_WARN);
-          *c.color = *c.fallback;
-        }
-      }
-      for (const TimeSetting& t : times)
-      {
-        if (name != t.element)
-          continue;
-        handled = true;
-        const double seconds = interpretTime(text);
-        if (seconds != INVALID_TIME)
-          *t.time = seconds;
-        else
-          problem(std::string(t.label) + " time string " + quoted(text) + " is invalid. (Line #" +
-                     std::to_string(child->line()) + ")\n",
-                 PICommon::NOTIFY_WARN);
-      }
-      if (handled)
+      if (name != c.element)
         continue;
-      if (name == XML_FONT_FAMILIY)
+      if (interpretColor(text, *c.color) != 0)
       {
-        s_.fontFamily = QString::fromStdString(text);
+        problem(std::string("Invalid ") + c.element + " string " + quoted(text) + ". Using default " + c.element +
+                    " (" + c.fallbackName + ").\n",
+                PICommon::NOTIFY_WARN);
+        *c.color = *c.fallback;
       }
-      else if (name == XML_TEXT_SIZE)
-      {
-        int size = 0;
-        if (korvCore::isValidNumber(text, size, true))
-          s_.textPointSize = size;
-        else
-          problem("Text size " + quoted(text) + " is invalid. (Line #" + std::to_string(child->line()) + ")\n",
-                 PICommon::NOTIFY_ERROR);
-      }
-      else if (name == XML_COLUMN)
-      {
-        columns.push_back(column(*child));
-      }
+      return;
     }
-  }
-
-private:
-  ColumnConfig column(const XML::XmlTree& element)
-  {
-    ColumnConfig out;
-    out.stretch = stretchOf(&element);
-    for (const XML::XmlTree* child : element.children())
+    for (const TimeSetting& t : times)
     {
-      ColumnItem item;
-      if (child->name() == XML_LIGHT_BOX)
-      {
-        item.boxes.push_back(lightBox(*child));
-        item.stretch = item.boxes.back().stretch;
-      }
-      else if (child->name() == XML_ROW)
-      {
-        item.isRow = true;
-        item.stretch = stretchOf(child);
-        for (const XML::XmlTree* box : child->children())
-          if (box->name() == XML_LIGHT_BOX)
-            item.boxes.push_back(lightBox(*box));
-      }
+      if (name != t.element)
+        continue;
+      const double seconds = interpretTime(text);
+      if (seconds != INVALID_TIME)
+        *t.time = seconds;
       else
-      {
-        continue;
-      }
-      out.items.push_back(std::move(item));
+        problem(std::string(t.label) + " time string " + quoted(text) + " is invalid. (Line #" +
+                    std::to_string(element.line) + ")\n",
+                PICommon::NOTIFY_WARN);
+      return;
     }
-    return out;
+    if (name == XML_FONT_FAMILIY)
+    {
+      s_.fontFamily = QString::fromStdString(text);
+    }
+    else if (name == XML_TEXT_SIZE)
+    {
+      int size = 0;
+      if (korvCore::isValidNumber(text, size, true))
+        s_.textPointSize = size;
+      else
+        problem("Text size " + quoted(text) + " is invalid. (Line #" + std::to_string(element.line) + ")\n",
+                PICommon::NOTIFY_ERROR);
+    }
   }
 
-  LightBoxConfig lightBox(const XML::XmlTree& element)
+  void entity_(const std::string& name)
+  {
+    // A name the light box lists already is dropped at once: nothing of it is kept.
+    if (!box_.seen.insert(name).second)
+    {
+      if (limiter_.admit(DUPLICATE))
+        box_.listProblems.push_back({PICommon::NOTIFY_ERROR, "Ignoring duplicate entity " + quoted(name) + ".\n"});
+      return;
+    }
+    box_.entities.push_back(name);
+  }
+
+  void lightBox_()
   {
     LightBoxConfig box;
-    const XML::XmlTree* titleElement = element.findChild(XML_TITLE);
-    box.titled = titleElement != nullptr;
+    const auto title = box_.children.find(XML_TITLE);
+    box.titled = title != box_.children.end();
     if (box.titled)
-      box.title = titleElement->text();
+      box.title = title->second.text;
 
     // Thresholds of this light box; the file-wide ones where it sets none. One that
     // does not read, or is negative, is refused with its line, as a file-wide one is.
-    const auto threshold = [this, &element](const char* name, const char* label, double fileWide) {
-      const XML::XmlTree* child = element.findChild(name);
-      if (child == nullptr)
+    const auto threshold = [this](const char* name, const char* label, double fileWide) {
+      const auto child = box_.children.find(name);
+      if (child == box_.children.end())
         return fileWide;
-      const double seconds = interpretTime(child->text());
+      const double seconds = interpretTime(child->second.text);
       if (seconds == INVALID_TIME)
-        problem(std::string(label) + " time string " + quoted(child->text()) + " is invalid. (Line #" +
-                    std::to_string(child->line()) + ")\n",
+        problem(std::string(label) + " time string " + quoted(child->second.text) + " is invalid. (Line #" +
+                    std::to_string(child->second.line) + ")\n",
                 PICommon::NOTIFY_WARN);
       return seconds == INVALID_TIME ? fileWide : seconds;
     };
@@ -221,29 +372,32 @@ private:
     const double inactive = threshold(XML_INACTIVE_TIME, "Inactive", s_.inactiveTime);
     box.colorsAndTimes = {{s_.goodColor, 0.0}, {s_.warnColor, warn}, {s_.lateColor, late}, {s_.inactiveColor, inactive}};
 
-    const XML::XmlTree* entityList = element.findChild(XML_ENTITY_LIST);
-    if (entityList != nullptr)
+    box.hasEntityList = box_.hasEntityList;
+    if (box.hasEntityList)
     {
-      box.hasEntityList = true;
-      for (const XML::XmlTree* child : entityList->children())
-      {
-        if (child->name() != XML_ENTITY)
-        {
-          problem("Ignoring unknown tag <" + child->name() + "> inside entity list. (Line #" +
-                     std::to_string(child->line()) + ")\n",
-                 PICommon::NOTIFY_WARN);
-          continue;
-        }
-        box.entities.push_back(child->text());
-      }
+      for (ConfigProblem& p : box_.listProblems)
+        problems_.push_back(std::move(p));
+      box.entities = std::move(box_.entities);
     }
     else
     {
       problem("Light box " + quoted(box.titled ? box.title : std::string("NO TITLE")) + " has no entity list.\n",
-             PICommon::NOTIFY_WARN);
+              PICommon::NOTIFY_WARN);
     }
-    box.stretch = stretchOf(&element);
-    return box;
+    const auto stretch = box_.children.find(XML_STRETCH);
+    box.stretch = stretch != box_.children.end() ? readStretch(stretch->second.text) : 1;
+    box_ = BoxReading();
+
+    // A light box of a row goes into the row; one of a column is an item of its own.
+    if (!open_.empty() && open_.back().role == Role::ROW)
+    {
+      row_.boxes.push_back(std::move(box));
+      return;
+    }
+    ColumnItem item;
+    item.stretch = box.stretch;
+    item.boxes.push_back(std::move(box));
+    column_.items.push_back(std::move(item));
   }
 
   void problem(const std::string& text, PICommon::NotifySeverity severity)
@@ -252,20 +406,34 @@ private:
   }
 
   TimeLateSettings& s_;
+  std::vector<ColumnConfig>& columns_;
   std::vector<ConfigProblem>& problems_;
+  std::vector<Open> open_;  // the document element first
+  int depth_ = 0;
+  bool sawRoot_ = false;
+  ColumnConfig column_;
+  std::optional<std::string> columnStretch_;
+  ColumnItem row_;
+  std::optional<std::string> rowStretch_;
+  BoxReading box_;
+  korvCore::RepeatLimiter limiter_;
 };
 }
 
 bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& error)
 {
-  XML::XmlTreeParser parser;
+  // Read into a copy: a document that is not well formed changes nothing.
+  TimeLateSettings settings = config.settings;
+  std::vector<ColumnConfig> columns;
+  std::vector<ConfigProblem> problems;
+  StreamReader reader(settings, columns, problems);
   error.clear();
   try
   {
-    if (parser.parse(in) != 0)
+    if (reader.parse(in) != 0)
     {
       // Where the parser stopped, so that a person finds the fault.
-      XML_Parser expat = parser.expatParser();
+      XML_Parser expat = reader.expatParser();
       error = std::string(XML_ErrorString(XML_GetErrorCode(expat))) + " (Line #" +
               std::to_string(XML_GetCurrentLineNumber(expat)) + ")";
     }
@@ -274,12 +442,16 @@ bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& e
   {
     error = e.what();
   }
-  const XML::XmlTree* root = parser.root();
-  if (error.empty() && root == nullptr)
+  if (error.empty() && !reader.sawRoot())
     error = XML_ErrorString(XML_ERROR_NO_ELEMENTS);
   if (!error.empty())
     return false;
-  Reader(config.settings, config.problems).document(*root, config.columns);
+  reader.finish();
+  config.settings = settings;
+  for (ColumnConfig& c : columns)
+    config.columns.push_back(std::move(c));
+  for (ConfigProblem& p : problems)
+    config.problems.push_back(std::move(p));
   return true;
 }
 
@@ -287,11 +459,21 @@ ConfigReading readTimeLateFile(const std::string& file, const TimeLateSettings& 
 {
   ConfigReading reading;
   reading.config.settings = before;
-  std::ifstream in(file, std::ios::binary);
-  std::error_code ignored;
-  if (!in.is_open() || std::filesystem::is_directory(file, ignored))
+  // Why a file cannot be read, in the same words for every reader of the suite.
+  std::string why = UTILS::fileUnreadableReason(file);
+  std::ifstream in;
+  if (why.empty())
   {
-    reading.config.problems.push_back({PICommon::NOTIFY_ERROR, "Could not open file " + file + " for loading.\n"});
+    in.open(file, std::ios::binary);
+    if (!in.is_open())
+      why = std::strerror(errno);
+  }
+  if (!why.empty())
+  {
+    // The reason as a sentence of its own after the usual one.
+    why[0] = korvCore::asciiUpper(why[0]);
+    reading.config.problems.push_back(
+        {PICommon::NOTIFY_ERROR, "Could not open file " + file + " for loading. " + why + ".\n"});
     return reading;
   }
   std::string error;

@@ -78,12 +78,16 @@ struct TimeLateConfig
 };
 
 // Reads a configuration document into `config`, whose settings hold the values before
-// it. False, with the parser's text and the line it stopped at in `error` and `config`
-// unchanged, when the text is no well-formed XML document.
+// it, element by element as the parser reads the stream: only what the light boxes use
+// is kept (an entity a light box lists already is dropped as it is read, and named in
+// a problem: the first three of a kind in full, then one with the count). False, with
+// the parser's text and the line it stopped at in `error` and `config` unchanged, when
+// the text is no well-formed XML document.
 bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& error);
 
 // One reading of a configuration file: its document (when `read`) and every problem,
-// those of the file itself (it cannot be opened, it is no XML document) included.
+// those of the file itself (it cannot be opened, with the reason; it is no XML document)
+// included.
 struct ConfigReading
 {
   bool read = false;

@@ -1,5 +1,6 @@
 #include "plugins/lagwatch/TimeLateDialog.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QMainWindow>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QFontMetrics>
+#include <QAbstractItemModel>
 #include <QSizePolicy>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -62,6 +68,45 @@ namespace
 {
 const char* const STYLE_SHEET_RESOURCE = ":/timelate/DarkTheme.stylesheet";
 const int TOOL_ICON_SIZE = 24;
+// Rows a light box asks room for before it wraps them into more columns, and the rows
+// whose widths are looked at (a list of thousands is not measured whole).
+const int ROWS_SHOWN = 20;
+const int ROWS_MEASURED = 1000;
+// The part of the screen the dock may take when it opens.
+const double MOST_OF_THE_SCREEN = 0.9;
+
+// A light box's list that asks for room for its rows: the widest name with the widest
+// time text a row can show, and every row up to ROWS_SHOWN.
+class LightBoxList : public QListView
+{
+public:
+  QSize sizeHint() const override
+  {
+    const QSize plain = QListView::sizeHint();
+    const QAbstractItemModel* rows = model();
+    if (rows == nullptr || rows->rowCount() == 0)
+      return plain;
+    int width = 0;
+    int height = 0;
+    const int count = std::min(rows->rowCount(), ROWS_MEASURED);
+    for (int r = 0; r < count; ++r)
+    {
+      const QSize row = sizeHintForIndex(rows->index(r, 0));
+      width = std::max(width, row.width());
+      if (r < ROWS_SHOWN)
+        height += row.height() + 2 * spacing();
+    }
+    // Room for a longer time late than the one shown now ("0:00:00" becomes "100:00:00").
+    const QFontMetrics metrics(font());
+    width += metrics.horizontalAdvance(QStringLiteral("100:00:00")) - metrics.horizontalAdvance(OVRA_ZERO_TIME);
+    const int frame = 2 * frameWidth();
+    // A list laid out while it was smaller has wrapped its rows and shows a horizontal
+    // scroll bar: with room for that bar it lays them out in one column again.
+    const int bar = horizontalScrollBar()->sizeHint().height();
+    return QSize(std::max(width + frame + 2 * spacing(), plain.width() / 2), height + frame + bar);
+  }
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
 
 void notify(const std::string& text, PICommon::NotifySeverity severity)
 {
@@ -105,6 +150,12 @@ TimeLateDialog::TimeLateDialog(QMainWindow* mainWindow, ModelManager& manager, c
   else
     notify("Unable to find stylesheet " + quoted(STYLE_SHEET_RESOURCE) + ".\n", PICommon::NOTIFY_WARN);
   applyStyleSheet_();
+  // A floating dock of a shown main window may be on the screen already.
+  if (isVisible())
+  {
+    fitPending_ = false;
+    QTimer::singleShot(0, this, &TimeLateDialog::fitToContents_);
+  }
 }
 
 TimeLateDialog::~TimeLateDialog()
@@ -220,7 +271,7 @@ QWidget* TimeLateDialog::createLightBox_(const LightBoxConfig& config)
   label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-  auto* list = new QListView;
+  auto* list = new LightBoxList;
   list->setWrapping(true);
   list->setResizeMode(QListView::Adjust);
   list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -257,6 +308,67 @@ void TimeLateDialog::refreshGui_()
   layout_->addWidget(lightBoxArea_);
   applyStyleSheet_();
   setSortByTimeLate_(sortByTimeLate_);
+  fitPending_ = true;
+  if (isVisible())
+  {
+    fitPending_ = false;
+    QTimer::singleShot(0, this, &TimeLateDialog::fitToContents_);
+  }
+}
+
+void TimeLateDialog::showEvent(QShowEvent* event)
+{
+  korvQt::DockWidget::showEvent(event);
+  // Shown while the dock is still being built (its widget set, no light boxes yet):
+  // the fit waits for the showing that shows them.
+  if (!fitPending_ || layout_ == nullptr || lightBoxArea_ == nullptr)
+    return;
+  fitPending_ = false;
+  // Once the showing is done: the light boxes are laid out and polished then.
+  QTimer::singleShot(0, this, &TimeLateDialog::fitToContents_);
+}
+
+void TimeLateDialog::fitToContents_()
+{
+  if (!isFloating())
+    return;
+  // The style sheet's font decides the sizes.
+  contentWidget_->ensurePolished();
+  for (QWidget* child : contentWidget_->findChildren<QWidget*>())
+    child->ensurePolished();
+  layout_->invalidate();
+  layout_->activate();
+  // The dock's own frame and title bar around the content, as laid out now.
+  const QSize content = contentWidget_->sizeHint().expandedTo(contentWidget_->minimumSizeHint());
+  const QSize chrome = (size() - contentWidget_->size()).expandedTo(QSize(0, 0));
+  // A line's height of room to spare, for the splitters' handles and rounding.
+  const int spare = contentWidget_->fontMetrics().height();
+  QSize wanted = content + chrome + QSize(spare, spare);
+  // A problem text wraps at the width the dock gets: its height is the one for that width.
+  if (problems_->isVisibleTo(contentWidget_))
+  {
+    const int margins = std::max(0, width() - problems_->width());  // as laid out now
+    const int labelWidth = std::max(1, wanted.width() - margins);
+    wanted.setHeight(wanted.height() - problems_->sizeHint().height() + problems_->heightForWidth(labelWidth));
+  }
+  if (const QScreen* screen = this->screen())
+  {
+    const QSize room = screen->availableGeometry().size() * MOST_OF_THE_SCREEN;
+    wanted = wanted.boundedTo(room);
+  }
+  resize(size().expandedTo(wanted));
+  // The splitters share the room as their light boxes ask, not as they shared the
+  // smaller room before.
+  for (QSplitter* splitter : lightBoxArea_->findChildren<QSplitter*>())
+  {
+    QList<int> sizes;
+    for (int i = 0; i < splitter->count(); ++i)
+    {
+      const QSize hint = splitter->widget(i)->sizeHint();
+      sizes.append(splitter->orientation() == Qt::Horizontal ? hint.width() : hint.height());
+    }
+    splitter->setSizes(sizes);
+  }
 }
 
 void TimeLateDialog::setSortByTimeLate_(bool sortByTimeLate)

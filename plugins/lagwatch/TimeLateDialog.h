@@ -37,6 +37,7 @@
 #include "qtutils/DockWidget.h"
 
 class QHBoxLayout;
+class QShowEvent;
 class QLabel;
 class QMainWindow;
 class QVBoxLayout;
@@ -101,6 +102,10 @@ private slots:
   void setSortByTimeLate_(bool sortByTimeLate);
   void markTracksAsRead_();
 
+protected:
+  // The first showing after a reading fits the dock to what it shows.
+  void showEvent(QShowEvent* event) override;
+
 private:
   QHBoxLayout* buildToolBar_();
   // The light boxes of the file (an empty area when it cannot be read); its
@@ -111,6 +116,10 @@ private:
   QWidget* createColumn_(const ColumnConfig& config);
   QWidget* createLightBox_(const LightBoxConfig& config);
   void applyStyleSheet_();
+  // Grows the dock (never shrinks it) to what its light boxes and problems ask for:
+  // every name and time in full, within the screen.
+  void fitToContents_();
+  bool fitPending_ = true;
 
   QWidget* contentWidget_ = nullptr;
   ModelManager& modelManager_;

@@ -1,5 +1,6 @@
 #include "plugins/pairmeter/RangeOptionsDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -217,6 +218,35 @@ void RangeOptionsDialog::create()
   FUDialogBox::create();
   font_->create();
   calculationsScroll_->setScrollStyle(FX::SCROLLERS_NORMAL);
+  fitPages_();
+}
+
+// The pages sit in scroll windows, whose own size asks for little room: the dialog
+// grows (never shrinks, and within the screen) until the largest page fits whole.
+void RangeOptionsDialog::fitPages_()
+{
+  FX::FXint pageWidth = 0;
+  FX::FXint pageHeight = 0;
+  for (FX::FXWindow* page = switcher_->getFirst(); page != nullptr; page = page->getNext())
+  {
+    auto* scroll = dynamic_cast<FX::FXScrollWindow*>(page);
+    FX::FXWindow* content = scroll != nullptr ? scroll->contentWindow() : page;
+    if (content == nullptr)
+      continue;
+    const FX::FXint frame = scroll != nullptr ? scroll->getWidth() - scroll->getViewportWidth() : 0;
+    pageWidth = std::max(pageWidth, content->getDefaultWidth() + std::max(0, frame));
+    pageHeight = std::max(pageHeight, content->getDefaultHeight());
+  }
+  FX::FXint width = getDefaultWidth() + std::max(0, pageWidth - switcher_->getDefaultWidth());
+  FX::FXint height = getDefaultHeight() + std::max(0, pageHeight - switcher_->getDefaultHeight());
+  FX::FXRootWindow* root = getApp()->getRootWindow();
+  if (root != nullptr && root->id() != 0)
+  {
+    width = std::min(width, root->getWidth());
+    height = std::min(height, root->getHeight());
+  }
+  if (width > getWidth() || height > getHeight())
+    resize(std::max(width, getWidth()), std::max(height, getHeight()));
 }
 
 void RangeOptionsDialog::show()

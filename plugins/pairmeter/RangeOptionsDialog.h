@@ -86,6 +86,7 @@ public:
   long onCmdShowFontWindow(FX::FXObject*, FX::FXSelector, void*);
 
 private:
+  void fitPages_();
   void build_();
   void setFont_(FX::FXFont* font);
   void updateFontLabel_();

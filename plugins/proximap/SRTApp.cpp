@@ -1,5 +1,6 @@
 #include "plugins/proximap/SRTApp.h"
 
+#include <cstdint>
 #include <iostream>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace
 {
 // Host application events that change the scenario's platforms.
 constexpr int EVENT_SCENARIO_LOADED = 2;
+constexpr int EVENT_SCENARIO_DELETING = 3;
 constexpr int EVENT_ENTITY_REMOVED = 4;
 constexpr int EVENT_PLATFORM_ADDED = 5;
 // Scenario seconds between fences and between polls.
@@ -150,9 +152,15 @@ int SRTApp::Callback()
 
 void SRTApp::listenToEvents(PIApplicationEvents_t event, void* data)
 {
+  const int number = static_cast<int>(event);
+  // A platform that is gone leaves the tool first, so that neither the tool nor the
+  // dialog's refresh asks the host about it again.
+  if (tool_ != nullptr && number == EVENT_ENTITY_REMOVED && data != nullptr)
+    tool_->forgetPlatform(*static_cast<const std::uint64_t*>(data));
+  else if (tool_ != nullptr && number == EVENT_SCENARIO_DELETING)
+    tool_->forgetEveryPlatform();
   if (dialog_ != nullptr)
     dialog_->listenToPIAppEvents(event, data);
-  const int number = static_cast<int>(event);
   if (tool_ != nullptr)
     tool_->categoryFilterManager()->scenarioEvent(number);
   if (number == EVENT_SCENARIO_LOADED || number == EVENT_ENTITY_REMOVED || number == EVENT_PLATFORM_ADDED)

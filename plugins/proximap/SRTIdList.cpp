@@ -97,6 +97,22 @@ void CompositeIdList::setFiltering(bool filtering)
   fireIdListChanged_();
 }
 
+bool CompositeIdList::forget(std::uint64_t id)
+{
+  const bool active = contains(id);
+  handPicked_.forget(id);
+  filtered_.forget(id);
+  return active;
+}
+
+bool CompositeIdList::forgetAll()
+{
+  const bool active = !empty();
+  handPicked_.forgetAll();
+  filtered_.forgetAll();
+  return active;
+}
+
 std::string CompositeIdList::saveToString() const
 {
   return (filtering_ ? "1" : "0") + filtered_.filter()->saveToString();

@@ -84,6 +84,9 @@ public:
   // Both notify only when the set changes.
   void insert(std::uint64_t id);
   void erase(std::uint64_t id);
+  // Takes the id out without telling anyone; true when it was there.
+  bool forget(std::uint64_t id) { return ids_.erase(id) != 0; }
+  void forgetAll() { ids_.clear(); }
 
 private:
   std::set<std::uint64_t> ids_;
@@ -110,6 +113,9 @@ public:
   // Re-evaluates the set from the given platforms (the host's list); notifies only
   // when the set changed.
   void pollScenario(const std::vector<std::uint64_t>& ids);
+  // Takes the id out without telling anyone (until the next poll); true when it was there.
+  bool forget(std::uint64_t id) { return ids_.erase(id) != 0; }
+  void forgetAll() { ids_.clear(); }
 
 private:
   std::shared_ptr<PUCategoryFilter::CategoryAndNameFilter> filter_;
@@ -141,6 +147,13 @@ public:
   void pollScenario(const std::vector<std::uint64_t>& ids) { filtered_.pollScenario(ids); }
 
   bool isFiltering() const { return filtering_; }
+  // A platform the host removed: out of both members at once, without telling
+  // anyone; true when the active member held it. The caller tells the listeners
+  // (notifyChanged) once everything that could ask about the platform forgot it.
+  bool forget(std::uint64_t id);
+  // Every id out of both members (the scenario went); true when the active member held any.
+  bool forgetAll();
+  void notifyChanged() const { fireIdListChanged_(); }
   // Notifies once when the mode changes; nothing when it stays.
   void setFiltering(bool filtering);
 

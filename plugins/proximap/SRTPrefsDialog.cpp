@@ -1,6 +1,7 @@
 #include "plugins/proximap/SRTPrefsDialog.h"
 
 #include <string>
+#include <vector>
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/FXPNGIcon.h>
@@ -454,8 +455,16 @@ long SRTPrefsDialog::onCmdSaveSettings(FXObject*, FXSelector, void*)
                                    "Save Smart Range Tool Settings", nullptr, SETTINGS_SECTION) ||
       name.empty())
     return 1;
-  if (settings_->saveToFile(name) == 0)
+  std::string error;
+  const int failed = tool_ != nullptr ? tool_->saveSettings(name, error) : settings_->saveToFile(name, &error);
+  if (failed == 0)
+  {
     recentFiles_.appendFile(FXPath::absolute(name.c_str()));
+    return 1;
+  }
+  SmartRangeTool::reportUnsavedSettings(error);
+  FXMessageBox::error(this, MBOX_OK, "Smart Range Tool Error", "The settings are not saved:\n%s.\nThe file stays as it was.",
+                      error.c_str());
   return 1;
 }
 
@@ -481,8 +490,19 @@ long SRTPrefsDialog::onCmdLoadSettings(FXObject*, FXSelector, void*)
 void SRTPrefsDialog::loadSettings_(const std::string& name)
 {
   std::string problem;
-  if (settings_->loadFromFile(name, &problem) == 0)
+  std::vector<std::string> warnings;
+  if (settings_->loadFromFile(name, &problem, &warnings) == 0)
+  {
+    // Loaded, perhaps without some of its lines or values: each named once.
+    if (warnings.empty())
+      return;
+    SRTSettings::tellSettingsWarnings(warnings);
+    std::string text;
+    for (const std::string& warning : warnings)
+      text += warning + "\n";
+    FXMessageBox::warning(this, MBOX_OK, "Smart Range Tool Warning", "%s", text.c_str());
     return;
+  }
   SmartRangeTool::reportUnreadSettings(name, problem);
   FXMessageBox::error(this, MBOX_OK, "Smart Range Tool Error", "Cannot load the settings file %s:\n%s.\nThe settings stay as they were.",
                       name.c_str(), problem.c_str());

@@ -1,16 +1,29 @@
 #include "plugins/proximap/SRTSettings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iostream>
+#include <iterator>
+#include <system_error>
 
 #include <fox-1.6/fx.h>
 
+#include "core/FileWrite.h"
 #include "core/NumberText.h"
+#include "core/RepeatLimiter.h"
+#include "core/String.h"
+#include "core/ValidNumber.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/FilterFrame.h"
+#include "plugins/proximap/SRTSettingsFile.h"
 #include "utils/FileBase.h"
 
 // The settings file, section "SETTINGS", keys in the order written and read:
@@ -53,6 +66,25 @@ constexpr int FIRST_LENGTH_UNIT = 20;  // metres
 constexpr int LAST_LENGTH_UNIT = 32;   // kilofeet
 
 bool isLengthUnit(int code) { return code >= FIRST_LENGTH_UNIT && code <= LAST_LENGTH_UNIT; }
+
+// Every key of the file, in the order written.
+const char* const OTHER_KEYS[] = {"Range", "DrawLines", "AutoEnableGraphics", "IncludeAltitude",
+                                  "IncludeVerticalDatum", "Stipple1", "Stipple2", "TextColor", "Font",
+                                  "DistanceUnits", "AltitudeUnits", "Precision", "UseToRefHeading", "UseMagVar",
+                                  "UseMslAlt", "WindowOntop", "ListSplit", "ReferenceTrackFilter",
+                                  "PresetTrackFilter", "DialogFont", "DialogTextColor", "DialogBackgroundColor",
+                                  "ReferenceFilter", "PresetFilter", "AutoPopulateFilter", "HotKey"};
+
+bool isKnownKey(const std::string& key)
+{
+  for (const char* known : OTHER_KEYS)
+    if (key == known)
+      return true;
+  for (int c = 0; c < SRTSettings::LIST_COLUMNS; ++c)
+    if (key == PRESET_WIDTH_KEYS[c] || key == AUTO_WIDTH_KEYS[c])
+      return true;
+  return false;
+}
 
 // Keeps the host's platform list of one load: fetched when first needed, and again
 // when the first fetch gave nothing.
@@ -144,6 +176,31 @@ void SRTSettings::setReference(std::uint64_t id)
   }
 }
 
+void SRTSettings::forgetPlatform(std::uint64_t id)
+{
+  if (id == 0)
+    return;
+  const bool referenceListChanged = referenceList.forget(id);
+  const bool presetListChanged = presetList.forget(id);
+  if (reference_ == id)
+    setReference(0);
+  if (referenceListChanged)
+    referenceList.notifyChanged();
+  if (presetListChanged)
+    presetList.notifyChanged();
+}
+
+void SRTSettings::forgetEveryPlatform()
+{
+  const bool referenceListChanged = referenceList.forgetAll();
+  const bool presetListChanged = presetList.forgetAll();
+  setReference(0);
+  if (referenceListChanged)
+    referenceList.notifyChanged();
+  if (presetListChanged)
+    presetList.notifyChanged();
+}
+
 void SRTSettings::setWindowOnTop(bool onTop)
 {
   if (onTop == windowOnTop_)
@@ -181,7 +238,7 @@ unsigned int SRTSettings::toFoxColor(unsigned int c)
   return ((c & 0xFFu) << 24) | ((c & 0xFF00u) << 8) | ((c >> 8) & 0xFF00u) | (c >> 24);
 }
 
-int SRTSettings::saveToFile(const std::string& fileName) const
+int SRTSettings::saveToFile(const std::string& fileName, std::string* error) const
 {
   FX::FXSettings file;
   // FOX writes and reads real entries in the process locale: the text is made here.
@@ -217,10 +274,74 @@ int SRTSettings::saveToFile(const std::string& fileName) const
   // The key the host has bound now, not the text last read.
   const unsigned int key = PICommon::getHotKey(ACTION_NAME, 0);
   file.writeStringEntry(SECTION, "HotKey", key == 0 ? "" : PICommon::unparseAccelerator(key).c_str());
-  return file.unparseFile(FX::FXString(fileName.c_str())) ? 0 : 1;
+  // The text FOX's writer would write, written whole or not at all.
+  std::string why;
+  if (korvCore::writeFileWhole(fileName, srtSettingsFile::unparse(file), why))
+    return 0;
+  if (error != nullptr)
+    *error = why;
+  return 1;
 }
 
-int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
+namespace
+{
+// The largest file taken for a settings file (a settings file is a few kilobytes).
+constexpr std::uintmax_t MAX_FILE_SIZE = 16u << 20;
+
+std::string trimmed(const std::string& text)
+{
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return std::string();
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// An int as FOX's readIntEntry takes it: decimal with a sign, or hexadecimal with 0x;
+// blanks around it. False for anything else.
+bool readIntText(const std::string& raw, int& value)
+{
+  const std::string text = trimmed(raw);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    return korvCore::isValidHexNumber(text, value, true);
+  return korvCore::isValidNumber(text, value, true);
+}
+
+// A bool as FOX writes it ("true", "false") or a person might ("yes", "on", "1"...).
+bool readBoolText(const std::string& raw, bool& value)
+{
+  const std::string text = trimmed(raw);
+  for (const char* word : {"true", "yes", "on", "1", "false", "no", "off", "0"})
+  {
+    if (korvCore::caseEqual(text, word))
+    {
+      value = word[0] == 't' || word[0] == 'y' || word[0] == '1' || (word[0] == 'o' && word[1] == 'n');
+      return true;
+    }
+  }
+  return false;
+}
+
+// A colour as FOX reads it (a name such as "Red", "#RRGGBB" or "#RRGGBBAA"); FOX
+// answers 0 both for "None" and for a text it cannot read.
+bool readColorText(const std::string& raw, FX::FXColor& value)
+{
+  const std::string text = trimmed(raw);
+  if (text.empty())
+    return false;
+  value = FX::fxcolorfromname(text.c_str());
+  if (value != 0 || korvCore::caseEqual(text, "None"))
+    return true;
+  return text.size() > 1 && text[0] == '#' && text.find_first_not_of('0', 1) == std::string::npos;
+}
+
+std::string colorName(FX::FXColor color)
+{
+  FX::FXchar name[64];
+  return FX::fxnamefromcolor(name, color);
+}
+}
+
+int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem, std::vector<std::string>* warnings)
 {
   const auto refuse = [problem](const std::string& why) {
     if (problem != nullptr)
@@ -232,44 +353,116 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
   const std::string why = UTILS::fileUnreadableReason(fileName);
   if (!why.empty())
     return refuse(why);
-  FX::FXSettings file;
-  if (!file.parseFile(FX::FXString(fileName.c_str()), true))
-    return refuse("it cannot be read (permission denied?)");
-  // Another kind of file, or bytes that are not text: nothing to take from it.
-  if (!file.existingSection(SECTION))
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
+  if (!sizeError && size > MAX_FILE_SIZE)
+    return refuse("it is " + korvCore::groupedCount(size) + " bytes long, far too long for a settings file");
+  std::ifstream in(fileName, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad())
+    return refuse("it cannot be read (" + std::string(std::strerror(errno)) + ")");
+  // Another kind of file, or bytes that are not text: nothing to take from it, and one
+  // sentence says so (not one line for each of its lines).
+  srtSettingsFile::Sections sections;
+  std::vector<srtSettingsFile::BadLine> badLines;
+  srtSettingsFile::parse(text, sections, badLines);
+  const auto found = sections.find(SECTION);
+  if (found == sections.end())
     return refuse("it holds no [SETTINGS] section: no Smart Range Tool settings file");
+  const std::string kind = srtSettingsFile::notTextReason(text);
+  if (!kind.empty())
+    return refuse(kind + ": no Smart Range Tool settings file");
+  const std::map<std::string, std::string>& entries = found->second;
   if (problem != nullptr)
     problem->clear();
 
-  auto readBool = [&file](const char* key, bool current) {
-    return file.readBoolEntry(SECTION, key, current) != FALSE;
+  // What a person is told of the lines and values that are not taken: one line each
+  // (the first few lines of one kind, then their count).
+  std::vector<std::string> told;
+  korvCore::RepeatLimiter limiter;
+  for (const srtSettingsFile::BadLine& bad : badLines)
+  {
+    if (limiter.admit("line"))
+      told.push_back(fileName + ":" + std::to_string(bad.line) + ": \"" + korvCore::quotedForMessage(bad.text) +
+                     "\": " + bad.why + "; the line is left out.");
+  }
+  for (const korvCore::RepeatLimiter::Summary& more : limiter.takeAll())
+    told.push_back(fileName + ": " + korvCore::RepeatLimiter::moreText(more.suppressed) +
+                   " lines that are no setting, left out.");
+  for (const auto& entry : entries)
+  {
+    if (!isKnownKey(entry.first) && limiter.admit("key"))
+      told.push_back(fileName + ": \"" + korvCore::quotedForMessage(entry.first) +
+                     "\" is no Smart Range Tool setting; it is left out.");
+  }
+  for (const korvCore::RepeatLimiter::Summary& more : limiter.takeAll())
+    told.push_back(fileName + ": " + korvCore::RepeatLimiter::moreText(more.suppressed) +
+                   " keys that are no setting, left out.");
+  // A value that cannot be read, or one the dialogs could not have set, keeps the
+  // current value, and the person is told.
+  const auto refused = [&](const char* key, const std::string& raw, const std::string& what, const std::string& kept) {
+    told.push_back(fileName + ": " + key + "=" + korvCore::quotedForMessage(raw) + " is not " + what + "; " + key +
+                   " stays " + kept + ".");
   };
-  auto readColor = [&file](const char* key, unsigned int current) {
-    return fromFoxColor(file.readColorEntry(SECTION, key, toFoxColor(current)));
+  // The raw text of a key; false when the file lacks it.
+  const auto rawOf = [&entries](const char* key, std::string& raw) {
+    const auto it = entries.find(key);
+    if (it == entries.end())
+      return false;
+    raw = it->second;
+    return true;
   };
-  // An int the dialogs could not have set keeps the current value.
-  auto readInt = [&file](const char* key, int current, bool (*valid)(int)) {
-    const int value = file.readIntEntry(SECTION, key, current);
-    return valid(value) ? value : current;
+  // A text value, or `fallback` when the file lacks the key.
+  const auto textOf = [&rawOf](const char* key, const std::string& fallback) {
+    std::string raw;
+    return rawOf(key, raw) ? raw : fallback;
   };
-  // The entity-state choices are values of their enum: another number is refused
-  // with a message, and the current choice is kept.
-  auto readFilterState = [&](const char* key, int current) {
-    const int value = file.readIntEntry(SECTION, key, current);
-    if (value >= PUCategoryFilter::FilterFrame::ACTIVE && value <= PUCategoryFilter::FilterFrame::ACTIVE_AND_NOT_ACTIVE)
-      return value;
-    PICommon::notify(fileName + ": " + key + "=" + std::to_string(value) +
-                         " is not an entity-state choice (0, 1 or 2); keeping " + std::to_string(current) + ".\n",
-                     PICommon::NOTIFY_WARN, std::string());
-    return current;
+  auto readBool = [&](const char* key, bool current) {
+    std::string raw;
+    bool value = current;
+    if (rawOf(key, raw) && !readBoolText(raw, value))
+    {
+      refused(key, raw, "true or false", current ? "true" : "false");
+      value = current;
+    }
+    return value;
   };
-  auto notNegative = [](int v) { return v >= 0; };
+  auto readColor = [&](const char* key, unsigned int current) {
+    std::string raw;
+    FX::FXColor value = toFoxColor(current);
+    if (rawOf(key, raw) && !readColorText(raw, value))
+    {
+      refused(key, raw, "a colour (a name such as Red, or #RRGGBB)", colorName(toFoxColor(current)));
+      value = toFoxColor(current);
+    }
+    return fromFoxColor(value);
+  };
+  auto readInt = [&](const char* key, int current, bool (*valid)(int), const char* what) {
+    std::string raw;
+    int value = current;
+    if (rawOf(key, raw) && (!readIntText(raw, value) || !valid(value)))
+    {
+      refused(key, raw, what, std::to_string(current));
+      value = current;
+    }
+    return value;
+  };
+  const auto notNegative = [](int v) { return v >= 0; };
+  const auto precisionOk = [](int v) { return v >= MIN_PRECISION && v <= MAX_PRECISION; };
+  const auto filterStateOk = [](int v) {
+    return v >= PUCategoryFilter::FilterFrame::ACTIVE && v <= PUCategoryFilter::FilterFrame::ACTIVE_AND_NOT_ACTIVE;
+  };
+  const char* const WIDTH = "a width in pixels (a whole number of 0 or more)";
 
-  double readRange = range;
-  if (korvCore::cLocaleSscanf(file.readStringEntry(SECTION, "Range", ""), "%lf", &readRange) != 1)
-    readRange = range;
-  if (std::isfinite(readRange) && readRange >= 0.0)
-    range = readRange;
+  std::string rangeText;
+  if (rawOf("Range", rangeText))
+  {
+    double value = 0.0;
+    if (korvCore::isValidNumber(trimmed(rangeText), value, true) && std::isfinite(value) && value >= 0.0)
+      range = value;
+    else
+      refused("Range", rangeText, "a range in metres (a number of 0 or more)", korvCore::realText(range));
+  }
   drawLines = readBool("DrawLines", drawLines);
   autoEnableGraphics = readBool("AutoEnableGraphics", autoEnableGraphics);
   includeAltitude = readBool("IncludeAltitude", includeAltitude);
@@ -277,32 +470,49 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem)
   stipple1Color = readColor("Stipple1", stipple1Color);
   stipple2Color = readColor("Stipple2", stipple2Color);
   textColor = readColor("TextColor", textColor);
-  font = std::string(file.readStringEntry(SECTION, "Font", font.c_str()));
-  distanceUnits = readInt("DistanceUnits", distanceUnits, isLengthUnit);
-  altitudeUnits = readInt("AltitudeUnits", altitudeUnits, isLengthUnit);
-  precision = readInt("Precision", precision, [](int v) { return v >= MIN_PRECISION && v <= MAX_PRECISION; });
+  font = textOf("Font", font);
+  const char* const LENGTH_UNIT = "a length unit code (20 to 32)";
+  distanceUnits = readInt("DistanceUnits", distanceUnits, isLengthUnit, LENGTH_UNIT);
+  altitudeUnits = readInt("AltitudeUnits", altitudeUnits, isLengthUnit, LENGTH_UNIT);
+  precision = readInt("Precision", precision, precisionOk, "a number of decimals (0 to 8)");
   useToRefHeading = readBool("UseToRefHeading", useToRefHeading);
   useMagVar = readBool("UseMagVar", useMagVar);
   useMslAlt = readBool("UseMslAlt", useMslAlt);
   setWindowOnTop(readBool("WindowOntop", windowOnTop()));
   for (int c = 0; c < LIST_COLUMNS; ++c)
-    presetColumnWidths[c] = readInt(PRESET_WIDTH_KEYS[c], presetColumnWidths[c], notNegative);
+    presetColumnWidths[c] = readInt(PRESET_WIDTH_KEYS[c], presetColumnWidths[c], notNegative, WIDTH);
   for (int c = 0; c < LIST_COLUMNS; ++c)
-    autoColumnWidths[c] = readInt(AUTO_WIDTH_KEYS[c], autoColumnWidths[c], notNegative);
-  listSplit = readInt("ListSplit", listSplit, notNegative);
-  referenceTrackFilter = readFilterState("ReferenceTrackFilter", referenceTrackFilter);
-  presetTrackFilter = readFilterState("PresetTrackFilter", presetTrackFilter);
+    autoColumnWidths[c] = readInt(AUTO_WIDTH_KEYS[c], autoColumnWidths[c], notNegative, WIDTH);
+  listSplit = readInt("ListSplit", listSplit, notNegative, WIDTH);
+  const char* const FILTER_STATE = "an entity-state choice (0, 1 or 2)";
+  referenceTrackFilter = readInt("ReferenceTrackFilter", referenceTrackFilter, filterStateOk, FILTER_STATE);
+  presetTrackFilter = readInt("PresetTrackFilter", presetTrackFilter, filterStateOk, FILTER_STATE);
 
-  setDialogFont(file.readStringEntry(SECTION, "DialogFont", dialogFont().c_str()));
+  setDialogFont(textOf("DialogFont", dialogFont()));
   setDialogTextColor(readColor("DialogTextColor", dialogTextColor()));
   setDialogBackgroundColor(readColor("DialogBackgroundColor", dialogBackgroundColor()));
 
   PlatformsOnce platforms;
-  if (referenceList.loadFromString(file.readStringEntry(SECTION, "ReferenceFilter", "")) == 0)
+  if (referenceList.loadFromString(textOf("ReferenceFilter", "")) == 0)
     referenceList.pollScenario(platforms.get());
-  if (presetList.loadFromString(file.readStringEntry(SECTION, "PresetFilter", "")) == 0)
+  if (presetList.loadFromString(textOf("PresetFilter", "")) == 0)
     presetList.pollScenario(platforms.get());
-  srtLoadFilterText(*autoPopulateFilter, file.readStringEntry(SECTION, "AutoPopulateFilter", ""));
-  hotKey = file.readStringEntry(SECTION, "HotKey", "");
+  srtLoadFilterText(*autoPopulateFilter, textOf("AutoPopulateFilter", ""));
+  hotKey = textOf("HotKey", "");
+
+  if (warnings != nullptr)
+    warnings->insert(warnings->end(), told.begin(), told.end());
+  else
+    tellSettingsWarnings(told);
   return 0;
+}
+
+void SRTSettings::tellSettingsWarnings(const std::vector<std::string>& warnings)
+{
+  for (const std::string& warning : warnings)
+  {
+    const std::string text = "Smart Range Tool: " + warning;
+    std::cerr << text << std::endl;
+    PICommon::notify(text + "\n", PICommon::NOTIFY_WARN, std::string());
+  }
 }

@@ -16,10 +16,11 @@
 // (fromFoxColor / toFoxColor turn one into the other).
 //
 // The settings file is a FOX settings file (FX::FXSettings) with one section,
-// "SETTINGS", and forty keys (see the table in SRTSettings.cpp). A value that the
-// dialogs could never set (a precision outside 0..8, a unit code that is no length
-// unit, a negative or non-finite range, a negative column width or split) keeps
-// the current value when a file is read.
+// "SETTINGS", and forty keys (see the table in SRTSettings.cpp), read and written
+// by SRTSettingsFile. A value that cannot be read or that the dialogs could never
+// set (a precision outside 0..8, a unit code that is no length unit, a negative or
+// non-finite range, a negative column width or split) keeps the current value when
+// a file is read, and the person is told.
 //
 // Host main thread only.
 
@@ -105,6 +106,13 @@ public:
   // when not 0, re-polls the preset list with the host's platforms.
   void setReference(std::uint64_t id);
 
+  // A platform the host removed: out of both lists, and no longer the reference
+  // (back to none, which tells the listeners). The lists' listeners are told after
+  // both lists forgot it, so that none of them asks the host about it again.
+  void forgetPlatform(std::uint64_t id);
+  // The same for every platform (the scenario goes).
+  void forgetEveryPlatform();
+
   bool windowOnTop() const { return windowOnTop_; }
   void setWindowOnTop(bool onTop);
   std::string dialogFont() const { return dialogFont_; }
@@ -114,14 +122,23 @@ public:
   unsigned int dialogBackgroundColor() const { return dialogBackgroundColor_; }
   void setDialogBackgroundColor(unsigned int color);
 
-  // 0 on success, 1 when the file cannot be written. The hot key saved is the one
-  // the host has bound to the action now.
-  int saveToFile(const std::string& fileName) const;
-  // 0 on success, 1 when the file cannot be read or holds no "SETTINGS" section
-  // (nothing then changes; `problem`, when given, says why: "no such file", "it is
-  // a folder, not a file", ...). Keys the file lacks keep their values; the lists
-  // are polled after their texts loaded.
-  int loadFromFile(const std::string& fileName, std::string* problem = nullptr);
+  // 0 on success, 1 when the file cannot be written (`error`, when given, then says
+  // so: "cannot write \"PATH\": REASON"; the old file stays as it was). The file is
+  // written whole or not at all. The hot key saved is the one the host has bound to
+  // the action now.
+  int saveToFile(const std::string& fileName, std::string* error = nullptr) const;
+  // 0 on success, 1 when the file cannot be read or is no settings file: binary
+  // data, or no "SETTINGS" section (nothing then changes; `problem`, when given,
+  // says why in a few words: "no such file", "it is a folder, not a file", ...).
+  // Keys the file lacks keep their values; the lists are polled after their texts
+  // loaded. What a loaded file holds that is not taken (a line that is no setting,
+  // an unknown key, a value that cannot be read or is out of range, which keeps the
+  // current value) is one sentence each, naming the key and the value: added to
+  // `warnings` when given, else told at once (tellSettingsWarnings).
+  int loadFromFile(const std::string& fileName, std::string* problem = nullptr,
+                   std::vector<std::string>* warnings = nullptr);
+  // Each sentence on standard error and as a host warning.
+  static void tellSettingsWarnings(const std::vector<std::string>& warnings);
 
   // 0xRRGGBBAA <-> FOX's colour (the bytes in the opposite order).
   static unsigned int toFoxColor(unsigned int rgba);

@@ -73,6 +73,9 @@ const char* const TITLE = "Smart Range Tool";
 const char* const COLUMN_TITLES[SRTSettings::LIST_COLUMNS] = {nullptr, "Crs", "Spd", "Alt", "UD/DD", "To/From",
                                                               "Rng"};
 constexpr int CLOSING_COLUMN = 4;
+// Host events after which rows may name platforms that are gone.
+constexpr int EVENT_SCENARIO_DELETING = 3;
+constexpr int EVENT_ENTITY_REMOVED = 4;
 const std::string& DEGREE = korvCore::STR_DEGREE_SYMBOL_UNICODE;
 
 // Gives every widget from `w` down that has no target yet this target and message.
@@ -92,6 +95,10 @@ void setTgtSelForChildren(FXWindow* w, FXObject* target, FXuint message)
 // Room kept free at the screen's right and bottom edges (pixels): a window manager adds
 // its title bar and borders around the size asked for.
 constexpr FXint DECORATION_MARGIN = 40;
+// Room beside a cell's text (pixels): the cell's own margins, and in the first
+// column also the check box drawn before the name.
+constexpr FXint CELL_ROOM = 12;
+constexpr FXint FIRST_CELL_ROOM = CELL_ROOM + 17;
 // Space between the dialog and its preferences beside it (pixels).
 constexpr FXint BESIDE_GAP = 8;
 
@@ -364,6 +371,10 @@ void SmartRangeDialog::hide()
 void SmartRangeDialog::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
 {
   prefsDialog_->listenToPIAppEvents(event, data);
+  // A platform that went (or the whole scenario): its rows go at once.
+  const int number = static_cast<int>(event);
+  if (number == EVENT_SCENARIO_DELETING || number == EVENT_ENTITY_REMOVED)
+    refreshLists();
 }
 
 void SmartRangeDialog::showOptions_(SRTPrefsDialog::Pages page, FXuint placement)
@@ -499,6 +510,39 @@ void SmartRangeDialog::refreshLists()
   for (const auto id : s.presetList)
     automatic.erase(id);
   updateAutoList_(automatic);
+  fitColumns_(prepopList_, s.presetColumnWidths.data(), presetColumnsByHand_);
+  fitColumns_(autoList_, s.autoColumnWidths.data(), autoColumnsByHand_);
+}
+
+void SmartRangeDialog::fitColumns_(FUCheckIconList* list, const int* stored, bool byHand)
+{
+  if (byHand || list->getFont() == nullptr)
+    return;
+  FXHeader* header = list->getHeader();
+  const FXint columns = std::min<FXint>(list->getNumHeaders(), SRTSettings::LIST_COLUMNS);
+  if (columns == 0)
+    return;
+  std::vector<FXint> wanted(static_cast<std::size_t>(columns));
+  for (FXint c = 0; c < columns; ++c)
+  {
+    FXint width = std::max(stored[c], header->getItem(c)->getWidth(header));
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+    {
+      const FXString cell = list->getItemText(i).section('\t', c);
+      width = std::max(width, list->getFont()->getTextWidth(cell) + (c == 0 ? FIRST_CELL_ROOM : CELL_ROOM));
+    }
+    wanted[static_cast<std::size_t>(c)] = width;
+  }
+  // No empty band beside the columns: the names get the rest of the list's width.
+  FXint others = 0;
+  for (FXint c = 1; c < columns; ++c)
+    others += wanted[static_cast<std::size_t>(c)];
+  wanted[0] = std::max(wanted[0], list->getViewportWidth() - others);
+  for (FXint c = 0; c < columns; ++c)
+  {
+    if (list->getHeaderSize(c) != wanted[static_cast<std::size_t>(c)])
+      list->setHeaderSize(c, wanted[static_cast<std::size_t>(c)]);
+  }
 }
 
 void SmartRangeDialog::updateDialogFromPrefs()
@@ -749,12 +793,14 @@ void SmartRangeDialog::storeColumnWidth_(FUCheckIconList* list, int* widths, voi
 
 long SmartRangeDialog::onChgPrepopHeader(FXObject*, FXSelector, void* data)
 {
+  presetColumnsByHand_ = true;
   storeColumnWidth_(prepopList_, tool_->settings()->presetColumnWidths.data(), data);
   return 1;
 }
 
 long SmartRangeDialog::onChgAutoHeader(FXObject*, FXSelector, void* data)
 {
+  autoColumnsByHand_ = true;
   storeColumnWidth_(autoList_, tool_->settings()->autoColumnWidths.data(), data);
   return 1;
 }

@@ -157,6 +157,10 @@ private:
   void updateList_(FUCheckIconList* list, const Ids& ids);
   void copyCheck_(FUCheckIconList* list, FX::FXint row);
   void storeColumnWidth_(FUCheckIconList* list, int* widths, void* column);
+  // Sizes the columns to their titles and widest cells (at least the stored widths),
+  // the Track column taking what is left of the list's width; until the person sizes
+  // a column of that list by hand.
+  void fitColumns_(FUCheckIconList* list, const int* stored, bool byHand);
 
   bool owned_ = false;
   FUCheckIconList* prepopList_ = nullptr;
@@ -177,6 +181,8 @@ private:
   std::shared_ptr<UpdateFoxStyle> styleListener_;
   SmartRangeTool* tool_ = nullptr;
   SRTPrefsDialog* prefsDialog_ = nullptr;
+  bool presetColumnsByHand_ = false;
+  bool autoColumnsByHand_ = false;
   double refCourse_ = 0.0;    // degrees
   double refSpeed_ = 0.0;     // knots
   double refAltitude_ = 0.0;  // metres

@@ -50,9 +50,14 @@ SmartRangeTool::SmartRangeTool()
   const std::string file = getPrefsFilename_();
   std::string problem;
   std::error_code ignored;
-  // A first run has no settings file yet: only one that is there and cannot be used is told.
-  if (!file.empty() && settings_->loadFromFile(file, &problem) != 0 && std::filesystem::exists(file, ignored))
-    reportUnreadSettings(file, problem);
+  // A first run has no settings file yet: only one that is there and cannot be used is
+  // told, and it is kept as it is: the settings are not written over it at the end.
+  if (!file.empty() && settings_->loadFromFile(file, &problem) != 0 &&
+      std::filesystem::symlink_status(file, ignored).type() != std::filesystem::file_type::not_found)
+  {
+    keepDefaultFile_ = true;
+    reportUnreadSettings(file, problem + "; it is left as it is and not written at the end of the run");
+  }
   graphics_ = new SRTGraphics(*settings_, *cache_);
   settings_->addListener(std::make_shared<RecalculateFence>(this));
   settings_->presetList.addListener(std::make_shared<RecalculateFence>(this));
@@ -61,8 +66,9 @@ SmartRangeTool::SmartRangeTool()
 SmartRangeTool::~SmartRangeTool()
 {
   const std::string file = getPrefsFilename_();
-  if (!file.empty())
-    settings_->saveToFile(file);
+  std::string error;
+  if (!file.empty() && !keepDefaultFile_ && settings_->saveToFile(file, &error) != 0)
+    reportUnsavedSettings(error);
   delete settings_;
   delete engine_;
   delete cache_;
@@ -81,6 +87,25 @@ void SmartRangeTool::reportUnreadSettings(const std::string& file, const std::st
   PICommon::notify(text + "\n", PICommon::NOTIFY_WARN, std::string());
 }
 
+void SmartRangeTool::reportUnsavedSettings(const std::string& error)
+{
+  const std::string text = "Smart Range Tool: the settings are not saved: " + error + ".";
+  std::cerr << text << std::endl;
+  PICommon::notify(text + "\n", PICommon::NOTIFY_ERROR, std::string());
+}
+
+int SmartRangeTool::saveSettings(const std::string& file, std::string& error)
+{
+  if (settings_->saveToFile(file, &error) != 0)
+    return 1;
+  // The person wrote the default file themselves: it is theirs to keep up to date again.
+  std::error_code ignored;
+  const std::string defaultFile = getPrefsFilename_();
+  if (keepDefaultFile_ && !defaultFile.empty() && std::filesystem::equivalent(file, defaultFile, ignored))
+    keepDefaultFile_ = false;
+  return 0;
+}
+
 void SmartRangeTool::setIcons(FX::FXIcon* small, FX::FXIcon* large)
 {
   if (small != smallIcon_)
@@ -89,6 +114,22 @@ void SmartRangeTool::setIcons(FX::FXIcon* small, FX::FXIcon* large)
     delete largeIcon_;
   smallIcon_ = small;
   largeIcon_ = large;
+}
+
+void SmartRangeTool::forgetPlatform(std::uint64_t id)
+{
+  if (id == 0)
+    return;
+  fencedTracks_.erase(id);
+  settings_->forgetPlatform(id);
+  update();
+}
+
+void SmartRangeTool::forgetEveryPlatform()
+{
+  fencedTracks_.clear();
+  settings_->forgetEveryPlatform();
+  update();
 }
 
 void SmartRangeTool::synchronizeCategoryManager() { categoryFilterManager_->syncListsToScenario(false); }

@@ -12,8 +12,10 @@
 // not draw, refreshes the cache and hands the set to the graphics.
 //
 // Default settings file: $KORVID_HOME + "/SmartRangeTool.prefs", read when the tool
-// is built and written when it is deleted. Without KORVID_HOME (or with it empty)
-// no default file is read or written.
+// is built and written (whole or not at all) when it is deleted. Without KORVID_HOME
+// (or with it empty) no default file is read or written. A default file that is there
+// but cannot be loaded is told once and left as it is: the end of the run does not
+// write over it (unless the person saved to it meanwhile).
 //
 // Host main thread only.
 
@@ -54,6 +56,11 @@ public:
   // The cache entry of a platform; null when there is none.
   const SRTCache::CacheEntry* getPlatform(std::uint64_t id) const { return cache_->get(id); }
   double toMagnetic(double trueAngle) const { return cache_->toMagnetic(trueAngle); }
+  // A platform the host removed (or every platform, when the scenario goes): out of
+  // the fence, the lists and the reference, its row and line gone; nothing asks the
+  // host about it again.
+  void forgetPlatform(std::uint64_t id);
+  void forgetEveryPlatform();
   // Fills the category manager from the scenario without clearing it first.
   void synchronizeCategoryManager();
   // The same when the scenario's categories may have changed since (the periodic poll).
@@ -73,6 +80,14 @@ public:
   // Tells a person that a settings file was not loaded and why (`problem`, as
   // SRTSettings::loadFromFile gives it): on standard error and as a host warning.
   static void reportUnreadSettings(const std::string& file, const std::string& problem);
+  // Tells that a save failed (`error` as SRTSettings::saveToFile gives it): on standard
+  // error and as a host error.
+  static void reportUnsavedSettings(const std::string& error);
+  // Saves the settings to a file the person chose: 0 on success, else 1 with the
+  // reason in `error`. Saving to the default file lets the end of the run write it again.
+  int saveSettings(const std::string& file, std::string& error);
+  // The default settings file is there but could not be loaded: the run leaves it as it is.
+  bool keepsDefaultFile() const { return keepDefaultFile_; }
 
 private:
   std::string getPrefsFilename_() const { return defaultSettingsFile(); }
@@ -85,6 +100,7 @@ private:
   SRTGraphics* graphics_ = nullptr;
   PUCategoryFilter::Manager* categoryFilterManager_ = nullptr;
   std::set<std::uint64_t> fencedTracks_;
+  bool keepDefaultFile_ = false;
 };
 
 #endif

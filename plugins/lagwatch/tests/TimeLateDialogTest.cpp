@@ -2,6 +2,7 @@
 // configuration file describes, the notices of bad files, the tool buttons and the
 // style sheet.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QSettings>
 #include <QSplitter>
@@ -316,14 +318,11 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(notices(), row.notices);
     EXPECT_EQ(layout(), row.layout);
-    // The reader's problems under the file's name: on standard error and in the dock
-    // (a duplicate entity is the models' notice).
+    // The reader's problems under the file's name: on standard error and in the dock.
     std::string told = path + ":";
     bool any = false;
     for (const std::string& notice : row.notices)
     {
-      if (notice.rfind("2 Ignoring duplicate entity", 0) == 0)
-        continue;
       told += "\n  " + notice.substr(2, notice.size() - 3);
       any = true;
     }
@@ -331,16 +330,51 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
     EXPECT_EQ(err, any ? "Time Late Plug-in: " + told + "\n" : std::string());
   }
 
+  // A file that cannot be read says why.
   const std::string missing = dir_ + "/missing.tlml";
-  for (const std::string& path : {missing, dir_})
+  for (const auto& unread : {std::pair<std::string, std::string>{missing, "No such file"},
+                             std::pair<std::string, std::string>{dir_, "It is a folder, not a file"},
+                             std::pair<std::string, std::string>{"/dev/null", "It is not a regular file"}})
   {
+    const std::string& path = unread.first;
     SCOPED_TRACE(path);
     open(path);
-    EXPECT_EQ(notices(), Notices{"2 Could not open file " + path + " for loading.\n"});
+    const std::string text = "Could not open file " + path + " for loading. " + unread.second + ".";
+    EXPECT_EQ(notices(), Notices{"2 " + text + "\n"});
     EXPECT_EQ(layout(), "");
     EXPECT_NE(area(), nullptr);
-    EXPECT_EQ(listed(), path + ":\n  Could not open file " + path + " for loading.");
+    EXPECT_EQ(listed(), path + ":\n  " + text);
   }
+}
+
+// A file of a great many repeated entities: each light box keeps one track of a
+// name, the first few repeats are named and the rest counted in one line, and an
+// unknown element repeated inside an entity list likewise.
+TEST_F(TimeLateDialogTest, RepeatedEntitiesAreNamedAFewTimesThenCounted)
+{
+  platformLate("Ship 1", 10);
+  const int repeats = 200000;
+  std::string text = "<TimeLateGui><Column><LightBox><Title>A</Title><EntityList>\n";
+  text.reserve(static_cast<std::size_t>(repeats) * 40);
+  for (int i = 0; i < repeats; ++i)
+    text += "<Entity>Ship 1</Entity><Other/>\n";
+  text += "<Entity>Ship 2</Entity>\n</EntityList></LightBox>\n<LightBox><Title>B</Title><EntityList>"
+          "<Entity>Ship 1</Entity></EntityList></LightBox></Column></TimeLateGui>\n";
+  ::testing::internal::CaptureStderr();
+  open(file("many.tlml", text));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const Notices expected = {"3 Ignoring unknown tag <Other> inside entity list. (Line #2)\n",
+                            "2 Ignoring duplicate entity \"Ship 1\".\n",
+                            "3 Ignoring unknown tag <Other> inside entity list. (Line #3)\n",
+                            "2 Ignoring duplicate entity \"Ship 1\".\n",
+                            "3 Ignoring unknown tag <Other> inside entity list. (Line #4)\n",
+                            "2 Ignoring duplicate entity \"Ship 1\".\n",
+                            "2 ... and 199,996 more duplicate entities ignored.\n",
+                            "3 ... and 199,997 more unknown tags inside entity lists ignored.\n"};
+  EXPECT_EQ(notices(), expected);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), static_cast<long>(expected.size()) + 1) << err.substr(0, 2000);
+  EXPECT_EQ(allRows(), (Rows{"A: Ship 1\t0:00:10     | good | good", "A: Ship 2\tNo Data     | inactive | late",
+                             "B: Ship 1\t0:00:10     | good | good"}));
 }
 
 TEST_F(TimeLateDialogTest, ColoursAndThresholdsApplyToTheColumnsAfterThem)
@@ -530,4 +564,57 @@ TEST_F(TimeLateDialogTest, TheExampleFileReadsWithoutANotice)
   EXPECT_EQ(dialog.widget()->styleSheet().toStdString(),
             std::string(kDarkTheme) + "QWidget, QListView { font-size:11pt; font-family:\"DejaVu Sans\"; }");
 }
+}
+
+namespace
+{
+// The dock as a person first sees it: shown on its own, events run.
+void showAndSettle(TimeLate::TimeLateDialog& dialog)
+{
+  dialog.show();
+  lagwatchTesting::pump(200);
+}
+}
+
+// The dock opens large enough for what it shows: every name and time of every light
+// box in full, without a horizontal scroll bar, and a load error in full.
+TEST_F(TimeLateDialogTest, TheDockOpensLargeEnoughForItsLightBoxesAndItsProblems)
+{
+  platformLate("Pilot Boat Harbour West", 10);
+  open(tlml("<Column><LightBox><Title>Harbour traffic</Title><EntityList>"
+            "<Entity>Pilot Boat Harbour West</Entity><Entity>Tug 1</Entity>"
+            "<Entity>Pilot Boat</Entity><Entity>Ferry</Entity><Entity>Dredger</Entity></EntityList></LightBox>"
+            "<Row><LightBox><Title>Air</Title><EntityList><Entity>Patrol Aircraft 1</Entity></EntityList></LightBox>"
+            "<LightBox><Title>Satellites</Title><EntityList><Entity>VANGUARD 1</Entity></EntityList></LightBox>"
+            "</Row></Column>\n"));
+  showAndSettle(*dialog_);
+  const std::vector<QListView*> lists = views();
+  ASSERT_EQ(3u, lists.size());
+  for (QListView* list : lists)
+  {
+    SCOPED_TRACE(list->parentWidget()->findChild<QLabel*>()->text().toStdString());
+    ASSERT_NE(nullptr, list->model());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    const QRect room = list->viewport()->rect();
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+    {
+      const QModelIndex index = list->model()->index(r, 0);
+      const QRect shown = list->visualRect(index);
+      EXPECT_TRUE(room.contains(shown)) << "row " << r;
+      EXPECT_GE(shown.width(), list->sizeHintForIndex(index).width()) << r;
+    }
+    const QLabel* title = list->parentWidget()->findChild<QLabel*>();
+    EXPECT_GE(title->width(), title->sizeHint().width());
+  }
+
+  // A file that is no XML: the two lines of the error, in full.
+  open(file("bad.tlml", "<TimeLateGui><Column></TimeLateGui>\n"));
+  showAndSettle(*dialog_);
+  QLabel* problems = dialog_->problemsLabel();
+  ASSERT_NE(nullptr, problems);
+  ASSERT_TRUE(problems->isVisible());
+  EXPECT_GE(problems->height(), problems->heightForWidth(problems->width()));
+  EXPECT_GE(problems->width(), problems->fontMetrics().horizontalAdvance(
+                                   QStringLiteral("  XML syntax error: mismatched tag (Line #1).")));
 }

@@ -176,6 +176,30 @@ TEST_F(TimeLateModelTest, ARemovedPlatformFreezesItsTrackUntilOneOfItsNameIsAdde
   EXPECT_EQ(notices(), std::vector<std::string>{});
 }
 
+// A platform the host removed is not asked about again: each such request would be
+// refused as "unknown entity" on the host's console.
+TEST_F(TimeLateModelTest, ARemovedPlatformIsNeverAskedAboutAgain)
+{
+  std::ostringstream console;
+  host().setConsole(&console);
+  TimeLateModel& m = model(180, 300, 86400);
+  const std::uint64_t gone = platformLate("Ship 1", 50);
+  const std::uint64_t kept = platformLate("Ship 2", 10);
+  m.createTrack("Ship 1", gone);
+  m.createTrack("Ship 2", kept);
+  update(m);
+  ASSERT_EQ(1u, scenario().remove(gone));
+  event(m, 4, gone);
+  for (int pass = 0; pass < 3; ++pass)
+  {
+    setNow(kNow + pass);
+    update(m);
+  }
+  EXPECT_EQ(rows(m), (Rows{"Ship 1\t0:00:50     | inactive | late", "Ship 2\t0:00:12     | good | good"}));
+  EXPECT_EQ("", console.str());
+  host().setConsole(nullptr);
+}
+
 TEST_F(TimeLateModelTest, AnAddedPlatformOfALiveTrackIsRefused)
 {
   TimeLateModel& m = model();

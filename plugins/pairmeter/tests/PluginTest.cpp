@@ -13,6 +13,7 @@
 
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
+#include "framework/data/PIDataEntities.h"
 #include "plugins/pairmeter/RangeOptionsDialog.h"
 #include "plugins/pairmeter/RangePairDialog.h"
 #include "plugins/pairmeter/TavenRangeDialog.h"
@@ -239,6 +240,103 @@ TEST_F(PluginTest, EntityEventsReachTheListAndThePairChooser)
   foxtest::app()->forceRefresh();
   EXPECT_EQ(4, begin->getNumItems());
   (void)c;
+}
+
+// A platform the host removes (a DIS platform that timed out) takes its pairs with it,
+// and nothing asks the host about it again: each such request would be refused as
+// "unknown entity" on the host's console.
+TEST_F(PluginTest, ARemovedPlatformsPairsGoAndItIsNeverAskedAboutAgain)
+{
+  std::uint64_t a = platform("A", 0.0, 0.0);
+  std::uint64_t b = platform("B", 0.1, 0.0);
+  std::uint64_t c = platform("C", 0.2, 0.0);
+  host().addEventListener([this](int kind, void* data) {
+    if (plugin)
+      plugin->listenToEvents(kind, data);
+  });
+  std::ostringstream console;
+  host().setConsole(&console);
+  host().family<korvStandin::GuiFamily>()->registry().setValue("CalculationMask", "4294967295");
+  ASSERT_EQ(0, startUp());
+  chooseMenuItem();
+  FXTopWindow* dialog = window("Range Data Dialog");
+  ASSERT_NE(nullptr, dialog);
+  auto* rows = static_cast<FXIconList*>(findByClass(dialog, "FXIconList"));
+  FXTopWindow* chooser = window("Add Range Pair");
+  ASSERT_NE(nullptr, chooser);
+  chooser->show();
+  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
+  ASSERT_NE(nullptr, begin);
+  FXList* end = nullptr;
+  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
+    end = static_cast<FXList*>(findByClass(w, "FXList"));
+  ASSERT_NE(nullptr, end);
+  for (const auto& pair : {std::pair<int, int>{0, 1}, std::pair<int, int>{1, 2}})
+  {
+    begin->killSelection();
+    end->killSelection();
+    begin->selectItem(pair.first);
+    end->selectItem(pair.second);
+    chooser->handle(chooser, FXSEL(SEL_COMMAND, RangePairDialog::ID_ADD_PAIR), nullptr);
+  }
+  ASSERT_EQ(2, rows->getNumItems());
+  double t = 0.0;
+  const auto refresh = [&] {
+    for (int i = 0; i < 3; ++i)
+    {
+      scenario().clock().setTime(t += 1.0);
+      dialog->handle(dialog, FXSEL(SEL_TIMEOUT, TavenRangeDialog::ID_TIMER), nullptr);
+      chooser->handle(chooser, FXSEL(SEL_TIMEOUT, 0), nullptr);
+      foxtest::app()->forceRefresh();
+      foxtest::pump();
+    }
+  };
+  refresh();
+  EXPECT_EQ("", console.str());
+
+  PIData::removePlatformBeamOrGate(a, true);
+  refresh();
+  ASSERT_EQ(1, rows->getNumItems());
+  const std::vector<std::string> kept = cells(rows->getItemText(0).text());
+  ASSERT_GE(kept.size(), 2u);
+  EXPECT_EQ("B", kept[0]);
+  EXPECT_EQ("C", kept[1]);
+  EXPECT_EQ(2, begin->getNumItems());
+  EXPECT_EQ(std::string::npos, console.str().find("unknown entity " + std::to_string(a))) << console.str();
+  EXPECT_EQ("", console.str());
+  (void)b;
+  (void)c;
+}
+
+// Range Options opens large enough for every one of its pages: no page needs its
+// scroll bars, and the buttons and the category tree keep their room.
+TEST_F(PluginTest, RangeOptionsOpensLargeEnoughForEachOfItsPages)
+{
+  ASSERT_EQ(0, startUp());
+  chooseMenuItem();
+  FXTopWindow* options = window("Range Options");
+  ASSERT_NE(nullptr, options);
+  options->show();
+  foxtest::pump();
+  auto* switcher = static_cast<FXSwitcher*>(findByClass(options, "FXSwitcher"));
+  ASSERT_NE(nullptr, switcher);
+  EXPECT_GE(options->getWidth(), options->getDefaultWidth());
+  EXPECT_GE(options->getHeight(), options->getDefaultHeight());
+  int pages = 0;
+  for (FXWindow* page = switcher->getFirst(); page != nullptr; page = page->getNext(), ++pages)
+  {
+    SCOPED_TRACE(pages);
+    switcher->setCurrent(pages);
+    options->layout();
+    auto* scroll = static_cast<FXScrollWindow*>(page);
+    ASSERT_NE(nullptr, scroll->contentWindow());
+    EXPECT_LE(scroll->contentWindow()->getDefaultWidth(), scroll->getViewportWidth());
+    EXPECT_LE(scroll->contentWindow()->getDefaultHeight(), scroll->getViewportHeight());
+  }
+  EXPECT_EQ(3, pages);
+  // Within the screen all the same.
+  EXPECT_LE(options->getWidth(), foxtest::app()->getRootWindow()->getWidth());
+  EXPECT_LE(options->getHeight(), foxtest::app()->getRootWindow()->getHeight());
 }
 
 // examples/pairmeter/pairmeter.registry, the registry docs/pairmeter.md starts the

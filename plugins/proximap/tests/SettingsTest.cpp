@@ -1,7 +1,14 @@
 // The settings model: the reference and its listeners, the style setters, and the
 // settings file read and written through FOX's own FXSettings.
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +23,7 @@
 #include "plugins/proximap/SRTSettings.h"
 #include "plugins/proximap/tests/ProximapTestSupport.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
+#include "standin/host/testing/HostFixture.h"
 
 namespace
 {
@@ -347,6 +355,7 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
   for (unsigned int i = 0, x = 12345; i < 2048; ++i, x = x * 1103515245u + 12345u)
     noise += static_cast<char>(x >> 23);
   const char* const noSection = "it holds no [SETTINGS] section: no Smart Range Tool settings file";
+  const char* const notText = "it holds binary data (NUL bytes), not text: no Smart Range Tool settings file";
   struct Row
   {
     std::string path;
@@ -358,7 +367,8 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
                            {"/dev/null", "it is not a regular file"},
                            {dir.write("empty.srt", ""), noSection},
                            {dir.write("other.srt", "[OTHER]\nRange=5\n"), noSection},
-                           {dir.write("noise.srt", noise), noSection}};
+                           {dir.write("noise.srt", noise), noSection},
+                           {dir.write("binary.srt", std::string("[SETTINGS]\nRange=5\n\0\x01", 21)), notText}};
   if (!foxtest::runningAsRoot())
     rows.push_back({unreadable, "it cannot be read (permission denied?)"});
   for (const Row& row : rows)
@@ -400,10 +410,11 @@ TEST_F(SettingsTest, ValuesTheDialogsCouldNeverSetKeepTheCurrentValue)
     ASSERT_EQ(0, settings->loadFromFile(dir.write("bad.srt", std::string("[SETTINGS]\n") + row.line + "\n")));
     EXPECT_EQ(before, storedFields(*settings));
   }
-  // An entity-state choice outside its enum is named in a warning.
+  // Each is named in a warning, with its key and value.
   const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
-  ASSERT_FALSE(notes.empty());
-  EXPECT_EQ(dir.file("bad.srt") + ": ReferenceTrackFilter=99 is not an entity-state choice (0, 1 or 2); keeping 0.\n",
+  ASSERT_EQ(std::size(rows), notes.size());
+  EXPECT_EQ("Smart Range Tool: " + dir.file("bad.srt") +
+                ": ReferenceTrackFilter=99 is not an entity-state choice (0, 1 or 2); ReferenceTrackFilter stays 0.\n",
             notes.back().text);
   EXPECT_EQ(3, notes.back().severity);
   // The bounds themselves are accepted.
@@ -448,4 +459,139 @@ TEST_F(SettingsTest, MalformedFilesChangeNothingTheyDoNotName)
     EXPECT_EQ(before, after);
   }
 }
+}
+
+namespace
+{
+// Every line a load told on standard error.
+std::vector<std::string> linesOf(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size())
+  {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+}
+
+// An editor's UTF-8 byte-order mark in front of the file, and CR LF line ends.
+TEST_F(SettingsTest, AByteOrderMarkInFrontIsSkipped)
+{
+  korvStandin::StderrCapture capture;
+  ASSERT_EQ(0, settings->loadFromFile(dir.write("bom.srt", "\xef\xbb\xbf[SETTINGS]\r\nRange=18520\r\nPrecision=1\r\n")));
+  EXPECT_EQ("", capture.text());
+  EXPECT_EQ(18520.0, settings->range);
+  EXPECT_EQ(1, settings->precision);
+}
+
+// Each value that is not taken is one line naming its key and value; the others are
+// taken. A file of another kind is one sentence and changes nothing.
+TEST_F(SettingsTest, EachRefusedValueIsOneLineNamingKeyAndValue)
+{
+  const std::string path = dir.write("values.srt",
+                                     "[SETTINGS]\nRange=abc\nDistanceUnits=999\nDrawLines=maybe\nStipple1=blurple\n"
+                                     "Precision=2\nColWidthPreCrs=wide\nnot a setting\nRnage=5\n");
+  std::string err;
+  {
+    korvStandin::StderrCapture capture;
+    ASSERT_EQ(0, settings->loadFromFile(path));
+    err = capture.text();
+  }
+  const std::string at = "Smart Range Tool: " + path;
+  const std::vector<std::string> expected = {
+      at + ":8: \"not a setting\": it is no KEY=VALUE line; the line is left out.",
+      at + ": \"Rnage\" is no Smart Range Tool setting; it is left out.",
+      at + ": Range=abc is not a range in metres (a number of 0 or more); Range stays 4000.",
+      at + ": DrawLines=maybe is not true or false; DrawLines stays true.",
+      at + ": Stipple1=blurple is not a colour (a name such as Red, or #RRGGBB); Stipple1 stays Red.",
+      at + ": DistanceUnits=999 is not a length unit code (20 to 32); DistanceUnits stays 29.",
+      at + ": ColWidthPreCrs=wide is not a width in pixels (a whole number of 0 or more); ColWidthPreCrs stays 40.",
+  };
+  EXPECT_EQ(expected, linesOf(err));
+  const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
+  ASSERT_EQ(expected.size(), notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i)
+  {
+    EXPECT_EQ(expected[i] + "\n", notes[i].text);
+    EXPECT_EQ(3, notes[i].severity);
+  }
+  EXPECT_EQ(2, settings->precision);
+  EXPECT_EQ(4000.0, settings->range);
+
+  // A program, a picture: one sentence from whoever loads it, none from the reader.
+  std::string binary = "\x7f" "ELF\x02\x01\x01";
+  for (int i = 0; i < 4000; ++i)
+    binary += static_cast<char>(i * 7 % 256);
+  binary += "\n[SETTINGS]\nRange=1\n";
+  for (const std::string& other : {binary, std::string("# notes\nRange is 5 km\nmore text\n")})
+  {
+    korvStandin::StderrCapture capture;
+    std::string problem;
+    EXPECT_EQ(1, settings->loadFromFile(dir.write("other.srt", other), &problem));
+    EXPECT_EQ("", capture.text());
+    EXPECT_NE(std::string::npos, problem.find("no Smart Range Tool settings file")) << problem;
+  }
+  EXPECT_EQ(4000.0, settings->range);
+  EXPECT_EQ(expected.size(), notes.size());
+}
+
+// Keywords and values in another letter case read the same under a Turkish locale,
+// where the C library's tolower('I') is 'I'.
+TEST_F(SettingsTest, ValuesInAnyLetterCaseReadTheSameUnderATurkishLocale)
+{
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(nullptr, std::setlocale(LC_ALL, "tr_TR.UTF-8")) << "no tr_TR.UTF-8 locale: run scripts/install-deps.sh";
+  korvStandin::StderrCapture capture;
+  const int loaded = settings->loadFromFile(
+      dir.write("case.srt", "[SETTINGS]\nDrawLines=FALSE\nIncludeAltitude=No\nUseMagVar=YES\nUseMslAlt=On\n"
+                            "Stipple1=WHITE\nStipple2=silver\nTextColor=LIGHTPINK\n"));
+  const std::string err = capture.text();
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(0, loaded);
+  EXPECT_EQ("", err);
+  EXPECT_FALSE(settings->drawLines);
+  EXPECT_FALSE(settings->includeAltitude);
+  EXPECT_TRUE(settings->useMagVar);
+  EXPECT_TRUE(settings->useMslAlt);
+  EXPECT_EQ(0xFFFFFFFFu, settings->stipple1Color);
+  EXPECT_EQ(0xC0C0C0FFu, settings->stipple2Color);
+  EXPECT_EQ(0xFFB6C1FFu, settings->textColor);
+}
+
+// A save that cannot complete (here a file-size limit in a child process, as a full
+// disk) leaves the old file whole and says which file and why.
+TEST_F(SettingsTest, ASaveThatCannotCompleteKeepsTheOldFileAndSaysWhy)
+{
+  const std::string path = file("kept.srt");
+  settings->range = 1000.0;
+  ASSERT_EQ(0, settings->saveToFile(path));
+  const std::string old = slurp(path);
+  settings->range = 2000.0;
+  settings->font = std::string(4000, 'f');  // a new file larger than the limit below
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    const int failed = settings->saveToFile(path, &error);
+    const bool named = error.find("\"" + path + "\": ") != std::string::npos &&
+                       error.find(std::strerror(EFBIG)) != std::string::npos;
+    ::_exit(failed == 0 ? 1 : named ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the save was reported done; 2: the error did not name the file and reason";
+  EXPECT_EQ(old, slurp(path));
+
+  std::string error;
+  EXPECT_EQ(1, settings->saveToFile(dir.file("no/such/folder.srt"), &error));
+  EXPECT_NE(std::string::npos, error.find("cannot write \"" + dir.file("no/such/folder.srt") + "\"")) << error;
 }

@@ -224,8 +224,8 @@ TEST_F(LagwatchPluginTest, TheProblemsOfTheFileAreToldAtStartAndListedInTheDock)
     Rows shown;
   };
   const std::vector<Row> rows = {
-      {"missing", missing, {"2 Could not open file " + missing + " for loading.\n"}, {"(no light box)"}},
-      {"a folder", folder, {"2 Could not open file " + folder + " for loading.\n"}, {"(no light box)"}},
+      {"missing", missing, {"2 Could not open file " + missing + " for loading. No such file.\n"}, {"(no light box)"}},
+      {"a folder", folder, {"2 Could not open file " + folder + " for loading. It is a folder, not a file.\n"}, {"(no light box)"}},
       {"noise", noisy, {}, {"(no light box)"}},
       {"partly good", partly,
        {"3 Warn time string \"abc\" is invalid. (Line #2)\n", "3 Late time string \"-5\" is invalid. (Line #3)\n"},

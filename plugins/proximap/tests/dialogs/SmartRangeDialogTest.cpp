@@ -501,6 +501,42 @@ TEST_F(SmartRangeDialogTest, AResizedColumnAndTheSplitKeepTheirSizeWhenTheDialog
   EXPECT_EQ(61, dialog->splitter()->getSplit(0));
 }
 
+// The columns open wide enough for their titles and cells, and fill the list; once a
+// column is sized by hand, the list keeps the person's sizes.
+TEST_F(SmartRangeDialogTest, ColumnsFitTheirTextAndFillTheListUntilSizedByHand)
+{
+  const auto r = north("Ref", 0.0);
+  const auto p = north("A Platform With A Long Name 1234", 225000.0, 12000.0, 250.0);
+  settings().presetList.insert(p);
+  settings().precision = 3;
+  build();
+  dialog->resize(900, 300);
+  dialog->show(PLACEMENT_OWNER);
+  choose(r);
+  dialog->layout();
+  dialog->refreshLists();
+  FUCheckIconList* list = dialog->presetList();
+  ASSERT_EQ(1, list->getNumItems());
+  FXint total = 0;
+  for (FXint c = 0; c < list->getNumHeaders(); ++c)
+  {
+    SCOPED_TRACE(c);
+    const FXString cell = list->getItemText(0).section('\t', c);
+    EXPECT_GT(list->getHeaderSize(c), list->getFont()->getTextWidth(cell) + (c == 0 ? 15 : 0)) << cell.text();
+    EXPECT_GE(list->getHeaderSize(c), list->getHeader()->getItem(c)->getWidth(list->getHeader()));
+    total += list->getHeaderSize(c);
+  }
+  EXPECT_GE(total, list->getViewportWidth());
+  EXPECT_LE(total, list->getViewportWidth() + 1) << "no more than the list's width when it can";
+
+  // By hand: kept as the person left it.
+  list->setHeaderSize(1, 20);
+  dialog->handle(list->getHeader(), FXSEL(SEL_CHANGED, SmartRangeDialog::ID_PREPOP_HEADER),
+                 reinterpret_cast<void*>(static_cast<FXival>(1)));
+  dialog->refreshLists();
+  EXPECT_EQ(20, list->getHeaderSize(1));
+}
+
 TEST_F(SmartRangeDialogTest, StyleChangesOfTheSettingsReachTheListsAtOnce)
 {
   build();

@@ -2,10 +2,12 @@
 // test main's FOX application as the host's toolkit, driven by client messages, and
 // a second test plug-in that uses its named service.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +21,14 @@
 #include "framework/common/PIActions.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/gui/PIRegistry.h"
+#include "plugins/proximap/SmartRangeDialog.h"
 #include "plugins/proximap/tests/ProximapTestSupport.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/PluginLoader.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
+#include "standin/host/testing/HostFixture.h"
 
 using namespace FX;
 using korvStandin::LoadedPlugin;
@@ -226,7 +230,7 @@ TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsS
       {"a folder", dir.path(), "it is a folder, not a file", "Range=1000\n"},
       {"noise", dir.write("noise.prefs", noise), "it holds no [SETTINGS] section: no Smart Range Tool settings file",
        "Range=1000\n"},
-      // What can be read is taken; FOX names the line it could not read.
+      // What can be read is taken; the line that cannot be read is named.
       {"partly good", dir.write("partly.prefs", "[SETTINGS]\nRange=2500\nnot a key\n"), "", "Range=2500\n"},
   };
   for (const auto& row : rows)
@@ -246,13 +250,13 @@ TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsS
     if (row.problem.empty())
     {
       EXPECT_NE(std::string::npos, err.find(row.path + ":3:")) << err;
-      EXPECT_TRUE(notes.empty());
+      ASSERT_EQ(1u, notes.size());
+      EXPECT_NE(std::string::npos, notes[0].text.find(row.path + ":3: \"not a key\"")) << notes[0].text;
     }
     else
     {
-      // Last, after what FOX's reader said of the lines it could not read.
-      ASSERT_GE(err.size(), message.size() + 1);
-      EXPECT_EQ(message + "\n", err.substr(err.size() - message.size() - 1)) << err;
+      // One sentence, and nothing else.
+      EXPECT_EQ(message + "\n", err);
       ASSERT_EQ(1u, notes.size());
       EXPECT_EQ(message + "\n", notes[0].text);
       EXPECT_EQ(3, notes[0].severity);
@@ -263,6 +267,62 @@ TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsS
     EXPECT_NE(std::string::npos, slurp(dir.file("SmartRangeTool.prefs")).find(row.range));
     dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=1000\n");
   }
+}
+
+// A default settings file that is there but does not load (another program's file, a
+// file cut short into binary noise) is named once and left as it is at the end; one
+// with an editor's byte-order mark loads, and is written back at the end.
+TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
+{
+  const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[SETTINGS]\nRange=5\n", 35);
+  const std::string path = dir.write("SmartRangeTool.prefs", binary);
+  std::string err;
+  {
+    korvStandin::StderrCapture capture;
+    ASSERT_EQ(0, startUp());
+    plugin->close();
+    err = capture.text();
+  }
+  EXPECT_EQ(binary, slurp(path));
+  const std::string message = "Smart Range Tool: cannot load the settings file " + path +
+                              ": it holds no [SETTINGS] section: no Smart Range Tool settings file; it is left as "
+                              "it is and not written at the end of the run; the settings stay as they were.";
+  EXPECT_EQ(message + "\n", err);
+  const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
+  ASSERT_EQ(1u, notes.size());
+  EXPECT_EQ(message + "\n", notes[0].text);
+
+  plugin->cleanUp();
+  plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+  dir.write("SmartRangeTool.prefs", "\xef\xbb\xbf[SETTINGS]\r\nRange=2500\r\n");
+  ASSERT_EQ(0, startUp());
+  plugin->close();
+  const std::string saved = slurp(path);
+  EXPECT_EQ(0u, saved.find("[SETTINGS]\n")) << saved;
+  EXPECT_NE(std::string::npos, saved.find("\nRange=2500\n")) << saved;
+}
+
+// Settings that cannot be written at the end (KORVID_HOME names no folder, a full
+// disk) are told, on standard error and as a host error.
+TEST_F(PluginTest, SettingsThatCannotBeWrittenAtTheEndAreTold)
+{
+  home.reset();
+  home = std::make_unique<ScopedEnv>("KORVID_HOME", dir.file("gone").c_str());
+  std::string err;
+  {
+    korvStandin::StderrCapture capture;
+    ASSERT_EQ(0, startUp());
+    plugin->close();
+    err = capture.text();
+  }
+  const std::string message = "Smart Range Tool: the settings are not saved: cannot write \"" +
+                              dir.file("gone/SmartRangeTool.prefs") + "\": ";
+  EXPECT_EQ(0u, err.find(message)) << err;
+  EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+  const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
+  ASSERT_EQ(1u, notes.size());
+  EXPECT_EQ(0u, notes[0].text.find(message)) << notes[0].text;
+  EXPECT_EQ(2, notes[0].severity);
 }
 
 TEST_F(PluginTest, AnEmptyPrefsOptionPrintsAndLoadsNothing)
@@ -435,6 +495,84 @@ TEST_F(PluginTest, AlwaysOnTopTakesEffectWhenTheDialogIsNextBuilt)
   EXPECT_TRUE(second->shown());
   ASSERT_EQ(0, actions().execute(ACTION));
   EXPECT_EQ(second, window("Smart Range Tool"));
+}
+
+// A platform the host removes (a DIS platform that timed out) leaves the tool: the
+// reference goes back to none, its rows and the rows of a removed preset go, and
+// nothing asks the host about either again (each such request would be refused as
+// "unknown entity").
+TEST_F(PluginTest, APlatformTheHostRemovedIsDroppedAndNeverAskedAboutAgain)
+{
+  // Every platform offered as reference and as preset; a fence of 100 km.
+  dir.write("SmartRangeTool.prefs",
+            "[SETTINGS]\nRange=100000\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"1 ;;False\"\n");
+  const std::uint64_t a = platform("Alpha", 36.85, -75.98, 3000.0, 0.0, 100.0);
+  const std::uint64_t b = platform("Bravo", 36.80, -75.95);
+  const std::uint64_t c = platform("Charlie", 36.90, -75.90);
+  host().addEventListener([this](int kind, void* data) {
+    if (plugin)
+      plugin->listenToEvents(kind, data);
+  });
+  std::ostringstream console;
+  host().setConsole(&console);
+  ASSERT_EQ(0, startUp());
+  ASSERT_EQ(0, actions().execute(ACTION));
+  foxtest::pump();
+  FXTopWindow* dialog = window("Smart Range Tool");
+  ASSERT_NE(nullptr, dialog);
+  foxtest::app()->forceRefresh();
+  auto* chooser = static_cast<FXListBox*>(findByClass(dialog, "FUListBox"));
+  ASSERT_NE(nullptr, chooser);
+  ASSERT_EQ(4, chooser->getNumItems());
+  ASSERT_EQ(FXString("Alpha"), chooser->getItemText(1));
+  chooser->setCurrentItem(1);
+  chooser->getTarget()->handle(chooser, FXSEL(SEL_COMMAND, chooser->getSelector()), reinterpret_cast<void*>(1));
+  double t = 0.0;
+  auto run = [&] {
+    for (int i = 0; i < 3; ++i)
+    {
+      t += 1.0;
+      scenario().clock().setTime(t);
+      plugin->callback();
+      plugin->preDraw(0, 0);
+      foxtest::app()->forceRefresh();
+      foxtest::pump();
+    }
+  };
+  run();
+  auto* presets = static_cast<FXIconList*>(findByClass(dialog, "FUCheckIconList"));
+  ASSERT_NE(nullptr, presets);
+  EXPECT_EQ(2, presets->getNumItems());  // Bravo and Charlie
+  auto* course = static_cast<FXLabel*>(findLabelled(dialog, "0\xc2\xb0 T"));
+  ASSERT_NE(nullptr, course) << "the reference's course";
+  EXPECT_EQ("", console.str());
+
+  const auto askedAbout = [&console](std::uint64_t id) {
+    return console.str().find("unknown entity " + std::to_string(id)) != std::string::npos;
+  };
+  PIData::removePlatformBeamOrGate(a, true);
+  run();
+  EXPECT_EQ(0, chooser->getCurrentItem());
+  EXPECT_EQ(FXString("REFERENCE TRACK DISABLED"), chooser->getItemText(chooser->getCurrentItem()));
+  EXPECT_EQ(3, chooser->getNumItems());
+  EXPECT_FALSE(askedAbout(a)) << console.str();
+
+  // A preset that goes loses its row at once, and is not asked about either.
+  PIData::removePlatformBeamOrGate(b, true);
+  EXPECT_EQ(1, presets->getNumItems());
+  run();
+  // Without a reference the preset has no state relative to it ("Track not found").
+  ASSERT_EQ(1, presets->getNumItems());
+  EXPECT_EQ(c, static_cast<SmartRangeDialog::TrackItemData*>(presets->getItemData(0))->id);
+  EXPECT_EQ(2, chooser->getNumItems());
+  EXPECT_FALSE(askedAbout(b)) << console.str();
+  EXPECT_EQ("", console.str());
+
+  // The scenario going (a new one loaded, a DIS run restarted): every platform leaves.
+  event(3);
+  foxtest::app()->forceRefresh();
+  EXPECT_EQ(1, chooser->getNumItems());
+  EXPECT_EQ(0, presets->getNumItems());
 }
 
 TEST_F(PluginTest, AnotherPlugInLoadsAndSavesTheSettingsAndOpensTheWindowThroughTheService)
