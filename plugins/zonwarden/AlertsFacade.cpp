@@ -26,6 +26,8 @@ namespace GeoAlerts
 {
 namespace
 {
+const int SCENARIO_DELETED = 3;
+const int ENTITY_REMOVED = 4;
 const int SCENARIO_UNLOADED = 15;
 
 bool fileExists(const std::string& path)
@@ -117,8 +119,11 @@ DataCollector* AlertsFacade::dataCollector() const { return collector_.get(); }
 void AlertsFacade::listenToEvents(PIApplicationEvents_t event, void* data)
 {
   categories_->scenarioEvent(static_cast<int>(event));
+  // What goes always reaches the collector, so that nothing is kept (and asked
+  // about) that the host no longer has; the rest only in live mode.
   const bool live = collector_->inLiveMode();
-  if (live || static_cast<int>(event) == SCENARIO_UNLOADED)
+  const int code = static_cast<int>(event);
+  if (live || code == SCENARIO_UNLOADED || code == SCENARIO_DELETED || code == ENTITY_REMOVED)
     collector_->listenToEvents(event, data);
 }
 

@@ -55,7 +55,8 @@ public:
   AlertsFacade(const AlertsFacade&) = delete;
   AlertsFacade& operator=(const AlertsFacade&) = delete;
 
-  // Code 15 always reaches the data collector, others only in live mode.
+  // Codes 3, 4 and 15 (the scenario going, an entity removed, live mode ending)
+  // always reach the data collector, others only in live mode.
   void listenToEvents(PIApplicationEvents_t event, void* data);
   // At each redraw tick: sets up new platforms; loads the auto-save file when the
   // zone service has connected since.

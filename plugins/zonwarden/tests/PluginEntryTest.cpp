@@ -14,11 +14,15 @@
 #include "framework/common/PICommonCoreServices.h"
 #include "framework/common/PIOverlayText.h"
 #include "framework/data/PIDataCategories.h"
+#include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/display/PIDisplayServices.h"
 #include "plugins/zonwarden/AlertsFacade.h"
+#include "plugins/zonwarden/CategoryFilterWhitelist.h"
+#include "plugins/zonwarden/Monitor.h"
 #include "plugins/zonwarden/GeoAlertsPlugin.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/CategoryData.h"
 #include "pluginutils/Manager.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
@@ -492,14 +496,97 @@ TEST_F(PluginEntryTest, AnAutoSaveThatCannotBeWrittenIsTold)
   EXPECT_EQ(zwTest::readFile(dir_.file("list")).find(".tmp"), std::string::npos) << "no temporary is left";
 }
 
-TEST_F(PluginEntryTest, OnlyScenarioUnloadingReachesTheCollectorOutsideLiveMode)
+// The host removes a platform (a time-out of the plug-in that made it, another
+// plug-in's command), in live mode or not: zonwarden forgets it — its violation ends
+// with the reason "Platform Removed" under its name — and asks nothing more about it,
+// while the other platforms go on. The host names every request about an entity it
+// does not have ("circle highlight refused: unknown entity 1").
+TEST_F(PluginEntryTest, APlatformTheHostRemovedIsAskedNothingMore)
+{
+  for (korvStandin::ClockMode clockMode : {korvStandin::ClockMode::FreeWheel, korvStandin::ClockMode::Step})
+  {
+    SCOPED_TRACE(clockMode == korvStandin::ClockMode::Step ? "step" : "free-wheel");
+    mode(clockMode);
+    zwTest::writeFile(autoSave(), AUTO_SAVE);
+    const unsigned long bravo = platform("Bravo");
+    start();
+    host().addEventListener([this](int kind, void* data) {
+      if (plugin_->facade() != nullptr)
+        plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(kind), data);
+    });
+    // A category whitelist that approves nobody: it asks the host about each platform.
+    CategoryManager& categories = *facade().categoryManager()->categoryManager();
+    auto category = std::make_shared<GeoAlerts::CategoryFilterWhitelist>(categories, harbor_);
+    PUCategoryFilter::CategoryAndNameFilter nobody(categories);
+    nobody.setRegex("^Nobody$");
+    category->setFilter(nobody);
+    facade().whitelist()->addEntry(category);
+    move(true);
+    point(bravo, zwTest::llaPoint(10, 20, 0, ++time_));
+    ASSERT_EQ(facade().monitor()->getViolations(*harbor_).size(), 2u);
+    std::ostringstream console;
+    host().setConsole(&console);
+
+    PIData::removePlatformBeamOrGate(alphaId_, false);
+    ASSERT_EQ(scenario().entity(alphaId_), nullptr);
+    EXPECT_EQ(facade().monitor()->getViolations(*harbor_).size(), 1u);
+    std::vector<std::string> names;
+    for (const GeoAlerts::Platform* p : facade().dataCollector()->platforms())
+      names.push_back(p->name());
+    EXPECT_EQ(names, std::vector<std::string>{"Bravo"});
+
+    // What makes the plug-in look at its platforms again: a whitelist changed, the
+    // periodic callback, redraws, the flashing zone's time-outs, the other platform
+    // moving, live mode changing, and the close.
+    facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Alpha", harbor_));
+    plugin_->Callback();
+    plugin_->drawOnRefresh(0, 0);
+    advance(2.0);
+    point(bravo, zwTest::llaPoint(10.1, 20, 0, ++time_));
+    mode(clockMode == korvStandin::ClockMode::Step ? korvStandin::ClockMode::FreeWheel : korvStandin::ClockMode::Step);
+    plugin_->drawOnRefresh(0, 0);
+    plugin_->Close();
+    host().setConsole(nullptr);
+    EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+    const Lines log = logged();
+    EXPECT_NE(std::find(log.begin(), log.end(), "OK,Alpha,Harbor,Keep Out,Platform Removed"), log.end())
+        << ::testing::PrintToString(log);
+
+    // The next round: Alpha again, and a fresh log.
+    alphaId_ = platform("Alpha");
+    ASSERT_EQ(std::system(("rm -rf '" + dir_.path() + "/.config'").c_str()), 0);
+    scenario().remove(bravo);
+  }
+}
+
+// Outside live mode the collector hears only of what goes: a platform removed, the
+// scenario going, live mode ending. A platform created is taken in only in live mode.
+TEST_F(PluginEntryTest, OutsideLiveModeOnlyRemovalsReachTheCollector)
 {
   start();
   ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
   mode(korvStandin::ClockMode::Step);
-  unsigned long id = alphaId_;
+  unsigned long id = platform("Bravo");
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  plugin_->drawOnRefresh(0, 0);
+  EXPECT_EQ(facade().dataCollector()->platforms().size(), 1u) << "created outside live mode";
+  id = alphaId_;
   plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(4), &id);
-  EXPECT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  EXPECT_TRUE(facade().dataCollector()->platforms().empty());
+  mode(korvStandin::ClockMode::FreeWheel);
+  id = platform("Charlie");
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  plugin_->drawOnRefresh(0, 0);
+  ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  mode(korvStandin::ClockMode::Step);
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(3), nullptr);
+  EXPECT_TRUE(facade().dataCollector()->platforms().empty()) << "the scenario goes";
+  id = platform("Delta");
+  mode(korvStandin::ClockMode::FreeWheel);
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  plugin_->drawOnRefresh(0, 0);
+  ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  mode(korvStandin::ClockMode::Step);
   plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(15), nullptr);
   EXPECT_TRUE(facade().dataCollector()->platforms().empty());
 }
