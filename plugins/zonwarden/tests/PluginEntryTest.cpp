@@ -591,3 +591,22 @@ TEST_F(PluginEntryTest, OutsideLiveModeOnlyRemovalsReachTheCollector)
   EXPECT_TRUE(facade().dataCollector()->platforms().empty());
 }
 }
+
+namespace
+{
+// A KORVID_HOME that cannot be written (permissions do not hold for root, who runs the
+// test command here).
+TEST_F(PluginEntryTest, AnAutoSaveInAReadOnlyFolderIsKeptAndTold)
+{
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root";
+  start();
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+  forgetTold();
+  plugin_->Close();
+  ::chmod(dir_.path().c_str(), 0755);
+  EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
+  ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+  EXPECT_NE(told()[0].find("were not saved: cannot write"), std::string::npos) << told()[0];
+}
+}
