@@ -90,7 +90,10 @@ int AlertManager::addAlert(const UTILS::GeoFilter& zone, std::shared_ptr<Effect>
     return 1;
   alerts_.push_back(std::make_unique<ZoneAlert>(&zone, effect));
   if (hotZones_.insert(&zone).second)
+  {
+    hotOrder_.push_back(&zone);
     fireZoneWentHot_(&zone);
+  }
   fireZoneAlertAdded_(&zone, effect);
   return 0;
 }
@@ -111,7 +114,7 @@ int AlertManager::removeAlert(const UTILS::GeoFilter& zone, const std::shared_pt
   }
   const bool stillHot =
       std::any_of(alerts_.begin(), alerts_.end(), [&zone](const auto& a) { return a->zone() == &zone; });
-  if (!stillHot && hotZones_.erase(&zone) != 0)
+  if (!stillHot && forgetHotZone_(&zone))
     fireZoneWentCold_(&zone);
   return removed ? 0 : 1;
 }
@@ -133,7 +136,7 @@ int AlertManager::removeZoneAlerts_(const UTILS::GeoFilter* zone)
     fireZoneAlertRemoved_(zone, alert->effect());
     removed = true;
   }
-  if (hotZones_.erase(zone) != 0)
+  if (forgetHotZone_(zone))
     fireZoneWentCold_(zone);
   return removed ? 0 : 1;
 }
@@ -179,8 +182,20 @@ void AlertManager::replaceZone_(const UTILS::GeoFilter* oldZone, const UTILS::Ge
   }
   if (hotZones_.erase(oldZone) == 0)
     return;
-  hotZones_.insert(newZone);
+  // The new object takes the old one's place in the order (unless it is hot already).
+  if (hotZones_.insert(newZone).second)
+    std::replace(hotOrder_.begin(), hotOrder_.end(), oldZone, newZone);
+  else
+    hotOrder_.erase(std::remove(hotOrder_.begin(), hotOrder_.end(), oldZone), hotOrder_.end());
   fireZonePointerChanged_(oldZone, newZone);
+}
+
+bool AlertManager::forgetHotZone_(const UTILS::GeoFilter* zone)
+{
+  if (hotZones_.erase(zone) == 0)
+    return false;
+  hotOrder_.erase(std::remove(hotOrder_.begin(), hotOrder_.end(), zone), hotOrder_.end());
+  return true;
 }
 
 void AlertManager::zoneUpdated_(const UTILS::GeoFilter* zone)

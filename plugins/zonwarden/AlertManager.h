@@ -89,6 +89,10 @@ public:
   // Empties the vector, then the effects of the zone in the order they were added.
   void effectsForZone(const UTILS::GeoFilter& zone, std::vector<std::shared_ptr<Effect>>& effects) const;
   std::set<const UTILS::GeoFilter*> hotZones() const { return hotZones_; }
+  // The same zones in the order they went hot (got their first alert): what a
+  // configuration read in gets in the order of its file, and what is saved twice
+  // comes out the same.
+  const std::vector<const UTILS::GeoFilter*>& hotZonesInOrder() const { return hotOrder_; }
 
 private:
   friend class FilterManagerObserver;
@@ -96,6 +100,8 @@ private:
   int removeZoneAlerts_(const UTILS::GeoFilter* zone);
   void replaceZone_(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone);
   void zoneUpdated_(const UTILS::GeoFilter* zone);
+  // Takes the zone out of the hot zones; false when it was not hot.
+  bool forgetHotZone_(const UTILS::GeoFilter* zone);
 
   template <class Call>
   void tell_(Call call) const;
@@ -108,6 +114,7 @@ private:
 
   std::vector<std::unique_ptr<ZoneAlert>> alerts_;
   std::set<const UTILS::GeoFilter*> hotZones_;
+  std::vector<const UTILS::GeoFilter*> hotOrder_;
   std::vector<std::shared_ptr<ZoneAlertObserver>> observers_;
   UTILS::GeoFilterManager& zones_;
   GeoFilterEnableState& enableState_;

@@ -5,8 +5,12 @@
 // effects, alerts, platforms, the violation monitor, category data, the
 // configuration file and the disk log. Every pointer it hands out stays valid until
 // it is destroyed. It loads the auto-save file ($KORVID_HOME/geoalertsplugin.prefs)
-// once the zone service is connected, and writes it back only when that load
-// succeeded or found no file. Host main thread only.
+// once the zone service is connected, and writes it back at close (whole or not at
+// all) when that load read it whole or found no file. A file that did not load
+// whole, or is no regular file, is kept as it is and the person told once; it is
+// written at close only after a configuration was loaded or saved through the
+// facade. A failed write at close is told too (host notification and standard
+// error). Host main thread only.
 
 #include <memory>
 #include <string>
@@ -51,7 +55,8 @@ public:
   AlertsFacade(const AlertsFacade&) = delete;
   AlertsFacade& operator=(const AlertsFacade&) = delete;
 
-  // Code 15 always reaches the data collector, others only in live mode.
+  // Codes 3, 4 and 15 (the scenario going, an entity removed, live mode ending)
+  // always reach the data collector, others only in live mode.
   void listenToEvents(PIApplicationEvents_t event, void* data);
   // At each redraw tick: sets up new platforms; loads the auto-save file when the
   // zone service has connected since.
@@ -66,11 +71,12 @@ public:
   int loadSettings(const std::string& fileName) const;
   // The diagnostics of the last load (see Serializer).
   const std::string& loadDiagnostics() const;
-  int saveXmlSettings(const std::string& fileName) const;
-  int saveTavenSettings(const std::string& fileName) const;
-  // Writes the auto-save file through a "~" file moved into place: 0 written; 1
-  // without KORVID_HOME, when writing failed, or when the file must be kept (its
-  // load has not run, or did not succeed).
+  // Whole or not at all: 1 when not written, with the reason in `error`.
+  int saveXmlSettings(const std::string& fileName, std::string* error = nullptr) const;
+  int saveTavenSettings(const std::string& fileName, std::string* error = nullptr) const;
+  // Writes the auto-save file: 0 written; 1 without KORVID_HOME, when writing failed
+  // (told), or when the file is kept (its load has not run, or it did not load
+  // whole and no configuration was loaded or saved since).
   int autoSave() const;
 
   UTILS::GeoFilterManager* filterManager() const;
@@ -95,6 +101,8 @@ private:
   int getAutoSaveFilename_(std::string& fileName) const;
   int loadAutoSave_() const;
   void loadAutoSaveWhenConnected_();
+  // The auto-save file is kept as it is; the person is told why.
+  void keep_(const std::string& fileName, const std::string& why);
 
   std::unique_ptr<PluginUtils::GeoFilterManagerService> zones_;
   std::unique_ptr<GeoFilterEnableState> enableState_;
@@ -109,6 +117,8 @@ private:
   std::unique_ptr<DiskLog> diskLog_;
   std::unique_ptr<RunHistory> runHistory_;
   AutoSave autoSave_ = AutoSave::PENDING;
+  // A configuration was loaded or saved (by the window) since the file was kept.
+  mutable bool chosenByPerson_ = false;
 };
 }
 

@@ -324,6 +324,7 @@ void AlertsFrame::checkOnZoneRemoved_(const UTILS::GeoFilter* zone)
       alertsList_->removeItem(i);
   }
   selected_.erase(std::remove(selected_.begin(), selected_.end(), zone), selected_.end());
+  showOptions_();
 }
 
 void AlertsFrame::checkOnZoneReplaced_(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone)
@@ -360,6 +361,7 @@ long AlertsFrame::onSelectZoneList(FXObject*, FXSelector, void*)
   selected_.clear();
   if (const UTILS::GeoFilter* zone = currentZone_())
     selected_.push_back(zone);
+  showOptions_();
   return 1;
 }
 
@@ -369,6 +371,7 @@ long AlertsFrame::onDeselectZoneList(FXObject*, FXSelector, void*)
   const auto it = std::find(selected_.begin(), selected_.end(), zone);
   if (it != selected_.end())
     selected_.erase(it);
+  showOptions_();
   return 1;
 }
 
@@ -446,6 +449,7 @@ long AlertsFrame::onCmdRadio(FXObject*, FXSelector sel, void*)
   }
   alerts_->zoneChanged(*zone);
   checkOnZoneUpdated_(zone);
+  showOptions_();
   return 1;
 }
 
@@ -463,6 +467,7 @@ long AlertsFrame::onCmdCheckbox(FXObject* sender, FXSelector sel, void*)
       toolTip_->setText(box->getTipText());
       toolTip_->handle(box, FXSEL(SEL_TIMEOUT, FXToolTip::ID_TIP_SHOW), nullptr);
     }
+    showOptions_();
     return 1;
   }
   const auto it = checkBoxes_.find(box);
@@ -472,37 +477,70 @@ long AlertsFrame::onCmdCheckbox(FXObject* sender, FXSelector sel, void*)
     alerts_->addAlert(*zone, it->second);
   else
     alerts_->removeAlert(*zone, it->second);
+  showOptions_();
   return 1;
+}
+
+void AlertsFrame::optionState_(FXWindow* option, FXuint id, bool& enabled, bool& checked) const
+{
+  enabled = !selected_.empty();
+  checked = false;
+  if (!enabled)
+    return;
+  const UTILS::GeoFilter* zone = selected_.front();
+  switch (id)
+  {
+  case ID_KEEP_IN:
+    checked = zone->getInsideRegion();
+    break;
+  case ID_KEEP_OUT:
+    checked = !zone->getInsideRegion();
+    break;
+  default:
+  {
+    const auto it = checkBoxes_.find(dynamic_cast<FXCheckButton*>(option));
+    if (it != checkBoxes_.end())
+      checked = (id == ID_HISTORY && zoneHasAutoHistory_(zone)) || alerts_->zoneHasAlert(*zone, it->second);
+    break;
+  }
+  }
+}
+
+void AlertsFrame::showOptions_()
+{
+  const auto show = [this](FXWindow* option, FXuint id) {
+    if (option == nullptr)
+      return;
+    bool enabled = false;
+    bool checked = false;
+    optionState_(option, id, enabled, checked);
+    if (enabled && !option->isEnabled())
+      option->enable();
+    else if (!enabled && option->isEnabled())
+      option->disable();
+    if (auto* radio = dynamic_cast<FXRadioButton*>(option))
+      radio->setCheck(checked ? TRUE : FALSE);
+    else if (auto* box = dynamic_cast<FXCheckButton*>(option))
+      box->setCheck(checked ? TRUE : FALSE);
+  };
+  show(keepIn_, ID_KEEP_IN);
+  show(keepOut_, ID_KEEP_OUT);
+  for (const auto& entry : checkBoxes_)
+    show(entry.first, entry.first->getSelector());
 }
 
 long AlertsFrame::onUpdOptions(FXObject* sender, FXSelector sel, void*)
 {
-  if (selected_.empty())
-  {
-    sender->handle(this, FXSEL(SEL_COMMAND, ID_DISABLE), nullptr);
+  bool enabled = false;
+  bool checked = false;
+  optionState_(dynamic_cast<FXWindow*>(sender), FXSELID(sel), enabled, checked);
+  sender->handle(this, FXSEL(SEL_COMMAND, enabled ? ID_ENABLE : ID_DISABLE), nullptr);
+  if (!enabled)
     return 1;
-  }
-  sender->handle(this, FXSEL(SEL_COMMAND, ID_ENABLE), nullptr);
-  const UTILS::GeoFilter* zone = selected_.front();
-  bool check = false;
-  switch (FXSELID(sel))
-  {
-  case ID_KEEP_IN:
-    check = zone->getInsideRegion();
-    break;
-  case ID_KEEP_OUT:
-    check = !zone->getInsideRegion();
-    break;
-  default:
-  {
-    const auto it = checkBoxes_.find(dynamic_cast<FXCheckButton*>(sender));
-    if (it == checkBoxes_.end())
-      return 1;
-    check = (FXSELID(sel) == ID_HISTORY && zoneHasAutoHistory_(zone)) || alerts_->zoneHasAlert(*zone, it->second);
-    break;
-  }
-  }
-  sender->handle(this, FXSEL(SEL_COMMAND, check ? ID_CHECK : ID_UNCHECK), nullptr);
+  if (FXSELID(sel) != ID_KEEP_IN && FXSELID(sel) != ID_KEEP_OUT &&
+      checkBoxes_.find(dynamic_cast<FXCheckButton*>(sender)) == checkBoxes_.end())
+    return 1;
+  sender->handle(this, FXSEL(SEL_COMMAND, checked ? ID_CHECK : ID_UNCHECK), nullptr);
   return 1;
 }
 }

@@ -113,6 +113,12 @@ private:
   void checkOnZoneReplaced_(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone);
   void checkOnZoneUpdated_(const UTILS::GeoFilter* zone);
   static FX::FXint rowOf_(FX::FXIconList* list, const UTILS::GeoFilter* zone);
+  // Whether an option (radio button or effect box) can be used now and whether it is
+  // ticked, for the first selected zone; false / false without one.
+  void optionState_(FX::FXWindow* option, FX::FXuint id, bool& enabled, bool& checked) const;
+  // Every option as optionState_ says, at once: a click on a zone shows its options
+  // without waiting for the toolkit's update pass.
+  void showOptions_();
 
   FX::FXRadioButton* keepIn_ = nullptr;
   FX::FXRadioButton* keepOut_ = nullptr;

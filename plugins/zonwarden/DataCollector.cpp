@@ -180,6 +180,8 @@ void LiveModeDataCollector::listenToEvents(PIApplicationEvents_t event, void* da
       return;
     std::shared_ptr<PlatformAndCallback> record = std::move(it->second);
     records_.erase(it);
+    // The host has it no more: what is told of its going asks the host nothing.
+    record->platform()->setRemovedByHost();
     record.reset();
     break;
   }

@@ -103,9 +103,11 @@ void BlinkEffect::start(const Platform& platform, const UTILS::GeoFilter*)
   PIKorvid::setCircleHighlight(platform.id(), true, 0xFFFFFFFFu, true);
 }
 
+// A platform the host removed took its highlight with it.
 void BlinkEffect::end(const Platform& platform, const UTILS::GeoFilter*)
 {
-  PIKorvid::setCircleHighlight(platform.id(), false, 0u, true);
+  if (!platform.removedByHost())
+    PIKorvid::setCircleHighlight(platform.id(), false, 0u, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -298,22 +298,37 @@ long MainWindow::onCmdLoad(FXObject*, FXSelector, void*)
 long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
 {
   std::string path;
-  if (UTILS::FURegGetWritableFile(this, &path, PREFS_FILE_REG_KEY,
-                                  "Geo Alerts Configuration Files (*.alert)\nAll Files (*)", true,
-                                  "Save Geo Alerts Configuration", nullptr, FILE_DIALOG_SECTION, nullptr, true) &&
-      !path.empty())
-    facade_->saveXmlSettings(path);
+  if (!UTILS::FURegGetWritableFile(this, &path, PREFS_FILE_REG_KEY,
+                                   "Geo Alerts Configuration Files (*.alert)\nAll Files (*)", true,
+                                   "Save Geo Alerts Configuration", nullptr, FILE_DIALOG_SECTION, nullptr, true) ||
+      path.empty())
+    return 1;
+  std::string error;
+  if (facade_->saveXmlSettings(path, &error) != 0)
+    FXMessageBox::error(this, MBOX_OK, "Geo Alerts Configuration", "The configuration was not saved:\n%s\n%s",
+                        error.c_str(), "A file that was there is kept as it was.");
   return 1;
 }
 
 long MainWindow::onCmdSaveTaven(FXObject*, FXSelector, void*)
 {
   std::string path;
-  if (UTILS::FURegGetWritableFile(this, &path, PREFS_FILE_REG_KEY, "TAVEN Preference Files (*.prefs)\nAll Files (*)",
-                                  true, "Save Zones in TAVEN Preference Format", nullptr, FILE_DIALOG_SECTION,
-                                  nullptr, true) &&
-      !path.empty())
-    facade_->saveTavenSettings(path);
+  if (!UTILS::FURegGetWritableFile(this, &path, PREFS_FILE_REG_KEY, "TAVEN Preference Files (*.prefs)\nAll Files (*)",
+                                   true, "Save Zones in TAVEN Preference Format", nullptr, FILE_DIALOG_SECTION,
+                                   nullptr, true) ||
+      path.empty())
+    return 1;
+  std::string error;
+  if (facade_->saveTavenSettings(path, &error) == 0)
+    return 1;
+  if (!error.empty())
+    FXMessageBox::error(this, MBOX_OK, "Save Zones", "The zones were not saved:\n%s\n%s", error.c_str(),
+                        "A file that was there is kept as it was.");
+  else
+    FXMessageBox::warning(this, MBOX_OK, "Save Zones",
+                          "%s was written without the zones whose names the keyword text cannot carry\n"
+                          "(a double quote, a line break or a backslash at the end): see the host's messages.",
+                          path.c_str());
   return 1;
 }
 

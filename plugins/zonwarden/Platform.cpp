@@ -43,6 +43,7 @@ bool hasPosition(const PIData::PIPlatformPoint& point)
 PIPlatform::PIPlatform(unsigned long id)
     : id_(id), lastPoint_(invalidPoint(PIData::PI_DEFAULT_REFFRAME)), cachedName_("[deleted]")
 {
+  name();  // kept for the messages about the platform once the host has removed it
   const PIData::PICoordReferenceFrame lla = llaFrame();
   PIData::getDataPoint(id_, 0.0, &lastPoint_, PIData::PI_RETRIEVE_LAST, lla);
   if (lastPoint_.time == -1.0)
@@ -58,6 +59,8 @@ PIPlatform::~PIPlatform()
 
 std::string PIPlatform::name() const
 {
+  if (removedByHost())
+    return cachedName_;
   PIData::PIPlatformHeader header;
   if (!PIData::getHeader(id_, &header))
     cachedName_ = header.name;

@@ -26,6 +26,14 @@ public:
   virtual void setLastPoint(const PIData::PIPlatformPoint& point) = 0;
   // Registers a callback through which the host hands over each new point.
   virtual void registerDataCallback(DataCallback callback, void* user) = 0;
+
+  // The host has removed the entity: nothing may be asked or set about it any more
+  // (its name is the last one read).
+  void setRemovedByHost() { removedByHost_ = true; }
+  bool removedByHost() const { return removedByHost_; }
+
+private:
+  bool removedByHost_ = false;
 };
 
 // A platform over the host's data services.
@@ -33,15 +41,16 @@ class PIPlatform : public Platform
 {
 public:
   // Asks the host for the platform's latest point: the last one of a static
-  // platform (time -1.0), else the last one at or before the wall-clock time.
+  // platform (time -1.0), else the last one at or before the wall-clock time, and
+  // for its name.
   explicit PIPlatform(unsigned long id);
   // Removes the host callback, when one is registered.
   ~PIPlatform() override;
   PIPlatform(const PIPlatform&) = delete;
   PIPlatform& operator=(const PIPlatform&) = delete;
 
-  // The header's name as the host gives it now; the last name read when the host
-  // no longer knows the platform ("[deleted]" when it never answered).
+  // The header's name as the host gives it now; the last name read once the host
+  // removed the platform or when it does not answer ("[deleted]" when it never did).
   std::string name() const override;
   unsigned long id() const override { return id_; }
   PIData::PIPlatformPoint lastPoint() const override { return lastPoint_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/String.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "plugins/zonwarden/Platform.h"
 
@@ -9,14 +10,10 @@ namespace GeoAlerts
 {
 namespace
 {
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
+// Without regard to case, the ASCII letters alone are folded, whatever the locale.
 bool sameName(const std::string& a, const std::string& b, bool caseSensitive)
 {
-  if (caseSensitive)
-    return a == b;
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+  return caseSensitive ? a == b : korvCore::caseEqual(a, b);
 }
 }
 

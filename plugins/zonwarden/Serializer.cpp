@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/String.h"
 #include "core/ValidNumber.h"
@@ -27,6 +30,7 @@
 #include "pluginutils/Manager.h"
 #include "pluginutils/XmlTree.h"
 #include "pluginutils/XmlWriter.h"
+#include "utils/FileBase.h"
 
 namespace GeoAlerts
 {
@@ -76,12 +80,6 @@ std::string value(const XML::XmlTree& tree, const char* name, const std::string&
   return child != nullptr ? child->text() : fallback;
 }
 
-double number(const XML::XmlTree& tree, const char* name, double fallback)
-{
-  const XML::XmlTree* child = tree.findChild(name);
-  return child != nullptr ? korvCore::cLocaleStrtod(child->text().c_str()) : fallback;
-}
-
 bool isTrue(const std::string& text) { return korvCore::caseCompare(text, "true") == 0; }
 
 // The "Type" attribute; false, with a message naming the line, when it is missing.
@@ -99,11 +97,110 @@ bool typeOf(const XML::XmlTree& entry, std::string& type, std::ostream& log)
   return false;
 }
 
-unsigned int colorOf(const XML::XmlTree& entry)
+// A text from the file, as a message quotes it.
+std::string quoted(const std::string& text) { return "\"" + korvCore::quotedForMessage(text) + "\""; }
+
+// The text without the blanks, tabs and line breaks around it.
+std::string trimmed(const std::string& text)
 {
-  const std::string text = value(entry, XML_COLOR, "0xFFFFFFFF");
-  return static_cast<unsigned int>(std::strtoul(text.c_str(), nullptr, 16) & 0xFFFFFFFFul);
+  const char* const blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return std::string();
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
+
+const double HALF_PI = 1.5707963267948966;
+const double TWO_PI = 6.283185307179586;
+// Latitudes and longitudes computed in degrees and turned into radians may land a
+// rounding error beyond the limit.
+const double ANGLE_SLACK = 1e-12;
+
+// What a zone's numbers may be.
+enum class Range
+{
+  LATITUDE,   // radians, -pi/2 .. pi/2
+  LONGITUDE,  // radians, -2 pi .. 2 pi (either convention of the antimeridian)
+  ALTITUDE,   // metres, any
+  RADIUS      // metres, above 0
+};
+
+// Why a number is not in its range; empty when it is.
+const char* outOfRange(double value, Range range)
+{
+  switch (range)
+  {
+  case Range::LATITUDE:
+    return std::fabs(value) <= HALF_PI + ANGLE_SLACK ? "" : "is not between -pi/2 and pi/2 (radians)";
+  case Range::LONGITUDE:
+    return std::fabs(value) <= TWO_PI + ANGLE_SLACK ? "" : "is not between -2 pi and 2 pi (radians)";
+  case Range::RADIUS:
+    return value > 0.0 ? "" : "is not above 0";
+  case Range::ALTITUDE:
+    break;
+  }
+  return "";
+}
+
+// Reads the values of one zone entry. A value that is there but is not what its
+// element takes makes the zone invalid: the first such value is told, naming the
+// zone, the element, the value and its line, and the zone is not read (a missing
+// element takes its default).
+class ZoneValues
+{
+public:
+  ZoneValues(std::string zoneName, std::ostream& log) : zoneName_(std::move(zoneName)), log_(log) {}
+
+  bool valid() const { return valid_; }
+
+  double number(const XML::XmlTree& parent, const char* name, double fallback, Range range)
+  {
+    const XML::XmlTree* child = parent.findChild(name);
+    if (child == nullptr || !valid_)
+      return fallback;
+    const std::string text = trimmed(child->text());
+    double read = 0.0;
+    if (!korvCore::isValidNumber(text, read, true))
+    {
+      refuse_(*child, quoted(child->text()), "is not a number");
+      return fallback;
+    }
+    const char* problem = outOfRange(read, range);
+    if (*problem != '\0')
+    {
+      refuse_(*child, korvCore::quotedForMessage(text), problem);
+      return fallback;
+    }
+    return read;
+  }
+
+  // 0xRRGGBBAA (the "0x" may be left out); white when there is none.
+  unsigned int color(const XML::XmlTree& entry)
+  {
+    const XML::XmlTree* child = entry.findChild(XML_COLOR);
+    if (child == nullptr || !valid_)
+      return 0xFFFFFFFFu;
+    std::uint32_t read = 0;
+    if (!korvCore::isValidHexNumber(trimmed(child->text()), read, false))
+    {
+      refuse_(*child, quoted(child->text()), "is not a colour 0xRRGGBBAA");
+      return 0xFFFFFFFFu;
+    }
+    return read;
+  }
+
+private:
+  void refuse_(const XML::XmlTree& element, const std::string& shown, const char* problem)
+  {
+    valid_ = false;
+    log_ << "Zone " << quoted(zoneName_) << ": <" << element.name() << "> " << shown << " " << problem << " (line "
+         << element.line() << "); the zone is ignored\n";
+  }
+
+  const std::string zoneName_;
+  std::ostream& log_;
+  bool valid_ = true;
+};
 
 // Hands the zone over; a zone that fails its check or is refused is reported and
 // deleted. A zone of the same name already held is kept as it is: quietly when
@@ -116,7 +213,7 @@ void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter>
   if (const UTILS::GeoFilter* held = zones.geoFilter(name))
   {
     if (!valid || !held->areEqual(zone.get()))
-      log << "A zone named \"" << name << "\" is already there: the different one at line " << entry.line()
+      log << "A zone named " << quoted(name) << " is already there: the different one at line " << entry.line()
           << " is ignored\n";
     return;
   }
@@ -125,7 +222,7 @@ void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter>
     zone.release();  // the manager owns it
     return;
   }
-  log << "Ignoring invalid " << kind << " \"" << name << "\"\n";
+  log << "Ignoring invalid " << kind << " " << quoted(name) << "\n";
 }
 
 // A number as text that reads back to the same double.
@@ -194,23 +291,41 @@ int Serializer::loadSettings(const std::string& fileName, GeoFilterEnableState& 
 
 void Serializer::startLoad_() { diagnostics_->buffer.text.clear(); }
 
+// XML is known by its first character that is not blank being '<' (with or without
+// the declaration, behind a UTF-8 byte-order mark or not): the zones' keyword text
+// never starts that way. The XML parser then gives its own verdict.
 bool Serializer::isXmlFile_(const std::string& fileName) const
 {
   std::ifstream in(fileName, std::ios::binary);
   if (!in)
     return true;
-  std::string word;
-  in >> word;
-  return word.compare(0, 5, "<?xml") == 0;
+  korvCore::skipByteOrderMark(in);
+  char c = 0;
+  while (in.get(c))
+  {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+      return c == '<';
+  }
+  return false;
+}
+
+namespace
+{
+// "Cannot open FILE: why" (the reason left out when the system gives none).
+std::string cannotOpen(const std::string& fileName)
+{
+  const std::string why = UTILS::fileUnreadableReason(fileName);
+  return "Cannot open " + fileName + (why.empty() ? std::string() : ": " + why) + "\n";
+}
 }
 
 int Serializer::loadXmlSettings(const std::string& fileName, GeoFilterEnableState& state)
 {
   std::ifstream in(fileName, std::ios::binary);
-  if (!in)
+  if (!in || UTILS::fileIsDirectory(fileName))
   {
     startLoad_();
-    log_() << "Cannot open " << fileName << "\n";
+    log_() << cannotOpen(fileName);
     return 1;
   }
   return loadXmlSettings(in, state);
@@ -251,7 +366,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
     else if (name == XML_ALERT_BLOCK)
       loadAlerts_(*block);
     else if (name != XML_VERSION)
-      log_() << "Ignoring unknown block: " << name << " at line " << block->line() << "\n";
+      log_() << "Ignoring unknown block: " << korvCore::quotedForMessage(name) << " at line " << block->line() << "\n";
   }
   return 0;
 }
@@ -284,7 +399,8 @@ void Serializer::loadZones_(const XML::XmlTree& block)
     else if (type == XML_VOLUME)
       loadVolume_(*entry);
     else
-      log_() << "Ignoring unknown zone: " << entry->name() << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown zone: " << korvCore::quotedForMessage(entry->name()) << " of type "
+             << quoted(type) << " at line " << entry->line() << "\n";
   }
 }
 
@@ -296,16 +412,20 @@ void Serializer::loadCircle_(const XML::XmlTree& entry)
     return;
   }
   std::unique_ptr<UTILS::GeoFilterCircleImpl> zone(new UTILS::GeoFilterCircleImpl(value(entry, XML_NAME)));
+  ZoneValues values(zone->getName(), log_());
   zone->setRadius(DEFAULT_RADIUS);
-  zone->setColor(colorOf(entry));
+  zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
-    zone->setOrigin(number(*bounds, XML_LATITUDE, 0.0), number(*bounds, XML_LONGITUDE, 0.0), 0.0);
-    zone->setRadius(number(*bounds, XML_RADIUS, DEFAULT_RADIUS));
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+    zone->setOrigin(latitude, longitude, 0.0);
+    zone->setRadius(values.number(*bounds, XML_RADIUS, DEFAULT_RADIUS, Range::RADIUS));
   }
-  offerZone(zones_, std::move(zone), true, "circle", entry, log_());
+  if (values.valid())
+    offerZone(zones_, std::move(zone), true, "circle", entry, log_());
 }
 
 void Serializer::loadPolygon_(const XML::XmlTree& entry)
@@ -316,20 +436,30 @@ void Serializer::loadPolygon_(const XML::XmlTree& entry)
     return;
   }
   std::unique_ptr<UTILS::GeoFilter2DPolygonImpl> zone(new UTILS::GeoFilter2DPolygonImpl(value(entry, XML_NAME)));
-  zone->setColor(colorOf(entry));
+  ZoneValues values(zone->getName(), log_());
+  zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
-    zone->setOrigin(number(*bounds, XML_LATITUDE, 0.0), number(*bounds, XML_LONGITUDE, 0.0), 0.0);
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+    zone->setOrigin(latitude, longitude, 0.0);
     for (const XML::XmlTree* child : bounds->children())
     {
       if (child->name() == XML_2DPOINT)
-        zone->addVertex(number(*child, XML_LATITUDE, 0.0), number(*child, XML_LONGITUDE, 0.0));
+      {
+        const double lat = values.number(*child, XML_LATITUDE, 0.0, Range::LATITUDE);
+        const double lon = values.number(*child, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+        zone->addVertex(lat, lon);
+      }
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE)
-        log_() << "Ignoring unknown block for polygon: " << child->name() << " at line " << child->line() << "\n";
+        log_() << "Ignoring unknown block for polygon: " << korvCore::quotedForMessage(child->name()) << " at line "
+               << child->line() << "\n";
     }
   }
+  if (!values.valid())
+    return;
   const bool valid = zone->validatePolygon(-0.01f) == 0;
   offerZone(zones_, std::move(zone), valid, "polygon", entry, log_());
 }
@@ -342,22 +472,30 @@ void Serializer::loadVolume_(const XML::XmlTree& entry)
     return;
   }
   std::unique_ptr<UTILS::GeoFilter3DVolumeImpl> zone(new UTILS::GeoFilter3DVolumeImpl(value(entry, XML_NAME)));
-  zone->setColor(colorOf(entry));
+  ZoneValues values(zone->getName(), log_());
+  zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
-    zone->setOrigin(number(*bounds, XML_LATITUDE, 0.0), number(*bounds, XML_LONGITUDE, 0.0),
-                    number(*bounds, XML_ALTITUDE, 0.0));
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+    zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, Range::ALTITUDE));
     for (const XML::XmlTree* child : bounds->children())
     {
       if (child->name() == XML_3DPOINT)
-        zone->addVertex(number(*child, XML_LATITUDE, 0.0), number(*child, XML_LONGITUDE, 0.0),
-                        number(*child, XML_ALTITUDE, 0.0));
+      {
+        const double lat = values.number(*child, XML_LATITUDE, 0.0, Range::LATITUDE);
+        const double lon = values.number(*child, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+        zone->addVertex(lat, lon, values.number(*child, XML_ALTITUDE, 0.0, Range::ALTITUDE));
+      }
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE && child->name() != XML_ALTITUDE)
-        log_() << "Ignoring unknown block for volume: " << child->name() << " at line " << child->line() << "\n";
+        log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(child->name()) << " at line "
+               << child->line() << "\n";
     }
   }
+  if (!values.valid())
+    return;
   const bool valid = zone->createVolume() == 0;
   offerZone(zones_, std::move(zone), valid, "volume", entry, log_());
 }
@@ -388,7 +526,8 @@ void Serializer::loadWhitelists_(const XML::XmlTree& block)
   {
     if (entry->name() != XML_WHITE_LIST_ENTRY)
     {
-      log_() << "Ignoring unknown whitelist entry: " << entry->name() << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown whitelist entry: " << korvCore::quotedForMessage(entry->name()) << " at line "
+             << entry->line() << "\n";
       continue;
     }
     std::string type;
@@ -399,7 +538,8 @@ void Serializer::loadWhitelists_(const XML::XmlTree& block)
     else if (type == XML_CATEGORY_LIST)
       loadCategoryList_(*entry);
     else
-      log_() << "Ignoring unknown whitelist type: " << type << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown whitelist type: " << korvCore::quotedForMessage(type) << " at line " << entry->line()
+             << "\n";
   }
 }
 
@@ -461,7 +601,8 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
   {
     if (entry->name() != XML_ALERT_ENTRY)
     {
-      log_() << "Ignoring unknown alert entry: " << entry->name() << " at line " << entry->line() << "\n";
+      log_() << "Ignoring unknown alert entry: " << korvCore::quotedForMessage(entry->name()) << " at line "
+             << entry->line() << "\n";
       continue;
     }
     const XML::XmlTree* zoneName = entry->findChild(XML_ZONE_NAME);
@@ -504,14 +645,15 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
 }
 
 // ---------------------------------------------------------------------------
-int Serializer::saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state) const
+int Serializer::saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state,
+                                std::string* error) const
 {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out)
-    return 1;
-  saveXmlSettings(out, state);
-  out.close();
-  return out.fail() ? 1 : 0;
+  std::string why;
+  if (korvCore::writeFileWhole(fileName, [&](std::ostream& out) { saveXmlSettings(out, state); }, why))
+    return 0;
+  if (error != nullptr)
+    *error = why;
+  return 1;
 }
 
 int Serializer::saveXmlSettings(std::ostream& out, const GeoFilterEnableState& state) const
@@ -647,7 +789,9 @@ void Serializer::saveAlerts_(XML::XmlWriter& out) const
 {
   out.startBlock(XML_ALERT_BLOCK, "", "");
   std::vector<std::shared_ptr<Effect>> effects;
-  for (const UTILS::GeoFilter* zone : alerts_.hotZones())
+  // In the order the zones got their alerts (for a configuration read in, the
+  // order of its file): the same configuration saved twice is the same text.
+  for (const UTILS::GeoFilter* zone : alerts_.hotZonesInOrder())
   {
     alerts_.effectsForZone(*zone, effects);
     if (effects.empty())
@@ -668,16 +812,22 @@ void Serializer::saveAlerts_(XML::XmlWriter& out) const
 }
 
 // ---------------------------------------------------------------------------
-int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state) const
+int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state,
+                                  std::string* error) const
 {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out)
+  // A zone the keyword text cannot carry is left out with a message (the other
+  // zones are written): the file is then not reported as written whole.
+  int written = 0;
+  std::string why;
+  const UTILS::ExternalEnableStateSerializer writer(state.disabledFilters());
+  if (!korvCore::writeFileWhole(
+          fileName, [&](std::ostream& out) { written = writer.writeToStream(zones_, out); }, why))
+  {
+    if (error != nullptr)
+      *error = why;
     return 1;
-  // A zone the keyword text cannot carry is left out with a message: the file is
-  // then not reported as written.
-  const int written = UTILS::ExternalEnableStateSerializer(state.disabledFilters()).writeToStream(zones_, out);
-  out.close();
-  return written == 0 && !out.fail() ? 0 : 1;
+  }
+  return written == 0 ? 0 : 1;
 }
 
 namespace
@@ -702,21 +852,23 @@ int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableSt
 {
   startLoad_();
   std::ifstream file(fileName, std::ios::binary);
-  if (!file)
+  if (!file || UTILS::fileIsDirectory(fileName))
   {
-    log_() << "Cannot open " << fileName << "\n";
+    log_() << cannotOpen(fileName);
     return 1;
   }
-  std::ostringstream whole;
-  whole << file.rdbuf();
-  if (!holdsZoneKeywords(whole.str()))
+  std::ostringstream read;
+  read << file.rdbuf();
+  std::string whole = read.str();
+  korvCore::stripByteOrderMark(whole);
+  if (!holdsZoneKeywords(whole))
   {
     // An empty file, or one of another kind: it changes nothing, and says so.
     log_() << "No zones or alerts in " << fileName
            << ": it is neither a Geo Alerts configuration (XML) nor zone keyword text\n";
     return 0;
   }
-  std::istringstream in(whole.str());
+  std::istringstream in(whole);
   UTILS::FileReaderHelper factory;
   UTILS::GeoFilterDeserializer reader(factory);
   const int result = reader.readFromStream(in, zones_);

@@ -7,15 +7,20 @@
 // written here reads back whole in a run that has none of its zones yet; a zone
 // the reader finds already there under the same name is kept as it is. Beside
 // it, the zones' keyword text (the Taven preference format). One load tells the
-// two formats apart by the file's first word.
+// two formats apart by the file's first character (XML begins with '<'); a UTF-8
+// byte-order mark in front of either is skipped.
 //
 // Load results: 0 read and applied; 1 the file cannot be opened (keyword text:
 // also a zone invalid or refused); 2 the XML is not well-formed; 3 no root, or
 // another root; 4 no "Version", or not the number 1.0. A load answering 2, 3 or 4
-// changes nothing. Save results: 0 written, 1 the file cannot be opened.
+// changes nothing. Save results: 0 written, 1 not written (the old file is kept as
+// it was, and the reason goes to `error` when one is given). Files are written
+// whole or not at all (korvCore::writeFileWhole).
 // Diagnostics go to standard error, one line each with the element's line, and
 // are kept until the next load; a file that is neither format (an empty one
-// included) loads nothing and says so.
+// included) loads nothing and says so. A zone with a value its element does not
+// take (a latitude that is no number, a radius not above 0, a colour that is not
+// 0xRRGGBBAA) is not read: the message names the zone, the element and the value.
 
 #include <iosfwd>
 #include <memory>
@@ -55,17 +60,20 @@ public:
   Serializer(const Serializer&) = delete;
   Serializer& operator=(const Serializer&) = delete;
 
-  // XML when the first word begins with "<?xml" (or the file cannot be opened),
-  // else keyword text.
+  // XML when the first character that is not blank, behind a UTF-8 byte-order mark
+  // or not, is '<' (or the file cannot be opened), else keyword text.
   int loadSettings(const std::string& fileName, GeoFilterEnableState& state);
   int loadXmlSettings(const std::string& fileName, GeoFilterEnableState& state);
   // Replaces every alert and whitelist with those of the document; adds the zones
   // it defines; switches the zones it lists.
   int loadXmlSettings(std::istream& in, GeoFilterEnableState& state);
-  int saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state) const;
+  int saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state,
+                      std::string* error = nullptr) const;
   int saveXmlSettings(std::ostream& out, const GeoFilterEnableState& state) const;
-  // The zones with their enable state as keyword text.
-  int saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state) const;
+  // The zones with their enable state as keyword text; 1 also when a zone could not
+  // be written (the others are, and the zone's message has gone to the host).
+  int saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state,
+                        std::string* error = nullptr) const;
   // Adds the zones of the keyword text and switches off those it lists as disabled.
   int loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state);
   // What the last load wrote to standard error (empty when it had nothing to say).

@@ -83,6 +83,12 @@ FXDEFMAP(WhitelistFrame) WhitelistFrameMap[] = {
     FXMAPFUNC(SEL_DESELECTED, WhitelistFrame::ID_WHITELIST, WhitelistFrame::onSelWhiteList),
     FXMAPFUNC(SEL_UPDATE, WhitelistFrame::ID_WHITELIST_HEADER, WhitelistFrame::onUpdWhitelistHeader),
     FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_WHITELIST_HEADER, WhitelistFrame::onCmdWhitelistHeader),
+    FXMAPFUNC(SEL_CHANGED, WhitelistFrame::ID_NAME_FIELD, WhitelistFrame::onChgInputs),
+    FXMAPFUNC(SEL_COMMAND, WhitelistFrame::ID_NAME_FIELD, WhitelistFrame::onCmdNameField),
+    FXMAPFUNC(SEL_SELECTED, WhitelistFrame::ID_ZONE_LIST, WhitelistFrame::onChgInputs),
+    FXMAPFUNC(SEL_DESELECTED, WhitelistFrame::ID_ZONE_LIST, WhitelistFrame::onChgInputs),
+    FXMAPFUNC(SEL_SELECTED, WhitelistFrame::ID_NAME_LIST, WhitelistFrame::onChgInputs),
+    FXMAPFUNC(SEL_DESELECTED, WhitelistFrame::ID_NAME_LIST, WhitelistFrame::onChgInputs),
 };
 
 FXIMPLEMENT(WhitelistFrame, FXVerticalFrame, WhitelistFrameMap, ARRAYNUMBER(WhitelistFrameMap))
@@ -111,19 +117,23 @@ WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& g
   typeBox_->setNumVisible(2);
   new FXLabel(choice, "Zone:\tSelect a zone to add a whitelist to");
   auto* zoneHolder = new FXVerticalFrame(choice, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  zoneList_ = new FXList(zoneHolder, nullptr, 0, LIST_MULTIPLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  zoneList_ = new FXList(zoneHolder, this, ID_ZONE_LIST, LIST_MULTIPLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   switcher_ = new FXSwitcher(upper, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 4, 4);
   auto* namesPage = new FXVerticalFrame(switcher_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXLabel(namesPage, "Platforms:\tList of platform names in the whitelist");
   auto* namesHolder =
       new FXVerticalFrame(namesPage, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
-  nameList_ = new FXList(namesHolder, nullptr, 0, LIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  nameList_ = new FXList(namesHolder, this, ID_NAME_LIST, LIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   auto* nameRow = new FXHorizontalFrame(namesPage, LAYOUT_FILL_X);
-  nameField_ = new FXTextField(nameRow, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
+  nameField_ = new FXTextField(nameRow, 10, this, ID_NAME_FIELD,
+                               TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
+  nameField_->setTipText("A platform name: Enter or the button beside lists it");
   auto* buttons = new FXHorizontalFrame(nameRow, PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXButton(buttons, "\tAdds the typed in platform name to the list", addIcon_, this, ID_ADD_PLATFORM);
-  new FXButton(buttons, "\tRemoves the selected platform name from the list", removeIcon_, this, ID_REMOVE_PLATFORM);
+  addPlatformButton_ =
+      new FXButton(buttons, "\tAdds the typed in platform name to the list", addIcon_, this, ID_ADD_PLATFORM);
+  removePlatformButton_ = new FXButton(buttons, "\tRemoves the selected platform name from the list", removeIcon_,
+                                       this, ID_REMOVE_PLATFORM);
   new FXButton(buttons, "\tAllows users to left-click on a platform in KORVID to add it to the whitelist", pickIcon_,
                this, ID_PICK_PLATFORM, BUTTON_NORMAL | BUTTON_TOOLBAR);
   auto* categoryPage = new FXVerticalFrame(switcher_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -133,11 +143,12 @@ WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& g
 
   auto* lower = new FXVerticalFrame(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2);
   auto* matrix = new FXMatrix(lower, 3, MATRIX_BY_COLUMNS | PACK_UNIFORM_WIDTH | LAYOUT_FILL_X);
-  new FXButton(matrix, "Add\tAdds a new whitelist entry", nullptr, this, ID_ADD, BUTTON_NORMAL | LAYOUT_FILL_X);
-  new FXButton(matrix, "Update\tUpdates the selected whitelist entry", nullptr, this, ID_UPDATE,
-               BUTTON_NORMAL | LAYOUT_FILL_X);
-  new FXButton(matrix, "Remove\tRemoves the selected whitelist entries", nullptr, this, ID_REMOVE,
-               BUTTON_NORMAL | LAYOUT_FILL_X);
+  addButton_ = new FXButton(matrix, "Add\tAdds a new whitelist entry", nullptr, this, ID_ADD,
+                            BUTTON_NORMAL | LAYOUT_FILL_X);
+  updateButton_ = new FXButton(matrix, "Update\tUpdates the selected whitelist entry", nullptr, this, ID_UPDATE,
+                               BUTTON_NORMAL | LAYOUT_FILL_X);
+  removeButton_ = new FXButton(matrix, "Remove\tRemoves the selected whitelist entries", nullptr, this, ID_REMOVE,
+                               BUTTON_NORMAL | LAYOUT_FILL_X);
   auto* entryHolder =
       new FXVerticalFrame(lower, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   entryList_ = new FXIconList(entryHolder, this, ID_WHITELIST,
@@ -154,6 +165,7 @@ WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& g
   zones_->addListener(zonesUpdater_);
   entryUpdater_ = std::make_shared<EntryUpdater>(this);
   group_->addGroupObserver(entryUpdater_);
+  updateButtons_();
 }
 
 WhitelistFrame::~WhitelistFrame()
@@ -208,6 +220,7 @@ void WhitelistFrame::removeZone_(const UTILS::GeoFilter* zone)
       zoneList_->removeItem(i);
   }
   fitZoneList_();
+  updateButtons_();
 }
 
 void WhitelistFrame::replaceZone_(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone)
@@ -260,6 +273,10 @@ void WhitelistFrame::removeEntry_(const std::shared_ptr<Whitelist>& entry)
   }
   if (current_ == entry)
     current_.reset();
+  selectedCount_ = 0;
+  for (FXint i = 0; i < entryList_->getNumItems(); ++i)
+    selectedCount_ += entryList_->isItemSelected(i) ? 1 : 0;
+  updateButtons_();
 }
 
 void WhitelistFrame::updateEntry_(const std::shared_ptr<Whitelist>& entry)
@@ -290,22 +307,85 @@ void WhitelistFrame::addName_(const FXString& name)
   nameList_->appendItem(name);
 }
 
+std::string WhitelistFrame::typedName_() const
+{
+  const std::string text = nameField_->getText().text();
+  const char* const blanks = " \t";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return std::string();
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool WhitelistFrame::nameListed_(const std::string& name) const
+{
+  for (FXint i = 0; i < nameList_->getNumItems(); ++i)
+  {
+    if (nameList_->getItemText(i) == FXString(name.c_str()))
+      return true;
+  }
+  return false;
+}
+
+bool WhitelistFrame::canAddPlatform_() const
+{
+  const std::string name = typedName_();
+  return !name.empty() && !nameListed_(name);
+}
+
+bool WhitelistFrame::canRemovePlatform_() const
+{
+  for (FXint i = 0; i < nameList_->getNumItems(); ++i)
+  {
+    if (nameList_->isItemSelected(i))
+      return true;
+  }
+  return false;
+}
+
+void WhitelistFrame::updateButtons_()
+{
+  const auto set = [](FXButton* button, bool on) {
+    if (button == nullptr || (button->isEnabled() != FALSE) == on)
+      return;
+    if (on)
+      button->enable();
+    else
+      button->disable();
+  };
+  set(addPlatformButton_, canAddPlatform_());
+  set(removePlatformButton_, canRemovePlatform_());
+  set(addButton_, canAdd_());
+  set(updateButton_, canUpdate_());
+  set(removeButton_, canRemove_());
+}
+
+long WhitelistFrame::onChgInputs(FXObject*, FXSelector, void*)
+{
+  updateButtons_();
+  return 1;
+}
+
+long WhitelistFrame::onCmdNameField(FXObject*, FXSelector, void*)
+{
+  if (canAddPlatform_())
+    onCmdAddPlatform(nullptr, 0, nullptr);
+  return 1;
+}
+
 long WhitelistFrame::onCmdAddPlatform(FXObject*, FXSelector, void*)
 {
-  const FXString text = nameField_->getText();
-  if (!text.empty())
-    addName_(text);
+  const std::string name = typedName_();
+  if (!name.empty())
+    addName_(name.c_str());
   nameField_->setText("");
+  updateButtons_();
   return 1;
 }
 
 long WhitelistFrame::onUpdAddPlatform(FXObject* sender, FXSelector, void*)
 {
-  const FXString text = nameField_->getText();
-  bool listed = false;
-  for (FXint i = 0; i < nameList_->getNumItems() && !listed; ++i)
-    listed = nameList_->getItemText(i) == text;
-  sender->handle(this, FXSEL(SEL_COMMAND, (!text.empty() && !listed) ? ID_ENABLE : ID_DISABLE), nullptr);
+  sender->handle(this, FXSEL(SEL_COMMAND, canAddPlatform_() ? ID_ENABLE : ID_DISABLE), nullptr);
   return 1;
 }
 
@@ -316,15 +396,13 @@ long WhitelistFrame::onCmdRemovePlatform(FXObject*, FXSelector, void*)
     if (nameList_->isItemSelected(i))
       nameList_->removeItem(i);
   }
+  updateButtons_();
   return 1;
 }
 
 long WhitelistFrame::onUpdRemovePlatform(FXObject* sender, FXSelector, void*)
 {
-  bool any = false;
-  for (FXint i = 0; i < nameList_->getNumItems() && !any; ++i)
-    any = nameList_->isItemSelected(i) != FALSE;
-  sender->handle(this, FXSEL(SEL_COMMAND, any ? ID_ENABLE : ID_DISABLE), nullptr);
+  sender->handle(this, FXSEL(SEL_COMMAND, canRemovePlatform_() ? ID_ENABLE : ID_DISABLE), nullptr);
   return 1;
 }
 
@@ -375,6 +453,7 @@ void WhitelistFrame::releaseMouse()
 long WhitelistFrame::onCmdType(FXObject*, FXSelector, void*)
 {
   switcher_->setCurrent(typeBox_->getCurrentItem() == KIND_CATEGORIES ? KIND_CATEGORIES : KIND_PLATFORMS);
+  updateButtons_();
   return 1;
 }
 
@@ -398,18 +477,27 @@ std::shared_ptr<Whitelist> WhitelistFrame::createEntryFromGui_(FXint zoneRow) co
   return std::make_shared<PlatformNamesWhitelist>(names, zone);
 }
 
-long WhitelistFrame::onUpdAdd(FXObject* sender, FXSelector, void*)
+// A name typed and not yet listed counts as listed: Add takes it along.
+bool WhitelistFrame::canAdd_() const
 {
   bool zoneSelected = false;
   for (FXint i = 0; i < zoneList_->getNumItems() && !zoneSelected; ++i)
     zoneSelected = zoneList_->isItemSelected(i) != FALSE;
-  const bool editorReady = switcher_->getCurrent() == KIND_CATEGORIES || nameList_->getNumItems() > 0;
-  sender->handle(this, FXSEL(SEL_COMMAND, zoneSelected && editorReady ? ID_ENABLE : ID_DISABLE), nullptr);
+  const bool editorReady =
+      switcher_->getCurrent() == KIND_CATEGORIES || nameList_->getNumItems() > 0 || !typedName_().empty();
+  return zoneSelected && editorReady;
+}
+
+long WhitelistFrame::onUpdAdd(FXObject* sender, FXSelector, void*)
+{
+  sender->handle(this, FXSEL(SEL_COMMAND, canAdd_() ? ID_ENABLE : ID_DISABLE), nullptr);
   return 1;
 }
 
 long WhitelistFrame::onCmdAdd(FXObject*, FXSelector, void*)
 {
+  if (switcher_->getCurrent() == KIND_PLATFORMS && canAddPlatform_())
+    onCmdAddPlatform(nullptr, 0, nullptr);
   for (FXint i = 0; i < zoneList_->getNumItems(); ++i)
   {
     if (!zoneList_->isItemSelected(i))
@@ -417,6 +505,7 @@ long WhitelistFrame::onCmdAdd(FXObject*, FXSelector, void*)
     if (std::shared_ptr<Whitelist> entry = createEntryFromGui_(i))
       group_->addEntry(entry);
   }
+  updateButtons_();
   return 1;
 }
 
@@ -437,6 +526,7 @@ long WhitelistFrame::onSelWhiteList(FXObject*, FXSelector, void*)
       currentKind_ = dynamic_cast<PlatformNamesWhitelist*>(current_.get()) != nullptr ? KIND_PLATFORMS : KIND_CATEGORIES;
     }
   }
+  updateButtons_();
   return 1;
 }
 
@@ -447,6 +537,7 @@ long WhitelistFrame::onCmdDblClickItem(FXObject*, FXSelector, void* data)
     return 1;
   if (std::shared_ptr<Whitelist>* holder = holderOf(entryList_, row))
     updateGuiWithEntry_(*holder);
+  updateButtons_();
   return 1;
 }
 
@@ -481,18 +572,27 @@ void WhitelistFrame::updateGuiWithEntry_(const std::shared_ptr<Whitelist>& entry
   }
 }
 
+bool WhitelistFrame::canUpdate_() const
+{
+  return selectedCount_ == 1 && current_ != nullptr && switcher_->getCurrent() == currentKind_;
+}
+
+bool WhitelistFrame::canRemove_() const { return selectedCount_ > 0; }
+
 long WhitelistFrame::onUpdUpdate(FXObject* sender, FXSelector, void*)
 {
-  const bool ready = selectedCount_ == 1 && current_ != nullptr && switcher_->getCurrent() == currentKind_;
-  sender->handle(this, FXSEL(SEL_COMMAND, ready ? ID_ENABLE : ID_DISABLE), nullptr);
+  sender->handle(this, FXSEL(SEL_COMMAND, canUpdate_() ? ID_ENABLE : ID_DISABLE), nullptr);
   return 1;
 }
 
-// Update keeps the entry's own zone: only its names or its filter change.
+// Update keeps the entry's own zone: only its names or its filter change. A name
+// typed and not yet listed is taken along.
 long WhitelistFrame::onCmdUpdate(FXObject*, FXSelector, void*)
 {
   if (current_ == nullptr || switcher_->getCurrent() != currentKind_)
     return 1;
+  if (currentKind_ == KIND_PLATFORMS && canAddPlatform_())
+    onCmdAddPlatform(nullptr, 0, nullptr);
   if (auto* names = dynamic_cast<PlatformNamesWhitelist*>(current_.get()))
   {
     if (nameList_->getNumItems() == 0)
@@ -514,7 +614,7 @@ long WhitelistFrame::onCmdUpdate(FXObject*, FXSelector, void*)
 
 long WhitelistFrame::onUpdRemove(FXObject* sender, FXSelector, void*)
 {
-  sender->handle(this, FXSEL(SEL_COMMAND, selectedCount_ > 0 ? ID_ENABLE : ID_DISABLE), nullptr);
+  sender->handle(this, FXSEL(SEL_COMMAND, canRemove_() ? ID_ENABLE : ID_DISABLE), nullptr);
   return 1;
 }
 
@@ -530,6 +630,7 @@ long WhitelistFrame::onCmdRemove(FXObject*, FXSelector, void*)
     group_->removeEntry(entry);
   selectedCount_ = 0;
   current_.reset();
+  updateButtons_();
   return 1;
 }
 

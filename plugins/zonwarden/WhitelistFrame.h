@@ -49,6 +49,9 @@ public:
     ID_PICK_PLATFORM,
     ID_WHITELIST,
     ID_WHITELIST_HEADER,
+    ID_NAME_FIELD,
+    ID_ZONE_LIST,
+    ID_NAME_LIST,
     ID_LAST
   };
   enum
@@ -88,6 +91,10 @@ public:
   long onSelWhiteList(FX::FXObject*, FX::FXSelector, void*);
   long onUpdWhitelistHeader(FX::FXObject*, FX::FXSelector, void*);
   long onCmdWhitelistHeader(FX::FXObject*, FX::FXSelector, void*);
+  // A name typed (each change) or chosen, a zone or a name selected: the buttons
+  // follow at once. Enter in the name field lists the name, as its button does.
+  long onChgInputs(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdNameField(FX::FXObject*, FX::FXSelector, void*);
 
   FX::FXList* zoneList() const { return zoneList_; }
   FUListBox* typeBox() const { return typeBox_; }
@@ -120,6 +127,17 @@ private:
   std::shared_ptr<Whitelist> createEntryFromGui_(FX::FXint zoneRow) const;
   void updateGuiWithEntry_(const std::shared_ptr<Whitelist>& entry);
   void clearEntryRows_();
+  // The name typed in the field, without blanks around it; empty when none.
+  std::string typedName_() const;
+  bool nameListed_(const std::string& name) const;
+  // Whether each button can act now (the update pass asks the same).
+  bool canAddPlatform_() const;
+  bool canRemovePlatform_() const;
+  bool canAdd_() const;
+  bool canUpdate_() const;
+  bool canRemove_() const;
+  // Every button enabled or not as it can act, without waiting for an update pass.
+  void updateButtons_();
 
   FX::FXList* zoneList_ = nullptr;
   FUListBox* typeBox_ = nullptr;
@@ -127,6 +145,11 @@ private:
   FX::FXTextField* nameField_ = nullptr;
   FX::FXIconList* entryList_ = nullptr;
   FX::FXSwitcher* switcher_ = nullptr;
+  FX::FXButton* addPlatformButton_ = nullptr;
+  FX::FXButton* removePlatformButton_ = nullptr;
+  FX::FXButton* addButton_ = nullptr;
+  FX::FXButton* updateButton_ = nullptr;
+  FX::FXButton* removeButton_ = nullptr;
   FX::FXIcon* addIcon_ = nullptr;
   FX::FXIcon* removeIcon_ = nullptr;
   FX::FXIcon* pickIcon_ = nullptr;

@@ -1,7 +1,7 @@
 // Fuzz entry point of the alerts configuration file reader (.alert): any bytes, loaded into
 // the alerts engine on the process's stand-in host as the plug-in's "Load" does (XML, or zone
-// keyword text when the bytes do not begin with "<?xml"). The engine is made once; the zones
-// an input added are removed after it.
+// keyword text when the first byte that is not blank, behind a byte-order mark, is not "<").
+// The engine is made once; the zones an input added are removed after it.
 
 #include <cstddef>
 #include <cstdint>

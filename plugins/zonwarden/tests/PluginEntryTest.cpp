@@ -2,17 +2,27 @@
 // the auto-save file, violations logged and their effects, whitelists, the category
 // synchronisation pace and the close.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/SystemTimeSource.h"
 #include "framework/common/PICommonCoreServices.h"
 #include "framework/common/PIOverlayText.h"
 #include "framework/data/PIDataCategories.h"
+#include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/display/PIDisplayServices.h"
 #include "plugins/zonwarden/AlertsFacade.h"
+#include "plugins/zonwarden/CategoryFilterWhitelist.h"
+#include "plugins/zonwarden/Monitor.h"
 #include "plugins/zonwarden/GeoAlertsPlugin.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/CategoryData.h"
 #include "pluginutils/Manager.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
@@ -114,6 +124,23 @@ protected:
     return out;
   }
   korvStandin::Actions& actions() { return host().family<korvStandin::CommonViewFamily>()->actions(); }
+  // The host notifications of the run so far, and how many of them are about the
+  // auto-save.
+  Lines told()
+  {
+    Lines out;
+    for (const auto& n : host().family<korvStandin::CommonCoreFamily>()->notifications().notifications())
+      out.push_back(n.text);
+    return out;
+  }
+  std::size_t toldAboutAutoSave()
+  {
+    std::size_t count = 0;
+    for (const std::string& text : told())
+      count += text.find("Geo Alerts: ") == 0 && text.find("geoalertsplugin.prefs") != std::string::npos ? 1 : 0;
+    return count;
+  }
+  void forgetTold() { host().family<korvStandin::CommonCoreFamily>()->notifications().clear(); }
 
   zwTest::TempDir dir_;
   std::unique_ptr<zwTest::ScopedEnv> home_;
@@ -269,6 +296,7 @@ TEST_F(PluginEntryTest, CloseRewritesTheAutoSave)
             std::string::npos);
   struct stat info;
   EXPECT_NE(::stat((autoSave() + "~").c_str(), &info), 0);
+  EXPECT_TRUE(told().empty()) << ::testing::PrintToString(told());
   EXPECT_EQ(timeouts().pendingCount(), 0u);
   EXPECT_EQ(overlayTexts().all().size(), 0u);
   EXPECT_EQ(plugin_->facade(), nullptr);
@@ -290,23 +318,43 @@ TEST_F(PluginEntryTest, AZoneServiceConnectedAfterStartUpKeepsTheAlerts)
 
 TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
 {
+  const std::string head = "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n<Version>1.0</Version>\n";
   const struct
   {
     const char* name;
     std::string text;
+    const char* said;  // in the one notification
   } cases[] = {
-      {"not well-formed", "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n"},
-      {"another root", "<?xml version=\"1.0\"?>\n<Other />\n"},
+      {"not well-formed", "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n", "not well-formed XML"},
+      {"another root", "<?xml version=\"1.0\"?>\n<Other />\n", "the root element is not"},
       {"another version", "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration><Version>2</Version>"
-                          "</GeoAlertPluginConfiguration>\n"},
+                          "</GeoAlertPluginConfiguration>\n",
+       "without Version 1.0"},
+      {"neither format", "Harbor: keep out\nAlarm\n", "it is neither a Geo Alerts configuration"},
+      {"empty", "", "it is neither a Geo Alerts configuration"},
+      {"an alert passed over",
+       head + "<Alerts><AlertEntry><ZoneName>Nowhere</ZoneName><EffectsList>Alarm Sound</EffectsList></AlertEntry>"
+              "<AlertEntry><ZoneName>Harbor</ZoneName><EffectsList>Alarm Sound</EffectsList></AlertEntry>"
+              "</Alerts>\n</GeoAlertPluginConfiguration>\n",
+       "Alert entry at line 4 references an undefined zone"},
+      {"a zone refused",
+       head + "<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name><ZoneBounds><Latitude>abc</Latitude>"
+              "</ZoneBounds></ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
+       "Zone \"Harbour\": <Latitude> \"abc\" is not a number"},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
     zwTest::writeFile(autoSave(), c.text);
+    forgetTold();
     start();
+    plugin_->drawOnRefresh(0, 0);
+    facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
     plugin_->Close();
     EXPECT_EQ(zwTest::readFile(autoSave()), c.text);
+    ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
+    EXPECT_NE(told().back().find("is kept as it is"), std::string::npos) << told().back();
+    EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
   }
   // Never connected: nothing was loaded, nothing is written.
   zwTest::writeFile(autoSave(), AUTO_SAVE);
@@ -323,15 +371,242 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
   EXPECT_NE(zwTest::readFile(autoSave()).find("<GeoAlertPluginConfiguration>"), std::string::npos);
 }
 
-TEST_F(PluginEntryTest, OnlyScenarioUnloadingReachesTheCollectorOutsideLiveMode)
+// A file an editor saved with a byte-order mark in front, or without the XML
+// declaration, is the configuration it holds: read, and written back whole at close.
+TEST_F(PluginEntryTest, AnAutoSaveWithAByteOrderMarkOrWithoutTheDeclarationIsRead)
+{
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::string body = std::string(AUTO_SAVE).substr(declaration.size());
+  for (const std::string& text : {"\xEF\xBB\xBF" + std::string(AUTO_SAVE), body, "\xEF\xBB\xBF\n" + body})
+  {
+    SCOPED_TRACE(text.substr(0, 8));
+    zwTest::writeFile(autoSave(), text);
+    forgetTold();
+    start();
+    std::vector<std::shared_ptr<GeoAlerts::Effect>> effects;
+    facade().alertManager()->effectsForZone(*harbor_, effects);
+    EXPECT_EQ(effects.size(), 5u);
+    plugin_->Close();
+    const std::string saved = zwTest::readFile(autoSave());
+    EXPECT_EQ(saved.compare(0, declaration.size(), declaration), 0) << saved;
+    EXPECT_NE(saved.find("<EffectsList>Alarm Sound,Screen Text,Blinking Platform,History Log,Flashing Zone"
+                         "</EffectsList>"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(toldAboutAutoSave(), 0u);
+  }
+}
+
+// What is at the auto-save file's path and is no file (a folder with files in it) is
+// never read, replaced or removed.
+TEST_F(PluginEntryTest, AFolderAtTheAutoSavePathIsLeftAlone)
+{
+  ::unlink(autoSave().c_str());
+  ASSERT_EQ(::mkdir(autoSave().c_str(), 0755), 0);
+  zwTest::writeFile(autoSave() + "/notes.txt", "kept");
+  start();
+  plugin_->Close();
+  EXPECT_EQ(zwTest::readFile(autoSave() + "/notes.txt"), "kept");
+  ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
+  EXPECT_NE(told().back().find("it is a folder, not a file"), std::string::npos) << told().back();
+
+  // Even after the person saved: the write at close is refused, and that is told.
+  forgetTold();
+  start();
+  ASSERT_EQ(facade().saveXmlSettings(dir_.file("mine.alert")), 0);
+  plugin_->Close();
+  EXPECT_EQ(zwTest::readFile(autoSave() + "/notes.txt"), "kept");
+  ASSERT_EQ(told().size(), 2u) << ::testing::PrintToString(told());
+  EXPECT_NE(told().back().find("were not saved: cannot write"), std::string::npos) << told().back();
+}
+
+// A kept file is written again once the person has loaded or saved a configuration.
+TEST_F(PluginEntryTest, AKeptAutoSaveIsWrittenAfterTheWindowLoadsOrSaves)
+{
+  const std::string refused = "<?xml version=\"1.0\"?>\n<Other />\n";
+  for (int saving = 0; saving < 2; ++saving)
+  {
+    SCOPED_TRACE(saving ? "saved" : "loaded");
+    zwTest::writeFile(autoSave(), refused);
+    zwTest::writeFile(dir_.file("mine.alert"), AUTO_SAVE);
+    start();
+    if (saving)
+      ASSERT_EQ(facade().saveXmlSettings(dir_.file("mine.alert")), 0);
+    else
+      ASSERT_EQ(facade().loadSettings(dir_.file("mine.alert")), 0);
+    plugin_->Close();
+    EXPECT_NE(zwTest::readFile(autoSave()).find("<GeoAlertPluginConfiguration>"), std::string::npos);
+  }
+}
+
+// The auto-save cannot be written: KORVID_HOME is missing or a file, the disk is full.
+// The old file stays as it was, no temporary is left, and the person is told once.
+TEST_F(PluginEntryTest, AnAutoSaveThatCannotBeWrittenIsTold)
+{
+  const struct
+  {
+    const char* name;
+    std::string home;
+    bool makeFile;
+    const char* reason;  // what the core's writer says
+  } cases[] = {
+      {"KORVID_HOME missing", dir_.file("gone"), false, "does not exist"},
+      {"KORVID_HOME a file", dir_.file("plain"), true, "is not a folder"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    if (c.makeFile)
+      zwTest::writeFile(c.home, "a file");
+    zwTest::ScopedEnv home("KORVID_HOME", c.home.c_str());
+    forgetTold();
+    start();
+    plugin_->Close();
+    ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+    EXPECT_NE(told()[0].find("Geo Alerts: the zones and alerts of this run were not saved: cannot write \"" +
+                             c.home + "/geoalertsplugin.prefs\": "),
+              std::string::npos)
+        << told()[0];
+    EXPECT_NE(told()[0].find(c.reason), std::string::npos) << told()[0];
+  }
+
+  // A size limit (a full disk): in a child, with SIGXFSZ ignored as the host does.
+  start();
+  facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
+  forgetTold();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int result = facade().autoSave();
+    const Lines said = told();
+    const bool named = said.size() == 1 && said[0].find("cannot write \"" + autoSave() + "\": ") != std::string::npos &&
+                       said[0].find(std::strerror(EFBIG)) != std::string::npos;
+    ::_exit(result == 0 ? 1 : named ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was reported done; 2: not told once with the file and reason";
+  EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
+  ASSERT_EQ(std::system(("ls -A '" + dir_.path() + "' > '" + dir_.file("list") + "'").c_str()), 0);
+  EXPECT_EQ(zwTest::readFile(dir_.file("list")).find(".tmp"), std::string::npos) << "no temporary is left";
+}
+
+// The host removes a platform (a time-out of the plug-in that made it, another
+// plug-in's command), in live mode or not: zonwarden forgets it — its violation ends
+// with the reason "Platform Removed" under its name — and asks nothing more about it,
+// while the other platforms go on. The host names every request about an entity it
+// does not have ("circle highlight refused: unknown entity 1").
+TEST_F(PluginEntryTest, APlatformTheHostRemovedIsAskedNothingMore)
+{
+  for (korvStandin::ClockMode clockMode : {korvStandin::ClockMode::FreeWheel, korvStandin::ClockMode::Step})
+  {
+    SCOPED_TRACE(clockMode == korvStandin::ClockMode::Step ? "step" : "free-wheel");
+    mode(clockMode);
+    zwTest::writeFile(autoSave(), AUTO_SAVE);
+    const unsigned long bravo = platform("Bravo");
+    start();
+    host().addEventListener([this](int kind, void* data) {
+      if (plugin_->facade() != nullptr)
+        plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(kind), data);
+    });
+    // A category whitelist that approves nobody: it asks the host about each platform.
+    CategoryManager& categories = *facade().categoryManager()->categoryManager();
+    auto category = std::make_shared<GeoAlerts::CategoryFilterWhitelist>(categories, harbor_);
+    PUCategoryFilter::CategoryAndNameFilter nobody(categories);
+    nobody.setRegex("^Nobody$");
+    category->setFilter(nobody);
+    facade().whitelist()->addEntry(category);
+    move(true);
+    point(bravo, zwTest::llaPoint(10, 20, 0, ++time_));
+    ASSERT_EQ(facade().monitor()->getViolations(*harbor_).size(), 2u);
+    std::ostringstream console;
+    host().setConsole(&console);
+
+    PIData::removePlatformBeamOrGate(alphaId_, false);
+    ASSERT_EQ(scenario().entity(alphaId_), nullptr);
+    EXPECT_EQ(facade().monitor()->getViolations(*harbor_).size(), 1u);
+    std::vector<std::string> names;
+    for (const GeoAlerts::Platform* p : facade().dataCollector()->platforms())
+      names.push_back(p->name());
+    EXPECT_EQ(names, std::vector<std::string>{"Bravo"});
+
+    // What makes the plug-in look at its platforms again: a whitelist changed, the
+    // periodic callback, redraws, the flashing zone's time-outs, the other platform
+    // moving, live mode changing, and the close.
+    facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Alpha", harbor_));
+    plugin_->Callback();
+    plugin_->drawOnRefresh(0, 0);
+    advance(2.0);
+    point(bravo, zwTest::llaPoint(10.1, 20, 0, ++time_));
+    mode(clockMode == korvStandin::ClockMode::Step ? korvStandin::ClockMode::FreeWheel : korvStandin::ClockMode::Step);
+    plugin_->drawOnRefresh(0, 0);
+    plugin_->Close();
+    host().setConsole(nullptr);
+    EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+    const Lines log = logged();
+    EXPECT_NE(std::find(log.begin(), log.end(), "OK,Alpha,Harbor,Keep Out,Platform Removed"), log.end())
+        << ::testing::PrintToString(log);
+
+    // The next round: Alpha again, and a fresh log.
+    alphaId_ = platform("Alpha");
+    ASSERT_EQ(std::system(("rm -rf '" + dir_.path() + "/.config'").c_str()), 0);
+    scenario().remove(bravo);
+  }
+}
+
+// Outside live mode the collector hears only of what goes: a platform removed, the
+// scenario going, live mode ending. A platform created is taken in only in live mode.
+TEST_F(PluginEntryTest, OutsideLiveModeOnlyRemovalsReachTheCollector)
 {
   start();
   ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
   mode(korvStandin::ClockMode::Step);
-  unsigned long id = alphaId_;
+  unsigned long id = platform("Bravo");
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  plugin_->drawOnRefresh(0, 0);
+  EXPECT_EQ(facade().dataCollector()->platforms().size(), 1u) << "created outside live mode";
+  id = alphaId_;
   plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(4), &id);
-  EXPECT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  EXPECT_TRUE(facade().dataCollector()->platforms().empty());
+  mode(korvStandin::ClockMode::FreeWheel);
+  id = platform("Charlie");
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  plugin_->drawOnRefresh(0, 0);
+  ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  mode(korvStandin::ClockMode::Step);
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(3), nullptr);
+  EXPECT_TRUE(facade().dataCollector()->platforms().empty()) << "the scenario goes";
+  id = platform("Delta");
+  mode(korvStandin::ClockMode::FreeWheel);
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  plugin_->drawOnRefresh(0, 0);
+  ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  mode(korvStandin::ClockMode::Step);
   plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(15), nullptr);
   EXPECT_TRUE(facade().dataCollector()->platforms().empty());
+}
+}
+
+namespace
+{
+// A KORVID_HOME that cannot be written (permissions do not hold for root, who runs the
+// test command here).
+TEST_F(PluginEntryTest, AnAutoSaveInAReadOnlyFolderIsKeptAndTold)
+{
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root";
+  start();
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+  forgetTold();
+  plugin_->Close();
+  ::chmod(dir_.path().c_str(), 0755);
+  EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
+  ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+  EXPECT_NE(told()[0].find("were not saved: cannot write"), std::string::npos) << told()[0];
 }
 }

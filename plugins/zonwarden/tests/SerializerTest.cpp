@@ -1,6 +1,7 @@
 // The alerts configuration file: the exact text written, round trips, the load
 // results, malformed entries, and the zones' keyword text.
 
+#include "core/NumberText.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
@@ -172,29 +173,55 @@ TEST_F(SerializerTest, LoadResults)
   }
 }
 
-TEST_F(SerializerTest, AFileNotLedByTheXmlDeclarationIsKeywordText)
+// XML is known by its first character: behind a byte-order mark, without its
+// declaration, after blank lines. Anything else is keyword text, which may carry a
+// byte-order mark too.
+TEST_F(SerializerTest, XmlIsKnownWithAByteOrderMarkOrWithoutItsDeclaration)
 {
   configure();
   ASSERT_EQ(facade_->saveTavenSettings(dir_.file("zones.prefs")), 0);
   const std::string zones = zwTest::readFile(dir_.file("zones.prefs"));
   ASSERT_NE(zones.find("Harbor"), std::string::npos);
-  zoneService().clearFilters();
+  const std::string configuration = saved();
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  ASSERT_EQ(configuration.compare(0, declaration.size(), declaration), 0);
+  const std::string undeclared = configuration.substr(declaration.size());
+  const struct
+  {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + configuration},
+      {"no declaration", undeclared},
+      {"byte-order mark, no declaration, blank lines", "\xEF\xBB\xBF\r\n\n  " + undeclared},
+      {"keyword text", zones},
+      {"keyword text behind a byte-order mark", "\xEF\xBB\xBF" + zones},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    facade_->alertManager()->clearAll();
+    facade_->whitelist()->clearAll();
+    zoneService().clearFilters();
+    const std::string path = dir_.file("case.alert");
+    zwTest::writeFile(path, c.text);
+    korvStandin::StderrCapture errors;
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    const UTILS::GeoFilter* reef = facade_->filterManager()->geoFilter("Reef");
+    ASSERT_NE(reef, nullptr);
+    EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(reef));
+    ASSERT_NE(facade_->filterManager()->geoFilter("Harbor"), nullptr);
+    // The configuration brings its alerts and whitelists; keyword text only zones.
+    const bool xml = c.text.find("GeoAlertPluginConfiguration") != std::string::npos;
+    EXPECT_EQ(whitelists().size(), xml ? 2u : 0u);
+    EXPECT_EQ(alerts().front(), xml ? "Harbor: Alarm Sound History Log Flashing Zone" : "Harbor:");
+  }
 
-  // A byte-order mark in front of the declaration: read as keyword text (nothing
-  // of it is a zone), alerts and whitelists untouched.
-  const std::string withMark = dir_.file("bom.alert");
-  zwTest::writeFile(withMark, "\xEF\xBB\xBF" + zwTest::readFile(zwTest::testData("configuration.alert")));
-  EXPECT_EQ(facade_->loadSettings(withMark), 0);
+  // An empty file is neither, and says so.
   zwTest::writeFile(dir_.file("empty"), "");
   EXPECT_EQ(facade_->loadSettings(dir_.file("empty")), 0);
-  EXPECT_FALSE(facade_->hasZones());
-
-  // The exported zones come back, Reef switched off again.
-  ASSERT_EQ(facade_->loadSettings(dir_.file("zones.prefs")), 0);
-  const UTILS::GeoFilter* reef = facade_->filterManager()->geoFilter("Reef");
-  ASSERT_NE(reef, nullptr);
-  EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(reef));
-  EXPECT_TRUE(facade_->geoFilterEnableState()->enableState(facade_->filterManager()->geoFilter("Harbor")));
+  EXPECT_NE(facade_->loadDiagnostics().find("No zones or alerts in"), std::string::npos);
 }
 
 // A zone whose name the keyword text cannot carry is left out of the export, which
@@ -345,7 +372,9 @@ TEST_F(SerializerTest, EveryLoadThatReadsNothingSaysWhy)
     EXPECT_EQ(facade_->loadDiagnostics().find('\x01'), std::string::npos) << "no byte of the file is echoed";
   }
   EXPECT_EQ(facade_->loadSettings(dir_.file("missing.alert")), 1);
-  EXPECT_EQ(facade_->loadDiagnostics(), "Cannot open " + dir_.file("missing.alert") + "\n");
+  EXPECT_EQ(facade_->loadDiagnostics(), "Cannot open " + dir_.file("missing.alert") + ": no such file\n");
+  EXPECT_EQ(facade_->loadSettings(dir_.path()), 1);
+  EXPECT_EQ(facade_->loadDiagnostics(), "Cannot open " + dir_.path() + ": it is a folder, not a file\n");
 }
 }
 
@@ -385,5 +414,180 @@ TEST_F(SerializerTest, TheExampleZonesAndConfigurationLoadWhole)
   EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbour: Screen Text Blinking Platform History Log",
                                                 "Anchorage: Flashing Zone History Log"}));
   EXPECT_TRUE(zoneService().geoFilter("Anchorage")->inRegion(zwTest::rad(36.85), zwTest::rad(-76.0), 0.0));
+}
+}
+
+namespace
+{
+// A zone whose value is not what its element takes is not read, and the message
+// names the zone, the element, the value and its line; the zones around it are read.
+TEST_F(SerializerTest, AZoneWithAnImpossibleValueIsRefusedByName)
+{
+  const std::string head = "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n<Version>1.0</Version>\n<Zones>\n";
+  const std::string reef = "<ZoneEntry Type=\"Circle\"><Name>Reef</Name><ZoneBounds><Latitude>0.2</Latitude>"
+                           "<Longitude>0.3</Longitude><Radius>500</Radius></ZoneBounds></ZoneEntry>\n";
+  const std::string tail = "</Zones>\n<Alerts><AlertEntry><ZoneName>Harbour</ZoneName><EffectsList>Alarm Sound"
+                           "</EffectsList></AlertEntry></Alerts>\n</GeoAlertPluginConfiguration>\n";
+  // The Harbour circle (line 5) with its bounds on line 6.
+  const auto circle = [](const std::string& bounds, const std::string& color = "0xFF0000FF") {
+    return "<ZoneEntry Type=\"Circle\"><Name>Harbour</Name><Color>" + color + "</Color>\n<ZoneBounds>" + bounds +
+           "</ZoneBounds></ZoneEntry>\n";
+  };
+  const auto polygon = [](const std::string& corner) {
+    return "<ZoneEntry Type=\"Polygon\"><Name>Harbour</Name>\n<ZoneBounds><Latitude>0.1</Latitude>"
+           "<Longitude>0.1</Longitude><Point2D><Latitude>0.1</Latitude><Longitude>0.1</Longitude></Point2D>"
+           "<Point2D><Latitude>0.1</Latitude><Longitude>0.2</Longitude></Point2D>" +
+           corner + "</ZoneBounds></ZoneEntry>\n";
+  };
+  const std::string volume = "<ZoneEntry Type=\"Volume\"><Name>Harbour</Name>\n<ZoneBounds><Latitude>0.1</Latitude>"
+                             "<Longitude>0.1</Longitude><Altitude>ten</Altitude></ZoneBounds></ZoneEntry>\n";
+  const struct
+  {
+    const char* name;
+    std::string entry;
+    const char* said;  // empty: the zone is read
+  } cases[] = {
+      {"latitude not a number", circle("<Latitude>abc</Latitude><Longitude>0.1</Longitude><Radius>100</Radius>"),
+       "Zone \"Harbour\": <Latitude> \"abc\" is not a number (line 6); the zone is ignored\n"},
+      {"radius below 0", circle("<Latitude>0.1</Latitude><Longitude>0.1</Longitude><Radius>-5</Radius>"),
+       "Zone \"Harbour\": <Radius> -5 is not above 0 (line 6); the zone is ignored\n"},
+      {"both: the first is told", circle("<Latitude>abc</Latitude><Radius>-5</Radius>"),
+       "Zone \"Harbour\": <Latitude> \"abc\" is not a number (line 6); the zone is ignored\n"},
+      {"radius 0", circle("<Radius>0</Radius>"), "<Radius> 0 is not above 0"},
+      {"radius with trailing text", circle("<Radius>100 m</Radius>"), "<Radius> \"100 m\" is not a number"},
+      {"radius empty", circle("<Radius/>"), "<Radius> \"\" is not a number"},
+      {"radius infinite", circle("<Radius>inf</Radius>"), "<Radius> \"inf\" is not a number"},
+      {"latitude beyond the pole", circle("<Latitude>1.6</Latitude>"),
+       "<Latitude> 1.6 is not between -pi/2 and pi/2 (radians)"},
+      {"longitude of 400 degrees as radians", circle("<Longitude>-7</Longitude>"),
+       "<Longitude> -7 is not between -2 pi and 2 pi (radians)"},
+      {"colour", circle("<Radius>100</Radius>", "red"), "<Color> \"red\" is not a colour 0xRRGGBBAA (line 5)"},
+      {"colour of nine digits", circle("<Radius>100</Radius>", "0x1FF0000FF"), "is not a colour"},
+      {"a polygon corner", polygon("<Point2D><Latitude>0.2</Latitude><Longitude>x</Longitude></Point2D>"),
+       "Zone \"Harbour\": <Longitude> \"x\" is not a number (line 6)"},
+      {"a volume's altitude", volume, "Zone \"Harbour\": <Altitude> \"ten\" is not a number (line 6)"},
+      {"a tab is quoted", circle("<Latitude>1\t2</Latitude>"), "<Latitude> \"1\\x092\" is not a number"},
+      // What is read as before: blanks around a number, a plus sign, an exponent, a
+      // colour without its "0x", the pole itself, the default radius.
+      {"blanks, plus sign, exponent", circle("<Latitude> +1e-1\n</Latitude><Longitude>-3.14</Longitude>"
+                                             "<Radius>1.5E3</Radius>"),
+       ""},
+      {"colour without 0x, the pole", circle("<Latitude>-1.5707963267948966</Latitude>", "ff0000ff"), ""},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    const std::string path = dir_.file("case.alert");
+    zwTest::writeFile(path, head + c.entry + reef + tail);
+    korvStandin::StderrCapture errors;
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_NE(zoneService().geoFilter("Reef"), nullptr) << "the other zones are read";
+    const UTILS::GeoFilter* harbour = zoneService().geoFilter("Harbour");
+    if (std::string(c.said).empty())
+    {
+      EXPECT_EQ(facade_->loadDiagnostics(), "");
+      ASSERT_NE(harbour, nullptr);
+      EXPECT_TRUE(facade_->alertManager()->zoneHasAlert(*harbour));
+      continue;
+    }
+    EXPECT_EQ(harbour, nullptr);
+    EXPECT_NE(facade_->loadDiagnostics().find(c.said), std::string::npos) << facade_->loadDiagnostics();
+    EXPECT_NE(facade_->loadDiagnostics().find("Alert entry at line"), std::string::npos)
+        << "the alert of the zone refused names its line too";
+    EXPECT_EQ(errors.text(), facade_->loadDiagnostics());
+  }
+  const auto* read = dynamic_cast<const UTILS::GeoFilterCircle*>(zoneService().geoFilter("Harbour"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getColor(), 0xFF0000FFu);
+  EXPECT_DOUBLE_EQ(read->getRefLat(), -1.5707963267948966);
+  EXPECT_DOUBLE_EQ(read->getRadius(), 10000.0);
+}
+
+// The alerts are saved in the order the zones got them: a configuration read in and
+// saved again keeps its file's order, and saving twice gives the same bytes, whatever
+// the zones' addresses.
+TEST_F(SerializerTest, AlertsAreSavedInTheOrderOfTheFile)
+{
+  // The file names the zones in another order than the one they were made in (and
+  // so, most likely, than their addresses).
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i)
+  {
+    names.push_back("Zone " + std::to_string(i));
+    addZone(zwTest::circle(names.back(), 10, 20, 500));
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    std::swap(names[i], names[(i * 7 + 5) % names.size()]);
+  std::string alerts;
+  for (const std::string& name : names)
+  {
+    alerts += "  <AlertEntry>\n   <ZoneName>" + name + "</ZoneName>\n   <EffectsList>History Log</EffectsList>\n"
+              "  </AlertEntry>\n";
+  }
+  const std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                           "<GeoAlertPluginConfiguration>\n <Version>1.0</Version>\n <Whitelists />\n <Alerts>\n" +
+                           alerts + " </Alerts>\n</GeoAlertPluginConfiguration>\n";
+  zwTest::writeFile(dir_.file("in.alert"), file);
+  ASSERT_EQ(facade_->loadSettings(dir_.file("in.alert")), 0);
+  const std::string first = saved();
+  EXPECT_EQ(saved(), first);
+  std::vector<std::string> order;
+  for (std::size_t at = first.find("<ZoneName>"); at != std::string::npos; at = first.find("<ZoneName>", at + 1))
+    order.push_back(first.substr(at + 10, first.find('<', at + 10) - at - 10));
+  EXPECT_EQ(order, names);
+
+  // An alert removed and given again puts its zone last; a zone replaced keeps its place.
+  const UTILS::GeoFilter* third = zoneService().geoFilter(names[2]);
+  ASSERT_EQ(facade_->alertManager()->removeAlert(*third), 0);
+  ASSERT_EQ(facade_->alertManager()->addAlert(*third, effect("Alarm Sound")), 0);
+  auto* replacement = zwTest::circle(names[5], 11, 21, 600);
+  ASSERT_EQ(zoneService().replaceFilter(zoneService().geoFilter(names[5]), replacement), 0);
+  const std::string second = saved();
+  order.clear();
+  for (std::size_t at = second.find("<ZoneName>"); at != std::string::npos; at = second.find("<ZoneName>", at + 1))
+    order.push_back(second.substr(at + 10, second.find('<', at + 10) - at - 10));
+  std::vector<std::string> expected = names;
+  expected.erase(expected.begin() + 2);
+  expected.push_back(names[2]);
+  EXPECT_EQ(order, expected);
+}
+
+// A polygon with a corner within centimetres of the line of its neighbours: written
+// with the digits that read back as the same doubles, it is read back whole, from the
+// configuration and from the zones' keyword text.
+TEST_F(SerializerTest, ANearlyStraightPolygonReadsBack)
+{
+  const double corners[][2] = {{0.328863274785, -2.23997083236},
+                               {0.329029502449, -2.23997461488},
+                               {0.328948284478, -2.2398896054},
+                               {0.328867057305, -2.2398046047}};
+  auto* q = new UTILS::GeoFilter2DPolygonImpl("q");
+  q->setOrigin(corners[0][0], corners[0][1], 0.0);
+  std::string keywords = "GeoFilter 0 \"q\" Polygon\nGeoFilterEnabled 0 true\n";
+  for (const auto& corner : corners)
+  {
+    q->addVertex(corner[0], corner[1]);
+    keywords += "GeoFilterBounds 0 " + korvCore::realText(corner[0]) + " " + korvCore::realText(corner[1]) + " 0\n";
+  }
+  ASSERT_EQ(q->validatePolygon(-0.01f), 0);
+  std::unique_ptr<UTILS::GeoFilter> original(q->clone());
+  addZone(q);
+  const std::string configuration = dir_.file("q.alert");
+  ASSERT_EQ(facade_->saveXmlSettings(configuration), 0);
+  zwTest::writeFile(dir_.file("q.prefs"), keywords);
+
+  for (const std::string& path : {configuration, dir_.file("q.prefs")})
+  {
+    SCOPED_TRACE(path);
+    zoneService().clearFilters();
+    korvNotify::CaptureSink sink;
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    EXPECT_TRUE(sink.messages().empty());
+    const UTILS::GeoFilter* read = zoneService().geoFilter("q");
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->areEqual(original.get()));
+  }
 }
 }

@@ -233,3 +233,50 @@ TEST_F(AlertsFrameTest, HeaderClicksSortAndTheOrderOutlivesTheWindow)
   AlertsFrame::sortDescending_ = false;
 }
 }
+
+namespace
+{
+// One click on a zone's row shows its options at once, ready to use, and a tick
+// shows at once too (a host may run the toolkit's update pass late).
+TEST_F(AlertsFrameTest, ASingleClickOnAZoneShowsItsOptions)
+{
+  facade().alertManager()->addAlert(*bay_, effect("Screen Text"));
+  foxtest::app()->forceRefresh();
+  ASSERT_FALSE(page_->keepInButton()->isEnabled());
+  FX::FXIconList* list = page_->zoneList();
+  FX::FXint y = 0;
+  while (y < list->getHeight() && list->getItemAt(4, y) != 1)
+    ++y;
+  ASSERT_LT(y, list->getHeight());
+  FX::FXEvent press = foxtest::buttonEvent(FX::SEL_LEFTBUTTONPRESS, 4, y);
+  list->handle(list, FXSEL(FX::SEL_LEFTBUTTONPRESS, 0), &press);
+  FX::FXEvent release = foxtest::buttonEvent(FX::SEL_LEFTBUTTONRELEASE, 4, y);
+  list->handle(list, FXSEL(FX::SEL_LEFTBUTTONRELEASE, 0), &release);
+  ASSERT_EQ(page_->selectedZones(), (std::vector<const UTILS::GeoFilter*>{bay_}));
+
+  for (FX::FXWindow* option : std::vector<FX::FXWindow*>{page_->keepInButton(), page_->keepOutButton(),
+                                                          page_->checkBox("Alarm Sound"), page_->checkBox("Screen Text"),
+                                                          page_->checkBox("History Log")})
+    EXPECT_TRUE(option->isEnabled()) << option->getClassName();
+  EXPECT_TRUE(page_->keepOutButton()->getCheck());
+  EXPECT_FALSE(page_->keepInButton()->getCheck());
+  EXPECT_TRUE(page_->checkBox("Screen Text")->getCheck());
+  EXPECT_TRUE(page_->checkBox("History Log")->getCheck()) << "with another effect";
+  EXPECT_FALSE(page_->checkBox("Alarm Sound")->getCheck());
+
+  // Untick the last other effect: the history box follows at once.
+  click("Screen Text");
+  EXPECT_FALSE(facade().alertManager()->zoneHasAlert(*bay_));
+  EXPECT_FALSE(page_->checkBox("History Log")->getCheck());
+
+  // Another zone: its own options.
+  y = 0;
+  while (y < list->getHeight() && list->getItemAt(4, y) != 0)
+    ++y;
+  press = foxtest::buttonEvent(FX::SEL_LEFTBUTTONPRESS, 4, y);
+  list->handle(list, FXSEL(FX::SEL_LEFTBUTTONPRESS, 0), &press);
+  release = foxtest::buttonEvent(FX::SEL_LEFTBUTTONRELEASE, 4, y);
+  list->handle(list, FXSEL(FX::SEL_LEFTBUTTONRELEASE, 0), &release);
+  EXPECT_TRUE(page_->keepInButton()->getCheck()) << "Reef keeps platforms in";
+}
+}

@@ -1,7 +1,12 @@
 // The alerts window: its pages, the page remembered in the FOX registry, the file
 // mode banners, help and About, and the routing of mouse events.
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -180,6 +185,63 @@ TEST_F(MainWindowTest, LoadProblemsAreShownWithTheFileAndTheLines)
       << responder.seen()[4].text;
   EXPECT_NE(responder.seen()[4].text.find("not well-formed XML at line 4"), std::string::npos)
       << responder.seen()[4].text;
+}
+
+// A save that cannot complete (a full disk: a file size limit, with SIGXFSZ ignored
+// as the host does; a name too long) keeps the old file and says so in a message box
+// naming the file and the reason.
+TEST_F(MainWindowTest, ASaveThatFailsKeepsTheFileAndSaysWhy)
+{
+  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+  start();
+  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
+  open();
+  foxtest::TempDir dir;
+  const struct
+  {
+    FX::FXuint command;
+    const char* name;
+    const char* caption;
+  } commands[] = {{MainWindow::ID_SAVE_AS, "mine.alert", "The configuration was not saved:\n"},
+                  {MainWindow::ID_SAVE_TAVEN, "zones.prefs", "The zones were not saved:\n"}};
+  for (const auto& c : commands)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string old(500, 'o');
+    const std::string path = dir.write(c.name, old);
+    foxtest::Responder responder;
+    responder.then(foxtest::chooseFile(path));
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_YES));  // replace it?
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+    struct rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = before;
+    limit.rlim_cur = 100;  // the soft limit only: it is raised back below
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), 3u);
+    const std::string& said = responder.seen()[2].text;
+    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot write \"" + path + "\": " + std::strerror(EFBIG)), std::string::npos) << said;
+    std::ifstream kept(path);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), old);
+  }
+
+  // A name the file system cannot hold.
+  const std::string tooLong = dir.file(std::string(300, 'n') + ".alert");
+  foxtest::Responder responder;
+  responder.then(foxtest::chooseFile(tooLong));
+  responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_SAVE_AS), nullptr);
+  EXPECT_EQ(responder.pending(), 0u);
+  ASSERT_EQ(responder.seen().size(), 2u);
+  EXPECT_NE(responder.seen()[1].text.find("cannot write \"" + tooLong + "\": "), std::string::npos)
+      << responder.seen()[1].text;
 }
 
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)

@@ -1,6 +1,8 @@
 // The Whitelist page: entries built for the selected zones from platform names or a
 // category filter, updated and removed; the platform pick through the host's mouse.
 
+#include <fox-1.6/fxkeys.h>
+
 #include "foxwidgets/FUListBox.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
@@ -179,5 +181,76 @@ TEST_F(WhitelistFrameTest, TheListsFollowTheZonesAndTheGroup)
   for (int i = 0; i < 12; ++i)
     zone("Z" + std::to_string(i), 20 + i, 20);
   EXPECT_EQ(page_->zoneList()->getNumVisible(), WhitelistFrame::MAX_ZONE_ROWS);
+}
+}
+
+namespace
+{
+// A click at (x, y) of the window, as FOX hands it on.
+void clickAt(FX::FXWindow* window, FX::FXint x, FX::FXint y)
+{
+  FX::FXEvent press = foxtest::buttonEvent(FX::SEL_LEFTBUTTONPRESS, x, y);
+  window->handle(window, FXSEL(FX::SEL_LEFTBUTTONPRESS, 0), &press);
+  FX::FXEvent release = foxtest::buttonEvent(FX::SEL_LEFTBUTTONRELEASE, x, y);
+  window->handle(window, FXSEL(FX::SEL_LEFTBUTTONRELEASE, 0), &release);
+}
+
+void typeInto(FX::FXTextField* field, const std::string& text)
+{
+  for (char c : text)
+  {
+    const char key[2] = {c, '\0'};
+    FX::FXEvent press = foxtest::keyEvent(FX::SEL_KEYPRESS, static_cast<unsigned char>(c), 0, key);
+    field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &press);
+  }
+}
+
+// The buttons follow each click and each key at once, not at the toolkit's next
+// update pass (which a host may run late): a person who picked a zone and typed a
+// name can press Add.
+TEST_F(WhitelistFrameTest, TheButtonsFollowEachChangeAtOnce)
+{
+  foxtest::app()->forceRefresh();
+  FX::FXButton* addName = zwGui::child<FX::FXButton>(page_, WhitelistFrame::ID_ADD_PLATFORM);
+  FX::FXButton* add = zwGui::child<FX::FXButton>(page_, WhitelistFrame::ID_ADD);
+  ASSERT_NE(addName, nullptr);
+  ASSERT_NE(add, nullptr);
+  EXPECT_FALSE(addName->isEnabled());
+  EXPECT_FALSE(add->isEnabled());
+
+  // A click on the first zone's row.
+  FX::FXList* zones = page_->zoneList();
+  FX::FXint y = 0;
+  while (y < zones->getHeight() && zones->getItemAt(4, y) != 0)
+    ++y;
+  ASSERT_LT(y, zones->getHeight());
+  clickAt(zones, 4, y);
+  ASSERT_TRUE(zones->isItemSelected(0));
+  EXPECT_FALSE(add->isEnabled()) << "no name yet";
+
+  typeInto(page_->nameField(), "Al");
+  EXPECT_TRUE(addName->isEnabled());
+  EXPECT_TRUE(add->isEnabled()) << "the name typed is enough";
+  // Return lists the name.
+  FX::FXEvent enter = foxtest::keyEvent(FX::SEL_KEYPRESS, FX::KEY_Return, 0, "\r");
+  page_->nameField()->handle(page_->nameField(), FXSEL(FX::SEL_KEYPRESS, 0), &enter);
+  ASSERT_EQ(page_->nameList()->getNumItems(), 1);
+  EXPECT_EQ(std::string(page_->nameList()->getItemText(0).text()), "Al");
+  EXPECT_EQ(std::string(page_->nameField()->getText().text()), "");
+  EXPECT_FALSE(addName->isEnabled());
+  typeInto(page_->nameField(), "Al");
+  EXPECT_FALSE(addName->isEnabled()) << "listed already";
+
+  // Add takes the name typed along.
+  page_->nameField()->setText("");
+  typeInto(page_->nameField(), " Bravo ");
+  foxtest::press(add);
+  EXPECT_EQ(whitelists(), (Rows{"Harbor\tAl, Bravo"}));
+  EXPECT_FALSE(addName->isEnabled());
+
+  // Unselected again: Add goes grey at once.
+  clickAt(zones, 4, y);
+  ASSERT_FALSE(zones->isItemSelected(0));
+  EXPECT_FALSE(add->isEnabled());
 }
 }

@@ -170,3 +170,38 @@ TEST_F(ZonesFrameTest, MouseEventsPassOnlyInsideTheDisplayHost)
   }
 }
 }
+
+namespace
+{
+// A radius or an altitude, typed or drawn, shows in the field's fixed form.
+TEST_F(ZonesFrameTest, LengthsShowInFixedForm)
+{
+  const struct
+  {
+    double metres;
+    const char* shown;
+  } cases[] = {{2688400.0, "2688400"}, {2688400.5, "2688400.5"}, {9260.0, "9260"}, {0.126, "0.13"},
+               {12345678901.0, "12345678901"}, {-0.001, "0"}, {0.0, "0"}, {1e-7, "0"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ZonesFrame::lengthText(c.metres), c.shown) << c.metres;
+
+  build();
+  type(FUGeoFilterFrame::ID_CIRCLE_RADIUS, "2.6884005e6");
+  foxtest::app()->forceRefresh();
+  auto* radius = zwGui::child<FX::FXTextField>(page_, FUGeoFilterFrame::ID_CIRCLE_RADIUS);
+  ASSERT_NE(radius, nullptr);
+  EXPECT_EQ(std::string(radius->getText().text()), "2688400.5");
+  // A zone chosen in the list shows its own radius so.
+  auto* wide = new UTILS::GeoFilterCircleImpl("Wide");
+  wide->setOrigin(10 * zwGui::DEG, 20 * zwGui::DEG, 0);
+  wide->setRadius(2688400.0);
+  ASSERT_EQ(facade().filterManager()->addFilter(wide), 0);
+  page_->filterList()->setCurrentItem(0, TRUE);
+  page_->filterList()->selectItem(0, TRUE);
+  page_->handle(page_->filterList(), FXSEL(FX::SEL_COMMAND, FUGeoFilterFrame::ID_GEOFILTER_LIST),
+                reinterpret_cast<void*>(0));
+  foxtest::app()->forceRefresh();
+  EXPECT_DOUBLE_EQ(page_->radius(), 2688400.0);
+  EXPECT_EQ(std::string(radius->getText().text()), "2688400");
+}
+}
