@@ -236,6 +236,30 @@ TEST_F(PointEntryTest, ATextThatIsNoPositionIsRefusedAndTheLastValueShownAgain)
   EXPECT_EQ("11SMT", text(editor().mgrsPanel().zoneField()));
 }
 
+// A latitude or longitude that shows as zero reads north and east (a new shape starts
+// a hair off 0); one that shows digits keeps its side.
+TEST_F(PointEntryTest, AZeroLatitudeAndLongitudeReadNorthAndEast)
+{
+  prefs_->setGeodeticUnits(UTILS::UNITS_DEGREES);
+  editor().setPointConverter(nullptr);
+  const struct
+  {
+    double lat, lon;
+    const char* latText;
+    const char* lonText;
+  } cases[] = {
+      {-1e-12, -1e-12, "0.000000 N", "0.000000 E"},
+      {-0.0, -0.0, "0.000000 N", "0.000000 E"},
+      {-1e-6, -1e-6, "0.000057 S", "0.000057 W"},
+  };
+  for (const auto& c : cases)
+  {
+    editor().setPoint(korvCore::Vec3(c.lat, c.lon, 0.0));
+    EXPECT_EQ(c.latText, text(editor().llaPanel().latitudeField())) << c.lat;
+    EXPECT_EQ(c.lonText, text(editor().llaPanel().longitudeField())) << c.lon;
+  }
+}
+
 TEST_F(PointEntryTest, TitleAndButtonsFollowTheCurrentPoint)
 {
   struct Case
