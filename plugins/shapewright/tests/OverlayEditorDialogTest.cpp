@@ -293,8 +293,8 @@ TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithi
   for (const auto& row : rows)
   {
     ASSERT_EQ(6u, row.size());
-    const double lat1 = std::stod(row[1]), lon1 = std::stod(row[2]), lat2 = std::stod(row[3]),
-                 lon2 = std::stod(row[4]), distance = std::stod(row[5]);
+    const double lat1 = swTest::number(row[1]), lon1 = swTest::number(row[2]), lat2 = swTest::number(row[3]),
+                 lon2 = swTest::number(row[4]), distance = swTest::number(row[5]);
     dialog_->onCmdClear(nullptr, nullptr);
     line(lat1, lon1, lat2, lon2);
     ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));

@@ -148,7 +148,7 @@ TEST_F(PointEntryTest, MgrsFieldsAsGeoConvertWritesThem)
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row[2]);
-    editor().setPoint(korvCore::Vec3(std::stod(row[0]) * kDegToRad, std::stod(row[1]) * kDegToRad, 0.0));
+    editor().setPoint(korvCore::Vec3(swTest::number(row[0]) * kDegToRad, swTest::number(row[1]) * kDegToRad, 0.0));
     EXPECT_EQ(row[2], text(editor().mgrsPanel().zoneField()) + text(editor().mgrsPanel().eastingNorthingField()));
   }
 }

@@ -67,7 +67,7 @@ protected:
   {
     const std::size_t at = text.find(marker);
     EXPECT_NE(std::string::npos, at) << text;
-    return at == std::string::npos ? std::nan("") : std::stod(text.substr(at + marker.size()));
+    return at == std::string::npos ? std::nan("") : swTest::number(text.substr(at + marker.size()));
   }
 
   std::unique_ptr<OverlayEditor::Preferences> prefs_;
@@ -288,7 +288,7 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   // Over the second handle: the bearing of the segment.
   move(std::stoi(segment[3]), std::stoi(segment[4]));
   ASSERT_EQ(BaseMouseTool::HOVERING, tool().state());
-  EXPECT_NEAR(std::stod(segment[5]), numberAfter(tool().hoverPoint()->getDescription(), " T: "), 2e-6);
+  EXPECT_NEAR(swTest::number(segment[5]), numberAfter(tool().hoverPoint()->getDescription(), " T: "), 2e-6);
 
   // Handles shown: the coordinates, then " T: " and the bearing from the last point.
   move(std::stoi(toCursor[3]), std::stoi(toCursor[4]));
@@ -296,7 +296,7 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   const std::string label = tool().cursorPoint()->getDescription();
   EXPECT_EQ(0u, label.find("LLA: ")) << label;
   const double bearing = numberAfter(label, " T: ");
-  EXPECT_NEAR(std::fmod(std::stod(toCursor[5]) + 360.0, 360.0), bearing, 2e-6) << label;
+  EXPECT_NEAR(std::fmod(swTest::number(toCursor[5]) + 360.0, 360.0), bearing, 2e-6) << label;
 
   // Handles hidden: the distance from the last point in the range units.
   line.setShowPoints(false);
@@ -304,11 +304,11 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   preDraw();
   const std::string dist = tool().cursorPoint()->getDescription();
   EXPECT_EQ(0u, dist.find("Dist: ")) << dist;
-  EXPECT_NEAR(std::stod(toCursor[6]), numberAfter(dist, "Dist: "), 1e-3) << dist;
+  EXPECT_NEAR(swTest::number(toCursor[6]), numberAfter(dist, "Dist: "), 1e-3) << dist;
   EXPECT_EQ(" m", dist.substr(dist.size() - 2));
   prefs_->setRangeUnits(UTILS::UNITS_KILOMETERS);
   preDraw();
-  EXPECT_NEAR(std::stod(toCursor[6]) / 1000.0, numberAfter(tool().cursorPoint()->getDescription(), "Dist: "), 1e-6);
+  EXPECT_NEAR(swTest::number(toCursor[6]) / 1000.0, numberAfter(tool().cursorPoint()->getDescription(), "Dist: "), 1e-6);
   EXPECT_EQ(" km", tool().cursorPoint()->getDescription().substr(tool().cursorPoint()->getDescription().size() - 3));
 }
 
