@@ -1022,7 +1022,7 @@ private:
 };
 
 // A file written in capitals opens whole under a Turkish locale, where the C library's
-// tolower('I') is 'I': every keyword, unit and colour is folded as ASCII.
+// lower case of 'I' is 'I': every keyword, unit and colour is folded as ASCII.
 TEST_F(GogReader, AFileInCapitalsReadsWholeUnderATurkishLocale)
 {
   ScopedLocale turkish("tr_TR.UTF-8");
