@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/Constants.h"
+#include "core/NumberText.h"
 #include "core/String.h"
 #include "core/Tokenizer.h"
 #include "core/ValidNumber.h"
@@ -190,6 +191,8 @@ void forEachLine(std::istream& in, Take take)
     in.setstate(std::ios::failbit);
     return;
   }
+  // A UTF-8 byte-order mark in front of the first line (an editor's) is no text of it.
+  korvCore::skipByteOrderMark(in);
   std::streambuf* const buffer = in.rdbuf();
   std::vector<char> piece(std::size_t{1} << 16);
   std::string carried;  // the start of a line that began in an earlier piece
@@ -410,22 +413,24 @@ bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std:
     out << "GeoFilterColor " << i << ' ' << std::hex << std::setw(8) << std::setfill('0') << zone->getColor()
         << std::dec << '\n';
     out << "GeoFilterInRegion " << i << ' ' << boolText(zone->getInsideRegion()) << '\n';
-    out.unsetf(std::ios::floatfield);
-    out.precision(8);
+    // Every number in the shortest text that reads back as the same double: a zone read
+    // back is the zone saved (a corner rounded could make a polygon the reader refuses).
+    using korvCore::realText;
     if (const auto* circle = dynamic_cast<const GeoFilterCircle*>(zone))
     {
-      out << "GeoFilterBounds " << i << ' ' << circle->getRefLat() << ' ' << circle->getRefLon() << ' '
-          << circle->getRadius() << '\n';
+      out << "GeoFilterBounds " << i << ' ' << realText(circle->getRefLat()) << ' ' << realText(circle->getRefLon())
+          << ' ' << realText(circle->getRadius()) << '\n';
     }
     else if (const auto* polygon = dynamic_cast<const GeoFilter2DPolygon*>(zone))
     {
       for (const korvCore::Vec3& v : polygon->getVertices())
-        out << "GeoFilterBounds " << i << ' ' << v.lat() << ' ' << v.lon() << " 0\n";
+        out << "GeoFilterBounds " << i << ' ' << realText(v.lat()) << ' ' << realText(v.lon()) << " 0\n";
     }
     else if (const auto* volume = dynamic_cast<const GeoFilter3DVolume*>(zone))
     {
       for (const korvCore::Vec3& v : volume->getVertices())
-        out << "GeoFilterBounds " << i << ' ' << v.lat() << ' ' << v.lon() << ' ' << v.alt() << '\n';
+        out << "GeoFilterBounds " << i << ' ' << realText(v.lat()) << ' ' << realText(v.lon()) << ' '
+            << realText(v.alt()) << '\n';
     }
     out << '\n';
   }

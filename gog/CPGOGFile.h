@@ -14,6 +14,7 @@
 //
 // Main thread only; drawing needs the caller's GL context.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -161,6 +162,9 @@ public:
   bool drawFlag = true;    // false: drawing does nothing
   int cleanBlocks = 0;     // blocks of the last load without a reported error
   int faultyBlocks = 0;    // blocks of the last load during which an error was reported
+  std::uint64_t errorCount = 0;          // errors reported by the last load
+  std::vector<std::string> firstErrors;  // the first of them: "Line 12: Unknown command: the line"
+  bool loadStopped = false;              // the last load ended early: the run was ending
   std::vector<std::string> comments;   // lines outside any block, as read
   unsigned int displayList = 0;        // owned GL display list; 0 none
   std::vector<CPGOGObject*> objects;   // owned, in the order the reader finished them

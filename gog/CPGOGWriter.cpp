@@ -140,6 +140,7 @@ struct AngleLine
 {
   AngleKeyword keyword;
   std::string text;
+  bool operator==(const AngleLine& other) const { return keyword == other.keyword && text == other.text; }
 };
 using AngleLines = std::vector<AngleLine>;
 
@@ -297,7 +298,10 @@ AngleLines chainLines(unsigned int decimals, double start, double end)
 // turn, one across 360) by "angleDeg" from its start, one whose start lies below 0 (an arc
 // across north, as the overlay editor writes it) by a negative "angleDeg" back from its end;
 // a sweep of nothing by its start twice, the end before the start, while the start is still
-// the arc's 0 (and the start alone when it is 0, the arc's own). Arcs the reader cannot take
+// the arc's 0 (and the start alone when it is 0, the arc's own; just below 360, where the
+// end would be refused as the arc's 0 and the start alone would read back as a sweep of a
+// whole turn back to 0, the start set, swept back from and set again, which leaves both
+// angles there). Arcs the reader cannot take
 // back as they stand (both angles below 0, or one that runs back across north, which it
 // makes of several sweeps in a row) are drawn the same turned, or reversed.
 AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm form)
@@ -319,9 +323,12 @@ AngleLines arcLines(unsigned int decimals, double start, double end, SweepForm f
   const double s = readBack(startText);
   if (std::fabs(end - start) <= kNoSweep)
   {
-    if (sameAngle(s, 0.0))
+    if (!sameAngle(s, 0.0))
+      return {{AngleKeyword::END, startText}, {AngleKeyword::START, startText}};
+    if (wrapDegrees(s) < 180.0)
       return {{AngleKeyword::START, startText}};
-    return {{AngleKeyword::END, startText}, {AngleKeyword::START, startText}};
+    return {{AngleKeyword::START, startText}, {AngleKeyword::SWEEP, angle.degrees(-1.0)},
+            {AngleKeyword::START, startText}};
   }
   const std::string endText = angle(end);
   const double e = readBack(endText);
@@ -366,11 +373,11 @@ AngleLines cylinderLines(unsigned int decimals, double start, double end, SweepF
 
 // The angle lines of a record: in the first of the forms that reads back as the same
 // sweep, with the object's decimals where they do, else with the fewest more that do (a
-// sliver of a sweep stays one, however near its two angles' texts come); as the record
-// stands with the object's decimals when none do.
+// sliver of a sweep stays one, however near its two angles' texts come). False (and no
+// lines) when none do.
 template <class Lines, class Same>
-AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
-                      Lines lines, Same same)
+bool firstLinesThatReadBack(unsigned int precision, double start, double end, double readerStart, double readerEnd,
+                            Lines lines, Same same, AngleLines& found)
 {
   const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
   for (const SweepForm form :
@@ -382,10 +389,45 @@ AngleLines sweepLines(unsigned int precision, double start, double end, double r
       double startAfter = 0.0, endAfter = 0.0;
       if (!written.empty() && readAngles(written, readerStart, readerEnd, startAfter, endAfter) &&
           same(start, end, startAfter, endAfter, tolerance))
-        return written;
+      {
+        found = std::move(written);
+        return true;
+      }
     }
   }
-  return lines(precision, start, end, SweepForm::AS_IT_STANDS);
+  return false;
+}
+
+// The most times the lines are chosen again for the angles as they read back.
+constexpr int kMostChoices = 4;
+
+// The angle lines of a record (firstLinesThatReadBack), chosen for the angles as they
+// will read back: the lines the shape read back would be saved with, where they still read
+// back as the record's sweep, so that a second save writes what the first did (the first
+// lines for "angleDeg -.005 / angleDeg 8" read back as 0 to 8, which is written as a start
+// and an end). As the record stands with the object's decimals when no form reads back.
+template <class Lines, class Same>
+AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
+                      Lines lines, Same same)
+{
+  AngleLines chosen;
+  if (!firstLinesThatReadBack(precision, start, end, readerStart, readerEnd, lines, same, chosen))
+    return lines(precision, start, end, SweepForm::AS_IT_STANDS);
+  const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
+  for (int i = 0; i < kMostChoices; ++i)
+  {
+    double startAfter = 0.0, endAfter = 0.0;
+    readAngles(chosen, readerStart, readerEnd, startAfter, endAfter);
+    AngleLines again;
+    if (!firstLinesThatReadBack(precision, startAfter, endAfter, readerStart, readerEnd, lines, same, again) ||
+        again == chosen)
+      break;
+    if (!readAngles(again, readerStart, readerEnd, startAfter, endAfter) ||
+        !same(start, end, startAfter, endAfter, tolerance))
+      break;
+    chosen = std::move(again);
+  }
+  return chosen;
 }
 
 void writeAngleLines(std::ostream& out, const AngleLines& lines)

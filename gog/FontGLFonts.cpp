@@ -9,6 +9,7 @@
 
 #include <FTGL/ftgl.h>
 
+#include "core/String.h"
 #include "gog/ScaleGLFont.h"
 #include "utils/FileBase.h"
 #include "utils/FontUtils.h"
@@ -39,7 +40,7 @@ std::string locateGlFontFile(const std::string& faceName)
   if (!onPath.empty())
     return onPath;
   std::string stem = faceName.substr(faceName.rfind('/') == std::string::npos ? 0 : faceName.rfind('/') + 1);
-  std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+  stem = korvCore::lowerCase(stem);
   if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".ttf") == 0)
     stem.resize(stem.size() - 4);
   const bool bold =

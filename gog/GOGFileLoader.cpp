@@ -4,12 +4,14 @@
 
 #include "gog/GOGFileLoader.h"
 
-#include <cctype>
+#include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "core/GeoConstants.h"
+#include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
@@ -25,14 +27,24 @@ void toLower(const std::string& text, std::string& lower)
 {
   lower.resize(text.size());
   for (std::size_t i = 0; i < text.size(); ++i)
-    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    lower[i] = korvCore::asciiLower(text[i]);
 }
 
 bool isComment(const std::string& keyword)
 {
   return keyword.compare(0, 1, "#") == 0 || keyword.compare(0, 2, "//") == 0 || keyword == "comment";
 }
+
+std::atomic<GOGFileLoader::StopQuery> stopQuery{nullptr};
+
+bool runEnding()
+{
+  const GOGFileLoader::StopQuery query = stopQuery.load(std::memory_order_relaxed);
+  return query != nullptr && query();
 }
+}
+
+void GOGFileLoader::setStopQuery(StopQuery query) { stopQuery.store(query); }
 
 GOGFileLoader::GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool relative)
   : file_(file), fileName_(fileName), relative_(relative), lineColor_(cpGogDefaultColor[2]),
@@ -171,6 +183,14 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   inBlock_ = false;
   off_ = false;
   lineNumber_ = 0;
+  file_->errorCount = 0;
+  file_->firstErrors.clear();
+  file_->loadStopped = false;
+  repeats_ = std::make_unique<korvCore::RepeatLimiter>(ERRORS_SHOWN_IN_FULL);
+  mostLinesHeld_ = 0;
+  // A line of the block being read that no keyword knows: reported when read, not kept;
+  // the block is faulty when it is replayed (a block dropped unreplayed counts nothing).
+  bool blockHasUnknown = false;
 
   // The tokenizer's pattern is compiled and studied once for the process.
   const GOG::Tokenizer tokenizer;
@@ -183,6 +203,14 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   while (korvCore::getStrippedLine(in, lineText_))
   {
     ++lineNumber_;
+    if (lineNumber_ % STOP_CHECK_LINES == 0 && runEnding())
+    {
+      result = STOPPED;
+      file_->loadStopped = true;
+      std::cerr << "CPGOGFile <" << fileName_ << ">: loading stopped at line " << lineNumber_
+                << ": the run is ending" << std::endl;
+      break;
+    }
     tokenizer.split(lineText_, tokens);
     if (tokens.empty())
       continue;
@@ -214,6 +242,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       block.clear();
       block.push_back(GOGBlockLine{std::move(tokens), lineText_, lineNumber_});
       blockOpen = true;
+      blockHasUnknown = false;
       refOriginState_ = 1;
       lla[0] = kDefaultLat;
       lla[1] = kDefaultLon;
@@ -224,15 +253,26 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       refAlt_ = lla[2];
       continue;
     }
+    if (blockOpen && !isFileKeyword && objectKeywords_->find(keyword) == objectKeywords_->end())
+    {
+      const bool reported = errorReported_;
+      printError_(lineNumber_, lineText_.c_str(), "Unknown command");
+      errorReported_ = reported;
+      blockHasUnknown = true;
+      continue;
+    }
     if (blockOpen)
     {
       // The block takes the line; its replay sets lineText_ again from the block.
       block.push_back(GOGBlockLine{std::move(tokens), std::move(lineText_), lineNumber_});
+      mostLinesHeld_ = std::max(mostLinesHeld_, block.size());
     }
     if (!isFileKeyword && keyword == "end")
     {
       if (blockOpen)
       {
+        if (blockHasUnknown)
+          errorReported_ = true;
         if (readBlock_(&block) != 0)
           result = 3;
       }
@@ -246,6 +286,12 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   }
   // A block still open at the end of the stream is dropped without a message.
   tokenizer_ = nullptr;
+  for (const korvCore::RepeatLimiter::Summary& more : repeats_->takeAll())
+  {
+    std::cerr << "CPGOGFile ERROR <" << fileName_ << ">: " << more.kind << " "
+              << korvCore::RepeatLimiter::moreText(more.suppressed) << std::endl;
+  }
+  repeats_.reset();
   file_->finishLoad(cleanBlocks_, faultyBlocks_);
   return result;
 }
@@ -461,6 +507,21 @@ void GOGFileLoader::endCommand_(const Tokens&)
 
 void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char* message) const
 {
+  errorReported_ = true;
+  if (file_)
+    ++file_->errorCount;
+  if (file_ && file_->firstErrors.size() < ERRORS_KEPT)
+  {
+    std::string kept;
+    if (line != 0)
+      kept = "Line " + std::to_string(line) + ": ";
+    kept += message ? message : "error";
+    if (text)
+      kept += std::string(": ") + text;
+    file_->firstErrors.push_back(korvCore::quotedForMessage(kept));
+  }
+  if (repeats_ && !repeats_->admit(message ? message : ""))
+    return;
   std::ostream& out = std::cerr;
   out << "CPGOGFile ERROR <" << fileName_ << ">";
   if (line != 0 || text)
@@ -482,7 +543,6 @@ void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char
       out << message;
     out << std::endl;
   }
-  errorReported_ = true;
 }
 
 void GOGFileLoader::error_(const char* message) const

@@ -16,13 +16,20 @@
 // Errors never stop a load: each is reported on standard error in two lines,
 //   CPGOGFile ERROR <file>: message
 //     Line 12: the line as read
-// and counts the block as faulty. Sizes and x/y values are read in the range units
+// and counts the block as faulty. The first few of each message are reported so, the
+// rest counted and told at the end of the load in one line ("... and 199,997 more");
+// the file keeps the number of errors and the first of them (CPGOGFile::errorCount,
+// firstErrors) for a window to show. A line of a block whose keyword is unknown is
+// reported when it is read and not kept: what a load holds follows what it keeps.
+// A load asks the stop query (setStopQuery) every STOP_CHECK_LINES lines and ends
+// early, keeping what it finished, when the run is ending. Sizes and x/y values are read in the range units
 // (yards by default), altitudes and heights in the altitude units (feet), angles in
 // the angle units (degrees), and stored in metres and degrees.
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +39,10 @@
 
 class CPGOGFile;
 class CPGOGObject;
+namespace korvCore
+{
+class RepeatLimiter;
+}
 namespace GOG
 {
 class Tokenizer;
@@ -101,6 +112,22 @@ public:
   // Block counts so far.
   int cleanBlocks() const { return cleanBlocks_; }
   int faultyBlocks() const { return faultyBlocks_; }
+  // The most lines of one block held at once during the load (a block is held from
+  // its "start" to its "end", then replayed).
+  std::size_t mostLinesHeld() const { return mostLinesHeld_; }
+
+  // The result of a load that the stop query ended early.
+  static constexpr int STOPPED = 4;
+  // Lines read between two questions to the stop query.
+  static constexpr std::uint64_t STOP_CHECK_LINES = 4096;
+  // A question the host answers true once the run is ending (a signal, Quit): a long
+  // load then stops. Null (the default) asks nothing. Process-wide, any thread.
+  using StopQuery = bool (*)();
+  static void setStopQuery(StopQuery query);
+  // Errors shown in full per message before they are only counted.
+  static constexpr std::size_t ERRORS_SHOWN_IN_FULL = 5;
+  // Errors the file keeps the text of (CPGOGFile::firstErrors).
+  static constexpr std::size_t ERRORS_KEPT = 5;
 
 private:
   // File keywords.
@@ -223,6 +250,8 @@ private:
   // Reader state, in this order. "end": reset by endCommand_; "start": by
   // startCommand_; "read": set when a "start" line is read.
   mutable bool errorReported_ = false;  // end
+  mutable std::unique_ptr<korvCore::RepeatLimiter> repeats_;  // the load's, while it runs
+  std::size_t mostLinesHeld_ = 0;
   std::size_t boxEdgePoints_ = 0;       // the edge points of the boxes read so far
   const GOG::Tokenizer* tokenizer_ = nullptr;  // the load's, while it runs
   CPGOGFile* file_;

@@ -1474,7 +1474,7 @@ void GOGFileLoader::followCommand_(const Tokens& tokens)
   followFlags_ = 0;
   for (char c : tokens[2])
   {
-    switch (std::tolower(static_cast<unsigned char>(c)))
+    switch (korvCore::asciiLower(c))
     {
       case 'c':
         followFlags_ |= GOG::FOLLOW_COURSE;

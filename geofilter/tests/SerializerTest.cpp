@@ -120,7 +120,7 @@ TEST(ZoneWriter, PolygonsVolumesAndDisabledZones)
             "GeoFilterColor 1 ffffffff\n"
             "GeoFilterInRegion 1 true\n"
             "GeoFilterBounds 1 0.3 0.4 1000\n"
-            "GeoFilterBounds 1 0.3 0.40000001 -2.5\n"
+            "GeoFilterBounds 1 0.3 0.40000001234 -2.5\n"
             "\n"
             "\n",
             afterHeader(out.str()));
@@ -494,11 +494,11 @@ TEST(ZoneReader, RoundTripOfEachKind)
     EXPECT_EQ(a.isVisible(), b.isVisible());
     EXPECT_EQ(a.getInsideRegion(), b.getInsideRegion());
     EXPECT_EQ(a.getColor(), b.getColor());
-    EXPECT_NEAR(a.getRefLat(), b.getRefLat(), 5e-8 * std::fabs(a.getRefLat()));
-    EXPECT_NEAR(a.getRefLon(), b.getRefLon(), 5e-8 * std::fabs(a.getRefLon()));
-    EXPECT_NEAR(a.getRefAlt(), b.getRefAlt(), 5e-8 * std::fabs(a.getRefAlt()));
+    EXPECT_EQ(a.getRefLat(), b.getRefLat());
+    EXPECT_EQ(a.getRefLon(), b.getRefLon());
+    EXPECT_EQ(a.getRefAlt(), b.getRefAlt());
   }
-  EXPECT_NEAR(1234.56789, dynamic_cast<const UTILS::GeoFilterCircle&>(*read.getGeoFilters()[0]).getRadius(), 1e-4);
+  EXPECT_EQ(1234.56789, dynamic_cast<const UTILS::GeoFilterCircle&>(*read.getGeoFilters()[0]).getRadius());
   const auto polygonVertices = dynamic_cast<const UTILS::GeoFilter2DPolygon&>(*read.getGeoFilters()[1]).getVertices();
   EXPECT_EQ(p->getVertices(), polygonVertices);
   const auto volumeVertices = dynamic_cast<const UTILS::GeoFilter3DVolume&>(*read.getGeoFilters()[2]).getVertices();
@@ -507,8 +507,46 @@ TEST(ZoneReader, RoundTripOfEachKind)
   for (std::size_t k = 0; k < original.size(); ++k)
   {
     for (int j = 0; j < 3; ++j)
-      EXPECT_NEAR(original[k][j], volumeVertices[k][j], 5e-8 * std::fabs(original[k][j]));
+      EXPECT_EQ(original[k][j], volumeVertices[k][j]);
   }
+}
+
+// A polygon with a corner within centimetres of the line of its neighbours: read, written
+// and read again, it is the same polygon (corners rounded to fewer digits made it one the
+// reader refuses as not convex: the zone was lost at the next load).
+TEST(ZoneReader, APolygonSavedReadsBackAsSaved)
+{
+  const std::string text = "GeoFilter 0 \"q\" Polygon\n"
+                           "GeoFilterBounds 0 0.328863274785 -2.23997083236 0\n"
+                           "GeoFilterBounds 0 0.329029502449 -2.23997461488 0\n"
+                           "GeoFilterBounds 0 0.328948284478 -2.2398896054 0\n"
+                           "GeoFilterBounds 0 0.328867057305 -2.2398046047 0\n";
+  UTILS::FileReaderHelper factory;
+  ListManager first;
+  std::istringstream in(text);
+  ASSERT_EQ(0, UTILS::GeoFilterDeserializer(factory).readFromStream(in, first));
+  ASSERT_EQ(1u, first.getGeoFilters().size());
+  const auto corners = dynamic_cast<const UTILS::GeoFilter2DPolygon&>(*first.getGeoFilters()[0]).getVertices();
+  ASSERT_EQ(4u, corners.size());
+
+  korvNotify::CaptureSink capture;
+  std::istringstream again(write(first));
+  ListManager second;
+  EXPECT_EQ(0, UTILS::GeoFilterDeserializer(factory).readFromStream(again, second));
+  EXPECT_TRUE(capture.messages().empty());
+  ASSERT_EQ(1u, second.getGeoFilters().size());
+  EXPECT_EQ(corners, dynamic_cast<const UTILS::GeoFilter2DPolygon&>(*second.getGeoFilters()[0]).getVertices());
+}
+
+// A UTF-8 byte-order mark in front of the text (an editor's) is no part of its first line.
+TEST(ZoneReader, AByteOrderMarkInFrontIsSkipped)
+{
+  UTILS::FileReaderHelper factory;
+  ListManager manager;
+  std::istringstream in(std::string("\xEF\xBB\xBF") + GOOD_ZONE);
+  EXPECT_EQ(0, UTILS::GeoFilterDeserializer(factory).readFromStream(in, manager));
+  ASSERT_EQ(1u, manager.getGeoFilters().size());
+  EXPECT_EQ("Good", manager.getGeoFilters()[0]->getName());
 }
 }
 

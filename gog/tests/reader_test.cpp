@@ -3,6 +3,7 @@
 // tests/data), the file's loads, bounds and fonts, and malformed input.
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MagneticVariance.h"
+#include "core/String.h"
 #include "core/TimeStamp.h"
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
@@ -998,5 +1000,139 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
     EXPECT_EQ(l.messages(), c.messages);
     EXPECT_EQ(l.file->cleanBlocks + l.file->faultyBlocks, 1);
   }
+}
+}
+
+namespace
+{
+// The process's C and C++ locales set to `name` for the lifetime of the object.
+class ScopedLocale
+{
+public:
+  explicit ScopedLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr))
+  {
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ScopedLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+  bool ok() const { return ok_; }
+
+private:
+  std::string saved_;
+  bool ok_ = false;
+};
+
+// A file written in capitals opens whole under a Turkish locale, where the C library's
+// lower case of 'I' is 'I': every keyword, unit and colour is folded as ASCII.
+TEST_F(GogReader, AFileInCapitalsReadsWholeUnderATurkishLocale)
+{
+  ScopedLocale turkish("tr_TR.UTF-8");
+  ASSERT_TRUE(turkish.ok()) << "the locale tr_TR.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+  std::ifstream text(gogTest::testDataDir() + "/capitals.gog");
+  ASSERT_TRUE(text) << "tests/data/capitals.gog";
+  std::stringstream all;
+  all << text.rdbuf();
+  const Loaded l = load(all.str());
+  EXPECT_EQ(l.errors, "");
+  ASSERT_EQ(l.file->objects.size(), 4u);
+  EXPECT_EQ(l.file->faultyBlocks, 0);
+  EXPECT_EQ(l.file->comments.size(), 1u);
+
+  const CPGOGCircle* circle = l.as<CPGOGCircle>(0);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_DOUBLE_EQ(circle->records.at(0).semiMajor, 10000.0);  // 10 km, not 10 m
+  EXPECT_EQ(circle->lineColor.word(), 0xffffffffu);           // WHITE
+  EXPECT_TRUE(circle->filled);
+  EXPECT_EQ(circle->lineWidth, 3);
+  EXPECT_EQ(circle->name, "HARBOUR");
+
+  const CPGOGPoints* line = l.as<CPGOGPoints>(1);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->kind, GOG::KIND_LINE);
+  EXPECT_EQ(line->pointCount, 2u);
+  EXPECT_EQ(line->lineColor.word(), 0xff0000ffu);  // RED
+  EXPECT_EQ(line->lineStyle, GOG::LINE_STYLE_DASHED);
+
+  const CPGOGArc* arc = l.as<CPGOGArc>(2);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_DOUBLE_EQ(arc->records.at(0).semiMajor, 2 * 1609.344);  // miles
+  EXPECT_NEAR(arc->records.at(0).endAngle, 1.0, 1e-9);           // 1000 milliradians
+
+  const CPGOGPoints* polygon = l.as<CPGOGPoints>(3);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(polygon->kind, GOG::KIND_POLYGON);
+  EXPECT_EQ(polygon->pointCount, 3u);
+  EXPECT_DOUBLE_EQ(polygon->getPoint_(0)[2], 100.0);  // METERS
+  EXPECT_TRUE(polygon->filled);
+  EXPECT_FALSE(polygon->outline);
+}
+
+// A UTF-8 byte-order mark in front of the first line (an editor's) is no part of it.
+TEST_F(GogReader, AByteOrderMarkInFrontIsSkipped)
+{
+  const Loaded l = load("\xEF\xBB\xBFstart\ncircle\nradius 5\nend\n");
+  EXPECT_EQ(l.errors, "");
+  ASSERT_EQ(l.file->objects.size(), 1u);
+  EXPECT_EQ(l.file->cleanBlocks, 1);
+  const Loaded comment = load("\xEF\xBB\xBF# first\nstart\ncircle\nend\n");
+  EXPECT_EQ(comment.file->comments, std::vector<std::string>{"# first"});
+}
+
+// A block's lines that no keyword knows are told when read and not kept: the reader
+// holds the block's good lines only, however many bad ones it has. The first few of a
+// message are told in full, the rest in one count; the file keeps the count and the
+// first few for a window.
+TEST_F(GogReader, UnknownLinesAreToldAndNotKept)
+{
+  constexpr int kBad = 20000;
+  std::string text = "start\npolygon\nll 1 2\n";
+  for (int i = 0; i < kBad; ++i)
+    text += "bogus " + std::to_string(i) + "\n";
+  text += "ll 3 4\nll 5 6\nend\nstart\ncircle\nend\n";
+  CPGOGFile file("arialbd.ttf 8");
+  GOGFileLoader loader("t.gog", &file, false);
+  std::istringstream in(text);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(loader.load(nullptr, in), 0);
+  Loaded l;
+  l.errors = testing::internal::GetCapturedStderr();
+  EXPECT_LE(loader.mostLinesHeld(), 6u);
+  ASSERT_EQ(file.objects.size(), 2u);
+  EXPECT_EQ(dynamic_cast<CPGOGPoints&>(*file.objects[0]).pointCount, 3u);
+  EXPECT_EQ(file.faultyBlocks, 1);
+  EXPECT_EQ(file.cleanBlocks, 1);
+  std::vector<std::string> expected(GOGFileLoader::ERRORS_SHOWN_IN_FULL, "Unknown command");
+  expected.push_back("Unknown command ... and " + korvCore::groupedCount(kBad - GOGFileLoader::ERRORS_SHOWN_IN_FULL) +
+                     " more");
+  EXPECT_EQ(l.messages(), expected);
+  EXPECT_NE(l.errors.find("  Line 4: bogus 0\n"), std::string::npos);
+  EXPECT_EQ(file.errorCount, static_cast<std::uint64_t>(kBad));
+  ASSERT_EQ(file.firstErrors.size(), GOGFileLoader::ERRORS_KEPT);
+  EXPECT_EQ(file.firstErrors[0], "Line 4: Unknown command: bogus 0");
+  // A block dropped unreplayed (a start before its end) counts nothing for the next.
+  const Loaded dropped = load("start\ncircle\nbogus\nstart\ncircle\nend\n");
+  EXPECT_EQ(dropped.file->faultyBlocks, 0);
+  EXPECT_EQ(dropped.file->cleanBlocks, 1);
+}
+
+// A long load asks the host's stop query and ends early when the run is ending,
+// keeping what it finished.
+TEST_F(GogReader, ALongLoadStopsWhenTheRunIsEnding)
+{
+  static int asked = 0;
+  asked = 0;
+  GOGFileLoader::setStopQuery([] { return ++asked >= 2; });
+  std::string text;
+  for (std::uint64_t i = 0; i < GOGFileLoader::STOP_CHECK_LINES * 2; ++i)
+    text += "start\ncircle\nend\n";
+  const Loaded l = load(text);
+  GOGFileLoader::setStopQuery(nullptr);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(l.result, GOGFileLoader::STOPPED);
+  EXPECT_TRUE(l.file->loadStopped);
+  // Lines 1 .. 2 * STOP_CHECK_LINES - 1 were read: every block ended by then is kept.
+  EXPECT_EQ(l.file->objects.size(), static_cast<std::size_t>((2 * GOGFileLoader::STOP_CHECK_LINES - 1) / 3));
+  EXPECT_NE(l.errors.find("loading stopped at line 8192: the run is ending"), std::string::npos);
+  // Without a query every line is read.
+  EXPECT_EQ(load(text).file->objects.size(), static_cast<std::size_t>(GOGFileLoader::STOP_CHECK_LINES * 2));
 }
 }

@@ -506,6 +506,23 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
       {"points a hair apart", "start\nline\nxy 0 1000\nxy 0 1000.00000001\nxy 5 5\nend\n", true},
       {"positions a hair apart", "start\nline\nll 22.1194392 -159.9194988\nll 22.11943920001 -159.9194988\nend\n",
        false},
+      // A first save that a second save wrote otherwise: the lines are chosen for the angles as
+      // they read back.
+      {"an arc swept back a hair, then forward", "start\narc\nangledeg -.005\nangledeg 8\nradius 30\nend\n",
+       false},
+      {"an arc of nearly a turn from a hair past 0",
+       "start\narc\nanglestart 0.004\nangledeg 359.992\nradius 30\nend\n", false},
+      {"an arc from a hair below 0 to 180", "start\narc\nangledeg -0.006\nangledeg 180.002\nradius 30\nend\n",
+       false},
+      {"an arc of no sweep a hair below 360",
+       "start\narc\nangleend 359.999\nanglestart 359.999\nradius 30\nend\n", false},
+      {"a sliver of an arc of five decimals",
+       "start\narc\nanglestart 330.00003\nangledeg 0.00007\nradius 30\nend\n", false},
+      // Its two angles the same text with four decimals: a sliver still, with five.
+      {"a sliver of an arc that needs five decimals",
+       "start\narc\nanglestart 330.000055\nangledeg 0.00006\nradius 30\nend\n", false},
+      {"an ellipse of two negative axes", "start\nellipse\nsemimajoraxis -4\nsemiminoraxis -8\nend\n", false},
+      {"a circle with a negative inner radius", "start\ncircle\nradius 2\ninnerradius -5\nend\n", true},
       {"a box of many digits first in the file",
        "start\naltitudeunits meters\n"
        "latlonaltbox 22.1194392 21.5000001 -159.9194988 -160.2500001 0.1234567 100.7654321\nend\n",
@@ -525,6 +542,72 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
     EXPECT_EQ(gogTest::objectsDifference(first.file->objects, second.file->objects), "") << text;
     for (const CPGOGObject* object : second.file->objects)
       EXPECT_EQ(object->relative, c.relative) << text;
+  }
+}
+
+// The angle lines written for arcs and sectors read from a text, with the object's angle
+// decimals: each reads back as the shape, and a second save writes the same lines.
+TEST(GogWriter, AngleLinesAsWritten)
+{
+  gogTest::FontDir fonts;
+  struct Case
+  {
+    const char* what;
+    std::string text;
+    unsigned int decimals;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"an arc of no sweep away from 0", "start\narc\nangleend 45\nanglestart 45\nend\n", 2,
+       {"angleEnd 45.00", "angleStart 45.00"}},
+      {"an arc of no sweep at 0", "start\narc\nend\n", 2, {"angleStart 0.00"}},
+      // The first lines that read back would be "angleStart 8.00 / angleDeg -8.00", which
+      // reads back as 0 to 8: that is written as a second save would write it.
+      {"an arc swept back a hair, then forward", "start\narc\nangledeg -.005\nangledeg 8\nend\n", 2,
+       {"angleStart 0.00", "angleEnd 8.00"}},
+      {"an arc of nearly a turn from a hair past 0", "start\narc\nanglestart 0.004\nangledeg 359.992\nend\n", 2,
+       {"angleStart 0.00", "angleEnd 359.99"}},
+      {"an arc from a hair below 0 to 180", "start\narc\nangledeg -0.006\nangledeg 180.002\nend\n", 2,
+       {"angleStart 0.00", "angleEnd 180.00"}},
+      // No sweep just below north: the end would be refused as the arc's 0, and the start
+      // alone reads back as a sweep of a whole turn back to 0.
+      {"an arc of no sweep just below north, 8 decimals", "start\narc\nanglestart 359.99999995\nangledeg 0.00003\nend\n", 8,
+       {"angleStart 359.99999995", "angleDeg -1.00000000", "angleStart 359.99999995"}},
+      {"an arc of a hair of sweep just below north, 10 decimals",
+       "start\narc\nanglestart 359.99999995\nangledeg 0.000001\nend\n", 10,
+       {"angleStart 359.9999999500", "angleDeg -1.0000000000", "angleStart 359.9999999500"}},
+      {"a sector from below 0", "start\ncylinder\nangledeg -72.577\nheight 40\nend\n", 2,
+       {"angleStart 287.42", "angleDeg 72.58"}},
+      // "angleStart 360.00" would be read as 0: a start a hair below 360 takes a decimal more.
+      {"an arc of no sweep a hair below 360", "start\narc\nangleend 359.999\nanglestart 359.999\nend\n", 2,
+       {"angleEnd 359.999", "angleStart 359.999"}},
+      {"a sector of a hair below 360", "start\ncylinder\nangledeg -0.005\nheight 40\nend\n", 2,
+       {"angleStart 359.995", "angleDeg 0.005"}},
+      {"a sector that runs back", "start\ncylinder\nanglestart 90\nangleend 0\nheight 40\nend\n", 2,
+       {"angleStart 90.00", "angleEnd 0.00"}},
+  };
+  const auto angleLines = [](const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(text))
+      if (line.compare(0, 5, "angle") == 0)
+        found.push_back(line);
+    return found;
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const Read first = readText(c.text, false);
+    ASSERT_EQ(first.errors, "");
+    ASSERT_EQ(first.file->objects.size(), 1u);
+    first.file->objects[0]->setAngleUnitsPrecision(c.decimals);
+    const std::string text = written(*first.file);
+    EXPECT_EQ(angleLines(text), c.lines) << text;
+    const Read second = readText(text, false);
+    EXPECT_EQ(second.errors, "");
+    ASSERT_EQ(second.file->objects.size(), 1u);
+    EXPECT_EQ(gogTest::objectsDifference(first.file->objects, second.file->objects), "") << text;
+    second.file->objects[0]->setAngleUnitsPrecision(c.decimals);
+    EXPECT_EQ(written(*second.file), text);
   }
 }
 

@@ -85,6 +85,7 @@ int BaseMouseTool::leftPress_(PIGUI::PIMouseEventType_t, const PIGUI::PIMouseEve
   if (state_ == HOVERING && hoverPt_ != nullptr)
   {
     state_ = MOVING;
+    movedSincePress_ = false;
     currentAltitude_ = hoverPt_->getAltitude();
     removeTempGraphics_();
     return 1;
@@ -121,6 +122,8 @@ int BaseMouseTool::leftRelease_(PIGUI::PIMouseEventType_t, const PIGUI::PIMouseE
   if (state_ == MOVING)
   {
     finishEditing_();
+    if (!movedSincePress_)
+      handleClicked_();
     return 1;
   }
   return 0;
@@ -148,6 +151,7 @@ int BaseMouseTool::mouseMotion_(PIGUI::PIMouseEventType_t, const PIGUI::PIMouseE
     if (hoverPt_ != nullptr)
       hoverPt_->setDescription(getPointText_(position));
     handleMovePoint_(position);
+    movedSincePress_ = true;
     return 1;
   }
   if (!showPoints_ || pressed_)
@@ -217,7 +221,7 @@ void BaseMouseTool::preDrawOnRefresh(int, int second)
   cursorPt_->setPosition(position);
   cursorPt_->setDescription(getPointText_(position));
   cursorPt_->show();
-  if (pressed_)
+  if (pressed_ || followsTheMouse_())
     drawTempGraphics_(position);
   cursorPt_->setDrawTextAbove(TOP_BAND * second > lastY_);
 }

@@ -98,6 +98,11 @@ protected:
   virtual void redrawPointsForViewChange_() = 0;
   // Each pre-draw while active, and when a handle is grabbed.
   virtual void removeTempGraphics_() = 0;
+  // Whether the drawing follows the mouse without the button held too (drawTempGraphics_
+  // at every pre-draw while drawing): a shape drawn corner by corner. False by default.
+  virtual bool followsTheMouse_() const { return false; }
+  // A handle was pressed and released without moving (a click on it). Nothing by default.
+  virtual void handleClicked_() {}
 
   double getCurrentAltitude_() const { return currentAltitude_; }
   // Calls the draw-done callback, when one is set.
@@ -123,6 +128,7 @@ protected:
   int lastX_ = 0;
   int lastY_ = 0;
   bool pressed_ = false;
+  bool movedSincePress_ = false;  // a grabbed handle moved since the press
   FunctorTwoParams__* drawDone_ = nullptr;
 };
 }

@@ -426,9 +426,10 @@ void CylinderShape::fillGui()
     Utils::getDefaultLla(centre);
   gui_->setCenterLla(centre);
   gui_->setXradius(majorAxis());
-  const double minor = minorAxis();
-  if (minor != 0.0 && subtype_ != CIRCLE && subtype_ != SPHERE && subtype_ != HEMISPHERE)
-    gui_->setYradius(minor);
+  // The Y radius is shown as the X radius is, also while it is 0 (then drawn as the X
+  // radius): a blank field beside "0.00" read as a fault.
+  if (subtype_ != CIRCLE && subtype_ != SPHERE && subtype_ != HEMISPHERE)
+    gui_->setYradius(minorAxis());
   gui_->setStartEndAngles(startAngle(), endAngle());
   gui_->setHeight(height());
 }

@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <sstream>
+#include <utility>
 
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
@@ -180,6 +181,12 @@ std::vector<std::pair<std::string, int>> GogToSerializer::LeftOut::counts() cons
   return out;
 }
 
+void GogToSerializer::LeftOut::setLineErrors(std::uint64_t count, std::vector<std::string> first)
+{
+  lineErrors_ = count;
+  firstLineErrors_ = std::move(first);
+}
+
 std::string GogToSerializer::LeftOut::describe() const
 {
   std::ostringstream text;
@@ -216,6 +223,8 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
   // A read error part of the way would give a part of the file as if it were all.
   if (stream.bad())
     return STREAM_ERROR;
+  if (leftOut != nullptr)
+    leftOut->setLineErrors(file.errorCount, file.firstErrors);
   for (const CPGOGObject* object : file.objects)
   {
     if (object == nullptr)

@@ -17,6 +17,7 @@
 // converter). Objects the editor has no shape for (latitude/longitude/altitude boxes,
 // kinds it does not know) are left out and counted in the report.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -41,7 +42,12 @@ public:
   public:
     // Counted once per object, kinds in the order first met.
     void add(const std::string& kind, const std::string& kinds);
-    void clear() { counts_.clear(); }
+    void clear()
+    {
+      counts_.clear();
+      lineErrors_ = 0;
+      firstLineErrors_.clear();
+    }
     bool empty() const { return counts_.empty(); }
     // Objects left out in all.
     int total() const;
@@ -51,6 +57,14 @@ public:
     // when nothing was left out.
     std::string describe() const;
 
+    // The lines the reader reported (not understood, refused) and the first of them
+    // ("Line 12: Unknown command: the line"); what they said is not in the shapes.
+    void setLineErrors(std::uint64_t count, std::vector<std::string> first);
+    std::uint64_t lineErrors() const { return lineErrors_; }
+    const std::vector<std::string>& firstLineErrors() const { return firstLineErrors_; }
+    // Nothing of the text was left out: every object held and every line taken.
+    bool complete() const { return counts_.empty() && lineErrors_ == 0; }
+
   private:
     struct Entry
     {
@@ -59,6 +73,8 @@ public:
       int count;
     };
     std::vector<Entry> counts_;
+    std::uint64_t lineErrors_ = 0;
+    std::vector<std::string> firstLineErrors_;
   };
 
   GogToSerializer();

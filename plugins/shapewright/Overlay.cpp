@@ -49,7 +49,7 @@ void Overlay::clearShapes(bool skipGui)
   }
 }
 
-int Overlay::serializeShapes(Serializer& serializer) const
+int Overlay::serializeShapes(Serializer& serializer, std::vector<std::string>* leftOut) const
 {
   serializer.setPointConverter(platformId_ != 0 ? converter_ : nullptr);
   int result = -1;
@@ -57,6 +57,8 @@ int Overlay::serializeShapes(Serializer& serializer) const
   {
     if (shape->serialize(serializer) == 0)
       result = 0;
+    else if (leftOut != nullptr)
+      leftOut->push_back(shape->name());
   }
   return result;
 }

@@ -33,7 +33,9 @@ public:
   // Deletes every shape; unless `skipGui`, each shape's panel is removed first.
   void clearShapes(bool skipGui);
   // Every shape into the serializer, in order; 0 when at least one was written, else -1.
-  int serializeShapes(Serializer& serializer) const;
+  // `leftOut` (optional) receives the names of the shapes that wrote nothing (no points
+  // or no size yet).
+  int serializeShapes(Serializer& serializer, std::vector<std::string>* leftOut = nullptr) const;
   void setShown(bool shown);
   void setActive(bool active);
   // Stores the attachment and passes it to every shape.

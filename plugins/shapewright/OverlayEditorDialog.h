@@ -162,7 +162,10 @@ private:
   void cancelTimeout_();
 
   std::vector<Shape*> loadOverlay_(std::istream& input, const std::string& fileName, unsigned long hostId);
-  void saveGog_(const std::string& fileName);
+  // Writes the overlay to the file (whole, or not at all and the person told why) and
+  // has the host load it; false when nothing was written. `chosen`: the name was chosen
+  // in a file dialog, which asks before replacing a file.
+  bool saveGog_(const std::string& fileName, bool chosen);
   void findDefaultRefLla_(unsigned long platformId, korvCore::Vec3& position, korvCore::Vec3& orientation);
   void createRelativeReferencePlatform_(const korvCore::Vec3& position, const korvCore::Vec3& orientation);
   // Writes a host overlay as GOG text; false when the host could not.
@@ -184,6 +187,9 @@ private:
   AttachedGogGui* attachGui_ = nullptr;
   SelectExistingGOGDialog* chooser_ = nullptr;
   PIGUI::PITextField* fileField_ = nullptr;
+  // The file the overlay was loaded from when that load left something out: Save does
+  // not replace it with the rest (Save As, which asks first, may). Empty otherwise.
+  std::string incompleteFile_;
   PIGUI::PITextField* nameField_ = nullptr;
   PIGUI::PIButton* saveButton_ = nullptr;
   PIGUI::PIButton* centerButton_ = nullptr;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/Constants.h"
+#include "core/FileWrite.h"
 #include "core/String.h"
 #include "framework/common/PIFileDialogs.h"
 #include "framework/common/PIHostWindows.h"
@@ -221,15 +222,31 @@ void OverlayEditorDialog::loadGogs(const std::vector<void*>& gogHandles)
 // ---------------------------------------------------------------------------
 // Saving
 
-void OverlayEditorDialog::saveGog_(const std::string& fileName)
+bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
 {
-  std::ofstream file(fileName, std::ios::out | std::ios::trunc);
-  if (!file)
-    return;
+  if (!chosen && !incompleteFile_.empty() && fileName == incompleteFile_)
+  {
+    PICommon::debugMsgBox("Overlay Editor",
+                          fileName +
+                              " did not load completely: Save would replace it with only what the editor holds, "
+                              "and it was not saved. Save it with Save As (under this name or another).",
+                          this);
+    return false;
+  }
   SerializeToGog writer;
-  overlay_->serializeShapes(writer);
-  writer.writeTo(file, static_cast<unsigned int>(preferences_->precision()));
-  file.close();
+  std::vector<std::string> leftOut;
+  overlay_->serializeShapes(writer, &leftOut);
+  std::ostringstream text;
+  writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
+  std::string error;
+  if (!korvCore::writeFileWhole(fileName, text.str(), error))
+  {
+    // Nothing of the file changed: the host keeps the overlay it has.
+    PICommon::debugMsgBox("Overlay Editor", error + ". The overlay was not saved; the file is as it was.", this);
+    return false;
+  }
+  if (fileName == incompleteFile_)
+    incompleteFile_.clear();
 
   void* existing = PIKorvid::getGOGObject(fileName);
   if (existing != nullptr)
@@ -241,13 +258,27 @@ void OverlayEditorDialog::saveGog_(const std::string& fileName)
   if (loaded != nullptr)
     PIKorvid::showGOGFile(loaded, false);
   fileField_->setValue(fileName);
+
+  // A shape without its points or its size yet writes nothing: the person is told which.
+  if (!leftOut.empty())
+  {
+    std::string names;
+    for (const std::string& name : leftOut)
+      names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    PICommon::debugMsgBox("Overlay Editor",
+                          fileName + ": " + std::to_string(leftOut.size()) +
+                              (leftOut.size() == 1 ? " shape was" : " shapes were") +
+                              " not saved, having no points or no size yet: " + names + ".",
+                          this);
+  }
+  return true;
 }
 
 int OverlayEditorDialog::onCmdSave(PIObject*, void*)
 {
   const std::string name = fileField_->getValueText();
   if (!name.empty())
-    saveGog_(name);
+    saveGog_(name, false);
   return 1;
 }
 
@@ -258,8 +289,8 @@ int OverlayEditorDialog::onCmdSaveAs(PIObject*, void*)
                                                         std::string());
   if (name.empty())
     return 1;
-  saveGog_(name);
-  saveButton_->enable();
+  if (saveGog_(name, true))
+    saveButton_->enable();
   return 1;
 }
 }

@@ -1,9 +1,11 @@
 // Reading an overlay into the editor dialog: GOG text becomes editable shapes, and
 // what the editor cannot hold is named to the user before Save would drop it.
 
+#include <cstdint>
 #include <istream>
 #include <sstream>
 
+#include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "framework/common/PIHostWindows.h"
 #include "framework/display/PIKorvidGOG.h"
@@ -90,18 +92,39 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
   if (overlay_->gogId() != nullptr)
     PIKorvid::showGOGFile(overlay_->gogId(), false);
   attachGui_->setAttachPlatform(overlay_->attachedPlatformId());
-  fileField_->setValue(gogFileName(fileName));
+  const std::string saveName = gogFileName(fileName);
+  fileField_->setValue(saveName);
   saveButton_->enable();
+  // Save does not replace a file of which the editor holds only a part.
+  incompleteFile_ = !leftOut.complete() && hostId == 0 && saveName == fileName ? fileName : std::string();
 
-  // What the editor cannot hold is not lost without a word: Save would drop it.
-  if (!leftOut.empty())
+  // What the editor cannot hold, and lines the reader did not take, are not lost without
+  // a word: Save would drop them.
+  if (!leftOut.complete())
   {
     std::ostringstream message;
-    const int total = leftOut.total();
-    message << fileName << ": " << total << (total == 1 ? " object was" : " objects were")
-            << " left out (" << leftOut.describe() << "). The editor cannot hold "
-            << (total == 1 ? "it" : "them") << ", and Save will not write "
-            << (total == 1 ? "it." : "them.");
+    message << fileName << ":";
+    if (leftOut.lineErrors() != 0)
+    {
+      const std::uint64_t lines = leftOut.lineErrors();
+      message << " " << korvCore::groupedCount(lines) << (lines == 1 ? " line was" : " lines were")
+              << " not understood or refused, and what " << (lines == 1 ? "it says is" : "they say is")
+              << " not in the shapes:";
+      for (const std::string& line : leftOut.firstLineErrors())
+        message << "\n  " << line;
+      if (lines > leftOut.firstLineErrors().size())
+        message << "\n  " << korvCore::RepeatLimiter::moreText(lines - leftOut.firstLineErrors().size());
+      message << "\n";
+    }
+    if (!leftOut.empty())
+    {
+      const int total = leftOut.total();
+      message << " " << total << (total == 1 ? " object was" : " objects were") << " left out ("
+              << leftOut.describe() << "). The editor cannot hold " << (total == 1 ? "it" : "them")
+              << ", and Save will not write " << (total == 1 ? "it." : "them.");
+    }
+    if (!incompleteFile_.empty())
+      message << " Save will not replace " << fileName << " with the rest; Save As can.";
     PICommon::debugMsgBox("Overlay Editor", message.str(), this);
   }
   return added;

@@ -103,15 +103,36 @@ LlaEditGUI::LlaEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, Functo
 
 LlaEditGUI::~LlaEditGUI() = default;
 
+namespace
+{
+// A latitude or longitude as the formatter writes it; one that shows as zero (a hair
+// below it, or -0) is written as zero: north and east, as a person reads 0.
+std::string latitudeText(const UTILS::TspiUnitsFormatter& formatter, double latitude)
+{
+  const std::string text = formatter.formatLatitude(latitude, korvCore::DEG_SYM_NONE, false);
+  if (!(latitude < 0.0) || text.find_first_of("123456789") != std::string::npos)
+    return text;
+  return formatter.formatLatitude(0.0, korvCore::DEG_SYM_NONE, false);
+}
+
+std::string longitudeText(const UTILS::TspiUnitsFormatter& formatter, double longitude)
+{
+  const std::string text = formatter.formatLongitude(longitude, korvCore::DEG_SYM_NONE, false);
+  if (!(longitude < 0.0) || text.find_first_of("123456789") != std::string::npos)
+    return text;
+  return formatter.formatLongitude(0.0, korvCore::DEG_SYM_NONE, false);
+}
+}
+
 void LlaEditGUI::getLlaPoint(korvCore::Vec3& point) const
 {
   const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
   double latitude = last_.lat();
   if (!angleFrom(*prefs_, latField_->getValueText(), latitude))
-    latField_->setValue(formatter.formatLatitude(last_.lat(), korvCore::DEG_SYM_NONE, false));
+    latField_->setValue(latitudeText(formatter, last_.lat()));
   double longitude = last_.lon();
   if (!angleFrom(*prefs_, lonField_->getValueText(), longitude))
-    lonField_->setValue(formatter.formatLongitude(last_.lon(), korvCore::DEG_SYM_NONE, false));
+    lonField_->setValue(longitudeText(formatter, last_.lon()));
   point = korvCore::Vec3(latitude, longitude, altitudeFrom(*prefs_, altField_));
   last_ = point;
 }
@@ -120,8 +141,8 @@ void LlaEditGUI::updateValue(const korvCore::Vec3& point)
 {
   last_ = point;
   const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
-  latField_->setValue(formatter.formatLatitude(point.lat(), korvCore::DEG_SYM_NONE, false));
-  lonField_->setValue(formatter.formatLongitude(point.lon(), korvCore::DEG_SYM_NONE, false));
+  latField_->setValue(latitudeText(formatter, point.lat()));
+  lonField_->setValue(longitudeText(formatter, point.lon()));
   altField_->setValue(formatter.formatAltitude(point.alt()));
 }
 

@@ -93,6 +93,12 @@ void PolygonMouseTool::handleStartDrag_(const korvCore::Vec3& position)
 {
   if (state_ != DRAWING)
     return;
+  pressedHandle_ = -1;
+  for (int index = 0; index < handleCount_() && pressedHandle_ < 0; ++index)
+  {
+    if (handles_->getPoint(index)->canGrab(position))
+      pressedHandle_ = index;
+  }
   if (shape_.getNumPoints() == 0)
   {
     shape_.setPointAtIndex(0, position);
@@ -113,6 +119,20 @@ void PolygonMouseTool::drawTempGraphics_(const korvCore::Vec3& position)
   rubberBand_->setShown(true);
 }
 
+bool PolygonMouseTool::followsTheMouse_() const { return handleCount_() >= 1; }
+
+bool PolygonMouseTool::endsTheDrawing_(int index) const
+{
+  const int count = handleCount_();
+  return count >= 2 && (index == count - 1 || (index == 0 && shape_.subtype() == PolygonShape::POLYGON));
+}
+
+void PolygonMouseTool::handleClicked_()
+{
+  if (hoverPt_ != nullptr && endsTheDrawing_(currentIndex_))
+    deactivate();
+}
+
 void PolygonMouseTool::removeTempGraphics_()
 {
   if (rubberBand_ != nullptr)
@@ -125,6 +145,22 @@ void PolygonMouseTool::handleFinishDrag_(const korvCore::Vec3& position)
     return;
   if (pointNearMouse_(position) != nullptr)
   {
+    const int count = handleCount_();
+    const int released = currentIndex_;
+    if (firstPointPlaced_ && count == 1)
+    {
+      // A click placed the first corner: it stays, and the outline follows the mouse from it.
+      firstPointPlaced_ = false;
+      currentIndex_ = count;
+      return;
+    }
+    // A click on the last corner (a double click) or, for a polygon, on the first one
+    // (closing it) ends the drawing.
+    if (pressedHandle_ == released && endsTheDrawing_(released))
+    {
+      deactivate();
+      return;
+    }
     handleAbortDrag_();
     return;
   }

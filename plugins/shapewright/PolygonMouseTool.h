@@ -53,6 +53,11 @@ protected:
   PluginUtils::PUDrawPoint* pointNearMouse_(const korvCore::Vec3& position) override;
   void redrawPointsForViewChange_() override;
   void removeTempGraphics_() override;
+  bool followsTheMouse_() const override;
+  void handleClicked_() override;
+  // Whether a click on the handle at the index ends the drawing: the last corner, or a
+  // polygon's first (closing it), of a shape of two corners or more.
+  bool endsTheDrawing_(int index) const;
 
 private:
   int handleCount_() const;
@@ -62,6 +67,8 @@ private:
   int currentIndex_ = -1;
   PolygonShape* rubberBand_ = nullptr;
   bool firstPointPlaced_ = false;
+  // The handle under the press that started the click or drag being made; -1 none.
+  int pressedHandle_ = -1;
 };
 }
 

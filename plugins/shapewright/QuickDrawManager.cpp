@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <sys/stat.h>
 
+#include "core/FileWrite.h"
 #include "core/String.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
@@ -59,17 +61,28 @@ enum class Created
   FAILED
 };
 
-// Creates a new file holding the text; never replaces anything at the path.
-Created createFile(const std::string& path, const std::string& text)
+// Creates a new file holding the text; never replaces anything at the path. The name is
+// taken first by an empty file made only where nothing is, which the whole text then
+// replaces at once (no part of it is ever seen under the name); on failure the name is
+// given back and `reason` says why.
+Created createFile(const std::string& path, const std::string& text, std::string& reason)
 {
   std::FILE* file = std::fopen(path.c_str(), "wx");
   if (file == nullptr)
-    return errno == EEXIST ? Created::EXISTS : Created::FAILED;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed)
+  {
+    if (errno == EEXIST)
+      return Created::EXISTS;
+    reason = std::strerror(errno);
+    return Created::FAILED;
+  }
+  std::fclose(file);
+  std::string error;
+  if (korvCore::writeFileWhole(path, text, error))
     return Created::OK;
   std::remove(path.c_str());
+  // "cannot write "PATH": REASON": the path is said by the caller.
+  const std::size_t colon = error.find("\": ");
+  reason = colon == std::string::npos ? error : error.substr(colon + 3);
   return Created::FAILED;
 }
 }
@@ -361,7 +374,8 @@ int QuickDrawManager::onCmdAutoSaveCurrentShape(PIObject*, void*)
     {
       const std::string path =
           korvCore::toNativeSeparators(directory + "/" + base + std::to_string(fileCounter_) + ".gog");
-      const Created created = pathExists(path) ? Created::EXISTS : createFile(path, text.str());
+      std::string reason;
+      const Created created = pathExists(path) ? Created::EXISTS : createFile(path, text.str(), reason);
       if (created == Created::EXISTS && fileCounter_ < INT_MAX)
       {
         ++fileCounter_;
@@ -369,7 +383,7 @@ int QuickDrawManager::onCmdAutoSaveCurrentShape(PIObject*, void*)
       }
       if (created != Created::OK)
       {
-        PICommon::debugPrint("Failed to create file " + path + " for auto saving GOG\n");
+        PICommon::debugPrint("Failed to create file " + path + " for auto saving GOG: " + reason + "\n");
         return 1;
       }
       void* overlay = PIKorvid::loadGOGFile(path, overlay_->attachedPlatformId(), true);

@@ -37,8 +37,9 @@ RectangleGui::RectangleGui(Preferences* prefs, PIGUI::PICanvas* canvas, BaseShap
   new PIGUI::PILabel(frame_, "Anchor Point:\tStarting point of rectangle", 0, 0, 0, 2, 2, 2, 2);
   anchorMenu_ = new PIGUI::PIOptionMenu(frame_, makeCallbackFunctor(this, &RectangleGui::onCmdAnchor), MENU_OPTIONS,
                                         0, 0, 2, 2, 2, 2);
-  anchorMenu_->appendOption("Center\tCenter of the rectangle");
-  anchorMenu_->appendOption("Corner 1\tFirst corner of the rectangle");
+  // Plain labels: an option shows its whole text (a tab would be drawn as a glyph).
+  anchorMenu_->appendOption("Center");
+  anchorMenu_->appendOption("Corner 1");
   anchorEdit_ = new PointEditGui(prefs_, frame_, change());
   offsetRadio_ = new PIGUI::PIRadioButton(frame_, "Width/Height\tSpecify the rectangle by its width/height",
                                           makeCallbackFunctor(this, &RectangleGui::onCmdCornerOffset), 0, 0, 0, 2, 2,

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
 #include "plugins/shapewright/Preferences.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
 #include "plugins/shapewright/tests/FakeShape.h"
@@ -75,7 +74,7 @@ TEST_F(CursorTextTest, MgrsAsGeoConvertWritesIt)
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row[2]);
-    const std::string t = text(korvCore::cLocaleStrtod(row[0]), korvCore::cLocaleStrtod(row[1]), 12.0);
+    const std::string t = text(swTest::number(row[0]), swTest::number(row[1]), 12.0);
     // "MGRS: ", the zone and square, a blank, the digits, a blank, the altitude, a blank.
     std::istringstream words(t);
     std::string label, zone, digits, altitude;

@@ -254,6 +254,19 @@ TEST_F(CylinderShapeTest, OnePanelChangeOnAnEmptyWedgeDrawsItWithItsAngles)
   EXPECT_EQ("200", swTest::valueOf(t, "height"));
 }
 
+// A new shape's Y radius shows as its X radius does (both 0), not as a blank field.
+TEST_F(CylinderShapeTest, ANewShapesYRadiusShowsAsItsXRadius)
+{
+  prefs_->setPrecision(2);
+  for (const CylinderShape::Subtype subtype : {CylinderShape::ARC, CylinderShape::WEDGE, CylinderShape::ELLIPSE})
+  {
+    SCOPED_TRACE(subtype);
+    CylinderGui& panel = gui(shape(subtype));
+    EXPECT_EQ("0.00", driver().widget(panel.xRadiusEntry()->field()->hostObject)->valueText);
+    EXPECT_EQ("0.00", driver().widget(panel.yRadiusEntry()->field()->hostObject)->valueText);
+  }
+}
+
 TEST_F(CylinderShapeTest, PanelRowsBySubtype)
 {
   auto labels = [&](CylinderGui& panel) {

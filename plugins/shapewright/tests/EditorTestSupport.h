@@ -7,6 +7,8 @@
 // host's mouse events and pre-draw ticks reaching a mouse manager through the
 // plug-in message path, and readers of what the host was given.
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +174,22 @@ private:
   int lastX_ = 0;
   int lastY_ = 0;
 };
+
+// The number at the start of a text (leading blanks and a '+' skipped), read as the C
+// locale reads it whatever the process locale (std::stod follows it: "34.1" is 34 under
+// tr_TR or de_DE); NaN when there is none.
+inline double number(const std::string& text)
+{
+  const char* first = text.data();
+  const char* const last = text.data() + text.size();
+  while (first != last && (*first == ' ' || *first == '\t'))
+    ++first;
+  if (first != last && *first == '+')
+    ++first;
+  double value = std::nan("");
+  std::from_chars(first, last, value);
+  return value;
+}
 
 // The lines of a text.
 inline std::vector<std::string> lines(const std::string& text)

@@ -2,8 +2,16 @@
 // adding, selecting, renaming and deleting shapes, units, help, centring the view,
 // the mouse-control refresh on the virtual clock, and attaching the overlay.
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/gui/PIButton.h"
@@ -286,8 +293,8 @@ TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithi
   for (const auto& row : rows)
   {
     ASSERT_EQ(6u, row.size());
-    const double lat1 = korvCore::cLocaleStrtod(row[1]), lon1 = korvCore::cLocaleStrtod(row[2]), lat2 = korvCore::cLocaleStrtod(row[3]),
-                 lon2 = korvCore::cLocaleStrtod(row[4]), distance = korvCore::cLocaleStrtod(row[5]);
+    const double lat1 = swTest::number(row[1]), lon1 = swTest::number(row[2]), lat2 = swTest::number(row[3]),
+                 lon2 = swTest::number(row[4]), distance = swTest::number(row[5]);
     dialog_->onCmdClear(nullptr, nullptr);
     line(lat1, lon1, lat2, lon2);
     ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), 0));
@@ -389,6 +396,7 @@ public:
       std::filesystem::remove_all(path_, ignored);
   }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
 
 private:
   std::string path_;
@@ -726,5 +734,140 @@ TEST_F(OverlayEditorDialogTest, SendingThreeOverlaysKeepsTheLastAndShowsTheOther
   void* saved = display().gogs().findByName(dir / "new.gog");
   ASSERT_NE(nullptr, saved);
   EXPECT_FALSE(hostGog(saved)->shown);
+}
+}
+
+namespace
+{
+const char* const SAVE_AS = "Save As...\tSave the current shapes to a new GOG file and load it in KORVID";
+
+// A Save that cannot complete leaves the file as it was, loads nothing into the host
+// and names the file and the reason in a message box: a file-size limit (a full disk),
+// a folder where the file would be, a folder that is missing.
+TEST_F(OverlayEditorDialogTest, ASaveThatCannotCompleteKeepsTheFileAndSaysWhy)
+{
+  TempDir dir;
+  line(34.1, -117.2, 34.2, -117.1);
+  fileDialogs().scriptAnswer(dir / "a.gog");
+  ASSERT_TRUE(driver().click(button(SAVE_AS)));
+  const std::string old = readFile(dir / "a.gog");
+  ASSERT_FALSE(old.empty());
+  void* loaded = overlay_->gogId();
+  ASSERT_NE(nullptr, loaded);
+  for (int i = 0; i < 40; ++i)
+    line(34.1 + i * 0.001, -117.2, 34.2, -117.1);
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_TRUE(boxes.empty());
+
+  // A limit on the size of files written, in a child: the write fails part of the way.
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0)
+  {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(old.size()), static_cast<rlim_t>(old.size())};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int failures = 0;
+    if (!driver().click(handle(dialog_->saveButton())))
+      failures |= 1;
+    if (readFile(dir / "a.gog") != old)
+      failures |= 2;
+    if (boxes.size() != 1 || boxes[0].title != "Overlay Editor" ||
+        boxes[0].message != "cannot write \"" + (dir / "a.gog") + "\": " + std::strerror(EFBIG) +
+                                ". The overlay was not saved; the file is as it was." ||
+        boxes[0].parent != handle(dialog_))
+      failures |= 4;
+    if (overlay_->gogId() != loaded || hostGog(loaded) == nullptr)
+      failures |= 8;
+    std::_Exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "1 no click, 2 the file changed, 4 no such message box, 8 the host's overlay "
+                                       "changed";
+  EXPECT_EQ(old, readFile(dir / "a.gog"));
+  std::size_t temporaries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    temporaries += entry.path().filename() != "a.gog";
+  EXPECT_EQ(0u, temporaries);
+
+  // A folder where the file would be, and a folder that is missing: named, nothing changed.
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "folder.gog"));
+  fileDialogs().scriptAnswer(dir / "folder.gog");
+  ASSERT_TRUE(driver().click(button(SAVE_AS)));
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("cannot write \"" + (dir / "folder.gog") +
+                "\": it is a folder, not a file. The overlay was not saved; the file is as it was.",
+            boxes[0].message);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.gog"));
+  fileDialogs().scriptAnswer(dir / "missing/c.gog");
+  ASSERT_TRUE(driver().click(button(SAVE_AS)));
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[1].message.find(dir / "missing/c.gog")) << boxes[1].message;
+  EXPECT_NE(std::string::npos, boxes[1].message.find("does not exist")) << boxes[1].message;
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_EQ(loaded, overlay_->gogId());
+  EXPECT_EQ(dir / "a.gog", widget(dialog_->fileField()).valueText);
+
+  // The same Save with room to write replaces the file whole.
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(2u, boxes.size());
+  const std::vector<std::string> written = swTest::lines(readFile(dir / "a.gog"));
+  EXPECT_EQ(41, std::count(written.begin(), written.end(), "start"));
+}
+
+// A file that loads with lines the reader did not take says so, naming the file, the
+// count and the first lines; Save then does not replace it with the rest (Save As,
+// which asks before replacing, may).
+TEST_F(OverlayEditorDialogTest, AFileThatDidNotLoadWholeIsToldAndNotReplacedBySave)
+{
+  TempDir dir;
+  const std::string text = std::string(CIRCLE_GOG) + "start\nline\nll 34.1 -117.2\nll 34.2 -117.1\nbogus 1\n"
+                                                     "bogus 2\n3d name Lined\nend\n";
+  writeFile(dir / "partly.gog", text);
+  fileDialogs().scriptAnswer(dir / "partly.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ((std::vector<std::string>{"Round", "Lined"}), rows());
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(dir / "partly.gog" + ": 2 lines were not understood or refused, and what they say is not in the shapes:\n"
+                                 "  Line 12: Unknown command: bogus 1\n"
+                                 "  Line 13: Unknown command: bogus 2\n"
+                                 " Save will not replace " + dir / "partly.gog" + " with the rest; Save As can.",
+            boxes[0].message);
+
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[1].message.find("did not load completely")) << boxes[1].message;
+  EXPECT_EQ(text, readFile(dir / "partly.gog"));
+
+  // Chosen in the file dialog, the same name is written; Save then writes it again.
+  fileDialogs().scriptAnswer(dir / "partly.gog");
+  ASSERT_TRUE(driver().click(button(SAVE_AS)));
+  EXPECT_EQ(2u, boxes.size());
+  const std::string saved = readFile(dir / "partly.gog");
+  EXPECT_EQ(std::string::npos, saved.find("bogus"));
+  EXPECT_NE(std::string::npos, saved.find("3d name Lined"));
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(2u, boxes.size());
+  EXPECT_EQ(saved, readFile(dir / "partly.gog"));
+}
+
+// Shapes that write nothing yet (no points, no size) are named when a save leaves them out.
+TEST_F(OverlayEditorDialogTest, ASaveNamesTheShapesItLeavesOut)
+{
+  TempDir dir;
+  line(34.1, -117.2, 34.2, -117.1);
+  add(POLYGON);
+  const std::vector<std::string> names = rows();
+  ASSERT_EQ(2u, names.size());
+  fileDialogs().scriptAnswer(dir / "some.gog");
+  ASSERT_TRUE(driver().click(button(SAVE_AS)));
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(dir / "some.gog" + ": 1 shape was not saved, having no points or no size yet: \"" + names[1] + "\".",
+            boxes[0].message);
+  EXPECT_NE(std::string::npos, readFile(dir / "some.gog").find("line"));
 }
 }

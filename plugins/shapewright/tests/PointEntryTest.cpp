@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
 #include "framework/gui/PIDialogBox.h"
@@ -149,7 +148,7 @@ TEST_F(PointEntryTest, MgrsFieldsAsGeoConvertWritesThem)
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row[2]);
-    editor().setPoint(korvCore::Vec3(korvCore::cLocaleStrtod(row[0]) * kDegToRad, korvCore::cLocaleStrtod(row[1]) * kDegToRad, 0.0));
+    editor().setPoint(korvCore::Vec3(swTest::number(row[0]) * kDegToRad, swTest::number(row[1]) * kDegToRad, 0.0));
     EXPECT_EQ(row[2], text(editor().mgrsPanel().zoneField()) + text(editor().mgrsPanel().eastingNorthingField()));
   }
 }
@@ -235,6 +234,30 @@ TEST_F(PointEntryTest, ATextThatIsNoPositionIsRefusedAndTheLastValueShownAgain)
   EXPECT_DOUBLE_EQ(point.lat(), read.lat());
   EXPECT_DOUBLE_EQ(point.lon(), read.lon());
   EXPECT_EQ("11SMT", text(editor().mgrsPanel().zoneField()));
+}
+
+// A latitude or longitude that shows as zero reads north and east (a new shape starts
+// a hair off 0); one that shows digits keeps its side.
+TEST_F(PointEntryTest, AZeroLatitudeAndLongitudeReadNorthAndEast)
+{
+  prefs_->setGeodeticUnits(UTILS::UNITS_DEGREES);
+  editor().setPointConverter(nullptr);
+  const struct
+  {
+    double lat, lon;
+    const char* latText;
+    const char* lonText;
+  } cases[] = {
+      {-1e-12, -1e-12, "0.000000 N", "0.000000 E"},
+      {-0.0, -0.0, "0.000000 N", "0.000000 E"},
+      {-1e-6, -1e-6, "0.000057 S", "0.000057 W"},
+  };
+  for (const auto& c : cases)
+  {
+    editor().setPoint(korvCore::Vec3(c.lat, c.lon, 0.0));
+    EXPECT_EQ(c.latText, text(editor().llaPanel().latitudeField())) << c.lat;
+    EXPECT_EQ(c.lonText, text(editor().llaPanel().longitudeField())) << c.lon;
+  }
 }
 
 TEST_F(PointEntryTest, TitleAndButtonsFollowTheCurrentPoint)

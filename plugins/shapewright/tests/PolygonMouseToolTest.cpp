@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
 #include "framework/gui/PIFunctor.h"
 #include "plugins/shapewright/PolygonMouseTool.h"
 #include "plugins/shapewright/PolygonShape.h"
@@ -68,7 +67,7 @@ protected:
   {
     const std::size_t at = text.find(marker);
     EXPECT_NE(std::string::npos, at) << text;
-    return at == std::string::npos ? std::nan("") : korvCore::cLocaleStrtod(text.substr(at + marker.size()));
+    return at == std::string::npos ? std::nan("") : swTest::number(text.substr(at + marker.size()));
   }
 
   std::unique_ptr<OverlayEditor::Preferences> prefs_;
@@ -97,25 +96,125 @@ TEST_F(PolygonMouseToolTest, DraggingOutTheFirstSegmentGivesALineOfTwoPoints)
   EXPECT_EQ(1u, display().gogs().order().size());
 }
 
-TEST_F(PolygonMouseToolTest, AClickWithoutADragLeavesNoPoint)
+// A click places a corner, the first one too; the outline follows the mouse from the
+// last corner (closed back to the first for a polygon) without the button held.
+TEST_F(PolygonMouseToolTest, EachClickPlacesACornerAndTheOutlineFollowsTheMouse)
 {
-  PolygonShape& line = start(PolygonShape::LINE);
+  PolygonShape& polygon = start(PolygonShape::POLYGON);
   move(100, 500);
   EXPECT_EQ(1, press(100, 500));
-  EXPECT_EQ(1u, line.getNumPoints());
-  EXPECT_EQ(1, handles());
+  EXPECT_EQ(1u, polygon.getNumPoints());
   EXPECT_EQ(1, release(100, 500));
-  EXPECT_EQ(0u, line.getNumPoints());
-  EXPECT_EQ(0, handles());
-  EXPECT_EQ(nullptr, line.hostOverlay());
-  // A release over the sky (no position) takes the first point back too.
+  EXPECT_EQ(1u, polygon.getNumPoints());
+  EXPECT_EQ(1, handles());
+  EXPECT_EQ(at(100, 500), polygon.pointAtIndex(0));
+
+  move(600, 500);
+  preDraw();
+  PolygonShape* band = tool().rubberBand();
+  ASSERT_NE(nullptr, band);
+  ASSERT_NE(nullptr, band->hostOverlay());
+  EXPECT_EQ(at(100, 500), band->pointAtIndex(0));
+  EXPECT_EQ(at(600, 500), band->pointAtIndex(1));
+  for (const auto& corner : {std::pair<int, int>{600, 500}, {600, 900}, {200, 900}})
+  {
+    move(corner.first, corner.second);
+    press(corner.first, corner.second);
+    release(corner.first, corner.second);
+  }
+  ASSERT_EQ(4u, polygon.getNumPoints());
+  EXPECT_EQ(at(600, 900), polygon.pointAtIndex(2));
+  EXPECT_EQ(at(200, 900), polygon.pointAtIndex(3));
+  EXPECT_EQ(BaseMouseTool::DRAWING, tool().state());
+  move(300, 700);
+  preDraw();
+  band = tool().rubberBand();
+  ASSERT_NE(nullptr, band);
+  ASSERT_EQ(3u, band->getNumPoints());
+  EXPECT_EQ(at(200, 900), band->pointAtIndex(0));
+  EXPECT_EQ(at(300, 700), band->pointAtIndex(1));
+  EXPECT_EQ(at(100, 500), band->pointAtIndex(2));
+  EXPECT_EQ("polygon", swTest::lines(overlayText(polygon.hostOverlay())).at(2));
+
+  // A release over the sky (no position) takes a first corner placed by its press back.
+  manager().clearMouseTool();
+  PolygonShape& line = start(PolygonShape::LINE);
+  move(100, 500);
   press(100, 500);
   move(100, 5);
   release(100, 5);
   EXPECT_EQ(0u, line.getNumPoints());
-  // And a real drag afterwards still works.
+  EXPECT_EQ(0, handles());
+  // And a drag still draws a segment.
   drag(100, 500, 600, 500);
   EXPECT_EQ(2u, line.getNumPoints());
+}
+
+// A second click on the last corner (a double click), or a click on a polygon's first
+// corner, ends the drawing as a right press does; a click on another corner adds nothing.
+TEST_F(PolygonMouseToolTest, ADoubleClickOrClosingThePolygonEndsTheDrawing)
+{
+  struct Case
+  {
+    const char* what;
+    PolygonShape::Subtype subtype;
+    int x, y;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"the last corner of a line", PolygonShape::LINE, 600, 900, true},
+      {"the first corner of a line", PolygonShape::LINE, 100, 500, false},
+      {"the middle corner", PolygonShape::POLYGON, 600, 500, false},
+      {"the last corner of a polygon", PolygonShape::POLYGON, 600, 900, true},
+      {"the first corner of a polygon", PolygonShape::POLYGON, 100, 500, true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    DoneCounter done;
+    manager().setDrawDoneCallback(makeCallbackFunctor(&done, &DoneCounter::onDone));
+    PolygonShape& shape = start(c.subtype);
+    for (const auto& corner : {std::pair<int, int>{100, 500}, {600, 500}, {600, 900}})
+    {
+      move(corner.first, corner.second);
+      press(corner.first, corner.second);
+      release(corner.first, corner.second);
+    }
+    ASSERT_EQ(3u, shape.getNumPoints());
+    // Clicked at once (the mouse still where the last corner was placed), or after the
+    // mouse came to rest on the corner (which it then hovers).
+    for (const bool hovered : {false, true})
+    {
+      SCOPED_TRACE(hovered ? "hovered" : "at once");
+      if (hovered)
+        manager().clearMouseTool();
+      PolygonShape& again = hovered ? start(c.subtype) : shape;
+      if (hovered)
+      {
+        for (const auto& corner : {std::pair<int, int>{100, 500}, {600, 500}, {600, 900}})
+        {
+          move(corner.first, corner.second);
+          press(corner.first, corner.second);
+          release(corner.first, corner.second);
+        }
+        move(300, 300);
+        move(c.x, c.y);
+        EXPECT_EQ(BaseMouseTool::HOVERING, tool().state());
+      }
+      else if (!(c.x == 600 && c.y == 900))
+      {
+        continue;  // only the last corner is under a mouse that has not moved
+      }
+      done.count = 0;
+      press(c.x, c.y);
+      release(c.x, c.y);
+      EXPECT_EQ(3u, again.getNumPoints());
+      EXPECT_EQ(again.pointAtIndex(0), at(100, 500));
+      EXPECT_EQ(c.ends, !tool().isActive());
+      EXPECT_EQ(c.ends ? 1 : 0, done.count);
+    }
+    manager().clearMouseTool();
+  }
 }
 
 TEST_F(PolygonMouseToolTest, APolygonOfTwoPointsDrawsAThreePointRubberBand)
@@ -189,7 +288,7 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   // Over the second handle: the bearing of the segment.
   move(std::stoi(segment[3]), std::stoi(segment[4]));
   ASSERT_EQ(BaseMouseTool::HOVERING, tool().state());
-  EXPECT_NEAR(korvCore::cLocaleStrtod(segment[5]), numberAfter(tool().hoverPoint()->getDescription(), " T: "), 2e-6);
+  EXPECT_NEAR(swTest::number(segment[5]), numberAfter(tool().hoverPoint()->getDescription(), " T: "), 2e-6);
 
   // Handles shown: the coordinates, then " T: " and the bearing from the last point.
   move(std::stoi(toCursor[3]), std::stoi(toCursor[4]));
@@ -197,7 +296,7 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   const std::string label = tool().cursorPoint()->getDescription();
   EXPECT_EQ(0u, label.find("LLA: ")) << label;
   const double bearing = numberAfter(label, " T: ");
-  EXPECT_NEAR(std::fmod(korvCore::cLocaleStrtod(toCursor[5]) + 360.0, 360.0), bearing, 2e-6) << label;
+  EXPECT_NEAR(std::fmod(swTest::number(toCursor[5]) + 360.0, 360.0), bearing, 2e-6) << label;
 
   // Handles hidden: the distance from the last point in the range units.
   line.setShowPoints(false);
@@ -205,11 +304,11 @@ TEST_F(PolygonMouseToolTest, CursorLabelsAsGeodSolveMeasures)
   preDraw();
   const std::string dist = tool().cursorPoint()->getDescription();
   EXPECT_EQ(0u, dist.find("Dist: ")) << dist;
-  EXPECT_NEAR(korvCore::cLocaleStrtod(toCursor[6]), numberAfter(dist, "Dist: "), 1e-3) << dist;
+  EXPECT_NEAR(swTest::number(toCursor[6]), numberAfter(dist, "Dist: "), 1e-3) << dist;
   EXPECT_EQ(" m", dist.substr(dist.size() - 2));
   prefs_->setRangeUnits(UTILS::UNITS_KILOMETERS);
   preDraw();
-  EXPECT_NEAR(korvCore::cLocaleStrtod(toCursor[6]) / 1000.0, numberAfter(tool().cursorPoint()->getDescription(), "Dist: "), 1e-6);
+  EXPECT_NEAR(swTest::number(toCursor[6]) / 1000.0, numberAfter(tool().cursorPoint()->getDescription(), "Dist: "), 1e-6);
   EXPECT_EQ(" km", tool().cursorPoint()->getDescription().substr(tool().cursorPoint()->getDescription().size() - 3));
 }
 

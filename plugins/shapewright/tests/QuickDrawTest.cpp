@@ -1,6 +1,8 @@
 // Quick drawing through the host's actions and the stand-in's mouse events, with
 // HOME at a temporary folder and an empty host registry.
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -294,7 +296,8 @@ TEST_F(QuickDrawTest, AFolderThatCannotBeWrittenKeepsTheSketchForTheNextSave)
   ASSERT_NE(nullptr, quick().currentShape());
   const auto& debug = host().family<korvStandin::CommonCoreFamily>()->notifications().debugLines();
   ASSERT_FALSE(debug.empty());
-  EXPECT_EQ("Failed to create file " + (home_ / "missing" / "Circle 1_1.gog").string() + " for auto saving GOG\n",
+  EXPECT_EQ("Failed to create file " + (home_ / "missing" / "Circle 1_1.gog").string() + " for auto saving GOG: " +
+                std::strerror(ENOENT) + "\n",
             debug.back().text);
   EXPECT_TRUE(quick().savedFiles().empty());
   // The folder is chosen; the next draw action saves the waiting sketch first.

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
 #include "core/Calculations.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
@@ -223,10 +222,10 @@ TEST_F(RectangleTest, OffsetsAndCornerPointsAsGeodSolve)
   auto reach = [](double metres) { return 1e-3 + 9e-8 * metres; };
   for (const auto& row : rows)
   {
-    const double azimuth = korvCore::cLocaleStrtod(row[0]) * kDegToRad;
-    const double distance = korvCore::cLocaleStrtod(row[1]);
+    const double azimuth = swTest::number(row[0]) * kDegToRad;
+    const double distance = swTest::number(row[1]);
     SCOPED_TRACE(row[0] + " deg, " + row[1] + " m");
-    const korvCore::Vec3 expected(korvCore::cLocaleStrtod(row[2]) * kDegToRad, korvCore::cLocaleStrtod(row[3]) * kDegToRad, 0.0);
+    const korvCore::Vec3 expected(swTest::number(row[2]) * kDegToRad, swTest::number(row[3]) * kDegToRad, 0.0);
     const double east = distance * std::sin(azimuth);
     const double north = distance * std::cos(azimuth);
     const korvCore::Vec3 corner = RectangleGui::calcCornerPoint(origin_, east, north);
@@ -364,8 +363,8 @@ TEST_F(RectangleTest, ThePanelKeepsTheBoxAcrossAnchorsAndModes)
 
   // A south-west last corner gives negative width and height.
   box.mouseSetLastCorner(RectangleGui::calcCornerPoint(box.firstCorner(), -30.0, -20.0));
-  EXPECT_NEAR(-30.0, korvCore::cLocaleStrtod(panel.widthEntry().field()->getValueText()), 1e-3);
-  EXPECT_NEAR(-20.0, korvCore::cLocaleStrtod(panel.heightEntry().field()->getValueText()), 1e-3);
+  EXPECT_NEAR(-30.0, swTest::number(panel.widthEntry().field()->getValueText()), 1e-3);
+  EXPECT_NEAR(-20.0, swTest::number(panel.heightEntry().field()->getValueText()), 1e-3);
 
   // A unit change relabels only.
   const std::string width = panel.widthEntry().field()->getValueText();

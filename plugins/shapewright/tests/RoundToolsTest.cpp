@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
 #include "plugins/shapewright/ArcMouseTool.h"
 #include "plugins/shapewright/CircleMouseTool.h"
 #include "plugins/shapewright/CylinderShape.h"
@@ -69,8 +68,8 @@ TEST_F(RoundToolsTest, ACircleDraggedOneKilometreEast)
   const std::string t = text();
   EXPECT_EQ("circle", swTest::lines(t).at(2));
   EXPECT_EQ("34.095 -117.199 0", swTest::valueOf(t, "centerll"));
-  EXPECT_NEAR(korvCore::cLocaleStrtod(east[6]), korvCore::cLocaleStrtod(swTest::valueOf(t, "radius")), 1e-3);
-  EXPECT_NEAR(korvCore::cLocaleStrtod(east[6]), circle.majorAxis(), 1e-3);
+  EXPECT_NEAR(swTest::number(east[6]), swTest::number(swTest::valueOf(t, "radius")), 1e-3);
+  EXPECT_NEAR(swTest::number(east[6]), circle.majorAxis(), 1e-3);
 }
 
 TEST_F(RoundToolsTest, ACircleClickOnOneSpotLeavesItEmpty)
