@@ -13,6 +13,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/FileWrite.h"
 #include "foxwidgets/FUFileLocalClass.h"
 #include "standin/app/FoxWidgetView.h"
 #include "standin/host/Host.h"
@@ -152,6 +153,7 @@ struct HostMainWindow::Impl
   std::unique_ptr<FoxWidgetView> widgets;
   std::string layoutFile;
   std::string layoutWritten;
+  bool layoutFailed = false;
   void writeLayout_();
 };
 
@@ -199,12 +201,19 @@ void HostMainWindow::Impl::writeLayout_()
   }
   if (text == layoutWritten)
     return;
-  const std::string temporary = layoutFile + ".new";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (out && std::rename(temporary.c_str(), layoutFile.c_str()) == 0)
+  // Whole or not at all: a tool reading it never meets half a file. A failure is told
+  // once, and the file is tried again with the next change.
+  std::string error;
+  if (korvCore::writeFileWhole(layoutFile, text, error))
+  {
     layoutWritten = text;
+    layoutFailed = false;
+    return;
+  }
+  if (!layoutFailed)
+    host.reportProblem("--layout-file: " + error + " (said once)");
+  layoutFailed = true;
+  layoutWritten = text;
 }
 
 void HostMainWindow::Impl::buildMenuBar_()

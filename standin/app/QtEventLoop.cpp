@@ -33,18 +33,16 @@ std::function<void()>& heartbeat()
   static std::function<void()> beat;
   return beat;
 }
-bool g_beating = false;
-
 // From the heartbeat timer: only inside a modal loop (an event loop that exec()
-// runs; the host's own passes never start one), and never inside itself.
+// runs; the host's own passes never start one). Also inside a modal loop that a beat
+// itself started: the beat ends the loops when the run is over, and keeps itself
+// from turning inside itself.
 void beatIfBlocked()
 {
-  if (!heartbeat() || g_beating || QThread::currentThread()->loopLevel() == 0)
+  if (!heartbeat() || QThread::currentThread()->loopLevel() == 0)
     return;
-  g_beating = true;
   const std::function<void()> call = heartbeat();
   call();
-  g_beating = false;
 }
 }
 

@@ -201,8 +201,13 @@ int main(int argc, char** argv)
     }
   }
 
+  // Ctrl-C, a termination and a closed terminal (or a logout) end the run as File >
+  // Quit does: the plug-ins close, and what the run writes at its end is written.
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+  std::signal(SIGHUP, onSignal);
+  // A file-size limit makes a write fail (and the file kept as it was), not the host die.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   korvStandin::StandinRunner runner(options, std::cout, std::cerr);
   korvStandin::HostRegistry& registry = runner.host().family<korvStandin::GuiFamily>()->registry();
@@ -297,8 +302,6 @@ int main(int argc, char** argv)
   // The plug-ins' windows went with them; the host's menus go before its windows.
   runner.setTurnHook(nullptr);
   mainWindow.reset();
-  if (registry.writeFailed())
-    std::cerr << "korvid-standin: the registry file " << registry.file() << " could not be kept up to date"
-              << std::endl;
+  // A registry file that could not be written was named when that happened.
   return written && !registry.writeFailed() ? 0 : 1;
 }

@@ -21,12 +21,15 @@ public:
   // Handles the events, timers and chores that are due, without waiting.
   virtual void pumpEvents() = 0;
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
-  // geometry and directories) to the user's files. Apart from the host registry.
-  virtual void saveSettings() {}
+  // geometry and directories) to the user's files, whole or not at all; a file there
+  // that does not read as such settings is kept. Apart from the host registry. False
+  // with the reason in `error` when they could not be written.
+  virtual bool saveSettings(std::string& error) { return true; }
 
   // `beat` is called about every 20 ms from the toolkit's own event loop while a
   // modal loop runs in it (a plug-in's dialog or file dialog being executed, a popup
-  // menu), when the host's main loop cannot turn; null stops it.
+  // menu), when the host's main loop cannot turn, also inside a modal loop started
+  // during a beat (the beat keeps itself from turning inside itself); null stops it.
   virtual void setHeartbeat(std::function<void()> beat) {}
   // Ends every modal loop that runs, as cancelled (a dialog answers 0).
   virtual void endModalLoops() {}
@@ -74,11 +77,7 @@ public:
     if (toolkit_)
       toolkit_->pumpEvents();
   }
-  void saveSettings()
-  {
-    if (toolkit_)
-      toolkit_->saveSettings();
-  }
+  bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)
   {
     if (toolkit_)
