@@ -358,8 +358,13 @@ std::optional<std::string> HostMainWindow::Impl::askForFile_(const FileDialogs::
   dialog.create();
   if (FX::FXTextField* name = firstTextField(&dialog))
     name->setFocus();
+  const unsigned long endedBefore = view.windows().modalLoopsEnded();
   if (!dialog.execute(FX::PLACEMENT_OWNER))
+  {
+    if (view.windows().modalLoopsEnded() != endedBefore)
+      host.say("the file dialog \"" + request.caption + "\" answered cancelled: the run ended");
     return std::nullopt;
+  }
   const std::string chosen =
       (request.kind == FileDialogs::Kind::Directory ? dialog.getDirectory() : dialog.getFilename()).text();
   if (chosen.empty())
@@ -425,6 +430,9 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
                                               host.family<GuiFamily>()->widgets());
   windows.setKeyHandler([this](unsigned int code) { return impl_->hotKey_(code); });
+  // A plug-in's own window that opens where no one placed it opens as the host's
+  // dialogs do: over the main window, cascaded, not over its menus.
+  windows.setShownHandler([this](void* top) { impl_->widgets->placeShownWindow(top); });
   // File > Quit ends the run also while a plug-in's modal dialog or box is open.
   windows.reachWhileModal(m.fileTitle);
   m.view.fileDialogs().setPerson([this](const FileDialogs::Request& r) { return impl_->askForFile_(r); });
@@ -436,6 +444,7 @@ HostMainWindow::~HostMainWindow()
 {
   Impl& m = *impl_;
   m.view.windows().setKeyHandler(nullptr);
+  m.view.windows().setShownHandler(nullptr);
   m.view.windows().reachWhileModal(nullptr);
   m.view.fileDialogs().setPerson(nullptr);
   m.widgets.reset();
@@ -469,6 +478,10 @@ void HostMainWindow::setLayoutFile(const std::string& path)
 }
 
 FoxWidgetView& HostMainWindow::widgets() { return *impl_->widgets; }
+void HostMainWindow::placeOtherWindow(int width, int height, std::function<bool()> open, int& x, int& y)
+{
+  impl_->widgets->placeOtherWindow(width, height, std::move(open), x, y);
+}
 void* HostMainWindow::body() { return impl_->body; }
 void* HostMainWindow::menuBar() { return impl_->menuBar; }
 }

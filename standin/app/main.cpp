@@ -254,6 +254,13 @@ int main(int argc, char** argv)
     mainWindow = std::make_unique<korvStandin::HostMainWindow>(runner.host());
     mainWindow->setLayoutFile(layoutFile);
     runner.setTurnHook([&mainWindow] { mainWindow->update(); });
+    // The Qt plug-ins' windows that nobody placed open as the host's dialogs do.
+    if (qtHost)
+    {
+      qtHost->setPlacer([&mainWindow](int width, int height, std::function<bool()> open, int& x, int& y) {
+        mainWindow->placeOtherWindow(width, height, std::move(open), x, y);
+      });
+    }
   }
   if (!runner.load())
   {
@@ -301,6 +308,8 @@ int main(int argc, char** argv)
   const bool written = runner.shutDown();
   // The plug-ins' windows went with them; the host's menus go before its windows.
   runner.setTurnHook(nullptr);
+  if (qtHost)
+    qtHost->setPlacer(nullptr);
   mainWindow.reset();
   // A registry file that could not be written was named when that happened.
   return written && !registry.writeFailed() ? 0 : 1;

@@ -146,6 +146,7 @@ public:
   HostApplication() : FX::FXApp("korvid-standin", "Korvid") {}
 
   void setMainWindow(FX::FXWindow* main) { main_ = main; }
+  void setShownHandler(std::function<void(FX::FXWindow*)> shown) { shown_ = std::move(shown); }
   void reachWhileModal(FX::FXWindow* title) { reachable_ = title; }
   bool lettingThrough() const { return lettingThrough_; }
 
@@ -162,6 +163,17 @@ protected:
     lettingThrough_ = getModality() != FX::MODAL_FOR_NONE && reachesQuit_(event);
     const bool handled = FX::FXApp::dispatchEvent(event);
     lettingThrough_ = outer;
+    // A top-level window other than the main window is on the screen now.
+    if (event.xany.type == MapNotify && shown_)
+    {
+      FX::FXWindow* window = findWindowWithId(event.xmap.window);
+      if (window != nullptr && window != main_ && window->getParent() == getRootWindow() &&
+          dynamic_cast<FX::FXTopWindow*>(window) != nullptr)
+      {
+        const std::function<void(FX::FXWindow*)> call = shown_;
+        call(window);
+      }
+    }
     return handled;
   }
 
@@ -228,6 +240,7 @@ private:
 
   FX::FXWindow* main_ = nullptr;
   FX::FXWindow* reachable_ = nullptr;
+  std::function<void(FX::FXWindow*)> shown_;
   bool lettingThrough_ = false;
   Atom protocols_ = 0;
   Atom deleteWindow_ = 0;
@@ -309,6 +322,7 @@ public:
 
   void giveBack()
   {
+    app_->setShownHandler(nullptr);
     target_->beat = nullptr;
     target_->keys = nullptr;
     app_->reachWhileModal(nullptr);
@@ -418,6 +432,15 @@ public:
     fox_.app_->reachWhileModal(static_cast<FX::FXWindow*>(menuTitle));
   }
   void setKeyHandler(std::function<bool(unsigned int)> keys) override { fox_.target_->keys = std::move(keys); }
+  void setShownHandler(std::function<void(void*)> shown) override
+  {
+    if (!shown)
+    {
+      fox_.app_->setShownHandler(nullptr);
+      return;
+    }
+    fox_.app_->setShownHandler([shown](FX::FXWindow* window) { shown(window); });
+  }
 
 private:
   FoxApplication& fox_;

@@ -46,6 +46,10 @@ public:
   // them go to `keys` (the accelerator code, Accelerators.h); it answers whether it
   // used the key. Null: none.
   virtual void setKeyHandler(std::function<bool(unsigned int code)> keys) {}
+  // `shown` hears of each top-level window of the process other than the main window
+  // (an FX::FXTopWindow*) once it is on the screen (mapped), so that the program can
+  // place a window nobody placed. Null: none.
+  virtual void setShownHandler(std::function<void(void* topWindow)> shown) {}
 };
 
 // The real toolkit: a FOX application and main window on `display` (the DISPLAY
@@ -85,9 +89,15 @@ public:
   }
   void endModalLoops()
   {
-    if (toolkit_)
-      toolkit_->endModalLoops();
+    if (!toolkit_)
+      return;
+    if (toolkit_->inModalLoop())
+      ++modalLoopsEnded_;
+    toolkit_->endModalLoops();
   }
+  // How often endModalLoops ended running modal loops (the run ended while a dialog
+  // waited), so that a dialog can tell "cancelled by the end of the run".
+  unsigned long modalLoopsEnded() const { return modalLoopsEnded_; }
   bool inModalLoop() const { return toolkit_ && toolkit_->inModalLoop(); }
   bool closeRequested() const { return toolkit_ && toolkit_->closeRequested(); }
   void reachWhileModal(void* menuTitle)
@@ -100,9 +110,15 @@ public:
     if (toolkit_)
       toolkit_->setKeyHandler(std::move(keys));
   }
+  void setShownHandler(std::function<void(void* topWindow)> shown)
+  {
+    if (toolkit_)
+      toolkit_->setShownHandler(std::move(shown));
+  }
 
 private:
   std::unique_ptr<HostToolkit> toolkit_;
+  unsigned long modalLoopsEnded_ = 0;
 };
 }
 

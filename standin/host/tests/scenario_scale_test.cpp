@@ -237,7 +237,9 @@ TEST(TimeSeriesCounts, ALateRecordAfterADropJoinsTheRecordsKept)
     for (const auto& p : series)
       times.push_back(p.time);
     EXPECT_EQ(times, row.kept);
-    EXPECT_EQ(series.atOrBefore(row.time)->time, row.time);
+    const PIData::PIPlatformPoint* found = series.atOrBefore(row.time);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->time, row.time);
   }
 }
 
