@@ -400,6 +400,35 @@ TEST(StandinProgram, TheTemporaryOfAKilledRunIsRemovedByTheNextDump)
   std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
+// FOX's own settings (what the plug-ins' FOX windows remember) are written by the
+// host at the end of the run, whole; a settings file there that does not read as
+// one is kept as it is and named once.
+TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIsKept)
+{
+  if (env("DISPLAY").empty())
+    GTEST_SKIP() << "needs an X display";
+  char dir[] = "/tmp/korv-fox-settingsXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string home = dir;
+  const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
+  const std::vector<std::string> args{"--plugin", pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in",
+                                      "--duration", "1.5"};
+  const auto inHome = [&home] { setenv("HOME", home.c_str(), 1); };
+  Outcome o = runWith(args, "", nullptr, inHome);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  const std::string written = slurp(settings);
+  EXPECT_NE(written.find("[WindowDimensions]"), std::string::npos) << written;
+  const std::string junk = std::string("\x01\x02 not settings\n", 16);
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << junk;
+  o = runWith(args, "", nullptr, inHome);
+  EXPECT_EQ(slurp(settings), junk);
+  const std::string said = "the toolkit's settings file \"" + settings + "\" is not a settings file";
+  const std::size_t at = o.err.find(said);
+  EXPECT_NE(at, std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
+  std::system(("rm -rf '" + home + "'").c_str());
+}
+
 TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
 {
   const Outcome o = run({"--duration", "0.1", "--plugin", pluginPath("ravelin"), "--", "--port", "9000"});
