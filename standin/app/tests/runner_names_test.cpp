@@ -31,7 +31,7 @@ private:
   bool ok_ = false;
 };
 
-// Under a Turkish locale the C library's tolower('I') is 'I': "KINDTAGGER:x" still
+// Under a Turkish locale the C library lowers 'I' to 'I': "KINDTAGGER:x" still
 // names the kindtagger plug-in, which takes no option x.
 TEST(RunnerNames, AnAddressedOptionFindsItsPluginInCapitalsUnderATurkishLocale)
 {

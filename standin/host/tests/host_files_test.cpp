@@ -230,7 +230,7 @@ private:
   bool ok_ = false;
 };
 
-// Under a Turkish locale the C library's tolower('I') is 'I': application names, hot
+// Under a Turkish locale the C library lowers 'I' to 'I': application names, hot
 // keys and file kinds still compare without case, as ASCII.
 TEST(HostNames, LetterCaseIsFoldedAsAsciiUnderATurkishLocale)
 {

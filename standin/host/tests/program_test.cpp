@@ -489,8 +489,9 @@ TEST(StandinProgram, AScenarioFileThatCannotBeOpenedEndsTheRunAtOnce)
     std::string file;
     std::string said;
   } rows[] = {
-      {std::string(dir) + "/missing.json", "korvid-standin: --scenario: cannot open \"" + std::string(dir) +
-                                               "/missing.json\": No such file or directory"},
+      // The reason is the system's, in the session's language: matched up to it.
+      {std::string(dir) + "/missing.json",
+       "korvid-standin: --scenario: cannot open \"" + std::string(dir) + "/missing.json\": "},
       {bad, "korvid-standin: --scenario: \"" + bad + "\": not a scenario file: scenario has no \"referenceYear\""},
   };
   for (const auto& row : rows)
