@@ -279,10 +279,19 @@ struct FoxWidgetView::Impl
   std::map<FX::FXObject*, void*> byWindow;
   std::uint64_t revision = ~std::uint64_t(0);
   bool syncing = false;
-  // The window placed last (compared only: it may have been deleted since) and
-  // where its corner went.
-  const FX::FXWindow* lastPlaced = nullptr;
+  // Whether the window placed last is still open, and where its corner went.
+  std::function<bool()> lastOpen;
   std::pair<int, int> lastCorner;
+  // Windows of the other toolkit placed here, while they are open.
+  struct Other
+  {
+    Area area;
+    std::function<bool()> open;
+  };
+  std::vector<Other> others;
+  // Where a new window of that size goes (`self`: the window itself, when it is one
+  // of FOX's already); noted as the last corner.
+  std::pair<int, int> spot(int width, int height, const FX::FXWindow* self);
 };
 
 bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made)
@@ -761,25 +770,25 @@ void FoxWidgetView::Impl::keepOnScreen(FX::FXTopWindow* top)
     top->move(top->getX() + x - now.x, top->getY() + y - now.y);
 }
 
-void FoxWidgetView::Impl::place(FX::FXTopWindow* top)
+std::pair<int, int> FoxWidgetView::Impl::spot(int width, int height, const FX::FXWindow* self)
 {
   FX::FXWindow* root = app->getRootWindow();
   const Area area = workArea();
-  const int width = top->getWidth(), height = top->getHeight();
   const int right = area.x + area.width - width - kDecorationWidth;
   const int bottom = area.y + area.height - height - kDecorationHeight;
-  // The windows of the program open now (the main window apart), and whether the
-  // window placed last is among them (it may be gone: only compared, never used).
+  // The windows of the program open now (the main window apart): its FOX windows and
+  // those of the other toolkit placed here that are still open.
   std::vector<Area> open;
-  bool lastOpen = false;
   for (FX::FXWindow* other = root->getFirst(); other != nullptr; other = other->getNext())
   {
-    if (other == top || other == main || !other->shown() || other->id() == 0 ||
+    if (other == self || other == main || !other->shown() || other->id() == 0 ||
         dynamic_cast<FX::FXTopWindow*>(other) == nullptr)
       continue;
     open.push_back(placeOf(other, root));
-    lastOpen = lastOpen || other == lastPlaced;
   }
+  others.erase(std::remove_if(others.begin(), others.end(), [](const Other& o) { return !o.open(); }), others.end());
+  for (const Other& o : others)
+    open.push_back(o.area);
   // A spot is taken where another window has its corner or its middle.
   const auto taken = [&](int x, int y) {
     return std::any_of(open.begin(), open.end(), [&](const Area& a) {
@@ -791,26 +800,37 @@ void FoxWidgetView::Impl::place(FX::FXTopWindow* top)
   };
   // A step right of and below the window placed last while it is open, else over the
   // middle of the main window; on from there while the spot is taken; past the
-  // screen's edge, from its top left corner again.
+  // screen's edge, from its left edge again. Below the main window's menu bar where
+  // the window fits there (its menus stay in reach); a window wider or taller than
+  // the screen at its left or top edge.
+  const Area owner = placeOf(main, root);
+  int below = owner.y;
+  for (FX::FXWindow* child = main->getFirst(); child != nullptr; child = child->getNext())
+  {
+    if (dynamic_cast<FX::FXMenuBar*>(child) != nullptr && child->shown())
+      below = std::max(below, placeOf(child, root).y + child->getHeight());
+  }
+  const int top = within(below, area.y, bottom);
+  const bool fitsAcross = right >= area.x, fitsDown = bottom >= area.y;
   int x = 0, y = 0;
-  if (lastOpen)
+  if (lastOpen && lastOpen())
   {
     x = lastCorner.first + kCascadeStep;
     y = lastCorner.second + kCascadeStep;
   }
   else
   {
-    const Area owner = placeOf(main, root);
     x = within(owner.x + (owner.width - width) / 2, area.x, right);
-    y = within(owner.y + (owner.height - height) / 2, area.y, bottom);
+    y = within(std::max(owner.y + (owner.height - height) / 2, top), top, bottom);
   }
+  const auto beyond = [&] { return (fitsAcross && x > right) || (fitsDown && y > bottom); };
   constexpr int kMostSteps = 64;
-  for (int step = 0; step < kMostSteps && (x > right || y > bottom || taken(x, y)); ++step)
+  for (int step = 0; step < kMostSteps && (beyond() || taken(x, y)); ++step)
   {
-    if (x > right || y > bottom)
+    if (beyond())
     {
       x = area.x;
-      y = area.y;
+      y = top;
     }
     else
     {
@@ -818,11 +838,27 @@ void FoxWidgetView::Impl::place(FX::FXTopWindow* top)
       y += kCascadeStep;
     }
   }
-  x = within(x, area.x, right);
-  y = within(y, area.y, bottom);
-  top->move(x, y);
-  lastPlaced = top;
+  x = fitsAcross ? within(x, area.x, right) : area.x;
+  y = fitsDown ? within(y, area.y, bottom) : area.y;
   lastCorner = {x, y};
+  return lastCorner;
+}
+
+void FoxWidgetView::Impl::place(FX::FXTopWindow* top)
+{
+  const std::pair<int, int> at = spot(top->getWidth(), top->getHeight(), top);
+  top->move(at.first, at.second);
+  // The window placed last may be gone: it is only compared, never used.
+  FX::FXWindow* root = app->getRootWindow();
+  const FX::FXWindow* placed = top;
+  lastOpen = [root, placed] {
+    for (FX::FXWindow* other = root->getFirst(); other != nullptr; other = other->getNext())
+    {
+      if (other == placed)
+        return other->shown() != 0;
+    }
+    return false;
+  };
 }
 
 void FoxWidgetView::Impl::noteUserChange(Mirror& m, int id, FX::FXObject* sender, void* data)
@@ -1060,6 +1096,31 @@ void FoxWidgetView::placeNewWindow(void* topWindow)
 {
   if (auto* top = dynamic_cast<FX::FXTopWindow*>(static_cast<FX::FXWindow*>(topWindow)))
     impl_->place(top);
+}
+
+bool FoxWidgetView::placeShownWindow(void* topWindow)
+{
+  auto* top = dynamic_cast<FX::FXTopWindow*>(static_cast<FX::FXWindow*>(topWindow));
+  if (top == nullptr || top == impl_->main || top->getParent() != impl_->app->getRootWindow() ||
+      impl_->byWindow.count(top) != 0)
+    return false;
+  // Where a window that no one placed lands: the screen's top left corner (within what
+  // a window manager puts around it).
+  const Area area = impl_->workArea();
+  const Area now = placeOf(top, impl_->app->getRootWindow());
+  if (now.x - area.x > kDecorationWidth || now.y - area.y > kDecorationHeight)
+    return false;
+  impl_->place(top);
+  return true;
+}
+
+void FoxWidgetView::placeOtherWindow(int width, int height, std::function<bool()> open, int& x, int& y)
+{
+  const std::pair<int, int> at = impl_->spot(width, height, nullptr);
+  x = at.first;
+  y = at.second;
+  impl_->others.push_back(Impl::Other{Area{x, y, width, height}, open});
+  impl_->lastOpen = std::move(open);
 }
 
 std::string FoxWidgetView::layout() const

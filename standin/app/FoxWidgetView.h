@@ -29,6 +29,7 @@
 // FX::FXMainWindow*, FX::FXComposite* for the menu pane and the tool bar).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,13 @@ public:
   // Places a top-level window of the program (FX::FXTopWindow*) that is about to be
   // shown for the first time, as dialogs are placed (see above).
   void placeNewWindow(void* topWindow);
+  // A top-level FOX window of the process that the host did not draw (a plug-in's own
+  // window), just shown: when it lies in the screen's top left corner, where a window
+  // that no one placed lands, it is placed as the host's dialogs are. True when moved.
+  bool placeShownWindow(void* topWindow);
+  // Where a new window of another toolkit (a Qt plug-in's) of that size goes, as a
+  // new dialog would; `open` answers later whether it is still open.
+  void placeOtherWindow(int width, int height, std::function<bool()> open, int& x, int& y);
 
 private:
   struct Impl;

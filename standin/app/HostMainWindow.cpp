@@ -13,6 +13,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/FileWrite.h"
 #include "foxwidgets/FUFileLocalClass.h"
 #include "standin/app/FoxWidgetView.h"
 #include "standin/host/Host.h"
@@ -152,6 +153,7 @@ struct HostMainWindow::Impl
   std::unique_ptr<FoxWidgetView> widgets;
   std::string layoutFile;
   std::string layoutWritten;
+  bool layoutFailed = false;
   void writeLayout_();
 };
 
@@ -199,12 +201,19 @@ void HostMainWindow::Impl::writeLayout_()
   }
   if (text == layoutWritten)
     return;
-  const std::string temporary = layoutFile + ".new";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (out && std::rename(temporary.c_str(), layoutFile.c_str()) == 0)
+  // Whole or not at all: a tool reading it never meets half a file. A failure is told
+  // once, and the file is tried again with the next change.
+  std::string error;
+  if (korvCore::writeFileWhole(layoutFile, text, error))
+  {
     layoutWritten = text;
+    layoutFailed = false;
+    return;
+  }
+  if (!layoutFailed)
+    host.reportProblem("--layout-file: " + error + " (said once)");
+  layoutFailed = true;
+  layoutWritten = text;
 }
 
 void HostMainWindow::Impl::buildMenuBar_()
@@ -349,8 +358,13 @@ std::optional<std::string> HostMainWindow::Impl::askForFile_(const FileDialogs::
   dialog.create();
   if (FX::FXTextField* name = firstTextField(&dialog))
     name->setFocus();
+  const unsigned long endedBefore = view.windows().modalLoopsEnded();
   if (!dialog.execute(FX::PLACEMENT_OWNER))
+  {
+    if (view.windows().modalLoopsEnded() != endedBefore)
+      host.say("the file dialog \"" + request.caption + "\" answered cancelled: the run ended");
     return std::nullopt;
+  }
   const std::string chosen =
       (request.kind == FileDialogs::Kind::Directory ? dialog.getDirectory() : dialog.getFilename()).text();
   if (chosen.empty())
@@ -416,6 +430,9 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
                                               host.family<GuiFamily>()->widgets());
   windows.setKeyHandler([this](unsigned int code) { return impl_->hotKey_(code); });
+  // A plug-in's own window that opens where no one placed it opens as the host's
+  // dialogs do: over the main window, cascaded, not over its menus.
+  windows.setShownHandler([this](void* top) { impl_->widgets->placeShownWindow(top); });
   // File > Quit ends the run also while a plug-in's modal dialog or box is open.
   windows.reachWhileModal(m.fileTitle);
   m.view.fileDialogs().setPerson([this](const FileDialogs::Request& r) { return impl_->askForFile_(r); });
@@ -427,6 +444,7 @@ HostMainWindow::~HostMainWindow()
 {
   Impl& m = *impl_;
   m.view.windows().setKeyHandler(nullptr);
+  m.view.windows().setShownHandler(nullptr);
   m.view.windows().reachWhileModal(nullptr);
   m.view.fileDialogs().setPerson(nullptr);
   m.widgets.reset();
@@ -460,6 +478,10 @@ void HostMainWindow::setLayoutFile(const std::string& path)
 }
 
 FoxWidgetView& HostMainWindow::widgets() { return *impl_->widgets; }
+void HostMainWindow::placeOtherWindow(int width, int height, std::function<bool()> open, int& x, int& y)
+{
+  impl_->widgets->placeOtherWindow(width, height, std::move(open), x, y);
+}
 void* HostMainWindow::body() { return impl_->body; }
 void* HostMainWindow::menuBar() { return impl_->menuBar; }
 }

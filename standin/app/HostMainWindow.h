@@ -22,6 +22,7 @@
 //
 // Header free of FOX.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
   // screen ("message box", its message with line breaks as blanks); empty: no file.
   void setLayoutFile(const std::string& path);
 
+  // Where a new window of another toolkit (a Qt plug-in's) of that size goes, as the
+  // host's dialogs are placed; `open` answers later whether it is still open.
+  void placeOtherWindow(int width, int height, std::function<bool()> open, int& x, int& y);
   FoxWidgetView& widgets();
   // The body of the main window (an FX::FXComposite*), where the view goes.
   void* body();

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QThread>
 #include <QtGlobal>
 #include <QTimer>
@@ -33,18 +34,16 @@ std::function<void()>& heartbeat()
   static std::function<void()> beat;
   return beat;
 }
-bool g_beating = false;
-
 // From the heartbeat timer: only inside a modal loop (an event loop that exec()
-// runs; the host's own passes never start one), and never inside itself.
+// runs; the host's own passes never start one). Also inside a modal loop that a beat
+// itself started: the beat ends the loops when the run is over, and keeps itself
+// from turning inside itself.
 void beatIfBlocked()
 {
-  if (!heartbeat() || g_beating || QThread::currentThread()->loopLevel() == 0)
+  if (!heartbeat() || QThread::currentThread()->loopLevel() == 0)
     return;
-  g_beating = true;
   const std::function<void()> call = heartbeat();
   call();
-  g_beating = false;
 }
 }
 
@@ -158,6 +157,37 @@ void pumpQtEvents(int maxMilliseconds)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Places the plug-ins' top-level windows that nobody placed, once, as they are first
+// shown (before they reach the screen).
+class WindowPlacer : public QObject
+{
+public:
+  explicit WindowPlacer(QWidget* hostWindow) : hostWindow_(hostWindow) {}
+  QtHostWindow::Placer placer;
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override
+  {
+    if (event->type() != QEvent::Show || !placer || !object->isWidgetType())
+      return false;
+    auto* widget = static_cast<QWidget*>(object);
+    const Qt::WindowType type = widget->windowType();
+    if (!widget->isWindow() || widget == hostWindow_ || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) ||
+        widget->testAttribute(Qt::WA_Moved) || widget->property(kPlaced).toBool())
+      return false;
+    widget->setProperty(kPlaced, true);
+    QPointer<QWidget> watched(widget);
+    int x = 0, y = 0;
+    placer(widget->width(), widget->height(), [watched] { return !watched.isNull() && watched->isVisible(); }, x, y);
+    widget->move(x, y);
+    return false;
+  }
+
+private:
+  static constexpr const char* kPlaced = "korvidStandinPlaced";
+  QWidget* hostWindow_;
+};
+
 struct QtHostWindow::Parts
 {
   // QApplication keeps references to its argument count and vector.
@@ -167,6 +197,7 @@ struct QtHostWindow::Parts
   std::unique_ptr<QApplication> application;
   std::unique_ptr<QMainWindow> window;
   std::unique_ptr<QTimer> heartbeat;
+  std::unique_ptr<WindowPlacer> placer;
 };
 
 QtHostWindow::QtHostWindow(bool showWindow) : parts_(std::make_unique<Parts>())
@@ -188,10 +219,16 @@ QtHostWindow::QtHostWindow(bool showWindow) : parts_(std::make_unique<Parts>())
     beatIfBlocked();
   });
   parts_->heartbeat->start(kHeartbeatMs);
+  parts_->placer = std::make_unique<WindowPlacer>(window);
+  parts_->application->installEventFilter(parts_->placer.get());
 }
+
+void QtHostWindow::setPlacer(Placer placer) { parts_->placer->placer = std::move(placer); }
 
 QtHostWindow::~QtHostWindow()
 {
+  parts_->application->removeEventFilter(parts_->placer.get());
+  parts_->placer.reset();
   parts_->heartbeat.reset();
   parts_->window.reset();
   pumpQtEvents(0);

@@ -50,6 +50,11 @@ public:
   // plug-in's window is docked in it.
   explicit QtHostWindow(bool showWindow);
   ~QtHostWindow();
+  // Where a top-level window of a plug-in that did not place it goes when it is first
+  // shown (a window, or a dialog, of that width and height; `open` answers later
+  // whether it is still open). Null: where Qt puts it.
+  typedef std::function<void(int width, int height, std::function<bool()> open, int& x, int& y)> Placer;
+  void setPlacer(Placer placer);
   QtHostWindow(const QtHostWindow&) = delete;
   QtHostWindow& operator=(const QtHostWindow&) = delete;
 

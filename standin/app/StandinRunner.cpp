@@ -1,16 +1,16 @@
 #include "standin/app/StandinRunner.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <thread>
 
+#include "core/FileWrite.h"
 #include "core/NumberText.h"
+#include "core/String.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/host/Families.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
@@ -24,13 +24,6 @@ namespace korvStandin
 namespace
 {
 constexpr double kLongestDelay = 31536000.0;  // a year, as --duration
-
-bool sameText(const std::string& a, const std::string& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // The whole text as a finite number.
 bool readNumber(const std::string& text, double& value)
@@ -88,6 +81,9 @@ StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream
   if (auto* view = host_->family<CommonViewFamily>())
     view->actions().createHostAction("Overlay", "Load Overlay Messages");
   host_->journal().setEnabled(!options_.journal.empty());
+  // The registry file is written once a turn (and at the end), not once per value.
+  if (auto* gui = host_->family<GuiFamily>())
+    gui->registry().setWritesPutOff(true);
   // The host's events go to every plug-in that started and has not closed.
   host_->addEventListener([this](int event, void* data) {
     for (const auto& loaded : loaded_)
@@ -179,7 +175,7 @@ void StandinRunner::reportAddressedOptions_(const std::vector<std::string>& refu
     for (const auto& loaded : loaded_)
     {
       for (const std::string& n : loaded->names)
-        named = named || sameText(n, plugin);
+        named = named || korvCore::caseEqual(n, plugin);
     }
     if (!named)
       err_ << "korvid-standin: no loaded plug-in is called \"" << plugin << "\" (" << arg << "); ignored" << std::endl;
@@ -395,7 +391,12 @@ bool StandinRunner::turn()
   }
   // What the plug-ins showed, filled in their callback by now, is printed when asked for.
   if (calledBack)
+  {
     printShownDialogs_();
+    host_->tellRepeatedRefusals();
+  }
+  if (auto* gui = host_->family<GuiFamily>())
+    gui->registry().flush();
   if (turnHook_ && !inHeartbeat_)
     turnHook_();
   if (view != nullptr)
@@ -451,6 +452,11 @@ bool StandinRunner::shutDown()
   for (auto& loaded : loaded_)
     loaded->plugin->cleanUp();
   pumpQtEvents(0);
+  // What the plug-ins stored as they closed is in the registry file now; the counts of
+  // repeated refusals are told.
+  if (auto* gui = host_->family<GuiFamily>())
+    gui->registry().flush(true);
+  host_->tellRepeatedRefusals(true);
   if (!loaded_.empty())
   {
     out_ << "korvid-standin: ran " << loaded_.size() << " plug-in(s) in "
@@ -472,7 +478,11 @@ bool StandinRunner::shutDown()
   loaded_.clear();  // unloads each library
   // What the plug-ins' FOX dialogs remembered (geometry, directories) survives the run.
   if (auto* view = host_->family<CommonViewFamily>())
-    view->windows().saveSettings();
+  {
+    std::string error;
+    if (!view->windows().saveSettings(error))
+      host_->reportProblem(error);
+  }
   return written;
 }
 
@@ -490,23 +500,24 @@ bool StandinRunner::writeJournal_()
 {
   if (options_.journal.empty())
     return true;
-  std::ofstream out(options_.journal, std::ios::binary | std::ios::trunc);
-  for (const JournalEntry& entry : host_->journal().entries())
-  {
-    std::string who = "(no plug-in)";
-    for (const auto& loaded : loaded_)
-    {
-      if (loaded->plugin->pluginHandle() == entry.plugin)
-        who = loaded->name;
-    }
-    out << who << '\t' << formatJournalEntry(entry) << '\n';
-  }
-  out.close();
-  if (!out)
-  {
-    err_ << "korvid-standin: cannot write the journal to \"" << options_.journal << "\"" << std::endl;
-    return false;
-  }
-  return true;
+  std::string error;
+  const bool written = korvCore::writeFileWhole(
+      options_.journal,
+      [this](std::ostream& out) {
+        for (const JournalEntry& entry : host_->journal().entries())
+        {
+          std::string who = "(no plug-in)";
+          for (const auto& loaded : loaded_)
+          {
+            if (loaded->plugin->pluginHandle() == entry.plugin)
+              who = loaded->name;
+          }
+          out << who << '\t' << formatJournalEntry(entry) << '\n';
+        }
+      },
+      error);
+  if (!written)
+    err_ << "korvid-standin: the journal: " << error << std::endl;
+  return written;
 }
 }

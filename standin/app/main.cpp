@@ -201,8 +201,13 @@ int main(int argc, char** argv)
     }
   }
 
+  // Ctrl-C, a termination and a closed terminal (or a logout) end the run as File >
+  // Quit does: the plug-ins close, and what the run writes at its end is written.
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+  std::signal(SIGHUP, onSignal);
+  // A file-size limit makes a write fail (and the file kept as it was), not the host die.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   korvStandin::StandinRunner runner(options, std::cout, std::cerr);
   korvStandin::HostRegistry& registry = runner.host().family<korvStandin::GuiFamily>()->registry();
@@ -249,6 +254,13 @@ int main(int argc, char** argv)
     mainWindow = std::make_unique<korvStandin::HostMainWindow>(runner.host());
     mainWindow->setLayoutFile(layoutFile);
     runner.setTurnHook([&mainWindow] { mainWindow->update(); });
+    // The Qt plug-ins' windows that nobody placed open as the host's dialogs do.
+    if (qtHost)
+    {
+      qtHost->setPlacer([&mainWindow](int width, int height, std::function<bool()> open, int& x, int& y) {
+        mainWindow->placeOtherWindow(width, height, std::move(open), x, y);
+      });
+    }
   }
   if (!runner.load())
   {
@@ -296,9 +308,9 @@ int main(int argc, char** argv)
   const bool written = runner.shutDown();
   // The plug-ins' windows went with them; the host's menus go before its windows.
   runner.setTurnHook(nullptr);
+  if (qtHost)
+    qtHost->setPlacer(nullptr);
   mainWindow.reset();
-  if (registry.writeFailed())
-    std::cerr << "korvid-standin: the registry file " << registry.file() << " could not be kept up to date"
-              << std::endl;
+  // A registry file that could not be written was named when that happened.
   return written && !registry.writeFailed() ? 0 : 1;
 }

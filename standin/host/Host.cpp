@@ -1,12 +1,13 @@
 #include "standin/host/Host.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
+#include "core/String.h"
 #include "standin/host/BindingFamily.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 
 namespace korvStandin
 {
@@ -27,8 +28,8 @@ bool parseApplication(const std::string& text, Application& app)
   std::string key;
   for (char c : text)
   {
-    if (!std::isspace(static_cast<unsigned char>(c)))
-      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v')
+      key += korvCore::asciiLower(c);
   }
   static const std::pair<const char*, Application> names[] = {
       {"korvid", Application::Korvid},
@@ -101,6 +102,50 @@ void Host::say(const std::string& text)
 {
   if (console_ != nullptr)
     *console_ << "korvid-standin: " << text << std::endl;
+}
+
+void Host::refuse(const std::string& what, const std::string& reason, std::ostream* stream)
+{
+  auto guard = std::find_if(refusalGuards_.begin(), refusalGuards_.end(),
+                            [stream](const RefusalGuard& g) { return g.stream == stream; });
+  if (guard == refusalGuards_.end())
+  {
+    refusalGuards_.emplace_back();
+    refusalGuards_.back().stream = stream;
+    guard = refusalGuards_.end() - 1;
+  }
+  const std::string line = what + " refused: " + reason;
+  if (!guard->limiter.admit(line, clock_->now()))
+    return;
+  if (stream != nullptr)
+    *stream << "korvid-standin: " << line << std::endl;
+  else
+    say(line);
+}
+
+void Host::tellRepeatedRefusals(bool all)
+{
+  const double now = clock_->now();
+  for (RefusalGuard& guard : refusalGuards_)
+  {
+    for (const korvCore::RepeatLimiter::Summary& s : all ? guard.limiter.takeAll() : guard.limiter.due(now))
+    {
+      const std::string line =
+          (s.kind == korvCore::RepeatLimiter::OTHER_KINDS ? std::string("other refusals") : s.kind) + " " +
+          korvCore::RepeatLimiter::moreText(s.suppressed);
+      if (guard.stream != nullptr)
+        *guard.stream << "korvid-standin: " << line << std::endl;
+      else
+        say(line);
+    }
+  }
+}
+
+void Host::reportProblem(const std::string& text)
+{
+  std::cerr << "korvid-standin: " << text << std::endl;
+  if (auto* core = family<CommonCoreFamily>())
+    core->notifications().add(NotificationLog::Notification{text, 2, "korvid-standin", nullptr});
 }
 
 void Host::sendEvent(int event, void* data)
@@ -232,8 +277,8 @@ void* Host::callService(void* pluginHandle, int serviceId, void* record)
   {
     ++refused_;
     if (reportGaps_)
-      std::cerr << "korvid-standin: service " << serviceId << " refused a record that is not a "
-                << recordKindName(RecordKind::CatchAll) << std::endl;
+      refuse("service " + std::to_string(serviceId),
+             std::string("a record that is not a ") + recordKindName(RecordKind::CatchAll), &std::cerr);
     return nullptr;
   }
   const auto& ints = static_cast<const PI_DATA_CATCHALL*>(record)->ints;
@@ -256,8 +301,8 @@ void* Host::dispatch_(const Service& service, void* pluginHandle, int serviceId,
   {
     ++refused_;
     if (reportGaps_)
-      std::cerr << "korvid-standin: service " << serviceId << " refused a record that is not a "
-                << recordKindName(service.kind) << std::endl;
+      refuse("service " + std::to_string(serviceId),
+             std::string("a record that is not a ") + recordKindName(service.kind), &std::cerr);
     return nullptr;
   }
   if (journal_.enabled())

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RepeatLimiter.h"
 #include "framework/binding/PIServerFunctionMap.h"
 #include "standin/host/HostClock.h"
 #include "standin/host/RequestJournal.h"
@@ -190,6 +191,19 @@ public:
   void setConsole(std::ostream* console) { console_ = console; }
   // Writes one line "korvid-standin: <text>" to the console, if there is one.
   void say(const std::string& text);
+  // A request the host refused: "<what> refused: <reason>" on the console (or on
+  // `stream`, when given). A refusal that repeats (the same text: the same service
+  // and reason) is said once; the later ones are only counted, and the count is said
+  // by tellRepeatedRefusals, at most once a minute of the host's clock per refusal.
+  void refuse(const std::string& what, const std::string& reason, std::ostream* stream = nullptr);
+  // Says the counts of repeated refusals that are due ("<refusal> ... and 1,234
+  // more"): those counted for a minute or more, or with `all` every count (the end
+  // of the run). The program's loop calls it once a turn.
+  void tellRepeatedRefusals(bool all = false);
+  // A problem the person must know of that no request caused (a file that could not
+  // be written): one line on standard error and an error in the host's notification
+  // log. The caller says it once, not once per attempt.
+  void reportProblem(const std::string& text);
 
   // Host application events (PIApplicationEvents_t, HostEvent below) for the
   // plug-ins. Whoever dispatches the plug-ins' client messages (the program, a test)
@@ -226,6 +240,13 @@ private:
   bool reportGaps_ = true;
   std::ostream* console_ = nullptr;
   std::vector<EventListener> eventListeners_;
+  // Repeated refusals, those said on the console and those said on another stream.
+  struct RefusalGuard
+  {
+    korvCore::RepeatLimiter limiter{1, 60.0};
+    std::ostream* stream = nullptr;  // null: the console
+  };
+  std::vector<RefusalGuard> refusalGuards_;
 };
 }
 

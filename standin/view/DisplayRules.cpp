@@ -5,6 +5,7 @@
 #include <charconv>
 #include <regex>
 
+#include "core/String.h"
 #include "standin/host/display/PreferenceRules.h"
 
 namespace korvStandinView
@@ -14,7 +15,7 @@ namespace
 std::string lower(std::string text)
 {
   for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = korvCore::asciiLower(c);
   return text;
 }
 

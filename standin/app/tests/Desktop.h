@@ -282,6 +282,19 @@ inline Window named(Display* display, Window window, const std::string& title)
 }
 }
 
+// Where the viewable window of that title is on the screen; false when there is none.
+inline bool windowPlace(const std::string& title, Place& place)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  const Window window = x::named(display, DefaultRootWindow(display), title);
+  if (window != 0)
+    place = x::placeOf(display, window);
+  XCloseDisplay(display);
+  return window != 0;
+}
+
 // A drop-down list or menu the program shows below `widget` (or above it, where
 // there is no room below): a window of its own, which the layout file does not give.
 // At least `leastHeight` high (by default three widgets: a long list, no tool tip).

@@ -4,6 +4,7 @@
 // plug-ins' results (files written, rules applied, platforms in the scenario and in
 // the Time Late window).
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -543,6 +544,8 @@ TEST_F(Desktop, QuitDurationAndSignalsEndTheRunWithAModalDialogOpen)
     args.insert(args.end(), {"--", "panekeys:file=" + keys});
     Program p(withPlugins({"panekeys", "shapewright"}, args));
     started(p);
+    // About when the run's time began (the plug-ins loaded; seen a little later).
+    const auto runStart = std::chrono::steady_clock::now();
     ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Overlay Editor"); }));
     // The status box, from the Plug-ins menu: it names the file.
     p.menu("p", 1);
@@ -569,6 +572,9 @@ TEST_F(Desktop, QuitDurationAndSignalsEndTheRunWithAModalDialogOpen)
     ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
     desktop::pause(1000);
     int status = -1;
+    // From the way being given to the end of the run (for --duration: past its end,
+    // counted from when the test saw the plug-ins loaded, so a little less than it is).
+    auto given = std::chrono::steady_clock::now();
     if (way == "File > Quit")
     {
       desktop::click(quit.centerX(), quit.centerY());
@@ -576,20 +582,38 @@ TEST_F(Desktop, QuitDurationAndSignalsEndTheRunWithAModalDialogOpen)
       ASSERT_TRUE(desktop::popupBy(quit, menu, 10.0, 1)) << "the File menu opens while the dialog waits";
       // Quit, its last entry (Open Scenario... above it waits with the dialog).
       desktop::moveTo(menu.centerX() - 5, menu.y + menu.height - 13);
-      desktop::click(menu.centerX(), menu.y + menu.height - 13);
+      desktop::moveTo(menu.centerX(), menu.y + menu.height - 13);
+      desktop::call({"xdotool", "mousedown", "1"});
+      desktop::pause(60);
+      given = std::chrono::steady_clock::now();
+      desktop::call({"xdotool", "mouseup", "1"});
       status = p.waitForEnd(60.0);
     }
     else if (way == "the window manager's close")
     {
+      given = std::chrono::steady_clock::now();
       ASSERT_TRUE(desktop::closeWindow("Korvid (stand-in)"));
       status = p.waitForEnd(60.0);
     }
     else if (way == "--duration")
+    {
       status = p.waitForEnd(90.0);
+      given = runStart + std::chrono::seconds(25);
+    }
     else
+    {
+      given = std::chrono::steady_clock::now();
       status = p.stop();
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - given).count();
+    std::printf("end of the run by %s with a file dialog open: %.2f s after it was given\n", way.c_str(), took);
+    std::fflush(stdout);
     EXPECT_EQ(status, 0) << p.out() << p.err();
     EXPECT_NE(p.out().find("ran 2 plug-in(s)"), std::string::npos) << p.out();
+    // The file dialog the editor waited on answered as cancelled.
+    EXPECT_NE(p.out().find("the file dialog \"Load Overlay File\" answered cancelled: the run ended"),
+              std::string::npos)
+        << p.out();
   }
 }
 
@@ -642,6 +666,58 @@ TEST_F(Desktop, NewWindowsCascade)
     places.push_back(at);
   }
   desktop::screenshot("cascaded-windows.png");
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// The plug-ins' own windows (FOX and Qt), which they show without placing them, open
+// as the host's dialogs do: over the main window below its menus, cascaded, never on
+// each other's spot nor over the main window's File and Plug-ins menus.
+TEST_F(Desktop, ThePluginsOwnWindowsOpenOverTheMainWindowCascaded)
+{
+  // A home of its own: no place a window remembered from an earlier run.
+  const std::string home = desktop::env("HOME"), korvidHome = desktop::env("KORVID_HOME");
+  setenv("HOME", dir_.c_str(), 1);
+  setenv("KORVID_HOME", dir_.c_str(), 1);
+  Program p(withPlugins({"zonwarden", "emitcheck", "pairmeter", "lagwatch"}, {}));
+  setenv("HOME", home.c_str(), 1);
+  if (korvidHome.empty())
+    unsetenv("KORVID_HOME");
+  else
+    setenv("KORVID_HOME", korvidHome.c_str(), 1);
+  started(p);
+  Place file, plugins;
+  ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));
+  ASSERT_TRUE(p.find("menu title", "Plug-ins", "Korvid (stand-in)", plugins));
+  const char* const titles[] = {"Geo Alerts", "Racket Validation Tool", "Range Data Dialog", "Time Late Plug-in"};
+  std::vector<Place> places;
+  int index = 0;
+  for (const char* title : titles)
+  {
+    SCOPED_TRACE(title);
+    p.menu("p", ++index);
+    Place at;
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowPlace(title, at); }, 20.0)) << p.out() << p.err();
+    // Placed as it appears (a window moved later would be seen moving).
+    desktop::pause(500);
+    ASSERT_TRUE(desktop::windowPlace(title, at));
+    std::printf("placed: %s at %d,%d, %dx%d\n", title, at.x, at.y, at.width, at.height);
+    std::fflush(stdout);
+    for (const Place& menu : {file, plugins})
+    {
+      const bool covers = menu.centerX() >= at.x && menu.centerX() < at.x + at.width && menu.centerY() >= at.y &&
+                          menu.centerY() < at.y + at.height;
+      EXPECT_FALSE(covers) << "it covers a menu of the main window: " << at.x << "," << at.y;
+    }
+    for (const Place& other : places)
+    {
+      EXPECT_FALSE(std::abs(other.x - at.x) < 16 && std::abs(other.y - at.y) < 16)
+          << "its corner on an earlier window's: " << at.x << "," << at.y;
+      EXPECT_FALSE(std::abs(other.centerX() - at.centerX()) < 16 && std::abs(other.centerY() - at.centerY()) < 16)
+          << "its middle on an earlier window's: " << at.centerX() << "," << at.centerY();
+    }
+    places.push_back(at);
+  }
+  desktop::screenshot("plugin-windows-cascaded.png");
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/String.h"
+
 namespace korvStandin
 {
 namespace
@@ -32,7 +34,7 @@ bool sameText(const std::string& a, const char* b)
   std::size_t i = 0;
   for (; i < a.size() && b[i] != '\0'; ++i)
   {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (korvCore::asciiLower(a[i]) != korvCore::asciiLower(b[i]))
       return false;
   }
   return i == a.size() && b[i] == '\0';
@@ -55,7 +57,7 @@ unsigned int keyNamed(const std::string& name)
     const unsigned char c = static_cast<unsigned char>(name[0]);
     if (c < 0x21 || c > 0x7E)
       return 0;
-    return static_cast<unsigned int>(std::tolower(c));
+    return static_cast<unsigned int>(static_cast<unsigned char>(korvCore::asciiLower(static_cast<char>(c))));
   }
   for (const Named& k : kKeys)
   {
@@ -81,7 +83,7 @@ std::string keyName(unsigned int key)
 {
   if (key >= 0x21 && key <= 0x7E)
   {
-    if (std::isupper(static_cast<int>(key)))
+    if (key >= 'A' && key <= 'Z')
       return std::string();  // letters are always lower case
     return std::string(1, static_cast<char>(key));
   }

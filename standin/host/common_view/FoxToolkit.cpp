@@ -6,9 +6,18 @@
 
 #ifdef KORV_WITH_FOX
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <string>
+
+#include "core/FileWrite.h"
+#include "core/String.h"
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fxkeys.h>
@@ -20,6 +29,48 @@ namespace korvStandin
 {
 namespace
 {
+// Whether the file at `path` is missing or reads as a FOX settings file: text whose
+// lines are blank, comments ('#' or ';'), "[section]" headers or "key=value"
+// entries. Else `why` says what it is, and FOX's settings must not be written over it.
+bool foxSettingsFileReadable(const std::string& path, std::string& why)
+{
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0)
+    return true;
+  if (!S_ISREG(info.st_mode))
+  {
+    why = korvCore::replaceRefusal(path);
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+  {
+    why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  std::string line;
+  std::size_t number = 0;
+  while (korvCore::getStrippedLine(in, line))
+  {
+    ++number;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#' || line[first] == ';' ||
+        (line[first] == '[' && line.find(']', first) != std::string::npos) || line.find('=', first) != std::string::npos)
+    {
+      if (line.find('\0') == std::string::npos)
+        continue;
+    }
+    why = "is not a settings file (line " + std::to_string(number) + " is neither a [section] nor a key=value)";
+    return false;
+  }
+  if (in.bad())
+  {
+    why = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
 // The host's own receiver of FOX messages: the main window's close and key presses,
 // and the heartbeat timer that runs while modal loops hold the host's loop.
 FU_FILE_LOCAL_FOX_CLASS_BEGIN
@@ -62,13 +113,13 @@ public:
   long onHeartbeat(FX::FXObject*, FX::FXSelector, void*)
   {
     app_->addTimeout(this, ID_HEARTBEAT, kHeartbeatMs);
-    // Only from inside a modal loop, and never inside itself.
-    if (!beat || beating_ || app_->getModality() == FX::MODAL_FOR_NONE)
+    // Only from inside a modal loop. Also from a modal loop that a beat itself started
+    // (a plug-in's dialog opened from a turn the beat made): the beat ends the loops
+    // when the run is over, and keeps itself from turning inside itself.
+    if (!beat || app_->getModality() == FX::MODAL_FOR_NONE)
       return 1;
-    beating_ = true;
     const std::function<void()> call = beat;
     call();
-    beating_ = false;
     return 1;
   }
 
@@ -79,7 +130,6 @@ public:
 private:
   FoxHostTarget() = default;
   FX::FXApp* app_ = nullptr;
-  bool beating_ = false;
 };
 FU_FILE_LOCAL_FOX_CLASS_END
 
@@ -96,6 +146,7 @@ public:
   HostApplication() : FX::FXApp("korvid-standin", "Korvid") {}
 
   void setMainWindow(FX::FXWindow* main) { main_ = main; }
+  void setShownHandler(std::function<void(FX::FXWindow*)> shown) { shown_ = std::move(shown); }
   void reachWhileModal(FX::FXWindow* title) { reachable_ = title; }
   bool lettingThrough() const { return lettingThrough_; }
 
@@ -112,6 +163,17 @@ protected:
     lettingThrough_ = getModality() != FX::MODAL_FOR_NONE && reachesQuit_(event);
     const bool handled = FX::FXApp::dispatchEvent(event);
     lettingThrough_ = outer;
+    // A top-level window other than the main window is on the screen now.
+    if (event.xany.type == MapNotify && shown_)
+    {
+      FX::FXWindow* window = findWindowWithId(event.xmap.window);
+      if (window != nullptr && window != main_ && window->getParent() == getRootWindow() &&
+          dynamic_cast<FX::FXTopWindow*>(window) != nullptr)
+      {
+        const std::function<void(FX::FXWindow*)> call = shown_;
+        call(window);
+      }
+    }
     return handled;
   }
 
@@ -178,6 +240,7 @@ private:
 
   FX::FXWindow* main_ = nullptr;
   FX::FXWindow* reachable_ = nullptr;
+  std::function<void(FX::FXWindow*)> shown_;
   bool lettingThrough_ = false;
   Atom protocols_ = 0;
   Atom deleteWindow_ = 0;
@@ -259,6 +322,7 @@ public:
 
   void giveBack()
   {
+    app_->setShownHandler(nullptr);
     target_->beat = nullptr;
     target_->keys = nullptr;
     app_->reachWhileModal(nullptr);
@@ -322,8 +386,38 @@ public:
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(fox_.main_->id()));
   }
   void pumpEvents() override { fox_.app_->runWhileEvents(); }
-  // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>.
-  void saveSettings() override { fox_.app_->reg().write(); }
+  // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>; it is written
+  // here, whole or not at all, rather than by FOX's own writer (which checks no write).
+  bool saveSettings(std::string& error) override
+  {
+    FX::FXRegistry& registry = fox_.app_->reg();
+    if (!registry.isModified())
+      return true;
+    std::string path = FX::FXSystem::getHomeDirectory().text();
+    if (path.empty())
+      return true;  // nowhere to keep them, as for FOX
+    for (const FX::FXString& part : {FX::FXString(".foxrc"), registry.getVendorKey(), registry.getAppKey()})
+    {
+      if (part.empty())
+        continue;
+      if (!FX::FXStat::exists(path.c_str()))
+        FX::FXDir::create(path.c_str());
+      path += std::string("/") + part.text();
+    }
+    std::string why;
+    if (!foxSettingsFileReadable(path, why))
+    {
+      error = "the toolkit's settings file \"" + path + "\" " + why +
+              ": it is kept as it is, and this run's dialog settings are not written to it";
+      return false;
+    }
+    if (!korvCore::writeFileWholeVia(
+            path, [&registry](const std::string& temporary) { return registry.unparseFile(temporary.c_str()); },
+            error))
+      return false;
+    registry.setModified(false);
+    return true;
+  }
   void setHeartbeat(std::function<void()> beat) override { fox_.target_->beat = std::move(beat); }
   // stop() ends every loop that runs, modal ones answering 0 (cancelled).
   void endModalLoops() override
@@ -338,6 +432,15 @@ public:
     fox_.app_->reachWhileModal(static_cast<FX::FXWindow*>(menuTitle));
   }
   void setKeyHandler(std::function<bool(unsigned int)> keys) override { fox_.target_->keys = std::move(keys); }
+  void setShownHandler(std::function<void(void*)> shown) override
+  {
+    if (!shown)
+    {
+      fox_.app_->setShownHandler(nullptr);
+      return;
+    }
+    fox_.app_->setShownHandler([shown](FX::FXWindow* window) { shown(window); });
+  }
 
 private:
   FoxApplication& fox_;

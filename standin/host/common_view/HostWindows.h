@@ -21,12 +21,15 @@ public:
   // Handles the events, timers and chores that are due, without waiting.
   virtual void pumpEvents() = 0;
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
-  // geometry and directories) to the user's files. Apart from the host registry.
-  virtual void saveSettings() {}
+  // geometry and directories) to the user's files, whole or not at all; a file there
+  // that does not read as such settings is kept. Apart from the host registry. False
+  // with the reason in `error` when they could not be written.
+  virtual bool saveSettings(std::string& error) { return true; }
 
   // `beat` is called about every 20 ms from the toolkit's own event loop while a
   // modal loop runs in it (a plug-in's dialog or file dialog being executed, a popup
-  // menu), when the host's main loop cannot turn; null stops it.
+  // menu), when the host's main loop cannot turn, also inside a modal loop started
+  // during a beat (the beat keeps itself from turning inside itself); null stops it.
   virtual void setHeartbeat(std::function<void()> beat) {}
   // Ends every modal loop that runs, as cancelled (a dialog answers 0).
   virtual void endModalLoops() {}
@@ -43,6 +46,10 @@ public:
   // them go to `keys` (the accelerator code, Accelerators.h); it answers whether it
   // used the key. Null: none.
   virtual void setKeyHandler(std::function<bool(unsigned int code)> keys) {}
+  // `shown` hears of each top-level window of the process other than the main window
+  // (an FX::FXTopWindow*) once it is on the screen (mapped), so that the program can
+  // place a window nobody placed. Null: none.
+  virtual void setShownHandler(std::function<void(void* topWindow)> shown) {}
 };
 
 // The real toolkit: a FOX application and main window on `display` (the DISPLAY
@@ -74,11 +81,7 @@ public:
     if (toolkit_)
       toolkit_->pumpEvents();
   }
-  void saveSettings()
-  {
-    if (toolkit_)
-      toolkit_->saveSettings();
-  }
+  bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)
   {
     if (toolkit_)
@@ -86,9 +89,15 @@ public:
   }
   void endModalLoops()
   {
-    if (toolkit_)
-      toolkit_->endModalLoops();
+    if (!toolkit_)
+      return;
+    if (toolkit_->inModalLoop())
+      ++modalLoopsEnded_;
+    toolkit_->endModalLoops();
   }
+  // How often endModalLoops ended running modal loops (the run ended while a dialog
+  // waited), so that a dialog can tell "cancelled by the end of the run".
+  unsigned long modalLoopsEnded() const { return modalLoopsEnded_; }
   bool inModalLoop() const { return toolkit_ && toolkit_->inModalLoop(); }
   bool closeRequested() const { return toolkit_ && toolkit_->closeRequested(); }
   void reachWhileModal(void* menuTitle)
@@ -101,9 +110,15 @@ public:
     if (toolkit_)
       toolkit_->setKeyHandler(std::move(keys));
   }
+  void setShownHandler(std::function<void(void* topWindow)> shown)
+  {
+    if (toolkit_)
+      toolkit_->setShownHandler(std::move(shown));
+  }
 
 private:
   std::unique_ptr<HostToolkit> toolkit_;
+  unsigned long modalLoopsEnded_ = 0;
 };
 }
 

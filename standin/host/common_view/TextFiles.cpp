@@ -1,11 +1,11 @@
 #include "standin/host/common_view/TextFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+
+#include "core/FileWrite.h"
 
 namespace korvStandin
 {
@@ -44,41 +44,12 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
 
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error)
 {
-  return writeFileWith(path, [&text](std::ostream& out) { out << text; }, error);
+  return korvCore::writeFileWhole(path, text, error);
 }
 
 bool writeFileWith(const std::string& path, const std::function<void(std::ostream&)>& write, std::string& error)
 {
-  if (path.empty())
-  {
-    error = "no file name given";
-    return false;
-  }
-  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-    {
-      error = "cannot write \"" + path + "\": " + std::strerror(errno);
-      return false;
-    }
-    write(out);
-    out.flush();
-    if (!out)
-    {
-      error = "cannot write \"" + path + "\"";
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0)
-  {
-    error = "cannot replace \"" + path + "\": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return korvCore::writeFileWhole(path, write, error);
 }
 
 std::string joinFields(const std::vector<std::string>& fields)

@@ -17,8 +17,9 @@ namespace korvStandin
 // unreadable file, or one larger than `maxBytes`.
 bool readTextFile(const std::string& path, std::string& text, std::string& error,
                   std::size_t maxBytes = 4u << 20);
-// Writes to a temporary file beside `path`, then renames it over `path`; on any
-// failure the old file stays as it was.
+// Writes the file whole or not at all (korvCore::writeFileWhole: a temporary beside
+// `path`, every write checked, renamed over it); on any failure the old file stays
+// as it was and `error` names the file and the reason.
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error);
 // The same for a text written piece by piece into the stream `write` is given.
 bool writeFileWith(const std::string& path, const std::function<void(std::ostream&)>& write, std::string& error);

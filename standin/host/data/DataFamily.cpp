@@ -1,13 +1,12 @@
 #include "standin/host/data/DataFamily.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 
+#include "core/String.h"
 #include "framework/data/PIDataRecords.h"
 #include "framework/data/PIDataServices.h"
 #include "standin/host/CatchAllArgs.h"
@@ -124,7 +123,7 @@ void DataFamily::install(Host& host)
 
 void DataFamily::refuse_(const char* what, const std::string& reason)
 {
-  host_->say(std::string(what) + " refused: " + reason);
+  host_->refuse(what, reason);
 }
 
 void DataFamily::entityAdded_(EntityKind kind, EntityId id)
@@ -318,7 +317,7 @@ void DataFamily::serveScenario_(Host& host)
       return refuse_("loadDataFile", "cannot open \"" + name + "\"");
     }
     const std::string extension = name.size() >= 5 ? name.substr(name.size() - 5) : std::string();
-    if (strcasecmp(extension.c_str(), ".json") != 0)
+    if (!korvCore::caseEqual(extension, ".json"))
     {
       s.addLoadedDataFile(name);
       a.setInt(1, 0);

@@ -151,7 +151,7 @@ T* pointerTo(const CatchAllArgs& a, std::size_t i)
 
 void DataTableFamily::refuse_(const char* what, const std::string& reason)
 {
-  host_->say(std::string(what) + " refused: " + reason);
+  host_->refuse(what, reason);
 }
 
 Scenario* DataTableFamily::scenario_(const char* what)

@@ -333,7 +333,10 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error,
   std::string why;
   if (!writeDump(dump, *scenario, jsonPath, why))
   {
-    error = "cannot write the scenario dump to \"" + jsonPath + "\" (" + why + ")";
+    // The writer names the file and the reason: the reason is kept.
+    const std::string named = "cannot write \"" + jsonPath + "\": ";
+    error = "cannot write the scenario dump to \"" + jsonPath + "\": " +
+            (why.compare(0, named.size(), named) == 0 ? why.substr(named.size()) : why);
     return false;
   }
   return true;

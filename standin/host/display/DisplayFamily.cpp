@@ -33,7 +33,7 @@ void DisplayFamily::install(Host& host)
 
 void DisplayFamily::refuse_(const std::string& what, const std::string& reason) const
 {
-  host_->say(what + " refused: " + reason);
+  host_->refuse(what, reason);
 }
 
 Scenario* DisplayFamily::scenario_() const

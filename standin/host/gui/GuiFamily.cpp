@@ -110,9 +110,11 @@ void* GuiFamily::create_(ServiceRequest& request)
 
 void GuiFamily::refuse_(int serviceId, const std::string& error)
 {
-  const std::string why = "service " + std::to_string(serviceId) + " refused: " + error;
-  refusals_.push_back(why);
-  std::cerr << "korvid-standin: " << why << std::endl;
+  refusals_.push_back("service " + std::to_string(serviceId) + " refused: " + error);
+  if (host_ != nullptr)
+    host_->refuse("service " + std::to_string(serviceId), error, &std::cerr);
+  else
+    std::cerr << "korvid-standin: " << refusals_.back() << std::endl;
 }
 
 Widget* GuiFamily::widgetOf_(void* h, WidgetKind kind)
@@ -141,6 +143,7 @@ void GuiFamily::printShownDialogs()
 void GuiFamily::install(Host& host)
 {
   host_ = &host;
+  registry_.setReporter([this](const std::string& text) { host_->reportProblem(text); });
   widgets_ = std::make_unique<WidgetModel>(host.objects());
   WidgetModel* model = widgets_.get();
   // The widget a request names; a handle the model does not know is counted.

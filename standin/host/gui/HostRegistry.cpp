@@ -1,12 +1,20 @@
 #include "standin/host/gui/HostRegistry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <sys/stat.h>
+#include <thread>
+
+#include "core/FileWrite.h"
+#include "core/String.h"
 
 namespace korvStandin
 {
@@ -59,6 +67,92 @@ bool unescape(const std::string& text, std::string& out, std::string& fault)
   }
   return true;
 }
+
+std::string folderOf(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// What reading the registry file found.
+enum class FileState
+{
+  Missing,
+  Read,
+  Refused  // there, but not a registry file that can be read: `error` says why
+};
+
+FileState readFile(const std::string& path, std::map<std::string, std::string>& values, std::string& error)
+{
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
+  {
+    if (errno == ENOENT)
+      return FileState::Missing;
+    error = "cannot open registry file " + path + ": " + std::strerror(errno);
+    return FileState::Refused;
+  }
+  if (!S_ISREG(st.st_mode))
+  {
+    error = "registry file " + path + " is not a regular file";
+    return FileState::Refused;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  if (in.is_open())
+    text << in.rdbuf();
+  if (!in.is_open() || in.bad())
+  {
+    error = "cannot read registry file " + path;
+    return FileState::Refused;
+  }
+  std::string fault;
+  if (!HostRegistry::parse(text.str(), values, fault))
+  {
+    error = "registry file " + path + ": " + fault;
+    return FileState::Refused;
+  }
+  return FileState::Read;
+}
+
+// An exclusive lock of the registry file's folder while it is read and written
+// again, so that runs sharing the file take turns. The lock is a courtesy between
+// runs: where the folder cannot be locked (or another run holds it for more than a
+// few seconds) the write goes on without it.
+class FolderLock
+{
+public:
+  explicit FolderLock(const std::string& folder)
+  {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+      return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+    {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp)
+      {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ~FolderLock()
+  {
+    if (fd_ >= 0)
+    {
+      ::flock(fd_, LOCK_UN);
+      ::close(fd_);
+    }
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+  int fd_ = -1;
+};
 }
 
 std::string HostRegistry::value(const std::string& key) const
@@ -72,12 +166,26 @@ void HostRegistry::setValue(const std::string& key, const std::string& value)
   values_[key] = value;
   if (path_.empty())
     return;
+  changed_.insert(key);
+  unwritten_ = true;
+  if (!putOff_)
+    flush();
+}
+
+bool HostRegistry::flush(bool retry)
+{
+  if (path_.empty() || !(unwritten_ || (retry && writeFailed_)))
+    return true;
   std::string error;
-  if (!save(error))
-  {
-    writeFailed_ = true;
-    std::cerr << "korvid-standin: " << error << std::endl;
-  }
+  return save(error);
+}
+
+void HostRegistry::tell_(const std::string& text) const
+{
+  if (reporter_)
+    reporter_(text);
+  else
+    std::cerr << "korvid-standin: " << text << std::endl;
 }
 
 std::string HostRegistry::format(const std::map<std::string, std::string>& values)
@@ -88,9 +196,11 @@ std::string HostRegistry::format(const std::map<std::string, std::string>& value
   return out;
 }
 
-bool HostRegistry::parse(const std::string& text, std::map<std::string, std::string>& values, std::string& error)
+bool HostRegistry::parse(const std::string& given, std::map<std::string, std::string>& values, std::string& error)
 {
   std::map<std::string, std::string> read;
+  std::string text = given;
+  korvCore::stripByteOrderMark(text);
   if (text.empty())
   {
     values.swap(read);
@@ -103,9 +213,12 @@ bool HostRegistry::parse(const std::string& text, std::map<std::string, std::str
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos)
       end = text.size();
-    const std::string line = text.substr(pos, end - pos);
+    std::string line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
+    // A carriage return is always written escaped: one at a line's end is a line end.
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
     if (lineNumber == 1)
     {
       if (line != kHeader)
@@ -141,82 +254,78 @@ bool HostRegistry::attachFile(const std::string& path, std::string& error)
     return false;
   }
   std::map<std::string, std::string> read;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0)
+  FileState state;
   {
-    if (!S_ISREG(st.st_mode))
+    FolderLock lock(folderOf(path));
+    state = readFile(path, read, error);
+    if (state == FileState::Refused)
+      return false;
+    if (state == FileState::Missing)
     {
-      error = "registry file " + path + " is not a regular file";
-      return false;
+      // A new file: its folder must be there, and the file is written at once so a
+      // path that cannot be written is known now, not at the first stored value.
+      struct stat folderStat;
+      if (::stat(folderOf(path).c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
+      {
+        error = "the folder of registry file " + path + " does not exist";
+        return false;
+      }
+      if (!korvCore::writeFileWhole(path, format(read), error))
+        return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in.is_open())
-      text << in.rdbuf();
-    if (!in.is_open() || in.bad())
-    {
-      error = "cannot read registry file " + path;
-      return false;
-    }
-    std::string fault;
-    if (!parse(text.str(), read, fault))
-    {
-      error = "registry file " + path + ": " + fault;
-      return false;
-    }
-  }
-  else if (errno != ENOENT)
-  {
-    error = "cannot open registry file " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  else
-  {
-    // A new file: its folder must be there, and the file is written at once so a
-    // path that cannot be written is known now, not at the first stored value.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    struct stat folderStat;
-    if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
-    {
-      error = "the folder of registry file " + path + " does not exist";
-      return false;
-    }
-    HostRegistry empty;
-    empty.path_ = path;
-    if (!empty.save(error))
-      return false;
   }
   values_.swap(read);
+  changed_.clear();
   path_ = path;
+  writeFailed_ = false;
+  unwritten_ = false;
   return true;
 }
 
-bool HostRegistry::save(std::string& error) const
+bool HostRegistry::write_(const std::map<std::string, std::string>& ours, std::string& error) const
+{
+  FolderLock lock(folderOf(path_));
+  // The file as the other runs left it, with this run's keys put over it.
+  std::map<std::string, std::string> merged;
+  std::string why;
+  switch (readFile(path_, merged, why))
+  {
+  case FileState::Refused:
+    error = why + "; it is kept as it is, and this run's registry values are not written to it";
+    return false;
+  case FileState::Missing: merged = ours; break;
+  case FileState::Read:
+    for (const std::string& key : changed_)
+    {
+      const auto it = ours.find(key);
+      if (it != ours.end())
+        merged[key] = it->second;
+    }
+    break;
+  }
+  return korvCore::writeFileWhole(path_, format(merged), error);
+}
+
+bool HostRegistry::save(std::string& error)
 {
   if (path_.empty())
   {
     error = "the registry is not attached to a file";
     return false;
   }
-  const std::string temporary = path_ + ".tmp";
+  if (!write_(values_, error))
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << format(values_);
-    out.flush();
-    if (!out)
-    {
-      error = "cannot write registry file " + temporary;
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0)
-  {
-    error = "cannot replace registry file " + path_ + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
+    // Told once; the next changes are tried again, quietly, until one is written.
+    if (!writeFailed_)
+      tell_(error + " (the registry's values are kept in memory; this is said once)");
+    writeFailed_ = true;
+    unwritten_ = false;
     return false;
   }
+  if (writeFailed_)
+    tell_("the registry file " + path_ + " is written again");
+  writeFailed_ = false;
+  unwritten_ = false;
   return true;
 }
 }

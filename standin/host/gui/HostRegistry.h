@@ -9,9 +9,21 @@
 //   korvid-standin registry 1
 //   <key>TAB<value>
 // where backslash, tab, line feed and carriage return inside keys and values are
-// written \\, \t, \n and \r.
+// written \\, \t, \n and \r. A UTF-8 byte-order mark in front and CR LF line ends
+// (an editor's) are read as if they were not there.
+//
+// Several runs may share one file. Each write is made under a lock of the file's
+// folder: the file as it is then is read again, the keys this run set are put over
+// it, and the whole is written (korvCore::writeFileWhole). So for each key the run
+// that set it last wins, and a key a run only read keeps what the file holds.
+//
+// A file that exists but does not read as a registry (it was replaced or damaged
+// during the run) is never written over: the values stay in memory and the person
+// is told once. The same for any failed write: told once, not once per change.
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace korvStandin
@@ -19,12 +31,24 @@ namespace korvStandin
 class HostRegistry
 {
 public:
+  // Where problems are told (a sentence for a person); null: standard error.
+  typedef std::function<void(const std::string&)> Reporter;
+
   // "" when the key holds no value.
   std::string value(const std::string& key) const;
   bool contains(const std::string& key) const { return values_.count(key) != 0; }
-  // Stores the value and, when attached to a file, writes the file; a failed write
-  // is reported on standard error and the value is kept in memory.
+  // Stores the value and, when attached to a file, writes the file (or, with
+  // writes put off, marks it to be written by the next flush); a failed write is
+  // told once (until a later write succeeds) and the value is kept in memory.
   void setValue(const std::string& key, const std::string& value);
+  // With `later`, changes are written by flush() (which the host's loop calls once a
+  // turn and at the end of the run), so that a plug-in storing many values at once
+  // costs one write of the file, not one per value.
+  void setWritesPutOff(bool later) { putOff_ = later; }
+  // Writes the file when a change came since the last write; with `retry`, also when
+  // the last write failed (at the end of the run). False when that write failed
+  // (told as setValue tells it). A failed write is tried again with the next change.
+  bool flush(bool retry = false);
   const std::map<std::string, std::string>& values() const { return values_; }
 
   // Reads `path` in place of the values held and writes every later change to it. A
@@ -32,20 +56,31 @@ public:
   // with the reason in `error`, when the file cannot be read, is not a registry file,
   // or (new) cannot be created, e.g. in a folder that does not exist; nothing changes then.
   bool attachFile(const std::string& path, std::string& error);
-  // True once writing a changed value to the attached file failed.
+  // True while the attached file does not hold the values of this run: the last
+  // write failed or was refused.
   bool writeFailed() const { return writeFailed_; }
   const std::string& file() const { return path_; }
-  // Writes the values to the attached file through a temporary file renamed over it.
-  bool save(std::string& error) const;
+  // Writes the values to the attached file as described above. False with the
+  // reason in `error` when the file could not be written or was not written over.
+  bool save(std::string& error);
+
+  void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
 
   static std::string format(const std::map<std::string, std::string>& values);
   // False, with the line and the fault in `error`, for text that is not a registry file.
   static bool parse(const std::string& text, std::map<std::string, std::string>& values, std::string& error);
 
 private:
+  bool write_(const std::map<std::string, std::string>& merged, std::string& error) const;
+  void tell_(const std::string& text) const;
+
   std::map<std::string, std::string> values_;
+  std::set<std::string> changed_;  // the keys this run set since attaching
   std::string path_;
   bool writeFailed_ = false;
+  bool putOff_ = false;
+  bool unwritten_ = false;
+  Reporter reporter_;
 };
 }
 

@@ -62,8 +62,7 @@ void* PlottingFamily::dispatch_(ServiceRequest& request)
   if (form == nullptr)
   {
     refusals_.push_back("service " + std::to_string(request.serviceId) + ": no sub-operation " + std::to_string(op));
-    host_->say("plotting service " + std::to_string(request.serviceId) + " refused: no sub-operation " +
-               std::to_string(op));
+    host_->refuse("plotting service " + std::to_string(request.serviceId), "no sub-operation " + std::to_string(op));
     return nullptr;
   }
   PlotArgs args(*form, record);
@@ -81,7 +80,7 @@ void* PlottingFamily::dispatch_(ServiceRequest& request)
 void PlottingFamily::refuse_(const PlotArgs& args, const std::string& reason)
 {
   refusals_.push_back(std::string(args.name()) + ": " + reason);
-  host_->say(std::string(args.name()) + " refused: " + reason);
+  host_->refuse(args.name(), reason);
 }
 
 double PlottingFamily::now_() const

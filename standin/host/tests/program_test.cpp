@@ -1,6 +1,7 @@
 // korvid-standin as a person runs it: load plug-ins, run, stop, report.
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,9 +56,10 @@ std::string slurp(const std::string& path)
 Outcome run(const std::vector<std::string>& args, int signalAfter = -1);
 
 // Runs the program with `args` and, once it has loaded its plug-ins (and printed
-// `waitFor`, when given), calls `meanwhile` with its process id.
+// `waitFor`, when given), calls `meanwhile` with its process id. `inChild`, when
+// given, runs in the program's process just before it starts (limits, signals).
 Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor,
-                const std::function<void(pid_t)>& meanwhile);
+                const std::function<void(pid_t)>& meanwhile, const std::function<void()>& inChild = nullptr);
 
 Outcome run(const std::vector<std::string>& args, int signalAfter)
 {
@@ -69,7 +72,7 @@ Outcome run(const std::vector<std::string>& args, int signalAfter)
 }
 
 Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor,
-                const std::function<void(pid_t)>& meanwhile)
+                const std::function<void(pid_t)>& meanwhile, const std::function<void()>& inChild)
 {
   char outPath[] = "/tmp/korv-standin-outXXXXXX";
   char errPath[] = "/tmp/korv-standin-errXXXXXX";
@@ -92,6 +95,8 @@ Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor
     for (const std::string& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (inChild)
+      inChild();
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -152,11 +157,28 @@ TEST(StandinProgram, RunsAllTwelveDeliverablesAndStopsCleanly)
     EXPECT_NE(o.out.find(pluginPath(d)), std::string::npos) << d;
 }
 
-TEST(StandinProgram, StopsOnSigterm)
+// Ctrl-C, a termination and a closed terminal end the run as File > Quit does: the
+// plug-ins close and what the run writes at its end is written.
+TEST(StandinProgram, StopsOnSigintSigtermAndSighupWritingWhatItKeeps)
 {
-  const Outcome o = run({"--plugin", pluginPath("kindtagger")}, 400);
-  EXPECT_EQ(o.exitCode, 0) << o.err;
-  EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+  {
+    SCOPED_TRACE(strsignal(signal));
+    char path[] = "/tmp/korv-scenario-signalXXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const Outcome o = runWith({"--plugin", pluginPath("kindtagger"), "--scenario-json", path}, "",
+                              [signal](pid_t pid) {
+                                usleep(400 * 1000);
+                                kill(pid, signal);
+                              });
+    const std::string json = slurp(path);
+    unlink(path);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+    EXPECT_NE(json.find("\"entities\""), std::string::npos) << "the scenario dump is written";
+  }
 }
 
 TEST(StandinProgram, CommandLinesGiveTheirMessagesAndExitStatuses)
@@ -290,6 +312,122 @@ TEST(StandinProgram, TheRegistryIsKeptInAFileBetweenRuns)
   EXPECT_NE(stored.find('2'), std::string::npos) << "the second run read 1 and wrote 2: " << stored;
   unlink(file.c_str());
   rmdir(dir);
+}
+
+// Three runs sharing one registry file, each storing values all the time: none fails
+// because of the others, and the file ends with every run's values (for each key,
+// the run that set it last wins).
+TEST(StandinProgram, RunsSharingARegistryFileKeepEachOthersValues)
+{
+  char dir[] = "/tmp/korv-registry-sharedXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/registry.txt";
+  const std::string plugin = env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_registry_plugin.so";
+  std::vector<std::future<Outcome>> runs;
+  for (const char* key : {"A", "B", "C"})
+  {
+    runs.push_back(std::async(std::launch::async, [&file, &plugin, key] {
+      return run({"--headless", "--duration", "4", "--callback-interval", "0.005", "--registry", file, "--plugin",
+                  plugin, "--", "--key", key, "--writes", "100"});
+    }));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i)
+  {
+    const Outcome o = runs[i].get();
+    const std::string key(1, static_cast<char>('A' + i));
+    SCOPED_TRACE(key);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err.find("registry"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find("registry plugin: " + key + " done"), std::string::npos) << o.out;
+  }
+  const std::string stored = slurp(file);
+  for (const char* line : {"RegistryPlugin/A\t100\n", "RegistryPlugin/B\t100\n", "RegistryPlugin/C\t100\n"})
+    EXPECT_NE(stored.find(line), std::string::npos) << line << stored;
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+// A registry file that cannot be written (here a file-size limit smaller than it):
+// said once, not once per change; the file is kept as it was, the run ends (no
+// SIGXFSZ kills it) and its status says that something was not written.
+TEST(StandinProgram, ARegistryFileThatCannotBeWrittenIsToldOnceAndKept)
+{
+  char dir[] = "/tmp/korv-registry-fullXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/registry.txt";
+  const std::string before = "korvid-standin registry 1\nFiller\t" + std::string(4000, 'x') + "\n";
+  std::ofstream(file, std::ios::binary) << before;
+  const std::string plugin = env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_registry_plugin.so";
+  const Outcome o = runWith(
+      {"--headless", "--duration", "2", "--callback-interval", "0.01", "--registry", file, "--plugin", plugin, "--",
+       "--key", "A", "--writes", "45"},
+      "", nullptr, [] {
+        // Room for the run's own output, not for the registry.
+        const rlimit limit{2048, 2048};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_DFL);
+      });
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  const std::string said = "korvid-standin: cannot write \"" + file + "\": ";
+  const std::size_t at = o.err.find(said);
+  EXPECT_NE(at, std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << "said once: " << o.err;
+  EXPECT_NE(o.out.find("registry plugin: A done"), std::string::npos) << o.out;
+  EXPECT_EQ(slurp(file), before);
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+// A run killed while it wrote its scenario dump leaves the dump's temporary behind
+// (FILE.tmp-<pid>): the next run that writes the dump removes it. A temporary of a
+// process that still runs is left alone.
+TEST(StandinProgram, TheTemporaryOfAKilledRunIsRemovedByTheNextDump)
+{
+  char dir[] = "/tmp/korv-scenario-staleXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/scenario.json";
+  const pid_t gone = fork();
+  if (gone == 0)
+    _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = file + ".tmp-" + std::to_string(gone);
+  const std::string live = file + ".tmp-" + std::to_string(getpid()) + "-7";
+  std::ofstream(stale) << "{\"scenario\": ";
+  std::ofstream(live) << "{";
+  const Outcome o = run({"--headless", "--duration", "0", "--plugin", pluginPath("kindtagger"), "--scenario-json", file});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(slurp(file).find("\"entities\""), std::string::npos);
+  EXPECT_NE(access(stale.c_str(), F_OK), 0) << "the killed run's temporary is gone";
+  EXPECT_EQ(access(live.c_str(), F_OK), 0) << "a running process's temporary stays";
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+// FOX's own settings (what the plug-ins' FOX windows remember) are written by the
+// host at the end of the run, whole; a settings file there that does not read as
+// one is kept as it is and named once.
+TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIsKept)
+{
+  if (env("DISPLAY").empty())
+    GTEST_SKIP() << "needs an X display";
+  char dir[] = "/tmp/korv-fox-settingsXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string home = dir;
+  const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
+  const std::vector<std::string> args{"--plugin", pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in",
+                                      "--duration", "1.5"};
+  const auto inHome = [&home] { setenv("HOME", home.c_str(), 1); };
+  Outcome o = runWith(args, "", nullptr, inHome);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  const std::string written = slurp(settings);
+  EXPECT_NE(written.find("[WindowDimensions]"), std::string::npos) << written;
+  const std::string junk = std::string("\x01\x02 not settings\n", 16);
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << junk;
+  o = runWith(args, "", nullptr, inHome);
+  EXPECT_EQ(slurp(settings), junk);
+  const std::string said = "the toolkit's settings file \"" + settings + "\" is not a settings file";
+  const std::size_t at = o.err.find(said);
+  EXPECT_NE(at, std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
+  std::system(("rm -rf '" + home + "'").c_str());
 }
 
 TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
@@ -499,11 +637,17 @@ TEST(StandinProgram, TheRunEndsWhileAPluginsModalDialogIsOpen)
     const char* action;
     const char* answer;
     bool bySignal;
+    const char* running = "modal running";  // said once every dialog of the row is open
+    std::size_t answers = 1;                 // dialogs that answer
   };
+  // "From Idle": a dialog opened from the plug-in's periodic callback, and a second one
+  // opened from that callback again, run by the host's turn inside the first one's loop.
   const Row rows[] = {{"Run FOX Modal", "modal probe: FOX modal answered 0", false},
                       {"Run FOX Modal", "modal probe: FOX modal answered 0", true},
                       {"Run Qt Modal", "modal probe: Qt modal answered 0", false},
-                      {"Run Qt Modal", "modal probe: Qt modal answered 0", true}};
+                      {"Run Qt Modal", "modal probe: Qt modal answered 0", true},
+                      {"Run FOX Modal From Idle", "modal probe: FOX idle modal answered 0", false, "at depth 2", 2},
+                      {"Run FOX Modal From Idle", "modal probe: FOX idle modal answered 0", true, "at depth 2", 2}};
   for (const Row& row : rows)
   {
     SCOPED_TRACE(std::string(row.action) + (row.bySignal ? " and SIGTERM" : " and --duration"));
@@ -514,7 +658,7 @@ TEST(StandinProgram, TheRunEndsWhileAPluginsModalDialogIsOpen)
       args.push_back("1");
     }
     const auto started = std::chrono::steady_clock::now();
-    const Outcome o = runWith(args, "modal running", [&](pid_t pid) {
+    const Outcome o = runWith(args, row.running, [&](pid_t pid) {
       if (row.bySignal)
       {
         usleep(300 * 1000);
@@ -524,7 +668,10 @@ TEST(StandinProgram, TheRunEndsWhileAPluginsModalDialogIsOpen)
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(o.exitCode, 0) << o.err;
     // The dialog ends as cancelled, the plug-in returns, the run closes normally.
-    EXPECT_NE(o.out.find(row.answer), std::string::npos) << o.out;
+    std::size_t answers = 0;
+    for (std::size_t at = o.out.find(row.answer); at != std::string::npos; at = o.out.find(row.answer, at + 1))
+      ++answers;
+    EXPECT_EQ(answers, row.answers) << o.out;
     EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
     EXPECT_LT(took, 20.0);
   }

@@ -357,6 +357,7 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
   {
     const char* what;
     std::string text;
+    std::string reason = "";  // when given, the whole refusal after "not a scenario file: "
   } cases[] = {
       {"not JSON", "{ not json"},
       {"empty", ""},
@@ -372,7 +373,8 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
        R"({"scenario": {"referenceYear": 2020, "description": "", "classification": "", "classificationColor": 0,
            "origin": {"latRad": 0, "lonRad": 0, "altMeters": 0}}, "clock": {"begin": 0, "end": 1},
            "entities": [{"id": 2, "kind": "beam", "hostId": 9, "header": {"name": "b", "azimuthOffset": 0,
-           "elevationOffset": 0, "horizontalBeamWidth": 0, "verticalBeamWidth": 0, "type": 0}, "points": []}]})"},
+           "elevationOffset": 0, "horizontalBeamWidth": 0, "verticalBeamWidth": 0, "type": 0}, "points": []}]})",
+       "entity 2: a beam on 9, which is not an entity before it in the file"},
       {"a dump cut short", good.substr(0, good.size() / 2)},
       {"an unknown kind", head + R"([{"id": 1, "kind": "ship", "hostId": 0, "header": {}, "points": []}]})"},
       {"an entity twice", head + "[" + platform(1) + ", " + platform(1) + "]}"},
@@ -403,7 +405,12 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
       {"a table cell of a column it does not have",
        head + "[" + platform(1) +
            R"(], "dataTables": {"tables": [{"id": 1, "holder": 1, "name": "t", "columns": [{"name": "c",
-           "storageType": 10, "unit": 0}], "rows": [{"time": 0, "cells": {"1": 2.5}}]}]}})"},
+           "storageType": 10, "unit": 0}], "rows": [{"time": 0, "cells": {"1": 2.5}}]}]}})",
+       "data table 1: a cell of column \"1\", which the table does not have"},
+      {"a signed-char cell beyond its range",
+       head + "[" + platform(1) +
+           R"(], "dataTables": {"tables": [{"id": 1, "holder": 1, "name": "t", "columns": [{"name": "c",
+           "storageType": 2, "unit": 0}], "rows": [{"time": 0, "cells": {"0": 200}}]}]}})"},
       {"two tables of one name",
        head + "[" + platform(1) +
            R"(], "dataTables": {"tables": [{"id": 1, "holder": 1, "name": "t", "columns": [], "rows": []},
@@ -421,6 +428,10 @@ TEST_F(ScenarioFiles, FilesThatAreNoScenarioChangeNothing)
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(korvStandin::loadScenarioJson(probe, c.text, "bad.json", error));
     EXPECT_EQ(error.rfind("not a scenario file: ", 0), 0u) << error;
+    if (!c.reason.empty())
+    {
+      EXPECT_EQ(error, "not a scenario file: " + c.reason);
+    }
     EXPECT_NE(PIData::loadDataFile(write("bad.json", c.text)), 0);
     EXPECT_EQ(scenario().count(), before);
     EXPECT_TRUE(PIData::isScenarioInitialized());

@@ -210,6 +210,39 @@ TEST(TimeSeriesCounts, TheEarliestPointsGoWithoutMovingTheRestAndEachChangeIsCou
   EXPECT_TRUE(series.empty());
 }
 
+// A late record after some were dropped from the front (fewer than the storage gives
+// back at once, so they are still there): it joins the records kept, at its place
+// among them, and no dropped record comes back.
+TEST(TimeSeriesCounts, ALateRecordAfterADropJoinsTheRecordsKept)
+{
+  const struct
+  {
+    double time;
+    std::vector<double> kept;
+  } rows[] = {
+      {4.5, {4.5, 5, 6, 7, 8, 9}},  // between the last dropped and the first kept
+      {2.5, {2.5, 5, 6, 7, 8, 9}},  // earlier than some dropped ones
+      {6.5, {5, 6, 6.5, 7, 8, 9}},  // among the kept
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.time);
+    korvStandin::TimeSeries<PIData::PIPlatformPoint> series;
+    for (int t = 0; t < 10; ++t)
+      series.add(at(t));
+    ASSERT_EQ(series.keepLatest(5), 5u);
+    series.add(at(row.time, 1.0));
+    ASSERT_EQ(series.size(), 6u);
+    std::vector<double> times;
+    for (const auto& p : series)
+      times.push_back(p.time);
+    EXPECT_EQ(times, row.kept);
+    const PIData::PIPlatformPoint* found = series.atOrBefore(row.time);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->time, row.time);
+  }
+}
+
 TEST_F(ScenarioScale, TheDumpWrittenEntityByEntityIsTheDumpOfTheWholeTree)
 {
   const EntityId a = platform("alpha");

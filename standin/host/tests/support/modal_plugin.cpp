@@ -3,6 +3,9 @@
 // application and wait for the person (or the host) to end it; the answer goes to
 // standard output. While the FOX dialog runs, a host timeout of the plug-in's keeps
 // counting ticks to the host registry, so a test sees whether the host kept running.
+// "Run FOX Modal From Idle" makes the plug-in's next two periodic callbacks each run
+// a FOX dialog: the first from the host's loop, the second from the host's turn made
+// inside the first dialog's modal loop (one modal loop inside another).
 
 #include <cstdio>
 #include <memory>
@@ -35,6 +38,7 @@ public:
     proxy_ = std::make_unique<PluginUtils::QtApplicationProxy>();
     PICommon::createAction("Probe", "Run FOX Modal", makeCallbackFunctor(this, &ModalPlugin::onFoxModal));
     PICommon::createAction("Probe", "Run Qt Modal", makeCallbackFunctor(this, &ModalPlugin::onQtModal));
+    PICommon::createAction("Probe", "Run FOX Modal From Idle", makeCallbackFunctor(this, &ModalPlugin::onIdleModal));
     tick_ = makeCallbackFunctor(this, &ModalPlugin::onTick);
     return 0;
   }
@@ -66,6 +70,30 @@ public:
     return 1;
   }
 
+  int onIdleModal(PIObject*, void*)
+  {
+    idleModals_ = 2;
+    return 1;
+  }
+
+  int Callback() override
+  {
+    FX::FXApp* app = PICommon::getApplication();
+    if (idleModals_ == 0 || app == nullptr)
+      return 0;
+    --idleModals_;
+    const int depth = ++idleDepth_;
+    FX::FXDialogBox dialog(app, "Probe FOX idle modal " + FX::FXString(std::to_string(depth).c_str()),
+                           FX::DECOR_ALL, 0, 0, 200, 80);
+    new FX::FXLabel(&dialog, "Waiting");
+    dialog.create();
+    say("FOX idle modal running at depth " + std::to_string(depth));
+    const FX::FXuint answer = dialog.execute(FX::PLACEMENT_SCREEN);
+    --idleDepth_;
+    say("FOX idle modal answered " + std::to_string(answer));
+    return 0;
+  }
+
   int onQtModal(PIObject*, void*)
   {
     QDialog dialog(proxy_ != nullptr ? proxy_->mainWindow() : nullptr);
@@ -95,6 +123,8 @@ private:
   FunctorTwoParams__* tick_ = nullptr;
   void* timeout_ = nullptr;
   int ticks_ = 0;
+  int idleModals_ = 0;
+  int idleDepth_ = 0;
 };
 }
 
