@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "foxwidgets/FUDialogBox.h"
 #include "foxwidgets/tests/FoxTestHarness.h"
@@ -14,7 +15,8 @@ TEST(HostRegistry, SavingWritesTheRememberedGeometryToTheUsersFoxRegistry)
   auto* dialog = new FUDialogBox(foxtest::mainWindow(), "Saved Between Runs", FX::DECOR_TITLE, 30, 40, 210, 120);
   dialog->create();
   delete dialog;
-  foxtest::toolkit()->saveSettings();
+  std::string error;
+  ASSERT_TRUE(foxtest::toolkit()->saveSettings(error)) << error;
 
   const std::string path = foxtest::home() + "/.foxrc/Korvid/korvid-standin";
   std::ifstream in(path);
