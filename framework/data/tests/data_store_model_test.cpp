@@ -287,6 +287,7 @@ TEST_F(DataStoreReportTest, MalformedRequestsAreRefusedWithoutHarm)
     r.strings = c.strings;
     const std::size_t said = console.str().size();
     handle(c.service, &r);
+    host().tellRepeatedRefusals(true);  // a refusal like the one before is said as a count
     EXPECT_GT(console.str().size(), said) << c.name << ": refused on the console";
     if (c.answerSlot >= 0)
     {

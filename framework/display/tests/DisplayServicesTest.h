@@ -61,13 +61,15 @@ protected:
   korvStandin::DisplayFamily& display() { return *host().family<korvStandin::DisplayFamily>(); }
   korvStandin::Scenario& scenario() { return host().family<korvStandin::DataFamily>()->scenario(); }
 
-  // What the host said on its console while `f` ran.
+  // What the host said on its console while `f` ran, the counts of refusals it
+  // held back as repeats included.
   template <class F>
   std::string console(F f)
   {
     std::ostringstream out;
     host().setConsole(&out);
     f();
+    host().tellRepeatedRefusals(true);
     host().setConsole(nullptr);
     return out.str();
   }

@@ -189,7 +189,10 @@ TEST_F(ViewsTest, RequestsThatCannotBeUsedChangeNothing)
             texts(before.latitude, before.longitude, before.range, before.azimuth, before.elevation));
   EXPECT_TRUE(after.frustum.empty());
   EXPECT_TRUE(display().views().all().empty());
+  // One line a refusal: the second "unknown view" of changeView is the same refusal
+  // again, which the host counts ("... and 1 more") instead of saying it twice.
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 12) << said;
+  EXPECT_NE(said.find("changeView refused: unknown view \"missing\" ... and 1 more"), std::string::npos) << said;
 }
 
 TEST_F(ViewsTest, TheEyeStandsRangeMetresFromTheCentreOppositeTheLook)

@@ -252,8 +252,14 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheValueAndSaysSo)
   std::filesystem::create_directory(path + "/keep");
   korvStandin::StderrCapture err;
   registry().setValue("second", "2");
-  EXPECT_NE(err.text().find("korvid-standin: cannot replace registry file"), std::string::npos);
+  registry().setValue("third", "3");
+  // Said once, naming the file and the reason, however many changes fail after it.
+  const std::string said = err.text();
+  const std::string expected = "korvid-standin: registry file " + path + " is not a regular file; it is kept as it is";
+  EXPECT_NE(said.find(expected), std::string::npos) << said;
+  EXPECT_EQ(said.find(expected), said.rfind(expected)) << said;
   EXPECT_EQ(registry().value("second"), "2");
+  EXPECT_TRUE(std::filesystem::exists(path + "/keep"));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 }
