@@ -59,11 +59,11 @@ void DiscoveryServer::report_(const char* kind, const std::string& text)
     report(of.severity, text);
 }
 
-void DiscoveryServer::reportHeld_(const std::vector<RepeatLimiter::Count>& counts)
+void DiscoveryServer::reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& counts)
 {
-  for (const RepeatLimiter::Count& count : counts) {
+  for (const korvCore::RepeatLimiter::Summary& count : counts) {
     const ReportKind& of = reportKind(count.kind);
-    report(of.severity, of.counted + fromPeer(count.source) + " " + andMoreText(count.more) + ".");
+    report(of.severity, of.counted + fromPeer(count.source) + " " + korvCore::RepeatLimiter::moreText(count.suppressed) + ".");
   }
 }
 

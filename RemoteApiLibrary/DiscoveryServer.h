@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "RemoteApiLibrary/RepeatLimiter.h"
+#include "RemoteApiLibrary/PeerReports.h"
 
 namespace zmq {
 class context_t;
@@ -79,7 +79,7 @@ private:
   // Reports of one request, limited per kind and peer; and the count lines of
   // those held back.
   void report_(const char* kind, const std::string& text);
-  void reportHeld_(const std::vector<RepeatLimiter::Count>& counts);
+  void reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& counts);
 
   zmq::context_t& context_;
   std::unique_ptr<zmq::socket_t> socket_;
@@ -87,7 +87,7 @@ private:
   unsigned short port_ = 0;     // of the running socket, or of the one closed last
   std::chrono::steady_clock::time_point closed_;
   std::string peer_;
-  RepeatLimiter reports_;
+  korvCore::RepeatLimiter reports_ = RemoteApiLibrary::peerReportLimiter();
 };
 
 }  // namespace RemoteApiLibrary

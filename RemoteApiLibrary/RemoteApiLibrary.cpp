@@ -181,19 +181,19 @@ void Server::updateConnections(double now)
   }
 }
 
-void Server::reportHeld_(const std::vector<RepeatLimiter::Count>& counts) const
+void Server::reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& counts) const
 {
-  for (const RepeatLimiter::Count& count : counts) {
+  for (const korvCore::RepeatLimiter::Summary& count : counts) {
     const bool sequence = count.kind == OUT_OF_SEQUENCE;
     const korvNotify::NotifySeverity severity = sequence ? korvNotify::NOTIFY_DEBUG_INFO : korvNotify::NOTIFY_WARN;
     if (!korvNotify::isNotifyEnabled(severity))
       continue;
     if (sequence)
       korvNotify::notify(severity) << "Remote API Server: client " << clientId_ << " sent messages out of sequence "
-                                   << andMoreText(count.more) << "." << std::endl;
+                                   << korvCore::RepeatLimiter::moreText(count.suppressed) << "." << std::endl;
     else
       korvNotify::notify(severity) << "Remote API Server: refused messages of client " << clientId_ << " "
-                                   << andMoreText(count.more) << "." << std::endl;
+                                   << korvCore::RepeatLimiter::moreText(count.suppressed) << "." << std::endl;
   }
 }
 

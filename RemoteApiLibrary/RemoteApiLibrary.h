@@ -15,7 +15,7 @@
 
 #include "RemoteApiLibrary/CommandReplyStream.h"
 #include "RemoteApiLibrary/MessageProcessor.h"
-#include "RemoteApiLibrary/RepeatLimiter.h"
+#include "RemoteApiLibrary/PeerReports.h"
 
 namespace zmq {
 class context_t;
@@ -143,7 +143,7 @@ private:
   void endPending_(ServerStatus& status, UTILS::ConnectionState result, unsigned int count);
   void countMissed_(ServerStatus& status, std::uint16_t sequence, double now);
   // Writes the count lines of the reports held back (all of them, or those due).
-  void reportHeld_(const std::vector<RepeatLimiter::Count>& counts) const;
+  void reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& counts) const;
 
   std::unique_ptr<UTILS::CommandReplyServer> stream_;
   std::unique_ptr<MessageProcessor> processor_;
@@ -157,7 +157,7 @@ private:
   double absentSince_ = 0.0;
   unsigned int clientId_ = 0;  // as the last poll's status gave it, for the count lines
   // The reports of this client's frames: out of sequence, refused.
-  RepeatLimiter reports_;
+  korvCore::RepeatLimiter reports_ = RemoteApiLibrary::peerReportLimiter();
 };
 
 }  // namespace RemoteApiLibrary

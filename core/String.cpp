@@ -167,7 +167,9 @@ std::size_t stringCaseFind(const std::string& text, const std::string& sought) {
 }
 
 bool getStrippedLine(std::istream& in, std::string& line) {
-  const bool atStart = in.good() && in.rdbuf() != nullptr && in.tellg() == std::streampos(0);
+  // Only a line that starts with the mark's first byte asks where it is (a seek on
+  // every line would cost a system call each).
+  const bool atStart = in.good() && in.rdbuf() != nullptr && in.peek() == 0xEF && in.tellg() == std::streampos(0);
   std::getline(in, line);
   if (in.fail() || in.bad()) {
     return false;

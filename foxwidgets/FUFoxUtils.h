@@ -127,6 +127,9 @@ bool isTopWindowShown(FX::FXWindow* window);
 
 // Enables or disables the widget that sent an update message (its ID_ENABLE / ID_DISABLE).
 void setSenderEnabled(FX::FXObject* sender, bool on);
+// Enables or disables the window only when that changes it (no repaint otherwise);
+// nothing for a null window.
+void setEnabled(FX::FXWindow* window, bool on);
 // A colour as the data pointer of a FOX message (the way FXColorWell sends it).
 inline void* colorAsData(FX::FXColor color) { return reinterpret_cast<void*>(static_cast<FX::FXuval>(color)); }
 }

@@ -262,6 +262,16 @@ void setSenderEnabled(FX::FXObject* sender, bool on)
   sender->handle(sender, FXSEL(FX::SEL_COMMAND, on ? FX::FXWindow::ID_ENABLE : FX::FXWindow::ID_DISABLE), nullptr);
 }
 
+void setEnabled(FX::FXWindow* window, bool on)
+{
+  if (window == nullptr || (window->isEnabled() != FALSE) == on)
+    return;
+  if (on)
+    window->enable();
+  else
+    window->disable();
+}
+
 bool isTopWindowShown(FX::FXWindow* window)
 {
   if (window == nullptr || !window->shown())

@@ -1,12 +1,14 @@
 #include "geofilter/FUGeoFilterFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <fox-1.6/fx.h>
 
 #include "core/AngleString.h"
 #include "core/NumberText.h"
+#include "core/String.h"
 #include "foxwidgets/FUCheckIconList.h"
 #include "foxwidgets/FUFoxUtils.h"
 #include "foxwidgets/FUListBox.h"
@@ -38,7 +40,7 @@ std::string trimmed(const FXString& text)
 // The fields' and the vertex list's numbers are written and read with a decimal point
 // whatever the process locale, as the degree texts the fields are read with.
 FXString degrees(double radians) { return korvCore::realText(radians * DEG_PER_RAD, 'g', 6).c_str(); }
-FXString metres(double value) { return korvCore::realText(value, 'g', 6).c_str(); }
+FXString metres(double value) { return FUGeoFilterFrame::lengthText(value).c_str(); }
 
 // The number of selected rows.
 FXint selectedCount(const FXIconList* list)
@@ -1154,3 +1156,17 @@ long FUGeoFilterFrame::onCmdVolListClear(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onUpdVolListUp(FXObject* sender, FXSelector, void*) { return updVertexUp_(volList_, sender); }
 long FUGeoFilterFrame::onUpdVolListDown(FXObject* sender, FXSelector, void*) { return updVertexDown_(volList_, sender); }
+
+std::string FUGeoFilterFrame::lengthText(double metres)
+{
+  if (!std::isfinite(metres))
+    return korvCore::realText(metres);
+  std::string text = korvCore::realText(metres, 'f', 2);
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos)
+  {
+    const std::size_t last = text.find_last_not_of('0');
+    text.erase(last == point ? point : last + 1);
+  }
+  return korvCore::withoutNegativeZero(text);
+}

@@ -47,6 +47,10 @@ class FUGeoFilterFrame : public FX::FXVerticalFrame
   FXDECLARE(FUGeoFilterFrame)
 
 public:
+  // A length in metres as the radius and altitude fields show it: fixed form with at
+  // most two decimals, trailing zeros dropped ("2688400.5", never "2.6884e+06").
+  static std::string lengthText(double metres);
+
   // Told of the enable state of the listed zones: a check box changed, a zone was
   // listed (enabled), or a row was selected again; removeState when a row went.
   class EnableStateCallback

@@ -120,7 +120,7 @@ TEST_F(DiscoveryServerTest, AThousandBadRequestsAreThreeLinesAndACountPerPeer)
   }
   for (int i = 0; i < 10; ++i)
     ASSERT_TRUE(exchange(req, {{}}, reply));  // heartbeats: a kind of their own
-  now = now + RemoteApiLibrary::RepeatLimiter::DEFAULT_QUIET_SECONDS;
+  now = now + RemoteApiLibrary::PEER_REPORT_QUIET_SECONDS;
   server_->poll(0);
   std::vector<std::string> invalid;
   std::vector<std::string> heartbeats;

@@ -136,7 +136,7 @@ TEST_F(ServerTest, AThousandFramesOutOfSequenceAreThreeLinesAndACount)
                                       "Remote API Server: client 3 sent message 4, expected 3.",
                                       "Remote API Server: client 3 sent message 6, expected 5."}),
             lines());
-  now = now + RemoteApiLibrary::RepeatLimiter::DEFAULT_QUIET_SECONDS;
+  now = now + RemoteApiLibrary::PEER_REPORT_QUIET_SECONDS;
   server_->processMessages(status_);
   const std::vector<std::string> all = lines();
   ASSERT_EQ(4u, all.size());

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
 using korvCore::RepeatLimiter;
+
+// The silence that ends a run of a live stream in these tests.
+constexpr double QUIET = 5.0;
+
 
 TEST(RepeatLimiter, TheFirstFewOfEachKindThenACount) {
   RepeatLimiter limiter(3, 60.0);
@@ -23,9 +30,10 @@ TEST(RepeatLimiter, TheFirstFewOfEachKindThenACount) {
   EXPECT_EQ(all[0].suppressed, 997u);
   EXPECT_EQ(RepeatLimiter::moreText(all[0].suppressed), "... and 997 more");
   EXPECT_EQ(RepeatLimiter::moreText(199997), "... and 199,997 more");
-  // Told once: nothing is left to tell, and the kind stays counted rather than shown.
+  // Told once: nothing is left to tell, and the runs have ended: the next message of
+  // the kind (the next file's) is shown in full again.
   EXPECT_TRUE(limiter.takeAll().empty());
-  EXPECT_FALSE(limiter.admit("out of sequence/client 7", 1.0));
+  EXPECT_TRUE(limiter.admit("out of sequence/client 7", 1.0));
 }
 
 TEST(RepeatLimiter, ALiveStreamIsCountedAtMostOncePerInterval) {
@@ -51,12 +59,115 @@ TEST(RepeatLimiter, KindsBeyondTheCapShareOneCount) {
   for (int i = 0; i < 100000; ++i) {
     shown += limiter.admit("client " + std::to_string(i)) ? 1 : 0;
   }
-  EXPECT_LE(shown, 8);
+  // The eight runs the bound holds, and the shared one's first message.
+  EXPECT_LE(shown, 9);
+  EXPECT_EQ(limiter.runs(), 9u);
   std::uint64_t counted = 0;
   for (const auto& s : limiter.takeAll()) {
     counted += s.suppressed;
   }
   EXPECT_EQ(counted + static_cast<std::uint64_t>(shown), 100000u);
+}
+
+// Runs per kind and source, ended by silence: the remote-control server's use.
+
+std::uint64_t sum(const std::vector<RepeatLimiter::Summary>& counts)
+{
+  std::uint64_t total = 0;
+  for (const auto& count : counts)
+    total += count.suppressed;
+  return total;
+}
+
+TEST(RepeatLimiter, AThousandLinesAreThreeAndOneCount)
+{
+  RepeatLimiter limiter(3, 60.0, 256, QUIET);
+  int printed = 0;
+  for (int i = 0; i < 1000; ++i)
+    printed += limiter.admit("sequence", "client 7", 100.0 + i * 0.001);
+  EXPECT_EQ(3, printed);
+  EXPECT_TRUE(limiter.due(101.0 + QUIET - 0.1).empty());  // not yet quiet
+  const auto counts = limiter.due(101.0 + QUIET);
+  ASSERT_EQ(1u, counts.size());
+  EXPECT_EQ("sequence", counts[0].kind);
+  EXPECT_EQ("client 7", counts[0].source);
+  EXPECT_EQ(997u, counts[0].suppressed);
+  EXPECT_EQ(0u, limiter.runs());  // the run ended: nothing left, the next is printed
+  EXPECT_TRUE(limiter.admit("sequence", "client 7", 200.0));
+  EXPECT_TRUE(limiter.due(300.0).empty());
+}
+
+TEST(RepeatLimiter, EachKindAndSourceHasItsOwnRun)
+{
+  RepeatLimiter limiter(3, 60.0, 256, QUIET);
+  int printed = 0;
+  for (int i = 0; i < 100; ++i)
+    for (const char* kind : {"sequence", "refused"})
+      for (const char* source : {"client 1", "client 2"})
+        printed += limiter.admit(kind, source, 10.0);
+  EXPECT_EQ(12, printed);
+  // A source that goes away gives its counts at once; the others wait.
+  const auto gone = limiter.take("client 1");
+  ASSERT_EQ(2u, gone.size());
+  for (const auto& count : gone) {
+    EXPECT_EQ("client 1", count.source);
+    EXPECT_EQ(97u, count.suppressed);
+  }
+  EXPECT_TRUE(limiter.due(11.0).empty());
+  const auto rest = limiter.takeAll();
+  ASSERT_EQ(2u, rest.size());
+  EXPECT_EQ(194u, sum(rest));
+  EXPECT_EQ(0u, limiter.runs());
+}
+
+TEST(RepeatLimiter, ARunThatGoesOnIsCountedOncePerInterval)
+{
+  RepeatLimiter limiter(3, 60.0, 256, QUIET);
+  int printed = 0;
+  std::vector<RepeatLimiter::Summary> counts;
+  int countLines = 0;
+  for (int second = 0; second < 200; ++second) {  // one line a second, checked every second
+    printed += limiter.admit("invalid request", "127.0.0.1", second);
+    const auto due = limiter.due(second + 0.5);
+    countLines += static_cast<int>(due.size());
+    counts.insert(counts.end(), due.begin(), due.end());
+  }
+  EXPECT_EQ(3, printed);
+  EXPECT_EQ(3, countLines);  // after 60, 120 and 180 s of counting
+  const auto last = limiter.due(200.0 + QUIET);
+  EXPECT_EQ(1u, last.size());
+  EXPECT_EQ(197u, sum(counts) + sum(last));
+}
+
+TEST(RepeatLimiter, ManySourcesShareOneRunPastTheBound)
+{
+  RepeatLimiter limiter(3, 60.0, 8, QUIET);
+  int printed = 0;
+  for (int source = 0; source < 1000; ++source)
+    printed += limiter.admit("invalid request", "10.0.0." + std::to_string(source), 1.0);
+  EXPECT_EQ(8u + 1u, limiter.runs());
+  EXPECT_EQ(8 + 3, printed);
+  const auto counts = limiter.takeAll();
+  ASSERT_EQ(1u, counts.size());
+  EXPECT_EQ(RepeatLimiter::OTHER_SOURCES, counts[0].source);
+  EXPECT_EQ(1000u - 8u - 3u, counts[0].suppressed);
+}
+
+TEST(RepeatLimiter, ACountsTextGroupsItsDigits)
+{
+  const struct {
+    std::uint64_t more;
+    const char* text;
+  } cases[] = {
+      {1, "... and 1 more"},
+      {997, "... and 997 more"},
+      {1000, "... and 1,000 more"},
+      {199997, "... and 199,997 more"},
+      {4500000, "... and 4,500,000 more"},
+      {std::numeric_limits<std::uint64_t>::max(), "... and 18,446,744,073,709,551,615 more"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.text, RepeatLimiter::moreText(c.more));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "core/MagneticVariance.h"
 #include "core/String.h"
 #include "core/TimeStamp.h"
@@ -1005,21 +1006,7 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
 
 namespace
 {
-// The process's C and C++ locales set to `name` for the lifetime of the object.
-class ScopedLocale
-{
-public:
-  explicit ScopedLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr))
-  {
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ScopedLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-  bool ok() const { return ok_; }
-
-private:
-  std::string saved_;
-  bool ok_ = false;
-};
+using korvTest::ScopedLocale;
 
 // A file written in capitals opens whole under a Turkish locale, where the C library's
 // lower case of 'I' is 'I': every keyword, unit and colour is folded as ASCII.

@@ -8,6 +8,7 @@
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/PlatformList.h"
 #include "plugins/proximap/SRTIdList.h"
+#include "foxwidgets/FUFoxUtils.h"
 
 using namespace FX;
 
@@ -125,16 +126,8 @@ SRTSelectPlatformsFrame::SRTSelectPlatformsFrame(FXComposite* parent, CompositeI
 
 void SRTSelectPlatformsFrame::showTransferState_()
 {
-  const auto show = [](FXButton* button, bool on) {
-    if (button == nullptr || (button->isEnabled() != FALSE) == on)
-      return;
-    if (on)
-      button->enable();
-    else
-      button->disable();
-  };
-  show(addButton_, !existingList_->getSelections().empty());
-  show(removeButton_, !selectedList_->getSelections().empty());
+  UTILS::setEnabled(addButton_, !existingList_->getSelections().empty());
+  UTILS::setEnabled(removeButton_, !selectedList_->getSelections().empty());
 }
 
 long SRTSelectPlatformsFrame::onListSelection(FXObject*, FXSelector, void*)

@@ -319,12 +319,12 @@ void ServerManager::report_(const char* kind, const std::string& text)
     report(of.severity, text);
 }
 
-void ServerManager::reportHeld_(const std::vector<RemoteApiLibrary::RepeatLimiter::Count>& counts)
+void ServerManager::reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& counts)
 {
-  for (const RemoteApiLibrary::RepeatLimiter::Count& count : counts) {
+  for (const korvCore::RepeatLimiter::Summary& count : counts) {
     const ReportKind& of = reportKind(count.kind);
     report(of.severity, std::string(of.counted) + (count.source.empty() ? "" : " from " + count.source) + " " +
-                            RemoteApiLibrary::andMoreText(count.more) + ".");
+                            korvCore::RepeatLimiter::moreText(count.suppressed) + ".");
   }
 }
 

@@ -18,7 +18,7 @@
 #include "RemoteApiLibrary/DiscoveryServer.h"
 #include "RemoteApiLibrary/MessageProcessor.h"
 #include "RemoteApiLibrary/RemoteApiLibrary.h"
-#include "RemoteApiLibrary/RepeatLimiter.h"
+#include "RemoteApiLibrary/PeerReports.h"
 #include "framework/binding/PIApplication.h"
 #include "plugins/ravelin/MessageLogger.h"
 
@@ -199,7 +199,7 @@ private:
   // Reports of a discovery request, limited per kind and peer; the count lines
   // of those held back.
   void report_(const char* kind, const std::string& text);
-  void reportHeld_(const std::vector<RemoteApiLibrary::RepeatLimiter::Count>& counts);
+  void reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& counts);
   void fireNewClient_(const ServerHandle& handle);
   void fireDeletingServer_(const ServerHandle& handle);
   void fireIsRunningChanged_(bool running);
@@ -224,7 +224,7 @@ private:
   std::size_t maxSessions_ = MAX_SESSIONS;
   std::size_t maxClosingSessions_ = MAX_CLOSING_SESSIONS;
   RemoteApiLibrary::PackageProcessorFactory packages_;
-  RemoteApiLibrary::RepeatLimiter reports_;
+  korvCore::RepeatLimiter reports_ = RemoteApiLibrary::peerReportLimiter();
 };
 
 // The refusal of an open request beyond the cap.

@@ -345,19 +345,11 @@ bool WhitelistFrame::canRemovePlatform_() const
 
 void WhitelistFrame::updateButtons_()
 {
-  const auto set = [](FXButton* button, bool on) {
-    if (button == nullptr || (button->isEnabled() != FALSE) == on)
-      return;
-    if (on)
-      button->enable();
-    else
-      button->disable();
-  };
-  set(addPlatformButton_, canAddPlatform_());
-  set(removePlatformButton_, canRemovePlatform_());
-  set(addButton_, canAdd_());
-  set(updateButton_, canUpdate_());
-  set(removeButton_, canRemove_());
+  UTILS::setEnabled(addPlatformButton_, canAddPlatform_());
+  UTILS::setEnabled(removePlatformButton_, canRemovePlatform_());
+  UTILS::setEnabled(addButton_, canAdd_());
+  UTILS::setEnabled(updateButton_, canUpdate_());
+  UTILS::setEnabled(removeButton_, canRemove_());
 }
 
 long WhitelistFrame::onChgInputs(FXObject*, FXSelector, void*)

@@ -19,8 +19,6 @@ namespace GeoAlerts
 FXDEFMAP(ZonesFrame) ZonesFrameMap[] = {
     FXMAPFUNC(SEL_COMMAND, FUGeoFilterFrame::ID_FILTER_ADD, ZonesFrame::onCmdAddOrUpdate),
     FXMAPFUNC(SEL_COMMAND, FUGeoFilterFrame::ID_FILTER_UPDATE, ZonesFrame::onCmdAddOrUpdate),
-    FXMAPFUNC(SEL_UPDATE, FUGeoFilterFrame::ID_CIRCLE_RADIUS, ZonesFrame::onUpdLength),
-    FXMAPFUNC(SEL_UPDATE, FUGeoFilterFrame::ID_VOL_ALT, ZonesFrame::onUpdLength),
 };
 
 FXIMPLEMENT(ZonesFrame, PUGeoFilterFrame, ZonesFrameMap, ARRAYNUMBER(ZonesFrameMap))
@@ -43,30 +41,6 @@ long ZonesFrame::onCmdAddOrUpdate(FXObject* sender, FXSelector sel, void* ptr)
   PUGeoFilterFrame::handle(sender, sel, ptr);
   pendingZone_ = nullptr;
   pendingNames_.clear();
-  return 1;
-}
-
-std::string ZonesFrame::lengthText(double metres)
-{
-  if (!std::isfinite(metres))
-    return korvCore::realText(metres);
-  std::string text = korvCore::realText(metres, 'f', 2);
-  const std::size_t point = text.find('.');
-  if (point != std::string::npos)
-  {
-    const std::size_t last = text.find_last_not_of('0');
-    text.erase(last == point ? point : last + 1);
-  }
-  return korvCore::withoutNegativeZero(text);
-}
-
-long ZonesFrame::onUpdLength(FXObject* sender, FXSelector sel, void*)
-{
-  auto* field = dynamic_cast<FXTextField*>(sender);
-  if (field == nullptr)
-    return 1;
-  const double metres = FXSELID(sel) == ID_CIRCLE_RADIUS ? radius_ : volAlt_;
-  field->setText(lengthText(metres).c_str(), false);
   return 1;
 }
 

@@ -30,13 +30,6 @@ public:
 
   // Add and Update of the zone frame; a pending whitelist ends with the command.
   long onCmdAddOrUpdate(FX::FXObject* sender, FX::FXSelector sel, void* ptr);
-  // The radius and the volume's altitude in their fields' fixed form (metres, at most
-  // two decimals: "2688400.5", never "2.6884e+06").
-  long onUpdLength(FX::FXObject* sender, FX::FXSelector sel, void* ptr);
-
-  // A length in metres as those fields show it.
-  static std::string lengthText(double metres);
-
   // Only inside the display host: the zone frame's answer; else 0.
   int handleMouseEvent(PIGUI::PIMouseEventType_t type, const PIGUI::PIMouseEvent& event);
   // Only inside the display host: redraws every zone outline.

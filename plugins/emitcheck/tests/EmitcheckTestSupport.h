@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "framework/data/PIDataScenario.h"
 #include "standin/host/testing/HostFixture.h"
 
@@ -55,26 +56,7 @@ private:
   std::string path_;
 };
 
-// The process's C locale set to `name` while it lives (as a host's Qt application
-// sets the user's locale for the whole process), then put back.
-class ScopedLocale
-{
-public:
-  explicit ScopedLocale(const char* name)
-  {
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    old_ = current != nullptr ? current : "C";
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
-  ScopedLocale(const ScopedLocale&) = delete;
-  ScopedLocale& operator=(const ScopedLocale&) = delete;
-  bool ok() const { return ok_; }
-
-private:
-  std::string old_;
-  bool ok_ = false;
-};
+using korvTest::ScopedLocale;
 
 // The Turkish locale: the C library's toupper('i') is 'i' and tolower('I') is 'I'
 // there, so a keyword folded through it is not found.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "core/SystemTimeSource.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
@@ -70,26 +71,7 @@ private:
   std::filesystem::path path_;
 };
 
-// The process in another locale while it lives (the one before afterwards); ok() is
-// false when the locale is not installed.
-class ScopedLocale
-{
-public:
-  explicit ScopedLocale(const char* name)
-  {
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    previous_ = current != nullptr ? current : "C";
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ScopedLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
-  ScopedLocale(const ScopedLocale&) = delete;
-  ScopedLocale& operator=(const ScopedLocale&) = delete;
-  bool ok() const { return ok_; }
-
-private:
-  std::string previous_;
-  bool ok_ = false;
-};
+using korvTest::ScopedLocale;
 
 // Everything written to std::cout while it lives.
 class StdoutCapture

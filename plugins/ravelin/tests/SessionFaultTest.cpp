@@ -40,20 +40,9 @@ protected:
   {
     unsigned short commandPort = 0;
     unsigned short responsePort = 0;
-    {
-      zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
-      RemoteApi::Connection::Command open;
-      open.mutable_open()->set_clientdescription("raw peer");
-      const std::string request = open.SerializeAsString();
-      RemoteApiTest::sendRaw(req, Bytes(request.begin(), request.end()));
-      Bytes reply;
-      ASSERT_TRUE(RemoteApiTest::receiveRaw(req, reply));
-      RemoteApi::Connection::Response response;
-      ASSERT_TRUE(response.ParseFromArray(reply.data(), static_cast<int>(reply.size())));
-      commandPort = static_cast<unsigned short>(response.ports().commandport());
-      responsePort = static_cast<unsigned short>(response.ports().responseport());
-      ASSERT_NE(0, commandPort);
-    }
+    openRawSession("raw peer", commandPort, responsePort);
+    if (HasFatalFailure())
+      return;
     zmq::socket_t push = RemoteApiTest::connectLoopback(context_, zmq::socket_type::push, commandPort);
     zmq::socket_t pull = RemoteApiTest::connectLoopback(context_, zmq::socket_type::pull, responsePort);
     Bytes frame;

@@ -13,10 +13,12 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "RemoteApiLibrary/DiscoveryClient.h"
 #include "RemoteApiLibrary/MessageProcessorInterface.h"
+#include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
 #include "core/SystemTimeSource.h"
@@ -131,6 +133,25 @@ protected:
   static double realSeconds()
   {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+  // Opens a session by a raw request on the discovery port, as a peer of any kind
+  // would, and gives its command and response ports.
+  void openRawSession(const std::string& description, unsigned short& commandPort, unsigned short& responsePort)
+  {
+    commandPort = 0;
+    responsePort = 0;
+    zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
+    RemoteApi::Connection::Command open;
+    open.mutable_open()->set_clientdescription(description);
+    const std::string request = open.SerializeAsString();
+    RemoteApiTest::sendRaw(req, RemoteApiTest::Bytes(request.begin(), request.end()));
+    RemoteApiTest::Bytes reply;
+    ASSERT_TRUE(RemoteApiTest::receiveRaw(req, reply));
+    RemoteApi::Connection::Response response;
+    ASSERT_TRUE(response.ParseFromArray(reply.data(), static_cast<int>(reply.size())));
+    commandPort = static_cast<unsigned short>(response.ports().commandport());
+    responsePort = static_cast<unsigned short>(response.ports().responseport());
+    ASSERT_NE(0, commandPort);
   }
   std::unique_ptr<RemoteApiLibrary::DiscoveryClient> discovery()
   {

@@ -235,20 +235,9 @@ TEST_F(SessionVanishTest, AClientThatConnectsAgainKeepsItsSession)
   stopClock();  // the time a reconnect takes here does not count
   unsigned short commandPort = 0;
   unsigned short responsePort = 0;
-  {
-    zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
-    RemoteApi::Connection::Command open;
-    open.mutable_open()->set_clientdescription("reconnects");
-    const std::string request = open.SerializeAsString();
-    RemoteApiTest::sendRaw(req, Bytes(request.begin(), request.end()));
-    Bytes reply;
-    ASSERT_TRUE(RemoteApiTest::receiveRaw(req, reply));
-    RemoteApi::Connection::Response response;
-    ASSERT_TRUE(response.ParseFromArray(reply.data(), static_cast<int>(reply.size())));
-    commandPort = static_cast<unsigned short>(response.ports().commandport());
-    responsePort = static_cast<unsigned short>(response.ports().responseport());
-    ASSERT_NE(0, commandPort);
-  }
+  openRawSession("reconnects", commandPort, responsePort);
+  if (HasFatalFailure())
+    return;
   zmq::socket_t pull = RemoteApiTest::connectLoopback(context_, zmq::socket_type::pull, responsePort);
   auto push = std::make_unique<zmq::socket_t>(
       RemoteApiTest::connectLoopback(context_, zmq::socket_type::push, commandPort));

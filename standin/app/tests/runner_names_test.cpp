@@ -8,28 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "standin/app/StandinRunner.h"
 #include "standin/app/tests/AppTest.h"
 
 namespace
 {
-// Sets the process locale while it lives.
-class ScopedLocale
-{
-public:
-  explicit ScopedLocale(const char* name)
-  {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    old_ = old != nullptr ? old : "C";
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
-  bool ok() const { return ok_; }
-
-private:
-  std::string old_;
-  bool ok_ = false;
-};
+using korvTest::ScopedLocale;
 
 // Under a Turkish locale the C library lowers 'I' to 'I': "KINDTAGGER:x" still
 // names the kindtagger plug-in, which takes no option x.

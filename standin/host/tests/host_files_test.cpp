@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/ScopedLocale.h"
 #include "framework/display/PIKorvidPreferences.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
@@ -212,23 +213,7 @@ TEST_F(HostGuards, AProblemIsOnStandardErrorAndAnErrorNotification)
   EXPECT_EQ(korvStandin::NotificationLog::severityName(log[0].severity), "ERROR");
 }
 
-// Sets the process locale while it lives.
-class ScopedLocale
-{
-public:
-  explicit ScopedLocale(const char* name)
-  {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    old_ = old != nullptr ? old : "C";
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
-  bool ok() const { return ok_; }
-
-private:
-  std::string old_;
-  bool ok_ = false;
-};
+using korvTest::ScopedLocale;
 
 // Under a Turkish locale the C library lowers 'I' to 'I': application names, hot
 // keys and file kinds still compare without case, as ASCII.
