@@ -24,6 +24,7 @@
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "gog/GOGReadBack.h"
 #include "gog/Hemisphere.h"
 #include "utils/UnitConvenienceFunctions.h"
 
@@ -198,6 +199,12 @@ double angleTolerance(unsigned int decimals, double radians)
   return std::pow(10.0, -static_cast<double>(decimals)) * korvCore::DEG2RAD + 1e-12 * std::max(1.0, std::fabs(radians));
 }
 
+}  // namespace
+
+namespace gogReadBack
+{
+namespace
+{
 // Radians apart, the smaller way round.
 double turnApart(double a, double b)
 {
@@ -224,6 +231,7 @@ bool sameDrawing(double start, double end, double startAfter, double endAfter, d
   return std::fabs(std::fabs(end - start) - std::fabs(endAfter - startAfter)) <= tolerance &&
          turnApart(std::min(start, end), std::min(startAfter, endAfter)) <= tolerance;
 }
+}  // namespace
 
 bool sameArc(double start, double end, double startAfter, double endAfter, double tolerance)
 {
@@ -234,6 +242,12 @@ bool sameSector(double start, double end, double startAfter, double endAfter, do
 {
   return sameDrawing(start, end, startAfter, endAfter, tolerance, true);
 }
+}  // namespace gogReadBack
+
+namespace
+{
+using gogReadBack::sameArc;
+using gogReadBack::sameSector;
 
 // The forms angle lines are tried in, for each number of decimals.
 enum class SweepForm

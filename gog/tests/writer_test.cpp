@@ -17,6 +17,7 @@
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "gog/GOGReadBack.h"
 #include "gog/Hemisphere.h"
 #include "gog/tests/GogSameShape.h"
 #include "gog/tests/GogTestSupport.h"
@@ -547,6 +548,40 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
 
 // The angle lines written for arcs and sectors read from a text, with the object's angle
 // decimals: each reads back as the shape, and a second save writes the same lines.
+// The writer's model of the reader, by which it picks the angle lines it writes: a
+// form reads back as the same drawing only when its sweep is the same AND it starts
+// from the same direction (either way round); an arc of no sweep draws nothing, a
+// cylinder's base of none the whole circle.
+TEST(GogWriter, ReadBackModelKnowsWhereASweepStarts)
+{
+  const double d = 3.14159265358979323846 / 180.0;
+  const double tolerance = 0.01 * d;
+  struct Row
+  {
+    const char* what;
+    double start, end, startAfter, endAfter;
+    bool arc, sector;
+  };
+  const Row rows[] = {
+      {"the same", 10, 20, 10, 20, true, true},
+      {"the other way round", 10, 20, 20, 10, true, true},
+      {"a whole turn away", 10, 20, 370, 380, true, true},
+      {"the same sweep from another side", 10, 20, 20, 30, false, false},
+      {"the same sweep from the opposite side", 0, 90, 180, 270, false, false},
+      {"another sweep from the same side", 10, 20, 10, 25, false, false},
+      {"within the tolerance", 10, 20, 10.005, 20.004, true, true},
+      {"no sweep, both", 45, 45, 45, 45, true, true},
+      {"no sweep, from another direction", 45, 45, 90, 90, false, true},
+      {"no sweep against a sweep", 45, 45, 45, 46, false, false},
+  };
+  for (const Row& r : rows)
+  {
+    EXPECT_EQ(gogReadBack::sameArc(r.start * d, r.end * d, r.startAfter * d, r.endAfter * d, tolerance), r.arc) << r.what;
+    EXPECT_EQ(gogReadBack::sameSector(r.start * d, r.end * d, r.startAfter * d, r.endAfter * d, tolerance), r.sector)
+        << r.what;
+  }
+}
+
 TEST(GogWriter, AngleLinesAsWritten)
 {
   gogTest::FontDir fonts;
