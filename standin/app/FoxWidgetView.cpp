@@ -227,6 +227,7 @@ struct FoxWidgetView::Impl
     Widget applied;                   // the model's state as last applied
     bool fresh = true;                // nothing applied yet
     bool everShown = false;           // top-level windows: placed once
+    int seenWidth = 0, seenHeight = 0; // top-level windows: the size last seen
   };
 
   Impl(FX::FXApp* a, FX::FXMainWindow* m, FX::FXComposite* pane, FX::FXComposite* bar, WidgetModel& w)
@@ -629,8 +630,10 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
     if (fresh || a.choices != w.choices)
     {
       box->clearItems();
+      // A choice shows its label, up to a tab (FOX's "label\ttip" as on buttons): a
+      // list box would draw the tab and the tip as they are.
       for (const std::string& c : w.choices)
-        box->appendItem(fx(c));
+        box->appendItem(fx(part(c, 0)));
       // The drop-down shows every choice, up to a screenful; more scroll.
       box->setNumVisible(std::max(1, std::min(static_cast<int>(w.choices.size()), kMostChoicesShown)));
     }
@@ -952,6 +955,19 @@ void FoxWidgetView::Impl::sync()
     const Widget* w = widget(entry.first);
     if (w != nullptr && !w->hidden)
       driver.closeDialog(entry.first);
+  }
+  // A dialog made larger than fits where it is (by a tool, or a window manager that
+  // lets its frame go past the screen's edge) moves to lie on the screen.
+  for (auto& entry : mirrors)
+  {
+    Mirror& m = entry.second;
+    if ((m.kind != WidgetKind::DialogBox && m.kind != WidgetKind::ProgressDialog) || m.fresh || !m.window->shown())
+      continue;
+    const bool grown = m.window->getWidth() > m.seenWidth || m.window->getHeight() > m.seenHeight;
+    m.seenWidth = m.window->getWidth();
+    m.seenHeight = m.window->getHeight();
+    if (grown && m.window->id() != 0)
+      keepOnScreen(static_cast<FX::FXTopWindow*>(m.window));
   }
   if (model.revision() == revision)
   {
