@@ -447,13 +447,16 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string home = dir;
   const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
-  const std::vector<std::string> args{"--plugin", pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in",
+  // emitcheck keeps its settings in that registry too, as it closes.
+  const std::vector<std::string> args{"--plugin", pluginPath("zonwarden"), "--plugin", pluginPath("emitcheck"),
+                                      "--action", "Show Geo Alerts Plug-in", "--action", "Racket Validation",
                                       "--duration", "1.5"};
   const auto inHome = [&home] { setenv("HOME", home.c_str(), 1); };
   Outcome o = runWith(args, "", nullptr, inHome);
   EXPECT_EQ(o.exitCode, 0) << o.err;
   const std::string written = slurp(settings);
   EXPECT_NE(written.find("[WindowDimensions]"), std::string::npos) << written;
+  EXPECT_NE(written.find("[RACKET_SETTINGS]"), std::string::npos) << written;
   const std::string junk = std::string("\x01\x02 not settings\n", 16);
   std::ofstream(settings, std::ios::binary | std::ios::trunc) << junk;
   o = runWith(args, "", nullptr, inHome);
