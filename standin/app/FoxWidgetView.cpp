@@ -945,24 +945,22 @@ void FoxWidgetView::Impl::sync()
   if (syncing)
     return;
   syncing = true;
-  // A dialog the person closed in FOX's own way (Escape, its default button) is
-  // closed in the model too.
   for (auto& entry : mirrors)
   {
     Mirror& m = entry.second;
-    if (m.kind != WidgetKind::DialogBox || m.fresh || m.applied.hidden || m.window->shown())
+    if ((m.kind != WidgetKind::DialogBox && m.kind != WidgetKind::ProgressDialog) || m.fresh)
       continue;
-    const Widget* w = widget(entry.first);
-    if (w != nullptr && !w->hidden)
-      driver.closeDialog(entry.first);
-  }
-  // A dialog made larger than fits where it is (by a tool, or a window manager that
-  // lets its frame go past the screen's edge) moves to lie on the screen.
-  for (auto& entry : mirrors)
-  {
-    Mirror& m = entry.second;
-    if ((m.kind != WidgetKind::DialogBox && m.kind != WidgetKind::ProgressDialog) || m.fresh || !m.window->shown())
+    if (!m.window->shown())
+    {
+      // A dialog the person closed in FOX's own way (Escape, its default button) is
+      // closed in the model too.
+      const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(entry.first) : nullptr;
+      if (w != nullptr && !w->hidden)
+        driver.closeDialog(entry.first);
       continue;
+    }
+    // A dialog made larger than fits where it is (by a tool, or a window manager that
+    // lets its frame go past the screen's edge) moves to lie on the screen.
     const bool grown = m.window->getWidth() > m.seenWidth || m.window->getHeight() > m.seenHeight;
     m.seenWidth = m.window->getWidth();
     m.seenHeight = m.window->getHeight();

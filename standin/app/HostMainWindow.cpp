@@ -149,6 +149,7 @@ struct HostMainWindow::Impl
   MenuTarget* target = nullptr;
   std::map<FX::FXObject*, std::string> actionOf;
   std::vector<ActionEntry> actionsShown;
+  std::uint64_t actionsRevision = ~std::uint64_t(0);
   // The message boxes on the screen, each with its message.
   std::vector<std::pair<FX::FXMessageBox*, std::string>> boxes;
   std::size_t boxesSeen = 0;
@@ -269,6 +270,10 @@ std::vector<ActionEntry> HostMainWindow::Impl::actionEntries_() const
 
 void HostMainWindow::Impl::rebuildActions_()
 {
+  // Worked out again only after a change of the actions.
+  if (actionsRevision == view.actions().revision())
+    return;
+  actionsRevision = view.actions().revision();
   std::vector<ActionEntry> entries = actionEntries_();
   if (entries == actionsShown)
     return;
