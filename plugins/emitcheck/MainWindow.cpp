@@ -265,7 +265,8 @@ void MainWindow::saveSettings_()
   registry.writeIntEntry(kSection, "BeamLengthNM", static_cast<FXint>(beamLength));
   registry.writeStringEntry(kSection, "Classification", classification.c_str());
   registry.writeUnsignedEntry(kSection, "ClassificationColor", classificationColor);
-  registry.write();
+  // Into the host application's registry: the host writes it to its file, whole, as
+  // the plug-ins close.
 }
 
 void MainWindow::sendClassification_()

@@ -117,7 +117,7 @@ BookmarkDialog::~BookmarkDialog()
       std::snprintf(key, sizeof(key), "ColumnWidth%d", i);
       registry.writeIntEntry("BookmarkDialog", key, table->getColumnWidth(i));
     }
-    registry.write();
+    // The host writes its registry to the file, whole, as the plug-ins close.
   }
   delete bigIcon_;
   delete miniIcon_;

@@ -227,6 +227,7 @@ struct FoxWidgetView::Impl
     Widget applied;                   // the model's state as last applied
     bool fresh = true;                // nothing applied yet
     bool everShown = false;           // top-level windows: placed once
+    int seenWidth = 0, seenHeight = 0; // top-level windows: the size last seen
   };
 
   Impl(FX::FXApp* a, FX::FXMainWindow* m, FX::FXComposite* pane, FX::FXComposite* bar, WidgetModel& w)
@@ -629,8 +630,10 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
     if (fresh || a.choices != w.choices)
     {
       box->clearItems();
+      // A choice shows its label, up to a tab (FOX's "label\ttip" as on buttons): a
+      // list box would draw the tab and the tip as they are.
       for (const std::string& c : w.choices)
-        box->appendItem(fx(c));
+        box->appendItem(fx(part(c, 0)));
       // The drop-down shows every choice, up to a screenful; more scroll.
       box->setNumVisible(std::max(1, std::min(static_cast<int>(w.choices.size()), kMostChoicesShown)));
     }
@@ -942,16 +945,27 @@ void FoxWidgetView::Impl::sync()
   if (syncing)
     return;
   syncing = true;
-  // A dialog the person closed in FOX's own way (Escape, its default button) is
-  // closed in the model too.
   for (auto& entry : mirrors)
   {
     Mirror& m = entry.second;
-    if (m.kind != WidgetKind::DialogBox || m.fresh || m.applied.hidden || m.window->shown())
+    if ((m.kind != WidgetKind::DialogBox && m.kind != WidgetKind::ProgressDialog) || m.fresh)
       continue;
-    const Widget* w = widget(entry.first);
-    if (w != nullptr && !w->hidden)
-      driver.closeDialog(entry.first);
+    if (!m.window->shown())
+    {
+      // A dialog the person closed in FOX's own way (Escape, its default button) is
+      // closed in the model too.
+      const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(entry.first) : nullptr;
+      if (w != nullptr && !w->hidden)
+        driver.closeDialog(entry.first);
+      continue;
+    }
+    // A dialog made larger than fits where it is (by a tool, or a window manager that
+    // lets its frame go past the screen's edge) moves to lie on the screen.
+    const bool grown = m.window->getWidth() > m.seenWidth || m.window->getHeight() > m.seenHeight;
+    m.seenWidth = m.window->getWidth();
+    m.seenHeight = m.window->getHeight();
+    if (grown && m.window->id() != 0)
+      keepOnScreen(static_cast<FX::FXTopWindow*>(m.window));
   }
   if (model.revision() == revision)
   {

@@ -1,6 +1,8 @@
 #include "standin/app/HostMainWindow.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -147,6 +149,7 @@ struct HostMainWindow::Impl
   MenuTarget* target = nullptr;
   std::map<FX::FXObject*, std::string> actionOf;
   std::vector<ActionEntry> actionsShown;
+  std::uint64_t actionsRevision = ~std::uint64_t(0);
   // The message boxes on the screen, each with its message.
   std::vector<std::pair<FX::FXMessageBox*, std::string>> boxes;
   std::size_t boxesSeen = 0;
@@ -154,6 +157,12 @@ struct HostMainWindow::Impl
   std::string layoutFile;
   std::string layoutWritten;
   bool layoutFailed = false;
+  // What the layout file was last worked out from, and when it may be next.
+  bool layoutDirty = true;
+  std::uint64_t layoutRevision = 0;
+  unsigned long layoutEvents = 0;
+  std::chrono::steady_clock::time_point nextLayout;
+  std::size_t layoutsWorkedOut = 0;
   void writeLayout_();
 };
 
@@ -261,6 +270,10 @@ std::vector<ActionEntry> HostMainWindow::Impl::actionEntries_() const
 
 void HostMainWindow::Impl::rebuildActions_()
 {
+  // Worked out again only after a change of the actions.
+  if (actionsRevision == view.actions().revision())
+    return;
+  actionsRevision = view.actions().revision();
   std::vector<ActionEntry> entries = actionEntries_();
   if (entries == actionsShown)
     return;
@@ -467,14 +480,44 @@ void HostMainWindow::update()
 {
   impl_->widgets->sync();
   impl_->rebuildActions_();
+  const std::size_t boxes = impl_->boxes.size();
   impl_->showMessageBoxes_();
-  impl_->writeLayout_();
+  if (impl_->boxes.size() != boxes)
+    impl_->layoutDirty = true;
 }
+
+void HostMainWindow::reportLayout()
+{
+  Impl& m = *impl_;
+  if (m.layoutFile.empty())
+    return;
+  // Ten times a second at most: worked out, the layout asks the X server where each
+  // window is.
+  constexpr std::chrono::milliseconds kLayoutInterval{100};
+  const std::uint64_t revision = m.host.family<GuiFamily>()->widgets().revision();
+  const unsigned long events = m.view.windows().eventsHandled();
+  if (revision != m.layoutRevision || events != m.layoutEvents)
+  {
+    m.layoutDirty = true;
+    m.layoutRevision = revision;
+    m.layoutEvents = events;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (!m.layoutDirty || now < m.nextLayout)
+    return;
+  m.layoutDirty = false;
+  m.nextLayout = now + kLayoutInterval;
+  ++m.layoutsWorkedOut;
+  m.writeLayout_();
+}
+
+std::size_t HostMainWindow::layoutsWorkedOut() const { return impl_->layoutsWorkedOut; }
 
 void HostMainWindow::setLayoutFile(const std::string& path)
 {
   impl_->layoutFile = path;
   impl_->layoutWritten.clear();
+  impl_->layoutDirty = true;
 }
 
 FoxWidgetView& HostMainWindow::widgets() { return *impl_->widgets; }

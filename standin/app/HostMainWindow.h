@@ -22,6 +22,7 @@
 //
 // Header free of FOX.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +50,17 @@ public:
   // followed by lines of the same form for the titles of the main window's menu bar
   // ("menu title", its caption without "&") and the host's message boxes on the
   // screen ("message box", its message with line breaks as blanks); empty: no file.
+  // The file is written by reportLayout.
   void setLayoutFile(const std::string& path);
+  // Writes the layout file when what it tells may have changed since it was last
+  // written (a widget, a window event, a message box) and its text did: at once after
+  // a quiet while, else at most ten times a second (a change is written within that
+  // time). From the host's loop after the window events of a turn, so that it tells
+  // where the toolkit laid out and drew what update() made; never from inside a FOX
+  // handler.
+  void reportLayout();
+  // How often reportLayout worked the layout out (for tests).
+  std::size_t layoutsWorkedOut() const;
 
   // Where a new window of another toolkit (a Qt plug-in's) of that size goes, as the
   // host's dialogs are placed; `open` answers later whether it is still open.

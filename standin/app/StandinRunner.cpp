@@ -1,10 +1,13 @@
 #include "standin/app/StandinRunner.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <thread>
 
@@ -33,6 +36,26 @@ bool readNumber(const std::string& text, double& value)
   value = korvCore::cLocaleStrtod(text.c_str(), &end);
   return !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
 }
+}
+
+bool raiseOpenFileLimit(std::string& error)
+{
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+  {
+    error = std::string("cannot read the limit of open files: ") + std::strerror(errno);
+    return false;
+  }
+  if (limit.rlim_cur == limit.rlim_max)
+    return true;
+  const rlim_t soft = limit.rlim_cur;
+  limit.rlim_cur = limit.rlim_max;
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+  {
+    error = "cannot raise the limit of open files from " + std::to_string(soft) + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 std::string libraryStem(const std::string& path)
@@ -359,8 +382,15 @@ bool StandinRunner::turn()
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   // Actions that are due run before the end is checked: "--duration 0" still runs
   // those asked for at the start.
+  // Whether the plug-ins' code ran in this turn outside the toolkit's events: their
+  // own windows are then asked for their state (their update handlers) as a toolkit
+  // does after an application's timer.
+  bool pluginsRan = false;
   while (nextAction_ < options_.actions.size() && options_.actions[nextAction_].seconds <= elapsed)
+  {
     runAction_(options_.actions[nextAction_++]);
+    pluginsRan = true;
+  }
   if (options_.duration >= 0.0 && elapsed >= options_.duration)
     return false;
   auto* view = host_->family<CommonViewFamily>();
@@ -376,7 +406,8 @@ bool StandinRunner::turn()
                               std::chrono::duration<double>(options_.callbackInterval));
   }
   if (auto* core = host_->family<CommonCoreFamily>())
-    core->runDueTimeouts();
+    pluginsRan = core->runDueTimeouts() > 0 || pluginsRan;
+  pluginsRan = pluginsRan || calledBack;
   // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
   const int redraws = view != nullptr ? view->feedback().redraws() : 0;
   if (!drawHooksFromView_ && (now >= nextRedraw_ || redraws != redrawsSeen_))
@@ -400,8 +431,14 @@ bool StandinRunner::turn()
   if (turnHook_ && !inHeartbeat_)
     turnHook_();
   if (view != nullptr)
+  {
+    if (pluginsRan)
+      view->windows().scheduleUpdates();
     view->pumpEvents();
+  }
   pumpQtEvents();
+  if (afterEventsHook_ && !inHeartbeat_)
+    afterEventsHook_();
   return true;
 }
 

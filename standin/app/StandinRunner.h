@@ -27,6 +27,12 @@ struct ScheduledAction
 // name or a time that is not from 0 to a year.
 bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::string& error);
 
+// Raises the process's soft limit of open files to its hard limit, as the program
+// does at its start: the remote-control server alone may hold about a thousand
+// descriptors (sessions open and closing), past the usual soft limit of 1,024. False,
+// with the reason in `error`, when the limit could not be read or raised.
+bool raiseOpenFileLimit(std::string& error);
+
 // The name a plug-in library is addressed by on the command line: its file name
 // without folder, "lib" and ".so..." ("/x/libkestrix.so" -> "kestrix").
 std::string libraryStem(const std::string& path);
@@ -72,6 +78,10 @@ public:
   // except in turns made from inside a modal loop: what the program shows on the
   // screen is brought up to date there. Null: nothing.
   void setTurnHook(std::function<void()> hook) { turnHook_ = std::move(hook); }
+  // Called once in every turn of the loop after the window events were handled (and
+  // with them what the toolkit drew and laid out), except in turns made from inside a
+  // modal loop: what is reported of the screen is read there. Null: nothing.
+  void setAfterEventsHook(std::function<void()> hook) { afterEventsHook_ = std::move(hook); }
   // The size in pixels of the view the plug-ins are told of with every redraw.
   void setViewSize(int width, int height)
   {
@@ -121,6 +131,7 @@ private:
   bool inHeartbeat_ = false;
   bool closing_ = false;
   std::function<void()> turnHook_;
+  std::function<void()> afterEventsHook_;
   std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
   std::size_t nextAction_ = 0;
   int redrawsSeen_ = 0;

@@ -62,6 +62,12 @@ extern "C" void onSignal(int) { g_stop.store(true); }
 int main(int argc, char** argv)
 {
   korvStandin::initialiseXThreads();  // before FOX or Qt open a display
+  {
+    // Room for the remote-control server's sessions and the rest.
+    std::string error;
+    if (!korvStandin::raiseOpenFileLimit(error))
+      std::cerr << "korvid-standin: " << error << std::endl;
+  }
   CLI::App app{"korvid-standin: the stand-in Korvid host for the plug-in suite"};
   korvStandin::RunOptions options;
   std::string appName = "Korvid";
@@ -254,6 +260,7 @@ int main(int argc, char** argv)
     mainWindow = std::make_unique<korvStandin::HostMainWindow>(runner.host());
     mainWindow->setLayoutFile(layoutFile);
     runner.setTurnHook([&mainWindow] { mainWindow->update(); });
+    runner.setAfterEventsHook([&mainWindow] { mainWindow->reportLayout(); });
     // The Qt plug-ins' windows that nobody placed open as the host's dialogs do.
     if (qtHost)
     {
@@ -308,6 +315,7 @@ int main(int argc, char** argv)
   const bool written = runner.shutDown();
   // The plug-ins' windows went with them; the host's menus go before its windows.
   runner.setTurnHook(nullptr);
+  runner.setAfterEventsHook(nullptr);
   if (qtHost)
     qtHost->setPlacer(nullptr);
   mainWindow.reset();

@@ -78,25 +78,31 @@ public:
     view_->controller().resize(getWidth(), getHeight());
     return 1;
   }
+  // Answers "not handled": a frame changes no widget's state, so FOX need not ask
+  // every widget for its state after it, thirty times a second.
   long onFrame(FX::FXObject*, FX::FXSelector, void*)
   {
     if (shown())
       view_->paint();
     schedule();
-    return 1;
+    return 0;
   }
+  // No grab of FOX's own from press to release: the X server's grab of the pressed
+  // button already sends the drag's motion and release here. FOX's grab is taken and
+  // let go with the times of the press and release, and when the program reads a
+  // press after the server had a later one (two clicks made while it was busy) the
+  // server refuses that time, FOX grabs at the current time instead, its release then
+  // comes too early to end the grab, and the next click elsewhere came here, lost.
   long onLeftPress(FX::FXObject*, FX::FXSelector, void* data)
   {
     const auto* e = static_cast<const FX::FXEvent*>(data);
     setFocus();
-    grab();
     view_->controller().mouse(VIEW_LEFT_PRESS, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
     return 1;
   }
   long onLeftRelease(FX::FXObject*, FX::FXSelector, void* data)
   {
     const auto* e = static_cast<const FX::FXEvent*>(data);
-    ungrab();
     view_->controller().mouse(VIEW_LEFT_RELEASE, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
     if (e->click_count == 2)
       view_->controller().doubleClick(e->win_x, e->win_y);

@@ -225,6 +225,8 @@ bool PlanViewController::mouse(int kind, int x, int y, unsigned int state, int d
   switch (kind)
   {
   case VIEW_LEFT_PRESS:
+    leftPressTaken_ = consumed;
+    leftReleaseTaken_ = false;
     if (!consumed)
     {
       dragging_ = true;
@@ -245,7 +247,10 @@ bool PlanViewController::mouse(int kind, int x, int y, unsigned int state, int d
       publishPixels_();
     }
     break;
-  case VIEW_LEFT_RELEASE: dragging_ = false; break;
+  case VIEW_LEFT_RELEASE:
+    dragging_ = false;
+    leftReleaseTaken_ = consumed;
+    break;
   case VIEW_WHEEL:
     if (!consumed && delta != 0)
     {
@@ -260,6 +265,13 @@ bool PlanViewController::mouse(int kind, int x, int y, unsigned int state, int d
 }
 
 void PlanViewController::doubleClick(int x, int y)
+{
+  // A plug-in that used the click (a drawing's last corner) keeps the view where it is.
+  if (!leftPressTaken_ && !leftReleaseTaken_)
+    centreOnPixel_(x, y);
+}
+
+void PlanViewController::centreOnPixel_(int x, int y)
 {
   const GeoPoint at = projection_.toGeo(x, y);
   if (std::fabs(at.lat) <= 90.0)
@@ -289,7 +301,7 @@ void PlanViewController::key(ViewKey key)
   case ViewKey::World: projection_.showWorld(); break;
   case ViewKey::CentreCursor:
     if (cursorIn_)
-      doubleClick(cursorX_, cursorY_);
+      centreOnPixel_(cursorX_, cursorY_);
     return;
   }
   if (key != ViewKey::ZoomIn && key != ViewKey::ZoomOut)

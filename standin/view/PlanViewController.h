@@ -20,7 +20,8 @@
 //   the order they were loaded; the first plug-in that answers non-zero has
 //   consumed the event and later ones do not see it. An event no plug-in consumed
 //   moves the view: a left drag pans, the wheel zooms about the cursor, a left
-//   double click centres the view on the cursor;
+//   double click centres the view on the cursor (unless a plug-in consumed the
+//   second press or its release: a double click that ends a drawing);
 // - it sends the draw hooks: pre-draw before a frame is drawn, draw on refresh after,
 //   each with the view's width and height.
 
@@ -98,7 +99,8 @@ public:
   // `delta` the wheel turn (120 per notch, positive away from the user). True when a
   // plug-in consumed it.
   bool mouse(int kind, int x, int y, unsigned int state = 0, int delta = 0);
-  // A left double click (after its press and release went their way).
+  // A left double click (after its second press and release went their way):
+  // centres the view on it, unless a plug-in consumed that press or release.
   void doubleClick(int x, int y);
   // A right click at a pixel that no plug-in consumed: the host's menu of the
   // platform under it (0 where there is none), built by the plug-ins' menu callbacks
@@ -122,6 +124,7 @@ public:
 private:
   // Follows the host camera when a plug-in moved it or it is tethered.
   void followCamera_();
+  void centreOnPixel_(int x, int y);
   void toCamera_();
   void publishPixels_();
   void sendDrawHook_(int message);
@@ -133,6 +136,8 @@ private:
   double cameraLat_ = 1e300, cameraLon_ = 1e300, cameraRange_ = -1.0;
   bool dragging_ = false;
   int dragX_ = 0, dragY_ = 0;
+  // Whether a plug-in consumed the latest left press, and the latest left release.
+  bool leftPressTaken_ = false, leftReleaseTaken_ = false;
   bool cursorIn_ = false;
   int cursorX_ = 0, cursorY_ = 0;
   // Platform symbols of the last frame: pixel and id, in drawing order; and its labels.

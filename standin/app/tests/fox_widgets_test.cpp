@@ -262,6 +262,22 @@ TEST_F(FoxWidgets, WhatThePersonDoesReachesTheModelAndThePlugin)
   EXPECT_FALSE(fox<FX::FXDialogBox>(panel->dialog)->shown());
 }
 
+// An option's text "label\ttip" shows its label only, as a button's does (FOX's own
+// convention); the plug-in's choice is the same entry.
+TEST_F(FoxWidgets, AnOptionShowsItsLabelNotTheTipAfterATab)
+{
+  panel->choice->appendOption("Center\tCenter of the rectangle");
+  panel->dialog->show();
+  sync();
+  auto* choice = fox<FX::FXListBox>(panel->choice);
+  ASSERT_NE(choice, nullptr);
+  ASSERT_EQ(choice->getNumItems(), 3);
+  EXPECT_EQ(std::string(choice->getItemText(2).text()), "Center");
+  act(choice, reinterpret_cast<void*>(2));
+  EXPECT_EQ(panel->choice->getValueInt(), 2);
+  EXPECT_EQ(panel->calls, std::vector<std::string>{"choice 2"});
+}
+
 TEST_F(FoxWidgets, ADialogClosedInFoxsOwnWayIsClosedInTheModel)
 {
   panel->dialog->show();

@@ -66,6 +66,7 @@ int Actions::create(const std::string& group, const std::string& name, FunctorTw
   action.callback = callback;
   action.plugin = plugin;
   actions_[name] = action;
+  ++revision_;
   return 0;
 }
 
@@ -113,9 +114,21 @@ int setFlag(std::map<std::string, Actions::Action>& actions, const std::string& 
 }
 }
 
-int Actions::setEnabled(const std::string& name, bool on) { return setFlag(actions_, name, &Action::enabled, on); }
-int Actions::setChecked(const std::string& name, bool on) { return setFlag(actions_, name, &Action::checked, on); }
-int Actions::setShown(const std::string& name, bool on) { return setFlag(actions_, name, &Action::shown, on); }
+int Actions::setEnabled(const std::string& name, bool on)
+{
+  ++revision_;
+  return setFlag(actions_, name, &Action::enabled, on);
+}
+int Actions::setChecked(const std::string& name, bool on)
+{
+  ++revision_;
+  return setFlag(actions_, name, &Action::checked, on);
+}
+int Actions::setShown(const std::string& name, bool on)
+{
+  ++revision_;
+  return setFlag(actions_, name, &Action::shown, on);
+}
 
 unsigned int Actions::hotKey(const std::string& action, int position) const
 {
@@ -143,6 +156,7 @@ std::string Actions::actionForKey(unsigned int key) const
 
 void Actions::unbindKey(unsigned int key)
 {
+  ++revision_;
   for (auto a = hotKeys_.begin(); a != hotKeys_.end();)
   {
     for (auto p = a->second.begin(); p != a->second.end();)
@@ -155,6 +169,7 @@ int Actions::setHotKey(const std::string& action, unsigned int key, int position
 {
   if (!exists(action) || position < 0)
     return 1;
+  ++revision_;
   if (key == 0)
   {
     auto a = hotKeys_.find(action);
@@ -239,11 +254,13 @@ bool Actions::loadHotKeys(const std::string& path, std::string& error)
     }
   }
   hotKeys_.swap(loaded);
+  ++revision_;
   return true;
 }
 
 void Actions::forgetPlugin(void* plugin)
 {
+  ++revision_;
   for (auto it = actions_.begin(); it != actions_.end();)
     it = it->second.plugin == plugin && hostActions_.count(it->first) == 0 ? actions_.erase(it) : std::next(it);
 }

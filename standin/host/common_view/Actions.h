@@ -1,6 +1,7 @@
 #ifndef KORV_STANDIN_HOST_COMMON_VIEW_ACTIONS_H
 #define KORV_STANDIN_HOST_COMMON_VIEW_ACTIONS_H
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,10 +94,15 @@ public:
   // How often a host action ran; 0 for any other name.
   int hostActionRuns(const std::string& name) const;
 
+  // Counts the changes of the actions and their hot keys: the same number, nothing changed.
+  std::uint64_t revision() const { return revision_; }
+
 private:
   class HostAction;
 
   void unbindKey(unsigned int key);
+
+  std::uint64_t revision_ = 0;
 
   std::map<std::string, std::unique_ptr<HostAction>> hostActions_;
 

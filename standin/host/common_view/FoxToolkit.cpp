@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -115,9 +116,10 @@ public:
     app_->addTimeout(this, ID_HEARTBEAT, kHeartbeatMs);
     // Only from inside a modal loop. Also from a modal loop that a beat itself started
     // (a plug-in's dialog opened from a turn the beat made): the beat ends the loops
-    // when the run is over, and keeps itself from turning inside itself.
+    // when the run is over, and keeps itself from turning inside itself. A beat that
+    // did nothing answers "not handled": FOX then asks its widgets for nothing.
     if (!beat || app_->getModality() == FX::MODAL_FOR_NONE)
-      return 1;
+      return 0;
     const std::function<void()> call = beat;
     call();
     return 1;
@@ -133,6 +135,9 @@ private:
 };
 FU_FILE_LOCAL_FOX_CLASS_END
 
+// The longest one pass over FOX's pending work takes before the host's loop goes on.
+constexpr std::chrono::milliseconds kPumpBudget{50};
+
 // The host's FOX application. While a modal loop runs (a plug-in's dialog or message
 // box being executed, a file dialog) FOX lets input reach only the modal window and
 // its own windows; the way to Quit stays open all the same: the main window's close
@@ -146,6 +151,46 @@ public:
   HostApplication() : FX::FXApp("korvid-standin", "Korvid") {}
 
   void setMainWindow(FX::FXWindow* main) { main_ = main; }
+
+  // Does what FOX has to do now, to the end: the X events, the timers that are due,
+  // the chores (layouts), the repaints, and the pass that asks every widget for its
+  // state (its update handler: enabled, checked...). FOX's own runWhileEvents stops
+  // at the first of these that is not an X event, and each exposure it reads also
+  // ends it, so that the rest waited for later calls: a dialog laid out and painted
+  // over many turns of the host's loop, buttons that an update handler enables grey
+  // for seconds, clicks handled late. Work that asked the X server for something it
+  // answers with events (a window mapped, moved or resized: its exposures) is
+  // followed by one wait for the server, and those events are handled in this call
+  // too. Never waits for input; returns after `budget` at the latest, as a timer or
+  // chore that sets itself again at once would hold the host's loop.
+  void pumpUntilIdle(std::chrono::steady_clock::duration budget)
+  {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    auto* display = static_cast<Display*>(getDisplay());
+    for (;;)
+    {
+      std::size_t steps = 0;
+      const unsigned long dispatchedBefore = dispatched_;
+      while (peekEvent())
+      {
+        FX::FXRawEvent event;
+        if (getNextEvent(event, false))
+          dispatchEvent(event);
+        ++steps;
+        if (std::chrono::steady_clock::now() >= end)
+          return;
+      }
+      // One step that dispatched nothing was a timer alone (the heartbeat between
+      // modal loops): nothing to wait for.
+      if (display == nullptr || (steps <= 1 && dispatched_ == dispatchedBefore))
+        return;
+      XSync(display, False);
+      if (XEventsQueued(display, QueuedAlready) == 0)
+        return;
+    }
+  }
+  // How many events were dispatched so far.
+  unsigned long dispatched() const { return dispatched_; }
   void setShownHandler(std::function<void(FX::FXWindow*)> shown) { shown_ = std::move(shown); }
   void reachWhileModal(FX::FXWindow* title) { reachable_ = title; }
   bool lettingThrough() const { return lettingThrough_; }
@@ -153,6 +198,7 @@ public:
 protected:
   bool dispatchEvent(FX::FXRawEvent& event) override
   {
+    ++dispatched_;
     // The window manager's close of the main window: FOX would only beep.
     if (getModality() != FX::MODAL_FOR_NONE && closesMain_(event))
     {
@@ -242,6 +288,7 @@ private:
   FX::FXWindow* reachable_ = nullptr;
   std::function<void(FX::FXWindow*)> shown_;
   bool lettingThrough_ = false;
+  unsigned long dispatched_ = 0;
   Atom protocols_ = 0;
   Atom deleteWindow_ = 0;
 };
@@ -327,7 +374,7 @@ public:
     target_->keys = nullptr;
     app_->reachWhileModal(nullptr);
     main_->hide();
-    app_->runWhileEvents();
+    app_->pumpUntilIdle(kPumpBudget);
     borrowed_ = false;
   }
 
@@ -385,7 +432,16 @@ public:
   {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(fox_.main_->id()));
   }
-  void pumpEvents() override { fox_.app_->runWhileEvents(); }
+  // Not from inside a modal loop of FOX (a plug-in's dialog or file dialog being
+  // executed, a popup menu): that loop does FOX's work itself, and input stays with
+  // its window.
+  void pumpEvents() override
+  {
+    if (!inModalLoop())
+      fox_.app_->pumpUntilIdle(kPumpBudget);
+  }
+  unsigned long eventsHandled() const override { return fox_.app_->dispatched(); }
+  void scheduleUpdates() override { fox_.app_->refresh(); }
   // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>; it is written
   // here, whole or not at all, rather than by FOX's own writer (which checks no write).
   bool saveSettings(std::string& error) override

@@ -18,8 +18,17 @@ public:
   virtual void* pluginToolbar() = 0;     // opaque to plug-ins
   virtual void* pluginMenuPane() = 0;    // opaque to plug-ins
   virtual void* mainWindowHandle() = 0;  // the main window's system id, pointer-sized
-  // Handles the events, timers and chores that are due, without waiting.
+  // Handles the events, timers and chores that are due, without waiting, and what
+  // they leave the toolkit to do (drawing, laying out, updating widget states) to
+  // the end, within a bounded time.
   virtual void pumpEvents() = 0;
+  // How many window events the toolkit handled so far (a count that only grows): a
+  // change means the screen may have changed.
+  virtual unsigned long eventsHandled() const { return 0; }
+  // Has every widget ask its target for its state again (enabled, checked, ...), as a
+  // toolkit does after it ran an application's timer: for after the host ran the
+  // plug-ins' code outside the toolkit's events. Done by the next pumpEvents.
+  virtual void scheduleUpdates() {}
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
   // geometry and directories) to the user's files, whole or not at all; a file there
   // that does not read as such settings is kept. Apart from the host registry. False
@@ -80,6 +89,12 @@ public:
   {
     if (toolkit_)
       toolkit_->pumpEvents();
+  }
+  unsigned long eventsHandled() const { return toolkit_ ? toolkit_->eventsHandled() : 0; }
+  void scheduleUpdates()
+  {
+    if (toolkit_)
+      toolkit_->scheduleUpdates();
   }
   bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)

@@ -1,6 +1,8 @@
 #include "standin/host/display/DisplayFamily.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
@@ -29,6 +31,18 @@ void DisplayFamily::install(Host& host)
   serveTerrain_(host);
   serveAntennas_(host);
   serveRfProp_(host);
+  // An entity that goes is no longer hooked: its observers hear it unhooked, before
+  // the plug-ins hear of the removal. A scenario that goes takes every hook along.
+  host.addEventListener([this](int event, void* data) {
+    if (event == kEventEntityRemoved && data != nullptr)
+      setHooked_(*static_cast<const std::uint64_t*>(data), false);
+    else if (event == kEventScenarioDeleting)
+    {
+      const std::vector<EntityId> hooked = ui_.hooked();
+      for (EntityId id : hooked)
+        setHooked_(id, false);
+    }
+  });
 }
 
 void DisplayFamily::refuse_(const std::string& what, const std::string& reason) const

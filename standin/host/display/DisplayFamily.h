@@ -149,7 +149,9 @@ public:
   // view's menu on the screen does: its functor runs. False when no enabled item of
   // that menu is there.
   bool chooseMenuEntry(const MenuEntry* entry);
-  // The user hooks or unhooks an entity: the hook observers hear of a change.
+  // The user hooks or unhooks an entity: the hook observers hear of a change. An
+  // entity that goes (removed, or with its scenario) is unhooked as it goes, its
+  // observers told as for any unhook.
   bool hookEntity(EntityId id, bool hooked);
   // Entity states changed: every entity-status callback hears of them.
   void fireEntityStatus(const std::map<unsigned long, bool>& statuses);
@@ -194,6 +196,8 @@ private:
   void refuse_(const std::string& what, const std::string& reason) const;
   Scenario* scenario_() const;
   bool entityExists_(EntityId id) const;
+  // Hooks or unhooks an entity, telling the observers of a change.
+  void setHooked_(EntityId id, bool hooked);
   // The display settings of an existing entity; null (refused with `what`) otherwise.
   EntityDisplay* entityDisplay_(EntityId id, const char* what);
 

@@ -192,10 +192,16 @@ bool DisplayFamily::hookEntity(EntityId id, bool hooked)
 {
   if (!entityExists_(id))
     return false;
+  setHooked_(id, hooked);
+  return true;
+}
+
+void DisplayFamily::setHooked_(EntityId id, bool hooked)
+{
   std::vector<EntityId>& list = ui_.hooked();
   const bool was = std::find(list.begin(), list.end(), id) != list.end();
   if (was == hooked)
-    return true;
+    return;
   if (hooked)
     list.push_back(id);
   else
@@ -213,7 +219,6 @@ bool DisplayFamily::hookEntity(EntityId id, bool hooked)
         observer->unhooked(id);
     });
   }
-  return true;
 }
 
 void DisplayFamily::fireEntityStatus(const std::map<unsigned long, bool>& statuses)
@@ -386,10 +391,7 @@ void DisplayFamily::serveUserInterface_(Host& host)
     {
       const std::vector<EntityId> hooked = ui_.hooked();
       for (EntityId id : hooked)
-      {
-        if (!hookEntity(id, false))
-          ui_.hooked().erase(std::remove(ui_.hooked().begin(), ui_.hooked().end(), id), ui_.hooked().end());
-      }
+        setHooked_(id, false);
       break;
     }
     case PI_HOOK_REGISTER_OBSERVER:

@@ -12,6 +12,7 @@
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataScenario.h"
+#include "framework/display/PIKorvidContextMenus.h"
 #include "standin/host/Families.h"
 #include "standin/host/testing/HostFixture.h"
 
@@ -141,6 +142,55 @@ TEST_F(HostEvents, LiveModeStartsAndEndsWithTheClockOfAnInitialisedScenario)
   PIData::initializeScenario("dis", 3000, PIData::PI_MULTICAST, true);
   PIData::clockSetMode(PIData::PI_CLOCKMODE_FREEWHEEL, -1.0);
   EXPECT_EQ(heard(), (std::vector<Heard>{{kEventScenarioLoaded, {}}, {kEventLiveStarted, {}}}));
+}
+
+// A hook observer that writes what it hears into the same log as the events.
+class HookRecorder : public PIKorvid::HookObserver
+{
+public:
+  explicit HookRecorder(std::vector<std::string>& log) : log_(log) {}
+  void hooked(unsigned long id) override { log_.push_back("hooked " + std::to_string(id)); }
+  void unhooked(unsigned long id) override { log_.push_back("unhooked " + std::to_string(id)); }
+
+private:
+  std::vector<std::string>& log_;
+};
+
+// An entity that goes is unhooked: no longer among the hooks, its observers told as
+// for any unhook (before the plug-ins hear of the removal); a scenario that goes
+// takes the hooks along.
+TEST_F(HostEvents, AnEntityThatGoesIsUnhookedAndItsObserversAreTold)
+{
+  std::vector<std::string> log;
+  host().addEventListener([&log](int event, void* data) {
+    if (event == kEventEntityRemoved)
+      log.push_back("removed " + std::to_string(*static_cast<const std::uint64_t*>(data)));
+  });
+  HookRecorder observer(log);
+  ASSERT_EQ(PIKorvid::registerHookObserver(&observer), 0);
+  const unsigned long a = platform("A"), b = platform("B"), c = platform("C");
+  for (unsigned long id : {a, b, c})
+    ASSERT_EQ(PIKorvid::setEntityHooked(id, true), 0);
+  log.clear();
+  PIData::removePlatformBeamOrGate(a, true);
+  PIData::removePlatformBeamOrGate(b, true);
+  std::vector<unsigned long> hooks;
+  PIKorvid::getEntityHooks(hooks);
+  EXPECT_EQ(hooks, std::vector<unsigned long>{c});
+  EXPECT_EQ(log, (std::vector<std::string>{"unhooked " + std::to_string(a), "removed " + std::to_string(a),
+                                           "unhooked " + std::to_string(b), "removed " + std::to_string(b)}));
+  // An entity that was not hooked goes without a word to the observers.
+  log.clear();
+  const unsigned long d = platform("D");
+  PIData::removePlatformBeamOrGate(d, true);
+  EXPECT_EQ(log, std::vector<std::string>{"removed " + std::to_string(d)});
+  // The scenario goes: the last hook with it.
+  log.clear();
+  PIData::deleteScenario();
+  PIKorvid::getEntityHooks(hooks);
+  EXPECT_TRUE(hooks.empty());
+  EXPECT_EQ(log, std::vector<std::string>{"unhooked " + std::to_string(c)});
+  EXPECT_EQ(PIKorvid::removeHookObserver(&observer), 0);
 }
 
 TEST_F(HostEvents, ANewScenarioReplacesTheOldOneWithBothEvents)

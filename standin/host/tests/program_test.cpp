@@ -181,6 +181,41 @@ TEST(StandinProgram, StopsOnSigintSigtermAndSighupWritingWhatItKeeps)
   }
 }
 
+// The run's soft limit of open files is raised to the hard limit at its start: the
+// remote-control server may hold about a thousand descriptors.
+TEST(StandinProgram, TheLimitOfOpenFilesIsRaisedToTheHardLimitAtTheStart)
+{
+  struct rlimit own;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+  if (own.rlim_max <= 256)
+    GTEST_SKIP() << "a hard limit of " << own.rlim_max << " open files leaves nothing to raise";
+  // The program starts with a low soft limit, as a shell may give it.
+  std::string limits;
+  const Outcome o = runWith(
+      {"--plugin", pluginPath("ravelin")}, "",
+      [&limits](pid_t pid) {
+        limits = slurp("/proc/" + std::to_string(pid) + "/limits");
+        kill(pid, SIGTERM);
+      },
+      [] {
+        struct rlimit low;
+        getrlimit(RLIMIT_NOFILE, &low);
+        low.rlim_cur = 256;
+        setrlimit(RLIMIT_NOFILE, &low);
+      });
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  std::istringstream lines(limits);
+  std::string line;
+  while (std::getline(lines, line) && line.rfind("Max open files", 0) != 0)
+  {
+  }
+  std::istringstream fields(line.substr(std::string("Max open files").size()));
+  std::string soft, hard;
+  fields >> soft >> hard;
+  EXPECT_EQ(soft, hard) << line;
+  EXPECT_EQ(hard, own.rlim_max == RLIM_INFINITY ? std::string("unlimited") : std::to_string(own.rlim_max)) << line;
+}
+
 TEST(StandinProgram, CommandLinesGiveTheirMessagesAndExitStatuses)
 {
   struct Row
@@ -412,13 +447,16 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string home = dir;
   const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
-  const std::vector<std::string> args{"--plugin", pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in",
+  // emitcheck keeps its settings in that registry too, as it closes.
+  const std::vector<std::string> args{"--plugin", pluginPath("zonwarden"), "--plugin", pluginPath("emitcheck"),
+                                      "--action", "Show Geo Alerts Plug-in", "--action", "Racket Validation",
                                       "--duration", "1.5"};
   const auto inHome = [&home] { setenv("HOME", home.c_str(), 1); };
   Outcome o = runWith(args, "", nullptr, inHome);
   EXPECT_EQ(o.exitCode, 0) << o.err;
   const std::string written = slurp(settings);
   EXPECT_NE(written.find("[WindowDimensions]"), std::string::npos) << written;
+  EXPECT_NE(written.find("[RACKET_SETTINGS]"), std::string::npos) << written;
   const std::string junk = std::string("\x01\x02 not settings\n", 16);
   std::ofstream(settings, std::ios::binary | std::ios::trunc) << junk;
   o = runWith(args, "", nullptr, inHome);

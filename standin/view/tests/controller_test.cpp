@@ -125,6 +125,56 @@ TEST_F(ControllerTest, AnUnconsumedDragPansAndAConsumedPressDoesNot)
   EXPECT_NEAR(lon / viewTest::kRad, before.lon - 0.5, 1e-9);
 }
 
+// A double click centres the view on it, unless a plug-in used its second press or
+// its release (shapewright ends a polygon with a double click on the last corner).
+TEST_F(ControllerTest, ADoubleClickCentresTheViewUnlessAPlugInUsedIt)
+{
+  const struct
+  {
+    const char* name;
+    int pressAnswer, releaseAnswer;
+    bool centres;
+  } cases[] = {
+      {"nobody used it", 0, 0, true},
+      {"the press used", 1, 0, false},
+      {"the release used", 0, 1, false},
+      {"both used", 1, 1, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    controller_->centreOn(GeoPoint{10.0, 20.0});
+    const GeoPoint clicked = controller_->projection().toGeo(600, 200);
+    // The first click goes to nobody; the second as the case says.
+    a_.answer = 0;
+    controller_->mouse(korvStandinView::VIEW_LEFT_PRESS, 600, 200);
+    controller_->mouse(korvStandinView::VIEW_LEFT_RELEASE, 600, 200);
+    a_.answer = c.pressAnswer;
+    controller_->mouse(korvStandinView::VIEW_LEFT_PRESS, 600, 200);
+    a_.answer = c.releaseAnswer;
+    controller_->mouse(korvStandinView::VIEW_LEFT_RELEASE, 600, 200);
+    a_.answer = 0;
+    controller_->doubleClick(600, 200);
+    const GeoPoint centre = controller_->projection().centre();
+    if (c.centres)
+    {
+      EXPECT_NEAR(centre.lat, clicked.lat, 1e-9);
+      EXPECT_NEAR(centre.lon, clicked.lon, 1e-9);
+    }
+    else
+    {
+      EXPECT_NEAR(centre.lat, 10.0, 1e-9);
+      EXPECT_NEAR(centre.lon, 20.0, 1e-9);
+    }
+  }
+  // Centring on the cursor by its key is no click: no plug-in's answer keeps it.
+  a_.answer = 1;
+  controller_->mouse(korvStandinView::VIEW_LEFT_PRESS, 600, 200);
+  controller_->key(korvStandinView::ViewKey::CentreCursor);
+  EXPECT_GT(controller_->projection().centre().lon, 20.5);
+  EXPECT_GT(controller_->projection().centre().lat, 10.5);
+}
+
 TEST_F(ControllerTest, TheWheelZoomsAboutTheCursorUnlessConsumed)
 {
   const GeoPoint under = controller_->projection().toGeo(200, 100);

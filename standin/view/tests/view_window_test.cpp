@@ -11,8 +11,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "cmake/KorvSanitizers.h"
+#include "foxwidgets/FUFileLocalClass.h"
 
 #if defined(KORV_ASAN_BUILD)
 #include <sanitizer/lsan_interface.h>
@@ -871,5 +874,70 @@ TEST_F(ViewWindowTest, TheMenuShowsTheEntriesInTheHostsOrder)
   command(item(menu, "Inner"));
   EXPECT_EQ(callbacks.inner.runs, 1);
   EXPECT_EQ(PIKorvid::removeContextMenuCallback(&callbacks), 0);
+}
+
+// Counts the presses of a FOX button.
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
+class PressCounter : public FX::FXObject
+{
+  FXDECLARE(PressCounter)
+
+public:
+  long onCommand(FX::FXObject*, FX::FXSelector, void*)
+  {
+    ++presses;
+    return 1;
+  }
+  int presses = 0;
+};
+FU_FILE_LOCAL_FOX_CLASS_END
+
+FXDEFMAP(PressCounter) kPressCounterMap[] = {FXMAPFUNC(FX::SEL_COMMAND, 1, PressCounter::onCommand)};
+FXIMPLEMENT(PressCounter, FX::FXObject, kPressCounterMap, ARRAYNUMBER(kPressCounterMap))
+
+// Runs xdotool (real X input) with these arguments; true when it ran.
+bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A double click in the view that the program reads only once both clicks were made
+// (a busy program reads its input late) lets the mouse go all the same: the next
+// click, on another window, reaches that window (it once went to the view, lost).
+TEST_F(ViewWindowTest, AClickAfterADoubleClickReadLateReachesItsWindow)
+{
+  if (!xdotool("version"))
+    GTEST_SKIP() << "needs xdotool";
+  FX::FXWindow* root = app()->getRootWindow();
+  auto* main = static_cast<FX::FXWindow*>(view().windows().mainWindow());
+  int mainX = 0, mainY = 0;
+  main->translateCoordinatesTo(mainX, mainY, root, 0, 0);
+  // Another window, beside the main window.
+  PressCounter counter;
+  auto* other = new FX::FXDialogBox(main, "Elsewhere", FX::DECOR_ALL, 0, 0, 160, 60);
+  new FX::FXButton(other, "Elsewhere", nullptr, &counter, 1, FX::BUTTON_NORMAL | FX::LAYOUT_FILL);
+  other->create();
+  const int otherX = mainX >= 170 ? 0 : mainX + main->getWidth() + 10;
+  other->move(otherX, mainY);
+  other->show();
+  pump();
+  ASSERT_LE(otherX + 160, root->getWidth());
+  auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
+  int viewX = 0, viewY = 0;
+  canvas->translateCoordinatesTo(viewX, viewY, root, canvas->getWidth() / 2, canvas->getHeight() / 2);
+  int buttonX = 0, buttonY = 0;
+  other->translateCoordinatesTo(buttonX, buttonY, root, other->getWidth() / 2, other->getHeight() / 2);
+
+  // Both clicks are made before the program reads the first.
+  ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(viewX) + " " + std::to_string(viewY) +
+                      " click --repeat 2 --delay 80 1"));
+  pump();
+  ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(buttonX) + " " + std::to_string(buttonY) + " click 1"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (counter.presses == 0 && std::chrono::steady_clock::now() < deadline)
+  {
+    view().pumpEvents();
+    ::usleep(10000);
+  }
+  EXPECT_EQ(counter.presses, 1) << "the click reached the other window";
+  delete other;
+  pump();
 }
 }

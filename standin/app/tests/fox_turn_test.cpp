@@ -1,0 +1,299 @@
+// What the host's loop does for the windows in one turn, counted in turns: what a
+// plug-in adds to a shown host-drawn dialog is made, laid out and painted by the end
+// of the next turn, and a FOX button that an update handler enables is enabled by
+// the end of the turn in which its state changed (a FOX timer's or a plug-in's
+// callback), however many widgets the program has; with nothing to do, a turn does
+// no work in FOX, and the layout file is not worked out again.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fox-1.6/fx.h>
+
+#include <gtest/gtest.h>
+
+#include "foxwidgets/FUFileLocalClass.h"
+#include "framework/binding/PIBase.h"
+#include "framework/binding/PIObject.h"
+#include "framework/gui/PIButton.h"
+#include "framework/gui/PICanvas.h"
+#include "framework/gui/PIDialogBox.h"
+#include "framework/gui/PITextField.h"
+#include "standin/app/FoxWidgetView.h"
+#include "standin/app/HostMainWindow.h"
+#include "standin/app/StandinRunner.h"
+#include "standin/host/common_view/CommonViewFamily.h"
+
+// Last: Xlib's macros clash with other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+// A plug-in's own FOX window's receiver: its button's update handler enables the
+// button once `ready`; a timer sets `ready`.
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
+class ReadyGate : public FX::FXObject
+{
+  FXDECLARE(ReadyGate)
+
+public:
+  enum
+  {
+    ID_BUTTON = 1,
+    ID_TIMER
+  };
+  long onUpdate(FX::FXObject* sender, FX::FXSelector, void*)
+  {
+    sender->handle(this, FXSEL(FX::SEL_COMMAND, ready ? FX::FXWindow::ID_ENABLE : FX::FXWindow::ID_DISABLE), nullptr);
+    return 1;
+  }
+  long onTimer(FX::FXObject*, FX::FXSelector, void*)
+  {
+    ready = true;
+    return 1;
+  }
+  bool ready = false;
+};
+FU_FILE_LOCAL_FOX_CLASS_END
+
+FXDEFMAP(ReadyGate) kReadyGateMap[] = {
+    FXMAPFUNC(FX::SEL_UPDATE, ReadyGate::ID_BUTTON, ReadyGate::onUpdate),
+    FXMAPFUNC(FX::SEL_TIMEOUT, ReadyGate::ID_TIMER, ReadyGate::onTimer),
+};
+FXIMPLEMENT(ReadyGate, FX::FXObject, kReadyGateMap, ARRAYNUMBER(kReadyGateMap))
+
+class OneTurn : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "needs an X display";
+    // What FOX keeps at the end goes to a home of the test's own.
+    char pattern[] = "/tmp/korv-one-turn-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    home_ = pattern;
+    const char* home = std::getenv("HOME");
+    oldHome_ = home != nullptr ? home : "";
+    ::setenv("HOME", home_.c_str(), 1);
+    // A periodic callback in every turn, as the plug-ins' code would run there.
+    korvStandin::RunOptions options;
+    options.callbackInterval = 1e-6;
+    runner_ = std::make_unique<korvStandin::StandinRunner>(options, out_, err_);
+    std::string error;
+    ASSERT_TRUE(view().openHostWindows("", error)) << error;
+    window_ = std::make_unique<korvStandin::HostMainWindow>(runner_->host());
+    runner_->setTurnHook([this] { window_->update(); });
+    runner_->setAfterEventsHook([this] { window_->reportLayout(); });
+    // The test is the plug-in: its proxies reach the runner's host.
+    g_FunctionMap = &runner_->host();
+    g_This = &token_;
+  }
+  void TearDown() override
+  {
+    if (runner_)
+    {
+      PI_CleanUpPlugin();
+      g_FunctionMap = nullptr;
+      g_This = nullptr;
+      runner_->setTurnHook(nullptr);
+      runner_->setAfterEventsHook(nullptr);
+      window_.reset();
+      view().windows().close();
+      runner_.reset();
+    }
+    if (!home_.empty())
+    {
+      ::setenv("HOME", oldHome_.c_str(), 1);
+      std::filesystem::remove_all(home_);
+    }
+  }
+
+  korvStandin::CommonViewFamily& view() { return *runner_->host().family<korvStandin::CommonViewFamily>(); }
+  FX::FXApp* app() { return static_cast<FX::FXApp*>(view().windows().application()); }
+  Display* display() { return static_cast<Display*>(app()->getDisplay()); }
+  FX::FXWindow* fox(PIObject* proxy) { return static_cast<FX::FXWindow*>(window_->widgets().windowOf(proxy->hostObject)); }
+
+  // Turns until FOX has nothing left to do (the X server's answers too); how many
+  // turns that took.
+  int settle()
+  {
+    int turns = 0;
+    do
+    {
+      runner_->turn();
+      ++turns;
+      XSync(display(), False);
+    } while (app()->peekEvent() && turns < 100000);
+    return turns;
+  }
+
+  // Whether the X server shows the window on the screen.
+  bool viewable(FX::FXWindow* w)
+  {
+    XWindowAttributes a;
+    return w->id() != 0 && XGetWindowAttributes(display(), static_cast<Window>(w->id()), &a) != 0 &&
+           a.map_state == IsViewable;
+  }
+  // Whether the window as the X server has it shows something dark (a text, a frame's
+  // line): painted, not only its background.
+  bool painted(FX::FXWindow* w)
+  {
+    if (!viewable(w))
+      return false;
+    XImage* image = XGetImage(display(), static_cast<Window>(w->id()), 0, 0, static_cast<unsigned>(w->getWidth()),
+                              static_cast<unsigned>(w->getHeight()), AllPlanes, ZPixmap);
+    if (image == nullptr)
+      return false;
+    bool dark = false;
+    for (int y = 0; y < image->height && !dark; ++y)
+    {
+      for (int x = 0; x < image->width && !dark; ++x)
+      {
+        const unsigned long p = XGetPixel(image, x, y);
+        dark = ((p >> 16) & 0xFF) < 64 && ((p >> 8) & 0xFF) < 64 && (p & 0xFF) < 64;
+      }
+    }
+    XDestroyImage(image);
+    return dark;
+  }
+
+  std::ostringstream out_, err_;
+  std::unique_ptr<korvStandin::StandinRunner> runner_;
+  std::unique_ptr<korvStandin::HostMainWindow> window_;
+  std::string home_, oldHome_;
+  int token_ = 0;
+};
+
+TEST_F(OneTurn, WhatAPluginAddsToAShownDialogIsLaidOutAndPaintedInTheNextTurn)
+{
+  auto* dialog = new PIGUI::PIDialogBox("Turns", nullptr, 0, 320, 200, 4, 4, 4, 4, 2, 2);
+  auto* column = new PIGUI::PIVerticalFrame(dialog, FX::LAYOUT_FILL, 0, 0, 2, 2, 2, 2, 2, 2);
+  new PIGUI::PILabel(column, "Kind", 0, 0, 0, 2, 2, 2, 2);
+  dialog->show();
+  settle();
+  ASSERT_TRUE(viewable(fox(dialog)));
+
+  // The plug-in's answer to a choice: a page of fields, as a shape's kind brings.
+  auto* page = new PIGUI::PIHorizontalMatrix(column, 2, FX::LAYOUT_FILL_X, 0, 0, 2, 2, 2, 2, 2, 2);
+  std::vector<PIGUI::PIWindow*> added;
+  for (int i = 0; i < 30; ++i)
+  {
+    added.push_back(new PIGUI::PILabel(page, "Corner " + std::to_string(i), 0, 0, 0, 2, 2, 2, 2));
+    added.push_back(new PIGUI::PIButton(page, "Pick " + std::to_string(i), nullptr, 0, 0, 0, 2, 2, 2, 2));
+  }
+  runner_->turn();
+  int lastY = -1;
+  for (std::size_t i = 0; i < added.size(); ++i)
+  {
+    SCOPED_TRACE("widget " + std::to_string(i));
+    FX::FXWindow* w = fox(added[i]);
+    ASSERT_NE(w, nullptr) << "made";
+    EXPECT_TRUE(viewable(w)) << "on the screen";
+    EXPECT_GT(w->getWidth(), 1) << "laid out";
+    if (i % 2 == 0)
+    {
+      EXPECT_GT(w->getY(), lastY) << "laid out below the one before";
+      lastY = w->getY();
+    }
+    EXPECT_TRUE(painted(w)) << "painted";
+  }
+  delete dialog;
+  settle();
+}
+
+TEST_F(OneTurn, AButtonItsUpdateHandlerEnablesIsEnabledInTheTurnItsStateChanged)
+{
+  // A plug-in's own window of many widgets, the button last.
+  ReadyGate gate;
+  auto* main = static_cast<FX::FXWindow*>(view().windows().mainWindow());
+  auto* own = new FX::FXDialogBox(main, "Own window", FX::DECOR_ALL, 0, 0, 400, 300);
+  auto* rows = new FX::FXMatrix(own, 10, FX::MATRIX_BY_COLUMNS | FX::LAYOUT_FILL);
+  for (int i = 0; i < 300; ++i)
+    new FX::FXLabel(rows, ("Row " + std::to_string(i)).c_str());
+  auto* add = new FX::FXButton(own, "Add", nullptr, &gate, ReadyGate::ID_BUTTON);
+  own->create();
+  own->show(FX::PLACEMENT_OWNER);
+  settle();
+  ASSERT_FALSE(add->isEnabled());
+
+  // Its state changed in a FOX timer (as typing in a field would change it).
+  app()->addTimeout(&gate, ReadyGate::ID_TIMER, 0);
+  runner_->turn();
+  EXPECT_TRUE(gate.ready);
+  EXPECT_TRUE(add->isEnabled()) << "enabled in the turn its state changed";
+
+  // Its state changed in the plug-in's own code, outside FOX's events (its periodic
+  // callback): the host asks the widgets again after that code ran.
+  gate.ready = false;
+  settle();
+  ASSERT_FALSE(add->isEnabled());
+  gate.ready = true;
+  runner_->turn();
+  EXPECT_TRUE(add->isEnabled()) << "enabled in the turn after the plug-in's code ran";
+
+  // With nothing to do a turn does no work in FOX: it handles no event.
+  settle();
+  const unsigned long handled = view().windows().eventsHandled();
+  for (int i = 0; i < 20; ++i)
+    runner_->turn();
+  EXPECT_EQ(view().windows().eventsHandled(), handled);
+  delete own;
+  settle();
+}
+
+// The layout file (--layout-file) is worked out again only when the screen may have
+// changed: turns with nothing new leave it alone, a plug-in's change reaches it.
+TEST_F(OneTurn, TheLayoutFileIsWorkedOutOnlyWhenTheScreenMayHaveChanged)
+{
+  const std::string path = home_ + "/layout.txt";
+  window_->setLayoutFile(path);
+  auto* dialog = new PIGUI::PIDialogBox("Layout", nullptr, 0, 320, 200, 4, 4, 4, 4, 2, 2);
+  auto* field = new PIGUI::PITextField(dialog, 12, nullptr, 0, 0, 0, 2, 2, 2, 2);
+  field->setValue(std::string("Harbour"));
+  dialog->show();
+  const auto says = [&](const std::string& text) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str().find("text field\t" + text + "\t") != std::string::npos;
+  };
+  const auto turnUntil = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+    {
+      runner_->turn();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  ASSERT_TRUE(turnUntil([&] { return says("Harbour"); }));
+  settle();
+  // Past the pace at which it may be worked out, with a callback (and FOX's pass over
+  // the widgets) in every turn.
+  const std::size_t before = window_->layoutsWorkedOut();
+  for (int i = 0; i < 60; ++i)
+  {
+    runner_->turn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+  EXPECT_EQ(window_->layoutsWorkedOut(), before) << "nothing changed";
+  field->setValue(std::string("Port"));
+  EXPECT_TRUE(turnUntil([&] { return says("Port"); }));
+  EXPECT_FALSE(says("Harbour"));
+  delete dialog;
+  settle();
+}
+}
