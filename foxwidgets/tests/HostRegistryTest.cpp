@@ -1,6 +1,11 @@
 // The stand-in host keeps FOX's application registry between runs: what the dialogs
 // remembered is written below $HOME/.foxrc when the host shuts down.
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,5 +31,38 @@ TEST(HostRegistry, SavingWritesTheRememberedGeometryToTheUsersFoxRegistry)
   EXPECT_NE(text.str().find("[WindowDimensions]"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("Saved_Between_Runs_w=210"), std::string::npos) << text.str();
   foxtest::app()->reg().deleteSection("WindowDimensions");
+}
+// FOX's own writer answers true whatever its writes did: a settings file cut short (here
+// by a file-size limit, as a full disk would) is not put in place of the one there.
+TEST(HostRegistry, ASettingsFileThatCannotBeWrittenWholeLeavesTheOldOne)
+{
+  const std::string path = foxtest::home() + "/.foxrc/Korvid/korvid-standin";
+  foxtest::app()->reg().writeStringEntry("KeptBetweenRuns", "first", "1");
+  std::string error;
+  ASSERT_TRUE(foxtest::toolkit()->saveSettings(error)) << error;
+  std::stringstream before;
+  before << std::ifstream(path).rdbuf();
+
+  for (int i = 0; i < 200; ++i)
+    foxtest::app()->reg().writeStringEntry("KeptBetweenRuns", ("key" + std::to_string(i)).c_str(),
+                                           "a value long enough to pass the limit");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {2048, 2048};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string why;
+    ::_exit(foxtest::toolkit()->saveSettings(why) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a cut settings file was reported written";
+  std::stringstream after;
+  after << std::ifstream(path).rdbuf();
+  EXPECT_EQ(after.str(), before.str());
+  foxtest::app()->reg().deleteSection("KeptBetweenRuns");
 }
 }

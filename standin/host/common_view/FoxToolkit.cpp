@@ -33,6 +33,31 @@ namespace
 // Whether the file at `path` is missing or reads as a FOX settings file: text whose
 // lines are blank, comments ('#' or ';'), "[section]" headers or "key=value"
 // entries. Else `why` says what it is, and FOX's settings must not be written over it.
+// Whether the settings read back from a file hold what FOX writes of `written`: its
+// marked entries (those of this user's file, not the system-wide ones), and no other.
+bool sameSettings(const FX::FXSettings& written, const FX::FXSettings& back)
+{
+  const auto contains = [](const FX::FXSettings& whole, const FX::FXSettings& part, bool markedOnly) {
+    for (FX::FXint s = part.first(); s < part.size(); s = part.next(s))
+    {
+      const FX::FXStringDict* section = part.data(s);
+      if (section == nullptr)
+        continue;
+      const FX::FXStringDict* other = whole.find(part.key(s));
+      for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
+      {
+        if (markedOnly && !section->mark(e))
+          continue;
+        const FX::FXchar* value = other != nullptr ? other->find(section->key(e)) : nullptr;
+        if (value == nullptr || std::strcmp(value, section->data(e)) != 0)
+          return false;
+      }
+    }
+    return true;
+  };
+  return contains(back, written, true) && contains(written, back, false);
+}
+
 bool foxSettingsFileReadable(const std::string& path, std::string& why)
 {
   struct stat info;
@@ -467,8 +492,15 @@ public:
               ": it is kept as it is, and this run's dialog settings are not written to it";
       return false;
     }
+    // FOX's writer answers true whatever its writes did: the file it leaves is read back
+    // and must hold every entry, or it is not put in place.
     if (!korvCore::writeFileWholeVia(
-            path, [&registry](const std::string& temporary) { return registry.unparseFile(temporary.c_str()); },
+            path,
+            [&registry](const std::string& temporary) {
+              FX::FXSettings back;
+              return registry.unparseFile(temporary.c_str()) && back.parseFile(temporary.c_str(), true) &&
+                     sameSettings(registry, back);
+            },
             error))
       return false;
     registry.setModified(false);
