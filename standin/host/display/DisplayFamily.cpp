@@ -31,16 +31,17 @@ void DisplayFamily::install(Host& host)
   serveTerrain_(host);
   serveAntennas_(host);
   serveRfProp_(host);
-  // An entity that goes is no longer hooked: its observers hear it unhooked, before
-  // the plug-ins hear of the removal. A scenario that goes takes every hook along.
+  // An entity that goes is no longer hooked; the plug-ins hear of it as a removal
+  // (the entity is gone by then: an unhook would have them ask about it). A scenario
+  // that goes takes every hook along.
   host.addEventListener([this](int event, void* data) {
     if (event == kEventEntityRemoved && data != nullptr)
-      setHooked_(*static_cast<const std::uint64_t*>(data), false);
+      setHooked_(*static_cast<const std::uint64_t*>(data), false, false);
     else if (event == kEventScenarioDeleting)
     {
       const std::vector<EntityId> hooked = ui_.hooked();
       for (EntityId id : hooked)
-        setHooked_(id, false);
+        setHooked_(id, false, false);
     }
   });
 }

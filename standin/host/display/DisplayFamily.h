@@ -150,8 +150,9 @@ public:
   // that menu is there.
   bool chooseMenuEntry(const MenuEntry* entry);
   // The user hooks or unhooks an entity: the hook observers hear of a change. An
-  // entity that goes (removed, or with its scenario) is unhooked as it goes, its
-  // observers told as for any unhook.
+  // entity that goes (removed, or with its scenario) leaves the hooks as it goes; the
+  // plug-ins hear of that as its removal, not as an unhook, which would have them ask
+  // about an entity that is no longer there.
   bool hookEntity(EntityId id, bool hooked);
   // Entity states changed: every entity-status callback hears of them.
   void fireEntityStatus(const std::map<unsigned long, bool>& statuses);
@@ -196,8 +197,8 @@ private:
   void refuse_(const std::string& what, const std::string& reason) const;
   Scenario* scenario_() const;
   bool entityExists_(EntityId id) const;
-  // Hooks or unhooks an entity, telling the observers of a change.
-  void setHooked_(EntityId id, bool hooked);
+  // Hooks or unhooks an entity, telling the observers of a change when `tell`.
+  void setHooked_(EntityId id, bool hooked, bool tell = true);
   // The display settings of an existing entity; null (refused with `what`) otherwise.
   EntityDisplay* entityDisplay_(EntityId id, const char* what);
 

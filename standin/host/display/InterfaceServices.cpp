@@ -196,7 +196,7 @@ bool DisplayFamily::hookEntity(EntityId id, bool hooked)
   return true;
 }
 
-void DisplayFamily::setHooked_(EntityId id, bool hooked)
+void DisplayFamily::setHooked_(EntityId id, bool hooked, bool tell)
 {
   std::vector<EntityId>& list = ui_.hooked();
   const bool was = std::find(list.begin(), list.end(), id) != list.end();
@@ -206,6 +206,8 @@ void DisplayFamily::setHooked_(EntityId id, bool hooked)
     list.push_back(id);
   else
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
+  if (!tell)
+    return;
   const std::vector<UserInterface::Registered> observers = ui_.hookObservers();
   for (const auto& r : observers)
   {

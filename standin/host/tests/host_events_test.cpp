@@ -156,10 +156,10 @@ private:
   std::vector<std::string>& log_;
 };
 
-// An entity that goes is unhooked: no longer among the hooks, its observers told as
-// for any unhook (before the plug-ins hear of the removal); a scenario that goes
-// takes the hooks along.
-TEST_F(HostEvents, AnEntityThatGoesIsUnhookedAndItsObserversAreTold)
+// An entity that goes leaves the hooks; the plug-ins hear of it as its removal, not as
+// an unhook (an observer told "unhooked" would ask about an entity that is gone); a
+// scenario that goes takes the hooks along.
+TEST_F(HostEvents, AnEntityThatGoesLeavesTheHooksAndIsToldAsRemoved)
 {
   std::vector<std::string> log;
   host().addEventListener([&log](int event, void* data) {
@@ -177,8 +177,7 @@ TEST_F(HostEvents, AnEntityThatGoesIsUnhookedAndItsObserversAreTold)
   std::vector<unsigned long> hooks;
   PIKorvid::getEntityHooks(hooks);
   EXPECT_EQ(hooks, std::vector<unsigned long>{c});
-  EXPECT_EQ(log, (std::vector<std::string>{"unhooked " + std::to_string(a), "removed " + std::to_string(a),
-                                           "unhooked " + std::to_string(b), "removed " + std::to_string(b)}));
+  EXPECT_EQ(log, (std::vector<std::string>{"removed " + std::to_string(a), "removed " + std::to_string(b)}));
   // An entity that was not hooked goes without a word to the observers.
   log.clear();
   const unsigned long d = platform("D");
@@ -189,7 +188,7 @@ TEST_F(HostEvents, AnEntityThatGoesIsUnhookedAndItsObserversAreTold)
   PIData::deleteScenario();
   PIKorvid::getEntityHooks(hooks);
   EXPECT_TRUE(hooks.empty());
-  EXPECT_EQ(log, std::vector<std::string>{"unhooked " + std::to_string(c)});
+  EXPECT_TRUE(log.empty());
   EXPECT_EQ(PIKorvid::removeHookObserver(&observer), 0);
 }
 
