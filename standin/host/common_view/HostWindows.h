@@ -20,6 +20,11 @@ public:
   virtual void* mainWindowHandle() = 0;  // the main window's system id, pointer-sized
   // Handles the events, timers and chores that are due, without waiting.
   virtual void pumpEvents() = 0;
+  // The same while a plug-in's long work waits in a progress dialog: the person's
+  // input reaches only `window` (an FX::FXWindow*, the progress dialog's; null: no
+  // window) and the way to Quit (the main window's close, the File menu given with
+  // reachWhileModal), as during a modal loop; the windows repaint.
+  virtual void pumpEventsInputTo(void* window) { pumpEvents(); }
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
   // geometry and directories) to the user's files, whole or not at all; a file there
   // that does not read as such settings is kept. Apart from the host registry. False
@@ -80,6 +85,11 @@ public:
   {
     if (toolkit_)
       toolkit_->pumpEvents();
+  }
+  void pumpEventsInputTo(void* window)
+  {
+    if (toolkit_)
+      toolkit_->pumpEventsInputTo(window);
   }
   bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)
