@@ -759,6 +759,44 @@ TEST(StandinProgram, ALongWorkStopsWhenTheRunEnds)
   }
 }
 
+// A large .tlml named on the command line is read at lagwatch's start under the host's
+// progress dialog; SIGTERM while it is read stops the reading part of the way, nothing
+// of the file is used, and the run ends cleanly.
+TEST(StandinProgram, ALargeFileReadAtAPluginsStartStopsAtSigterm)
+{
+  char path[] = "/tmp/korv-long-loadXXXXXX.tlml";
+  const int fd = mkstemps(path, 5);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    // About 24 MB: one light box of a million platforms.
+    std::ofstream out(path);
+    out << "<TimeLateGui><Column><LightBox><Title>All</Title><EntityList>\n";
+    for (int i = 0; i < 1000000; ++i)
+      out << "<Entity>Platform " << i << "</Entity>\n";
+    out << "</EntityList></LightBox></Column></TimeLateGui>\n";
+  }
+  const Outcome o = runWith({"--headless", "--plugin", pluginPath("kindtagger"), "--plugin", pluginPath("lagwatch"),
+                             "--", std::string("lagwatch:configfile=") + path},
+                            "korvid-standin: progress dialog \"Time Late Plug-in\"", [](pid_t pid) { kill(pid, SIGTERM); });
+  unlink(path);
+  EXPECT_EQ(o.exitCode, 0) << o.out << o.err;
+  EXPECT_NE(o.out.find("ran 2 plug-in(s)"), std::string::npos) << o.out;
+  // "Loading of FILE was cancelled after 1.3 of 24.9 MB (5%): nothing of the file is used."
+  const std::string said = std::string("Loading of ") + path + " was cancelled after ";
+  const std::size_t at = o.err.find(said);
+  ASSERT_NE(at, std::string::npos) << o.err;
+  double read = 0.0, total = 0.0;
+  std::istringstream numbers(o.err.substr(at + said.size()));
+  numbers.imbue(std::locale::classic());
+  std::string of;
+  numbers >> read >> of >> total;
+  EXPECT_EQ(of, "of");
+  EXPECT_GT(total, 20.0);
+  EXPECT_LT(read, total) << "stopped part of the way";
+  EXPECT_NE(o.err.find("nothing of the file is used."), std::string::npos) << o.err;
+}
+
 TEST(StandinProgram, ClosingTheMainWindowEndsTheRun)
 {
   if (env("DISPLAY").empty())
