@@ -20,6 +20,14 @@ using desktop::Program;
 class DesktopLongWork : public desktop::DesktopTest
 {
 protected:
+  // The pointer is left where no window of the next test opens (over a menu a test
+  // opens later with the keyboard, it would choose the entry under it).
+  void TearDown() override
+  {
+    if (!dir_.empty())
+      desktop::moveTo(0, 0);
+    DesktopTest::TearDown();
+  }
   // Where the lowest window inside the top-level window of that title is (in a
   // progress dialog: its Cancel button, under the label and the bar).
   static bool lowestChild(const std::string& title, Place& place)
