@@ -164,7 +164,7 @@ public:
   int faultyBlocks = 0;    // blocks of the last load during which an error was reported
   std::uint64_t errorCount = 0;          // errors reported by the last load
   std::vector<std::string> firstErrors;  // the first of them: "Line 12: Unknown command: the line"
-  bool loadStopped = false;              // the last load ended early: the run was ending
+  bool loadStopped = false;              // the last load ended early: its stop query said so
   std::vector<std::string> comments;   // lines outside any block, as read
   unsigned int displayList = 0;        // owned GL display list; 0 none
   std::vector<CPGOGObject*> objects;   // owned, in the order the reader finished them

@@ -5,7 +5,6 @@
 #include "gog/GOGFileLoader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -35,16 +34,16 @@ bool isComment(const std::string& keyword)
   return keyword.compare(0, 1, "#") == 0 || keyword.compare(0, 2, "//") == 0 || keyword == "comment";
 }
 
-std::atomic<GOGFileLoader::StopQuery> stopQuery{nullptr};
+// A load runs on the thread that asked for it, and asks that thread's query.
+thread_local GOGFileLoader::StopQuery stopQuery;
+}
 
-bool runEnding()
+GOGFileLoader::StopQuery GOGFileLoader::setStopQuery(StopQuery query)
 {
-  const GOGFileLoader::StopQuery query = stopQuery.load(std::memory_order_relaxed);
-  return query != nullptr && query();
+  StopQuery previous = std::move(stopQuery);
+  stopQuery = std::move(query);
+  return previous;
 }
-}
-
-void GOGFileLoader::setStopQuery(StopQuery query) { stopQuery.store(query); }
 
 GOGFileLoader::GOGFileLoader(const std::string& fileName, CPGOGFile* file, bool relative)
   : file_(file), fileName_(fileName), relative_(relative), lineColor_(cpGogDefaultColor[2]),
@@ -200,16 +199,22 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   int result = 0;
   Tokens tokens;
   std::string keyword;
+  std::uint64_t bytesCounted = 0;  // for a stream without a position
   while (korvCore::getStrippedLine(in, lineText_))
   {
     ++lineNumber_;
-    if (lineNumber_ % STOP_CHECK_LINES == 0 && runEnding())
+    bytesCounted += lineText_.size() + 1;
+    if (lineNumber_ % STOP_CHECK_LINES == 0 && stopQuery)
     {
-      result = STOPPED;
-      file_->loadStopped = true;
-      std::cerr << "CPGOGFile <" << fileName_ << ">: loading stopped at line " << lineNumber_
-                << ": the run is ending" << std::endl;
-      break;
+      const std::istream::pos_type at = in.tellg();
+      const Progress progress{lineNumber_, at >= 0 ? static_cast<std::uint64_t>(at) : bytesCounted};
+      if (stopQuery(progress))
+      {
+        result = STOPPED;
+        file_->loadStopped = true;
+        std::cerr << "CPGOGFile <" << fileName_ << ">: loading stopped at line " << lineNumber_ << std::endl;
+        break;
+      }
     }
     tokenizer.split(lineText_, tokens);
     if (tokens.empty())

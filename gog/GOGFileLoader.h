@@ -21,13 +21,15 @@
 // the file keeps the number of errors and the first of them (CPGOGFile::errorCount,
 // firstErrors) for a window to show. A line of a block whose keyword is unknown is
 // reported when it is read and not kept: what a load holds follows what it keeps.
-// A load asks the stop query (setStopQuery) every STOP_CHECK_LINES lines and ends
-// early, keeping what it finished, when the run is ending. Sizes and x/y values are read in the range units
+// A load asks the stop query (setStopQuery) every STOP_CHECK_LINES lines, telling how
+// far it is, and ends early, keeping what it finished, when the query says so (the
+// person cancelled a long load, the run is ending). Sizes and x/y values are read in the range units
 // (yards by default), altitudes and heights in the altitude units (feet), angles in
 // the angle units (degrees), and stored in metres and degrees.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -120,10 +122,19 @@ public:
   static constexpr int STOPPED = 4;
   // Lines read between two questions to the stop query.
   static constexpr std::uint64_t STOP_CHECK_LINES = 4096;
-  // A question the host answers true once the run is ending (a signal, Quit): a long
-  // load then stops. Null (the default) asks nothing. Process-wide, any thread.
-  using StopQuery = bool (*)();
-  static void setStopQuery(StopQuery query);
+  // How far a load is when it asks: the lines read, and the bytes read of the stream
+  // (its position; counted from the lines, as line ends of one byte, where it has none).
+  struct Progress
+  {
+    std::uint64_t lines = 0;
+    std::uint64_t bytes = 0;
+  };
+  // True stops the load (a long load's progress dialog was cancelled, or the run is
+  // ending). Empty (the default) asks nothing.
+  using StopQuery = std::function<bool(const Progress&)>;
+  // Sets the query the loads made on the calling thread ask from now on; answers the
+  // one it replaces, for the caller to put back.
+  static StopQuery setStopQuery(StopQuery query);
   // Errors shown in full per message before they are only counted.
   static constexpr std::size_t ERRORS_SHOWN_IN_FULL = 5;
   // Errors the file keeps the text of (CPGOGFile::firstErrors).

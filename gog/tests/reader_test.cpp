@@ -1101,25 +1101,46 @@ TEST_F(GogReader, UnknownLinesAreToldAndNotKept)
   EXPECT_EQ(dropped.file->cleanBlocks, 1);
 }
 
-// A long load asks the host's stop query and ends early when the run is ending,
-// keeping what it finished.
-TEST_F(GogReader, ALongLoadStopsWhenTheRunIsEnding)
+// A long load asks its stop query how far it is, every few thousand lines, and ends
+// early when the query says so (cancelled, the run is ending), keeping what it finished.
+TEST_F(GogReader, ALongLoadStopsWhenItsStopQuerySaysSo)
 {
-  static int asked = 0;
-  asked = 0;
-  GOGFileLoader::setStopQuery([] { return ++asked >= 2; });
+  std::vector<GOGFileLoader::Progress> asked;
+  const GOGFileLoader::StopQuery before = GOGFileLoader::setStopQuery([&asked](const GOGFileLoader::Progress& p) {
+    asked.push_back(p);
+    return asked.size() >= 2;
+  });
+  EXPECT_FALSE(before);
+  // Blocks of three lines, 17 bytes: "start\n" 6, "circle\n" 7, "end\n" 4.
   std::string text;
   for (std::uint64_t i = 0; i < GOGFileLoader::STOP_CHECK_LINES * 2; ++i)
     text += "start\ncircle\nend\n";
   const Loaded l = load(text);
-  GOGFileLoader::setStopQuery(nullptr);
-  EXPECT_EQ(asked, 2);
+  // The query it replaced is given back.
+  EXPECT_TRUE(GOGFileLoader::setStopQuery(nullptr));
+  ASSERT_EQ(asked.size(), 2u);
+  const std::uint64_t n = GOGFileLoader::STOP_CHECK_LINES;
+  EXPECT_EQ(asked[0].lines, n);
+  EXPECT_EQ(asked[1].lines, 2 * n);
+  // Bytes up to the end of line n: whole blocks of 17, then the lines of the next.
+  const auto bytesThrough = [](std::uint64_t lines) {
+    const std::uint64_t lengths[] = {6, 7, 4};
+    std::uint64_t bytes = lines / 3 * 17;
+    for (std::uint64_t i = 0; i < lines % 3; ++i)
+      bytes += lengths[i];
+    return bytes;
+  };
+  EXPECT_EQ(asked[0].bytes, bytesThrough(n));
+  EXPECT_EQ(asked[1].bytes, bytesThrough(2 * n));
   EXPECT_EQ(l.result, GOGFileLoader::STOPPED);
   EXPECT_TRUE(l.file->loadStopped);
   // Lines 1 .. 2 * STOP_CHECK_LINES - 1 were read: every block ended by then is kept.
-  EXPECT_EQ(l.file->objects.size(), static_cast<std::size_t>((2 * GOGFileLoader::STOP_CHECK_LINES - 1) / 3));
-  EXPECT_NE(l.errors.find("loading stopped at line 8192: the run is ending"), std::string::npos);
+  EXPECT_EQ(l.file->objects.size(), static_cast<std::size_t>((2 * n - 1) / 3));
+  EXPECT_NE(l.errors.find("loading stopped at line 8192"), std::string::npos);
   // Without a query every line is read.
-  EXPECT_EQ(load(text).file->objects.size(), static_cast<std::size_t>(GOGFileLoader::STOP_CHECK_LINES * 2));
+  const Loaded whole = load(text);
+  EXPECT_EQ(whole.result, 0);
+  EXPECT_FALSE(whole.file->loadStopped);
+  EXPECT_EQ(whole.file->objects.size(), static_cast<std::size_t>(n * 2));
 }
 }

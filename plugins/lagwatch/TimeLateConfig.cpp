@@ -20,6 +20,7 @@
 #include "framework/common/PICommonCore.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/lagwatch/TimeLateDialog.h"
+#include "pluginutils/LoadProgress.h"
 #include "pluginutils/XmlTree.h"
 #include "utils/FileBase.h"
 
@@ -420,17 +421,40 @@ private:
 };
 }
 
-bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& error)
+bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& error, const KeepReading& keepReading,
+                        bool* stopped)
 {
-  // Read into a copy: a document that is not well formed changes nothing.
+  // Read into a copy: a document that is not well formed, or not read to its end,
+  // changes nothing.
   TimeLateSettings settings = config.settings;
   std::vector<ColumnConfig> columns;
   std::vector<ConfigProblem> problems;
   StreamReader reader(settings, columns, problems);
   error.clear();
+  if (stopped != nullptr)
+    *stopped = false;
+  // The parser tells the fraction of an expected size read: with a size of one byte,
+  // the bytes read.
+  struct Asking
+  {
+    const KeepReading& keepReading;
+    bool stopped = false;
+  } asking{keepReading};
+  const XML::XmlParser::ProgressCallback progress = [](void* data, double bytes) {
+    auto* a = static_cast<Asking*>(data);
+    a->stopped = !a->keepReading(bytes > 0.0 ? static_cast<std::uint64_t>(bytes) : 0);
+    return a->stopped ? 1 : 0;
+  };
   try
   {
-    if (reader.parse(in) != 0)
+    const int parsed = keepReading ? reader.parse(in, progress, &asking, 1) : reader.parse(in);
+    if (asking.stopped)
+    {
+      if (stopped != nullptr)
+        *stopped = true;
+      return false;
+    }
+    if (parsed != 0)
     {
       // Where the parser stopped, so that a person finds the fault.
       XML_Parser expat = reader.expatParser();
@@ -477,7 +501,26 @@ ConfigReading readTimeLateFile(const std::string& file, const TimeLateSettings& 
     return reading;
   }
   std::string error;
-  reading.read = readTimeLateConfig(in, reading.config, error);
+  // A large file is read under the host's progress dialog.
+  std::uint64_t size = 0;
+  if (in.seekg(0, std::ios::end))
+  {
+    const std::istream::pos_type end = in.tellg();
+    size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    in.seekg(0);
+  }
+  in.clear();  // a stream without a position is read from where it is
+  PluginUtils::LoadProgress progress("Time Late Plug-in", file, size);
+  reading.read = readTimeLateConfig(
+      in, reading.config, error, [&progress](std::uint64_t bytesRead) { return progress.keepReading(bytesRead); },
+      &reading.stopped);
+  if (reading.stopped)
+  {
+    reading.config.problems.push_back({PICommon::NOTIFY_WARN, "Loading of " + file + " was cancelled " +
+                                                                   progress.stoppedText() +
+                                                                   ": nothing of the file is used.\n"});
+    return reading;
+  }
   if (!reading.read)
   {
     reading.config.problems.push_back({PICommon::NOTIFY_ERROR, "XML syntax error: " + error + ".\n"});

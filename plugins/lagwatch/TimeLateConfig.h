@@ -10,6 +10,8 @@
 // those of the file itself, and tellProblems tells them: to the host's notification
 // log and, under the file's name, on standard error.
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -77,20 +79,31 @@ struct TimeLateConfig
   std::vector<ConfigProblem> problems;  // appended to, in document order
 };
 
+// Asked as a document is read, with the bytes read so far: false stops the reading
+// (the person cancelled a long load, or the run is ending).
+using KeepReading = std::function<bool(std::uint64_t bytesRead)>;
+
 // Reads a configuration document into `config`, whose settings hold the values before
 // it, element by element as the parser reads the stream: only what the light boxes use
 // is kept (an entity a light box lists already is dropped as it is read, and named in
 // a problem: the first three of a kind in full, then one with the count). False, with
 // the parser's text and the line it stopped at in `error` and `config` unchanged, when
-// the text is no well-formed XML document.
-bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& error);
+// the text is no well-formed XML document. `keepReading` (optional) is asked after
+// every piece read; when it stops the reading: false, `config` unchanged, `*stopped`
+// set (when given) and `error` empty.
+bool readTimeLateConfig(std::istream& in, TimeLateConfig& config, std::string& error,
+                        const KeepReading& keepReading = nullptr, bool* stopped = nullptr);
 
 // One reading of a configuration file: its document (when `read`) and every problem,
-// those of the file itself (it cannot be opened, with the reason; it is no XML document)
-// included.
+// those of the file itself (it cannot be opened, with the reason; it is no XML document;
+// its reading was cancelled) included. A large file is read under the host's progress
+// dialog (PluginUtils::LoadProgress): a reading cancelled there, by the person or by
+// the end of the run, keeps nothing of the file (`stopped`, not `read`) and says where
+// it stopped.
 struct ConfigReading
 {
   bool read = false;
+  bool stopped = false;
   TimeLateConfig config;
 };
 ConfigReading readTimeLateFile(const std::string& file, const TimeLateSettings& before);

@@ -1,13 +1,16 @@
 #include "plugins/shapewright/GogToSerializer.h"
 
 #include <istream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "gog/GOGFileLoader.h"
 #include "plugins/shapewright/Serializer.h"
+#include "pluginutils/LoadProgress.h"
 #include "pluginutils/PUDrawPoint.h"
 
 namespace OverlayEditor
@@ -53,6 +56,20 @@ private:
 };
 
 GogFactory::~GogFactory() = default;
+
+// The reader's stop query for one load; the one it replaced (a load around this one)
+// is put back after it.
+class StopQueryScope
+{
+public:
+  explicit StopQueryScope(GOGFileLoader::StopQuery query) : outer_(GOGFileLoader::setStopQuery(std::move(query))) {}
+  ~StopQueryScope() { GOGFileLoader::setStopQuery(std::move(outer_)); }
+  StopQueryScope(const StopQueryScope&) = delete;
+  StopQueryScope& operator=(const StopQueryScope&) = delete;
+
+private:
+  GOGFileLoader::StopQuery outer_;
+};
 
 struct FilePoint
 {
@@ -203,13 +220,15 @@ std::string GogToSerializer::LeftOut::describe() const
 // GogToSerializer
 
 constexpr int GogToSerializer::STREAM_ERROR;
+constexpr int GogToSerializer::STOPPED;
+static_assert(GogToSerializer::STOPPED == GOGFileLoader::STOPPED, "a stopped reading is the reader's status");
 
 GogToSerializer::GogToSerializer() = default;
 
 GogToSerializer::~GogToSerializer() = default;
 
 int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned long platformId,
-                          const std::string& fileName, LeftOut* leftOut) const
+                          const std::string& fileName, LeftOut* leftOut, PluginUtils::LoadProgress* progress) const
 {
   if (leftOut != nullptr)
     leftOut->clear();
@@ -217,7 +236,14 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
     return STREAM_ERROR;
   CPGOGFile file(PluginUtils::DEFAULT_FONT);
   GogFactory factory;
-  const int status = file.loadWithFac(stream, platformId != 0, fileName, &factory);
+  int status = 0;
+  {
+    // The reader asks the progress how far it may go.
+    std::optional<StopQueryScope> asking;
+    if (progress != nullptr)
+      asking.emplace([progress](const GOGFileLoader::Progress& at) { return !progress->keepReading(at.bytes); });
+    status = file.loadWithFac(stream, platformId != 0, fileName, &factory);
+  }
   if (status != 0)
     return status;
   // A read error part of the way would give a part of the file as if it were all.

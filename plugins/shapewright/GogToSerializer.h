@@ -24,6 +24,10 @@
 #include <vector>
 
 class CPGOGObject;
+namespace PluginUtils
+{
+class LoadProgress;
+}
 
 namespace OverlayEditor
 {
@@ -35,6 +39,9 @@ public:
   // Status of a stream that could not be read (not opened, or a read error part of
   // the way): no object is replayed. The reader's own statuses are other non-zero values.
   static constexpr int STREAM_ERROR = 2;
+  // Status of a reading that its progress was cancelled during (the person's Cancel, or
+  // the run ending): no object is replayed. The reader's own status for it.
+  static constexpr int STOPPED = 4;
 
   // The objects a load left out, by kind.
   class LeftOut
@@ -81,10 +88,12 @@ public:
   ~GogToSerializer();
 
   // Reads the stream and replays every object into the serializer, in file order.
-  // 0 on success; otherwise the reader's status or STREAM_ERROR, and the serializer
-  // receives no call. `leftOut` (optional) is cleared, then counts what was left out.
+  // 0 on success; otherwise the reader's status, STREAM_ERROR or STOPPED, and the
+  // serializer receives no call. `leftOut` (optional) is cleared, then counts what was
+  // left out. `progress` (optional) is told how many bytes of the stream were read,
+  // every few thousand lines, and stops the reading once it is cancelled.
   int load(Serializer& serializer, std::istream& stream, unsigned long platformId, const std::string& fileName,
-           LeftOut* leftOut = nullptr) const;
+           LeftOut* leftOut = nullptr, PluginUtils::LoadProgress* progress = nullptr) const;
 
 private:
   // False (and no call) for an object the editor cannot edit.

@@ -161,6 +161,9 @@ private:
   void cleanupPriorGOG_();
   void cancelTimeout_();
 
+  // Reads GOG text (a large text under the host's progress dialog, which the person
+  // may cancel: a cancelled reading keeps nothing of it) into the overlay; the shapes
+  // added, none when the text did not load.
   std::vector<Shape*> loadOverlay_(std::istream& input, const std::string& fileName, unsigned long hostId);
   // Writes the overlay to the file (whole, or not at all and the person told why) and
   // has the host load it; false when nothing was written. `chosen`: the name was chosen

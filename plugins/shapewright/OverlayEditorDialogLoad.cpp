@@ -19,6 +19,7 @@
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/SerializeToShape.h"
 #include "plugins/shapewright/Shape.h"
+#include "pluginutils/LoadProgress.h"
 
 namespace OverlayEditor
 {
@@ -37,6 +38,21 @@ std::string gogFileName(const std::string& fileName)
     return fileName;
   const std::string stem = ownExtension ? fileName.substr(0, dot) : fileName;
   return stem + GOG_FILE_EXTENSION;
+}
+
+// The bytes from the stream's position to its end, the position kept; 0 when the
+// stream cannot tell.
+std::uint64_t streamSize(std::istream& in)
+{
+  const std::istream::pos_type start = in.tellg();
+  if (start < 0 || !in.seekg(0, std::ios::end))
+  {
+    in.clear();
+    return 0;
+  }
+  const std::istream::pos_type end = in.tellg();
+  in.seekg(start);
+  return end > start ? static_cast<std::uint64_t>(end - start) : 0;
 }
 }
 
@@ -59,7 +75,23 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
     builder.setPointConverter(&staging);
   }
   GogToSerializer::LeftOut leftOut;
-  if (reader.load(builder, input, hostId, fileName, &leftOut) != 0)
+  int status = 0;
+  std::string stopped;
+  {
+    // A large text is read under the host's progress dialog, which goes once it is read.
+    PluginUtils::LoadProgress progress("Overlay Editor", fileName, streamSize(input), this);
+    status = reader.load(builder, input, hostId, fileName, &leftOut, &progress);
+    stopped = progress.stoppedText();
+  }
+  if (status == GogToSerializer::STOPPED)
+  {
+    PICommon::debugMsgBox("Overlay Editor",
+                          fileName + ": loading was cancelled " + stopped +
+                              ". Nothing of the file was loaded; the overlay being edited is kept.",
+                          this);
+    return {};
+  }
+  if (status != 0)
   {
     PICommon::debugMsgBox("Overlay Editor",
                           fileName + ": the file could not be read. The overlay being edited is kept.", this);

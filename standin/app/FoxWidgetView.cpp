@@ -251,6 +251,7 @@ struct FoxWidgetView::Impl
   const Widget* widget(void* handle) const { return static_cast<const WidgetModel&>(model).find(handle); }
 
   void sync();
+  FX::FXWindow* showProgress(void* handle);
   bool make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made);
   void apply(Mirror& m, const Widget& w);
   void applyList(Mirror& m, const Widget& w);
@@ -1028,6 +1029,29 @@ void FoxWidgetView::Impl::sync()
   syncing = false;
 }
 
+FX::FXWindow* FoxWidgetView::Impl::showProgress(void* handle)
+{
+  const Widget* w = widget(handle);
+  if (w == nullptr || w->kind != WidgetKind::ProgressDialog)
+    return nullptr;
+  auto it = mirrors.find(handle);
+  if (it == mirrors.end())
+  {
+    // Not in the middle of a sync, which goes through the mirrors.
+    std::vector<FX::FXWindow*> made;
+    if (syncing || !make(handle, *w, made))
+      return nullptr;
+    for (FX::FXWindow* window : made)
+    {
+      if (window->id() == 0)
+        window->create();
+    }
+    it = mirrors.find(handle);
+  }
+  apply(it->second, *w);
+  return it->second.window;
+}
+
 long FoxWidgetView::Impl::onUser(int id, FX::FXObject* sender, void* data)
 {
   auto found = byWindow.find(sender);
@@ -1089,6 +1113,7 @@ FoxWidgetView::FoxWidgetView(void* app, void* mainWindow, void* menuPane, void* 
 FoxWidgetView::~FoxWidgetView() = default;
 
 void FoxWidgetView::sync() { impl_->sync(); }
+void* FoxWidgetView::showProgress(void* handle) { return impl_->showProgress(handle); }
 
 void* FoxWidgetView::windowOf(void* handle) const
 {

@@ -51,6 +51,11 @@ public:
   // Quick when the model did not change since the last call. Never call it from
   // inside a handler of one of its widgets (it may delete that widget).
   void sync();
+  // Brings one progress dialog on the screen in step with the model (made when it is
+  // not there yet), and nothing else: while a plug-in's long work waits in the dialog,
+  // no other widget is made, changed or deleted. The dialog's FOX window
+  // (FX::FXWindow*); null when `handle` is no progress dialog.
+  void* showProgress(void* handle);
 
   // The FOX window shown for a model widget (FX::FXWindow*; for a tab page its tab,
   // for a menu its cascade entry); null when none.

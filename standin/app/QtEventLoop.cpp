@@ -157,6 +157,13 @@ void pumpQtEvents(int maxMilliseconds)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void pumpQtEventsWithoutInput(int maxMilliseconds)
+{
+  if (QCoreApplication::instance() == nullptr)
+    return;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, maxMilliseconds);
+}
+
 // Places the plug-ins' top-level windows that nobody placed, once, as they are first
 // shown (before they reach the screen).
 class WindowPlacer : public QObject

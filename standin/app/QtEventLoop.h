@@ -32,6 +32,10 @@ void chooseQtPlatform(bool headless, const std::string& display);
 // most maxMilliseconds, then the deferred deletions (which never run outside exec()
 // otherwise). Does nothing without an application.
 void pumpQtEvents(int maxMilliseconds = 5);
+// The same while a plug-in's long work waits in a progress dialog: no user input
+// (keys, mouse) is handled, it waits for later, and deferred deletions are left to
+// Qt's own loop (an object a plug-in let go may still be in use below the call).
+void pumpQtEventsWithoutInput(int maxMilliseconds = 5);
 
 // While a Qt modal loop runs (a plug-in's dialog being executed), the host's loop
 // cannot turn: `beat` is called about every 20 ms from inside it, once a

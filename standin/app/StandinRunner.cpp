@@ -104,6 +104,11 @@ StandinRunner::StandinRunner(RunOptions options, std::ostream& out, std::ostream
   if (auto* view = host_->family<CommonViewFamily>())
     view->actions().createHostAction("Overlay", "Load Overlay Messages");
   host_->journal().setEnabled(!options_.journal.empty());
+  // A plug-in's long work (a large file read) hears of the end of the run through its
+  // progress dialog, and lets the windows have their events there.
+  host_->setRunEndingQuery([this] { return runOver_(); });
+  if (auto* gui = host_->family<GuiFamily>())
+    gui->setProgressEvents([this](void* progressDialog) { runProgressEvents_(progressDialog); });
   // The registry file is written once a turn (and at the end), not once per value.
   if (auto* gui = host_->family<GuiFamily>())
     gui->registry().setWritesPutOff(true);
@@ -335,11 +340,30 @@ void StandinRunner::heartbeat_()
     endModalLoops_();
     return;
   }
-  if (inHeartbeat_)
+  if (inHeartbeat_ || inProgressEvents_)
     return;
   inHeartbeat_ = true;
   turn();
   inHeartbeat_ = false;
+  if (runOver_())
+    endModalLoops_();
+}
+
+void StandinRunner::runProgressEvents_(void* progressDialog)
+{
+  // A plug-in's work waits below this call. The windows get their events, the person's
+  // input only for the progress dialog and the way to Quit, and Qt's events run
+  // without user input; nothing of the loop's own work runs (no periodic callback,
+  // timeout, action or redraw), so no plug-in is entered again from here. What ends
+  // the run is noticed as in a modal loop, and the dialog answers as cancelled.
+  if (inProgressEvents_)
+    return;
+  inProgressEvents_ = true;
+  void* window = progressView_ ? progressView_(progressDialog) : nullptr;
+  if (auto* view = host_->family<CommonViewFamily>())
+    view->windows().pumpEventsInputTo(window);
+  pumpQtEventsWithoutInput(0);
+  inProgressEvents_ = false;
   if (runOver_())
     endModalLoops_();
 }

@@ -68,6 +68,10 @@ public:
   // stream). While a plug-in runs a modal loop (FOX or Qt) the loop keeps turning
   // from inside it; when the run ends then, the modal loops end as cancelled.
   void run(const std::atomic<bool>& stop);
+  // The flag run() will watch, known from now on: set during the loading (a signal
+  // while a plug-in reads a large file at its start), it ends the run as soon as that
+  // work asks its progress dialog whether it is cancelled.
+  void watchStop(const std::atomic<bool>& stop) { stop_ = &stop; }
   // One turn of that loop, without waiting: the actions that are due, the periodic
   // callback and the redraw of the view when their time came (a redraw also when a
   // plug-in asked for one), the due timeouts, the dialogs shown to be printed, the
@@ -82,6 +86,11 @@ public:
   // with them what the toolkit drew and laid out), except in turns made from inside a
   // modal loop: what is reported of the screen is read there. Null: nothing.
   void setAfterEventsHook(std::function<void()> hook) { afterEventsHook_ = std::move(hook); }
+  // While a plug-in's long work lets the host run its pending events (its progress
+  // dialog's runWhileEvents): brings that one dialog on the screen up to date and
+  // answers its FOX window (an FX::FXWindow*, null when not shown), the only window
+  // that takes the person's input then besides the way to Quit. Null: none.
+  void setProgressView(std::function<void*(void* progressDialog)> view) { progressView_ = std::move(view); }
   // The size in pixels of the view the plug-ins are told of with every redraw.
   void setViewSize(int width, int height)
   {
@@ -129,6 +138,8 @@ private:
   bool turning_ = false;
   const std::atomic<bool>* stop_ = nullptr;
   bool inHeartbeat_ = false;
+  bool inProgressEvents_ = false;
+  std::function<void*(void*)> progressView_;
   bool closing_ = false;
   std::function<void()> turnHook_;
   std::function<void()> afterEventsHook_;
@@ -146,6 +157,8 @@ private:
   // From inside a toolkit's modal loop: ends the modal loops when the run is over,
   // else turns the host's loop once.
   void heartbeat_();
+  // A progress dialog's runWhileEvents, from inside a plug-in's long work.
+  void runProgressEvents_(void* progressDialog);
   bool runOver_() const;
   void endModalLoops_();
   void printShownDialogs_();

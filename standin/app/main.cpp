@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/NumberText.h"
+#include "standin/app/FoxWidgetView.h"
 #include "standin/app/HostMainWindow.h"
 #include "standin/app/QtEventLoop.h"
 #include "standin/app/StandinRunner.h"
@@ -216,6 +217,8 @@ int main(int argc, char** argv)
   std::signal(SIGXFSZ, SIG_IGN);
 
   korvStandin::StandinRunner runner(options, std::cout, std::cerr);
+  // A signal while the plug-ins start (one reading a large file) ends that work too.
+  runner.watchStop(g_stop);
   korvStandin::HostRegistry& registry = runner.host().family<korvStandin::GuiFamily>()->registry();
   if (!registryPath.empty())
   {
@@ -261,6 +264,9 @@ int main(int argc, char** argv)
     mainWindow->setLayoutFile(layoutFile);
     runner.setTurnHook([&mainWindow] { mainWindow->update(); });
     runner.setAfterEventsHook([&mainWindow] { mainWindow->reportLayout(); });
+    runner.setProgressView([&mainWindow](void* progressDialog) {
+      return mainWindow->widgets().showProgress(progressDialog);
+    });
     // The Qt plug-ins' windows that nobody placed open as the host's dialogs do.
     if (qtHost)
     {
@@ -316,6 +322,7 @@ int main(int argc, char** argv)
   // The plug-ins' windows went with them; the host's menus go before its windows.
   runner.setTurnHook(nullptr);
   runner.setAfterEventsHook(nullptr);
+  runner.setProgressView(nullptr);
   if (qtHost)
     qtHost->setPlacer(nullptr);
   mainWindow.reset();

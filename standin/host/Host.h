@@ -213,6 +213,14 @@ public:
   void addEventListener(EventListener listener) { eventListeners_.push_back(std::move(listener)); }
   void sendEvent(int event, void* data = nullptr);
 
+  // Whether the run is ending: whoever runs the host's loop (the program's runner)
+  // answers it, true from when the end was asked for (a signal, File > Quit, the
+  // main window's close, the end of --duration) or the plug-ins are being closed. A
+  // plug-in's long work learns of it through its progress dialog, which answers as
+  // cancelled, so that the work stops and the run can end. Without a query: false.
+  void setRunEndingQuery(std::function<bool()> query) { runEnding_ = std::move(query); }
+  bool runEnding() const { return runEnding_ && runEnding_(); }
+
 private:
   struct Service
   {
@@ -240,6 +248,7 @@ private:
   bool reportGaps_ = true;
   std::ostream* console_ = nullptr;
   std::vector<EventListener> eventListeners_;
+  std::function<bool()> runEnding_;
   // Repeated refusals, those said on the console and those said on another stream.
   struct RefusalGuard
   {

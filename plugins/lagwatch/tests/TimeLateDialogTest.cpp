@@ -24,10 +24,15 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include "core/NumberText.h"
+#include "framework/gui/PIGuiServices.h"
 #include "plugins/lagwatch/TimeLateDialog.h"
 #include "plugins/lagwatch/tests/TimeLateTestSupport.h"
+#include "pluginutils/LoadProgress.h"
 #include "qtutils/FileDialog.h"
 #include "qtutils/testing/QtTestSupport.h"
+#include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetDriver.h"
 
 // The style sheet and icons, compiled into this program as into the plug-in.
 int qInitResources_TimeLate();
@@ -617,4 +622,86 @@ TEST_F(TimeLateDialogTest, TheDockOpensLargeEnoughForItsLightBoxesAndItsProblems
   EXPECT_GE(problems->height(), problems->heightForWidth(problems->width()));
   EXPECT_GE(problems->width(), problems->fontMetrics().horizontalAdvance(
                                    QStringLiteral("  XML syntax error: mismatched tag (Line #1).")));
+}
+
+// A large file is read under the host's progress dialog, which tells how far the
+// reading is; a reading cancelled there (by the person, or by the end of the run)
+// keeps nothing of the file, and the person is told where it stopped.
+TEST_F(TimeLateDialogTest, ALargeFileIsReadUnderAProgressDialogThatCancelsIt)
+{
+  platform("Ship 1");
+  korvStandin::GuiFamily& gui = *host().family<korvStandin::GuiFamily>();
+  korvStandin::WidgetDriver driver(gui.widgets());
+  const auto asked = [this](std::size_t from) {
+    std::size_t n = 0;
+    const auto& entries = journal().entries();
+    for (std::size_t i = from; i < entries.size(); ++i)
+      n += entries[i].serviceId == PI_GUI_PROGRESS_DIALOG ? 1 : 0;
+    return n;
+  };
+  const std::string small = tlml("<Column><LightBox><Title>A</Title><EntityList><Entity>Ship 1</Entity>"
+                                 "</EntityList></LightBox></Column>\n");
+  open(small);
+  EXPECT_EQ(asked(0), 0u) << "a small file shows no dialog";
+  EXPECT_EQ(layout(), "H{V{A*1}*1}");
+
+  // Large from 100 kB on here; a file of about 1.4 MB.
+  PluginUtils::LoadProgress::setLargeFileBytes(100 * 1000);
+  std::string text = "<TimeLateGui><Column><LightBox><Title>All</Title><EntityList>\n";
+  for (int i = 0; i < 50000; ++i)
+    text += "<Entity>Ship " + std::to_string(i) + "</Entity>\n";
+  text += "</EntityList></LightBox></Column></TimeLateGui>\n";
+  const std::string large = file("large.tlml", text);
+  const std::string megabytes = korvCore::realText(static_cast<double>(text.size()) / 1.0e6, 'f', 1);
+  for (const char* way : {"the person's Cancel", "the end of the run"})
+  {
+    SCOPED_TRACE(way);
+    std::vector<int> values;
+    bool ending = false;
+    host().setRunEndingQuery([&ending] { return ending; });
+    gui.setProgressEvents([&](void* progress) {
+      const korvStandin::Widget& w = *driver.widget(progress);
+      EXPECT_FALSE(w.hidden);
+      EXPECT_EQ(w.text, "Time Late Plug-in");
+      EXPECT_EQ(w.label, "Reading large.tlml (" + megabytes + " MB)...");
+      values.push_back(w.progress);
+      if (values.size() == 3)
+      {
+        if (std::string(way) == "the end of the run")
+          ending = true;
+        else
+          EXPECT_TRUE(driver.cancelProgress(progress)) << driver.lastError();
+      }
+    });
+    ::testing::internal::CaptureStderr();
+    open(large);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    gui.setProgressEvents(nullptr);
+    host().setRunEndingQuery(nullptr);
+
+    // Counted in kibibytes: 0 as it opens, then on by a quarter megabyte or more.
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], 0);
+    EXPECT_GE(values[1], 256);
+    EXPECT_GE(values[2], values[1] + 256);
+    EXPECT_TRUE(driver.findAll(nullptr, korvStandin::WidgetKind::ProgressDialog).empty()) << "the dialog went";
+    EXPECT_EQ(layout(), "") << "nothing of the file is used";
+    const Notices told = notices();
+    ASSERT_EQ(told.size(), 1u);
+    const std::string sentence = "Loading of " + large + " was cancelled after 0.";
+    EXPECT_EQ(told[0].find("3 " + sentence), 0u) << told[0];
+    EXPECT_NE(told[0].find(" of " + megabytes + " MB ("), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("%): nothing of the file is used.\n"), std::string::npos) << told[0];
+    EXPECT_NE(listed().find(sentence), std::string::npos) << listed();
+    EXPECT_NE(err.find(sentence), std::string::npos) << err;
+  }
+
+  // Not cancelled, a file read under the dialog is used whole (large from 1 byte on).
+  PluginUtils::LoadProgress::setLargeFileBytes(1);
+  const std::size_t from = journal().entries().size();
+  open(small);
+  PluginUtils::LoadProgress::setLargeFileBytes(0);
+  EXPECT_GT(asked(from), 0u);
+  EXPECT_EQ(layout(), "H{V{A*1}*1}");
+  EXPECT_EQ(notices(), Notices{});
 }

@@ -24,6 +24,7 @@
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/gui/PIButton.h"
+#include "framework/gui/PIGuiServices.h"
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITextField.h"
 #include "core/Calculations.h"
@@ -41,6 +42,7 @@
 #include "plugins/shapewright/RectangleShape.h"
 #include "plugins/shapewright/ShapeRegistry.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "pluginutils/LoadProgress.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/notify/korvNotify.h"
@@ -869,5 +871,88 @@ TEST_F(OverlayEditorDialogTest, ASaveNamesTheShapesItLeavesOut)
   EXPECT_EQ(dir / "some.gog" + ": 1 shape was not saved, having no points or no size yet: \"" + names[1] + "\".",
             boxes[0].message);
   EXPECT_NE(std::string::npos, readFile(dir / "some.gog").find("line"));
+}
+
+// A large file loads under the host's progress dialog, which tells how far the
+// reading is; a reading cancelled there (by the person, or by the end of the run)
+// keeps nothing of the file: the overlay being edited, its name and Save stay, and
+// the person is told where the reading stopped. A small file shows no dialog.
+TEST_F(OverlayEditorDialogTest, ALargeFileLoadsUnderAProgressDialogThatCancelsIt)
+{
+  TempDir dir;
+  writeFile(dir / "small.gog", CIRCLE_GOG);
+  fileDialogs().scriptAnswer(dir / "small.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_EQ(std::vector<std::string>{"Round"}, rows());
+  const auto asked = [this](std::size_t from) {
+    std::size_t n = 0;
+    const auto& entries = journal().entries();
+    for (std::size_t i = from; i < entries.size(); ++i)
+      n += entries[i].serviceId == PI_GUI_PROGRESS_DIALOG ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(0u, asked(0)) << "a small file shows no dialog";
+
+  // Large from 100 kB on here; a file of 1.47 MB in blocks of 49 bytes.
+  PluginUtils::LoadProgress::setLargeFileBytes(100 * 1000);
+  std::string text;
+  for (int i = 0; i < 30000; ++i)
+    text += "start\ncircle\ncenterll 34.1 -117.2\nradius 100\nend\n";
+  writeFile(dir / "large.gog", text);
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  for (const char* way : {"the person's Cancel", "the end of the run"})
+  {
+    SCOPED_TRACE(way);
+    const std::size_t from = journal().entries().size();
+    const std::size_t boxesBefore = boxes.size();
+    std::vector<int> values;
+    bool ending = false;
+    host().setRunEndingQuery([&ending] { return ending; });
+    gui().setProgressEvents([&](void* progress) {
+      const korvStandin::Widget& w = *driver().widget(progress);
+      EXPECT_FALSE(w.hidden);
+      EXPECT_EQ(w.text, "Overlay Editor");
+      EXPECT_EQ(w.label, "Reading large.gog (1.5 MB)...");
+      EXPECT_EQ(w.owner, handle(dialog_));
+      values.push_back(w.progress);
+      if (values.size() == 3)
+      {
+        if (std::string(way) == "the end of the run")
+          ending = true;
+        else
+          EXPECT_TRUE(driver().cancelProgress(progress)) << driver().lastError();
+      }
+    });
+    fileDialogs().scriptAnswer(dir / "large.gog");
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    gui().setProgressEvents(nullptr);
+    host().setRunEndingQuery(nullptr);
+
+    // Counted in kibibytes: 0 as it opens, then on by a quarter megabyte or more.
+    ASSERT_EQ(3u, values.size());
+    EXPECT_EQ(0, values[0]);
+    EXPECT_GE(values[1], 256);
+    EXPECT_GE(values[2], values[1] + 256);
+    EXPECT_GT(asked(from), 0u);
+    EXPECT_TRUE(driver().findAll(nullptr, korvStandin::WidgetKind::ProgressDialog).empty()) << "the dialog went";
+    EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
+    EXPECT_EQ(dir / "small.gog", widget(dialog_->fileField()).valueText);
+    EXPECT_TRUE(enabled(dialog_->saveButton()));
+    ASSERT_EQ(boxesBefore + 1, boxes.size());
+    const std::string& told = boxes.back().message;
+    EXPECT_EQ(0u, told.find(dir / "large.gog" + ": loading was cancelled after 0.")) << told;
+    EXPECT_NE(std::string::npos, told.find(" of 1.5 MB (")) << told;
+    EXPECT_NE(std::string::npos, told.find("Nothing of the file was loaded; the overlay being edited is kept.")) << told;
+  }
+
+  // Not cancelled, it loads whole (large from 1 byte on here).
+  PluginUtils::LoadProgress::setLargeFileBytes(1);
+  writeFile(dir / "three.gog", std::string(CIRCLE_GOG) + (CIRCLE_GOG + 10) + (CIRCLE_GOG + 10));
+  fileDialogs().scriptAnswer(dir / "three.gog");
+  const std::size_t from = journal().entries().size();
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  PluginUtils::LoadProgress::setLargeFileBytes(0);
+  EXPECT_GT(asked(from), 0u);
+  EXPECT_EQ(3u, rows().size());
 }
 }

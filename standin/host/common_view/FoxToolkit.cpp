@@ -467,6 +467,13 @@ public:
   }
   unsigned long eventsHandled() const override { return fox_.app_->dispatched(); }
   void scheduleUpdates() override { fox_.app_->refresh(); }
+  // A modal pass for the window: FOX blocks the input to every other window (null: to
+  // all of them); the host application lets the way to Quit through, as in any modal
+  // loop.
+  void pumpEventsInputTo(void* window) override
+  {
+    fox_.app_->runModalWhileEvents(static_cast<FX::FXWindow*>(window));
+  }
   // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>; it is written
   // here, whole or not at all, rather than by FOX's own writer (which checks no write).
   bool saveSettings(std::string& error) override

@@ -29,6 +29,11 @@ public:
   // toolkit does after it ran an application's timer: for after the host ran the
   // plug-ins' code outside the toolkit's events. Done by the next pumpEvents.
   virtual void scheduleUpdates() {}
+  // The same while a plug-in's long work waits in a progress dialog: the person's
+  // input reaches only `window` (an FX::FXWindow*, the progress dialog's; null: no
+  // window) and the way to Quit (the main window's close, the File menu given with
+  // reachWhileModal), as during a modal loop; the windows repaint.
+  virtual void pumpEventsInputTo(void* window) { pumpEvents(); }
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
   // geometry and directories) to the user's files, whole or not at all; a file there
   // that does not read as such settings is kept. Apart from the host registry. False
@@ -95,6 +100,11 @@ public:
   {
     if (toolkit_)
       toolkit_->scheduleUpdates();
+  }
+  void pumpEventsInputTo(void* window)
+  {
+    if (toolkit_)
+      toolkit_->pumpEventsInputTo(window);
   }
   bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)

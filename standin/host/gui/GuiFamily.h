@@ -18,6 +18,7 @@
 // and answer null, exactly as no host would; creations it refuses (a missing or
 // unsuitable parent) answer null and say why on standard error.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ public:
   void printShownDialogs();
   bool dialogsToPrint() const { return !shownToPrint_.empty(); }
 
+  // What a progress dialog's "run the pending events" (162, sub-operation 3) does
+  // besides counting: `run` gets the dialog's handle. The program hands the events to
+  // its windows there, while the plug-in's long work waits for the call to return.
+  // Null (a run without windows, a test): nothing more.
+  void setProgressEvents(std::function<void(void* progressDialog)> run) { progressEvents_ = std::move(run); }
+
 private:
   void* create_(ServiceRequest& request);
   void installKinds_(Host& host);
@@ -65,6 +72,7 @@ private:
   std::vector<std::string> refusals_;
   bool printShownDialogs_ = false;
   std::vector<void*> shownToPrint_;
+  std::function<void(void*)> progressEvents_;
   Host* host_ = nullptr;
 };
 }

@@ -316,8 +316,12 @@ void GuiFamily::installKinds_(Host& host)
              family);
 
   // ---- progress dialogs ----
+  // The cancel state is set by the person's Cancel (WidgetDriver::cancelProgress) and
+  // by the end of the run: a plug-in's long work that polls it then stops and returns,
+  // and the run ends as usual. Running the pending events is the program's
+  // (setProgressEvents); it is asked last, once the record is answered.
   host.serve(PI_GUI_PROGRESS_DIALOG, RecordKind::CatchAll,
-             [this, model](ServiceRequest& r) -> void* {
+             [this, model, &host](ServiceRequest& r) -> void* {
                CatchAllArgs args(r.as<PI_DATA_CATCHALL>());
                if (args.subOperation() == PI_PROGRESS_CREATE)
                {
@@ -337,12 +341,28 @@ void GuiFamily::installKinds_(Host& host)
                  return nullptr;
                const int value = args.intAt(1);
                const bool hasValue = args.hasInts(2);
+               void* const handle = progress->handle;
                switch (args.subOperation())
                {
-               case PI_PROGRESS_SHOW: progress->hidden = false; break;
+               case PI_PROGRESS_SHOW:
+                 // Said once as it opens, so that a run without windows shows it too.
+                 if (progress->hidden)
+                   host.say("progress dialog \"" + progress->text + "\"" +
+                            (progress->label.empty() ? std::string() : ": " + progress->label));
+                 progress->hidden = false;
+                 break;
                case PI_PROGRESS_HIDE: progress->hidden = true; break;
-               case PI_PROGRESS_RUN_EVENTS: ++progress->eventRuns; break;
-               case PI_PROGRESS_IS_CANCELED: args.setInt(1, progress->cancelled ? 1 : 0); break;
+               case PI_PROGRESS_RUN_EVENTS:
+                 ++progress->eventRuns;
+                 // The events may change the model: nothing of it is used after them.
+                 if (progressEvents_)
+                   progressEvents_(handle);
+                 break;
+               case PI_PROGRESS_IS_CANCELED:
+                 if (host.runEnding())
+                   progress->cancelled = true;
+                 args.setInt(1, progress->cancelled ? 1 : 0);
+                 break;
                case PI_PROGRESS_MAXIMUM: args.setInt(1, progress->progressMaximum); break;
                case PI_PROGRESS_VALUE: args.setInt(1, progress->progress); break;
                case PI_PROGRESS_SET_MAXIMUM:

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -730,6 +731,108 @@ TEST(StandinProgram, TheHostKeepsRunningWhileAModalDialogIsOpen)
   const std::size_t at = registry.find("ModalProbe/Ticks\t");
   ASSERT_NE(at, std::string::npos) << registry;
   EXPECT_GE(std::atoi(registry.c_str() + at + 17), 10) << registry;
+}
+
+std::string longWorkPlugin() { return env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_long_work_plugin.so"; }
+
+// A plug-in's long work on the host's main thread (under a progress dialog that it
+// polls, with no end of its own) stops when the run is ending, however the end is
+// asked for, whether the work started from an action or from the plug-in's start,
+// with or without the host's windows; the host's loop does not enter the plug-in
+// again while the work waits, and the run ends cleanly.
+TEST(StandinProgram, ALongWorkStopsWhenTheRunEnds)
+{
+  enum class End
+  {
+    Signal,
+    Duration,
+    WindowClose
+  };
+  struct Row
+  {
+    const char* name;
+    End end;
+    bool atStart;
+    bool headless;
+  };
+  const Row rows[] = {{"SIGTERM, from an action", End::Signal, false, false},
+                      {"SIGTERM, from an action, headless", End::Signal, false, true},
+                      {"SIGTERM, from the plug-in's start", End::Signal, true, false},
+                      {"SIGTERM, from the plug-in's start, headless", End::Signal, true, true},
+                      {"--duration, from an action", End::Duration, false, false},
+                      {"--duration, from an action, headless", End::Duration, false, true},
+                      {"the window manager's close, from an action", End::WindowClose, false, false},
+                      {"the window manager's close, from the plug-in's start", End::WindowClose, true, false}};
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    if (!row.headless && env("DISPLAY").empty())
+      continue;
+    // A plug-in loaded before the probe: the program says it loaded while the probe's
+    // start still works.
+    std::vector<std::string> args{"--plugin", pluginPath("kindtagger"), "--plugin", longWorkPlugin()};
+    if (row.headless)
+      args.push_back("--headless");
+    if (!row.atStart)
+      args.insert(args.end(), {"--action", "Run Long Work"});
+    if (row.end == End::Duration)
+      args.insert(args.end(), {"--duration", "1"});
+    if (row.atStart)
+      args.insert(args.end(), {"--", "LongWorkProbe:atStart"});
+    const Outcome o = runWith(args, "long work probe: long work running", [&row](pid_t pid) {
+      if (row.end == End::Signal)
+        kill(pid, SIGTERM);
+      else if (row.end == End::WindowClose)
+      {
+        for (int tries = 0; tries < 600 && !closeWindowTitled("Korvid (stand-in)"); ++tries)
+          usleep(100 * 1000);
+      }
+    });
+    EXPECT_EQ(o.exitCode, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("long work probe: long work stopped after "), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("entered again"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("korvid-standin: progress dialog \"Long Work Probe\": Working..."), std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("ran 2 plug-in(s)"), std::string::npos) << o.out;
+  }
+}
+
+// A large .tlml named on the command line is read at lagwatch's start under the host's
+// progress dialog; SIGTERM while it is read stops the reading part of the way, nothing
+// of the file is used, and the run ends cleanly.
+TEST(StandinProgram, ALargeFileReadAtAPluginsStartStopsAtSigterm)
+{
+  char path[] = "/tmp/korv-long-loadXXXXXX.tlml";
+  const int fd = mkstemps(path, 5);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    // About 24 MB: one light box of a million platforms.
+    std::ofstream out(path);
+    out << "<TimeLateGui><Column><LightBox><Title>All</Title><EntityList>\n";
+    for (int i = 0; i < 1000000; ++i)
+      out << "<Entity>Platform " << i << "</Entity>\n";
+    out << "</EntityList></LightBox></Column></TimeLateGui>\n";
+  }
+  const Outcome o = runWith({"--headless", "--plugin", pluginPath("kindtagger"), "--plugin", pluginPath("lagwatch"),
+                             "--", std::string("lagwatch:configfile=") + path},
+                            "korvid-standin: progress dialog \"Time Late Plug-in\"", [](pid_t pid) { kill(pid, SIGTERM); });
+  unlink(path);
+  EXPECT_EQ(o.exitCode, 0) << o.out << o.err;
+  EXPECT_NE(o.out.find("ran 2 plug-in(s)"), std::string::npos) << o.out;
+  // "Loading of FILE was cancelled after 1.3 of 24.9 MB (5%): nothing of the file is used."
+  const std::string said = std::string("Loading of ") + path + " was cancelled after ";
+  const std::size_t at = o.err.find(said);
+  ASSERT_NE(at, std::string::npos) << o.err;
+  double read = 0.0, total = 0.0;
+  std::istringstream numbers(o.err.substr(at + said.size()));
+  numbers.imbue(std::locale::classic());
+  std::string of;
+  numbers >> read >> of >> total;
+  EXPECT_EQ(of, "of");
+  EXPECT_GT(total, 20.0);
+  EXPECT_LT(read, total) << "stopped part of the way";
+  EXPECT_NE(o.err.find("nothing of the file is used."), std::string::npos) << o.err;
 }
 
 TEST(StandinProgram, ClosingTheMainWindowEndsTheRun)

@@ -1,0 +1,111 @@
+// A plug-in's long work in korvid-standin's real windows, driven with X input: its
+// progress dialog is on the screen while the work waits in it, its Cancel ends the
+// work (the run goes on), and File > Quit ends the work and the run.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Last: Xlib's macros.
+#include "standin/app/tests/Desktop.h"
+
+namespace
+{
+using desktop::Place;
+using desktop::Program;
+
+class DesktopLongWork : public desktop::DesktopTest
+{
+protected:
+  // The pointer is left where no window of the next test opens (over a menu a test
+  // opens later with the keyboard, it would choose the entry under it).
+  void TearDown() override
+  {
+    if (!dir_.empty())
+      desktop::moveTo(0, 0);
+    DesktopTest::TearDown();
+  }
+  // Where the lowest window inside the top-level window of that title is (in a
+  // progress dialog: its Cancel button, under the label and the bar).
+  static bool lowestChild(const std::string& title, Place& place)
+  {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+      return false;
+    const Window top = desktop::x::named(display, DefaultRootWindow(display), title);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    bool found = false;
+    if (top != 0 && XQueryTree(display, top, &root, &parent, &children, &count) != 0)
+    {
+      for (unsigned int i = 0; i < count; ++i)
+      {
+        const Place p = desktop::x::placeOf(display, children[i]);
+        if (!found || p.y > place.y)
+          place = p;
+        found = true;
+      }
+    }
+    if (children != nullptr)
+      XFree(children);
+    XCloseDisplay(display);
+    return found;
+  }
+  // The probe's work starts a second into the run, once the windows are there.
+  static std::vector<std::string> args()
+  {
+    return {"--plugin", desktop::env("KORV_LONG_WORK_PLUGIN"), "--action", "Run Long Work@1"};
+  }
+  static void working(const Program& p)
+  {
+    ASSERT_TRUE(desktop::waitFor([&] { return p.said("long work probe: long work running"); })) << p.out() << p.err();
+    ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Long Work Probe"); })) << "the progress dialog";
+    desktop::pause(500);
+  }
+};
+
+TEST_F(DesktopLongWork, TheProgressDialogsCancelEndsTheWork)
+{
+  Program p(args());
+  working(p);
+  Place cancel;
+  ASSERT_TRUE(lowestChild("Long Work Probe", cancel)) << "the Cancel button";
+  desktop::click(cancel.centerX(), cancel.centerY());
+  EXPECT_TRUE(desktop::waitFor([&] { return p.said("long work probe: long work stopped after"); }, 60.0)) << p.out();
+  EXPECT_TRUE(p.running()) << "the run goes on";
+  EXPECT_TRUE(desktop::waitFor([] { return !desktop::shown("Long Work Probe"); })) << "the dialog went";
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  EXPECT_EQ(p.out().find("entered again"), std::string::npos) << p.out();
+}
+
+TEST_F(DesktopLongWork, FileQuitEndsTheRunWhileTheWorkWaits)
+{
+  Program p(args());
+  working(p);
+  // Where the File menu's title is, as the last turn before the work laid it out.
+  Place quit;
+  ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", quit));
+  ASSERT_GT(quit.width, 10) << "the menu bar laid out";
+  desktop::click(quit.centerX(), quit.centerY());
+  Place menu;
+  ASSERT_TRUE(desktop::popupBy(quit, menu, 10.0, 1)) << "the File menu opens while the work waits";
+  // Quit, its last entry.
+  desktop::moveTo(menu.centerX() - 5, menu.y + menu.height - 13);
+  desktop::moveTo(menu.centerX(), menu.y + menu.height - 13);
+  desktop::call({"xdotool", "mousedown", "1"});
+  desktop::pause(60);
+  const auto given = std::chrono::steady_clock::now();
+  desktop::call({"xdotool", "mouseup", "1"});
+  const int status = p.waitForEnd(60.0);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - given).count();
+  std::printf("end of the run by File > Quit during a plug-in's long work: %.2f s after it was given\n", took);
+  std::fflush(stdout);
+  EXPECT_EQ(status, 0) << p.out() << p.err();
+  EXPECT_NE(p.out().find("long work probe: long work stopped after"), std::string::npos) << p.out();
+  EXPECT_EQ(p.out().find("entered again"), std::string::npos) << p.out();
+  EXPECT_NE(p.out().find("ran 1 plug-in(s)"), std::string::npos) << p.out();
+}
+}
