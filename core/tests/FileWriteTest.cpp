@@ -1,4 +1,5 @@
 #include "core/FileWrite.h"
+#include "core/tests/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -134,22 +135,15 @@ TEST_F(FileWrite, AFailedWriteKeepsTheOldFile) {
   const std::string file = path("overlay.gog");
   const std::string old(3000, 'o');
   put(file, old);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(4096, [&] {
     std::string error;
     const bool written = korvCore::writeFileWhole(file, std::string(10000, 'n'), error);
     const bool named = error.find("\"" + file + "\": ") != std::string::npos &&
                        error.find(std::strerror(EFBIG)) != std::string::npos;
-    ::_exit(written ? 1 : named ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was reported done; 2: the error did not name the file and reason";
+    return written ? 1 : named ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0) << korvTest::describeExit(status)
+                       << " 1: the write was reported done; 2: the error did not name the file and reason";
   EXPECT_EQ(read(file), old);
   EXPECT_EQ(entries(), std::vector<std::string>{"overlay.gog"});
 }

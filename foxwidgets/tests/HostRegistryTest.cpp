@@ -12,6 +12,7 @@
 
 #include "foxwidgets/FUDialogBox.h"
 #include "foxwidgets/tests/FoxTestHarness.h"
+#include "core/tests/FileSizeLimit.h"
 
 namespace
 {
@@ -46,20 +47,11 @@ TEST(HostRegistry, ASettingsFileThatCannotBeWrittenWholeLeavesTheOldOne)
   for (int i = 0; i < 200; ++i)
     foxtest::app()->reg().writeStringEntry("KeptBetweenRuns", ("key" + std::to_string(i)).c_str(),
                                            "a value long enough to pass the limit");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0)
-  {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit = {2048, 2048};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(2048, [] {
     std::string why;
-    ::_exit(foxtest::toolkit()->saveSettings(why) ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "a cut settings file was reported written";
+    return foxtest::toolkit()->saveSettings(why) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0) << korvTest::describeExit(status) << " 1: a cut settings file was reported written";
   std::stringstream after;
   after << std::ifstream(path).rdbuf();
   EXPECT_EQ(after.str(), before.str());

@@ -1,4 +1,5 @@
 #include "qtutils/PersistentFileLogger.h"
+#include "core/tests/FileSizeLimit.h"
 #include "qtutils/RemovableFiles.h"
 #include "qtutils/testing/QtTestSupport.h"
 
@@ -301,16 +302,14 @@ TEST_F(PersistentFileLoggerTest, AFailedWriteIsReportedOnce)
   PersistentFileLogger logger("full");
   ASSERT_EQ(logger.open(), 0);
 
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int first = logger.addText(QString(64, 'x'));
-  const int second = logger.addText("more");
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  int first = 0;
+  int second = 0;
+  {
+    korvTest::FileSizeLimit full(16);
+    ASSERT_TRUE(full.ok());
+    first = logger.addText(QString(64, 'x'));
+    second = logger.addText("more");
+  }
 
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);

@@ -18,6 +18,7 @@
 #include "core/tests/ScopedLocale.h"
 #include "utils/FileBase.h"
 #include "utils/tests/UtilsTestSupport.h"
+#include "core/tests/FileSizeLimit.h"
 
 namespace
 {
@@ -142,23 +143,15 @@ TEST(FileBase, AFailedBufferWriteKeepsTheOldFile)
   TempDir dir;
   const std::string file = dir / "kept.bin";
   writeFile(file, "the old contents");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0)
-  {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(4096, [&] {
     const std::string big(10000, 'n');
     std::string error;
     const bool written = UTILS::writeBufferToFile(file, big.size(), big.data(), error);
     const bool named = error == "cannot write \"" + file + "\": " + std::strerror(EFBIG);
-    _exit(written ? 1 : named ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was reported done; 2: the error did not name the file and reason";
+    return written ? 1 : named ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0) << korvTest::describeExit(status)
+                       << " 1: the write was reported done; 2: the error did not name the file and reason";
   EXPECT_EQ(utilsTest::readFile(file), "the old contents");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

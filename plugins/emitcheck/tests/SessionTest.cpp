@@ -22,6 +22,7 @@
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
 #include "standin/host/data/ScenarioReport.h"
+#include "core/tests/FileSizeLimit.h"
 
 using namespace emitcheckTest;
 using namespace PLUGIN_UTILS;
@@ -151,26 +152,18 @@ TEST_F(Session, ASaveThatCannotCompleteKeepsTheOldSession)
   const std::string path = dir.file("session.csv");
   const std::string old = "UNCLASSIFIED\n\nthe session saved before\n";
   dir.write("session.csv", old);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0)
-  {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {256, 256};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(256, [&] {
     std::string error;
     const FileIOCodes code = engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0, &error);
     const bool named = error == "cannot write \"" + path + "\": " + std::strerror(EFBIG);
     std::string partError;
     const bool twoSteps = engine.validation.SaveFile(path, 5, 10, "UNCLASSIFIED", 0, &partError) == FIO_READ_WRITE &&
                           !engine.SaveConfiguration(path, "UNCLASSIFIED", 0);
-    ::_exit(code != FIO_READ_WRITE ? 1 : !named ? 2 : !twoSteps ? 3 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not reported as a failed write; 2: the error did not name the file and "
-                                       "the reason; 3: a part written alone was not reported";
+    return code != FIO_READ_WRITE ? 1 : !named ? 2 : !twoSteps ? 3 : 0;
+  });
+  EXPECT_EQ(status, 0) << korvTest::describeExit(status)
+                       << " 1: not reported as a failed write; 2: the error did not name the file and the reason; 3: a "
+                          "part written alone was not reported";
   EXPECT_EQ(slurp(path), old);
   EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"band.csv", "bandit1.csv", "bandit2.csv",
                                                              "racket.csv", "scenario.json", "session.csv"}));

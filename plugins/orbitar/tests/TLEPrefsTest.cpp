@@ -24,6 +24,7 @@
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/testing/HostFixture.h"
+#include "core/tests/FileSizeLimit.h"
 
 namespace
 {
@@ -341,23 +342,15 @@ TEST_F(TLEPrefsTest, AFailedSaveKeepsTheOldFile)
 {
   const std::string path = dir_.write("kept.cfg", "TLE_ThreadTimer 9\n");
   const std::string old = readFile(path);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0)
-  {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = { 512, 512 };
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(512, [&] {
     TLEPrefs p;
     std::string error;
     const int result = p.saveConfigFile(path, &error);
     const bool named = error.find("cannot write \"" + path + "\": ") == 0 && error.find(std::strerror(EFBIG)) != std::string::npos;
-    ::_exit(result == 0 ? 1 : named ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(child, ::waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the save was reported done; 2: the error did not name the file and reason";
+    return result == 0 ? 1 : named ? 0 : 2;
+  });
+  EXPECT_EQ(0, status) << korvTest::describeExit(status)
+                       << " 1: the save was reported done; 2: the error did not name the file and reason";
   EXPECT_EQ(old, readFile(path));
   size_t entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))

@@ -24,6 +24,7 @@
 #include "plugins/proximap/tests/ProximapTestSupport.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/testing/HostFixture.h"
+#include "core/tests/FileSizeLimit.h"
 
 namespace
 {
@@ -572,23 +573,15 @@ TEST_F(SettingsTest, ASaveThatCannotCompleteKeepsTheOldFileAndSaysWhy)
   const std::string old = slurp(path);
   settings->range = 2000.0;
   settings->font = std::string(4000, 'f');  // a new file larger than the limit below
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0)
-  {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {1024, 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(1024, [&] {
     std::string error;
     const int failed = settings->saveToFile(path, &error);
     const bool named = error.find("\"" + path + "\": ") != std::string::npos &&
                        error.find(std::strerror(EFBIG)) != std::string::npos;
-    ::_exit(failed == 0 ? 1 : named ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(child, ::waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the save was reported done; 2: the error did not name the file and reason";
+    return failed == 0 ? 1 : named ? 0 : 2;
+  });
+  EXPECT_EQ(0, status) << korvTest::describeExit(status)
+                       << " 1: the save was reported done; 2: the error did not name the file and reason";
   EXPECT_EQ(old, slurp(path));
 
   std::string error;

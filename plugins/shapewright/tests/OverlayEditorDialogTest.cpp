@@ -46,6 +46,7 @@
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/notify/korvNotify.h"
+#include "core/tests/FileSizeLimit.h"
 
 namespace
 {
@@ -762,13 +763,7 @@ TEST_F(OverlayEditorDialogTest, ASaveThatCannotCompleteKeepsTheFileAndSaysWhy)
   ASSERT_TRUE(boxes.empty());
 
   // A limit on the size of files written, in a child: the write fails part of the way.
-  const pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0)
-  {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{static_cast<rlim_t>(old.size()), static_cast<rlim_t>(old.size())};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(old.size(), [&] {
     int failures = 0;
     if (!driver().click(handle(dialog_->saveButton())))
       failures |= 1;
@@ -781,13 +776,10 @@ TEST_F(OverlayEditorDialogTest, ASaveThatCannotCompleteKeepsTheFileAndSaysWhy)
       failures |= 4;
     if (overlay_->gogId() != loaded || hostGog(loaded) == nullptr)
       failures |= 8;
-    std::_Exit(failures);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(0, WEXITSTATUS(status)) << "1 no click, 2 the file changed, 4 no such message box, 8 the host's overlay "
-                                       "changed";
+    return failures;
+  });
+  EXPECT_EQ(0, status) << korvTest::describeExit(status)
+                       << " 1 no click, 2 the file changed, 4 no such message box, 8 the host's overlay changed";
   EXPECT_EQ(old, readFile(dir / "a.gog"));
   std::size_t temporaries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

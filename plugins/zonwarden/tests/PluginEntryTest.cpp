@@ -30,6 +30,7 @@
 #include "standin/host/common_view/Actions.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
+#include "core/tests/FileSizeLimit.h"
 
 namespace
 {
@@ -474,23 +475,15 @@ TEST_F(PluginEntryTest, AnAutoSaveThatCannotBeWrittenIsTold)
   start();
   facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
   forgetTold();
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0)
-  {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {64, 64};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int status = korvTest::exitStatusUnderFileSizeLimit(64, [&] {
     const int result = facade().autoSave();
     const Lines said = told();
     const bool named = said.size() == 1 && said[0].find("cannot write \"" + autoSave() + "\": ") != std::string::npos &&
                        said[0].find(std::strerror(EFBIG)) != std::string::npos;
-    ::_exit(result == 0 ? 1 : named ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was reported done; 2: not told once with the file and reason";
+    return result == 0 ? 1 : named ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0) << korvTest::describeExit(status)
+                       << " 1: the write was reported done; 2: not told once with the file and reason";
   EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
   ASSERT_EQ(std::system(("ls -A '" + dir_.path() + "' > '" + dir_.file("list") + "'").c_str()), 0);
   EXPECT_EQ(zwTest::readFile(dir_.file("list")).find(".tmp"), std::string::npos) << "no temporary is left";

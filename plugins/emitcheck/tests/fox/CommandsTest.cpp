@@ -19,6 +19,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/tests/FileSizeLimit.h"
 #include "framework/data/PIDataClock.h"
 #include "framework/data/PIDataEntities.h"
 #include "plugins/emitcheck/Engine.h"
@@ -541,35 +542,6 @@ TEST_F(Commands, OpeningASession)
 
 namespace
 {
-// A file-size limit on this process while it lives (as a full disk: every write past
-// `bytes` fails), with SIGXFSZ ignored so that a write past it fails instead of
-// ending the process; both put back after.
-class FileSizeLimit
-{
-public:
-  explicit FileSizeLimit(rlim_t bytes)
-  {
-    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    struct rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit()
-  {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    ::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool ok() const { return ok_; }
-
-private:
-  struct rlimit previous_ = {};
-  void (*previousHandler_)(int) = nullptr;
-  bool ok_ = false;
-};
-
 std::string slurp(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
@@ -597,7 +569,7 @@ TEST_F(Commands, ASaveThatCannotCompleteKeepsTheOldSessionAndSaysWhy)
   responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));  // overwrite the session
   responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
   {
-    FileSizeLimit full(256);
+    korvTest::FileSizeLimit full(256);
     ASSERT_TRUE(full.ok());
     command(MainWindow::ID_SAVE_SESSION);
   }

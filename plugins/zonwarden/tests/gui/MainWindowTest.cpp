@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/tests/FileSizeLimit.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/EffectRegistry.h"
 #include "plugins/zonwarden/MainWindow.h"
@@ -213,15 +214,11 @@ TEST_F(MainWindowTest, ASaveThatFailsKeepsTheFileAndSaysWhy)
     responder.then(foxtest::chooseFile(path));
     responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_YES));  // replace it?
     responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
-    struct rlimit before;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    void (*previous)(int) = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = before;
-    limit.rlim_cur = 100;  // the soft limit only: it is raised back below
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    ::signal(SIGXFSZ, previous);
+    {
+      korvTest::FileSizeLimit full(100);
+      ASSERT_TRUE(full.ok());
+      window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
+    }
     EXPECT_EQ(responder.pending(), 0u);
     EXPECT_EQ(responder.unexpected(), 0);
     ASSERT_EQ(responder.seen().size(), 3u);
