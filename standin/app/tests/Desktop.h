@@ -338,6 +338,20 @@ inline bool popupBy(const Place& widget, Place& popup, double seconds = 10.0, in
       seconds);
 }
 
+// Chooses the last entry of the menu open at `menu` (File > Quit): the pointer moved
+// onto it, the button pressed, then released. Answers when it was released, the moment
+// the entry was given.
+inline std::chrono::steady_clock::time_point chooseLastEntry(const Place& menu)
+{
+  moveTo(menu.centerX() - 5, menu.y + menu.height - 13);
+  moveTo(menu.centerX(), menu.y + menu.height - 13);
+  call({"xdotool", "mousedown", "1"});
+  pause(60);
+  const auto given = std::chrono::steady_clock::now();
+  call({"xdotool", "mouseup", "1"});
+  return given;
+}
+
 // Where the first list box (a field and the narrow button of its drop-down, FOX's
 // FXListBox) inside the window of that title is; for the plug-ins' own FOX windows,
 // which the layout file does not give.

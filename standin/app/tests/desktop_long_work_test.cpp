@@ -93,12 +93,7 @@ TEST_F(DesktopLongWork, FileQuitEndsTheRunWhileTheWorkWaits)
   Place menu;
   ASSERT_TRUE(desktop::popupBy(quit, menu, 10.0, 1)) << "the File menu opens while the work waits";
   // Quit, its last entry.
-  desktop::moveTo(menu.centerX() - 5, menu.y + menu.height - 13);
-  desktop::moveTo(menu.centerX(), menu.y + menu.height - 13);
-  desktop::call({"xdotool", "mousedown", "1"});
-  desktop::pause(60);
-  const auto given = std::chrono::steady_clock::now();
-  desktop::call({"xdotool", "mouseup", "1"});
+  const auto given = desktop::chooseLastEntry(menu);
   const int status = p.waitForEnd(60.0);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - given).count();
   std::printf("end of the run by File > Quit during a plug-in's long work: %.2f s after it was given\n", took);

@@ -25,6 +25,19 @@ using desktop::Program;
 
 const char* const kMain = "Korvid \\(stand-in\\)";
 
+// A window that just opened is not on an earlier window's spot: neither its corner nor
+// its middle.
+void expectOnASpotOfItsOwn(const Place& at, const std::vector<Place>& earlier)
+{
+  for (const Place& other : earlier)
+  {
+    EXPECT_FALSE(std::abs(other.x - at.x) < 16 && std::abs(other.y - at.y) < 16)
+        << "its corner on an earlier window's: " << at.x << "," << at.y;
+    EXPECT_FALSE(std::abs(other.centerX() - at.centerX()) < 16 && std::abs(other.centerY() - at.centerY()) < 16)
+        << "its middle on an earlier window's: " << at.centerX() << "," << at.centerY();
+  }
+}
+
 class Desktop : public desktop::DesktopTest
 {
 protected:
@@ -581,12 +594,7 @@ TEST_F(Desktop, QuitDurationAndSignalsEndTheRunWithAModalDialogOpen)
       Place menu;
       ASSERT_TRUE(desktop::popupBy(quit, menu, 10.0, 1)) << "the File menu opens while the dialog waits";
       // Quit, its last entry (Open Scenario... above it waits with the dialog).
-      desktop::moveTo(menu.centerX() - 5, menu.y + menu.height - 13);
-      desktop::moveTo(menu.centerX(), menu.y + menu.height - 13);
-      desktop::call({"xdotool", "mousedown", "1"});
-      desktop::pause(60);
-      given = std::chrono::steady_clock::now();
-      desktop::call({"xdotool", "mouseup", "1"});
+      given = desktop::chooseLastEntry(menu);
       status = p.waitForEnd(60.0);
     }
     else if (way == "the window manager's close")
@@ -655,14 +663,7 @@ TEST_F(Desktop, NewWindowsCascade)
     })) << p.out();
     EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.width <= kWidth && at.y + at.height <= kHeight)
         << at.x << "," << at.y << " " << at.width << "x" << at.height;
-    // Not on an earlier window's spot: neither its corner nor its middle.
-    for (const Place& other : places)
-    {
-      EXPECT_FALSE(std::abs(other.x - at.x) < 16 && std::abs(other.y - at.y) < 16)
-          << "its corner on an earlier window's: " << at.x << "," << at.y;
-      EXPECT_FALSE(std::abs(other.centerX() - at.centerX()) < 16 && std::abs(other.centerY() - at.centerY()) < 16)
-          << "its middle on an earlier window's: " << at.centerX() << "," << at.centerY();
-    }
+    expectOnASpotOfItsOwn(at, places);
     places.push_back(at);
   }
   desktop::screenshot("cascaded-windows.png");
@@ -708,13 +709,7 @@ TEST_F(Desktop, ThePluginsOwnWindowsOpenOverTheMainWindowCascaded)
                           menu.centerY() < at.y + at.height;
       EXPECT_FALSE(covers) << "it covers a menu of the main window: " << at.x << "," << at.y;
     }
-    for (const Place& other : places)
-    {
-      EXPECT_FALSE(std::abs(other.x - at.x) < 16 && std::abs(other.y - at.y) < 16)
-          << "its corner on an earlier window's: " << at.x << "," << at.y;
-      EXPECT_FALSE(std::abs(other.centerX() - at.centerX()) < 16 && std::abs(other.centerY() - at.centerY()) < 16)
-          << "its middle on an earlier window's: " << at.centerX() << "," << at.centerY();
-    }
+    expectOnASpotOfItsOwn(at, places);
     places.push_back(at);
   }
   desktop::screenshot("plugin-windows-cascaded.png");
