@@ -26,13 +26,7 @@ protected:
   {
     return korvStandin::WidgetDriver(gui().widgets()).findAll(nullptr, korvStandin::WidgetKind::ProgressDialog);
   }
-  std::size_t requests()
-  {
-    std::size_t n = 0;
-    for (const auto& entry : journal().entries())
-      n += entry.serviceId == PI_GUI_PROGRESS_DIALOG ? 1 : 0;
-    return n;
-  }
+  std::size_t requests() { return journal().countWithId(PI_GUI_PROGRESS_DIALOG); }
 };
 
 TEST_F(LoadProgressTest, ASmallFileIsReadWithoutADialog)

@@ -22,6 +22,14 @@ std::vector<JournalEntry> RequestJournal::withId(int serviceId) const
   return out;
 }
 
+std::size_t RequestJournal::countWithId(int serviceId, std::size_t from) const
+{
+  std::size_t n = 0;
+  for (std::size_t i = from; i < entries_.size(); ++i)
+    n += entries_[i].serviceId == serviceId ? 1 : 0;
+  return n;
+}
+
 std::vector<int> RequestJournal::ids() const
 {
   std::vector<int> out;

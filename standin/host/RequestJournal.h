@@ -33,6 +33,8 @@ public:
   const JournalEntry& back() const { return entries_.back(); }
   // The calls with one service id, in order.
   std::vector<JournalEntry> withId(int serviceId) const;
+  // How many calls with that id there were from entry `from` on.
+  std::size_t countWithId(int serviceId, std::size_t from = 0) const;
   // The service ids in call order.
   std::vector<int> ids() const;
 

@@ -632,13 +632,7 @@ TEST_F(TimeLateDialogTest, ALargeFileIsReadUnderAProgressDialogThatCancelsIt)
   platform("Ship 1");
   korvStandin::GuiFamily& gui = *host().family<korvStandin::GuiFamily>();
   korvStandin::WidgetDriver driver(gui.widgets());
-  const auto asked = [this](std::size_t from) {
-    std::size_t n = 0;
-    const auto& entries = journal().entries();
-    for (std::size_t i = from; i < entries.size(); ++i)
-      n += entries[i].serviceId == PI_GUI_PROGRESS_DIALOG ? 1 : 0;
-    return n;
-  };
+  const auto asked = [this](std::size_t from) { return journal().countWithId(PI_GUI_PROGRESS_DIALOG, from); };
   const std::string small = tlml("<Column><LightBox><Title>A</Title><EntityList><Entity>Ship 1</Entity>"
                                  "</EntityList></LightBox></Column>\n");
   open(small);

@@ -876,13 +876,7 @@ TEST_F(OverlayEditorDialogTest, ALargeFileLoadsUnderAProgressDialogThatCancelsIt
   fileDialogs().scriptAnswer(dir / "small.gog");
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
   ASSERT_EQ(std::vector<std::string>{"Round"}, rows());
-  const auto asked = [this](std::size_t from) {
-    std::size_t n = 0;
-    const auto& entries = journal().entries();
-    for (std::size_t i = from; i < entries.size(); ++i)
-      n += entries[i].serviceId == PI_GUI_PROGRESS_DIALOG ? 1 : 0;
-    return n;
-  };
+  const auto asked = [this](std::size_t from) { return journal().countWithId(PI_GUI_PROGRESS_DIALOG, from); };
   EXPECT_EQ(0u, asked(0)) << "a small file shows no dialog";
 
   // Large from 100 kB on here; a file of 1.47 MB in blocks of 49 bytes.
