@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ inline std::string dataFile(const std::string& name)
 {
   const char* dir = std::getenv("KORV_EMITCHECK_TESTDATA");
   return (std::filesystem::path(dir ? dir : "plugins/emitcheck/tests/data") / name).string();
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string slurp(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The lines of a text joined with line feeds (each line ended by one).

@@ -29,14 +29,6 @@ using namespace PLUGIN_UTILS;
 
 namespace
 {
-std::string slurp(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The committed session with its folders: every file of the run lies in `folder`.
 std::string golden(const std::string& folder)
 {

@@ -540,17 +540,6 @@ TEST_F(Commands, OpeningASession)
   EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
-namespace
-{
-std::string slurp(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}
-
 // A save that cannot complete keeps the session saved before and tells the person
 // which file and why.
 TEST_F(Commands, ASaveThatCannotCompleteKeepsTheOldSessionAndSaysWhy)
