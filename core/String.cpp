@@ -353,4 +353,74 @@ std::string toNativeSeparators(const std::string& path) {
   return prefix + text;
 }
 
+namespace {
+
+// Characters (not bytes) of a UTF-8 text.
+std::size_t utf8Characters(const std::string& text, std::size_t from, std::size_t to) {
+  std::size_t count = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  }
+  return count;
+}
+
+// Where a line of more than `width` characters from `start` is broken: after the last
+// blank within the width, else after the last '/' within it, else at the width (never
+// inside a UTF-8 sequence).
+std::size_t lineBreakAt(const std::string& line, std::size_t start, std::size_t width) {
+  std::size_t limit = start;
+  for (std::size_t seen = 0; limit < line.size(); ++limit) {
+    if ((static_cast<unsigned char>(line[limit]) & 0xC0) != 0x80 && seen++ == width) {
+      break;
+    }
+  }
+  const std::size_t blank = line.rfind(' ', limit);
+  if (blank != std::string::npos && blank > start) {
+    return blank;
+  }
+  const std::size_t slash = line.rfind('/', limit - 1);
+  if (slash != std::string::npos && slash > start) {
+    return slash + 1;
+  }
+  return limit;
+}
+
+}  // namespace
+
+std::string wrapForMessageBox(const std::string& text, std::size_t width) {
+  if (width == 0) {
+    width = 1;
+  }
+  std::string body = text;
+  while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) {
+    body.pop_back();
+  }
+  std::string out;
+  std::size_t begin = 0;
+  while (begin <= body.size()) {
+    std::size_t end = body.find('\n', begin);
+    if (end == std::string::npos) {
+      end = body.size();
+    }
+    const std::string line = body.substr(begin, end - begin);
+    std::size_t start = 0;
+    while (utf8Characters(line, start, line.size()) > width) {
+      const std::size_t cut = lineBreakAt(line, start, width);
+      out.append(line, start, cut - start);
+      out += '\n';
+      start = cut;
+      while (start < line.size() && line[start] == ' ') {
+        ++start;
+      }
+    }
+    out.append(line, start, std::string::npos);
+    if (end == body.size()) {
+      break;
+    }
+    out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}
+
 }  // namespace korvCore

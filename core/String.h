@@ -61,6 +61,12 @@ bool skipByteOrderMark(std::istream& in);
 // longer than maxBytes bytes is cut at a character boundary and ends in "...".
 std::string quotedForMessage(const std::string& text, std::size_t maxBytes = 120);
 
+// A message for a message box, its lines wrapped at blanks (or after a '/', or hard,
+// in a long path) so that none is longer than `width` characters (UTF-8 characters,
+// never cut inside one): the box opens a readable size instead of as wide as its
+// longest line. Line ends at the end are dropped.
+std::string wrapForMessageBox(const std::string& text, std::size_t width = 72);
+
 // A count with its thousands grouped by commas, as a message writes it ("199,997").
 std::string groupedCount(unsigned long long count);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -348,6 +349,36 @@ TEST(String, GroupedCount) {
   EXPECT_EQ(korvCore::groupedCount(1000), "1,000");
   EXPECT_EQ(korvCore::groupedCount(199997), "199,997");
   EXPECT_EQ(korvCore::groupedCount(4500000), "4,500,000");
+}
+
+TEST(String, WrappedForAMessageBox) {
+  using korvCore::wrapForMessageBox;
+  // Lines within the width stay; a longer one breaks at blanks; a long path after a '/'.
+  EXPECT_EQ(wrapForMessageBox("short text\n"), "short text");
+  EXPECT_EQ(wrapForMessageBox("one\ntwo\n\n"), "one\ntwo");
+  EXPECT_EQ(wrapForMessageBox("aaa bbb ccc", 7), "aaa bbb\nccc");
+  EXPECT_EQ(wrapForMessageBox("aaa bbb ccc", 6), "aaa\nbbb\nccc");
+  EXPECT_EQ(wrapForMessageBox("file \"/tmp/some/long/path\"", 11), "file\n\"/tmp/some/\nlong/path\"");
+  EXPECT_EQ(wrapForMessageBox("abcdefgh", 5), "abcde\nfgh");
+  // Characters, not bytes, and never inside one.
+  EXPECT_EQ(wrapForMessageBox("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3), "\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9");
+  const std::string message =
+      "No satellite could be read from the element-set file \"/tmp/orbitar-test-123456789/"
+      "a folder with a long name/bad.tle\": Error processing TLE file, incorrect size (must == 69 chars) in "
+      "first TLE line at line 2\n";
+  const std::string wrapped = wrapForMessageBox(message);
+  std::size_t longest = 0;
+  std::size_t lines = 0;
+  for (std::size_t begin = 0, end; begin <= wrapped.size(); begin = end + 1) {
+    end = wrapped.find('\n', begin);
+    if (end == std::string::npos) {
+      end = wrapped.size();
+    }
+    longest = std::max(longest, end - begin);
+    ++lines;
+  }
+  EXPECT_LE(longest, 72u) << wrapped;
+  EXPECT_GE(lines, 3u) << wrapped;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/String.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
@@ -199,7 +200,7 @@ void DISLoader::openLocation(std::string, int, PIData::PINetworkProtocol_t)
   }
   const std::string error = prefs_->engine->errorText();
   deleteEngine_();
-  PICommon::debugMsgBox("ERROR Connecting to DIS: ", error, nullptr);
+  PICommon::debugMsgBox("ERROR Connecting to DIS: ", korvCore::wrapForMessageBox(error), nullptr);
 }
 
 int DISLoader::onCallback(PIObject*, void*)
@@ -213,7 +214,7 @@ int DISLoader::onCallback(PIObject*, void*)
     return 0;
   }
   const std::string error = prefs_->engine->errorText();
-  PICommon::debugMsgBox("ERROR occurred: ", error, nullptr);
+  PICommon::debugMsgBox("ERROR occurred: ", korvCore::wrapForMessageBox(error), nullptr);
   deleteEngine_();
   ownLiveScenario_ = false;
   return 0;

@@ -7,6 +7,7 @@
 #include <FXString.h>
 #include <FXStat.h>
 
+#include "core/String.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/binding/PIApplication.h"
 #include "framework/binding/PIBase.h"
@@ -338,7 +339,7 @@ int TLEDialog::onCmdSaveOpts(PIObject*, void*)
   // A save that fails keeps the old file and says why, in a box over this window
   std::string error;
   if (!path.empty() && prefs()->saveConfigFile(path, &error) != 0 && !error.empty())
-    PICommon::debugMsgBox("Save Configuration File", wrapForMessageBox(error), this);
+    PICommon::debugMsgBox("Save Configuration File", korvCore::wrapForMessageBox(error), this);
   prefs()->saveToRegistry();
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "plugins/orbitar/TLELoader.h"
 
+#include "core/String.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
@@ -103,7 +104,7 @@ void TLELoader::openLocation(std::string, int, PIData::PINetworkProtocol_t)
   const std::string error = prefs->engine->errorText();
   delete prefs->engine;
   prefs->engine = nullptr;
-  PICommon::debugMsgBox("ERROR Connecting to TLE: ", wrapForMessageBox(error), nullptr);
+  PICommon::debugMsgBox("ERROR Connecting to TLE: ", korvCore::wrapForMessageBox(error), nullptr);
 }
 
 void TLELoader::closeLocation()
@@ -127,7 +128,7 @@ int TLELoader::onCallback(PIObject*, void*)
     const std::string error = prefs->engine->errorText();
     delete prefs->engine;
     prefs->engine = nullptr;
-    PICommon::debugMsgBox("ERROR occurred: ", wrapForMessageBox(error), nullptr);
+    PICommon::debugMsgBox("ERROR occurred: ", korvCore::wrapForMessageBox(error), nullptr);
   }
   // Every tick arms the next one, at the rate of the moment
   if (prefs)

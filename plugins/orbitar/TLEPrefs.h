@@ -130,9 +130,5 @@ std::string boolStr(bool value);
 /// further words joined by single blanks
 std::string handleEmbeddedSpaces(const std::vector<std::string>& words);
 
-/// A message for a message box, its lines wrapped at blanks (or after a '/' or hard, in a long
-/// path) so that none is longer than `width` characters: the box opens a readable size instead
-/// of as wide as the longest line. Line ends at the end are dropped.
-std::string wrapForMessageBox(const std::string& text, size_t width = 72);
 
 #endif

@@ -611,33 +611,6 @@ TEST_F(TLEPrefsTest, BooleansReadTheSameUnderATurkishLocale)
   EXPECT_EQ(1234.5, p.radarFreq);
 }
 
-TEST(TLEPrefsText, MessagesAreWrappedForABox)
-{
-  // Lines within the width stay; a longer one breaks at blanks; a long path after a '/'
-  EXPECT_EQ("short text", wrapForMessageBox("short text\n"));
-  EXPECT_EQ("one\ntwo", wrapForMessageBox("one\ntwo\n\n"));
-  EXPECT_EQ("aaa bbb\nccc", wrapForMessageBox("aaa bbb ccc", 7));
-  EXPECT_EQ("aaa\nbbb\nccc", wrapForMessageBox("aaa bbb ccc", 6));
-  EXPECT_EQ("file\n\"/tmp/some/\nlong/path\"", wrapForMessageBox("file \"/tmp/some/long/path\"", 11));
-  EXPECT_EQ("abcde\nfgh", wrapForMessageBox("abcdefgh", 5));
-  // Characters, not bytes, and never inside one
-  EXPECT_EQ("\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9", wrapForMessageBox("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3));
-  const std::string message = "No satellite could be read from the element-set file \"/tmp/orbitar-test-123456789/"
-    "a folder with a long name/bad.tle\": Error processing TLE file, incorrect size (must == 69 chars) in "
-    "first TLE line at line 2\n";
-  const std::string wrapped = wrapForMessageBox(message);
-  size_t longest = 0;
-  for (size_t begin = 0, end; begin <= wrapped.size(); begin = end + 1)
-  {
-    end = wrapped.find('\n', begin);
-    if (end == std::string::npos)
-      end = wrapped.size();
-    longest = std::max(longest, end - begin);
-  }
-  EXPECT_LE(longest, 72u) << wrapped;
-  EXPECT_GE(countOf(wrapped, "\n"), 2u) << wrapped;
-}
-
 TEST_F(TLEPrefsTest, LoadingStoresTheNewNameInTheRegistry)
 {
   TLEPrefs p;
