@@ -91,6 +91,18 @@ protected:
     colour = 0;
     return engine.OpenConfiguration(path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0, &messages);
   }
+  // What open() read of a session saved with SaveSession(path, 7, 12, "SECRET, REL",
+  // 0x11223344) of the run's scenario: without a message, every setting as saved.
+  void expectTheSettingsSaved() const
+  {
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(maxTime, 7);
+    EXPECT_EQ(maxBearing, 12);
+    EXPECT_EQ(classification, "SECRET, REL");
+    EXPECT_EQ(colour, 0x11223344u);
+    EXPECT_EQ(year, "2020");
+    EXPECT_EQ(PIData::getScenarioFileName(), scenarioFile);
+  }
 
   ValidationRun run;
   std::string scenarioFile;
@@ -188,13 +200,7 @@ TEST_F(Session, OpensIntoAFreshEngine)
   messages.clear();
   Engine engine;
   ASSERT_TRUE(open(engine, path)) << (messages.empty() ? "" : messages.front());
-  EXPECT_TRUE(messages.empty()) << messages.front();
-  EXPECT_EQ(maxTime, 7);
-  EXPECT_EQ(maxBearing, 12);
-  EXPECT_EQ(classification, "SECRET, REL");
-  EXPECT_EQ(colour, 0x11223344u);
-  EXPECT_EQ(year, "2020");
-  EXPECT_EQ(PIData::getScenarioFileName(), scenarioFile);
+  expectTheSettingsSaved();
   ASSERT_EQ(engine.rackets.size(), 1u);
   ASSERT_EQ(engine.debriefs.size(), 2u);
   ASSERT_NE(engine.debriefs[0]->band, nullptr);
@@ -449,13 +455,7 @@ TEST_F(Session, ReopensUnderATurkishLocaleInAnyLetterCaseBehindAByteOrderMark)
     messages.clear();
     Engine engine;
     ASSERT_TRUE(open(engine, session)) << (messages.empty() ? "" : messages.front());
-    EXPECT_TRUE(messages.empty()) << messages.front();
-    EXPECT_EQ(maxTime, 7);
-    EXPECT_EQ(maxBearing, 12);
-    EXPECT_EQ(classification, "SECRET, REL");
-    EXPECT_EQ(colour, 0x11223344u);
-    EXPECT_EQ(year, "2020");
-    EXPECT_EQ(PIData::getScenarioFileName(), scenarioFile);
+    expectTheSettingsSaved();
     ASSERT_EQ(engine.validation.entries.size(), 3u);
     EXPECT_EQ(std::string(engine.validation.entries[0]->unit.text()), "SHIP1");
     EXPECT_TRUE(engine.validation.entries[0]->validBearing);

@@ -91,6 +91,29 @@ protected:
     }
     return nullptr;
   }
+  // The pair chooser ("Add Range Pair"), shown, with its begin and end lists; what
+  // is not found is null.
+  struct PairChooser
+  {
+    FXTopWindow* window = nullptr;
+    FXList* begin = nullptr;
+    FXList* end = nullptr;
+  };
+  PairChooser pairChooser()
+  {
+    PairChooser c;
+    c.window = window("Add Range Pair");
+    if (c.window == nullptr)
+      return c;
+    c.window->show();
+    c.begin = static_cast<FXList*>(findByClass(c.window, "FXList"));
+    if (c.begin == nullptr)
+      return c;
+    for (FXWindow* w = c.begin->getParent()->getParent()->getNext(); w != nullptr && c.end == nullptr;
+         w = w->getNext())
+      c.end = static_cast<FXList*>(findByClass(w, "FXList"));
+    return c;
+  }
 
   std::unique_ptr<LoadedPlugin> plugin;
 };
@@ -148,16 +171,13 @@ TEST_F(PluginTest, AChangedOnTopPreferenceRebuildsTheDialogWithAnEmptyList)
   onTop->setCheck(TRUE, TRUE);
   options->handle(options, FXSEL(SEL_COMMAND, RangeOptionsDialog::ID_OK_BUTTON), nullptr);
   // A pair in the old dialog, lost with it.
-  FXTopWindow* chooser = window("Add Range Pair");
-  ASSERT_NE(nullptr, chooser);
-  chooser->show();
-  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
+  const PairChooser found = pairChooser();
+  ASSERT_NE(nullptr, found.end) << "the pair chooser and its two lists";
+  FXTopWindow* chooser = found.window;
+  FXList* begin = found.begin;
+  FXList* end = found.end;
   ASSERT_EQ(2, begin->getNumItems());
   begin->selectItem(0);
-  FXList* end = nullptr;
-  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
-    end = static_cast<FXList*>(findByClass(w, "FXList"));
-  ASSERT_NE(nullptr, end);
   end->selectItem(1);
   chooser->handle(chooser, FXSEL(SEL_COMMAND, RangePairDialog::ID_ADD_PAIR), nullptr);
   EXPECT_EQ(1, static_cast<FXIconList*>(findByClass(dialog, "FXIconList"))->getNumItems());
@@ -185,16 +205,12 @@ TEST_F(PluginTest, EntityEventsReachTheListAndThePairChooser)
   EXPECT_TRUE(dialog->shown());
   auto* rows = static_cast<FXIconList*>(findByClass(dialog, "FXIconList"));
   ASSERT_NE(nullptr, rows);
-  FXTopWindow* chooser = window("Add Range Pair");
-  ASSERT_NE(nullptr, chooser);
-  chooser->show();
-  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
-  ASSERT_NE(nullptr, begin);
+  const PairChooser found = pairChooser();
+  ASSERT_NE(nullptr, found.end) << "the pair chooser and its two lists";
+  FXTopWindow* chooser = found.window;
+  FXList* begin = found.begin;
+  FXList* end = found.end;
   ASSERT_EQ(3, begin->getNumItems());  // A, B, C in id order
-  FXList* end = nullptr;
-  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
-    end = static_cast<FXList*>(findByClass(w, "FXList"));
-  ASSERT_NE(nullptr, end);
   // (A, B) and (C, A) through "Add Pair".
   const int pairs[][2] = {{0, 1}, {2, 0}};
   for (const auto& pair : pairs)
@@ -262,15 +278,11 @@ TEST_F(PluginTest, ARemovedPlatformsPairsGoAndItIsNeverAskedAboutAgain)
   FXTopWindow* dialog = window("Range Data Dialog");
   ASSERT_NE(nullptr, dialog);
   auto* rows = static_cast<FXIconList*>(findByClass(dialog, "FXIconList"));
-  FXTopWindow* chooser = window("Add Range Pair");
-  ASSERT_NE(nullptr, chooser);
-  chooser->show();
-  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
-  ASSERT_NE(nullptr, begin);
-  FXList* end = nullptr;
-  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
-    end = static_cast<FXList*>(findByClass(w, "FXList"));
-  ASSERT_NE(nullptr, end);
+  const PairChooser found = pairChooser();
+  ASSERT_NE(nullptr, found.end) << "the pair chooser and its two lists";
+  FXTopWindow* chooser = found.window;
+  FXList* begin = found.begin;
+  FXList* end = found.end;
   for (const auto& pair : {std::pair<int, int>{0, 1}, std::pair<int, int>{1, 2}})
   {
     begin->killSelection();
@@ -365,15 +377,11 @@ TEST_F(PluginTest, TheExampleRegistryShowsItsCalculationsForAnAddedPair)
   ASSERT_NE(nullptr, dialog);
   auto* list = static_cast<FXIconList*>(findByClass(dialog, "FXIconList"));
   ASSERT_NE(nullptr, list);
-  FXTopWindow* chooser = window("Add Range Pair");
-  ASSERT_NE(nullptr, chooser);
-  chooser->show();
-  auto* begin = static_cast<FXList*>(findByClass(chooser, "FXList"));
-  ASSERT_NE(nullptr, begin);
-  FXList* end = nullptr;
-  for (FXWindow* w = begin->getParent()->getParent()->getNext(); w != nullptr && end == nullptr; w = w->getNext())
-    end = static_cast<FXList*>(findByClass(w, "FXList"));
-  ASSERT_NE(nullptr, end);
+  const PairChooser found = pairChooser();
+  ASSERT_NE(nullptr, found.end) << "the pair chooser and its two lists";
+  FXTopWindow* chooser = found.window;
+  FXList* begin = found.begin;
+  FXList* end = found.end;
   ASSERT_EQ(2, begin->getNumItems());
   ASSERT_EQ(2, end->getNumItems());
   begin->selectItem(0);
