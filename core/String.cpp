@@ -109,30 +109,124 @@ bool skipByteOrderMark(std::istream& in) {
   return false;
 }
 
+std::size_t utf8SequenceLength(const std::string& text, std::size_t at) {
+  const std::size_t n = text.size();
+  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const auto continuation = [&](std::size_t k) { return k < n && (byte(k) & 0xC0) == 0x80; };
+  const unsigned char c = byte(at);
+  if (c < 0x80) {
+    return 1;
+  }
+  if (c >= 0xC2 && c <= 0xDF) {
+    return continuation(at + 1) ? 2 : 0;
+  }
+  if (c >= 0xE0 && c <= 0xEF && continuation(at + 1) && continuation(at + 2)) {
+    const unsigned char d = byte(at + 1);
+    const bool overlong = c == 0xE0 && d < 0xA0;
+    const bool surrogate = c == 0xED && d >= 0xA0;
+    return overlong || surrogate ? 0 : 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4 && continuation(at + 1) && continuation(at + 2) && continuation(at + 3)) {
+    const unsigned char d = byte(at + 1);
+    const bool overlong = c == 0xF0 && d < 0x90;
+    const bool beyond = c == 0xF4 && d >= 0x90;
+    return overlong || beyond ? 0 : 4;
+  }
+  return 0;
+}
+
+bool isValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = utf8SequenceLength(text, i);
+    if (length == 0) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+namespace {
+
+// Windows-1252's characters for the bytes 0x80-0x9F (0 where it defines none).
+constexpr char32_t WINDOWS_1252_HIGH[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string drawableUtf8(const std::string& text) {
+  if (isValidUtf8(text)) {
+    return text;
+  }
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = utf8SequenceLength(text, i);
+    if (length > 0) {
+      out.append(text, i, length);
+      i += length;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    char32_t code = c;
+    if (c < 0xA0) {
+      code = WINDOWS_1252_HIGH[c - 0x80];
+      if (code == 0) {
+        code = 0xFFFD;
+      }
+    }
+    appendUtf8(out, code);
+    ++i;
+  }
+  return out;
+}
+
+Utf16Mark utf16ByteOrderMark(const char* bytes, std::size_t size) {
+  if (size < 2) {
+    return Utf16Mark::NONE;
+  }
+  const unsigned char a = static_cast<unsigned char>(bytes[0]);
+  const unsigned char b = static_cast<unsigned char>(bytes[1]);
+  if (a == 0xFF && b == 0xFE) {
+    return Utf16Mark::LITTLE_ENDIAN_MARK;
+  }
+  if (a == 0xFE && b == 0xFF) {
+    return Utf16Mark::BIG_ENDIAN_MARK;
+  }
+  return Utf16Mark::NONE;
+}
+
+Utf16Mark utf16ByteOrderMark(const std::string& text) { return utf16ByteOrderMark(text.data(), text.size()); }
+
 std::string quotedForMessage(const std::string& text, std::size_t maxBytes) {
   std::string out;
   std::size_t i = 0;
   const std::size_t n = text.size();
   const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const auto continuation = [&](std::size_t k) { return k < n && (byte(k) & 0xC0) == 0x80; };
   while (i < n) {
     const unsigned char c = byte(i);
-    std::size_t length = 0;  // of a valid UTF-8 sequence of a printable character
-    if (c >= 0x20 && c < 0x7F) {
-      length = 1;
-    } else if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
+    // The length of a valid UTF-8 sequence of a printable character, else 0.
+    std::size_t length = utf8SequenceLength(text, i);
+    if (length == 1 && (c < 0x20 || c == 0x7F)) {
+      length = 0;
+    } else if (length == 2 && c == 0xC2 && byte(i + 1) < 0xA0) {
       // U+0080..U+009F are C1 control characters.
-      length = (c == 0xC2 && byte(i + 1) < 0xA0) ? 0 : 2;
-    } else if (c >= 0xE0 && c <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
-      const unsigned char d = byte(i + 1);
-      const bool overlong = c == 0xE0 && d < 0xA0;
-      const bool surrogate = c == 0xED && d >= 0xA0;
-      length = overlong || surrogate ? 0 : 3;
-    } else if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
-      const unsigned char d = byte(i + 1);
-      const bool overlong = c == 0xF0 && d < 0x90;
-      const bool beyond = c == 0xF4 && d >= 0x90;
-      length = overlong || beyond ? 0 : 4;
+      length = 0;
     }
     std::string piece;
     if (length == 1 && c == '\\') {

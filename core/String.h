@@ -61,6 +61,27 @@ bool skipByteOrderMark(std::istream& in);
 // longer than maxBytes bytes is cut at a character boundary and ends in "...".
 std::string quotedForMessage(const std::string& text, std::size_t maxBytes = 120);
 
+// The length of the valid UTF-8 sequence that starts at text[at] (1 to 4), or 0 when
+// the byte there does not start one (a stray continuation byte, an overlong form, a
+// surrogate, a code point beyond U+10FFFF, a sequence cut short). at < text.size().
+std::size_t utf8SequenceLength(const std::string& text, std::size_t at);
+// True when the whole text is valid UTF-8.
+bool isValidUtf8(const std::string& text);
+// A text from outside made valid UTF-8 for a font, the X server or a widget: valid
+// UTF-8 comes back unchanged; each byte that does not start a valid sequence is read
+// as Windows-1252 (the encoding of many older files: 0xE9 is "é"), and the five
+// bytes that code page leaves undefined become U+FFFD. The bytes a file held are not
+// changed by this: keep the original where it is written back.
+std::string drawableUtf8(const std::string& text);
+
+// The UTF-16 byte-order mark at the text's start, if any.
+enum class Utf16Mark { NONE, LITTLE_ENDIAN_MARK, BIG_ENDIAN_MARK };
+// FF FE (little-endian) or FE FF (big-endian) in the first two bytes; a UTF-32
+// little-endian mark (FF FE 00 00) counts as UTF-16's too, as no text file of this suite
+// is either.
+Utf16Mark utf16ByteOrderMark(const char* bytes, std::size_t size);
+Utf16Mark utf16ByteOrderMark(const std::string& text);
+
 // A message for a message box, its lines wrapped at blanks (or after a '/', or hard,
 // in a long path) so that none is longer than `width` characters (UTF-8 characters,
 // never cut inside one): the box opens a readable size instead of as wide as its

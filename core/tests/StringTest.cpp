@@ -343,6 +343,39 @@ TEST(String, QuotedForMessage) {
   }
 }
 
+TEST(String, DrawableUtf8) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Harbour", "Harbour"},
+      {"caf\xC3\xA9 \xF0\x9F\x9B\xB0", "caf\xC3\xA9 \xF0\x9F\x9B\xB0"},  // valid UTF-8 unchanged
+      {"Caf\xE9 S\xFC" "d", "Caf\xC3\xA9 S\xC3\xBC" "d"},                // Latin-1 letters
+      {"\x80 \x93q\x94", "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"},       // Windows-1252's euro and quotes
+      {"\x81\x8D", "\xEF\xBF\xBD\xEF\xBF\xBD"},                          // bytes it leaves undefined
+      {"a\xC3", "a\xC3\x83"},                                           // a sequence cut short
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},                  // a surrogate is three bytes
+      {"\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"},                              // both in one text
+  };
+  for (const Case& c : cases) {
+    const std::string drawn = korvCore::drawableUtf8(c.text);
+    EXPECT_EQ(drawn, c.expected) << korvCore::quotedForMessage(c.text);
+    EXPECT_TRUE(korvCore::isValidUtf8(drawn));
+  }
+  EXPECT_FALSE(korvCore::isValidUtf8("Caf\xE9"));
+  EXPECT_FALSE(korvCore::isValidUtf8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
+  EXPECT_TRUE(korvCore::isValidUtf8(std::string("a\0b", 3)));
+}
+
+TEST(String, Utf16ByteOrderMark) {
+  EXPECT_EQ(korvCore::utf16ByteOrderMark(std::string("\xFF\xFEv\0", 4)), korvCore::Utf16Mark::LITTLE_ENDIAN_MARK);
+  EXPECT_EQ(korvCore::utf16ByteOrderMark(std::string("\xFE\xFF\0v", 4)), korvCore::Utf16Mark::BIG_ENDIAN_MARK);
+  EXPECT_EQ(korvCore::utf16ByteOrderMark("\xEF\xBB\xBFversion 2"), korvCore::Utf16Mark::NONE);
+  EXPECT_EQ(korvCore::utf16ByteOrderMark("\xFF"), korvCore::Utf16Mark::NONE);
+  EXPECT_EQ(korvCore::utf16ByteOrderMark(""), korvCore::Utf16Mark::NONE);
+}
+
 TEST(String, GroupedCount) {
   EXPECT_EQ(korvCore::groupedCount(0), "0");
   EXPECT_EQ(korvCore::groupedCount(999), "999");
