@@ -58,9 +58,12 @@ bool parse(int argc, char** argv, Options& options)
       std::cout << USAGE;
       std::exit(0);
     }
+    if (option != "--address" && option != "--port" && option != "--name" && option != "--timeout") {
+      std::cerr << "ravelin-client: unknown argument \"" << option << "\"\n" << USAGE;
+      return false;
+    }
     if (i + 1 >= argc) {
-      std::cerr << "ravelin-client: " << option << (option.rfind("--", 0) == 0 ? " needs a value\n" : ": unknown argument\n")
-                << USAGE;
+      std::cerr << "ravelin-client: " << option << " needs a value\n" << USAGE;
       return false;
     }
     const std::string value = argv[++i];

@@ -111,6 +111,9 @@ def main():
                    "run without a server")
             wrong = subprocess.run([client, "--port", "70000"], capture_output=True, text=True, timeout=PATIENCE_S)
             expect(wrong, 2, [r'^ravelin-client: --port "70000" is not understood$'], faults, "a port out of range")
+            unknown = subprocess.run([client, "--bogus"], capture_output=True, text=True, timeout=PATIENCE_S)
+            expect(unknown, 2, [r'^ravelin-client: unknown argument "--bogus"$', r"^usage: ravelin-client "], faults,
+                   "an unknown argument")
         finally:
             host.send_signal(signal.SIGTERM)
             try:
