@@ -95,6 +95,14 @@ int DiscoveryClient::sendRequest_(const RemoteApi::Connection::Command& command,
   return 0;
 }
 
+int DiscoveryClient::heartbeat()
+{
+  // A command with nothing set is sent as an empty request; the reply is empty.
+  const RemoteApi::Connection::Command empty;
+  RemoteApi::Connection::Response response;
+  return sendRequest_(empty, response);
+}
+
 std::unique_ptr<Client> DiscoveryClient::createClient()
 {
   RemoteApi::Connection::Command command;

@@ -65,6 +65,9 @@ public:
   void setTimeout(int milliseconds);
   std::string getLastError() const;
 
+  // Whether a discovery server answers: an empty request (a heartbeat), answered
+  // empty. 0 when it answered, 1 when not (see getLastError).
+  int heartbeat();
   // Opens a session: a new client the caller owns, or null (see getLastError).
   std::unique_ptr<Client> createClient();
   // Closes that session on the server: 0 closed, 1 failed.

@@ -73,7 +73,7 @@ int DiscoveryServer::start(unsigned short port, const std::string& iface)
   const std::string endpoint = "tcp://" + (iface == "localhost" ? std::string("127.0.0.1") : iface) + ":" +
                                std::to_string(port);
   try {
-    socket_ = std::make_unique<zmq::socket_t>(context_, zmq::socket_type::rep);
+    socket_ = std::make_unique<zmq::socket_t>(context_, zmq::socket_type::router);
   } catch (const zmq::error_t& error) {
     report(korvNotify::NOTIFY_WARN, "Unable to bind Remote API to " + endpoint + ": " + error.what());
     return 1;
@@ -143,11 +143,27 @@ int DiscoveryServer::poll(int timeoutMs)
     return 1;
   if (received != 0 || receiver.size() == 0)
     return 0;
-  const char* peer = zmq_msg_gets(receiver.at(0).handle(), "Peer-Address");
-  peer_ = peer != nullptr ? peer : "";
+  // What a REQ peer sends arrives as the peer's routing id, the envelope it
+  // travelled under, an empty delimiter and then the request's parts; the reply
+  // goes back under the same envelope. A message without that shape is no
+  // request of a REQ peer and is dropped unanswered, as a REP socket would.
+  std::size_t delimiter = 1;
+  while (delimiter < receiver.size() && receiver.at(delimiter).size() != 0)
+    ++delimiter;
+  const std::size_t body = delimiter + 1;
+  if (body >= receiver.size())
+    return 0;
+  peer_.clear();
+  for (std::size_t i = 0; i < receiver.size() && peer_.empty(); ++i) {
+    const char* peer = zmq_msg_gets(receiver.at(i).handle(), "Peer-Address");
+    peer_ = peer != nullptr ? peer : "";
+  }
   std::vector<unsigned char> reply;
-  generateResponse_(receiver.readBytes(0), reply);  // further parts are ignored
-  reply_(reply);
+  generateResponse_(receiver.readBytes(body), reply);  // further parts are ignored
+  std::vector<std::vector<unsigned char>> envelope;
+  for (std::size_t i = 0; i < body; ++i)
+    envelope.push_back(receiver.readBytes(i));
+  reply_(envelope, reply);
   peer_.clear();
   return 0;
 }
@@ -191,11 +207,16 @@ void DiscoveryServer::generateResponse_(const RemoteApi::Connection::Command& co
   }
 }
 
-void DiscoveryServer::reply_(const std::vector<unsigned char>& reply)
+void DiscoveryServer::reply_(const std::vector<std::vector<unsigned char>>& envelope,
+                             const std::vector<unsigned char>& reply)
 {
   UTILS::MultipartSender sender;
+  for (const std::vector<unsigned char>& part : envelope)
+    sender.addPart(part);
   sender.addPart(reply);
-  sender.send(*socket_, ZMQ_DONTWAIT);  // never stall the host's timer on a slow client
+  // Never stalls the host's timer: a reply to a peer that is gone, or whose queue
+  // is full, is dropped.
+  sender.send(*socket_, ZMQ_DONTWAIT);
 }
 
 }  // namespace RemoteApiLibrary

@@ -1,11 +1,14 @@
 #ifndef KORV_REMOTEAPILIBRARY_DISCOVERYSERVER_H
 #define KORV_REMOTEAPILIBRARY_DISCOVERYSERVER_H
 
-// The well-known entry point of the remote-control server: a ZeroMQ reply socket
-// on the discovery port where clients ask to open or close a session. Each
-// request is one part, a serialized RemoteApi::Connection::Command or empty (a
-// heartbeat, answered empty); the reply is a serialized
-// RemoteApi::Connection::Response filled by the owner's handler.
+// The well-known entry point of the remote-control server: the discovery port
+// where clients ask to open or close a session, over ZeroMQ's request/reply
+// pattern (clients use REQ sockets). Each request is one part, a serialized
+// RemoteApi::Connection::Command or empty (a heartbeat, answered empty); the
+// reply is a serialized RemoteApi::Connection::Response filled by the owner's
+// handler. The server's socket is a ROUTER that keeps each request's envelope and
+// answers under it, as a REP socket does; unlike libzmq's REP, it loses no
+// request after peers that connect, send bytes that are not ZeroMQ's and go.
 
 #include <chrono>
 #include <cstddef>
@@ -75,7 +78,8 @@ public:
 private:
   void generateResponse_(const std::vector<unsigned char>& request, std::vector<unsigned char>& reply);
   void generateResponse_(const RemoteApi::Connection::Command& command, RemoteApi::Connection::Response& response);
-  void reply_(const std::vector<unsigned char>& reply);
+  // Sends the reply under the request's envelope (routing id to delimiter).
+  void reply_(const std::vector<std::vector<unsigned char>>& envelope, const std::vector<unsigned char>& reply);
   // Reports of one request, limited per kind and peer; and the count lines of
   // those held back.
   void report_(const char* kind, const std::string& text);

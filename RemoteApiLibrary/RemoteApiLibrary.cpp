@@ -132,17 +132,18 @@ void Server::CommandInfoLogger::stopLogging()
 // ---------------------------------------------------------------------------
 
 Server::Server(zmq::context_t& context, const std::string& address, unsigned short commandPort,
-               unsigned short responsePort, const PackageProcessorFactory& packages)
+               unsigned short responsePort, const PackageProcessorFactory& packages, bool announce)
     : stream_(std::make_unique<UTILS::CommandReplyServer>(context, address, commandPort, responsePort)),
       processor_(std::make_unique<MessageProcessor>(packages ? packages() : PackageProcessors::standard())),
       rate_(std::make_unique<RateCalculator>(RATE_WINDOW)),
       lastReceiveTime_(korvCore::getSystemTime())
 {
   if (stream_->isValid()) {
-    if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
-      korvNotify::notify(korvNotify::NOTIFY_DEBUG_INFO)
-          << "Started Remote API Server, listening on tcp://" << address << ":" << stream_->commandPort()
-          << " and tcp://" << address << ":" << stream_->responsePort() << std::endl;
+    startedText_ = "Started Remote API Server, listening on tcp://" + address + ":" +
+                   std::to_string(stream_->commandPort()) + " and tcp://" + address + ":" +
+                   std::to_string(stream_->responsePort());
+    if (announce && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_DEBUG_INFO))
+      korvNotify::notify(korvNotify::NOTIFY_DEBUG_INFO) << startedText_ << std::endl;
     rate_->start();
   } else if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN)) {
     korvNotify::notify(korvNotify::NOTIFY_WARN) << "Unable to start Remote API Server." << std::endl;
@@ -163,6 +164,7 @@ Server::~Server()
 bool Server::isValid() const { return stream_->isValid(); }
 unsigned short Server::commandPort() const { return stream_->commandPort(); }
 unsigned short Server::responsePort() const { return stream_->responsePort(); }
+const std::string& Server::startedText() const { return startedText_; }
 bool Server::clientConnected() const { return connected_; }
 bool Server::clientEverConnected() const { return everConnected_; }
 double Server::clientAbsentSince() const { return absentSince_; }

@@ -103,8 +103,10 @@ public:
   static constexpr unsigned int CLOCK_FRAMES = 16;
   static constexpr std::size_t CLOCK_BYTES = 64u * 1024u;
 
+  // `announce`: the line that says where the server listens is written here (at
+  // debug level); an owner that limits such lines writes startedText() itself.
   Server(zmq::context_t& context, const std::string& address, unsigned short commandPort,
-         unsigned short responsePort, const PackageProcessorFactory& packages = {});
+         unsigned short responsePort, const PackageProcessorFactory& packages = {}, bool announce = true);
   virtual ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -112,6 +114,9 @@ public:
   bool isValid() const;
   unsigned short commandPort() const;
   unsigned short responsePort() const;
+  // "Started Remote API Server, listening on tcp://..." with both ports; empty
+  // when the sockets did not come up.
+  const std::string& startedText() const;
 
   // One poll. Reading stops before a command once the deadline is seen to have
   // passed (the rest wait for the next poll). Answers the number of frames read (commands and
@@ -156,6 +161,7 @@ private:
   bool everConnected_ = false;
   double absentSince_ = 0.0;
   unsigned int clientId_ = 0;  // as the last poll's status gave it, for the count lines
+  std::string startedText_;
   // The reports of this client's frames: out of sequence, refused.
   korvCore::RepeatLimiter reports_ = RemoteApiLibrary::peerReportLimiter();
 };

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <zmq.hpp>
 
 #include <atomic>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -195,6 +201,82 @@ TEST_F(DiscoveryServerTest, AnOversizedRequestIsDroppedWhileOthersAreServed)
     server_->poll(1);
   EXPECT_FALSE(RemoteApiTest::receiveRaw(big, reply, 50));
   ASSERT_TRUE(exchange(req, {{}}, reply));  // still serving
+}
+
+// A plain TCP connection to the port that sends the bytes and closes; false when
+// it could not connect or send.
+bool sendAndClose(unsigned short port, const Bytes& bytes)
+{
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0)
+    return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  return sent;
+}
+
+// Port scanners and programs that speak another protocol: each connects, sends
+// 64 random bytes and goes, while the server is polled as the host's timer does.
+// The requests of the REQ clients that come next are answered, the first one too.
+TEST_F(DiscoveryServerTest, RequestsAfterABurstOfJunkConnectionsAreAnswered)
+{
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> byte(0, 255);
+  constexpr int JUNK_CONNECTIONS = 1000;
+  for (int i = 0; i < JUNK_CONNECTIONS; ++i) {
+    Bytes junk(64);
+    for (unsigned char& b : junk)
+      b = static_cast<unsigned char>(byte(random));
+    ASSERT_TRUE(sendAndClose(port_, junk)) << "connection " << i;
+    server_->poll(0);
+  }
+  for (int i = 0; i < 3; ++i) {
+    zmq::socket_t req = request();  // each a client of its own, as a person's program started again
+    RemoteApi::Connection::Command open;
+    open.mutable_open()->set_clientdescription("after the junk " + std::to_string(i));
+    Bytes reply;
+    ASSERT_TRUE(exchange(req, {RemoteApiTest::encode(open)}, reply)) << "request " << i << " was not answered";
+    EXPECT_EQ(40001u, decode(reply).ports().commandport());
+  }
+  EXPECT_EQ((std::vector<std::string>{"after the junk 0", "after the junk 1", "after the junk 2"}), handler_->opened);
+}
+
+// A peer that keeps its envelope (a REQ behind a proxy: address frames before the
+// delimiter) has its reply under the same envelope; a message without a
+// delimiter is no request and is dropped, and the server goes on serving.
+TEST_F(DiscoveryServerTest, RepliesGoBackUnderTheRequestsEnvelope)
+{
+  zmq::socket_t dealer = RemoteApiTest::connectLoopback(context_, zmq::socket_type::dealer, port_);
+  RemoteApi::Connection::Command open;
+  open.mutable_open()->set_clientdescription("behind a proxy");
+  const Bytes route{'h', 'o', 'p'};
+  RemoteApiTest::sendRaw(dealer, Bytes{'x'}, zmq::send_flags::sndmore);  // no delimiter: dropped
+  RemoteApiTest::sendRaw(dealer, Bytes{'y'});
+  RemoteApiTest::sendRaw(dealer, route, zmq::send_flags::sndmore);
+  RemoteApiTest::sendRaw(dealer, Bytes{}, zmq::send_flags::sndmore);
+  RemoteApiTest::sendRaw(dealer, RemoteApiTest::encode(open));
+  std::vector<Bytes> parts;
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] {
+    server_->poll(0);
+    zmq::message_t part;
+    while (dealer.recv(part, zmq::recv_flags::dontwait)) {
+      const auto* data = static_cast<const unsigned char*>(part.data());
+      parts.emplace_back(data, data + part.size());
+      if (!part.more())
+        return true;
+    }
+    return false;
+  }));
+  ASSERT_EQ(3u, parts.size());
+  EXPECT_EQ(route, parts[0]);
+  EXPECT_TRUE(parts[1].empty());
+  EXPECT_EQ(40001u, decode(parts[2]).ports().commandport());
+  EXPECT_EQ(std::vector<std::string>{"behind a proxy"}, handler_->opened);
 }
 
 TEST(DiscoveryServerWithoutHandlerTest, BindsButAnswersNothing)

@@ -273,6 +273,36 @@ TEST_F(ServerTest, MalformedFramesAreRefusedAndReportedOncePerPass)
   ASSERT_TRUE(pumpUntil([&] { return status_.lastMessageId == 8; }));
 }
 
+// A client whose every frame is refused, one a poll: a line for each of the first
+// three polls, then one count.
+TEST_F(ServerTest, AThousandRefusedFramesAreThreeLinesAndACount)
+{
+  std::atomic<double> now{1000.0};  // stands still while the frames come in
+  korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now.load()); });
+  korvNotify::CaptureSink sink;
+  const auto lines = [&sink] {
+    std::vector<std::string> texts;
+    for (const korvNotify::Message& message : sink.messages())
+      if (message.severity == korvNotify::NOTIFY_WARN && message.text.find("client 3") != std::string::npos)
+        texts.push_back(message.text);
+    return texts;
+  };
+  connectResponses();
+  constexpr int REFUSED = 1000;
+  for (int n = 0; n < REFUSED; ++n) {
+    RemoteApiTest::sendRaw(push_, RemoteApiTest::frame(static_cast<std::uint16_t>(n)), zmq::send_flags::sndmore);
+    RemoteApiTest::sendRaw(push_, {1});
+    ASSERT_TRUE(pumpUntil([&] { return receivedCommands() > static_cast<size_t>(n); })) << "frame " << n;
+  }
+  const std::string refusal = "Remote API Server: refused a message of client 3: The message must be one part.";
+  EXPECT_EQ((std::vector<std::string>{refusal, refusal, refusal}), lines());
+  now = now + RemoteApiLibrary::PEER_REPORT_QUIET_SECONDS;
+  server_->processMessages(status_);
+  const std::vector<std::string> all = lines();
+  ASSERT_EQ(4u, all.size());
+  EXPECT_EQ("Remote API Server: refused messages of client 3 ... and 997 more.", all.back());
+}
+
 TEST_F(ServerTest, EveryParsedCommandReachesTheObserversWhileTheyWantIt)
 {
   connectResponses();

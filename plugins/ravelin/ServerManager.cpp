@@ -1,5 +1,8 @@
 #include "plugins/ravelin/ServerManager.h"
 
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <zmq.hpp>
@@ -13,6 +16,7 @@
 
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "core/String.h"
 #include "core/SystemTime.h"
 #include "framework/common/PIHostWindows.h"
 #include "plugins/ravelin/LogFilePlayer.h"
@@ -40,8 +44,58 @@ struct ReportKind {
 const ReportKind TOO_MANY{"too many", korvNotify::NOTIFY_WARN, "Remote API connection open() requests refused"};
 const ReportKind WRONG_SERVER{"wrong server", korvNotify::NOTIFY_DEBUG_INFO,
                               "Remote API close requests with invalid server ID"};
+const ReportKind IMPOSSIBLE{"impossible host", korvNotify::NOTIFY_INFO,
+                            "Remote API connection open() requests naming an impossible client host refused"};
+// The two lines of an open answered with ports (the session's sockets, the ports
+// sent back), admitted together.
+const ReportKind OPENED{"opened", korvNotify::NOTIFY_DEBUG_INFO, "Remote API connection open() requests answered"};
+// The line of a session dropped because no client ever connected to it.
+const ReportKind UNCONNECTED{"never connected", korvNotify::NOTIFY_DEBUG_INFO,
+                             "Remote API sessions no client connected to, opened"};
 
-const ReportKind& reportKind(const std::string& name) { return name == TOO_MANY.name ? TOO_MANY : WRONG_SERVER; }
+const ReportKind& reportKind(const std::string& name)
+{
+  for (const ReportKind* kind : {&TOO_MANY, &IMPOSSIBLE, &OPENED, &UNCONNECTED})
+    if (name == kind->name)
+      return *kind;
+  return WRONG_SERVER;
+}
+
+// A DNS name (RFC 1123, with '_' as hosts of other systems use it): labels of 1
+// to 63 letters, digits, '-' or '_' between dots, perhaps one dot at the end.
+bool isHostName(const std::string& name)
+{
+  std::size_t label = 0;
+  for (const char c : name) {
+    if (c == '.') {
+      if (label == 0)
+        return false;
+      label = 0;
+      continue;
+    }
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                         c == '_';
+    if (!allowed || ++label > 63)
+      return false;
+  }
+  return !name.empty();
+}
+
+// An IPv4 address in dotted decimal, or an IPv6 address (with a zone after '%').
+bool isIpAddress(const std::string& address)
+{
+  if (address.find('\0') != std::string::npos)
+    return false;
+  in_addr v4{};
+  if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+    return true;
+  const std::size_t percent = address.find('%');
+  const std::string zone = percent == std::string::npos ? std::string() : address.substr(percent + 1);
+  if (percent != std::string::npos && (zone.empty() || zone.size() >= IF_NAMESIZE || !isHostName(zone)))
+    return false;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, address.substr(0, percent).c_str(), &v6) == 1;
+}
 
 // 32 random bits from the operating system, never 0, never the previous id and
 // never the process id.
@@ -63,12 +117,35 @@ std::string tooManySessionsText(std::size_t limit)
   return "Too many sessions (limit " + std::to_string(limit) + ").";
 }
 
+std::string impossibleOpenText(const RemoteApi::Connection::OpenConnection& request)
+{
+  const auto quoted = [](const std::string& text) { return "\"" + korvCore::quotedForMessage(text, 80) + "\""; };
+  if (request.has_clienthostname()) {
+    const std::string& name = request.clienthostname();
+    if (name.empty())
+      return "Impossible client host name: empty.";
+    if (name.size() > ServerManager::MAX_HOST_NAME_BYTES)
+      return "Impossible client host name: " + std::to_string(name.size()) + " bytes (at most " +
+             std::to_string(ServerManager::MAX_HOST_NAME_BYTES) + ").";
+    if (!isHostName(name))
+      return "Impossible client host name " + quoted(name) + ": not a host name.";
+  }
+  if (request.has_clientipaddress()) {
+    const std::string& address = request.clientipaddress();
+    if (address.empty())
+      return "Impossible client IP address: empty.";
+    if (!isIpAddress(address))
+      return "Impossible client IP address " + quoted(address) + ": not an IPv4 or IPv6 address.";
+  }
+  return std::string();
+}
+
 // ---------------------------------------------------------------------------
 // ServerHandle
 
 ServerHandle::ServerHandle(zmq::context_t& context, const std::string& iface,
                            const RemoteApiLibrary::PackageProcessorFactory& packages)
-    : server_(std::make_unique<RemoteApiLibrary::Server>(context, iface, 0, 0, packages))
+    : server_(std::make_unique<RemoteApiLibrary::Server>(context, iface, 0, 0, packages, false))
 {
 }
 
@@ -91,6 +168,8 @@ void ServerHandle::setIpAddress(const std::string& text) { ipAddress_ = text; }
 std::string ServerHandle::description() const { return description_; }
 std::string ServerHandle::hostname() const { return hostname_; }
 std::string ServerHandle::ipAddress() const { return ipAddress_; }
+void ServerHandle::setPeer(const std::string& address) { peer_ = address; }
+const std::string& ServerHandle::peer() const { return peer_; }
 
 void ServerHandle::setClientId(unsigned int id)
 {
@@ -131,6 +210,18 @@ int ServerManager::ConnectRequestHandler::open(const RemoteApi::Connection::Open
                                                RemoteApi::Connection::ClientPorts& ports,
                                                RemoteApi::ReturnCodeOnlyResponse& refusal)
 {
+  // A request that names a client host that cannot be is refused before it can
+  // take any session's place.
+  const std::string impossible = impossibleOpenText(request);
+  if (!impossible.empty()) {
+    ports.set_commandport(0);
+    ports.set_responseport(0);
+    ports.set_clientid(0);
+    refusal.set_returncode(RemoteApi::RETURN_INVALID_ARGUMENTS);
+    refusal.set_description(impossible);
+    manager_->report_(IMPOSSIBLE.name, "Remote API connection open() refused: " + impossible);
+    return 1;
+  }
   if (manager_->openSessionCount() >= manager_->maxSessions_)
     manager_->makeRoom_();
   const bool full = manager_->openSessionCount() >= manager_->maxSessions_;
@@ -150,9 +241,12 @@ int ServerManager::ConnectRequestHandler::open(const RemoteApi::Connection::Open
   ports.set_serverid(manager_->serverId_);
   ports.set_commandport(handle->server()->commandPort());
   ports.set_responseport(handle->server()->responsePort());
-  report(korvNotify::NOTIFY_DEBUG_INFO, "Remote API connection open() requested, responding with ports " +
-                                            std::to_string(ports.commandport()) + " and " +
-                                            std::to_string(ports.responseport()));
+  // A program that opens in a loop puts a few of these on the output, then a count.
+  if (manager_->reports_.admit(OPENED.name, handle->peer(), korvCore::getSystemTime())) {
+    report(OPENED.severity, handle->server()->startedText());
+    report(OPENED.severity, "Remote API connection open() requested, responding with ports " +
+                                std::to_string(ports.commandport()) + " and " + std::to_string(ports.responseport()));
+  }
   return 0;
 }
 
@@ -269,7 +363,7 @@ bool ServerManager::clientGone_(const ServerHandle& handle, double now, bool mak
   const double absent = now - server.clientAbsentSince();
   if (server.clientEverConnected())
     return makingRoom || absent >= RECONNECT_SECONDS;
-  return absent >= CONNECT_SECONDS;
+  return makingRoom || absent >= CONNECT_SECONDS;
 }
 
 void ServerManager::closeInactiveSockets_(double now)
@@ -279,8 +373,10 @@ void ServerManager::closeInactiveSockets_(double now)
     const double idle = now - handle.lastRxTime();
     if (!handle.server()->isValid())
       removeClient_(i, "its connection failed", true);
+    else if (clientGone_(handle, now, false) && handle.server()->clientEverConnected())
+      removeClient_(i, "it is no longer connected");
     else if (clientGone_(handle, now, false))
-      removeClient_(i, handle.server()->clientEverConnected() ? "it is no longer connected" : "it never connected");
+      removeClient_(i, "it never connected", false, UNCONNECTED.name);
     else if ((handle.isClosePending() && idle >= CLOSE_PENDING_SECONDS) || idle >= handle.timeoutInSeconds())
       removeClient_(i, nullptr);
     else
@@ -301,8 +397,12 @@ void ServerManager::makeRoom_()
         handle.server()->clientAbsentSince() < clients_[chosen]->server()->clientAbsentSince())
       chosen = i;
   }
-  if (chosen < clients_.size())
+  if (chosen == clients_.size())
+    return;
+  if (clients_[chosen]->server()->clientEverConnected())
     removeClient_(chosen, "it is no longer connected, and a new session takes its place");
+  else
+    removeClient_(chosen, "no client connected to it, and a new session takes its place", false, UNCONNECTED.name);
 }
 
 std::size_t ServerManager::sessionsWithoutClient() const
@@ -314,8 +414,13 @@ std::size_t ServerManager::sessionsWithoutClient() const
 
 void ServerManager::report_(const char* kind, const std::string& text)
 {
+  report_(kind, discovery_->requestPeer(), text);
+}
+
+void ServerManager::report_(const char* kind, const std::string& peer, const std::string& text)
+{
   const ReportKind& of = reportKind(kind);
-  if (reports_.admit(of.name, discovery_->requestPeer(), korvCore::getSystemTime()))
+  if (reports_.admit(of.name, peer, korvCore::getSystemTime()))
     report(of.severity, text);
 }
 
@@ -328,7 +433,7 @@ void ServerManager::reportHeld_(const std::vector<korvCore::RepeatLimiter::Summa
   }
 }
 
-void ServerManager::removeClient_(std::size_t index, const char* why, bool warn)
+void ServerManager::removeClient_(std::size_t index, const char* why, bool warn, const char* limited)
 {
   std::unique_ptr<ServerHandle> handle = std::move(clients_[index]);
   clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -337,7 +442,9 @@ void ServerManager::removeClient_(std::size_t index, const char* why, bool warn)
   const auto waiting = std::find(closing_.begin(), closing_.end(), handle.get());
   if (waiting != closing_.end())
     closing_.erase(waiting);
-  if (why != nullptr)
+  if (why != nullptr && limited != nullptr)
+    report_(limited, handle->peer(), "Disconnecting client " + std::to_string(handle->clientId()) + ": " + why);
+  else if (why != nullptr)
     report(warn ? korvNotify::NOTIFY_WARN : korvNotify::NOTIFY_DEBUG_INFO,
            "Disconnecting client " + std::to_string(handle->clientId()) + ": " + why);
   else
@@ -388,6 +495,7 @@ ServerHandle* ServerManager::createServer_(const RemoteApi::Connection::OpenConn
   handle->setDescription(request.clientdescription());
   handle->setHostname(request.clienthostname());
   handle->setIpAddress(request.clientipaddress());
+  handle->setPeer(discovery_->requestPeer());
   handle->setMessageLogger(logger_);
   clients_.push_back(std::move(handle));
   fireNewClient_(*clients_.back());

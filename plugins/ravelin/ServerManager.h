@@ -49,6 +49,10 @@ public:
   std::string description() const;
   std::string hostname() const;
   std::string ipAddress() const;
+  // The address the open request came from (empty when ZeroMQ did not say): the
+  // source under which the lines about this session are limited.
+  void setPeer(const std::string& address);
+  const std::string& peer() const;
   void setClientId(unsigned int id);
   unsigned int clientId() const;
 
@@ -67,6 +71,7 @@ private:
   std::string description_;
   std::string hostname_;
   std::string ipAddress_;
+  std::string peer_;
   unsigned int clientId_ = 0;
   double closePendingTime_ = -1.0;
 };
@@ -118,11 +123,14 @@ public:
   // when no client connected to it within CONNECT_SECONDS of the open, or when
   // the client's connection closed (its process ended, or its host stopped
   // answering) and it did not connect again within RECONNECT_SECONDS. At the
-  // cap, an open request takes the place of a session whose client's connection
-  // closed at once. A client still connected keeps its session for as long as
-  // its time-out says.
+  // cap, an open request takes at once the place of a session whose client's
+  // connection closed, or of one no client has connected to yet, the one without
+  // a client longest first. A client still connected keeps its session for as
+  // long as its time-out says.
   static constexpr double CONNECT_SECONDS = 10.0;
   static constexpr double RECONNECT_SECONDS = 2.0;
+  // The longest client host name an open request may give (a DNS name's limit).
+  static constexpr std::size_t MAX_HOST_NAME_BYTES = 253;
 
   // Throws zmq::error_t when ZeroMQ cannot make its context.
   ServerManager();
@@ -187,18 +195,21 @@ private:
   int closeClient_(const RemoteApi::Connection::CloseConnection& request, RemoteApi::ReturnCodeOnlyResponse& reply);
   void closeInactiveSockets_(double now);
   // Whether the session's client is gone: at the cap (`makingRoom`), as soon as
-  // its connection closed.
+  // its connection closed, or at once when no client has connected to it.
   static bool clientGone_(const ServerHandle& handle, double now, bool makingRoom);
-  // At the cap: drops the open session whose client left first, if one did.
+  // At the cap: drops the open session that has been without a client longest
+  // (its client left, or none ever connected), if there is one.
   void makeRoom_();
   void accumulateStatistics_();
   void setIsRunning_(bool running);
   // `why` goes into the line that reports the end, at NOTIFY_WARN when
   // `warn`, else at NOTIFY_DEBUG_INFO; no reason at all for the plain ones.
-  void removeClient_(std::size_t index, const char* why, bool warn = false);
-  // Reports of a discovery request, limited per kind and peer; the count lines
-  // of those held back.
+  // With a `limited` kind the line is limited per kind and the session's peer.
+  void removeClient_(std::size_t index, const char* why, bool warn = false, const char* limited = nullptr);
+  // Reports of a discovery request, limited per kind and peer (the requesting
+  // one unless another is named); the count lines of those held back.
   void report_(const char* kind, const std::string& text);
+  void report_(const char* kind, const std::string& peer, const std::string& text);
   void reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& counts);
   void fireNewClient_(const ServerHandle& handle);
   void fireDeletingServer_(const ServerHandle& handle);
@@ -229,6 +240,11 @@ private:
 
 // The refusal of an open request beyond the cap.
 std::string tooManySessionsText(std::size_t limit);
+// Why an open request names a client host that cannot be, or empty when it can:
+// a host name or an IP address that is given must be one (a name of dot-separated
+// labels of letters, digits, '-' and '_', at most MAX_HOST_NAME_BYTES; an IPv4
+// address in dotted decimal or an IPv6 address). A field left out is accepted.
+std::string impossibleOpenText(const RemoteApi::Connection::OpenConnection& request);
 
 }  // namespace RemoteApiPlugin
 
