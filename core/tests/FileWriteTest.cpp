@@ -521,6 +521,54 @@ TEST_F(FileWrite, OnlyLeftTemporariesOfTheFileAreRemoved) {
   EXPECT_EQ(entries(), sorted(expected));
 }
 
+// A temporary in writing is held from its creation until it is renamed: another write
+// of the same file meanwhile (another thread, another run) does not take it for a left
+// one, while the contents are written nor between the close and the rename.
+std::string nestedFile;
+bool nestedWritten = false;
+int renameAfterAnotherWrite(const char* from, const char* to) {
+  if (!nestedWritten) {
+    nestedWritten = true;
+    korvCore::FileWriteCalls& calls = korvCore::fileWriteCalls();
+    const auto rename = calls.rename;
+    calls.rename = real().rename;
+    std::string error;
+    nestedWritten = korvCore::writeFileWhole(nestedFile, "another writer's", error);
+    calls.rename = rename;
+  }
+  return real().rename(from, to);
+}
+
+TEST_F(FileWrite, ATemporaryInWritingIsNotTakenForALeftOne) {
+  const std::string file = path("registry");
+  put(file, "old");
+  std::string error;
+  bool inner = false;
+  ASSERT_TRUE(korvCore::writeFileWholeVia(
+      file,
+      [&](const std::string& temporary) {
+        std::ofstream(temporary) << "outer";
+        inner = korvCore::writeFileWhole(file, "inner", error);
+        return true;
+      },
+      error))
+      << error;
+  EXPECT_TRUE(inner);
+  EXPECT_EQ(read(file), "outer");
+  EXPECT_EQ(entries(), std::vector<std::string>{"registry"});
+
+  nestedFile = file;
+  nestedWritten = false;
+  {
+    ReplacedCalls calls;
+    calls->rename = renameAfterAnotherWrite;
+    ASSERT_TRUE(korvCore::writeFileWhole(file, "last", error)) << error;
+  }
+  EXPECT_TRUE(nestedWritten);
+  EXPECT_EQ(read(file), "last");
+  EXPECT_EQ(entries(), std::vector<std::string>{"registry"});
+}
+
 // The temporary has the old file's bits, owner and group from its creation on: the
 // first byte written is no more readable than the old file was. (The owner and group
 // are given where this process may give them: root here.)
