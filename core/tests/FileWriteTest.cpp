@@ -1,5 +1,6 @@
 #include "core/FileWrite.h"
 #include "core/FileWriteCalls.h"
+#include "core/String.h"
 #include "core/tests/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,9 @@ struct Seen {
   std::vector<std::string> created;  // paths opened with O_CREAT
   int createdFd = -1;                // the last of them's descriptor
   int writes = 0;
+  mode_t modeAtCreation = 0;
   mode_t modeAtFirstWrite = 0;
+  bool lockedAtFirstWrite = false;
   uid_t ownerAtFirstWrite = 0;
   gid_t groupAtFirstWrite = 0;
   int failWith = 0;  // errno of the failing call
@@ -65,8 +68,23 @@ int recordingOpen(const char* path, int flags, mode_t mode) {
   if (fd >= 0 && (flags & O_CREAT) != 0) {
     seen.created.push_back(path);
     seen.createdFd = fd;
+    struct stat info;
+    if (::fstat(fd, &info) == 0) {
+      seen.modeAtCreation = info.st_mode & 07777;
+    }
   }
   return fd;
+}
+
+// Whether another open of the file finds it locked.
+bool heldLocked(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 class FileWrite : public testing::Test {
@@ -328,7 +346,9 @@ TEST_F(FileWrite, AFailedSyncCloseOrRenameKeepsTheOldFile) {
 // Writes of 1 to 3 bytes at a time, and a signal that interrupts each call once: the
 // file holds exactly the contents.
 ssize_t shortWrite(int fd, const void* data, std::size_t size) {
-  ++seen.writes;
+  if (++seen.writes == 1 && !seen.created.empty()) {
+    seen.lockedAtFirstWrite = heldLocked(seen.created.back());
+  }
   if (seen.writes == 2) {
     errno = EINTR;
     return -1;
@@ -346,7 +366,7 @@ auto interruptedOnce(int which, Call call, Args... args) {
   return call(args...);
 }
 int interruptedOpen(const char* path, int flags, mode_t mode) {
-  return interruptedOnce(1, real().open, path, flags, mode);
+  return interruptedOnce(1, recordingOpen, path, flags, mode);
 }
 int interruptedFsync(int fd) { return interruptedOnce(2, real().fsync, fd); }
 int interruptedFlock(int fd, int operation) { return interruptedOnce(4, real().flock, fd, operation); }
@@ -386,6 +406,7 @@ TEST_F(FileWrite, ShortWritesAndInterruptedCallsWriteEverything) {
   EXPECT_EQ(read(file), contents);
   EXPECT_GT(seen.writes, 300) << "short writes were asked for";
   EXPECT_EQ(seen.interruptions, 1 | 2 | 4 | 16 | 32) << "each call was interrupted once";
+  EXPECT_TRUE(seen.lockedAtFirstWrite) << "the temporary is locked while it is written";
   EXPECT_EQ(entries(), std::vector<std::string>{"track.txt"});
   struct stat info;
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
@@ -616,9 +637,12 @@ TEST_F(FileWrite, TheTemporaryHasTheOldFilesModeOwnerAndGroupBeforeItsFirstByte)
     std::string error;
     {
       ReplacedCalls calls;
+      calls->open = recordingOpen;
       calls->write = observingWrite;
       ASSERT_TRUE(korvCore::writeFileWhole(file, "new secret", error)) << error;
     }
+    EXPECT_EQ(seen.modeAtCreation & ~c.mode, 0u) << "created with bits the old file does not have: " << std::oct
+                                                 << seen.modeAtCreation;
     EXPECT_EQ(seen.writes, 1);
     EXPECT_EQ(seen.modeAtFirstWrite, c.mode);
     EXPECT_EQ(seen.ownerAtFirstWrite, c.owner);
@@ -769,7 +793,16 @@ TEST_F(FileWrite, LongNamesAreSaved) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name.size());
     std::string error;
-    ASSERT_TRUE(korvCore::writeFileWhole(path(name), "one", error)) << error;
+    seen = Seen();
+    {
+      ReplacedCalls calls;
+      calls->open = recordingOpen;
+      ASSERT_TRUE(korvCore::writeFileWhole(path(name), "one", error)) << error;
+    }
+    ASSERT_EQ(seen.created.size(), 1u);
+    const std::string temporary = seen.created[0].substr(dir_.size() + 1);
+    EXPECT_LE(temporary.size(), 255u);
+    EXPECT_TRUE(korvCore::isValidUtf8(temporary)) << "a name cut inside a character";
     EXPECT_TRUE(korvCore::writeFileWhole(path(name), "two", error)) << error;
     EXPECT_EQ(read(path(name)), "two");
     EXPECT_EQ(entries(), std::vector<std::string>{name});
@@ -781,6 +814,7 @@ TEST_F(FileWrite, LongNamesAreSaved) {
   const std::string first = std::string(240, 'x') + "-first.gog";
   const std::string second = std::string(240, 'x') + "-second.gog";
   std::string error;
+  seen = Seen();
   {
     ReplacedCalls calls;
     calls->open = recordingOpen;
