@@ -201,8 +201,13 @@ void removeStaleTemporaries(const Target& t, const std::string& stem) {
       continue;
     }
     const std::string candidate = inFolder(t, entry->d_name);
-    // Never through a link, never blocking on a pipe; a file this process may not read
-    // may still be opened for writing, which a lock needs as much.
+    struct stat named;
+    if (::lstat(candidate.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+      continue;  // a link, a folder, a device of that name: not opened at all
+    }
+    // Never through a link, never blocking on a pipe (should one be put there now); a
+    // file this process may not read may still be opened for writing, which a lock
+    // needs as much.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = uninterrupted([&] { return calls.open(candidate.c_str(), O_RDONLY | flags, 0); });
     if (fd < 0 && errno == EACCES) {
@@ -212,7 +217,6 @@ void removeStaleTemporaries(const Target& t, const std::string& stem) {
       continue;
     }
     struct stat held;
-    struct stat named;
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockNow(fd) &&
         ::lstat(candidate.c_str(), &named) == 0 && sameFile(held, named)) {
       calls.unlink(candidate.c_str());

@@ -480,6 +480,7 @@ TEST_F(FileWrite, OnlyLeftTemporariesOfTheFileAreRemoved) {
   const std::string held = ".scenario.json.korv-tmp-1-1";
   const std::vector<std::string> alike = {
       "scenario.json.tmp-20261228",       "scenario.json.tmp-99999-3",    "scenario.json.tmp-4194304",
+      "scenario.json.tmp-1-0",
       ".scenario.json.korv-tmp-12",       ".scenario.json.korv-tmp-5-",   ".scenario.json.korv-tmp-5-1x",
       ".scenario.json.korv-tmp--5-1",     ".scenario.json.korv-tmp-5-1-2", ".other.json.korv-tmp-5-0",
       "scenario.json.korv-tmp-5-0",       ".scenario.json.korv-tmp-5-0.bak"};
