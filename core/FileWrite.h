@@ -3,17 +3,49 @@
 
 // Files a person keeps (overlays, zones, sessions, settings, registries) are
 // written whole or not at all. The new contents go to a temporary file of a
-// unique name in the same folder ("<name>.tmp-<pid>-<n>"); every write, the
-// fsync and the close are checked, and only then is it renamed over the old
-// file, which keeps its permission bits. On any failure the temporary is
-// removed, the old file stays exactly as it was and the error names the file
-// and the reason. Temporaries that a killed process of this suite left beside
-// the file (their process no longer runs) are removed by the next write.
+// unique name in the same folder, then it is renamed over the old file. On any
+// failure the temporary is removed, the old file stays exactly as it was and the
+// error names the file and the reason.
 //
-// A file that exists but is not a regular file (a folder, a device, a pipe) is
-// never replaced. A symbolic link stays a link: the file it points to is
-// replaced. A process writing files should ignore SIGXFSZ, so that a file-size
-// limit is a failed write rather than a killed process.
+// The temporary:
+// - is named ".<name>.korv-tmp-<pid>-<n>", hidden beside the file. Where that would
+//   be too long for the folder (a name of 224 bytes or more, where names may have
+//   255), it is made of the name's first bytes and a hash of the whole name,
+//   ".<first bytes>~<16 hex digits>.korv-tmp-<pid>-<n>", so that such a file is saved
+//   as any other;
+// - is created anew (O_EXCL: nothing planted at its name, a link to another file
+//   included, is ever followed; a name that is taken is passed over for the next);
+// - is locked (flock) by the writer from its creation until it has been renamed;
+// - when the file exists, has the old file's owner and group (as far as this process
+//   may give them: fchown) and its permission bits before the first byte is written,
+//   so a private file is never readable by others on the way; a new file gets the
+//   bits of the process's umask;
+// - every write (short writes continued, EINTR retried), the fsync and the close are
+//   checked before the rename.
+// A temporary of this form that no process holds locked is what a killed writer left:
+// the next write of that file removes it. Nothing else beside the file is touched: a
+// person's "zones.alert.tmp-20261228" or another program's temporary stays, and so
+// does a temporary another running writer holds, in this process or another (another
+// PID namespace sharing the folder included).
+//
+// What is not replaced, the old file left as it is:
+// - a file that exists but is not a regular file (a folder, a device, a pipe):
+//   FileWriteFailure::NOT_REPLACEABLE, "it is a folder, not a file" or "it is not a
+//   regular file";
+// - a file this process may not write (its bits or its owner say so, access(2)):
+//   FileWriteFailure::WRITE_PROTECTED, "cannot write \"PATH\": it is write-protected".
+//   Renaming over it would succeed where the folder may be written, so this is asked
+//   before. A caller that offers Save As may ask the person and, when told to, write
+//   again with FileWriteOptions::replaceWriteProtected; the new file keeps the old
+//   one's bits (it stays read-only) and, where the process may not give it, not its
+//   owner.
+// A symbolic link stays a link: the file it points to is replaced. A file with other
+// names (hard links) is replaced under this name only: the other names keep the old
+// contents. That is said once per file and run (a warning of korvNotify, and the
+// result's notice), as it may not be what the person expects.
+//
+// A process writing files should ignore SIGXFSZ, so that a file-size limit is a
+// failed write rather than a killed process.
 
 #include <functional>
 #include <iosfwd>
@@ -21,25 +53,62 @@
 
 namespace korvCore {
 
+// What kind of failure a write met, for a caller that acts on it.
+enum class FileWriteFailure {
+  NONE,             // written
+  WRITE_PROTECTED,  // the file may not be written by this process; not replaced
+  NOT_REPLACEABLE,  // a folder, a device, a pipe or a socket of that name; left alone
+  FAILED,           // any other: the folder, the disk, the writer; the old file kept
+};
+
+struct FileWriteOptions {
+  // Replace a write-protected file all the same: only after the person was asked.
+  bool replaceWriteProtected = false;
+};
+
+struct FileWriteResult {
+  FileWriteFailure failure = FileWriteFailure::NONE;
+  // A sentence for a person when the write failed: "cannot write \"PATH\": REASON";
+  // "" when it was written.
+  std::string error;
+  // When written: what the person may want to know ("" mostly): the other names of a
+  // file with hard links keep the old contents.
+  std::string notice;
+  bool written() const { return failure == FileWriteFailure::NONE; }
+};
+
 // Replaces the file at path with contents. False on failure, with error set to
 // a sentence for a person: "cannot write \"PATH\": REASON".
 bool writeFileWhole(const std::string& path, const std::string& contents, std::string& error);
+FileWriteResult writeFileWhole(const std::string& path, const std::string& contents,
+                               const FileWriteOptions& options);
 
 // The same with the contents written by `write` into a stream; a stream left in
 // a failed state fails the whole write.
 bool writeFileWhole(const std::string& path, const std::function<void(std::ostream&)>& write,
                     std::string& error);
+FileWriteResult writeFileWhole(const std::string& path, const std::function<void(std::ostream&)>& write,
+                               const FileWriteOptions& options);
 
 // For libraries that write a file by name (a toolkit's settings writer): `write`
 // is given the temporary's path and answers whether it wrote the file; the file
-// it leaves there is then checked, synced and renamed over path as above.
+// it leaves there is then checked ("the writer did not leave the file it was
+// given" when it put another file at that name), synced and renamed over path as
+// above.
 bool writeFileWholeVia(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
                        std::string& error);
+FileWriteResult writeFileWholeVia(const std::string& path,
+                                  const std::function<bool(const std::string& temporary)>& write,
+                                  const FileWriteOptions& options);
 
 // Why the file at path may not be replaced: "" when nothing is there or it is a
-// regular file (or a link to one), else "it is a folder, not a file" or "it is
-// not a regular file".
+// regular file (or a link to one), else "it is a folder, not a file" or "it is not a
+// regular file". (Whether it is write-protected is asked apart: isWriteProtected.)
 std::string replaceRefusal(const std::string& path);
+
+// True when a file is at path (or where its link points) that this process may not
+// write: the writer does not replace it without FileWriteOptions::replaceWriteProtected.
+bool isWriteProtected(const std::string& path);
 
 }  // namespace korvCore
 

@@ -213,6 +213,35 @@ Utf16Mark utf16ByteOrderMark(const char* bytes, std::size_t size) {
 
 Utf16Mark utf16ByteOrderMark(const std::string& text) { return utf16ByteOrderMark(text.data(), text.size()); }
 
+namespace {
+
+// The code point of the valid UTF-8 sequence of `length` bytes at text[at].
+char32_t codePointAt(const std::string& text, std::size_t at, std::size_t length) {
+  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  if (length == 1) {
+    return byte(at);
+  }
+  char32_t code = byte(at) & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    code = (code << 6) | (byte(at + k) & 0x3F);
+  }
+  return code;
+}
+
+// Characters that show nothing, or change the order in which the text around them is
+// shown: a quoted text holding one would look like another.
+bool invisibleOrReordering(char32_t code) {
+  return code == 0x061C ||                      // Arabic letter mark
+         code == 0x200B ||                      // zero width space
+         code == 0x200E || code == 0x200F ||    // left-to-right and right-to-left marks
+         (code >= 0x2028 && code <= 0x202E) ||  // line and paragraph separators, embeddings and overrides
+         code == 0x2060 ||                      // word joiner
+         (code >= 0x2066 && code <= 0x2069) ||  // isolates
+         code == 0xFEFF;                        // zero width no-break space (byte-order mark)
+}
+
+}  // namespace
+
 std::string quotedForMessage(const std::string& text, std::size_t maxBytes) {
   std::string out;
   std::size_t i = 0;
@@ -228,13 +257,21 @@ std::string quotedForMessage(const std::string& text, std::size_t maxBytes) {
       // U+0080..U+009F are C1 control characters.
       length = 0;
     }
+    static const char digits[] = "0123456789ABCDEF";
     std::string piece;
     if (length == 1 && c == '\\') {
       piece = "\\\\";
+    } else if (length > 1 && invisibleOrReordering(codePointAt(text, i, length))) {
+      // Shown as what it is: "\u{FEFF}".
+      const char32_t code = codePointAt(text, i, length);
+      piece = "\\u{";
+      for (int shift = 12; shift >= 0; shift -= 4) {
+        piece += digits[(code >> shift) & 0x0F];
+      }
+      piece += "}";
     } else if (length > 0) {
       piece = text.substr(i, length);
     } else {
-      static const char digits[] = "0123456789ABCDEF";
       piece = std::string("\\x") + digits[c >> 4] + digits[c & 0x0F];
       length = 1;
     }

@@ -120,6 +120,61 @@ TEST(RepeatLimiter, EachKindAndSourceHasItsOwnRun)
   EXPECT_EQ(0u, limiter.runs());
 }
 
+// A source that goes away with one message more than are shown: that one is told.
+// With no more than are shown, nothing is; either way its runs end.
+TEST(RepeatLimiter, ASourceThatGoesAwayTellsEvenOneMessageCounted)
+{
+  for (const std::size_t shown : {std::size_t(1), std::size_t(3)}) {
+    SCOPED_TRACE(shown);
+    RepeatLimiter limiter(shown, 60.0, 256, QUIET);
+    for (std::size_t i = 0; i < shown + 1; ++i)
+      limiter.admit("sequence", "client 7", 1.0);
+    for (std::size_t i = 0; i < shown; ++i)
+      limiter.admit("sequence", "client 8", 1.0);
+    const auto gone = limiter.take("client 7");
+    ASSERT_EQ(1u, gone.size());
+    EXPECT_EQ("sequence", gone[0].kind);
+    EXPECT_EQ("client 7", gone[0].source);
+    EXPECT_EQ(1u, gone[0].suppressed);
+    EXPECT_TRUE(limiter.take("client 8").empty());
+    EXPECT_EQ(0u, limiter.runs());
+    EXPECT_TRUE(limiter.admit("sequence", "client 7", 2.0));
+  }
+}
+
+// Past the bound, new sources of each kind share that kind's run, whatever their
+// names: the runs held stay at the bound plus one per kind, and each kind's shared
+// run shows no more than its first few.
+TEST(RepeatLimiter, PastTheBoundEachKindSharesOneRunWhateverTheSources)
+{
+  const std::size_t bound = 8;
+  const std::size_t shown = 3;
+  RepeatLimiter limiter(shown, 60.0, bound, QUIET);
+  for (std::size_t i = 0; i < bound; ++i)
+    limiter.admit("first", "held " + std::to_string(i), 1.0);
+  ASSERT_EQ(bound, limiter.runs());
+  const std::vector<std::string> kinds = {"sequence", "refused", "Invalid request", "another"};
+  const std::string letters = "aZbY0~9zA_ m.-\xC3\xA9\x01";
+  std::size_t printed = 0;
+  std::size_t messages = 0;
+  for (int round = 0; round < 50; ++round)
+    for (const char first : letters)
+      for (const std::string& kind : kinds) {
+        printed += limiter.admit(kind, std::string(1, first) + "source " + std::to_string(round), 2.0) ? 1 : 0;
+        ++messages;
+        ASSERT_LE(limiter.runs(), bound + kinds.size()) << "round " << round << ", '" << first << "'";
+      }
+  EXPECT_LE(printed, shown * kinds.size());
+  std::uint64_t counted = 0;
+  for (const auto& count : limiter.takeAll()) {
+    if (count.kind != "first") {
+      EXPECT_EQ(RepeatLimiter::OTHER_SOURCES, count.source) << count.kind;
+    }
+    counted += count.suppressed;
+  }
+  EXPECT_EQ(messages, counted + printed);
+}
+
 TEST(RepeatLimiter, ARunThatGoesOnIsCountedOncePerInterval)
 {
   RepeatLimiter limiter(3, 60.0, 256, QUIET);

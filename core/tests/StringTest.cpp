@@ -62,6 +62,38 @@ TEST(String, CaseCompare) {
   EXPECT_EQ(korvCore::caseCompare("zzz", ""), 1);
 }
 
+// Every byte folded as ASCII folds it, the first and last letters too, and nothing
+// else: the whole alphabet both ways, with the bytes on either side of each range.
+TEST(String, TheWholeAlphabetFoldsBothWays) {
+  const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string lower = "abcdefghijklmnopqrstuvwxyz";
+  korvTest::underCAndTurkish([&] {
+    EXPECT_EQ(korvCore::lowerCase(upper), lower);
+    EXPECT_EQ(korvCore::upperCase(lower), upper);
+    EXPECT_EQ(korvCore::lowerCase(lower), lower);
+    EXPECT_EQ(korvCore::upperCase(upper), upper);
+    EXPECT_TRUE(korvCore::caseEqual(upper, lower));
+    EXPECT_EQ(korvCore::caseCompare(upper.c_str(), lower.c_str(), upper.size()), 0);
+    EXPECT_TRUE(korvCore::caseStartsWith(lower, upper));
+    EXPECT_EQ(korvCore::stringCaseFind("xyz" + lower, "WXYZ"), 25u);
+    // A real keyword with a Z and its neighbours.
+    EXPECT_TRUE(korvCore::caseEqual("AZIMUTH", "azimuth"));
+    EXPECT_TRUE(korvCore::caseEqual("HERTZ", "hertz"));
+  });
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const char lowered = b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : c;
+    const char raised = b >= 'a' && b <= 'z' ? static_cast<char>(b - 32) : c;
+    EXPECT_EQ(korvCore::asciiLower(c), lowered) << b;
+    EXPECT_EQ(korvCore::asciiUpper(c), raised) << b;
+  }
+  // '@', '[', '`' and '{' stand next to the letters and are no letters.
+  EXPECT_FALSE(korvCore::caseEqual("@[", "`{"));
+  EXPECT_EQ(korvCore::caseCompare("Z", "z"), 0);
+  EXPECT_LT(korvCore::caseCompare("y", "Z"), 0);
+  EXPECT_GT(korvCore::caseCompare("z", "Y"), 0);
+}
+
 TEST(String, CaseConversionKeepsLengthAndBytes) {
   const std::string mixed("Ab1-\xB0z\0Q", 8);
   EXPECT_EQ(korvCore::lowerCase(mixed), std::string("ab1-\xB0z\0q", 8));
@@ -337,6 +369,20 @@ TEST(String, QuotedForMessage) {
       {"abcdefghij", 5, "abcde..."},
       {"ab\xC3\xA9" "cd", 3, "ab..."},                            // never cut inside a character
       {"ab\x01" "cd", 4, "ab..."},                                // nor inside an escape
+      // Characters that show nothing or reorder the text are named.
+      {"DIS_Ip 127.0.0.2\xEF\xBB\xBF", 120, "DIS_Ip 127.0.0.2\\u{FEFF}"},
+      {"\xEF\xBB\xBF" "DIS_Ip", 120, "\\u{FEFF}DIS_Ip"},
+      {"127.0\xE2\x80\x8B.0.1", 120, "127.0\\u{200B}.0.1"},
+      {"a\xE2\x81\xA0" "b", 120, "a\\u{2060}b"},
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE", 120,
+       "\\u{202A}\\u{202B}\\u{202C}\\u{202D}\\u{202E}"},
+      {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", 120, "\\u{2066}\\u{2067}\\u{2068}\\u{2069}"},
+      {"line\xE2\x80\xA8next\xE2\x80\xA9", 120, "line\\u{2028}next\\u{2029}"},
+      {"\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C", 120, "\\u{200E}\\u{200F}\\u{061C}"},
+      // Their neighbours are text: a zero width joiner in an emoji, a dash, a quote.
+      {"\xE2\x80\x8D\xE2\x80\x94\xE2\x80\x9C\xE2\x81\x9F\xEF\xBB\xBE", 120,
+       "\xE2\x80\x8D\xE2\x80\x94\xE2\x80\x9C\xE2\x81\x9F\xEF\xBB\xBE"},
+      {"ab\xEF\xBB\xBF", 9, "ab..."},  // never cut inside a name either
   };
   for (const Case& c : cases) {
     EXPECT_EQ(korvCore::quotedForMessage(c.text, c.max), c.expected) << c.expected;

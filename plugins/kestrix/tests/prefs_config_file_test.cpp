@@ -224,13 +224,14 @@ TEST_F(ConfigFile, AByteOrderMarkAtTheStartIsSkipped)
     EXPECT_EQ(4000, prefs.port);
     EXPECT_EQ(" DIS IP: 10.1.2.3\n DIS Port: 4000\n", out.text());
   }
-  // Only a mark at the very start is one: later in the file it is part of the line.
+  // Only a mark at the very start is one: later in the file it is part of the line,
+  // and the message names it, as the line would look like a good one else.
   const std::string later = dir.write("later.cfg", "DIS_Port 4000\n\xEF\xBB\xBF" "DIS_Ip 10.1.2.3\n");
   DISPrefs prefs;
   kestrixTest::StdoutCapture out;
   EXPECT_EQ(0, prefs.loadConfigFile(later));
   EXPECT_EQ("127.0.0.1", prefs.ipAddress);
-  EXPECT_EQ(" DIS Port: 4000\n\nDid not understand: \xEF\xBB\xBF" "DIS_Ip 10.1.2.3\n", out.text());
+  EXPECT_EQ(" DIS Port: 4000\n\nDid not understand: \\u{FEFF}DIS_Ip 10.1.2.3\n", out.text());
 }
 
 // Booleans are "TRUE" in any letter case under every locale: a Turkish one folds

@@ -486,7 +486,7 @@ TEST_F(PluginEntryTest, AnAutoSaveThatCannotBeWrittenIsTold)
                        << " 1: the write was reported done; 2: not told once with the file and reason";
   EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
   ASSERT_EQ(std::system(("ls -A '" + dir_.path() + "' > '" + dir_.file("list") + "'").c_str()), 0);
-  EXPECT_EQ(zwTest::readFile(dir_.file("list")).find(".tmp"), std::string::npos) << "no temporary is left";
+  EXPECT_EQ(zwTest::readFile(dir_.file("list")).find(".korv-tmp-"), std::string::npos) << "no temporary is left";
 }
 
 // The host removes a platform (a time-out of the plug-in that made it, another

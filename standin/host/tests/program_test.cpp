@@ -1,6 +1,8 @@
 // korvid-standin as a person runs it: load plug-ins, run, stop, report.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -413,27 +415,30 @@ TEST(StandinProgram, ARegistryFileThatCannotBeWrittenIsToldOnceAndKept)
 }
 
 // A run killed while it wrote its scenario dump leaves the dump's temporary behind
-// (FILE.tmp-<pid>): the next run that writes the dump removes it. A temporary of a
-// process that still runs is left alone.
+// (.FILE.korv-tmp-<pid>-<n>, no longer locked): the next run that writes the dump
+// removes it. A temporary that a running writer holds locked is left alone, and so is
+// a person's file that only looks like a temporary.
 TEST(StandinProgram, TheTemporaryOfAKilledRunIsRemovedByTheNextDump)
 {
   char dir[] = "/tmp/korv-scenario-staleXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string file = std::string(dir) + "/scenario.json";
-  const pid_t gone = fork();
-  if (gone == 0)
-    _exit(0);
-  ASSERT_GT(gone, 0);
-  waitpid(gone, nullptr, 0);
-  const std::string stale = file + ".tmp-" + std::to_string(gone);
-  const std::string live = file + ".tmp-" + std::to_string(getpid()) + "-7";
+  const std::string stale = std::string(dir) + "/.scenario.json.korv-tmp-4194304-0";
+  const std::string live = std::string(dir) + "/.scenario.json.korv-tmp-" + std::to_string(getpid()) + "-7";
+  const std::string persons = file + ".tmp-20261228";
   std::ofstream(stale) << "{\"scenario\": ";
   std::ofstream(live) << "{";
+  std::ofstream(persons) << "{}";
+  const int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
   const Outcome o = run({"--headless", "--duration", "0", "--plugin", pluginPath("kindtagger"), "--scenario-json", file});
+  close(held);
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(slurp(file).find("\"entities\""), std::string::npos);
   EXPECT_NE(access(stale.c_str(), F_OK), 0) << "the killed run's temporary is gone";
-  EXPECT_EQ(access(live.c_str(), F_OK), 0) << "a running process's temporary stays";
+  EXPECT_EQ(access(live.c_str(), F_OK), 0) << "a running writer's temporary stays";
+  EXPECT_EQ(slurp(persons), "{}") << "a person's file stays";
   std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
