@@ -354,6 +354,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
   // whole first; then the files are found and read in the order of the list.
   std::vector<ListedFile> listed;
   bool folderMayFollow = false;
+  // A listed report that was not read (its message names it) takes rows with it (a
+  // racket report its own, a debrief or band report the emitters of every row): their
+  // hand-made values have no row to go to.
+  bool reportMissing = false;
   while (files && reader.ReadLine(columns))
   {
     const std::string key = korvCore::upperCase(trim(columns[0]));
@@ -428,6 +432,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
                             ": File name must not contain a directory");
+        reportMissing = true;
         continue;
       }
       const std::vector<std::string> places = placesOf(base, name, file.folder(0));
@@ -437,7 +442,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       if (code == FIO_NO_ERROR)
         rackets.push_back(std::move(racket));
       else
+      {
         messages->push_back(fileError(found, places, code, FIO_NOT_RACKET));
+        reportMissing = true;
+      }
     }
     else if (file.key == "DEBRIEF:")
     {
@@ -446,6 +454,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
                             ": File name must not contain a directory");
+        reportMissing = true;
         continue;
       }
       const std::vector<std::string> places = placesOf(base, name, file.folder(0));
@@ -456,6 +465,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       if (code != FIO_NO_ERROR)
       {
         messages->push_back(fileError(found, places, code, FIO_NOT_DEBRIEF));
+        reportMissing = true;
         continue;
       }
       Debrief* held = debrief.get();
@@ -471,6 +481,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[1]) +
                             ": File name must not contain a directory");
+        reportMissing = true;
         continue;
       }
       const std::vector<std::string> bandPlaces = placesOf(base, bandName, file.folder(1));
@@ -483,7 +494,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
         bands.push_back(std::move(band));
       }
       else
+      {
         messages->push_back(fileError(bandFound, bandPlaces, bandCode, FIO_NOT_BAND));
+        reportMissing = true;
+      }
     }
   }
 
@@ -507,7 +521,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     ValidationEntry* row = FindValidationEntry(trim(columns[0]), trim(columns[1]), trim(columns[2]));
     if (row == nullptr)
     {
-      messages->push_back("Error with file " + path + ": Could not process manual value.");
+      // Without a report that was not read the row is not there, and that report was
+      // named already; with every report read, the session's line is at fault.
+      if (!reportMissing)
+        messages->push_back("Error with file " + path + ": Could not process manual value.");
       continue;
     }
     if (korvCore::upperCase(trim(columns[7])) == "YES")

@@ -318,6 +318,8 @@ TEST_F(Session, AMovedSessionAndAMissingScenario)
   TempDir moved;
   std::filesystem::copy_file(path, moved.file("session.csv"));
   std::filesystem::copy_file(scenarioFile, moved.file("scenario.json"));
+  TempDir held;
+  std::filesystem::copy_file(run.racket, held.file("racket.csv"));
   for (const std::string& report : {run.racket, run.debrief1, run.debrief2})
     std::filesystem::remove(report);
   messages.clear();
@@ -327,9 +329,22 @@ TEST_F(Session, AMovedSessionAndAMissingScenario)
   const std::vector<std::string> expected = {
       "Error with file " + moved.file("racket.csv") + notFound + dir.file("racket.csv") + ")",
       "Error with file " + moved.file("bandit1.csv") + notFound + dir.file("bandit1.csv") + ")",
-      "Error with file " + moved.file("bandit2.csv") + notFound + dir.file("bandit2.csv") + ")"};
-  ASSERT_GE(messages.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + 3), expected);
+      "Error with file " + moved.file("bandit2.csv") + notFound + dir.file("bandit2.csv") + ")",
+      "Error: Must define at least one Emitter"};
+  // Only the reports are named, not the session's rows that were theirs.
+  EXPECT_EQ(messages, expected);
+  engine.ClearEmitterBeams();
+
+  // The racket report beside the session, the debriefs still gone: the rows have no
+  // emitters to be made with, and again only the debriefs are named.
+  std::filesystem::copy_file(held.file("racket.csv"), moved.file("racket.csv"));
+  messages.clear();
+  Engine withoutDebriefs;
+  ASSERT_TRUE(open(withoutDebriefs, moved.file("session.csv")));
+  EXPECT_EQ(messages, std::vector<std::string>(expected.begin() + 1, expected.end()));
+  EXPECT_EQ(withoutDebriefs.rackets.size(), 1u);
+  withoutDebriefs.ClearEmitterBeams();
+  std::filesystem::remove(moved.file("racket.csv"));
 
   // A session of before the "Folder:" lines: only its own folder.
   moved.write("old.csv", withoutFolders(slurp(path)));
@@ -392,8 +407,8 @@ TEST_F(Session, DamagedSessionLines)
       "Error with file " + dir.file("racket.csv") + ": File format not recognized; verify first line of the file.",
       "Error with file " + dir.file("band.csv") + ": File format not recognized; verify first line of the file.",
       "Error with file " + dir.file("gone.csv") + ": File not found or permission denied (also looked for "
-                                                  "/nowhere/gone.csv)",
-      "Error with file " + path + ": Could not process manual value."};
+                                                  "/nowhere/gone.csv)"};
+  // The row of 09:00 may be one of a report not read: only the reports are named.
   EXPECT_EQ(messages, expected);
   ASSERT_EQ(opened.debriefs.size(), 4u);
   EXPECT_EQ(opened.debriefs[0]->band, nullptr);  // its band name was refused
@@ -411,6 +426,20 @@ TEST_F(Session, DamagedSessionLines)
   ASSERT_TRUE(open(again, path));
   EXPECT_EQ(maxTime, 5);
   EXPECT_EQ(messages.front(), "Max Time Diff (min): 99 not in [0, 20]; 5 used");
+
+  // Every report read and a row that none of them holds: the session's line is told.
+  const std::string whole = dir.file("whole.csv");
+  ASSERT_EQ(engine.SaveSession(whole, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+  std::string sound = slurp(whole);
+  const std::size_t rows = sound.find('\n', sound.find("\nUnit, Time,") + 1) + 1;
+  sound.insert(rows, "\"SHIP1\",\"001 09:00:00\",\"RDR-A\",90,Yes,\"RDR-A\",\"BANDIT1\",No,90,Yes,True,True,True,\"x\"\n");
+  std::ofstream(whole, std::ios::binary | std::ios::trunc) << sound;
+  messages.clear();
+  Engine read;
+  ASSERT_TRUE(open(read, whole));
+  EXPECT_EQ(messages, std::vector<std::string>{"Error with file " + whole + ": Could not process manual value."});
+  EXPECT_EQ(read.validation.entries.size(), 3u);
+  read.ClearEmitterBeams();
 }
 
 // A session reopens under a Turkish locale (where the C library's toupper('i') is
