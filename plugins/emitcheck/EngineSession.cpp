@@ -175,6 +175,16 @@ struct ListedFile
   std::string folder(std::size_t i) const { return i < folders.size() ? folders[i] : std::string(); }
 };
 
+// Why a session file could not be opened, for the person: what the file is instead,
+// or the system's reason.
+std::string whyNotOpened(const std::string& path, FileIOCodes code)
+{
+  if (code == FIO_TYPE_NOT_SUPPORTED)
+    return "a session file is a .csv file";
+  const std::string reason = UTILS::fileUnreadableReason(path);
+  return reason.empty() ? FileIOErrorMessages().strerror(code) : reason;
+}
+
 // The limit of a "Max ... :" line: column 2 as strtol reads it; `fallback` when it
 // is missing or empty, or (with a message) outside [low, high].
 int limitValue(const std::vector<std::string_view>& columns, int fallback, int low, int high, const char* what,
@@ -332,8 +342,12 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
                                std::vector<std::string>* messages)
 {
   InputReader reader;
-  if (reader.Open(path) != FIO_NO_ERROR)
+  const FileIOCodes opened = reader.Open(path);
+  if (opened != FIO_NO_ERROR)
+  {
+    messages->push_back("Could not open session " + quotedForMessage(path) + ": " + whyNotOpened(path, opened));
     return false;  // nothing changed
+  }
   // The rows still point at the reports: they go only once the rows are rebuilt.
   retireReports_();
   const std::string base = folderOf(path);
@@ -506,8 +520,13 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
   GenerateReport(60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees, beamLengthNm, messages);
   releaseRetired_();
 
-  if (reader.Open(path) != FIO_NO_ERROR)
+  const FileIOCodes again = reader.Open(path);
+  if (again != FIO_NO_ERROR)
+  {
+    messages->push_back("Could not open session " + quotedForMessage(path) + " again for its values entered by hand: " +
+                        whyNotOpened(path, again));
     return false;
+  }
   bool table = false;
   while (reader.ReadLine(columns))
   {

@@ -3,6 +3,7 @@
 // sessions, failed writes, another locale's letter case.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -369,11 +370,65 @@ TEST_F(Session, AMovedSessionAndAMissingScenario)
   EXPECT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Platform), platforms);
   EXPECT_TRUE(PIData::isScenarioInitialized());
 
-  // A file that cannot be opened changes nothing.
+}
+
+// A session that cannot be opened changes nothing; the message names it and why.
+TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
+{
+  const std::string saved = dir.file("session.csv");
+  {
+    Engine engine;
+    ASSERT_TRUE(generate(engine, run, &messages));
+    ASSERT_EQ(engine.SaveSession(saved, 7, 12, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  TempDir other;
+  std::filesystem::copy_file(saved, other.file("session.txt"));
+  std::filesystem::create_directory(other.file("folder.csv"));
+  ASSERT_EQ(mkfifo(other.file("pipe.csv").c_str(), 0600), 0);
+  const struct
+  {
+    std::string path;
+    std::string reason;
+  } rows[] = {
+      {other.file("missing.csv"), "no such file"},
+      {other.file("folder.csv"), "it is a folder, not a file"},
+      {other.file("pipe.csv"), "it is not a regular file"},
+      {other.file("session.txt"), "a session file is a .csv file"},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.path);
+    messages.clear();
+    Engine engine;
+    EXPECT_FALSE(open(engine, row.path));
+    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + row.path + ": " + row.reason});
+    EXPECT_EQ(maxTime, 1);
+    EXPECT_EQ(classification, "none");
+  }
+}
+
+// Permissions bind only a user who is not root: emitcheck_engine_tests_unprivileged
+// runs this as another user.
+TEST_F(Session, AnUnreadableSessionIsNamedWithTheReasonUnprivileged)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root (emitcheck_engine_tests_unprivileged runs this)";
+  const std::string saved = dir.file("session.csv");
+  {
+    Engine engine;
+    ASSERT_TRUE(generate(engine, run, &messages));
+    ASSERT_EQ(engine.SaveSession(saved, 7, 12, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  ASSERT_EQ(chmod(saved.c_str(), 0), 0);
   messages.clear();
-  EXPECT_FALSE(open(third, alone.file("session.txt")));
+  Engine engine;
+  EXPECT_FALSE(open(engine, saved));
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"Could not open session " + saved + ": it cannot be read (permission denied)"});
   EXPECT_EQ(maxTime, 1);
-  EXPECT_TRUE(messages.empty());
+  chmod(saved.c_str(), 0600);
 }
 
 TEST_F(Session, DamagedSessionLines)
