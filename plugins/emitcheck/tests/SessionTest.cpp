@@ -372,6 +372,87 @@ TEST_F(Session, AMovedSessionAndAMissingScenario)
 
 }
 
+// A "Folder:" line belongs to the file line just above it: a second one after it adds
+// no folder to that line's files.
+TEST_F(Session, ASecondFolderLineAddsNoFolder)
+{
+  TempDir bands;
+  std::filesystem::rename(run.band, bands.file("band.csv"));
+  TempDir saved;
+  const std::string path = saved.write(
+      "session.csv", "UNCLASSIFIED\n\nMax Time Diff (min): ,5\nMax Bearing Diff (deg): ,10\n\nFiles:\n"
+                     "Scenario: ,\"scenario.json\"\nFolder: ,\"" + dir.path() + "\"\n"
+                     "Racket: ,\"racket.csv\"\nFolder: ,\"/nowhere\"\nFolder: ,\"" + dir.path() + "\"\n"
+                     "Debrief: ,\"bandit1.csv\", \"band.csv\"\nFolder: ,\"" + dir.path() + "\"\n"
+                     "Folder: ,\"" + bands.path() + "\"\n"
+                     "Classification: ,\"UNCLASSIFIED\", 0x00FF0080\n");
+  messages.clear();
+  Engine engine;
+  ASSERT_TRUE(open(engine, path));
+  const std::string notFound = ": File not found or permission denied";
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Error with file " + saved.file("racket.csv") + notFound + " (also looked for /nowhere/racket.csv)");
+  EXPECT_EQ(messages[1], "Error with file " + saved.file("band.csv") + notFound);
+  EXPECT_TRUE(engine.rackets.empty());
+  ASSERT_EQ(engine.debriefs.size(), 1u);
+  EXPECT_EQ(engine.debriefs[0]->fileName, run.debrief1);
+  EXPECT_EQ(engine.debriefs[0]->band, nullptr);
+  engine.ClearEmitterBeams();
+}
+
+// A folder that a "Folder:" line cannot hold as it is (a double quote, a line feed, a
+// blank at its end) is not written: the session never names another folder, where a
+// file of the same name would be taken for the one it was made with. One with a blank
+// inside is written and reads back as it is.
+TEST_F(Session, AFolderThatDoesNotReadBackIsNotWritten)
+{
+  const struct
+  {
+    std::string folder;
+    std::string readAs;  // what the folder's text reads back as, a folder of its own
+  } rows[] = {
+      {"re\"ports", "reports"},
+      {" reports", "reports"},
+      {"reports ", "reports"},
+      {"re\nports", "re"},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(korvCore::quotedForMessage(row.folder));
+    TempDir files;
+    std::filesystem::create_directory(files.file(row.folder));
+    std::filesystem::create_directory(files.file(row.readAs));
+    const std::string odd = files.file(row.folder + "/racket.csv");
+    std::filesystem::copy_file(run.racket, odd);
+    std::filesystem::copy_file(run.racket, files.file(row.readAs + "/racket.csv"));
+    TempDir saved;
+    {
+      messages.clear();
+      Engine engine;
+      ASSERT_TRUE(generate(engine, run, &messages));
+      engine.rackets[0]->fileName = odd;
+      ASSERT_EQ(engine.SaveSession(saved.file("session.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    const std::string text = slurp(saved.file("session.csv"));
+    const std::string racketLine = "Racket: ,\"racket.csv\"\n";
+    const std::size_t line = text.find(racketLine);
+    ASSERT_NE(line, std::string::npos) << text;
+    // No folder line, or one that says the folder as it is.
+    const std::size_t next = line + racketLine.size();
+    if (text.compare(next, 9, "Folder: ,") == 0)
+    {
+      EXPECT_EQ(text.substr(next, text.find('\n', next) + 1 - next), "Folder: ,\"" + files.file(row.folder) + "\"\n");
+    }
+    messages.clear();
+    Engine reopened;
+    ASSERT_TRUE(open(reopened, saved.file("session.csv")));
+    for (const auto& racket : reopened.rackets)
+      EXPECT_EQ(racket->fileName, odd) << "another folder's report was read";
+    reopened.ClearEmitterBeams();
+  }
+}
+
 // A session that cannot be opened changes nothing; the message names it and why.
 TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
 {
