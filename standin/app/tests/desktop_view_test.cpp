@@ -3,6 +3,7 @@
 // the platforms of a live DIS feed (one colour of a group picked, then another), and rulesmith's kill and rebirth from its hot key
 // and from the platform's right-click menu, read from the screen's pixels.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -313,9 +314,16 @@ TEST_F(DesktopView, APlatformIsKilledAndRebornByItsHotKeyAndItsRightClickMenu)
   press(x - 8, y + 1);  // a few pixels left of its symbol
   EXPECT_TRUE(reborn()) << "k beside its symbol\n" << p.out();
   press(x, y + 40);  // nowhere near a platform
-  EXPECT_TRUE(desktop::waitFor([&] { return p.said("Toggle Hover Kill Platform failed to select a platform"); }))
-      << p.out();
+  const std::string missed = "Toggle Hover Kill Platform failed to select a platform";
+  EXPECT_TRUE(desktop::waitFor([&] { return p.said(missed); })) << p.out();
   EXPECT_EQ(cyanAround(kMainTitle, x, y), live);
+  // Said where the person looks: the main window's status text, under the view.
+  desktop::Place status, view;
+  ASSERT_TRUE(p.find("status text", missed, "Korvid (stand-in)", status, 10.0)) << "not in the main window";
+  ASSERT_TRUE(desktop::windowPlace(kMainTitle, view));
+  EXPECT_GT(status.y, y + 40) << "below the view";
+  EXPECT_LE(status.y + status.height, view.y + view.height) << "inside the main window";
+  desktop::screenshot("rulesmith-missed.png", {kMainTitle});
 
   // The right-click menu: its one entry, Kill (then Rebirth), clicked.
   for (const auto& done : {killed, reborn})
@@ -326,6 +334,15 @@ TEST_F(DesktopView, APlatformIsKilledAndRebornByItsHotKeyAndItsRightClickMenu)
     desktop::click(menu.centerX(), menu.centerY());
     EXPECT_TRUE(done()) << p.out();
   }
+  // A press that finds its platform takes the status text away.
+  press(x, y);
+  EXPECT_TRUE(killed()) << p.out();
+  EXPECT_TRUE(desktop::waitFor([&] {
+    const std::vector<desktop::Line> lines = p.lines();
+    return std::none_of(lines.begin(), lines.end(), [](const desktop::Line& l) { return l.kind == "status text"; });
+  }, 10.0)) << "the status text stays";
+  press(x, y);
+  EXPECT_TRUE(reborn()) << p.out();
   EXPECT_EQ(p.stop(), 0) << p.err();
   const std::string json = desktop::slurp(scenario);
   EXPECT_NE(json.find("\"iconName\": \"ship.png\""), std::string::npos) << "SHIP1's icon back";
