@@ -175,6 +175,16 @@ struct ListedFile
   std::string folder(std::size_t i) const { return i < folders.size() ? folders[i] : std::string(); }
 };
 
+// Why a session file could not be opened, for the person: what the file is instead,
+// or the system's reason.
+std::string whyNotOpened(const std::string& path, FileIOCodes code)
+{
+  if (code == FIO_TYPE_NOT_SUPPORTED)
+    return "a session file is a .csv file";
+  const std::string reason = UTILS::fileUnreadableReason(path);
+  return reason.empty() ? FileIOErrorMessages().strerror(code) : reason;
+}
+
 // The limit of a "Max ... :" line: column 2 as strtol reads it; `fallback` when it
 // is missing or empty, or (with a message) outside [low, high].
 int limitValue(const std::vector<std::string_view>& columns, int fallback, int low, int high, const char* what,
@@ -332,8 +342,12 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
                                std::vector<std::string>* messages)
 {
   InputReader reader;
-  if (reader.Open(path) != FIO_NO_ERROR)
+  const FileIOCodes opened = reader.Open(path);
+  if (opened != FIO_NO_ERROR)
+  {
+    messages->push_back("Could not open session " + quotedForMessage(path) + ": " + whyNotOpened(path, opened));
     return false;  // nothing changed
+  }
   // The rows still point at the reports: they go only once the rows are rebuilt.
   retireReports_();
   const std::string base = folderOf(path);
@@ -354,6 +368,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
   // whole first; then the files are found and read in the order of the list.
   std::vector<ListedFile> listed;
   bool folderMayFollow = false;
+  // A listed report that was not read (its message names it) takes rows with it (a
+  // racket report its own, a debrief or band report the emitters of every row): their
+  // hand-made values have no row to go to.
+  bool reportMissing = false;
   while (files && reader.ReadLine(columns))
   {
     const std::string key = korvCore::upperCase(trim(columns[0]));
@@ -428,6 +446,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
                             ": File name must not contain a directory");
+        reportMissing = true;
         continue;
       }
       const std::vector<std::string> places = placesOf(base, name, file.folder(0));
@@ -437,7 +456,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       if (code == FIO_NO_ERROR)
         rackets.push_back(std::move(racket));
       else
+      {
         messages->push_back(fileError(found, places, code, FIO_NOT_RACKET));
+        reportMissing = true;
+      }
     }
     else if (file.key == "DEBRIEF:")
     {
@@ -446,6 +468,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
                             ": File name must not contain a directory");
+        reportMissing = true;
         continue;
       }
       const std::vector<std::string> places = placesOf(base, name, file.folder(0));
@@ -456,6 +479,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       if (code != FIO_NO_ERROR)
       {
         messages->push_back(fileError(found, places, code, FIO_NOT_DEBRIEF));
+        reportMissing = true;
         continue;
       }
       Debrief* held = debrief.get();
@@ -471,6 +495,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[1]) +
                             ": File name must not contain a directory");
+        reportMissing = true;
         continue;
       }
       const std::vector<std::string> bandPlaces = placesOf(base, bandName, file.folder(1));
@@ -483,7 +508,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
         bands.push_back(std::move(band));
       }
       else
+      {
         messages->push_back(fileError(bandFound, bandPlaces, bandCode, FIO_NOT_BAND));
+        reportMissing = true;
+      }
     }
   }
 
@@ -492,8 +520,13 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
   GenerateReport(60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees, beamLengthNm, messages);
   releaseRetired_();
 
-  if (reader.Open(path) != FIO_NO_ERROR)
+  const FileIOCodes again = reader.Open(path);
+  if (again != FIO_NO_ERROR)
+  {
+    messages->push_back("Could not open session " + quotedForMessage(path) + " again for its values entered by hand: " +
+                        whyNotOpened(path, again));
     return false;
+  }
   bool table = false;
   while (reader.ReadLine(columns))
   {
@@ -507,7 +540,10 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     ValidationEntry* row = FindValidationEntry(trim(columns[0]), trim(columns[1]), trim(columns[2]));
     if (row == nullptr)
     {
-      messages->push_back("Error with file " + path + ": Could not process manual value.");
+      // Without a report that was not read the row is not there, and that report was
+      // named already; with every report read, the session's line is at fault.
+      if (!reportMissing)
+        messages->push_back("Error with file " + path + ": Could not process manual value.");
       continue;
     }
     if (korvCore::upperCase(trim(columns[7])) == "YES")

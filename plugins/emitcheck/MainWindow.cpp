@@ -69,8 +69,11 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_PREFERENCE, MainWindow::onCmdPreference),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_HELP, MainWindow::onCmdHelp),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_ABOUT, MainWindow::onCmdAboutBox),
+    // The arrows and Enter (or leaving the field) command; each key typed changes.
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_TIME_DIFFERENCE, MainWindow::onCmdTimeDifference),
+    FXMAPFUNC(SEL_CHANGED, MainWindow::ID_TIME_DIFFERENCE, MainWindow::onCmdTimeDifference),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_BEARING_DIFFERENCE, MainWindow::onCmdBearingDifference),
+    FXMAPFUNC(SEL_CHANGED, MainWindow::ID_BEARING_DIFFERENCE, MainWindow::onCmdBearingDifference),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_VALIDATE, MainWindow::onCmdValidate),
     FXMAPFUNC(SEL_CLICKED, MainWindow::ID_TABLE, MainWindow::onClick),
     FXMAPFUNC(SEL_DOUBLECLICKED, MainWindow::ID_TABLE, MainWindow::onDblClick),

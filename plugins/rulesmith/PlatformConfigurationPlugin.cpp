@@ -4,8 +4,10 @@
 
 #include "core/ValidNumber.h"
 #include "framework/binding/Kelbrin.h"
+#include "framework/binding/PIBase.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
+#include "framework/common/PICommonCoreServices.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorvidApplication.h"
@@ -28,6 +30,14 @@ const char* const kToggleAction = "Toggle Hover Kill Platform";
 constexpr int kSceneDeletedEvent = 3;
 constexpr int kEntityRemovedEvent = 4;  // its data: the id, as an unsigned 64-bit value
 constexpr int kMenuItemWeight = 150;
+const char* const kNoPlatformUnderCursor = "Toggle Hover Kill Platform failed to select a platform";
+
+// The host's status text (an empty text clears it): where the person looks after a
+// key press.
+void statusText(const std::string& text)
+{
+  handle(PICommon::SERVICE_STATUS_TEXT, const_cast<char*>(text.c_str()));
+}
 
 // A setting read from the registry as an unsigned 32-bit decimal ("+255" too).
 bool registryColor(const std::string& key, unsigned int& color)
@@ -248,8 +258,17 @@ int PlatformConfigurationPlugin::onCmdToggleKillPlatform(PIObject* sender, void*
   const unsigned long id = PIKorvid::getMouseCursorPlatform();
   if (id == 0)
   {
-    PICommon::notify("Toggle Hover Kill Platform failed to select a platform\n", PICommon::NOTIFY_WARN, "");
+    // Told in the host's log and in its status text, which the person sees.
+    PICommon::notify(std::string(kNoPlatformUnderCursor) + "\n", PICommon::NOTIFY_WARN, "");
+    statusText(kNoPlatformUnderCursor);
+    missShown_ = true;
     return 1;
+  }
+  // A press that found its platform takes the word of the one that missed away.
+  if (missShown_)
+  {
+    statusText("");
+    missShown_ = false;
   }
   selectedPlatform_ = id;
   if (killedPlatforms_.count(id) != 0)

@@ -79,6 +79,8 @@ private:
   // The window was built at start-up: the first showing reads the scenario again.
   bool refreshOnShow_ = false;
   std::uint64_t selectedPlatform_ = 0;
+  // The host's status text says that the last toggle found no platform.
+  bool missShown_ = false;
   std::unique_ptr<RightClickObserver> rightClickObserver_;
   std::string killIconName_ = "jolly_roger";
   // Killed platforms and the icon each showed before.

@@ -160,6 +160,51 @@ constexpr int kCascadeStep = 32;
 // The most entries an option menu's drop-down shows at once.
 constexpr int kMostChoicesShown = 24;
 
+// What a window manager put around a top-level window (its frame: the title bar above,
+// the borders): how far the frame reaches past the window on each side. Not framed:
+// a window not yet shown, or no window manager.
+struct FrameSides
+{
+  bool framed = false;
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+FrameSides frameOf(const FX::FXWindow* window)
+{
+  FrameSides sides;
+  auto* display = static_cast<Display*>(window->getApp()->getDisplay());
+  if (display == nullptr || window->id() == 0)
+    return sides;
+  const Window client = static_cast<Window>(window->id());
+  Window frame = client;
+  for (int depth = 0; depth < 8; ++depth)
+  {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, frame, &root, &parent, &children, &count) == 0)
+      return sides;
+    if (children != nullptr)
+      XFree(children);
+    if (parent == root || parent == 0)
+      break;
+    frame = parent;
+  }
+  XWindowAttributes c{}, f{};
+  if (frame == client || XGetWindowAttributes(display, client, &c) == 0 || XGetWindowAttributes(display, frame, &f) == 0)
+    return sides;
+  int clientX = 0, clientY = 0, frameX = 0, frameY = 0;
+  Window child = 0;
+  const Window root = DefaultRootWindow(display);
+  XTranslateCoordinates(display, client, root, 0, 0, &clientX, &clientY, &child);
+  XTranslateCoordinates(display, frame, root, 0, 0, &frameX, &frameY, &child);
+  sides.framed = true;
+  sides.left = std::max(0, clientX - frameX);
+  sides.top = std::max(0, clientY - frameY);
+  sides.right = std::max(0, frameX + f.width + 2 * f.border_width - clientX - c.width);
+  sides.bottom = std::max(0, frameY + f.height + 2 * f.border_width - clientY - c.height);
+  return sides;
+}
+
 // Where a window is on the screen and how large it is.
 Area placeOf(FX::FXWindow* window, FX::FXWindow* root)
 {
@@ -778,8 +823,14 @@ std::pair<int, int> FoxWidgetView::Impl::spot(int width, int height, const FX::F
 {
   FX::FXWindow* root = app->getRootWindow();
   const Area area = workArea();
-  const int right = area.x + area.width - width - kDecorationWidth;
-  const int bottom = area.y + area.height - height - kDecorationHeight;
+  // With a window manager, the window's frame goes around it: its title bar below the
+  // menus too, its borders on the screen (the window's own frame once it has one, else
+  // one as the main window's); without one, room for a frame all the same.
+  FrameSides frame = self != nullptr ? frameOf(self) : FrameSides{};
+  if (!frame.framed)
+    frame = frameOf(main);
+  const int right = area.x + area.width - width - (frame.framed ? frame.left + frame.right : kDecorationWidth);
+  const int bottom = area.y + area.height - height - (frame.framed ? frame.top + frame.bottom : kDecorationHeight);
   // The windows of the program open now (the main window apart): its FOX windows and
   // those of the other toolkit placed here that are still open.
   std::vector<Area> open;
@@ -814,7 +865,7 @@ std::pair<int, int> FoxWidgetView::Impl::spot(int width, int height, const FX::F
     if (dynamic_cast<FX::FXMenuBar*>(child) != nullptr && child->shown())
       below = std::max(below, placeOf(child, root).y + child->getHeight());
   }
-  const int top = within(below, area.y, bottom);
+  const int top = within(below + frame.top, area.y, bottom);
   const bool fitsAcross = right >= area.x, fitsDown = bottom >= area.y;
   int x = 0, y = 0;
   if (lastOpen && lastOpen())

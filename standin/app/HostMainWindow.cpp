@@ -16,9 +16,11 @@
 #include <fox-1.6/fx.h>
 
 #include "core/FileWrite.h"
+#include "core/String.h"
 #include "foxwidgets/FUFileLocalClass.h"
 #include "standin/app/FoxWidgetView.h"
 #include "standin/host/Host.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
@@ -126,6 +128,7 @@ struct HostMainWindow::Impl
 
   void buildMenuBar_();
   void buildBody_();
+  void showStatus_();
   void rebuildActions_();
   std::vector<ActionEntry> actionEntries_() const;
   void showMessageBoxes_();
@@ -146,6 +149,10 @@ struct HostMainWindow::Impl
   FX::FXMenuPane* actionsMenu = nullptr;
   std::vector<FX::FXMenuPane*> groupMenus;
   FX::FXComposite* body = nullptr;
+  // The host's status text (what a plug-in shows there), below the body; always there,
+  // so that the body keeps its size when a text comes or goes.
+  FX::FXLabel* status = nullptr;
+  std::string statusShown;
   MenuTarget* target = nullptr;
   std::map<FX::FXObject*, std::string> actionOf;
   std::vector<ActionEntry> actionsShown;
@@ -194,6 +201,13 @@ void HostMainWindow::Impl::writeLayout_()
       caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
       line("menu title", caption, title, barX + title->getX(), barY + title->getY(), main->getTitle().text());
     }
+  }
+  // The status text, while there is one.
+  if (main->shown() && status->id() != 0 && !statusShown.empty())
+  {
+    int x = 0, y = 0;
+    status->translateCoordinatesTo(x, y, root, 0, 0);
+    line("status text", statusShown, status, x, y, main->getTitle().text());
   }
   // The message boxes on the screen: their message (line breaks as blanks) as text.
   for (const auto& entry : boxes)
@@ -245,7 +259,26 @@ void HostMainWindow::Impl::buildMenuBar_()
 
 void HostMainWindow::Impl::buildBody_()
 {
+  // Before the body, which fills what is left.
+  // A blank while there is no text: the line keeps its height.
+  status = new FX::FXLabel(main, " ", nullptr, FX::LAYOUT_SIDE_BOTTOM | FX::LAYOUT_FILL_X | FX::JUSTIFY_LEFT |
+                                                  FX::FRAME_SUNKEN);
   body = new FX::FXVerticalFrame(main, FX::LAYOUT_FILL | FX::FRAME_SUNKEN | FX::FRAME_THICK, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void HostMainWindow::Impl::showStatus_()
+{
+  CommonCoreFamily* core = host.family<CommonCoreFamily>();
+  std::string text = core != nullptr ? core->statusLine().text() : std::string();
+  // One line, drawn as it can be.
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  text = korvCore::drawableUtf8(text);
+  if (text == statusShown)
+    return;
+  statusShown = text;
+  status->setText(fx(text.empty() ? std::string(" ") : text));
+  layoutDirty = true;
 }
 
 std::vector<ActionEntry> HostMainWindow::Impl::actionEntries_() const
@@ -438,6 +471,7 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.menuBar->create();
   m.fileMenu->create();
   m.actionsMenu->create();
+  m.status->create();
   m.body->create();
   m.main->recalc();
   m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
@@ -464,6 +498,7 @@ HostMainWindow::~HostMainWindow()
   for (auto& box : m.boxes)
     delete box.first;
   delete m.menuBar;  // its titles go with it
+  delete m.status;
   delete m.body;
   delete m.fileMenu;
   while (m.actionsMenu->numChildren() > 0)
@@ -480,6 +515,7 @@ void HostMainWindow::update()
 {
   impl_->widgets->sync();
   impl_->rebuildActions_();
+  impl_->showStatus_();
   const std::size_t boxes = impl_->boxes.size();
   impl_->showMessageBoxes_();
   if (impl_->boxes.size() != boxes)

@@ -3,6 +3,7 @@
 // sessions, failed writes, another locale's letter case.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -318,6 +319,8 @@ TEST_F(Session, AMovedSessionAndAMissingScenario)
   TempDir moved;
   std::filesystem::copy_file(path, moved.file("session.csv"));
   std::filesystem::copy_file(scenarioFile, moved.file("scenario.json"));
+  TempDir held;
+  std::filesystem::copy_file(run.racket, held.file("racket.csv"));
   for (const std::string& report : {run.racket, run.debrief1, run.debrief2})
     std::filesystem::remove(report);
   messages.clear();
@@ -327,9 +330,22 @@ TEST_F(Session, AMovedSessionAndAMissingScenario)
   const std::vector<std::string> expected = {
       "Error with file " + moved.file("racket.csv") + notFound + dir.file("racket.csv") + ")",
       "Error with file " + moved.file("bandit1.csv") + notFound + dir.file("bandit1.csv") + ")",
-      "Error with file " + moved.file("bandit2.csv") + notFound + dir.file("bandit2.csv") + ")"};
-  ASSERT_GE(messages.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + 3), expected);
+      "Error with file " + moved.file("bandit2.csv") + notFound + dir.file("bandit2.csv") + ")",
+      "Error: Must define at least one Emitter"};
+  // Only the reports are named, not the session's rows that were theirs.
+  EXPECT_EQ(messages, expected);
+  engine.ClearEmitterBeams();
+
+  // The racket report beside the session, the debriefs still gone: the rows have no
+  // emitters to be made with, and again only the debriefs are named.
+  std::filesystem::copy_file(held.file("racket.csv"), moved.file("racket.csv"));
+  messages.clear();
+  Engine withoutDebriefs;
+  ASSERT_TRUE(open(withoutDebriefs, moved.file("session.csv")));
+  EXPECT_EQ(messages, std::vector<std::string>(expected.begin() + 1, expected.end()));
+  EXPECT_EQ(withoutDebriefs.rackets.size(), 1u);
+  withoutDebriefs.ClearEmitterBeams();
+  std::filesystem::remove(moved.file("racket.csv"));
 
   // A session of before the "Folder:" lines: only its own folder.
   moved.write("old.csv", withoutFolders(slurp(path)));
@@ -354,11 +370,146 @@ TEST_F(Session, AMovedSessionAndAMissingScenario)
   EXPECT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Platform), platforms);
   EXPECT_TRUE(PIData::isScenarioInitialized());
 
-  // A file that cannot be opened changes nothing.
+}
+
+// A "Folder:" line belongs to the file line just above it: a second one after it adds
+// no folder to that line's files.
+TEST_F(Session, ASecondFolderLineAddsNoFolder)
+{
+  TempDir bands;
+  std::filesystem::rename(run.band, bands.file("band.csv"));
+  TempDir saved;
+  const std::string path = saved.write(
+      "session.csv", "UNCLASSIFIED\n\nMax Time Diff (min): ,5\nMax Bearing Diff (deg): ,10\n\nFiles:\n"
+                     "Scenario: ,\"scenario.json\"\nFolder: ,\"" + dir.path() + "\"\n"
+                     "Racket: ,\"racket.csv\"\nFolder: ,\"/nowhere\"\nFolder: ,\"" + dir.path() + "\"\n"
+                     "Debrief: ,\"bandit1.csv\", \"band.csv\"\nFolder: ,\"" + dir.path() + "\"\n"
+                     "Folder: ,\"" + bands.path() + "\"\n"
+                     "Classification: ,\"UNCLASSIFIED\", 0x00FF0080\n");
   messages.clear();
-  EXPECT_FALSE(open(third, alone.file("session.txt")));
+  Engine engine;
+  ASSERT_TRUE(open(engine, path));
+  const std::string notFound = ": File not found or permission denied";
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Error with file " + saved.file("racket.csv") + notFound + " (also looked for /nowhere/racket.csv)");
+  EXPECT_EQ(messages[1], "Error with file " + saved.file("band.csv") + notFound);
+  EXPECT_TRUE(engine.rackets.empty());
+  ASSERT_EQ(engine.debriefs.size(), 1u);
+  EXPECT_EQ(engine.debriefs[0]->fileName, run.debrief1);
+  EXPECT_EQ(engine.debriefs[0]->band, nullptr);
+  engine.ClearEmitterBeams();
+}
+
+// A folder that a "Folder:" line cannot hold as it is (a double quote, a line feed, a
+// blank at its end) is not written: the session never names another folder, where a
+// file of the same name would be taken for the one it was made with. One with a blank
+// inside is written and reads back as it is.
+TEST_F(Session, AFolderThatDoesNotReadBackIsNotWritten)
+{
+  const struct
+  {
+    std::string folder;
+    std::string readAs;  // what the folder's text reads back as, a folder of its own
+  } rows[] = {
+      {"re\"ports", "reports"},
+      {" reports", "reports"},
+      {"reports ", "reports"},
+      {"re\nports", "re"},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(korvCore::quotedForMessage(row.folder));
+    TempDir files;
+    std::filesystem::create_directory(files.file(row.folder));
+    std::filesystem::create_directory(files.file(row.readAs));
+    const std::string odd = files.file(row.folder + "/racket.csv");
+    std::filesystem::copy_file(run.racket, odd);
+    std::filesystem::copy_file(run.racket, files.file(row.readAs + "/racket.csv"));
+    TempDir saved;
+    {
+      messages.clear();
+      Engine engine;
+      ASSERT_TRUE(generate(engine, run, &messages));
+      engine.rackets[0]->fileName = odd;
+      ASSERT_EQ(engine.SaveSession(saved.file("session.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    const std::string text = slurp(saved.file("session.csv"));
+    const std::string racketLine = "Racket: ,\"racket.csv\"\n";
+    const std::size_t line = text.find(racketLine);
+    ASSERT_NE(line, std::string::npos) << text;
+    // No folder line, or one that says the folder as it is.
+    const std::size_t next = line + racketLine.size();
+    if (text.compare(next, 9, "Folder: ,") == 0)
+    {
+      EXPECT_EQ(text.substr(next, text.find('\n', next) + 1 - next), "Folder: ,\"" + files.file(row.folder) + "\"\n");
+    }
+    messages.clear();
+    Engine reopened;
+    ASSERT_TRUE(open(reopened, saved.file("session.csv")));
+    for (const auto& racket : reopened.rackets)
+      EXPECT_EQ(racket->fileName, odd) << "another folder's report was read";
+    reopened.ClearEmitterBeams();
+  }
+}
+
+// A session that cannot be opened changes nothing; the message names it and why.
+TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
+{
+  const std::string saved = dir.file("session.csv");
+  {
+    Engine engine;
+    ASSERT_TRUE(generate(engine, run, &messages));
+    ASSERT_EQ(engine.SaveSession(saved, 7, 12, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  TempDir other;
+  std::filesystem::copy_file(saved, other.file("session.txt"));
+  std::filesystem::create_directory(other.file("folder.csv"));
+  ASSERT_EQ(mkfifo(other.file("pipe.csv").c_str(), 0600), 0);
+  const struct
+  {
+    std::string path;
+    std::string reason;
+  } rows[] = {
+      {other.file("missing.csv"), "no such file"},
+      {other.file("folder.csv"), "it is a folder, not a file"},
+      {other.file("pipe.csv"), "it is not a regular file"},
+      {other.file("session.txt"), "a session file is a .csv file"},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.path);
+    messages.clear();
+    Engine engine;
+    EXPECT_FALSE(open(engine, row.path));
+    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + row.path + ": " + row.reason});
+    EXPECT_EQ(maxTime, 1);
+    EXPECT_EQ(classification, "none");
+  }
+}
+
+// Permissions bind only a user who is not root: emitcheck_engine_tests_unprivileged
+// runs this as another user.
+TEST_F(Session, AnUnreadableSessionIsNamedWithTheReasonUnprivileged)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root (emitcheck_engine_tests_unprivileged runs this)";
+  const std::string saved = dir.file("session.csv");
+  {
+    Engine engine;
+    ASSERT_TRUE(generate(engine, run, &messages));
+    ASSERT_EQ(engine.SaveSession(saved, 7, 12, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  ASSERT_EQ(chmod(saved.c_str(), 0), 0);
+  messages.clear();
+  Engine engine;
+  EXPECT_FALSE(open(engine, saved));
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"Could not open session " + saved + ": it cannot be read (permission denied)"});
   EXPECT_EQ(maxTime, 1);
-  EXPECT_TRUE(messages.empty());
+  chmod(saved.c_str(), 0600);
 }
 
 TEST_F(Session, DamagedSessionLines)
@@ -392,8 +543,8 @@ TEST_F(Session, DamagedSessionLines)
       "Error with file " + dir.file("racket.csv") + ": File format not recognized; verify first line of the file.",
       "Error with file " + dir.file("band.csv") + ": File format not recognized; verify first line of the file.",
       "Error with file " + dir.file("gone.csv") + ": File not found or permission denied (also looked for "
-                                                  "/nowhere/gone.csv)",
-      "Error with file " + path + ": Could not process manual value."};
+                                                  "/nowhere/gone.csv)"};
+  // The row of 09:00 may be one of a report not read: only the reports are named.
   EXPECT_EQ(messages, expected);
   ASSERT_EQ(opened.debriefs.size(), 4u);
   EXPECT_EQ(opened.debriefs[0]->band, nullptr);  // its band name was refused
@@ -411,6 +562,20 @@ TEST_F(Session, DamagedSessionLines)
   ASSERT_TRUE(open(again, path));
   EXPECT_EQ(maxTime, 5);
   EXPECT_EQ(messages.front(), "Max Time Diff (min): 99 not in [0, 20]; 5 used");
+
+  // Every report read and a row that none of them holds: the session's line is told.
+  const std::string whole = dir.file("whole.csv");
+  ASSERT_EQ(engine.SaveSession(whole, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+  std::string sound = slurp(whole);
+  const std::size_t rows = sound.find('\n', sound.find("\nUnit, Time,") + 1) + 1;
+  sound.insert(rows, "\"SHIP1\",\"001 09:00:00\",\"RDR-A\",90,Yes,\"RDR-A\",\"BANDIT1\",No,90,Yes,True,True,True,\"x\"\n");
+  std::ofstream(whole, std::ios::binary | std::ios::trunc) << sound;
+  messages.clear();
+  Engine read;
+  ASSERT_TRUE(open(read, whole));
+  EXPECT_EQ(messages, std::vector<std::string>{"Error with file " + whole + ": Could not process manual value."});
+  EXPECT_EQ(read.validation.entries.size(), 3u);
+  read.ClearEmitterBeams();
 }
 
 // A session reopens under a Turkish locale (where the C library's toupper('i') is

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 
 #include "core/NumberText.h"
 #include "framework/gui/PIGuiServices.h"
+#include "plugins/lagwatch/TimeLateConfig.h"
 #include "plugins/lagwatch/TimeLateDialog.h"
 #include "plugins/lagwatch/tests/TimeLateTestSupport.h"
 #include "pluginutils/LoadProgress.h"
@@ -698,4 +700,65 @@ TEST_F(TimeLateDialogTest, ALargeFileIsReadUnderAProgressDialogThatCancelsIt)
   EXPECT_GT(asked(from), 0u);
   EXPECT_EQ(layout(), "H{V{A*1}*1}");
   EXPECT_EQ(notices(), Notices{});
+}
+
+// A stream that counts the bytes read from it: what the parser pulled.
+class CountingBuffer : public std::stringbuf
+{
+public:
+  explicit CountingBuffer(const std::string& text) : std::stringbuf(text, std::ios::in) {}
+  std::size_t pulled = 0;
+
+protected:
+  std::streamsize xsgetn(char* to, std::streamsize count) override
+  {
+    const std::streamsize got = std::stringbuf::xsgetn(to, count);
+    pulled += static_cast<std::size_t>(got);
+    return got;
+  }
+  int_type uflow() override
+  {
+    const int_type c = std::stringbuf::uflow();
+    pulled += traits_type::eq_int_type(c, traits_type::eof()) ? 0 : 1;
+    return c;
+  }
+};
+
+// Told to stop (Cancel, or the end of the run) at the third report of its progress,
+// the reading stops there: the parser reads no more of the file, and nothing of it is
+// kept.
+TEST(TimeLateConfigReading, AReadingToldToStopReadsNoFurther)
+{
+  std::string text = "<TimeLateGui><Column><LightBox><Title>All</Title><EntityList>\n";
+  for (int i = 0; i < 50000; ++i)
+    text += "<Entity>Ship " + std::to_string(i) + "</Entity>\n";
+  text += "</EntityList></LightBox></Column></TimeLateGui>\n";
+  CountingBuffer buffer(text);
+  std::istream in(&buffer);
+  TimeLate::TimeLateConfig config;
+  std::string error;
+  bool stopped = false;
+  std::vector<std::uint64_t> asked;
+  const bool read = TimeLate::readTimeLateConfig(
+      in, config, error,
+      [&asked](std::uint64_t bytesRead) {
+        asked.push_back(bytesRead);
+        return asked.size() < 3;
+      },
+      &stopped);
+  EXPECT_FALSE(read);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(config.columns.empty());
+  EXPECT_EQ(asked.size(), 3u) << "asked again after it was told to stop";
+  EXPECT_EQ(asked.at(2), buffer.pulled);
+  EXPECT_LT(buffer.pulled * 20, text.size()) << buffer.pulled << " of " << text.size() << " bytes read";
+
+  // Never told to stop, the same file is read whole.
+  CountingBuffer whole(text);
+  std::istream all(&whole);
+  stopped = true;
+  EXPECT_TRUE(TimeLate::readTimeLateConfig(all, config, error, [](std::uint64_t) { return true; }, &stopped)) << error;
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(whole.pulled, text.size());
+  ASSERT_EQ(config.columns.size(), 1u);
 }

@@ -116,6 +116,32 @@ TEST_F(PlatformNameTabTest, ANameCategoryRenamesTheMatchingPlatforms)
   EXPECT_EQ(ruleRequests(), std::vector<std::string>{labelRule("yes", "Side(1)~Blue(1)")});
 }
 
+// The names and "No Label" are one choice: the one picked last is the one applied.
+TEST_F(PlatformNameTabTest, ApplyUsesTheChoicePickedLast)
+{
+  category(blue, 20, "Hull", "H1");
+  filters_->syncListsToScenario(true);
+  Page p;
+  auto tab = makeTab(p);
+  toggle(p, WidgetKind::CheckButton, "Blue");
+  const auto checked = [&] {
+    std::vector<std::string> names;
+    for (void* radio : driver().findAll(p.page->hostObject, WidgetKind::RadioButton))
+    {
+      if (driver().widget(radio)->checked)
+        names.push_back(driver().widget(radio)->text);
+    }
+    return names;
+  };
+  toggle(p, WidgetKind::RadioButton, "No Label");
+  EXPECT_EQ(checked(), std::vector<std::string>{"No Label"});
+  toggle(p, WidgetKind::RadioButton, "Hull");
+  EXPECT_EQ(checked(), std::vector<std::string>{"Hull"});
+  tab->apply();
+  EXPECT_EQ(callSigns(blue), std::vector<std::string>{"H1@20"});
+  EXPECT_EQ(ruleRequests(), std::vector<std::string>{labelRule("yes", "Side(1)~Blue(1)")});
+}
+
 TEST_F(PlatformNameTabTest, ResetRestoresTheNamesStoredAtTheLastNewFile)
 {
   view().actions().create("View", "Platform Labels", nullptr, nullptr);

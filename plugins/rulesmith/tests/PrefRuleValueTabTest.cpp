@@ -112,6 +112,24 @@ TEST_F(PrefRuleValueTabTest, AllDataSendsNoFilterAndNoColourSendsNothing)
                                      "0x0000ff80\"nameExpression=\".*\"  entityType=P  categoryFilters=\"\""});
 }
 
+// The colours of one group are one choice: a second pick takes the place of the first,
+// and Apply sends the colour picked last.
+TEST_F(PrefRuleValueTabTest, ApplySendsTheColourPickedLast)
+{
+  Page p;
+  auto tab = makeTab(p, false);
+  toggle(p, WidgetKind::RadioButton, "Foe");
+  tab->apply();
+  toggle(p, WidgetKind::RadioButton, "Friend");
+  EXPECT_FALSE(driver().widget(find(p, WidgetKind::RadioButton, "Foe"))->checked);
+  EXPECT_TRUE(driver().widget(find(p, WidgetKind::RadioButton, "Friend"))->checked);
+  tab->apply();
+  const std::vector<std::string> rules = ruleRequests();
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_NE(rules[0].find(kRuleHead + "0xff000080\""), std::string::npos) << rules[0];
+  EXPECT_NE(rules[1].find(kRuleHead + "0x0000ff80\""), std::string::npos) << rules[1];
+}
+
 TEST_F(PrefRuleValueTabTest, TheFirstCheckedColourInFileOrderWins)
 {
   Page p = addPage("Colors");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -670,11 +671,108 @@ TEST_F(Desktop, NewWindowsCascade)
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 
+// A window manager on the X server of the test (openbox), while it lives: it frames
+// the top-level windows with a title bar, as on a person's desktop. Its files go to
+// `home`.
+class WindowManager
+{
+public:
+  explicit WindowManager(const std::string& home)
+  {
+    pid_ = fork();
+    if (pid_ == 0)
+    {
+      freopen("/dev/null", "r", stdin);
+      freopen((home + "/openbox.log").c_str(), "w", stdout);
+      freopen((home + "/openbox.log").c_str(), "a", stderr);
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Running once it has announced itself on the root window.
+    ok_ = pid_ > 0 && desktop::waitFor([] {
+            Display* display = XOpenDisplay(nullptr);
+            if (display == nullptr)
+              return false;
+            const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool there = check != 0 &&
+                               XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                                  &type, &format, &count, &after, &data) == Success &&
+                               count == 1;
+            if (data != nullptr)
+              XFree(data);
+            XCloseDisplay(display);
+            return there;
+          }, 20.0);
+  }
+  ~WindowManager()
+  {
+    if (pid_ > 0)
+    {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool ok() const { return ok_; }
+
+private:
+  pid_t pid_ = 0;
+  bool ok_ = false;
+};
+
+// Where the window of that title is on the screen with what a window manager put
+// around it (its frame: the top-level window that holds it); false when there is none.
+bool framePlace(const std::string& title, Place& place)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  Window window = desktop::x::named(display, DefaultRootWindow(display), title);
+  for (Window w = window; w != 0;)
+  {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, w, &root, &parent, &children, &count) == 0)
+      break;
+    if (children != nullptr)
+      XFree(children);
+    window = w;
+    w = parent != root ? parent : 0;
+  }
+  if (window != 0)
+    place = desktop::x::placeOf(display, window);
+  XCloseDisplay(display);
+  return window != 0;
+}
+
 // The plug-ins' own windows (FOX and Qt), which they show without placing them, open
 // as the host's dialogs do: over the main window below its menus, cascaded, never on
-// each other's spot nor over the main window's File and Plug-ins menus.
-TEST_F(Desktop, ThePluginsOwnWindowsOpenOverTheMainWindowCascaded)
+// each other's spot nor over the main window's File and Plug-ins menus — with a window
+// manager's frames too (a title bar over the menus is over the menus).
+class PluginWindowSpots : public Desktop, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(PluginWindowSpots, ThePluginsOwnWindowsOpenOverTheMainWindowCascaded)
+{
+  const bool framed = GetParam();
+  desktop::Screen screen(1280, 1024);
+  ASSERT_TRUE(screen.ok()) << "an X server of its own";
+  std::unique_ptr<WindowManager> manager;
+  if (framed)
+  {
+    manager = std::make_unique<WindowManager>(dir_);
+    ASSERT_TRUE(manager->ok()) << "openbox did not start: " << desktop::slurp(dir_ + "/openbox.log");
+  }
   // A home of its own: no place a window remembered from an earlier run.
   const std::string home = desktop::env("HOME"), korvidHome = desktop::env("KORVID_HOME");
   setenv("HOME", dir_.c_str(), 1);
@@ -686,35 +784,61 @@ TEST_F(Desktop, ThePluginsOwnWindowsOpenOverTheMainWindowCascaded)
   else
     setenv("KORVID_HOME", korvidHome.c_str(), 1);
   started(p);
-  Place file, plugins;
+  // The menu bar: across the main window, as high as its titles.
+  Place file, plugins, main;
   ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));
   ASSERT_TRUE(p.find("menu title", "Plug-ins", "Korvid (stand-in)", plugins));
-  const char* const titles[] = {"Geo Alerts", "Racket Validation Tool", "Range Data Dialog", "Time Late Plug-in"};
-  std::vector<Place> places;
-  int index = 0;
-  for (const char* title : titles)
-  {
-    SCOPED_TRACE(title);
-    p.menu("p", ++index);
-    Place at;
+  ASSERT_TRUE(desktop::windowPlace("Korvid (stand-in)", main));
+  const Place bar{main.x, file.y, main.width, file.height};
+  std::printf("menu bar at %d,%d, %dx%d\n", bar.x, bar.y, bar.width, bar.height);
+  std::fflush(stdout);
+  const auto opened = [&](const char* title, int entry, Place& at) {
+    p.menu("p", entry);
+    Place frame;
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowPlace(title, at); }, 20.0)) << p.out() << p.err();
     // Placed as it appears (a window moved later would be seen moving).
     desktop::pause(500);
     ASSERT_TRUE(desktop::windowPlace(title, at));
-    std::printf("placed: %s at %d,%d, %dx%d\n", title, at.x, at.y, at.width, at.height);
+    ASSERT_TRUE(framePlace(title, frame));
+    std::printf("placed%s: %s at %d,%d, %dx%d (framed %d,%d, %dx%d)\n", framed ? " by a window manager" : "", title,
+                at.x, at.y, at.width, at.height, frame.x, frame.y, frame.width, frame.height);
     std::fflush(stdout);
-    for (const Place& menu : {file, plugins})
-    {
-      const bool covers = menu.centerX() >= at.x && menu.centerX() < at.x + at.width && menu.centerY() >= at.y &&
-                          menu.centerY() < at.y + at.height;
-      EXPECT_FALSE(covers) << "it covers a menu of the main window: " << at.x << "," << at.y;
-    }
+    const bool covers = bar.x < frame.x + frame.width && frame.x < bar.x + bar.width && bar.y < frame.y + frame.height &&
+                        frame.y < bar.y + bar.height;
+    EXPECT_FALSE(covers) << "it covers the main window's menu bar: " << frame.x << "," << frame.y << " "
+                         << frame.width << "x" << frame.height;
+  };
+  // The widest, as wide as the screen, opened with none open: as high as a window goes.
+  {
+    SCOPED_TRACE("Racket Validation Tool, alone");
+    Place at;
+    opened("Racket Validation Tool", 2, at);
+    ASSERT_TRUE(desktop::closeWindow("Racket Validation Tool"));
+    ASSERT_TRUE(desktop::waitFor([] { return !desktop::shown("Racket Validation Tool"); }, 10.0));
+  }
+  // Then the others, one after the other, each by its entry of the Plug-ins menu.
+  const struct
+  {
+    const char* title;
+    int entry;
+  } windows[] = {{"Geo Alerts", 1}, {"Range Data Dialog", 3}, {"Time Late Plug-in", 4}};
+  std::vector<Place> places;
+  for (const auto& w : windows)
+  {
+    SCOPED_TRACE(w.title);
+    Place at;
+    opened(w.title, w.entry, at);
     expectOnASpotOfItsOwn(at, places);
     places.push_back(at);
   }
-  desktop::screenshot("plugin-windows-cascaded.png");
+  desktop::screenshot(framed ? "plugin-windows-framed.png" : "plugin-windows-cascaded.png");
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, PluginWindowSpots, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Framed" : "Bare";
+                         });
 
 // Escape with the Smart Range Tool's reference list open closes the list: the tool's
 // window and its preferences stay. Escape then closes the tool as before.

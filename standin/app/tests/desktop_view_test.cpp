@@ -1,8 +1,9 @@
 // korvid-standin's plan view as a person sees it on the tests' X server: what a
 // preference rule applied from rulesmith's Platform Configuration window does to
-// the platforms of a live DIS feed, and rulesmith's kill and rebirth from its hot key
+// the platforms of a live DIS feed (one colour of a group picked, then another), and rulesmith's kill and rebirth from its hot key
 // and from the platform's right-click menu, read from the screen's pixels.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -85,6 +86,9 @@ bool countPixels(const std::string& title, Pick pick, int& x, int& y, int& width
 // A red trail (rulesmith's "red" is 0xff000080) drawn at the view's trail alpha over
 // the dark map.
 bool reddish(int r, int g, int b) { return r > 120 && g < 70 && b < 70; }
+// A blue trail ("blue" is 0x0000ff80) the same way: bluer than the map's navy and its
+// grid, far from the platforms' light blue.
+bool bluish(int r, int g, int b) { return r < 60 && g < 60 && b > 120; }
 
 // An Entity State PDU of entity `n`, flying east over the Gulf of Guinea at 3 km/s
 // (some 0.027 degree a second), `t` seconds after it set off.
@@ -187,9 +191,37 @@ TEST_F(DesktopView, ARuleAppliedInPlatformConfigurationShowsInTheViewAtOnce)
   if (!desktop::env("KORV_SCREENSHOT_DIR").empty())
     fly(10.0);  // longer trails for the picture
   desktop::screenshot("rulesmith-rule-applied.png", {kMainTitle});
+
+  // The other colour of the group: it takes the place of the first (one choice ticked),
+  // and Apply turns the trails blue.
+  p.menu("p", 2);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Platform Configuration"); }));
+  ASSERT_TRUE(p.clickOn("radio button", "Foe", "Platform Configuration"));
+  desktop::Place place;
+  std::string friendState, foeState;
+  EXPECT_TRUE(desktop::waitFor([&] {
+    return p.find("radio button", "Friend", "Platform Configuration", place, friendState, 1.0) &&
+           p.find("radio button", "Foe", "Platform Configuration", place, foeState, 1.0) &&
+           friendState.find("checked") == std::string::npos && foeState.find("checked") != std::string::npos;
+  }, 10.0)) << "Friend: " << friendState << ", Foe: " << foeState;
+  ASSERT_TRUE(p.clickOn("push button", "Apply", "Platform Configuration"));
+  desktop::focus("Platform Configuration");
+  desktop::key("Escape");
+  ASSERT_TRUE(desktop::waitFor([] { return !desktop::shown("Platform Configuration"); }, 10.0));
+  long blue = 0;
+  EXPECT_TRUE(desktop::waitFor(
+      [&] {
+        fly(0.4);
+        return countPixels(kMainTitle, reddish, x, y, width, height, red) &&
+               countPixels(kMainTitle, bluish, x, y, width, height, blue) && red < 20 && blue > 100;
+      },
+      20.0))
+      << red << " red pixels, " << blue << " blue pixels\n"
+      << p.out() << p.err();
   EXPECT_EQ(p.stop(), 0) << p.err();
   const std::string json = desktop::slurp(scenario);
   EXPECT_NE(json.find("ruleName=TracksOverrideColor  ruleValue=\\\"0xff000080\\\""), std::string::npos) << json;
+  EXPECT_NE(json.find("ruleName=TracksOverrideColor  ruleValue=\\\"0x0000ff80\\\""), std::string::npos) << json;
   EXPECT_NE(json.find("Force(1)~Friendly(1)"), std::string::npos);
 }
 
@@ -282,9 +314,16 @@ TEST_F(DesktopView, APlatformIsKilledAndRebornByItsHotKeyAndItsRightClickMenu)
   press(x - 8, y + 1);  // a few pixels left of its symbol
   EXPECT_TRUE(reborn()) << "k beside its symbol\n" << p.out();
   press(x, y + 40);  // nowhere near a platform
-  EXPECT_TRUE(desktop::waitFor([&] { return p.said("Toggle Hover Kill Platform failed to select a platform"); }))
-      << p.out();
+  const std::string missed = "Toggle Hover Kill Platform failed to select a platform";
+  EXPECT_TRUE(desktop::waitFor([&] { return p.said(missed); })) << p.out();
   EXPECT_EQ(cyanAround(kMainTitle, x, y), live);
+  // Said where the person looks: the main window's status text, under the view.
+  desktop::Place status, view;
+  ASSERT_TRUE(p.find("status text", missed, "Korvid (stand-in)", status, 10.0)) << "not in the main window";
+  ASSERT_TRUE(desktop::windowPlace(kMainTitle, view));
+  EXPECT_GT(status.y, y + 40) << "below the view";
+  EXPECT_LE(status.y + status.height, view.y + view.height) << "inside the main window";
+  desktop::screenshot("rulesmith-missed.png", {kMainTitle});
 
   // The right-click menu: its one entry, Kill (then Rebirth), clicked.
   for (const auto& done : {killed, reborn})
@@ -295,6 +334,15 @@ TEST_F(DesktopView, APlatformIsKilledAndRebornByItsHotKeyAndItsRightClickMenu)
     desktop::click(menu.centerX(), menu.centerY());
     EXPECT_TRUE(done()) << p.out();
   }
+  // A press that finds its platform takes the status text away.
+  press(x, y);
+  EXPECT_TRUE(killed()) << p.out();
+  EXPECT_TRUE(desktop::waitFor([&] {
+    const std::vector<desktop::Line> lines = p.lines();
+    return std::none_of(lines.begin(), lines.end(), [](const desktop::Line& l) { return l.kind == "status text"; });
+  }, 10.0)) << "the status text stays";
+  press(x, y);
+  EXPECT_TRUE(reborn()) << p.out();
   EXPECT_EQ(p.stop(), 0) << p.err();
   const std::string json = desktop::slurp(scenario);
   EXPECT_NE(json.find("\"iconName\": \"ship.png\""), std::string::npos) << "SHIP1's icon back";

@@ -100,6 +100,20 @@ bool WidgetDriver::toggle(void* handle)
     return false;
   const bool state = w->kind == WidgetKind::RadioButton ? true : !w->checked;
   model_.setChecked(*w, state);
+  // The radio buttons of one parent are one choice: the one picked unchecks the others,
+  // as a toolkit's radio group does (without events of their own). What a plug-in sets
+  // itself stays as it set it.
+  if (w->kind == WidgetKind::RadioButton)
+  {
+    const Widget* parent = model_.find(w->parent);
+    const std::vector<void*> siblings = parent != nullptr ? parent->children : std::vector<void*>{};
+    for (void* other : siblings)
+    {
+      Widget* s = other != handle ? model_.find(other) : nullptr;
+      if (s != nullptr && s->kind == WidgetKind::RadioButton && s->checked)
+        model_.setChecked(*s, false);
+    }
+  }
   deliver(handle, asData(state ? 1 : 0));
   return true;
 }

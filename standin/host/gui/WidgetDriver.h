@@ -66,7 +66,9 @@ public:
   // Push or toolbar button, menu item; a toggle push button (Widget::toggles) flips
   // its value first.
   bool click(void* handle);
-  bool toggle(void* handle);                         // check button flips; radio button sets
+  // Check button: flips. Radio button: sets, and unchecks the other radio buttons of
+  // its parent (one choice of a group).
+  bool toggle(void* handle);
   bool typeText(void* handle, const std::string& text);  // text field: replaces the text
   // Spinner value (kept inside the spinner's range: the handler gets the value the
   // spinner took), colour well colour.

@@ -347,6 +347,43 @@ TEST_F(Commands, Validate)
   EXPECT_FALSE(window->validateButton->isEnabled());
 }
 
+// A limit typed into a spinner's field counts at each key: Validate is there to press
+// before the field is left, and validates with what was typed.
+TEST_F(Commands, ALimitTypedEnablesValidateAtOnce)
+{
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  ASSERT_FALSE(window->validateButton->isEnabled());
+  const auto typeInto = [](FXSpinner* spinner, const std::string& typed) {
+    FXTextField* field = nullptr;
+    for (FXWindow* w = spinner->getFirst(); w != nullptr && field == nullptr; w = w->getNext())
+      field = dynamic_cast<FXTextField*>(w);
+    ASSERT_NE(field, nullptr);
+    field->setText("");
+    for (char c : typed)
+    {
+      const char key[2] = {c, '\0'};
+      FXEvent press = foxtest::keyEvent(SEL_KEYPRESS, static_cast<unsigned char>(c), 0, key);
+      field->handle(field, FXSEL(SEL_KEYPRESS, 0), &press);
+    }
+  };
+  window->table->setItemText(2, MainWindow::COL_CALCULATED_BEARING, "175");
+  typeInto(window->bearingDifferenceSpinner, "6");
+  EXPECT_TRUE(window->validateButton->isEnabled()) << "a key typed is enough";
+  EXPECT_EQ(window->maxBearingDifference, 6);
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(cell(2, MainWindow::COL_VALID_BEARING), "[x]");
+  EXPECT_FALSE(window->validateButton->isEnabled());
+
+  typeInto(window->timeDifferenceSpinner, "0");
+  EXPECT_TRUE(window->validateButton->isEnabled());
+  EXPECT_EQ(window->maxTimeDifference, 0);
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(cell(2, MainWindow::COL_CALCULATED_BEARING), "92.3");  // validated again with 0 minutes
+  EXPECT_EQ(responder.unexpected(), 0);
+}
+
 TEST_F(Commands, PopupsOnARow)
 {
   run.build(host(), dir);

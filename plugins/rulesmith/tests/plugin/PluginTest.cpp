@@ -461,13 +461,24 @@ TEST_F(PluginTest, KillAndRebirthThroughTheRightClickMenu)
   ASSERT_EQ(view().actions().execute(kToggleAction), 0);
   EXPECT_EQ(iconOf(b), "mig29.png");
 
-  // The toggle over nothing: one warning.
+  // The toggle over nothing: one warning, in the host's log and in its status text
+  // where the person sees it; the next toggle that finds a platform clears the text.
   display().user().entityUnderCursor = 0;
   ASSERT_EQ(view().actions().execute(kToggleAction), 0);
   ASSERT_EQ(log().notifications().size(), 1u);
   EXPECT_EQ(log().notifications()[0].text, "Toggle Hover Kill Platform failed to select a platform\n");
   EXPECT_EQ(log().notifications()[0].severity, 3);
   EXPECT_EQ(log().notifications()[0].channel, "");
+  const korvStandin::StatusLine& status = host_->family<korvStandin::CommonCoreFamily>()->statusLine();
+  EXPECT_EQ(status.text(), "Toggle Hover Kill Platform failed to select a platform");
+  display().user().entityUnderCursor = b;
+  ASSERT_EQ(view().actions().execute(kToggleAction), 0);
+  EXPECT_EQ(status.text(), "");
+  EXPECT_EQ(iconOf(b), "/icons/skull.png");
+  ASSERT_EQ(view().actions().execute(kToggleAction), 0);
+  EXPECT_EQ(iconOf(b), "mig29.png");
+  EXPECT_EQ(status.history(), (std::vector<std::string>{"Toggle Hover Kill Platform failed to select a platform", ""}))
+      << "a hit after a hit leaves the status alone";
 
   // Rebirth of a platform that was never killed.
   menu(b);  // selects b
