@@ -12,27 +12,31 @@ bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFF
 
 korvCore::Utf16Mark takeUtf16Mark(std::istream& in)
 {
-  std::streambuf* buffer = in.rdbuf();
-  if (!in.good() || buffer == nullptr)
+  // Through the stream, which turns a failed read (a folder opened as a file) into its
+  // bad state for the caller to see.
+  if (!in.good())
     return korvCore::Utf16Mark::NONE;
-  const std::streambuf::int_type first = buffer->sgetc();
+  const std::istream::int_type first = in.peek();
   if (first != 0xFF && first != 0xFE)
     return korvCore::Utf16Mark::NONE;
-  buffer->sbumpc();
-  const std::streambuf::int_type second = buffer->sgetc();
+  in.get();
+  const std::istream::int_type second = in.peek();
   const char bytes[2] = {static_cast<char>(first), static_cast<char>(second)};
-  const korvCore::Utf16Mark mark = second == std::streambuf::traits_type::eof()
+  const korvCore::Utf16Mark mark = second == std::istream::traits_type::eof()
                                        ? korvCore::Utf16Mark::NONE
                                        : korvCore::utf16ByteOrderMark(bytes, sizeof bytes);
   if (mark != korvCore::Utf16Mark::NONE)
-    buffer->sbumpc();
-  else
-    buffer->sungetc();
+  {
+    in.get();
+    return mark;
+  }
+  in.clear(in.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
+  in.unget();
   return mark;
 }
 
 Utf16Decoder::Utf16Decoder(std::istream& source, korvCore::Utf16Mark mark)
-  : source_(source.rdbuf()), bigEndian_(mark == korvCore::Utf16Mark::BIG_ENDIAN_MARK)
+  : source_(source), bigEndian_(mark == korvCore::Utf16Mark::BIG_ENDIAN_MARK)
 {
   setg(decoded_, decoded_, decoded_);
 }
@@ -72,8 +76,9 @@ Utf16Decoder::int_type Utf16Decoder::underflow()
   decodedSize_ = 0;
   while (decodedSize_ == 0 && !ended_)
   {
-    const std::streamsize got =
-        source_ != nullptr ? source_->sgetn(raw_ + rawKept_, static_cast<std::streamsize>(kBytesRead - rawKept_)) : 0;
+    // Through the stream: a failed read leaves it bad, for the reader's caller to see.
+    source_.read(raw_ + rawKept_, static_cast<std::streamsize>(kBytesRead - rawKept_));
+    const std::streamsize got = source_.gcount();
     const std::size_t available = rawKept_ + static_cast<std::size_t>(got > 0 ? got : 0);
     if (got <= 0)
     {

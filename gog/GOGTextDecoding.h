@@ -4,7 +4,8 @@
 // GOG text saved in UTF-16 (Notepad's "Unicode", with its byte-order mark) read as the
 // UTF-8 text the reader takes: a stream buffer that decodes the bytes of another stream
 // as they are read, so that a large file is not held twice and the other stream's
-// position still tells how far the reading is.
+// position still tells how far the reading is. A failed read of the other stream leaves
+// it bad, as reading it directly would.
 //
 //   const korvCore::Utf16Mark mark = GOG::takeUtf16Mark(in);   // at the stream's start
 //   GOG::Utf16Decoder decoder(in, mark);
@@ -46,7 +47,7 @@ private:
   void put_(std::uint32_t codePoint);
 
   static constexpr std::size_t kBytesRead = 8192;
-  std::streambuf* source_;
+  std::istream& source_;
   bool bigEndian_;
   char raw_[kBytesRead + 1];
   std::size_t rawKept_ = 0;       // a byte of a unit cut by the last read, at raw_[0]
