@@ -1,6 +1,7 @@
 #include "plugins/shapewright/GogToSerializer.h"
 
 #include <istream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -160,6 +161,28 @@ void reportLeftOut(const CPGOGObject& object, GogToSerializer::LeftOut& leftOut)
     leftOut.add("object of unknown kind", "objects of unknown kind");
 }
 
+// The name the reader gives an object of the kind that its text does not name ("circles",
+// "lines"): that of a new object of the kind. Empty for annotations, whose name is their text.
+std::string unnamedName(const CPGOGObject& object)
+{
+  GOGBaseFactory factory;
+  std::unique_ptr<CPGOGObject> fresh;
+  switch (object.kind)
+  {
+  case GOG::KIND_POINTS: fresh.reset(factory.makePoints(GOG::POINT_TYPE_POINTS, nullptr)); break;
+  case GOG::KIND_LINE: fresh.reset(factory.makePoints(GOG::POINT_TYPE_LINE, nullptr)); break;
+  case GOG::KIND_LINESEGS: fresh.reset(factory.makePoints(GOG::POINT_TYPE_LINESEGS, nullptr)); break;
+  case GOG::KIND_POLYGON: fresh.reset(factory.makePoints(GOG::POINT_TYPE_POLYGON, nullptr)); break;
+  case GOG::KIND_CIRCLE: fresh.reset(factory.makeCircle(nullptr)); break;
+  case GOG::KIND_ARC: fresh.reset(factory.makeArc(nullptr)); break;
+  case GOG::KIND_ELLIPSOID: fresh.reset(factory.makeEllipsoid(nullptr)); break;
+  case GOG::KIND_CYLINDER: fresh.reset(factory.makeCylinder(nullptr)); break;
+  case GOG::KIND_CONE: fresh.reset(factory.makeCone(nullptr)); break;
+  default: break;
+  }
+  return fresh ? fresh->name : std::string();
+}
+
 korvCore::Vec3 scaled(double first, double second, double third, double scale)
 {
   return korvCore::Vec3(first * scale, second * scale, third);
@@ -250,7 +273,12 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
   if (stream.bad())
     return STREAM_ERROR;
   if (leftOut != nullptr)
+  {
     leftOut->setLineErrors(file.errorCount, file.firstErrors);
+    // Only comments: the editor holds none of them, and Save would leave an empty overlay.
+    if (file.objects.empty() && !file.comments.empty())
+      leftOut->setCommentsOnly(file.comments.size());
+  }
   for (const CPGOGObject* object : file.objects)
   {
     if (object == nullptr)
@@ -268,7 +296,9 @@ bool GogToSerializer::serializeOneGog(Serializer& serializer, const CPGOGObject&
     return false;
 
   serializer.beginShape(type, platformId);
-  serializer.setItemName(object.name);
+  // An object the text does not name keeps the shape's own name (the editor numbers it).
+  const std::string unnamed = unnamedName(object);
+  serializer.setItemName(!unnamed.empty() && object.name == unnamed ? std::string() : object.name);
   serializer.setLineColor(object.lineColor.red(), object.lineColor.green(), object.lineColor.blue(),
                           object.lineColor.alpha());
   serializer.setLineWidth(object.lineWidth);
