@@ -196,7 +196,6 @@ TEST_F(ShapewrightDesktop, ADoubleClickOnALinesLastCornerEndsItAndLeavesTheView)
   ASSERT_TRUE(desktop::waitFor([&] {
     return p.find("push button", "Stop", kEditor, stop, state, 1.0) && state.find("checked") != std::string::npos;
   })) << state;
-  desktop::screenshot("overlay-editor-line.png", {kMain});
 
   // The line of three corners, saved: where its corners are on the earth.
   const std::string path = dir_ + "/line.gog";
@@ -263,7 +262,6 @@ TEST_F(ShapewrightDesktop, TheRectanglePanelShowsTheFieldsOfItsTickedChoice)
   ASSERT_TRUE(desktop::waitFor([&] { return shown(p, "label", "Lat:") == 2; }, 10.0))
       << shown(p, "label", "Lat:") << " latitude rows";
   EXPECT_EQ(0, shown(p, "label", "Width:"));
-  desktop::screenshot("overlay-editor-rectangle.png", {kEditor});
 
   ASSERT_TRUE(p.clickOn("radio button", "Width/Height", kEditor));
   EXPECT_TRUE(desktop::waitFor([&] { return shown(p, "label", "Width:") == 1 && shown(p, "label", "Lat:") == 1; }))
