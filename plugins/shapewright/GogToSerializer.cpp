@@ -1,6 +1,7 @@
 #include "plugins/shapewright/GogToSerializer.h"
 
 #include <istream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -162,25 +163,31 @@ void reportLeftOut(const CPGOGObject& object, GogToSerializer::LeftOut& leftOut)
 }
 
 // The name the reader gives an object of the kind that its text does not name ("circles",
-// "lines"): that of a new object of the kind. Empty for annotations, whose name is their text.
-std::string unnamedName(const CPGOGObject& object)
+// "lines"): that of a new object of the kind, asked once. Empty for annotations, whose name
+// is their text, and for kinds the editor does not hold.
+const std::string& unnamedName(int kind)
 {
-  GOGBaseFactory factory;
-  std::unique_ptr<CPGOGObject> fresh;
-  switch (object.kind)
-  {
-  case GOG::KIND_POINTS: fresh.reset(factory.makePoints(GOG::POINT_TYPE_POINTS, nullptr)); break;
-  case GOG::KIND_LINE: fresh.reset(factory.makePoints(GOG::POINT_TYPE_LINE, nullptr)); break;
-  case GOG::KIND_LINESEGS: fresh.reset(factory.makePoints(GOG::POINT_TYPE_LINESEGS, nullptr)); break;
-  case GOG::KIND_POLYGON: fresh.reset(factory.makePoints(GOG::POINT_TYPE_POLYGON, nullptr)); break;
-  case GOG::KIND_CIRCLE: fresh.reset(factory.makeCircle(nullptr)); break;
-  case GOG::KIND_ARC: fresh.reset(factory.makeArc(nullptr)); break;
-  case GOG::KIND_ELLIPSOID: fresh.reset(factory.makeEllipsoid(nullptr)); break;
-  case GOG::KIND_CYLINDER: fresh.reset(factory.makeCylinder(nullptr)); break;
-  case GOG::KIND_CONE: fresh.reset(factory.makeCone(nullptr)); break;
-  default: break;
-  }
-  return fresh ? fresh->name : std::string();
+  static const std::map<int, std::string> names = [] {
+    GOGBaseFactory factory;
+    std::map<int, std::string> made;
+    const auto keep = [&made](CPGOGObject* object) {
+      const std::unique_ptr<CPGOGObject> owned(object);
+      made[owned->kind] = owned->name;
+    };
+    keep(factory.makePoints(GOG::POINT_TYPE_POINTS, nullptr));
+    keep(factory.makePoints(GOG::POINT_TYPE_LINE, nullptr));
+    keep(factory.makePoints(GOG::POINT_TYPE_LINESEGS, nullptr));
+    keep(factory.makePoints(GOG::POINT_TYPE_POLYGON, nullptr));
+    keep(factory.makeCircle(nullptr));
+    keep(factory.makeArc(nullptr));
+    keep(factory.makeEllipsoid(nullptr));
+    keep(factory.makeCylinder(nullptr));
+    keep(factory.makeCone(nullptr));
+    return made;
+  }();
+  static const std::string none;
+  const auto found = names.find(kind);
+  return found != names.end() ? found->second : none;
 }
 
 korvCore::Vec3 scaled(double first, double second, double third, double scale)
@@ -297,7 +304,7 @@ bool GogToSerializer::serializeOneGog(Serializer& serializer, const CPGOGObject&
 
   serializer.beginShape(type, platformId);
   // An object the text does not name keeps the shape's own name (the editor numbers it).
-  const std::string unnamed = unnamedName(object);
+  const std::string& unnamed = unnamedName(object.kind);
   serializer.setItemName(!unnamed.empty() && object.name == unnamed ? std::string() : object.name);
   serializer.setLineColor(object.lineColor.red(), object.lineColor.green(), object.lineColor.blue(),
                           object.lineColor.alpha());

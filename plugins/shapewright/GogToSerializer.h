@@ -15,7 +15,9 @@
 // in degrees, passed on in radians); with one as a relative file (east, north, up in
 // metres from the platform, passed on as they are, for the serializer's point
 // converter). Objects the editor has no shape for (latitude/longitude/altitude boxes,
-// kinds it does not know) are left out and counted in the report.
+// kinds it does not know) are left out and counted in the report. An object that its
+// text does not name (which the GOG reader names "circles", "lines", ...) is passed no
+// name, for the editor to give it one of its own.
 
 #include <cstdint>
 #include <iosfwd>
