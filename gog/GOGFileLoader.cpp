@@ -190,11 +190,14 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   mostLinesHeld_ = 0;
   // Lines the load leaves out (outside a block and not understood, a block without its
   // "end"): reported and counted, without making the next block faulty.
-  const auto reportLeftOut = [this](const GOGBlockLine& line, const char* message) {
+  const auto reportLeftOut = [this](std::uint64_t line, const std::string& text, const char* message) {
     const bool reported = errorReported_;
-    printError_(line.lineNumber, line.text.c_str(), message);
+    printError_(line, text.c_str(), message);
     errorReported_ = reported;
   };
+  // The "start" line of the block being read, for a report that the block was left out.
+  std::uint64_t blockStartLine = 0;
+  std::string blockStartText;
   // A line of the block being read that no keyword knows: reported when read, not kept;
   // the block is faulty when it is replayed (a block dropped unreplayed counts nothing).
   bool blockHasUnknown = false;
@@ -266,7 +269,9 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     {
       // A block that is still open is dropped, unreplayed: its lines are left out.
       if (blockOpen)
-        reportLeftOut(block.front(), "Found \"start\" without an \"end\"");
+        reportLeftOut(blockStartLine, blockStartText, "Found \"start\" without an \"end\"");
+      blockStartLine = lineNumber_;
+      blockStartText = lineText_;
       block.clear();
       block.push_back(GOGBlockLine{std::move(tokens), lineText_, lineNumber_});
       blockOpen = true;
@@ -287,7 +292,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       // (an object's keyword without its block, text of another format or encoding) is
       // not understood, and counts as such.
       const bool objectKeyword = objectKeywords_->find(keyword) != objectKeywords_->end();
-      reportLeftOut(GOGBlockLine{{}, lineText_, lineNumber_},
+      reportLeftOut(lineNumber_, lineText_,
                     objectKeyword ? "Not inside a \"start\" ... \"end\" block" : "Unknown command");
       continue;
     }
@@ -325,7 +330,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   // A block still open at the end of the stream is dropped, its lines left out (a file
   // cut short); not when the load was stopped.
   if (blockOpen && result != STOPPED)
-    reportLeftOut(block.front(), "Found \"start\" without an \"end\"");
+    reportLeftOut(blockStartLine, blockStartText, "Found \"start\" without an \"end\"");
   // Bytes of a UTF-16 text that were not UTF-16 were read as U+FFFD: not what the file says.
   if (utf16 && utf16->badUnits() != 0)
   {
