@@ -2,7 +2,7 @@
 // comment lines, its own lines, the shared attribute lines and "end"; every line ends
 // with a newline and a flush. Coordinates, sizes, heights and offsets are written as
 // stored (degrees and metres) in the shortest form that reads back as the same double
-// (std::to_chars, whatever the locale); angles in degrees with the object's angle
+// (std::to_chars, whatever the locale), in plain decimals as a person writes them; angles in degrees with the object's angle
 // precision, or with more decimals where that many would not read back as the same
 // kind of sweep; colours as OpenGLColor::toString. Every line written is one the reader
 // takes, and what it reads is the object written.
@@ -40,16 +40,29 @@ constexpr unsigned int kMostDecimals = 15;
 // moves an angle by one turn at most: one of more is none the reader made).
 constexpr double kMostChainedSweeps = 100000.0;
 
-// A number of a GOG line: the shortest text that reads back as the same double.
+// A number of a GOG line: the shortest text that reads back as the same double, written
+// as a person writes it ("500000", "0.00001"): in plain decimals from a ten-millionth up
+// to 1e21, with an exponent only beyond (where plain decimals would run to dozens of
+// digits).
 struct Number
 {
   double value;
 };
 
+// Plain decimals from here up to kMostPlain (exclusive), and for 0.
+constexpr double kLeastPlain = 1e-7;
+constexpr double kMostPlain = 1e21;
+
 std::ostream& operator<<(std::ostream& out, Number number)
 {
-  char text[32];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, number.value);
+  char text[64];
+  const double size = std::fabs(number.value);
+  const bool plain = size == 0.0 || (size >= kLeastPlain && size < kMostPlain);
+  std::to_chars_result written = plain
+                                     ? std::to_chars(text, text + sizeof text, number.value, std::chars_format::fixed)
+                                     : std::to_chars(text, text + sizeof text, number.value);
+  if (written.ec != std::errc())
+    written = std::to_chars(text, text + sizeof text, number.value);
   return out.write(text, written.ptr - text);
 }
 
@@ -415,18 +428,19 @@ bool firstLinesThatReadBack(unsigned int precision, double start, double end, do
 // The most times the lines are chosen again for the angles as they read back.
 constexpr int kMostChoices = 4;
 
-// The angle lines of a record (firstLinesThatReadBack), chosen for the angles as they
-// will read back: the lines the shape read back would be saved with, where they still read
-// back as the record's sweep, so that a second save writes what the first did (the first
-// lines for "angleDeg -.005 / angleDeg 8" read back as 0 to 8, which is written as a start
-// and an end). As the record stands with the object's decimals when no form reads back.
+// The angle lines of a record (firstLinesThatReadBack), chosen again for the angles as
+// they will read back: the lines the shape read back would be saved with, where they still
+// read back as the record's sweep, so that a second save writes what the first did (the
+// first lines for "angleDeg -.005 / angleDeg 8" read back as 0 to 8, which is written as a
+// start and an end). Each choice is checked against the record itself, not only against
+// the angles it was chosen for: a chain of choices, each within a step of the one before,
+// could drift from the record by more. False when no form reads back.
 template <class Lines, class Same>
-AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
-                      Lines lines, Same same)
+bool chosenLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
+                 Lines lines, Same same, AngleLines& chosen)
 {
-  AngleLines chosen;
   if (!firstLinesThatReadBack(precision, start, end, readerStart, readerEnd, lines, same, chosen))
-    return lines(precision, start, end, SweepForm::AS_IT_STANDS);
+    return false;
   const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
   for (int i = 0; i < kMostChoices; ++i)
   {
@@ -440,6 +454,57 @@ AngleLines sweepLines(unsigned int precision, double start, double end, double r
         !same(start, end, startAfter, endAfter, tolerance))
       break;
     chosen = std::move(again);
+  }
+  return true;
+}
+
+// Whether lines are saved again as they are: the angles they read back as choose them.
+template <class Lines, class Same>
+bool savedAgainAsTheyAre(unsigned int precision, const AngleLines& written, double readerStart, double readerEnd,
+                         Lines lines, Same same)
+{
+  double startAfter = 0.0, endAfter = 0.0;
+  AngleLines again;
+  return readAngles(written, readerStart, readerEnd, startAfter, endAfter) &&
+         chosenLines(precision, startAfter, endAfter, readerStart, readerEnd, lines, same, again) && again == written;
+}
+
+// The angle lines of a record (chosenLines), or, where the angles those read back as would
+// be saved otherwise, the first lines that read back as the record's sweep and are saved
+// again as they are: the start and the sweep each rounded to the decimals, the sweep to at
+// least one step of them. A sliver whose two angles round to texts a step or two apart
+// at its first save ("angleStart 194.54537 / angleEnd 194.55480": 194.545 to 194.555,
+// then 194.54 to 194.56 at the second) is so written 194.55 to 194.56 at once. As the
+// record stands with the object's decimals when no form reads back.
+template <class Lines, class Same>
+AngleLines sweepLines(unsigned int precision, double start, double end, double readerStart, double readerEnd,
+                      Lines lines, Same same)
+{
+  AngleLines chosen;
+  if (!chosenLines(precision, start, end, readerStart, readerEnd, lines, same, chosen))
+    return lines(precision, start, end, SweepForm::AS_IT_STANDS);
+  if (std::fabs(end - start) <= kNoSweep ||
+      savedAgainAsTheyAre(precision, chosen, readerStart, readerEnd, lines, same))
+    return chosen;
+  const double tolerance = angleTolerance(precision, std::max(std::fabs(start), std::fabs(end)));
+  for (unsigned int decimals = precision; decimals <= std::max(precision, kMostDecimals); ++decimals)
+  {
+    const double step = std::pow(10.0, -static_cast<double>(decimals));
+    const double startDegrees = readBack(AngleText(decimals)(start));
+    const double sweep = toDegrees(end - start);
+    const double steps = std::max(1.0, std::round(std::fabs(sweep) / step));
+    const double endDegrees = startDegrees + std::copysign(steps * step, sweep);
+    for (const SweepForm form :
+         {SweepForm::AS_IT_STANDS, SweepForm::TURNED, SweepForm::REVERSED, SweepForm::LONG, SweepForm::CHAIN})
+    {
+      AngleLines written =
+          lines(decimals, startDegrees * korvCore::DEG2RAD, endDegrees * korvCore::DEG2RAD, form);
+      double startAfter = 0.0, endAfter = 0.0;
+      if (!written.empty() && readAngles(written, readerStart, readerEnd, startAfter, endAfter) &&
+          same(start, end, startAfter, endAfter, tolerance) &&
+          savedAgainAsTheyAre(precision, written, readerStart, readerEnd, lines, same))
+        return written;
+    }
   }
   return chosen;
 }

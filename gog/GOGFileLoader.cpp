@@ -15,6 +15,7 @@
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "gog/GOGTextDecoding.h"
 #include "gog/GOGTokenizer.h"
 
 namespace
@@ -187,9 +188,32 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   file_->loadStopped = false;
   repeats_ = std::make_unique<korvCore::RepeatLimiter>(ERRORS_SHOWN_IN_FULL);
   mostLinesHeld_ = 0;
+  // Lines the load leaves out (outside a block and not understood, a block without its
+  // "end"): reported and counted, without making the next block faulty.
+  const auto reportLeftOut = [this](std::uint64_t line, const std::string& text, const char* message) {
+    const bool reported = errorReported_;
+    printError_(line, text.c_str(), message);
+    errorReported_ = reported;
+  };
+  // The "start" line of the block being read, for a report that the block was left out.
+  std::uint64_t blockStartLine = 0;
+  std::string blockStartText;
   // A line of the block being read that no keyword knows: reported when read, not kept;
   // the block is faulty when it is replayed (a block dropped unreplayed counts nothing).
   bool blockHasUnknown = false;
+
+  // Text saved as UTF-16 (its byte-order mark first) is read as the UTF-8 it holds; the
+  // stream's own position still tells how far the reading is.
+  std::istream* lines = &in;
+  std::unique_ptr<GOG::Utf16Decoder> utf16;
+  std::unique_ptr<std::istream> decoded;
+  const korvCore::Utf16Mark mark = GOG::takeUtf16Mark(in);
+  if (mark != korvCore::Utf16Mark::NONE)
+  {
+    utf16 = std::make_unique<GOG::Utf16Decoder>(in, mark);
+    decoded = std::make_unique<std::istream>(utf16.get());
+    lines = decoded.get();
+  }
 
   // The tokenizer's pattern is compiled and studied once for the process.
   const GOG::Tokenizer tokenizer;
@@ -200,7 +224,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   Tokens tokens;
   std::string keyword;
   std::uint64_t bytesCounted = 0;  // for a stream without a position
-  while (korvCore::getStrippedLine(in, lineText_))
+  while (korvCore::getStrippedLine(*lines, lineText_))
   {
     ++lineNumber_;
     bytesCounted += lineText_.size() + 1;
@@ -243,7 +267,11 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
 
     if (!isFileKeyword && keyword == "start")
     {
-      // A block that is still open is dropped, unreplayed.
+      // A block that is still open is dropped, unreplayed: its lines are left out.
+      if (blockOpen)
+        reportLeftOut(blockStartLine, blockStartText, "Found \"start\" without an \"end\"");
+      blockStartLine = lineNumber_;
+      blockStartText = lineText_;
       block.clear();
       block.push_back(GOGBlockLine{std::move(tokens), lineText_, lineNumber_});
       blockOpen = true;
@@ -256,6 +284,16 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       refLat_ = lla[0];
       refLon_ = lla[1];
       refAlt_ = lla[2];
+      continue;
+    }
+    if (!blockOpen && !isFileKeyword && keyword != "end")
+    {
+      // Outside a block only file keywords, comments and "start" are taken: any other line
+      // (an object's keyword without its block, text of another format or encoding) is
+      // not understood, and counts as such.
+      const bool objectKeyword = objectKeywords_->find(keyword) != objectKeywords_->end();
+      reportLeftOut(lineNumber_, lineText_,
+                    objectKeyword ? "Not inside a \"start\" ... \"end\" block" : "Unknown command");
       continue;
     }
     if (blockOpen && !isFileKeyword && objectKeywords_->find(keyword) == objectKeywords_->end())
@@ -289,7 +327,19 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       blockOpen = false;
     }
   }
-  // A block still open at the end of the stream is dropped without a message.
+  // A block still open at the end of the stream is dropped, its lines left out (a file
+  // cut short); not when the load was stopped.
+  if (blockOpen && result != STOPPED)
+    reportLeftOut(blockStartLine, blockStartText, "Found \"start\" without an \"end\"");
+  // Bytes of a UTF-16 text that were not UTF-16 were read as U+FFFD: not what the file says.
+  if (utf16 && utf16->badUnits() != 0)
+  {
+    const std::uint64_t bad = utf16->badUnits();
+    printError_(0, nullptr,
+                ("UTF-16 text with " + std::to_string(bad) + (bad == 1 ? " character that is" : " characters that are") +
+                 " not UTF-16 (read as U+FFFD)")
+                    .c_str());
+  }
   tokenizer_ = nullptr;
   for (const korvCore::RepeatLimiter::Summary& more : repeats_->takeAll())
   {

@@ -21,6 +21,13 @@
 // the file keeps the number of errors and the first of them (CPGOGFile::errorCount,
 // firstErrors) for a window to show. A line of a block whose keyword is unknown is
 // reported when it is read and not kept: what a load holds follows what it keeps.
+// Every line a load does not take counts so, inside a block or not: a line outside a
+// block that is no file keyword, comment or "start" ("Unknown command", or "Not inside
+// a "start" ... "end" block" for an object's keyword), and a block dropped without its
+// "end" (another "start" first, or the end of the stream) — these without making the
+// next block faulty. Text of another format therefore never reads as an empty file
+// read whole. Text that starts with a UTF-16 byte-order mark (FF FE or FE FF) is read as
+// the characters it holds (GOGTextDecoding.h); what in it is not UTF-16 is counted too.
 // A load asks the stop query (setStopQuery) every STOP_CHECK_LINES lines, telling how
 // far it is, and ends early, keeping what it finished, when the query says so (the
 // person cancelled a long load, the run is ending). Sizes and x/y values are read in the range units

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string difference = gogTest::objectsDifference(first.file->objects, second.file->objects);
   if (!difference.empty())
     fail("as the objects read (" + difference + ")", first.written, second.written);
-  if (second.file->faultyBlocks != 0)
+  // Every line written is one the reader takes, inside a block or outside one.
+  if (second.file->faultyBlocks != 0 || second.file->errorCount != 0)
     fail("without a message", first.written, second.written);
   const Read third = readAndWrite(second.written, relative);
   if (third.written != second.written)

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -114,7 +115,8 @@ TEST_F(GogReader, Comments)
   const Loaded l = load(
       "# file comment  \n// another\ncomment third\n/x not a comment\nstart\n# before the shape\ncircle\n"
       "// after the shape\nend\nstart\n# dropped with its block\nend\n");
-  EXPECT_EQ(l.errors, "");
+  // A single "/" does not start a comment: that line is a keyword no table knows.
+  EXPECT_EQ(l.errors, "CPGOGFile ERROR <t.gog>: Unknown command\n  Line 4: /x not a comment\n");
   EXPECT_EQ(l.file->comments, (std::vector<std::string>{"# file comment", "// another", "comment third"}));
   ASSERT_EQ(l.file->objects.size(), 1u);
   EXPECT_EQ(l.object(0)->comments, (std::vector<std::string>{"# before the shape", "// after the shape"}));
@@ -174,15 +176,140 @@ TEST_F(GogReader, StartAndEndGuards)
 TEST_F(GogReader, BlocksThatDoNotEnd)
 {
   // A start inside an open block drops the lines so far; an open block at the end of
-  // the stream is dropped; neither says anything.
+  // the stream is dropped: each is told at its "start" and counted as a line left out,
+  // without making the next block faulty.
   const Loaded l = load("start\ncircle\nradius 5\nstart\nline\nll 1 2\nend\nstart\ncircle\nradius 9\n");
-  EXPECT_EQ(l.errors, "");
+  EXPECT_EQ(l.errors,
+            "CPGOGFile ERROR <t.gog>: Found \"start\" without an \"end\"\n  Line 1: start\n"
+            "CPGOGFile ERROR <t.gog>: Found \"start\" without an \"end\"\n  Line 8: start\n");
   ASSERT_EQ(l.file->objects.size(), 1u);
   EXPECT_EQ(l.object(0)->kind, GOG::KIND_LINE);
-  // Shapes outside blocks make nothing and say nothing.
-  const Loaded outside = load("circle\nradius 10\nll 1 2\n");
-  EXPECT_EQ(outside.errors, "");
-  EXPECT_TRUE(outside.file->objects.empty());
+  EXPECT_EQ(l.file->errorCount, 2u);
+  EXPECT_EQ(l.file->cleanBlocks, 1);
+  EXPECT_EQ(l.file->faultyBlocks, 0);
+}
+
+// Every line a load does not take is told and counted (CPGOGFile::errorCount), inside a
+// block or outside one: text of another format or encoding never reads as an empty
+// file read whole.
+TEST_F(GogReader, EveryLineNotTakenIsCounted)
+{
+  const struct
+  {
+    const char* what;
+    std::string text;
+    std::vector<std::string> messages;
+    std::size_t objects;
+  } cases[] = {
+      {"a shape's lines outside a block", "circle\nradius 10\nll 1 2\n",
+       {"Not inside a \"start\" ... \"end\" block", "Not inside a \"start\" ... \"end\" block",
+        "Not inside a \"start\" ... \"end\" block"},
+       0},
+      {"a keyword no table knows, between blocks",
+       "start\ncircle\nend\nbogus 1\nstart\ncircle\nend\n", {"Unknown command"}, 2},
+      {"KML", "<?xml version=\"1.0\"?>\n<kml>\n<Placemark><name>A</name></Placemark>\n</kml>\n",
+       {"Unknown command", "Unknown command", "Unknown command", "Unknown command"}, 0},
+      {"a file cut inside a block", "start\ncircle\nend\nstart\nline\nll 1 2\n",
+       {"Found \"start\" without an \"end\""}, 1},
+      {"comments, file keywords and blanks only", "# a note\nversion 2\n\n  \nrangeunits nm\n", {}, 0},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const Loaded l = load(c.text);
+    EXPECT_EQ(l.messages(), c.messages) << l.errors;
+    EXPECT_EQ(l.file->errorCount, c.messages.size());
+    EXPECT_EQ(l.file->objects.size(), c.objects);
+    // Lines outside blocks do not make the blocks after them faulty.
+    EXPECT_EQ(l.file->faultyBlocks, 0);
+  }
+  // The file keeps the first of them with their lines, for a window to show.
+  const Loaded kml = load("<kml>\n<Placemark/>\n");
+  EXPECT_EQ(kml.file->firstErrors,
+            (std::vector<std::string>{"Line 1: Unknown command: <kml>", "Line 2: Unknown command: <Placemark/>"}));
+}
+
+// UTF-16 text (with its byte-order mark, as Notepad's "Unicode" saves it), either byte
+// order, reads as the UTF-8 text it holds; what is not UTF-16 in it is counted.
+TEST_F(GogReader, Utf16TextReadsAsItsCharacters)
+{
+  const std::string text = "version 2\r\nstart\r\nannotation Caf\u00e9 \U0001F6A2\r\nll 36.86 -75.98\r\nend\r\n"
+                           "start\r\ncircle\r\ncenterll 36.85 -75.98\r\nradius 5\r\nend";
+  // UTF-8 to UTF-16 code units.
+  std::vector<std::uint32_t> units;
+  for (std::size_t i = 0; i < text.size();)
+  {
+    const std::size_t length = korvCore::utf8SequenceLength(text, i);
+    ASSERT_GT(length, 0u);
+    std::uint32_t c = static_cast<unsigned char>(text[i]) & (length == 1 ? 0x7F : length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += length;
+    if (c >= 0x10000)
+    {
+      units.push_back(0xD800 + ((c - 0x10000) >> 10));
+      units.push_back(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    else
+      units.push_back(c);
+  }
+  const auto encoded = [&units](bool big, const std::vector<std::uint32_t>& extra, bool oddByte) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    std::vector<std::uint32_t> all = units;
+    all.insert(all.end(), extra.begin(), extra.end());
+    for (const std::uint32_t u : all)
+    {
+      const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+      bytes += big ? std::string{high, low} : std::string{low, high};
+    }
+    if (oddByte)
+      bytes += 'x';
+    return bytes;
+  };
+  const struct
+  {
+    const char* what;
+    bool big;
+    std::vector<std::uint32_t> extra;
+    bool oddByte;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"little-endian", false, {}, false, {}},
+      {"big-endian", true, {}, false, {}},
+      // In a comment after the last "end": a lone high surrogate, a lone low one, an odd
+      // last byte.
+      {"with a lone surrogate", false, {'\n', '#', 0xD83D, '#', 0xDE00, '\n'}, false,
+       {"UTF-16 text with 2 characters that are not UTF-16 (read as U+FFFD)"}},
+      {"with an odd last byte", true, {'\n', '#'}, true, {"UTF-16 text with 1 character that is not UTF-16 (read as U+FFFD)"}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = encoded(c.big, c.extra, c.oddByte);
+    const Loaded l = load(bytes);
+    EXPECT_EQ(l.messages(), c.messages) << l.errors;
+    ASSERT_EQ(l.file->objects.size(), 2u);
+    EXPECT_EQ(l.object(0)->name, "Caf\u00e9 \U0001F6A2");
+    EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(1)->records.at(0).semiMajor, 5 * kYard);
+  }
+  // A long text: lines and characters cut between the decoder's reads come out whole.
+  std::string many;
+  for (int i = 0; i < 3000; ++i)
+    many += "start\r\nannotation \u00e9t\u00e9 " + std::to_string(i) + "\r\nll 1 2\r\nend\r\n";
+  // Only ASCII and U+00E9 here: one unit each.
+  std::string bytes = "\xFF\xFE";
+  for (std::size_t i = 0; i < many.size();)
+  {
+    const unsigned char b = static_cast<unsigned char>(many[i]);
+    const std::uint32_t u = b < 0x80 ? b : ((b & 0x1F) << 6) | (static_cast<unsigned char>(many[i + 1]) & 0x3F);
+    i += b < 0x80 ? 1 : 2;
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  const Loaded l = load(bytes);
+  EXPECT_EQ(l.errors, "");
+  ASSERT_EQ(l.file->objects.size(), 3000u);
+  EXPECT_EQ(l.object(2999)->name, "\u00e9t\u00e9 2999");
 }
 
 TEST_F(GogReader, AnErrorBetweenBlocksCountsForTheNextBlock)
@@ -895,7 +1022,9 @@ TEST_F(GogReader, BadInputLosesNothing)
   EXPECT_DOUBLE_EQ(l.as<CPGOGCircle>(3)->records.at(0).semiMajor, 5 * kYard);
   EXPECT_EQ(l.file->cleanBlocks, 2);
   EXPECT_EQ(l.file->faultyBlocks, 2);
-  EXPECT_EQ(l.messages(), (std::vector<std::string>{"Unknown command", "Unknown command"}));
+  // Lines 5, 12 and 18 outside blocks, and lines 9 and 15 inside them, are not understood.
+  EXPECT_EQ(l.messages(), (std::vector<std::string>(5, "Unknown command")));
+  EXPECT_EQ(l.file->errorCount, 5u);
   EXPECT_NE(l.errors.find("  Line 9: ll\n"), std::string::npos);
   EXPECT_NE(l.errors.find("  Line 15: yyyy"), std::string::npos);
 }

@@ -5,9 +5,11 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +180,43 @@ TEST(GogWriter, CircleSizes)
   EXPECT_EQ(linesOf(textOf(relative))[3], "semimajoraxis 0");
 }
 
+// Numbers are written as a person writes them, in the fewest digits that read back as the
+// same double: plain decimals (500000, not 5e+05) between a ten-millionth and 1e21, an
+// exponent only beyond.
+TEST(GogWriter, NumbersInPlainDecimalsWhereAPersonWritesThem)
+{
+  const struct
+  {
+    double radius;
+    const char* line;
+  } cases[] = {
+      {500000, "radius 500000"},
+      {1500, "radius 1500"},
+      {1e20, "radius 100000000000000000000"},
+      {1e21, "radius 1e+21"},
+      {0.0001, "radius 0.0001"},
+      {1e-7, "radius 0.0000001"},
+      {1.5e-8, "radius 1.5e-08"},
+      {0.1 + 0.2, "radius 0.30000000000000004"},
+      {-250000, "radius -250000"},
+      {123456.789, "radius 123456.789"},
+  };
+  for (const auto& c : cases)
+  {
+    CPGOGCircle circle;
+    circle.addEllipseAbsolute(c.radius, c.radius, 22.1194392, -159.9194988, 0);
+    const std::string text = textOf(circle);
+    EXPECT_TRUE(hasLine(text, c.line)) << text;
+    // And it reads back as the same double.
+    const std::size_t at = text.find("radius ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string number = text.substr(at + 7, text.find('\n', at) - at - 7);
+    double value = 0.0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    EXPECT_EQ(value, c.radius) << c.line;
+  }
+}
+
 TEST(GogWriter, CylindersConesAndArcs)
 {
   CPGOGCylinder cylinder;
@@ -264,7 +303,7 @@ TEST(GogWriter, TextFonts)
   text.setPosition(22.1194392, -159.9194988, 0.00001);
   text.priority = "high";
   EXPECT_EQ(textOf(text),
-            "start\nannotation Hello world\nll 22.1194392 -159.9194988 1e-05\nfontname arialbd.ttf\nfontsize 8\n"
+            "start\nannotation Hello world\nll 22.1194392 -159.9194988 0.00001\nfontname arialbd.ttf\nfontsize 8\n"
             "priority high\nrangeUnits meters\naltitudeUnits meters\n3d name Hello world\ndepthBuffer true\nend\n");
 }
 
@@ -524,6 +563,12 @@ TEST(GogWriter, FilesFoundByFuzzingReadBackAsWritten)
        "start\narc\nanglestart 330.000055\nangledeg 0.00006\nradius 30\nend\n", false},
       {"an ellipse of two negative axes", "start\nellipse\nsemimajoraxis -4\nsemiminoraxis -8\nend\n", false},
       {"a circle with a negative inner radius", "start\ncircle\nradius 2\ninnerradius -5\nend\n", true},
+      // Its first lines (194.545 to 194.555) read back as a sweep whose lines (194.54 to
+      // 194.56) no longer read back as the record's: it is written as a second save writes it.
+      {"a sliver of an arc whose two angles round apart",
+       "start\narc\nanglestart 194.54537\nangleend 194.55480\nradius 30\nend\n", false},
+      {"a sliver of a cylinder whose two angles round apart",
+       "start\ncylinder\nheight 40\nanglestart 194.54537\nangleend 194.55480\nradius 30\nend\n", false},
       {"a box of many digits first in the file",
        "start\naltitudeunits meters\n"
        "latlonaltbox 22.1194392 21.5000001 -159.9194988 -160.2500001 0.1234567 100.7654321\nend\n",
@@ -580,6 +625,46 @@ TEST(GogWriter, ReadBackModelKnowsWhereASweepStarts)
     EXPECT_EQ(gogReadBack::sameSector(r.start * d, r.end * d, r.startAfter * d, r.endAfter * d, tolerance), r.sector)
         << r.what;
   }
+}
+
+// Arcs and sectors of random angles, most of them slivers of a few steps of the angle
+// decimals or less: each is saved as a shape that reads back as the one read (within a
+// step of the decimals of the record itself), and a second save writes what the first did.
+TEST(GogWriter, RandomSweepsReadBackAsTheRecordAndSaveTwiceTheSame)
+{
+  gogTest::FontDir fonts;
+  std::mt19937 random(20240601u);
+  std::uniform_real_distribution<double> angle(-400.0, 720.0);
+  std::uniform_int_distribution<int> decimals(0, 6);
+  std::uniform_real_distribution<double> steps(0.0, 3.0);
+  std::bernoulli_distribution sliver(0.8);
+  int checked = 0;
+  for (int i = 0; i < 1000; ++i)
+  {
+    const bool cylinder = i % 2 == 1;
+    const unsigned int places = static_cast<unsigned int>(decimals(random));
+    const double start = angle(random);
+    const double sweep = sliver(random) ? (i % 3 == 0 ? -1.0 : 1.0) * steps(random) * std::pow(10.0, -double(places))
+                                        : angle(random) - start;
+    std::ostringstream text;
+    text.precision(17);
+    text << "start\n" << (cylinder ? "cylinder\nheight 40" : "arc") << "\nangleunits degrees\nanglestart " << start
+         << "\nangledeg " << sweep << "\nradius 30\nend\n";
+    const Read first = readText(text.str(), false);
+    if (first.errors != "" || first.file->objects.size() != 1u)
+      continue;  // an angle line the reader refuses (a sweep of 0, of more than a turn)
+    ++checked;
+    SCOPED_TRACE(text.str() + "decimals " + std::to_string(places));
+    first.file->objects[0]->setAngleUnitsPrecision(places);
+    const std::string saved = written(*first.file);
+    const Read second = readText(saved, false);
+    ASSERT_EQ(second.errors, "") << saved;
+    ASSERT_EQ(second.file->objects.size(), 1u);
+    second.file->objects[0]->setAngleUnitsPrecision(places);
+    EXPECT_EQ(gogTest::objectsDifference(first.file->objects, second.file->objects), "") << saved;
+    EXPECT_EQ(written(*second.file), saved);
+  }
+  EXPECT_GT(checked, 800);
 }
 
 TEST(GogWriter, AngleLinesAsWritten)

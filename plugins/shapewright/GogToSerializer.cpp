@@ -1,6 +1,8 @@
 #include "plugins/shapewright/GogToSerializer.h"
 
 #include <istream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -160,6 +162,34 @@ void reportLeftOut(const CPGOGObject& object, GogToSerializer::LeftOut& leftOut)
     leftOut.add("object of unknown kind", "objects of unknown kind");
 }
 
+// The name the reader gives an object of the kind that its text does not name ("circles",
+// "lines"): that of a new object of the kind, asked once. Empty for annotations, whose name
+// is their text, and for kinds the editor does not hold.
+const std::string& unnamedName(int kind)
+{
+  static const std::map<int, std::string> names = [] {
+    GOGBaseFactory factory;
+    std::map<int, std::string> made;
+    const auto keep = [&made](CPGOGObject* object) {
+      const std::unique_ptr<CPGOGObject> owned(object);
+      made[owned->kind] = owned->name;
+    };
+    keep(factory.makePoints(GOG::POINT_TYPE_POINTS, nullptr));
+    keep(factory.makePoints(GOG::POINT_TYPE_LINE, nullptr));
+    keep(factory.makePoints(GOG::POINT_TYPE_LINESEGS, nullptr));
+    keep(factory.makePoints(GOG::POINT_TYPE_POLYGON, nullptr));
+    keep(factory.makeCircle(nullptr));
+    keep(factory.makeArc(nullptr));
+    keep(factory.makeEllipsoid(nullptr));
+    keep(factory.makeCylinder(nullptr));
+    keep(factory.makeCone(nullptr));
+    return made;
+  }();
+  static const std::string none;
+  const auto found = names.find(kind);
+  return found != names.end() ? found->second : none;
+}
+
 korvCore::Vec3 scaled(double first, double second, double third, double scale)
 {
   return korvCore::Vec3(first * scale, second * scale, third);
@@ -250,7 +280,12 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
   if (stream.bad())
     return STREAM_ERROR;
   if (leftOut != nullptr)
+  {
     leftOut->setLineErrors(file.errorCount, file.firstErrors);
+    // Only comments: the editor holds none of them, and Save would leave an empty overlay.
+    if (file.objects.empty() && !file.comments.empty())
+      leftOut->setCommentsOnly(file.comments.size());
+  }
   for (const CPGOGObject* object : file.objects)
   {
     if (object == nullptr)
@@ -268,7 +303,9 @@ bool GogToSerializer::serializeOneGog(Serializer& serializer, const CPGOGObject&
     return false;
 
   serializer.beginShape(type, platformId);
-  serializer.setItemName(object.name);
+  // An object the text does not name keeps the shape's own name (the editor numbers it).
+  const std::string& unnamed = unnamedName(object.kind);
+  serializer.setItemName(!unnamed.empty() && object.name == unnamed ? std::string() : object.name);
   serializer.setLineColor(object.lineColor.red(), object.lineColor.green(), object.lineColor.blue(),
                           object.lineColor.alpha());
   serializer.setLineWidth(object.lineWidth);

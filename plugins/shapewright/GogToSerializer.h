@@ -15,7 +15,9 @@
 // in degrees, passed on in radians); with one as a relative file (east, north, up in
 // metres from the platform, passed on as they are, for the serializer's point
 // converter). Objects the editor has no shape for (latitude/longitude/altitude boxes,
-// kinds it does not know) are left out and counted in the report.
+// kinds it does not know) are left out and counted in the report. An object that its
+// text does not name (which the GOG reader names "circles", "lines", ...) is passed no
+// name, for the editor to give it one of its own.
 
 #include <cstdint>
 #include <iosfwd>
@@ -54,6 +56,7 @@ public:
       counts_.clear();
       lineErrors_ = 0;
       firstLineErrors_.clear();
+      commentsOnly_ = 0;
     }
     bool empty() const { return counts_.empty(); }
     // Objects left out in all.
@@ -69,8 +72,13 @@ public:
     void setLineErrors(std::uint64_t count, std::vector<std::string> first);
     std::uint64_t lineErrors() const { return lineErrors_; }
     const std::vector<std::string>& firstLineErrors() const { return firstLineErrors_; }
-    // Nothing of the text was left out: every object held and every line taken.
-    bool complete() const { return counts_.empty() && lineErrors_ == 0; }
+    // A text of comment lines and no object (as many): it holds text, but gives nothing
+    // to hold; 0 otherwise.
+    void setCommentsOnly(std::uint64_t lines) { commentsOnly_ = lines; }
+    std::uint64_t commentsOnly() const { return commentsOnly_; }
+    // Nothing of the text was left out: every object held and every line taken, and a text
+    // that holds something gave something.
+    bool complete() const { return counts_.empty() && lineErrors_ == 0 && commentsOnly_ == 0; }
 
   private:
     struct Entry
@@ -82,6 +90,7 @@ public:
     std::vector<Entry> counts_;
     std::uint64_t lineErrors_ = 0;
     std::vector<std::string> firstLineErrors_;
+    std::uint64_t commentsOnly_ = 0;
   };
 
   GogToSerializer();

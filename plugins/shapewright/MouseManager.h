@@ -6,6 +6,12 @@
 // them to the current tool and returns its answer (non-zero: the tool consumed the
 // event, so the host does not move the camera with it). With no tool selected a tool
 // that does nothing stands in. Main thread only.
+//
+// A click that ends a drawing (on a line's last corner) may be the first of a double
+// click, whose second click would reach the host, which centres the view on a double
+// click no plug-in took: the manager takes that second press and its release itself
+// (one that comes within DOUBLE_CLICK_SECONDS, at the same spot within
+// DOUBLE_CLICK_PIXELS, the mouse not moved away in between).
 
 class FunctorTwoParams__;
 
@@ -91,10 +97,29 @@ public:
   bool isValid() const;
   bool isActive() const;
 
+  // The second click of a double click that ended a drawing: this long after the first
+  // (longer than a desktop's double click, with room for a busy host), this near it.
+  static constexpr double DOUBLE_CLICK_SECONDS = 1.0;
+  static constexpr int DOUBLE_CLICK_PIXELS = 6;
+
 private:
+  // Whether the event is the rest of a double click whose first click ended a drawing
+  // (and so taken here); forgets that click once the rest cannot come.
+  bool restOfEndingClick_(int kind, const PIGUI::PIMouseEvent& event);
+
   NullMouseTool* nullTool_;
   MouseTool* current_;
   FunctorTwoParams__* drawDone_ = nullptr;
+  // The click that ended a drawing: where, when (seconds of a steady clock), and whether
+  // the press of its second click was taken.
+  struct EndingClick
+  {
+    bool pending = false;
+    int x = 0, y = 0;
+    double at = 0.0;
+    bool pressTaken = false;
+  };
+  EndingClick ending_;
 };
 }
 

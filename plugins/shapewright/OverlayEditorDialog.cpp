@@ -1,6 +1,7 @@
 #include "plugins/shapewright/OverlayEditorDialog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -48,6 +49,10 @@ constexpr double MIN_CENTER_RANGE = 5000.0;
 constexpr double MAX_CENTER_RANGE = 7000000.0;
 
 constexpr double HALF_PI = 1.57079632679489661923;
+
+// Numbers of loaded names ("Circle 12") the name counter moves past: below this, so that
+// it never runs out.
+constexpr int MOST_COUNTED_NUMBER = 1000000000;
 
 // The unit codes of the menus.
 constexpr int GEODETIC_FIRST = 10, GEODETIC_LAST = 13;
@@ -390,6 +395,27 @@ int OverlayEditorDialog::onCmdCurrentShapeSelection(PIObject*, void*)
   return 1;
 }
 
+void OverlayEditorDialog::countPastNumbersOf_(const std::vector<Shape*>& shapes)
+{
+  for (const Shape* shape : shapes)
+  {
+    const std::string& name = shape->name();
+    for (const Shape* prototype : prototypes_)
+    {
+      const std::string base = prototype->name() + " ";
+      if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0)
+        continue;
+      int number = 0;
+      const char* first = name.data() + base.size();
+      const char* last = name.data() + name.size();
+      const std::from_chars_result read = std::from_chars(first, last, number);
+      // Digits only, and a number the counter can pass by far.
+      if (read.ec == std::errc() && read.ptr == last && *first != '-' && number < MOST_COUNTED_NUMBER)
+        nameCounter_ = std::max(nameCounter_, number + 1);
+    }
+  }
+}
+
 std::string OverlayEditorDialog::getUniqueName_(const std::string& base)
 {
   std::string name;
@@ -463,6 +489,7 @@ int OverlayEditorDialog::onCmdClear(PIObject*, void*)
   updateMouseControls_();
   shapeList_->clearItems();
   fileField_->setValue(std::string());
+  loadedFile_.clear();
   saveButton_->disable();
   updateListManipulationButtons_();
   attachGui_->reset();

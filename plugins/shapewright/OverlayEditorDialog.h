@@ -148,6 +148,9 @@ private:
   void setCurrentShape_(Shape* shape);
   Shape* getSelectedShape_(int* row);
   std::string getUniqueName_(const std::string& base);
+  // Moves the name counter past the numbers of names like the editor's own ("Circle 12")
+  // among the shapes, so that names made next do not start again at 1.
+  void countPastNumbersOf_(const std::vector<Shape*>& shapes);
   void updateMouseControls_();
   void updateListManipulationButtons_();
   void notifyPrefsUpdate_();
@@ -169,6 +172,9 @@ private:
   // has the host load it; false when nothing was written. `chosen`: the name was chosen
   // in a file dialog, which asks before replacing a file.
   bool saveGog_(const std::string& fileName, bool chosen);
+  // Asks for a file name in the host's file dialog (which asks before replacing a file),
+  // offering `offered` (empty: where the last one was chosen), and saves under it.
+  void saveAs_(const std::string& offered);
   void findDefaultRefLla_(unsigned long platformId, korvCore::Vec3& position, korvCore::Vec3& orientation);
   void createRelativeReferencePlatform_(const korvCore::Vec3& position, const korvCore::Vec3& orientation);
   // Writes a host overlay as GOG text; false when the host could not.
@@ -193,6 +199,10 @@ private:
   // The file the overlay was loaded from when that load left something out: Save does
   // not replace it with the rest (Save As, which asks first, may). Empty otherwise.
   std::string incompleteFile_;
+  // The file the overlay was loaded from or last saved to: Save writes it without asking.
+  // Save to any other name (a loaded area.kml is saved as area.gog) is a Save As, which
+  // asks before replacing a file. Empty for a new overlay.
+  std::string loadedFile_;
   PIGUI::PITextField* nameField_ = nullptr;
   PIGUI::PIButton* saveButton_ = nullptr;
   PIGUI::PIButton* centerButton_ = nullptr;

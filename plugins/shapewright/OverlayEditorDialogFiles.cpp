@@ -247,6 +247,7 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
   }
   if (fileName == incompleteFile_)
     incompleteFile_.clear();
+  loadedFile_ = fileName;
 
   void* existing = PIKorvid::getGOGObject(fileName);
   if (existing != nullptr)
@@ -277,20 +278,30 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
 int OverlayEditorDialog::onCmdSave(PIObject*, void*)
 {
   const std::string name = fileField_->getValueText();
-  if (!name.empty())
+  if (name.empty())
+    return 1;
+  // A name the overlay was not loaded from or saved to may be another file of the person's.
+  if (name != loadedFile_)
+    saveAs_(name);
+  else
     saveGog_(name, false);
   return 1;
 }
 
 int OverlayEditorDialog::onCmdSaveAs(PIObject*, void*)
 {
+  saveAs_(std::string());
+  return 1;
+}
+
+void OverlayEditorDialog::saveAs_(const std::string& offered)
+{
   const std::string name = PICommon::showFileSaveDialog("Save Overlay File", "LastOverlayEditorSaveFile",
                                                         korvCore::GOG_FILE_SAVE_PATTERNS, true, "SETTINGS", nullptr,
-                                                        std::string());
+                                                        offered);
   if (name.empty())
-    return 1;
+    return;
   if (saveGog_(name, true))
     saveButton_->enable();
-  return 1;
 }
 }

@@ -120,6 +120,14 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
     overlay_->addShape(copy);
     added.push_back(copy);
   }
+  // Names made from now on go on from the numbers loaded; a shape the text did not name
+  // gets one of them, so that no two shapes share a made name.
+  countPastNumbersOf_(added);
+  for (std::size_t i = 0; i < added.size(); ++i)
+  {
+    if (!builder.named(built[i]))
+      added[i]->setName(getUniqueName_(added[i]->name()));
+  }
   setCurrentShapes(overlay_->shapes());
   if (overlay_->gogId() != nullptr)
     PIKorvid::showGOGFile(overlay_->gogId(), false);
@@ -127,8 +135,10 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
   const std::string saveName = gogFileName(fileName);
   fileField_->setValue(saveName);
   saveButton_->enable();
+  // Save writes the file the overlay came from without asking; any other name asks first.
+  loadedFile_ = fileName;
   // Save does not replace a file of which the editor holds only a part.
-  incompleteFile_ = !leftOut.complete() && hostId == 0 && saveName == fileName ? fileName : std::string();
+  incompleteFile_ = !leftOut.complete() && hostId == 0 ? fileName : std::string();
 
   // What the editor cannot hold, and lines the reader did not take, are not lost without
   // a word: Save would drop them.
@@ -147,6 +157,12 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
       if (lines > leftOut.firstLineErrors().size())
         message << "\n  " << korvCore::RepeatLimiter::moreText(lines - leftOut.firstLineErrors().size());
       message << "\n";
+    }
+    if (leftOut.commentsOnly() != 0)
+    {
+      const std::uint64_t lines = leftOut.commentsOnly();
+      message << " it holds " << korvCore::groupedCount(lines) << (lines == 1 ? " comment line" : " comment lines")
+              << " and no shape, and the editor keeps no comments: Save would leave an empty overlay.";
     }
     if (!leftOut.empty())
     {

@@ -38,12 +38,14 @@ void SerializeToShape::clearShapes()
   for (Shape* shape : finished_)
     delete shape;
   finished_.clear();
+  unnamed_.clear();
   discardOpen_();
 }
 
 void SerializeToShape::discardOpen_()
 {
   // The open shape is the one of its family's member.
+  unnamed_.erase(current_);
   delete current_;
   current_ = nullptr;
   annotation_ = nullptr;
@@ -103,7 +105,16 @@ void SerializeToShape::setItemName(const std::string& name)
 {
   if (current_ == nullptr)
     return;
+  if (name.empty())
+    unnamed_.insert(current_);
+  else
+    unnamed_.erase(current_);
   current_->setName(name.empty() ? current_->name() : name);
+}
+
+bool SerializeToShape::named(const Shape* shape) const
+{
+  return unnamed_.count(shape) == 0;
 }
 
 void SerializeToShape::addPoint(const korvCore::Vec3& point)

@@ -11,6 +11,7 @@
 // keep clones of shapes(), as the editor dialog does. Lives for one load.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "plugins/shapewright/Serializer.h"
@@ -34,7 +35,8 @@ public:
   void beginShape(ShapeType type, unsigned long platformId) override;
   // Closes the open shape into shapes().
   void endShape() override;
-  // An empty name keeps the shape's own.
+  // An empty name keeps the shape's own (its kind's: "Circle"), and the shape is one the
+  // text did not name (named()).
   void setItemName(const std::string& name) override;
   // A point of a line or polygon, the centre of a round shape, the position of an
   // annotation.
@@ -60,6 +62,8 @@ public:
 
   // The closed shapes in closing order; still the serializer's.
   std::vector<Shape*> shapes() const { return finished_; }
+  // False for a shape of shapes() that its text gave no name, for the caller to name.
+  bool named(const Shape* shape) const;
   // Deletes every shape, closed or open.
   void clearShapes();
 
@@ -74,6 +78,7 @@ private:
   RectangleShape* rectangle_ = nullptr;
   PolygonShape* polygon_ = nullptr;
   std::vector<Shape*> finished_;
+  std::unordered_set<const Shape*> unnamed_;
 };
 }
 

@@ -1069,6 +1069,24 @@ void FoxWidgetView::Impl::sync()
   for (auto& entry : mirrors)
   {
     Mirror& m = entry.second;
+    // A switcher or tab book is made (and brought up to date) before the pages made with
+    // it, and FOX shows no page it does not hold yet: the page of the model is shown once
+    // they are there.
+    if (!made.empty() && m.applied.current >= 0)
+    {
+      if (m.kind == WidgetKind::Switcher)
+      {
+        auto* switcher = static_cast<FX::FXSwitcher*>(m.window);
+        if (switcher->getCurrent() != m.applied.current)
+          switcher->setCurrent(m.applied.current);
+      }
+      else if (m.kind == WidgetKind::TabWidget)
+      {
+        auto* tabs = static_cast<FX::FXTabBook*>(m.window);
+        if (tabs->getCurrent() != m.applied.current)
+          tabs->setCurrent(m.applied.current);
+      }
+    }
     if (m.extra != nullptr && m.kind == WidgetKind::Menu && m.extra->id() == 0 && m.window->id() != 0)
       m.extra->create();
     // A shown dialog that got more to hold grows to show it, as far as the screen allows.

@@ -327,4 +327,25 @@ TEST_F(CylinderShapeTest, ThePanelShowsAndGivesRoundedValues)
   arc.fillGui();
   EXPECT_EQ("1.23", panel.xRadiusEntry()->field()->getValueText());
 }
+
+// A radius typed in the panel is written as the person typed it, every digit and no
+// exponent ("radius 500000", not "radius 5e+05").
+TEST_F(CylinderShapeTest, ATypedRadiusIsWrittenAsTyped)
+{
+  prefs_->setPrecision(3);
+  const struct
+  {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"500000", "500000"}, {"1000000", "1000000"}, {"120000.25", "120000.25"}, {"2500.5", "2500.5"}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.typed);
+    CylinderShape& circle = shape(CylinderShape::CIRCLE);
+    circle.setCenter(centre_);
+    CylinderGui& panel = gui(circle);
+    ASSERT_TRUE(type(panel.xRadiusEntry()->field(), c.typed));
+    EXPECT_EQ(c.written, swTest::valueOf(text(circle), "radius")) << text(circle);
+  }
+}
 }

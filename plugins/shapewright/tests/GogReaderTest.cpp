@@ -159,9 +159,10 @@ TEST(GogReader, KindsAndValuesOfEachObject)
   };
   const Case cases[] = {
       {"points\nll 1 2\nll 3 4\n", Serializer::SHAPE_POINTS, {"point " + degrees(1, 2, 0), "point " + degrees(3, 4, 0)}},
-      {"linesegs\nll 1 2\nll 3 4\n", Serializer::SHAPE_LINE_SEGMENTS, {"name linesegs", "point " + degrees(1, 2, 0)}},
+      // An object the text does not name passes no name: the editor names it.
+      {"linesegs\nll 1 2\nll 3 4\n", Serializer::SHAPE_LINE_SEGMENTS, {"name ", "point " + degrees(1, 2, 0)}},
       {"circle\ncenterll 1 2 3\nradius 100\nrangeunits meters\naltitudeunits meters\n", Serializer::SHAPE_CIRCLE,
-       {"name circles", "point " + degrees(1, 2, 3), "major 100", "minor 100"}},
+       {"name ", "point " + degrees(1, 2, 3), "major 100", "minor 100"}},
       {"ellipse\ncenterll 1 2\nsemimajoraxis 100\nsemiminoraxis 50\nrangeunits meters\n", Serializer::SHAPE_ELLIPSE,
        {"major 100", "minor 50"}},
       // An arc written across north (start below 0) keeps its clockwise sweep.
@@ -174,7 +175,9 @@ TEST(GogReader, KindsAndValuesOfEachObject)
        "altitudeunits meters\n",
        Serializer::SHAPE_CYLINDER, {"angles 300 400", "height 40"}},
       {"cone\ncenterll 1 2\nradius 10\nheight 40\nrangeunits meters\naltitudeunits meters\n", Serializer::SHAPE_CONE,
-       {"name cones", "angles 0 360", "height 40"}},
+       {"name ", "angles 0 360", "height 40"}},
+      // Named by the text as the reader names an object it does not: a name like another.
+      {"cone\ncenterll 1 2\nradius 10\n3d name Cone Two\n", Serializer::SHAPE_CONE, {"name Cone Two"}},
       {"sphere\ncenterll 1 2\nradius 10\nrangeunits meters\n", Serializer::SHAPE_SPHERE, {"major 10", "minor 10"}},
       // The editor's own ellipsoid: the first two semi-axes and the full height.
       {"ellipsoid\ncenterll 1 2\nmajoraxis 200\nminoraxis 100\nheight 80\nrangeunits meters\naltitudeunits meters\n",
@@ -329,7 +332,10 @@ TEST_F(GogToShapeTest, ShapesOfAFileAndTheirValues)
   auto* circle = dynamic_cast<OverlayEditor::CylinderShape*>(shapes[3]);
   ASSERT_NE(nullptr, circle);
   EXPECT_EQ(OverlayEditor::CylinderShape::CIRCLE, circle->subtype());
-  EXPECT_EQ("circles", circle->name());
+  // Not named by the text: the shape's own name, for the editor to number.
+  EXPECT_EQ("Circle", circle->name());
+  EXPECT_FALSE(builder.named(circle));
+  EXPECT_TRUE(builder.named(shapes[5]));
   EXPECT_NEAR(100.0, circle->majorAxis(), 1e-9);
   auto* ellipse = dynamic_cast<OverlayEditor::CylinderShape*>(shapes[4]);
   ASSERT_NE(nullptr, ellipse);

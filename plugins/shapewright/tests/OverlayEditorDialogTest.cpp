@@ -608,14 +608,31 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   EXPECT_EQ("SETTINGS", request.group);
   EXPECT_EQ(korvCore::ALL_GOG_FILE_PATTERNS, request.filter);
 
-  // x.kml is saved as x.gog; the loaded file stays as it was.
+  // x.kml is saved as x.gog, a name it was not loaded from: Save is a Save As, whose file
+  // dialog offers x.gog and asks before replacing the x.gog already there. Cancelled, it
+  // writes nothing; the loaded file stays as it was.
   writeFile(dir / "x.kml", CIRCLE_GOG);
+  writeFile(dir / "x.gog", "the person's own x.gog\n");
   fileDialogs().scriptAnswer(dir / "x.kml");
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  const std::size_t asked = fileDialogs().requests().size();
+  fileDialogs().scriptCancel();
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  ASSERT_EQ(asked + 1, fileDialogs().requests().size());
+  const auto& saveRequest = fileDialogs().requests().back();
+  EXPECT_EQ(korvStandin::FileDialogs::Kind::Save, saveRequest.kind);
+  EXPECT_EQ("Save Overlay File", saveRequest.caption);
+  EXPECT_EQ(dir / "x.gog", saveRequest.startPath);
+  EXPECT_TRUE(saveRequest.flag);  // the dialog asks before replacing
+  EXPECT_EQ("the person's own x.gog\n", readFile(dir / "x.gog"));
+  // Answered, it writes x.gog; Save then writes it again without asking.
+  fileDialogs().scriptAnswer(dir / "x.gog");
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
   EXPECT_EQ(CIRCLE_GOG, readFile(dir / "x.kml"));
   EXPECT_NE(std::string::npos, readFile(dir / "x.gog").find("3d name Round"));
   EXPECT_NE(nullptr, display().gogs().findByName(dir / "x.gog"));
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(asked + 2, fileDialogs().requests().size());
 
   // A cancelled dialog and a file that does not open change nothing.
   fileDialogs().scriptCancel();
@@ -846,6 +863,143 @@ TEST_F(OverlayEditorDialogTest, AFileThatDidNotLoadWholeIsToldAndNotReplacedBySa
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
   EXPECT_EQ(2u, boxes.size());
   EXPECT_EQ(saved, readFile(dir / "partly.gog"));
+}
+
+// harbour.gog of the examples: four shapes, and comments.
+const char* const HARBOUR_GOG =
+    "# A GOG overlay\nversion 2\nstart\ncircle\n3d name Harbour Watch\ncenterll 36.85 -75.98\nrangeunits nm\n"
+    "radius 5\nlinecolor red\nend\nstart\npoly\n3d name Anchorage\nll 36.90 -76.05\nll 36.90 -75.90\n"
+    "ll 36.80 -75.90\nll 36.80 -76.05\nlinecolor yellow\nend\nstart\nline\n3d name Channel\nll 36.85 -75.98\n"
+    "ll 36.95 -75.80\nend\nstart\nannotation Harbour\nll 36.86 -75.98\nend\n";
+
+// Text of one byte a character (ASCII) as UTF-16 with its byte-order mark, as Notepad's
+// "Unicode" and Python's "utf-16" save it.
+std::string utf16(const std::string& text, bool bigEndian)
+{
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : text)
+    bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes;
+}
+
+// A file in UTF-16 loads as the shapes it holds, and Save writes them.
+TEST_F(OverlayEditorDialogTest, AUtf16FileLoadsItsShapesAndSavesThem)
+{
+  TempDir dir;
+  for (const bool big : {false, true})
+  {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    writeFile(dir / "u16.gog", utf16(HARBOUR_GOG, big));
+    fileDialogs().scriptAnswer(dir / "u16.gog");
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    EXPECT_EQ((std::vector<std::string>{"Harbour Watch", "Anchorage", "Channel", "Harbour"}), rows());
+    const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+    EXPECT_TRUE(boxes.empty()) << boxes.front().message;
+    ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+    const std::string saved = readFile(dir / "u16.gog");
+    const std::vector<std::string> lines = swTest::lines(saved);
+    EXPECT_EQ(4, std::count(lines.begin(), lines.end(), "start")) << saved;
+    for (const char* kept : {"3d name Harbour Watch", "3d name Anchorage", "3d name Channel", "annotation Harbour"})
+      EXPECT_NE(std::string::npos, saved.find(kept)) << saved;
+  }
+}
+
+// Text the reader does not understand (another format: a KML file, notes, UTF-16 without
+// its byte-order mark) or a text of comments only never reads as an empty file read
+// whole: the load says so, Save does not replace the file with an empty overlay (Save As,
+// which asks first, may), and a KML file's Save to the .gog of its name asks first.
+TEST_F(OverlayEditorDialogTest, AFileThatYieldsNothingIsToldAndNotReplaced)
+{
+  TempDir dir;
+  const std::string kml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n"
+      "<Placemark><name>Harbour Watch</name><Point><coordinates>-75.98,36.85</coordinates></Point></Placemark>\n"
+      "<Placemark><name>Channel</name><Point><coordinates>-75.80,36.95</coordinates></Point></Placemark>\n"
+      "</Document>\n</kml>\n";
+  std::string withoutMark = utf16(HARBOUR_GOG, false).substr(2);
+  const struct
+  {
+    const char* file;
+    std::string text;
+    const char* told;
+  } cases[] = {
+      {"notes.gog", "Harbour patrol notes\nmeet at the pier\n", "2 lines were not understood"},
+      {"nomark.gog", withoutMark, "lines were not understood"},
+      {"comments.gog", "# the harbour shapes are in harbour.gog\n# (this file only says so)\n",
+       "it holds 2 comment lines and no shape"},
+      {"harbour.kml", kml, "7 lines were not understood"},
+  };
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    writeFile(dir / c.file, c.text);
+    const std::size_t before = boxes.size();
+    fileDialogs().scriptAnswer(dir / c.file);
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    EXPECT_TRUE(rows().empty());
+    ASSERT_EQ(before + 1, boxes.size());
+    EXPECT_NE(std::string::npos, boxes.back().message.find(c.told)) << boxes.back().message;
+    EXPECT_EQ(0u, boxes.back().message.find(dir / c.file + ":")) << boxes.back().message;
+    // Save: refused for the file loaded; the KML's harbour.gog is asked for (cancelled here).
+    const bool kml = std::string(c.file) == "harbour.kml";
+    const std::size_t asked = fileDialogs().requests().size();
+    if (kml)
+      fileDialogs().scriptCancel();
+    ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+    EXPECT_EQ(c.text, readFile(dir / c.file));
+    EXPECT_EQ(0u, fileDialogs().scriptedLeft());
+    if (kml)
+    {
+      EXPECT_EQ(asked + 1, fileDialogs().requests().size());
+      EXPECT_FALSE(std::filesystem::exists(dir / "harbour.gog"));
+    }
+    else
+    {
+      ASSERT_EQ(before + 2, boxes.size());
+      EXPECT_NE(std::string::npos, boxes.back().message.find("did not load completely")) << boxes.back().message;
+    }
+  }
+  // An existing harbour.gog is not replaced by the KML's Save without the dialog's answer.
+  writeFile(dir / "harbour.gog", HARBOUR_GOG);
+  fileDialogs().scriptAnswer(dir / "harbour.kml");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  fileDialogs().scriptCancel();
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(HARBOUR_GOG, readFile(dir / "harbour.gog"));
+}
+
+// Names the editor makes go on from the numbers of the names loaded, and a shape the
+// file does not name gets one of them: no two shapes share a name.
+TEST_F(OverlayEditorDialogTest, NamesGoOnFromTheLoadedOnesAndNoTwoShapesShareOne)
+{
+  TempDir dir;
+  writeFile(dir / "named.gog",
+            "version 2\nstart\ncircle\ncenterll 34.1 -117.2\nradius 100\n3d name Circle 1\nend\n"
+            "start\nline\nll 34.1 -117.2\nll 34.2 -117.1\n3d name Line 7\nend\n"
+            "start\ncircle\ncenterll 34.2 -117.2\nradius 50\nend\n"
+            "start\ncircle\ncenterll 34.3 -117.2\nradius 50\nend\n"
+            "start\nline\nll 34.1 -117.2\nll 34.2 -117.1\n3d name Route 99\nend\n");
+  fileDialogs().scriptAnswer(dir / "named.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ((std::vector<std::string>{"Circle 1", "Line 7", "Circle 8", "Circle 9", "Route 99"}), rows());
+  add(POLYGON);
+  add(CIRCLE);
+  EXPECT_EQ("Polygon 10", rows().at(5));
+  EXPECT_EQ("Circle 11", rows().at(6));
+  // Saved and loaded again (as in a new run of the editor), the numbers go on.
+  fileDialogs().scriptAnswer(dir / "named.gog");
+  ASSERT_TRUE(driver().click(button(SAVE_AS)));
+  delete dialog_;
+  dialog_ = new OverlayEditorDialog(prefs_.get(), &manager(), overlay_.get(), registry_->getShapes());
+  dialog_->show();
+  fileDialogs().scriptAnswer(dir / "named.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  add(CIRCLE);
+  std::vector<std::string> names = rows();
+  EXPECT_EQ("Circle 10", names.back());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
 }
 
 // Shapes that write nothing yet (no points, no size) are named when a save leaves them out.

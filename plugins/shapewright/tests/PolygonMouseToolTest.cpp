@@ -217,6 +217,58 @@ TEST_F(PolygonMouseToolTest, ADoubleClickOrClosingThePolygonEndsTheDrawing)
   }
 }
 
+// A double click on a line's last corner: its first click ends the drawing, and its
+// second is taken too, so that the host does not centre the view on it (as on a double
+// click no plug-in took). A click elsewhere, or after the mouse moved away, is the host's.
+TEST_F(PolygonMouseToolTest, TheSecondClickOfADoubleClickThatEndedALineIsTakenToo)
+{
+  struct Case
+  {
+    const char* what;
+    int moveX, moveY;    // where the mouse goes after the first click (-1: nowhere)
+    int pressX, pressY;  // the second press
+    bool taken;
+  };
+  const Case cases[] = {
+      {"at the same spot", -1, -1, 600, 900, true},
+      {"a pixel or two off", 602, 899, 601, 901, true},
+      {"elsewhere", -1, -1, 300, 300, false},
+      {"after the mouse moved away and back", 300, 300, 600, 900, false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    PolygonShape& line = start(PolygonShape::LINE);
+    for (const auto& corner : {std::pair<int, int>{100, 500}, {600, 500}, {600, 900}})
+    {
+      move(corner.first, corner.second);
+      press(corner.first, corner.second);
+      release(corner.first, corner.second);
+    }
+    // The mouse comes to rest on the last corner, which it then hovers: the first click
+    // on it ends the line.
+    move(300, 300);
+    move(600, 900);
+    ASSERT_EQ(BaseMouseTool::HOVERING, tool().state());
+    EXPECT_EQ(1, press(600, 900));
+    EXPECT_EQ(1, release(600, 900));
+    ASSERT_FALSE(tool().isActive());
+    if (c.moveX >= 0)
+    {
+      move(c.moveX, c.moveY);
+      if (c.moveX == 300)
+        move(600, 900);
+    }
+    EXPECT_EQ(c.taken ? 1 : 0, press(c.pressX, c.pressY));
+    EXPECT_EQ(c.taken ? 1 : 0, release(c.pressX, c.pressY));
+    EXPECT_EQ(3u, line.getNumPoints());
+    // Only the rest of that double click: the click after it is the host's.
+    EXPECT_EQ(0, press(c.pressX, c.pressY));
+    EXPECT_EQ(0, release(c.pressX, c.pressY));
+    manager().clearMouseTool();
+  }
+}
+
 TEST_F(PolygonMouseToolTest, APolygonOfTwoPointsDrawsAThreePointRubberBand)
 {
   PolygonShape& polygon = start(PolygonShape::POLYGON);

@@ -198,7 +198,7 @@ TEST(SerializeToGogTest, NumbersHaveTenSignificantDigits)
   serializer.setPointSize(3);
   serializer.setLineWidth(1);
   serializer.endShape();
-  EXPECT_EQ("version 2\nstart\npoints\nll 22.1194392 0 1000\nll 0 0 0.5\nll 0 0 1e-07\n" + kPrefs +
+  EXPECT_EQ("version 2\nstart\npoints\nll 22.1194392 0 1000\nll 0 0 0.5\nll 0 0 0.0000001\n" + kPrefs +
                 "pointsize 3\ndepthBuffer false\nend\n",
             written(serializer));
 }

@@ -1,11 +1,16 @@
 // The Overlay Editor driven in korvid-standin's real windows as a person drives it (X
 // input through xdotool on the test's own X server): a polygon drawn a corner per click
-// in the view, saved, and a Save that cannot be written told in a message box.
+// in the view, saved, and a Save that cannot be written told in a message box; a line
+// ended by a double click on its last corner, which leaves the view where it was; the
+// Rectangle panel showing the fields of its ticked choice.
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,50 @@ protected:
       ++n;
     return n;
   }
+  // Chooses entry `index` (0 "Add", 1 "Free Draw", 2 "Text", 3 "Line", 4 "Polygon",
+  // 5 "Rectangle", ...: fifteen in all) of the editor's Add menu.
+  static bool add(Program& p, int index)
+  {
+    Place menu;
+    if (!p.find("option menu", "Add", kEditor, menu))
+      return false;
+    desktop::click(menu.centerX(), menu.centerY());
+    Place popup;
+    if (!desktop::popupBy(menu, popup))
+      return false;
+    const int row = popup.height / 15;
+    desktop::moveTo(popup.centerX(), popup.y + row * index + row / 2 - 1);
+    desktop::click(popup.centerX(), popup.y + row * index + row / 2);
+    return true;
+  }
+  // The widgets of a kind and text the editor shows now.
+  static int shown(const Program& p, const std::string& kind, const std::string& text)
+  {
+    int n = 0;
+    for (const desktop::Line& line : p.lines())
+      n += line.kind == kind && line.text == text && line.title == kEditor ? 1 : 0;
+    return n;
+  }
+  // The number written from `at` on (blanks before it skipped), whatever the locale.
+  static double number(const std::string& text, std::size_t at)
+  {
+    at = text.find_first_not_of(' ', at);
+    double value = std::nan("");
+    if (at != std::string::npos)
+      std::from_chars(text.data() + at, text.data() + text.size(), value);
+    return value;
+  }
+  // Where the view is to click in: left of the editor, below the menu bar.
+  static bool viewBesideTheEditor(const Program& p, int& left, int& right, int& top)
+  {
+    Place dialog, file;
+    if (!p.find("dialog box", kEditor, kEditor, dialog) || !p.find("menu title", "File", kMain, file))
+      return false;
+    left = file.x + 10;
+    right = dialog.x - 10;
+    top = file.y + file.height + 40;
+    return right - left >= 60;
+  }
 };
 
 TEST_F(ShapewrightDesktop, APolygonIsDrawnACornerPerClickAndASaveThatCannotBeWrittenIsTold)
@@ -44,16 +93,8 @@ TEST_F(ShapewrightDesktop, APolygonIsDrawnACornerPerClickAndASaveThatCannotBeWri
       << p.out() << p.err();
   ASSERT_TRUE(desktop::waitFor([] { return desktop::shown(kEditor); })) << p.out();
 
-  // "Polygon" from the Add menu: the fifth entry of its drop-down (Add, Free Draw, Text,
-  // Line, Polygon, ...: fifteen in all).
-  Place menu;
-  ASSERT_TRUE(p.find("option menu", "Add", kEditor, menu)) << p.out();
-  desktop::click(menu.centerX(), menu.centerY());
-  Place popup;
-  ASSERT_TRUE(desktop::popupBy(menu, popup));
-  const int row = popup.height / 15;
-  desktop::moveTo(popup.centerX(), popup.y + row * 4 + row / 2 - 1);
-  desktop::click(popup.centerX(), popup.y + row * 4 + row / 2);
+  // "Polygon" from the Add menu.
+  ASSERT_TRUE(add(p, 4)) << p.out();
   Place list;
   ASSERT_TRUE(p.find("list", "Polygon 1", kEditor, list)) << p.out();
 
@@ -118,6 +159,118 @@ TEST_F(ShapewrightDesktop, APolygonIsDrawnACornerPerClickAndASaveThatCannotBeWri
   struct stat info;
   EXPECT_TRUE(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
   desktop::key("Return");
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// A double click on the last corner of a line ends the line, and the view stays where it
+// was: the host centres the view on a double click that no plug-in took.
+TEST_F(ShapewrightDesktop, ADoubleClickOnALinesLastCornerEndsItAndLeavesTheView)
+{
+  const std::string scenario = dir_ + "/scenario.json";
+  std::vector<std::string> args = arguments();
+  args.insert(args.end(), {"--scenario-json", scenario});
+  Program p(args, true);
+  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMain); }))
+      << p.out() << p.err();
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown(kEditor); })) << p.out();
+  ASSERT_TRUE(add(p, 3));
+  Place list;
+  ASSERT_TRUE(p.find("list", "Line 1", kEditor, list)) << p.out();
+  int left = 0, right = 0, top = 0;
+  ASSERT_TRUE(viewBesideTheEditor(p, left, right, top)) << "no view to click in beside the editor";
+
+  // Three corners clicked; the mouse leaves the last and comes back to rest on it, then
+  // double clicks there.
+  const std::vector<std::pair<int, int>> corners = {{left, top}, {right, top + 40}, {left + 20, top + 250}};
+  for (const auto& corner : corners)
+  {
+    desktop::moveTo(corner.first + 1, corner.second + 1);
+    desktop::click(corner.first, corner.second);
+  }
+  const std::pair<int, int> last = corners.back();
+  desktop::moveTo(last.first + 40, last.second - 40);
+  desktop::moveTo(last.first, last.second);
+  desktop::call({"xdotool", "click", "--repeat", "2", "--delay", "90", "1"});
+  Place stop;
+  std::string state;
+  ASSERT_TRUE(desktop::waitFor([&] {
+    return p.find("push button", "Stop", kEditor, stop, state, 1.0) && state.find("checked") != std::string::npos;
+  })) << state;
+
+  // The line of three corners, saved: where its corners are on the earth.
+  const std::string path = dir_ + "/line.gog";
+  int clicks = 0;
+  while (clicks < 3 && !desktop::shown("Save Overlay File"))
+  {
+    ASSERT_TRUE(p.clickOn("push button", "Save As...", kEditor));
+    ++clicks;
+    desktop::waitFor([] { return desktop::shown("Save Overlay File"); }, 5.0);
+  }
+  ASSERT_TRUE(desktop::shown("Save Overlay File")) << p.out();
+  desktop::focus("Save Overlay File");
+  desktop::type(path);
+  desktop::key("Return");
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::slurp(path).find("end") != std::string::npos; }))
+      << desktop::slurp(path) << p.out();
+  const std::string saved = desktop::slurp(path);
+  EXPECT_NE(saved.find("\nline\n"), std::string::npos) << saved;
+  ASSERT_EQ(3, count(saved, "\nll ")) << saved;
+  std::vector<std::pair<double, double>> points;
+  std::istringstream lines(saved);
+  for (std::string line; std::getline(lines, line);)
+  {
+    if (line.compare(0, 3, "ll ") != 0)
+      continue;
+    const std::size_t second = line.find(' ', 3);
+    points.emplace_back(number(line, 3), number(line, second + 1));
+  }
+  ASSERT_EQ(3u, points.size());
+  EXPECT_EQ(p.stop(), 0) << p.err();
+
+  // The view's centre at the end: not the last corner, where a double click the host took
+  // would have put it (a few corner spacings away, as the corners lie in the view).
+  const std::string dump = desktop::slurp(scenario);
+  const std::size_t cameras = dump.find("\"cameras\"");
+  ASSERT_NE(cameras, std::string::npos) << dump.substr(0, 400);
+  const std::size_t lat = dump.find("\"latRad\":", cameras);
+  const std::size_t lon = dump.find("\"lonRad\":", cameras);
+  ASSERT_TRUE(lat != std::string::npos && lon != std::string::npos);
+  const double latRad = number(dump, lat + 9), lonRad = number(dump, lon + 9);
+  const double degrees = 180.0 / 3.14159265358979323846;
+  const double spacing = std::hypot(points[1].first - points[0].first, points[1].second - points[0].second);
+  const double fromLast = std::hypot(latRad * degrees - points[2].first, lonRad * degrees - points[2].second);
+  EXPECT_GT(fromLast, 0.2 * spacing) << "the view was centred on the double click: camera " << latRad * degrees
+                                     << " " << lonRad * degrees << ", last corner " << points[2].first << " "
+                                     << points[2].second;
+}
+
+// The Rectangle panel opens with "Corner 2" ticked and shows the second corner's fields,
+// not Width and Height; each choice ticked shows its own fields.
+TEST_F(ShapewrightDesktop, TheRectanglePanelShowsTheFieldsOfItsTickedChoice)
+{
+  Program p(arguments());
+  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMain); }))
+      << p.out() << p.err();
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown(kEditor); })) << p.out();
+  ASSERT_TRUE(add(p, 5));
+  Place list, corner;
+  ASSERT_TRUE(p.find("list", "Rectangle 1", kEditor, list)) << p.out();
+  std::string state;
+  ASSERT_TRUE(p.find("radio button", "Corner 2", kEditor, corner, state)) << p.out();
+  EXPECT_NE(state.find("checked"), std::string::npos) << state;
+  // The anchor's latitude and the second corner's: two; no width field.
+  ASSERT_TRUE(desktop::waitFor([&] { return shown(p, "label", "Lat:") == 2; }, 10.0))
+      << shown(p, "label", "Lat:") << " latitude rows";
+  EXPECT_EQ(0, shown(p, "label", "Width:"));
+
+  ASSERT_TRUE(p.clickOn("radio button", "Width/Height", kEditor));
+  EXPECT_TRUE(desktop::waitFor([&] { return shown(p, "label", "Width:") == 1 && shown(p, "label", "Lat:") == 1; }))
+      << shown(p, "label", "Width:") << " width rows";
+  ASSERT_TRUE(p.find("radio button", "Corner 2", kEditor, corner, state));
+  EXPECT_EQ(state.find("checked"), std::string::npos) << state;
+
+  ASSERT_TRUE(p.clickOn("radio button", "Corner 2", kEditor));
+  EXPECT_TRUE(desktop::waitFor([&] { return shown(p, "label", "Width:") == 0 && shown(p, "label", "Lat:") == 2; }));
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 }
