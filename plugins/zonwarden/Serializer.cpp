@@ -15,6 +15,7 @@
 
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
+#include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "core/ValidNumber.h"
 #include "geofilter/GeoFilterClasses.h"
@@ -72,6 +73,8 @@ const char* const XML_TYPE = "Type";
 const char* const XML_VISIBLE = "Visible";
 
 const double DEFAULT_RADIUS = 10000.0;
+// The keyword reader's refusals told one by one; the rest are counted.
+const std::size_t MOST_REFUSALS_TOLD = 100;
 
 // The text of the named child (its last occurrence), or the default.
 std::string value(const XML::XmlTree& tree, const char* name, const std::string& fallback = std::string())
@@ -225,11 +228,9 @@ void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter>
   log << "Ignoring invalid " << kind << " " << quoted(name) << "\n";
 }
 
-// A number as text that reads back to the same double.
-std::string exactNumber(double value)
-{
-  return korvCore::realText(value, 'g', 17);
-}
+// A number in the shortest text that reads back as the same double ("0.1", not
+// "0.10000000000000001"), as the zones' keyword text writes it.
+std::string exactNumber(double value) { return korvCore::realText(value); }
 
 std::string hexColor(unsigned int color)
 {
@@ -832,17 +833,44 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
 
 namespace
 {
-// Whether some line's first word is a keyword of the zone text.
-bool holdsZoneKeywords(const std::string& text)
+// Whether some line's first word (behind blanks) is a keyword of the zone text, read
+// from the stream's position in pieces; the stream is left at its end.
+bool holdsZoneKeywords(std::istream& in)
 {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line))
+  static const char* const KEYWORDS[] = {"GeoFilter", "ShowFilters"};
+  std::vector<char> piece(std::size_t{1} << 16);
+  // Where in the line the reading is: before its first word, in it (how much of which
+  // keyword matched so far), or past it.
+  bool atStart = true;
+  std::size_t matched = 0;
+  int candidate = -1;  // the keyword matched so far; -1 none yet
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
   {
-    std::istringstream words(line);
-    std::string word;
-    if (words >> word && (word.compare(0, 9, "GeoFilter") == 0 || word == "ShowFilters"))
-      return true;
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got; ++i)
+    {
+      const char c = piece[i];
+      if (c == '\n')
+      {
+        atStart = true;
+        matched = 0;
+        candidate = -1;
+        continue;
+      }
+      if (!atStart)
+        continue;
+      if (matched == 0 && (c == ' ' || c == '\t' || c == '\r'))
+        continue;
+      if (candidate < 0)
+        candidate = c == 'G' ? 0 : c == 'S' ? 1 : 2;
+      if (candidate > 1 || KEYWORDS[candidate][matched] != c)
+      {
+        atStart = false;
+        continue;
+      }
+      if (KEYWORDS[candidate][++matched] == '\0')
+        return true;
+    }
   }
   return false;
 }
@@ -857,21 +885,28 @@ int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableSt
     log_() << cannotOpen(fileName);
     return 1;
   }
-  std::ostringstream read;
-  read << file.rdbuf();
-  std::string whole = read.str();
-  korvCore::stripByteOrderMark(whole);
-  if (!holdsZoneKeywords(whole))
+  korvCore::skipByteOrderMark(file);
+  if (!holdsZoneKeywords(file))
   {
     // An empty file, or one of another kind: it changes nothing, and says so.
     log_() << "No zones or alerts in " << fileName
            << ": it is neither a Geo Alerts configuration (XML) nor zone keyword text\n";
     return 0;
   }
-  std::istringstream in(whole);
+  // Read again from its start, straight from the file: nothing of its text is kept.
+  file.clear();
+  file.seekg(0);
   UTILS::FileReaderHelper factory;
   UTILS::GeoFilterDeserializer reader(factory);
-  const int result = reader.readFromStream(in, zones_);
+  // Every line the reader refuses is told with its line; past a bound, counted.
+  std::size_t told = 0;
+  reader.setRefusalSink([&](std::size_t line, const std::string& text) {
+    if (told++ < MOST_REFUSALS_TOLD)
+      log_() << "Line " << line << ": " << text << "\n";
+  });
+  const int result = reader.readFromStream(file, zones_);
+  if (told > MOST_REFUSALS_TOLD)
+    log_() << korvCore::RepeatLimiter::moreText(told - MOST_REFUSALS_TOLD) << "\n";
   for (const std::string& name : reader.getDisabledFilters())
   {
     if (const UTILS::GeoFilter* zone = zones_.geoFilter(name))

@@ -372,6 +372,61 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
   EXPECT_NE(zwTest::readFile(autoSave()).find("<GeoAlertPluginConfiguration>"), std::string::npos);
 }
 
+// The auto-save in zone keyword text with one line the keyword reader refuses: the
+// rest is read, the person is told which line, and the file is kept byte for byte at
+// close, as a configuration that did not load whole is.
+TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
+{
+  const std::string example = zwTest::readFile(zwTest::testData("../../../../examples/zonwarden/zones.prefs"));
+  ASSERT_NE(example.find("GeoFilter 0 \"Harbour\" Circle"), std::string::npos);
+  const auto replaced = [&](const std::string& what, const std::string& with) {
+    std::string text = example;
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+  };
+  const struct
+  {
+    const char* name;
+    std::string text;
+    const char* said;  // in the one notification
+    const char* kept;  // a zone that is read all the same
+  } cases[] = {
+      {"a misspelt type", replaced("\"Harbour\" Circle", "\"Harbour\" Circel"),
+       "Ignoring unknown geo-filter type (Circel).", "Anchorage"},
+      {"a byte-order mark before the first zone line", replaced("\nGeoFilter 0 ", "\n\xEF\xBB\xBFGeoFilter 0 "),
+       "Ignoring a line behind a byte-order mark", "Anchorage"},
+      {"a comma-decimal bound", replaced("-1.3261012", "-1,3261012"), "Invalid number detected.", "Anchorage"},
+      {"a polygon corner with a letter", replaced("0.64402649 -1.3247049", "0.64402649 -1.32470x49"),
+       "Line 24: Ignoring GeoFilterBounds with index 1.  Invalid number detected.", "Harbour"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    zwTest::writeFile(autoSave(), c.text);
+    forgetTold();
+    start();
+    plugin_->drawOnRefresh(0, 0);
+    EXPECT_NE(facade().filterManager()->geoFilter(c.kept), nullptr) << "the rest of the file is read";
+    plugin_->Close();
+    EXPECT_EQ(zwTest::readFile(autoSave()), c.text);
+    ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
+    EXPECT_NE(told().back().find("it did not load whole, so it is kept as it is"), std::string::npos)
+        << told().back();
+    EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
+  }
+  // The example itself loads whole and is written back at close (as a configuration).
+  zoneService().clearFilters();
+  zwTest::writeFile(autoSave(), example);
+  forgetTold();
+  start();
+  plugin_->drawOnRefresh(0, 0);
+  plugin_->Close();
+  EXPECT_EQ(toldAboutAutoSave(), 0u) << ::testing::PrintToString(told());
+  EXPECT_NE(zwTest::readFile(autoSave()).find("<Name>Anchorage</Name>"), std::string::npos);
+}
+
 // A file an editor saved with a byte-order mark in front, or without the XML
 // declaration, is the configuration it holds: read, and written back whole at close.
 TEST_F(PluginEntryTest, AnAutoSaveWithAByteOrderMarkOrWithoutTheDeclarationIsRead)
