@@ -21,6 +21,7 @@
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterEnableState.h"
 #include "geofilter/GeoFilterSerializer.h"
+#include "geofilter/ZoneValues.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/Effect.h"
@@ -113,38 +114,6 @@ std::string trimmed(const std::string& text)
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-const double HALF_PI = 1.5707963267948966;
-const double TWO_PI = 6.283185307179586;
-// Latitudes and longitudes computed in degrees and turned into radians may land a
-// rounding error beyond the limit.
-const double ANGLE_SLACK = 1e-12;
-
-// What a zone's numbers may be.
-enum class Range
-{
-  LATITUDE,   // radians, -pi/2 .. pi/2
-  LONGITUDE,  // radians, -2 pi .. 2 pi (either convention of the antimeridian)
-  ALTITUDE,   // metres, any
-  RADIUS      // metres, above 0
-};
-
-// Why a number is not in its range; empty when it is.
-const char* outOfRange(double value, Range range)
-{
-  switch (range)
-  {
-  case Range::LATITUDE:
-    return std::fabs(value) <= HALF_PI + ANGLE_SLACK ? "" : "is not between -pi/2 and pi/2 (radians)";
-  case Range::LONGITUDE:
-    return std::fabs(value) <= TWO_PI + ANGLE_SLACK ? "" : "is not between -2 pi and 2 pi (radians)";
-  case Range::RADIUS:
-    return value > 0.0 ? "" : "is not above 0";
-  case Range::ALTITUDE:
-    break;
-  }
-  return "";
-}
-
 // Reads the values of one zone entry. A value that is there but is not what its
 // element takes makes the zone invalid: the first such value is told, naming the
 // zone, the element, the value and its line, and the zone is not read (a missing
@@ -156,7 +125,7 @@ public:
 
   bool valid() const { return valid_; }
 
-  double number(const XML::XmlTree& parent, const char* name, double fallback, Range range)
+  double number(const XML::XmlTree& parent, const char* name, double fallback, UTILS::ZoneValue range)
   {
     const XML::XmlTree* child = parent.findChild(name);
     if (child == nullptr || !valid_)
@@ -168,10 +137,10 @@ public:
       refuse_(*child, quoted(child->text()), "is not a number");
       return fallback;
     }
-    const char* problem = outOfRange(read, range);
-    if (*problem != '\0')
+    const std::string problem = UTILS::zoneValueProblem(read, range);
+    if (!problem.empty())
     {
-      refuse_(*child, korvCore::quotedForMessage(text), problem);
+      refuse_(*child, korvCore::quotedForMessage(text), problem.c_str());
       return fallback;
     }
     return read;
@@ -420,10 +389,10 @@ void Serializer::loadCircle_(const XML::XmlTree& entry)
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
-    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
-    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
-    zone->setRadius(values.number(*bounds, XML_RADIUS, DEFAULT_RADIUS, Range::RADIUS));
+    zone->setRadius(values.number(*bounds, XML_RADIUS, DEFAULT_RADIUS, UTILS::ZoneValue::RADIUS));
   }
   if (values.valid())
     offerZone(zones_, std::move(zone), true, "circle", entry, log_());
@@ -443,15 +412,15 @@ void Serializer::loadPolygon_(const XML::XmlTree& entry)
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
-    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
-    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
     for (const XML::XmlTree* child : bounds->children())
     {
       if (child->name() == XML_2DPOINT)
       {
-        const double lat = values.number(*child, XML_LATITUDE, 0.0, Range::LATITUDE);
-        const double lon = values.number(*child, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+        const double lat = values.number(*child, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+        const double lon = values.number(*child, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
         zone->addVertex(lat, lon);
       }
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE)
@@ -479,16 +448,16 @@ void Serializer::loadVolume_(const XML::XmlTree& entry)
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
   if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
   {
-    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
-    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
-    zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, Range::ALTITUDE));
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
+    zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, UTILS::ZoneValue::ALTITUDE));
     for (const XML::XmlTree* child : bounds->children())
     {
       if (child->name() == XML_3DPOINT)
       {
-        const double lat = values.number(*child, XML_LATITUDE, 0.0, Range::LATITUDE);
-        const double lon = values.number(*child, XML_LONGITUDE, 0.0, Range::LONGITUDE);
-        zone->addVertex(lat, lon, values.number(*child, XML_ALTITUDE, 0.0, Range::ALTITUDE));
+        const double lat = values.number(*child, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+        const double lon = values.number(*child, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
+        zone->addVertex(lat, lon, values.number(*child, XML_ALTITUDE, 0.0, UTILS::ZoneValue::ALTITUDE));
       }
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE && child->name() != XML_ALTITUDE)
         log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(child->name()) << " at line "
