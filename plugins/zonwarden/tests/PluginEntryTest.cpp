@@ -142,6 +142,17 @@ protected:
     return count;
   }
   void forgetTold() { host().family<korvStandin::CommonCoreFamily>()->notifications().clear(); }
+  const std::vector<korvStandin::UserFeedback::MessageBox>& messageBoxes()
+  {
+    return host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  }
+  // The one file written beside a kept auto-save file; empty when there is none.
+  std::string besideFile()
+  {
+    std::system(("ls '" + dir_.path() + "' | grep '^geoalertsplugin-.*\\.alert$' > '" + dir_.file("list") + "'").c_str());
+    const Lines files = split(zwTest::readFile(dir_.file("list")));
+    return files.size() == 1 ? dir_.file(files[0]) : std::string();
+  }
 
   zwTest::TempDir dir_;
   std::unique_ptr<zwTest::ScopedEnv> home_;
@@ -348,14 +359,25 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
     SCOPED_TRACE(c.name);
     zwTest::writeFile(autoSave(), c.text);
     forgetTold();
+    const std::size_t boxes = messageBoxes().size();
     start();
     plugin_->drawOnRefresh(0, 0);
+    // Told where the person looks: a message box, besides the notification.
+    ASSERT_EQ(messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(messageBoxes().back().title, "Geo Alerts");
+    EXPECT_NE(messageBoxes().back().message.find(c.said), std::string::npos) << messageBoxes().back().message;
     facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
     plugin_->Close();
     EXPECT_EQ(zwTest::readFile(autoSave()), c.text);
-    ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
-    EXPECT_NE(told().back().find("is kept as it is"), std::string::npos) << told().back();
-    EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
+    ASSERT_EQ(toldAboutAutoSave(), 2u) << ::testing::PrintToString(told());
+    EXPECT_NE(told()[0].find("is kept as it is"), std::string::npos) << told()[0];
+    EXPECT_NE(told()[0].find(c.said), std::string::npos) << told()[0];
+    // What the run changed is not lost: it is beside the kept file, and the person told where.
+    const std::string beside = besideFile();
+    ASSERT_FALSE(beside.empty()) << ::testing::PrintToString(told());
+    EXPECT_NE(told()[1].find("are saved in " + beside), std::string::npos) << told()[1];
+    EXPECT_NE(zwTest::readFile(beside).find("<PlatformName>Bravo</PlatformName>"), std::string::npos);
+    ::unlink(beside.c_str());
   }
   // Never connected: nothing was loaded, nothing is written.
   zwTest::writeFile(autoSave(), AUTO_SAVE);
@@ -415,6 +437,7 @@ TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
     EXPECT_NE(told().back().find("it did not load whole, so it is kept as it is"), std::string::npos)
         << told().back();
     EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
+    EXPECT_EQ(besideFile(), "") << "a run that changed nothing writes nothing beside it";
   }
   // The example itself loads whole and is written back at close (as a configuration).
   zoneService().clearFilters();
