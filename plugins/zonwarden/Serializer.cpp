@@ -527,7 +527,8 @@ const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const XM
   }
   const UTILS::GeoFilter* zone = zones.geoFilter(zoneName->text());
   if (zone == nullptr)
-    log << what << " entry at line " << zoneName->line() << " references an undefined zone\n";
+    log << what << " entry at line " << zoneName->line() << " references an undefined zone "
+        << quoted(zoneName->text()) << "\n";
   return zone;
 }
 }
@@ -603,7 +604,8 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
     const UTILS::GeoFilter* zone = zones_.geoFilter(zoneName->text());
     if (zone == nullptr)
     {
-      log_() << "Alert entry at line " << zoneName->line() << " references an undefined zone\n";
+      log_() << "Alert entry at line " << zoneName->line() << " references an undefined zone "
+             << quoted(zoneName->text()) << "\n";
       continue;
     }
     for (const std::string& name : pieces)

@@ -348,7 +348,7 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
        head + "<Alerts><AlertEntry><ZoneName>Nowhere</ZoneName><EffectsList>Alarm Sound</EffectsList></AlertEntry>"
               "<AlertEntry><ZoneName>Harbor</ZoneName><EffectsList>Alarm Sound</EffectsList></AlertEntry>"
               "</Alerts>\n</GeoAlertPluginConfiguration>\n",
-       "Alert entry at line 4 references an undefined zone"},
+       "Alert entry at line 4 references an undefined zone \"Nowhere\""},
       {"a zone refused",
        head + "<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name><ZoneBounds><Latitude>abc</Latitude>"
               "</ZoneBounds></ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",

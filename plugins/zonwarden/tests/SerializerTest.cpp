@@ -358,7 +358,7 @@ TEST_F(SerializerTest, EveryLoadThatReadsNothingSaysWhy)
       {"undefined zone", head + "<Version>1.0</Version>\n<Alerts>\n<AlertEntry>\n<ZoneName>Nowhere</ZoneName>\n"
                                 "<EffectsList>Alarm Sound</EffectsList>\n</AlertEntry>\n</Alerts>\n"
                                 "</GeoAlertPluginConfiguration>\n",
-       0, "Alert entry at line 6 references an undefined zone"},
+       0, "Alert entry at line 6 references an undefined zone \"Nowhere\""},
   };
   for (const auto& c : cases)
   {
