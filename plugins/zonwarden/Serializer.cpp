@@ -31,6 +31,8 @@
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/Manager.h"
 #include "pluginutils/XmlTree.h"
+#include <deque>
+#include <set>
 #include "pluginutils/XmlWriter.h"
 #include "utils/FileBase.h"
 
@@ -77,17 +79,238 @@ const double DEFAULT_RADIUS = 10000.0;
 // The keyword reader's refusals told one by one; the rest are counted.
 const std::size_t MOST_REFUSALS_TOLD = 100;
 
-// The text of the named child (its last occurrence), or the default.
-std::string value(const XML::XmlTree& tree, const char* name, const std::string& fallback = std::string())
+}
+
+// One element of a configuration as the loader reads it: its name, attributes, text
+// (the character data directly inside it, pieces made only of blanks and line feeds
+// left out), children and the line of its start tag. What a large configuration is
+// made of is kept as the loader takes it, not as elements: a whitelist entry's
+// platform names (their texts in names(), no children for them) and a zone's corners
+// (a Point2D or Point3D of its bounds keeps no children: its numbers are read as it
+// closes, into corner()).
+class ConfigurationElement
 {
-  const XML::XmlTree* child = tree.findChild(name);
+public:
+  // The first value of a corner that is not one its element takes, as the message
+  // tells it.
+  struct Refusal
+  {
+    int index = 0;        // 0 latitude, 1 longitude, 2 altitude
+    std::string element;  // "Latitude" ...
+    std::string shown;    // the value as the message shows it
+    std::string problem;  // "is not a number" ...
+    int line = 0;
+  };
+  struct Corner
+  {
+    double values[3] = {0.0, 0.0, 0.0};
+    bool present[3] = {false, false, false};
+    std::unique_ptr<Refusal> refusal;
+  };
+
+  const std::string& name() const { return *name_; }
+  const std::string& text() const { return text_; }
+  int line() const { return line_; }
+  const std::vector<std::pair<std::string, std::string>>& attributes() const { return attributes_; }
+  const std::vector<ConfigurationElement*>& children() const { return children_; }
+  // The last child of that name, or null.
+  const ConfigurationElement* findChild(const std::string& name) const
+  {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    {
+      if ((*it)->name() == name)
+        return *it;
+    }
+    return nullptr;
+  }
+  // A whitelist entry's platform names, in the file's order; taken once.
+  std::vector<std::string> takeNames() const { return std::move(names_); }
+  // A corner's numbers; null for any other element.
+  const Corner* corner() const { return corner_.get(); }
+
+private:
+  friend class ConfigurationParser;
+  void reset_()
+  {
+    name_ = nullptr;
+    line_ = 0;
+    text_.clear();
+    attributes_.clear();
+    children_.clear();
+    names_.clear();
+    corner_.reset();
+  }
+
+  const std::string* name_ = nullptr;  // held by the parser
+  int line_ = 0;
+  std::string text_;
+  std::vector<std::pair<std::string, std::string>> attributes_;
+  std::vector<ConfigurationElement*> children_;  // held by the parser
+  mutable std::vector<std::string> names_;
+  std::unique_ptr<Corner> corner_;
+};
+
+namespace
+{
+// The text without the blanks, tabs and line breaks around it.
+std::string trimmedText(const std::string& text)
+{
+  const char* const blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return std::string();
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A zone's number from its element's text: true with the value, or false with how a
+// message shows the text and why it is not one the element takes.
+bool readZoneNumber(const std::string& text, UTILS::ZoneValue range, double& value, std::string& shown,
+                    std::string& problem)
+{
+  const std::string number = trimmedText(text);
+  if (!korvCore::isValidNumber(number, value, true))
+  {
+    shown = "\"" + korvCore::quotedForMessage(text) + "\"";
+    problem = "is not a number";
+    return false;
+  }
+  problem = UTILS::zoneValueProblem(value, range);
+  if (problem.empty())
+    return true;
+  shown = korvCore::quotedForMessage(number);
+  return false;
+}
+}
+
+// Builds the elements of one configuration (Expat's policies those of every reader of
+// the suite: XmlTreeParser's). Elements live in blocks held by the parser, so that a
+// tree of any depth is freed without recursion; those the loader does not need as
+// elements (a platform name once its text is taken, a corner's number elements) are
+// used again for the next ones.
+class ConfigurationParser : public XML::XmlTreeParser
+{
+public:
+  ConfigurationParser() : XML::XmlTreeParser(true) {}
+  const ConfigurationElement* document() const { return document_; }
+
+protected:
+  void startElementHandler_(const XML_Char* name, const XML_Char** attributes) override
+  {
+    ConfigurationElement* element = newElement_();
+    element->line_ = static_cast<int>(XML_GetCurrentLineNumber(expatParser()));
+    element->name_ = &*names_.insert(name).first;
+    for (std::size_t i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2)
+      element->attributes_.emplace_back(attributes[i], attributes[i + 1]);
+    if (open_.empty())
+      document_ = element;
+    else
+      open_.back()->children_.push_back(element);
+    open_.push_back(element);
+  }
+  void endElementHandler_(const XML_Char*) override
+  {
+    if (open_.empty())
+      return;
+    ConfigurationElement* done = open_.back();
+    open_.pop_back();
+    if (open_.empty())
+      return;
+    ConfigurationElement* parent = open_.back();
+    if (done->name() == XML_PLATFORM_NAME && parent->name() == XML_WHITE_LIST_ENTRY)
+    {
+      parent->names_.push_back(std::move(done->text_));
+      parent->children_.pop_back();  // its last child
+      release_(done);
+    }
+    else if ((done->name() == XML_2DPOINT || done->name() == XML_3DPOINT) && parent->name() == XML_BOUND)
+      makeCorner_(*done, done->name() == XML_3DPOINT ? 3 : 2);
+  }
+  void characterDataHandler_(const XML_Char* data, int length) override
+  {
+    if (open_.empty() || length <= 0)
+      return;
+    int blanks = 0;
+    for (int i = 0; i < length; ++i)
+      blanks += data[i] == ' ' || data[i] == '\n' ? 1 : 0;
+    if (blanks != length)
+      open_.back()->text_.append(data, static_cast<std::size_t>(length));
+  }
+
+private:
+  ConfigurationElement* newElement_()
+  {
+    if (!free_.empty())
+    {
+      ConfigurationElement* element = free_.back();
+      free_.pop_back();
+      return element;
+    }
+    elements_.emplace_back();
+    return &elements_.back();
+  }
+  // The element and everything in it, for use again.
+  void release_(ConfigurationElement* element)
+  {
+    std::vector<ConfigurationElement*> pending{element};
+    while (!pending.empty())
+    {
+      ConfigurationElement* e = pending.back();
+      pending.pop_back();
+      pending.insert(pending.end(), e->children_.begin(), e->children_.end());
+      e->reset_();
+      free_.push_back(e);
+    }
+  }
+  // A corner's latitude, longitude and (Point3D) altitude read as the loader reads
+  // them (the last element of each name); its elements are used again.
+  void makeCorner_(ConfigurationElement& point, int count)
+  {
+    static const char* const NAMES[3] = {XML_LATITUDE, XML_LONGITUDE, XML_ALTITUDE};
+    static const UTILS::ZoneValue RANGES[3] = {UTILS::ZoneValue::LATITUDE, UTILS::ZoneValue::LONGITUDE,
+                                               UTILS::ZoneValue::ALTITUDE};
+    auto corner = std::make_unique<ConfigurationElement::Corner>();
+    for (int k = 0; k < count; ++k)
+    {
+      const ConfigurationElement* child = point.findChild(NAMES[k]);
+      if (child == nullptr)
+        continue;
+      corner->present[k] = true;
+      std::string shown, problem;
+      if (!readZoneNumber(child->text(), RANGES[k], corner->values[k], shown, problem) && corner->refusal == nullptr)
+      {
+        corner->refusal.reset(new ConfigurationElement::Refusal{k, NAMES[k], shown, problem, child->line()});
+        corner->values[k] = 0.0;
+      }
+    }
+    point.corner_ = std::move(corner);
+    for (ConfigurationElement* child : point.children_)
+      release_(child);
+    point.children_.clear();
+    point.children_.shrink_to_fit();
+    point.text_.clear();
+    point.text_.shrink_to_fit();
+  }
+
+  std::deque<ConfigurationElement> elements_;
+  std::vector<ConfigurationElement*> free_;
+  std::vector<ConfigurationElement*> open_;
+  std::set<std::string, std::less<>> names_;
+  const ConfigurationElement* document_ = nullptr;
+};
+
+namespace
+{
+// The text of the named child (its last occurrence), or the default.
+std::string value(const ConfigurationElement& tree, const char* name, const std::string& fallback = std::string())
+{
+  const ConfigurationElement* child = tree.findChild(name);
   return child != nullptr ? child->text() : fallback;
 }
 
 bool isTrue(const std::string& text) { return korvCore::caseCompare(text, "true") == 0; }
 
 // The "Type" attribute; false, with a message naming the line, when it is missing.
-bool typeOf(const XML::XmlTree& entry, std::string& type, std::ostream& log)
+bool typeOf(const ConfigurationElement& entry, std::string& type, std::ostream& log)
 {
   for (const auto& attribute : entry.attributes())
   {
@@ -104,15 +327,6 @@ bool typeOf(const XML::XmlTree& entry, std::string& type, std::ostream& log)
 // A text from the file, as a message quotes it.
 std::string quoted(const std::string& text) { return "\"" + korvCore::quotedForMessage(text) + "\""; }
 
-// The text without the blanks, tabs and line breaks around it.
-std::string trimmed(const std::string& text)
-{
-  const char* const blanks = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return std::string();
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Reads the values of one zone entry. A value that is there but is not what its
 // element takes makes the zone invalid: the first such value is told, naming the
@@ -125,48 +339,58 @@ public:
 
   bool valid() const { return valid_; }
 
-  double number(const XML::XmlTree& parent, const char* name, double fallback, UTILS::ZoneValue range)
+  double number(const ConfigurationElement& parent, const char* name, double fallback, UTILS::ZoneValue range)
   {
-    const XML::XmlTree* child = parent.findChild(name);
+    const ConfigurationElement* child = parent.findChild(name);
     if (child == nullptr || !valid_)
       return fallback;
-    const std::string text = trimmed(child->text());
     double read = 0.0;
-    if (!korvCore::isValidNumber(text, read, true))
+    std::string shown, problem;
+    if (!readZoneNumber(child->text(), range, read, shown, problem))
     {
-      refuse_(*child, quoted(child->text()), "is not a number");
-      return fallback;
-    }
-    const std::string problem = UTILS::zoneValueProblem(read, range);
-    if (!problem.empty())
-    {
-      refuse_(*child, korvCore::quotedForMessage(text), problem.c_str());
+      refuse_(child->name(), shown, problem.c_str(), child->line());
       return fallback;
     }
     return read;
   }
 
-  // 0xRRGGBBAA (the "0x" may be left out); white when there is none.
-  unsigned int color(const XML::XmlTree& entry)
+  // Value `index` of a corner (0 latitude, 1 longitude, 2 altitude), read as number()
+  // reads a value.
+  double corner(const ConfigurationElement& point, int index, double fallback)
   {
-    const XML::XmlTree* child = entry.findChild(XML_COLOR);
+    const ConfigurationElement::Corner* corner = point.corner();
+    if (corner == nullptr || !valid_)
+      return fallback;
+    if (corner->refusal != nullptr && corner->refusal->index == index)
+    {
+      const ConfigurationElement::Refusal& r = *corner->refusal;
+      refuse_(r.element, r.shown, r.problem.c_str(), r.line);
+      return fallback;
+    }
+    return corner->present[index] ? corner->values[index] : fallback;
+  }
+
+  // 0xRRGGBBAA (the "0x" may be left out); white when there is none.
+  unsigned int color(const ConfigurationElement& entry)
+  {
+    const ConfigurationElement* child = entry.findChild(XML_COLOR);
     if (child == nullptr || !valid_)
       return 0xFFFFFFFFu;
     std::uint32_t read = 0;
-    if (!korvCore::isValidHexNumber(trimmed(child->text()), read, false))
+    if (!korvCore::isValidHexNumber(trimmedText(child->text()), read, false))
     {
-      refuse_(*child, quoted(child->text()), "is not a colour 0xRRGGBBAA");
+      refuse_(child->name(), quoted(child->text()), "is not a colour 0xRRGGBBAA", child->line());
       return 0xFFFFFFFFu;
     }
     return read;
   }
 
 private:
-  void refuse_(const XML::XmlTree& element, const std::string& shown, const char* problem)
+  void refuse_(const std::string& element, const std::string& shown, const char* problem, int line)
   {
     valid_ = false;
-    log_ << "Zone " << quoted(zoneName_) << ": <" << element.name() << "> " << shown << " " << problem << " (line "
-         << element.line() << "); the zone is ignored\n";
+    log_ << "Zone " << quoted(zoneName_) << ": <" << element << "> " << shown << " " << problem << " (line " << line
+         << "); the zone is ignored\n";
   }
 
   const std::string zoneName_;
@@ -179,7 +403,7 @@ private:
 // the two are the same zone (a configuration saved with its zones and read back
 // while they are still there).
 void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter> zone, bool valid,
-               const char* kind, const XML::XmlTree& entry, std::ostream& log)
+               const char* kind, const ConfigurationElement& entry, std::ostream& log)
 {
   const std::string name = zone->getName();
   if (const UTILS::GeoFilter* held = zones.geoFilter(name))
@@ -306,7 +530,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
   startLoad_();
   // The document is read and checked before anything is cleared: a file that is
   // not a configuration changes nothing.
-  XML::XmlTreeParser parser(true);
+  ConfigurationParser parser;
   if (parser.parse(in) != 0)
   {
     XML_Parser expat = parser.expatParser();
@@ -314,7 +538,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
               << ": " << XML_ErrorString(XML_GetErrorCode(expat)) << "\n";
     return 2;
   }
-  const int header = loadHeader_(parser.root());
+  const int header = loadHeader_(parser.document());
   if (header == 3)
     log_() << "Not a Geo Alerts configuration: the root element is not " << XML_FILE_TYPE << "\n";
   else if (header == 4)
@@ -324,7 +548,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
 
   alerts_.clearAll();
   whitelist_.clearAll();
-  for (const XML::XmlTree* block : parser.root()->children())
+  for (const ConfigurationElement* block : parser.document()->children())
   {
     const std::string& name = block->name();
     if (name == XML_ZONE_BLOCK)
@@ -341,11 +565,11 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
   return 0;
 }
 
-int Serializer::loadHeader_(const XML::XmlTree* root) const
+int Serializer::loadHeader_(const ConfigurationElement* root) const
 {
   if (root == nullptr || root->name() != XML_FILE_TYPE)
     return 3;
-  const XML::XmlTree* version = root->findChild(XML_VERSION);
+  const ConfigurationElement* version = root->findChild(XML_VERSION);
   double number = 0.0;
   if (version == nullptr || !korvCore::isValidNumber(version->text(), number, true) || number != 1.0)
     return 4;
@@ -353,9 +577,9 @@ int Serializer::loadHeader_(const XML::XmlTree* root) const
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadZones_(const XML::XmlTree& block)
+void Serializer::loadZones_(const ConfigurationElement& block)
 {
-  for (const XML::XmlTree* entry : block.children())
+  for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_ZONE_ENTRY)
       continue;
@@ -374,7 +598,7 @@ void Serializer::loadZones_(const XML::XmlTree& block)
   }
 }
 
-void Serializer::loadCircle_(const XML::XmlTree& entry)
+void Serializer::loadCircle_(const ConfigurationElement& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
@@ -387,7 +611,7 @@ void Serializer::loadCircle_(const XML::XmlTree& entry)
   zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
-  if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
+  if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
@@ -398,7 +622,7 @@ void Serializer::loadCircle_(const XML::XmlTree& entry)
     offerZone(zones_, std::move(zone), true, "circle", entry, log_());
 }
 
-void Serializer::loadPolygon_(const XML::XmlTree& entry)
+void Serializer::loadPolygon_(const ConfigurationElement& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
@@ -410,17 +634,17 @@ void Serializer::loadPolygon_(const XML::XmlTree& entry)
   zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
-  if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
+  if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
-    for (const XML::XmlTree* child : bounds->children())
+    for (const ConfigurationElement* child : bounds->children())
     {
       if (child->name() == XML_2DPOINT)
       {
-        const double lat = values.number(*child, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
-        const double lon = values.number(*child, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
+        const double lat = values.corner(*child, 0, 0.0);
+        const double lon = values.corner(*child, 1, 0.0);
         zone->addVertex(lat, lon);
       }
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE)
@@ -434,7 +658,7 @@ void Serializer::loadPolygon_(const XML::XmlTree& entry)
   offerZone(zones_, std::move(zone), valid, "polygon", entry, log_());
 }
 
-void Serializer::loadVolume_(const XML::XmlTree& entry)
+void Serializer::loadVolume_(const ConfigurationElement& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
@@ -446,18 +670,18 @@ void Serializer::loadVolume_(const XML::XmlTree& entry)
   zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
-  if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
+  if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, UTILS::ZoneValue::ALTITUDE));
-    for (const XML::XmlTree* child : bounds->children())
+    for (const ConfigurationElement* child : bounds->children())
     {
       if (child->name() == XML_3DPOINT)
       {
-        const double lat = values.number(*child, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
-        const double lon = values.number(*child, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
-        zone->addVertex(lat, lon, values.number(*child, XML_ALTITUDE, 0.0, UTILS::ZoneValue::ALTITUDE));
+        const double lat = values.corner(*child, 0, 0.0);
+        const double lon = values.corner(*child, 1, 0.0);
+        zone->addVertex(lat, lon, values.corner(*child, 2, 0.0));
       }
       else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE && child->name() != XML_ALTITUDE)
         log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(child->name()) << " at line "
@@ -471,16 +695,16 @@ void Serializer::loadVolume_(const XML::XmlTree& entry)
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadFilterList_(const XML::XmlTree& block, GeoFilterEnableState& state)
+void Serializer::loadFilterList_(const ConfigurationElement& block, GeoFilterEnableState& state)
 {
-  for (const XML::XmlTree* filter : block.children())
+  for (const ConfigurationElement* filter : block.children())
   {
     if (filter->name() == XML_FILTER)
       loadFilter_(*filter, state);
   }
 }
 
-void Serializer::loadFilter_(const XML::XmlTree& filter, GeoFilterEnableState& state)
+void Serializer::loadFilter_(const ConfigurationElement& filter, GeoFilterEnableState& state)
 {
   if (filter.children().empty())
     return;
@@ -490,9 +714,9 @@ void Serializer::loadFilter_(const XML::XmlTree& filter, GeoFilterEnableState& s
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadWhitelists_(const XML::XmlTree& block)
+void Serializer::loadWhitelists_(const ConfigurationElement& block)
 {
-  for (const XML::XmlTree* entry : block.children())
+  for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_WHITE_LIST_ENTRY)
     {
@@ -516,10 +740,10 @@ void Serializer::loadWhitelists_(const XML::XmlTree& block)
 namespace
 {
 // The zone an entry names; null, with a message, when there is none.
-const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const XML::XmlTree& entry, const char* what,
+const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const ConfigurationElement& entry, const char* what,
                                   std::ostream& log)
 {
-  const XML::XmlTree* zoneName = entry.findChild(XML_ZONE_NAME);
+  const ConfigurationElement* zoneName = entry.findChild(XML_ZONE_NAME);
   if (zoneName == nullptr)
   {
     log << what << " entry at line " << entry.line() << " is missing a zone definition\n";
@@ -533,25 +757,20 @@ const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const XM
 }
 }
 
-void Serializer::loadPlatformList_(const XML::XmlTree& entry)
+void Serializer::loadPlatformList_(const ConfigurationElement& entry)
 {
   const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Platform list", log_());
   if (zone == nullptr)
     return;
-  std::vector<std::string> names;
-  for (const XML::XmlTree* child : entry.children())
-  {
-    if (child->name() == XML_PLATFORM_NAME)
-      names.push_back(child->text());
-  }
+  std::vector<std::string> names = entry.takeNames();
   if (names.empty())
     return;
-  auto list = std::make_shared<PlatformNamesWhitelist>(names, zone);
+  auto list = std::make_shared<PlatformNamesWhitelist>(std::move(names), zone);
   list->setCaseSensitive(isTrue(value(entry, XML_CASE_SENSITIVE)));
   whitelist_.addEntry(list);
 }
 
-void Serializer::loadCategoryList_(const XML::XmlTree& entry)
+void Serializer::loadCategoryList_(const ConfigurationElement& entry)
 {
   const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Category list", log_());
   if (zone == nullptr)
@@ -566,9 +785,9 @@ void Serializer::loadCategoryList_(const XML::XmlTree& entry)
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadAlerts_(const XML::XmlTree& block)
+void Serializer::loadAlerts_(const ConfigurationElement& block)
 {
-  for (const XML::XmlTree* entry : block.children())
+  for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_ALERT_ENTRY)
     {
@@ -576,7 +795,7 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
              << entry->line() << "\n";
       continue;
     }
-    const XML::XmlTree* zoneName = entry->findChild(XML_ZONE_NAME);
+    const ConfigurationElement* zoneName = entry->findChild(XML_ZONE_NAME);
     if (zoneName == nullptr || zoneName->text().empty())
     {
       log_() << "Alert entry at line " << entry->line() << " is missing a zone definition\n";

@@ -40,13 +40,13 @@ class GeoFilterManager;
 
 namespace XML
 {
-class XmlTree;
 class XmlWriter;
 }
 
 namespace GeoAlerts
 {
 class AlertManager;
+class ConfigurationElement;
 class EffectRegistry;
 class WhitelistGroup;
 
@@ -84,17 +84,17 @@ private:
   void startLoad_();
   std::ostream& log_();
   bool isXmlFile_(const std::string& fileName) const;
-  void loadZones_(const XML::XmlTree& block);
-  void loadCircle_(const XML::XmlTree& entry);
-  void loadPolygon_(const XML::XmlTree& entry);
-  void loadVolume_(const XML::XmlTree& entry);
-  int loadHeader_(const XML::XmlTree* root) const;
-  void loadFilterList_(const XML::XmlTree& block, GeoFilterEnableState& state);
-  void loadFilter_(const XML::XmlTree& filter, GeoFilterEnableState& state);
-  void loadWhitelists_(const XML::XmlTree& block);
-  void loadPlatformList_(const XML::XmlTree& entry);
-  void loadCategoryList_(const XML::XmlTree& entry);
-  void loadAlerts_(const XML::XmlTree& block);
+  void loadZones_(const ConfigurationElement& block);
+  void loadCircle_(const ConfigurationElement& entry);
+  void loadPolygon_(const ConfigurationElement& entry);
+  void loadVolume_(const ConfigurationElement& entry);
+  int loadHeader_(const ConfigurationElement* root) const;
+  void loadFilterList_(const ConfigurationElement& block, GeoFilterEnableState& state);
+  void loadFilter_(const ConfigurationElement& filter, GeoFilterEnableState& state);
+  void loadWhitelists_(const ConfigurationElement& block);
+  void loadPlatformList_(const ConfigurationElement& entry);
+  void loadCategoryList_(const ConfigurationElement& entry);
+  void loadAlerts_(const ConfigurationElement& block);
   void saveZones_(XML::XmlWriter& out) const;
   void saveFilterList_(XML::XmlWriter& out, const GeoFilterEnableState& state) const;
   void saveWhitelists_(XML::XmlWriter& out) const;
