@@ -957,9 +957,7 @@ void Serializer::saveWhitelists_(XML::XmlWriter& out) const
       out.startBlock(XML_WHITE_LIST_ENTRY, "", std::string(XML_TYPE) + "=\"" + XML_PLATFORM_LIST + "\"");
       out.writeTag(XML_ZONE_NAME, names->zone()->getName(), "", "");
       out.writeTag(XML_CASE_SENSITIVE, names->isCaseSensitive() ? "true" : "false", "", "");
-      std::vector<std::string> list;
-      names->getNames(list);
-      for (const std::string& name : list)
+      for (const std::string& name : names->names())
         out.writeTag(XML_PLATFORM_NAME, name, "", "");
       out.endBlock();
     }
