@@ -32,6 +32,33 @@ const int MOUSE_PRESS = 0;
 bool inDisplayHost() { return PIKorvid::runningInKORVID() || PIKorvid::runningInKORVID10(); }
 
 // The entry a row holds (the row owns a heap-held shared pointer to it).
+// An entry's row: its list text, and of a long list of names the first ones and a
+// count of the others (a row is painted in one piece: a whitelist of thousands of
+// names would be one text of hundreds of kilobytes).
+std::string rowText(const Whitelist& entry)
+{
+  constexpr std::size_t MOST_SHOWN = 400;
+  std::string text = entry.listText();
+  if (text.size() <= MOST_SHOWN)
+    return text;
+  const auto* names = dynamic_cast<const PlatformNamesWhitelist*>(&entry);
+  const std::size_t tab = text.find('\t');
+  std::size_t cut = text.rfind(", ", MOST_SHOWN);
+  if (names == nullptr || tab == std::string::npos || cut == std::string::npos || cut < tab)
+  {
+    // Cut before a character, not inside one.
+    std::size_t end = MOST_SHOWN;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;
+    return text.substr(0, end) + "...";
+  }
+  std::size_t shown = 1;
+  for (std::size_t at = text.find(", ", tab); at != std::string::npos && at < cut; at = text.find(", ", at + 2))
+    ++shown;
+  text.resize(cut);
+  return text + ", ... and " + std::to_string(names->names().size() - shown) + " more";
+}
+
 std::shared_ptr<Whitelist>* holderOf(FXIconList* list, FXint row)
 {
   return static_cast<std::shared_ptr<Whitelist>*>(list->getItemData(row));
@@ -285,7 +312,7 @@ void WhitelistFrame::addEntry_(const std::shared_ptr<Whitelist>& entry)
 {
   if (entry == nullptr)
     return;
-  entryList_->appendItem(entry->listText().c_str(), nullptr, nullptr, new std::shared_ptr<Whitelist>(entry));
+  entryList_->appendItem(rowText(*entry).c_str(), nullptr, nullptr, new std::shared_ptr<Whitelist>(entry));
   fitEntryList_();
 }
 
@@ -322,7 +349,7 @@ void WhitelistFrame::updateEntry_(const std::shared_ptr<Whitelist>& entry)
   {
     const std::shared_ptr<Whitelist>* holder = holderOf(entryList_, i);
     if (holder != nullptr && *holder == entry)
-      entryList_->setItemText(i, entry->listText().c_str());
+      entryList_->setItemText(i, rowText(*entry).c_str());
   }
 }
 
