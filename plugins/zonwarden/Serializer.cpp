@@ -85,9 +85,9 @@ const std::size_t MOST_REFUSALS_TOLD = 100;
 // (the character data directly inside it, pieces made only of blanks and line feeds
 // left out), children and the line of its start tag. What a large configuration is
 // made of is kept as the loader takes it, not as elements: a whitelist entry's
-// platform names (their texts in names(), no children for them) and a zone's corners
-// (a Point2D or Point3D of its bounds keeps no children: its numbers are read as it
-// closes, into corner()).
+// platform names (their texts in takeNames(), no children for them) and a zone's
+// corners (each Point2D or Point3D of its bounds read as it closes, into corners():
+// no element is kept for it).
 class ConfigurationElement
 {
 public:
@@ -103,9 +103,11 @@ public:
   };
   struct Corner
   {
+    const std::string* name = nullptr;  // "Point2D" or "Point3D"
+    int line = 0;
     double values[3] = {0.0, 0.0, 0.0};
-    bool present[3] = {false, false, false};
-    std::unique_ptr<Refusal> refusal;
+    std::uint8_t present = 0;  // bit k: value k was there
+    std::int32_t refusal = -1;  // in refusals(), or -1
   };
 
   const std::string& name() const { return *name_; }
@@ -125,8 +127,11 @@ public:
   }
   // A whitelist entry's platform names, in the file's order; taken once.
   std::vector<std::string> takeNames() const { return std::move(names_); }
-  // A corner's numbers; null for any other element.
-  const Corner* corner() const { return corner_.get(); }
+  // A zone's bounds: the corners, the first refused value of each corner that has one,
+  // and for each child how many corners come before it in the file.
+  const std::vector<Corner>& corners() const { return corners_; }
+  const std::vector<Refusal>& refusals() const { return refusals_; }
+  const std::vector<std::size_t>& cornersBefore() const { return cornersBefore_; }
 
 private:
   friend class ConfigurationParser;
@@ -138,7 +143,9 @@ private:
     attributes_.clear();
     children_.clear();
     names_.clear();
-    corner_.reset();
+    corners_.clear();
+    refusals_.clear();
+    cornersBefore_.clear();
   }
 
   const std::string* name_ = nullptr;  // held by the parser
@@ -147,7 +154,9 @@ private:
   std::vector<std::pair<std::string, std::string>> attributes_;
   std::vector<ConfigurationElement*> children_;  // held by the parser
   mutable std::vector<std::string> names_;
-  std::unique_ptr<Corner> corner_;
+  std::vector<Corner> corners_;
+  std::vector<Refusal> refusals_;
+  std::vector<std::size_t> cornersBefore_;
 };
 
 namespace
@@ -204,7 +213,12 @@ protected:
     if (open_.empty())
       document_ = element;
     else
-      open_.back()->children_.push_back(element);
+    {
+      ConfigurationElement* parent = open_.back();
+      parent->children_.push_back(element);
+      if (parent->name() == XML_BOUND)
+        parent->cornersBefore_.push_back(parent->corners_.size());
+    }
     open_.push_back(element);
   }
   void endElementHandler_(const XML_Char*) override
@@ -223,7 +237,12 @@ protected:
       release_(done);
     }
     else if ((done->name() == XML_2DPOINT || done->name() == XML_3DPOINT) && parent->name() == XML_BOUND)
-      makeCorner_(*done, done->name() == XML_3DPOINT ? 3 : 2);
+    {
+      addCorner_(*parent, *done, done->name() == XML_3DPOINT ? 3 : 2);
+      parent->children_.pop_back();  // its last child
+      parent->cornersBefore_.pop_back();
+      release_(done);
+    }
   }
   void characterDataHandler_(const XML_Char* data, int length) override
   {
@@ -262,33 +281,30 @@ private:
     }
   }
   // A corner's latitude, longitude and (Point3D) altitude read as the loader reads
-  // them (the last element of each name); its elements are used again.
-  void makeCorner_(ConfigurationElement& point, int count)
+  // them (the last element of each name), kept by its bounds.
+  static void addCorner_(ConfigurationElement& bounds, const ConfigurationElement& point, int count)
   {
     static const char* const NAMES[3] = {XML_LATITUDE, XML_LONGITUDE, XML_ALTITUDE};
     static const UTILS::ZoneValue RANGES[3] = {UTILS::ZoneValue::LATITUDE, UTILS::ZoneValue::LONGITUDE,
                                                UTILS::ZoneValue::ALTITUDE};
-    auto corner = std::make_unique<ConfigurationElement::Corner>();
+    ConfigurationElement::Corner corner;
+    corner.name = point.name_;
+    corner.line = point.line_;
     for (int k = 0; k < count; ++k)
     {
       const ConfigurationElement* child = point.findChild(NAMES[k]);
       if (child == nullptr)
         continue;
-      corner->present[k] = true;
+      corner.present |= static_cast<std::uint8_t>(1u << k);
       std::string shown, problem;
-      if (!readZoneNumber(child->text(), RANGES[k], corner->values[k], shown, problem) && corner->refusal == nullptr)
+      if (!readZoneNumber(child->text(), RANGES[k], corner.values[k], shown, problem) && corner.refusal < 0)
       {
-        corner->refusal.reset(new ConfigurationElement::Refusal{k, NAMES[k], shown, problem, child->line()});
-        corner->values[k] = 0.0;
+        corner.refusal = static_cast<std::int32_t>(bounds.refusals_.size());
+        bounds.refusals_.push_back(ConfigurationElement::Refusal{k, NAMES[k], shown, problem, child->line()});
+        corner.values[k] = 0.0;
       }
     }
-    point.corner_ = std::move(corner);
-    for (ConfigurationElement* child : point.children_)
-      release_(child);
-    point.children_.clear();
-    point.children_.shrink_to_fit();
-    point.text_.clear();
-    point.text_.shrink_to_fit();
+    bounds.corners_.push_back(corner);
   }
 
   std::deque<ConfigurationElement> elements_;
@@ -354,20 +370,20 @@ public:
     return read;
   }
 
-  // Value `index` of a corner (0 latitude, 1 longitude, 2 altitude), read as number()
-  // reads a value.
-  double corner(const ConfigurationElement& point, int index, double fallback)
+  // Value `index` of a corner of the bounds (0 latitude, 1 longitude, 2 altitude), read
+  // as number() reads a value.
+  double corner(const ConfigurationElement& bounds, const ConfigurationElement::Corner& corner, int index,
+                double fallback)
   {
-    const ConfigurationElement::Corner* corner = point.corner();
-    if (corner == nullptr || !valid_)
+    if (!valid_)
       return fallback;
-    if (corner->refusal != nullptr && corner->refusal->index == index)
+    if (corner.refusal >= 0 && bounds.refusals()[static_cast<std::size_t>(corner.refusal)].index == index)
     {
-      const ConfigurationElement::Refusal& r = *corner->refusal;
+      const ConfigurationElement::Refusal& r = bounds.refusals()[static_cast<std::size_t>(corner.refusal)];
       refuse_(r.element, r.shown, r.problem.c_str(), r.line);
       return fallback;
     }
-    return corner->present[index] ? corner->values[index] : fallback;
+    return (corner.present >> index) & 1u ? corner.values[index] : fallback;
   }
 
   // 0xRRGGBBAA (the "0x" may be left out); white when there is none.
@@ -397,6 +413,23 @@ private:
   std::ostream& log_;
   bool valid_ = true;
 };
+
+// The children and corners of a zone's bounds in the file's order.
+template <class OnChild, class OnCorner>
+void forEachPart(const ConfigurationElement& bounds, OnChild onChild, OnCorner onCorner)
+{
+  const std::vector<ConfigurationElement::Corner>& corners = bounds.corners();
+  const std::vector<std::size_t>& before = bounds.cornersBefore();
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < bounds.children().size(); ++i)
+  {
+    for (; i < before.size() && next < before[i]; ++next)
+      onCorner(corners[next]);
+    onChild(*bounds.children()[i]);
+  }
+  for (; next < corners.size(); ++next)
+    onCorner(corners[next]);
+}
 
 // Hands the zone over; a zone that fails its check or is refused is reported and
 // deleted. A zone of the same name already held is kept as it is: quietly when
@@ -639,18 +672,23 @@ void Serializer::loadPolygon_(const ConfigurationElement& entry)
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
-    for (const ConfigurationElement* child : bounds->children())
-    {
-      if (child->name() == XML_2DPOINT)
-      {
-        const double lat = values.corner(*child, 0, 0.0);
-        const double lon = values.corner(*child, 1, 0.0);
-        zone->addVertex(lat, lon);
-      }
-      else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE)
-        log_() << "Ignoring unknown block for polygon: " << korvCore::quotedForMessage(child->name()) << " at line "
-               << child->line() << "\n";
-    }
+    const auto unknown = [&](const std::string& name, int line) {
+      log_() << "Ignoring unknown block for polygon: " << korvCore::quotedForMessage(name) << " at line " << line
+             << "\n";
+    };
+    forEachPart(
+        *bounds,
+        [&](const ConfigurationElement& child) {
+          if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE)
+            unknown(child.name(), child.line());
+        },
+        [&](const ConfigurationElement::Corner& corner) {
+          if (*corner.name != XML_2DPOINT)
+            return unknown(*corner.name, corner.line);
+          const double lat = values.corner(*bounds, corner, 0, 0.0);
+          const double lon = values.corner(*bounds, corner, 1, 0.0);
+          zone->addVertex(lat, lon);
+        });
   }
   if (!values.valid())
     return;
@@ -675,18 +713,23 @@ void Serializer::loadVolume_(const ConfigurationElement& entry)
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, UTILS::ZoneValue::ALTITUDE));
-    for (const ConfigurationElement* child : bounds->children())
-    {
-      if (child->name() == XML_3DPOINT)
-      {
-        const double lat = values.corner(*child, 0, 0.0);
-        const double lon = values.corner(*child, 1, 0.0);
-        zone->addVertex(lat, lon, values.corner(*child, 2, 0.0));
-      }
-      else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE && child->name() != XML_ALTITUDE)
-        log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(child->name()) << " at line "
-               << child->line() << "\n";
-    }
+    const auto unknown = [&](const std::string& name, int line) {
+      log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(name) << " at line " << line
+             << "\n";
+    };
+    forEachPart(
+        *bounds,
+        [&](const ConfigurationElement& child) {
+          if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE && child.name() != XML_ALTITUDE)
+            unknown(child.name(), child.line());
+        },
+        [&](const ConfigurationElement::Corner& corner) {
+          if (*corner.name != XML_3DPOINT)
+            return unknown(*corner.name, corner.line);
+          const double lat = values.corner(*bounds, corner, 0, 0.0);
+          const double lon = values.corner(*bounds, corner, 1, 0.0);
+          zone->addVertex(lat, lon, values.corner(*bounds, corner, 2, 0.0));
+        });
   }
   if (!values.valid())
     return;

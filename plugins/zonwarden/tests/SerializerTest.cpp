@@ -645,3 +645,39 @@ TEST_F(SerializerTest, ZoneNumbersAreWrittenInTheirShortestExactText)
   }
 }
 }
+
+namespace
+{
+// A zone's bounds are told in the file's order: blocks the zone does not take, then the
+// first value that is not one its element takes, each with its line.
+TEST_F(SerializerTest, BoundsAreToldInTheFilesOrder)
+{
+  const std::string file =
+      "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n<Version>1.0</Version>\n<Zones>\n"
+      "<ZoneEntry Type=\"Polygon\"><Name>Bay</Name><ZoneBounds>\n"
+      "<Point2D><Latitude>0.1</Latitude><Longitude>0.1</Longitude></Point2D>\n"
+      "<Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude><Altitude>5</Altitude></Point3D>\n"
+      "<Extra/>\n"
+      "<Point2D><Altitude>x</Altitude><Longitude>0.2</Longitude><Latitude>0.1</Latitude></Point2D>\n"
+      "<Point2D><Latitude>0.2</Latitude><Longitude>7</Longitude></Point2D>\n"
+      "<Other/>\n"
+      "</ZoneBounds></ZoneEntry>\n"
+      "<ZoneEntry Type=\"Volume\"><Name>Stack</Name><ZoneBounds>\n"
+      "<Point2D><Latitude>0.1</Latitude></Point2D>\n"
+      "<Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude><Altitude>ten</Altitude></Point3D>\n"
+      "</ZoneBounds></ZoneEntry>\n"
+      "</Zones>\n</GeoAlertPluginConfiguration>\n";
+  zwTest::writeFile(dir_.file("bounds.alert"), file);
+  korvStandin::StderrCapture errors;
+  ASSERT_EQ(facade_->loadSettings(dir_.file("bounds.alert")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(),
+            "Ignoring unknown block for polygon: Point3D at line 7\n"
+            "Ignoring unknown block for polygon: Extra at line 8\n"
+            "Zone \"Bay\": <Longitude> 7 is not between -2 pi and 2 pi (radians) (line 10); the zone is ignored\n"
+            "Ignoring unknown block for polygon: Other at line 11\n"
+            "Ignoring unknown block for volume: Point2D at line 14\n"
+            "Zone \"Stack\": <Altitude> \"ten\" is not a number (line 15); the zone is ignored\n");
+  EXPECT_EQ(zoneService().geoFilter("Bay"), nullptr);
+  EXPECT_EQ(zoneService().geoFilter("Stack"), nullptr);
+}
+}
