@@ -21,6 +21,10 @@
 // included) loads nothing and says so. A zone with a value its element does not
 // take (a latitude that is no number, a radius not above 0, a colour that is not
 // 0xRRGGBBAA) is not read: the message names the zone, the element and the value.
+// Every line the zones' keyword reader refuses is one of them ("Line 10: ..."): a
+// keyword text with one is a load that did not read the whole file. A large
+// configuration costs little more than what it holds: its whitelists' names and its
+// zones' corners are kept as they are read, not as elements of a document.
 
 #include <iosfwd>
 #include <memory>
