@@ -9,12 +9,14 @@
 #include "core/AngleString.h"
 #include "core/NumberText.h"
 #include "core/String.h"
+#include "core/ValidNumber.h"
 #include "foxwidgets/FUCheckIconList.h"
 #include "foxwidgets/FUFoxUtils.h"
 #include "foxwidgets/FUListBox.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterIcons.h"
 #include "geofilter/GeoFilterSerializer.h"
+#include "geofilter/ZoneValues.h"
 
 namespace
 {
@@ -511,6 +513,7 @@ void FUGeoFilterFrame::clearBoundsInputs_()
   circleLat_ = circleLon_ = radius_ = 0.0;
   polyLat_ = polyLon_ = 0.0;
   volLat_ = volLon_ = volAlt_ = 0.0;
+  unreadTexts_.clear();
   clearVertices_(polyList_);
   clearVertices_(volList_);
   hideChangeLabels_();
@@ -562,6 +565,21 @@ void FUGeoFilterFrame::resetInputFields()
 UTILS::GeoFilter* FUGeoFilterFrame::createGeoFilter_()
 {
   UTILS::GeoFilter* zone = nullptr;
+  // A value no zone may hold is refused here, by name, rather than saved and refused by
+  // the next load of the file.
+  const char* const caption = "Unable to create geofilter";
+  if (shapeType_ == SHAPE_CIRCLE && refuseInputs_(caption, {ID_CIRCLE_LAT, ID_CIRCLE_LON, ID_CIRCLE_RADIUS}))
+    return nullptr;
+  if (shapeType_ == SHAPE_POLYGON || shapeType_ == SHAPE_VOLUME)
+  {
+    const std::string problem = shapeType_ == SHAPE_POLYGON ? vertexProblem_(polyList_, false)
+                                                            : vertexProblem_(volList_, true);
+    if (!problem.empty())
+    {
+      FXMessageBox::error(this, MBOX_OK, caption, "%s", problem.c_str());
+      return nullptr;
+    }
+  }
   switch (shapeType_)
   {
     case SHAPE_CIRCLE:
@@ -786,6 +804,13 @@ long FUGeoFilterFrame::onCmdHideAll(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onUpdInputs(FXObject* sender, FXSelector sel, void*)
 {
+  // A text that did not read as a number stays as typed.
+  const auto unread = unreadTexts_.find(FXSELID(sel));
+  if (unread != unreadTexts_.end())
+  {
+    static_cast<FXTextField*>(sender)->setText(unread->second.c_str(), false);
+    return 1;
+  }
   switch (FXSELID(sel))
   {
     case ID_NAME:
@@ -858,13 +883,13 @@ long FUGeoFilterFrame::onCmdCircle(FXObject* sender, FXSelector sel, void*)
   switch (FXSELID(sel))
   {
     case ID_CIRCLE_LAT:
-      korvCore::getAngleFromDegreeString(text, true, circleLat_);
+      readAngle_(ID_CIRCLE_LAT, text, circleLat_);
       break;
     case ID_CIRCLE_LON:
-      korvCore::getAngleFromDegreeString(text, true, circleLon_);
+      readAngle_(ID_CIRCLE_LON, text, circleLon_);
       break;
     default:
-      radius_ = korvCore::cLocaleStrtod(text);
+      readLength_(ID_CIRCLE_RADIUS, text, radius_);
       break;
   }
   return 1;
@@ -873,7 +898,8 @@ long FUGeoFilterFrame::onCmdCircle(FXObject* sender, FXSelector sel, void*)
 long FUGeoFilterFrame::onCmdPolygon(FXObject* sender, FXSelector sel, void*)
 {
   const std::string text = static_cast<FXTextField*>(sender)->getText().text();
-  korvCore::getAngleFromDegreeString(text, true, FXSELID(sel) == ID_POLY_LAT ? polyLat_ : polyLon_);
+  const bool latitude = FXSELID(sel) == ID_POLY_LAT;
+  readAngle_(latitude ? ID_POLY_LAT : ID_POLY_LON, text, latitude ? polyLat_ : polyLon_);
   return 1;
 }
 
@@ -889,13 +915,13 @@ long FUGeoFilterFrame::onCmdVolume(FXObject* sender, FXSelector sel, void*)
   switch (FXSELID(sel))
   {
     case ID_VOL_LAT:
-      korvCore::getAngleFromDegreeString(text, true, volLat_);
+      readAngle_(ID_VOL_LAT, text, volLat_);
       break;
     case ID_VOL_LON:
-      korvCore::getAngleFromDegreeString(text, true, volLon_);
+      readAngle_(ID_VOL_LON, text, volLon_);
       break;
     default:
-      volAlt_ = korvCore::cLocaleStrtod(text);
+      readLength_(ID_VOL_ALT, text, volAlt_);
       break;
   }
   return 1;
@@ -905,6 +931,91 @@ long FUGeoFilterFrame::onChgVolume(FXObject*, FXSelector, void*)
 {
   showLabel(volPointLabel_);
   return 1;
+}
+
+void FUGeoFilterFrame::readAngle_(FXuint field, const std::string& text, double& value)
+{
+  double read = 0.0;
+  if (korvCore::getAngleFromDegreeString(text, true, read) != 0)
+  {
+    unreadTexts_[field] = text;
+    return;
+  }
+  unreadTexts_.erase(field);
+  value = read;
+}
+
+void FUGeoFilterFrame::readLength_(FXuint field, const std::string& text, double& value)
+{
+  double read = 0.0;
+  if (!korvCore::isValidNumber(trimmed(text.c_str()), read, true))
+  {
+    unreadTexts_[field] = text;
+    return;
+  }
+  unreadTexts_.erase(field);
+  value = read;
+}
+
+std::string FUGeoFilterFrame::inputProblem_(FXuint field, double value, UTILS::ZoneValue kind) const
+{
+  const std::string name = UTILS::zoneValueName(kind);
+  const auto unread = field != 0 ? unreadTexts_.find(field) : unreadTexts_.end();
+  if (unread != unreadTexts_.end())
+  {
+    if (trimmed(unread->second.c_str()).empty())
+      return name + " is empty.";
+    return name + " \"" + korvCore::quotedForMessage(unread->second) + "\" is not a number.";
+  }
+  const bool angle = kind == UTILS::ZoneValue::LATITUDE || kind == UTILS::ZoneValue::LONGITUDE;
+  const std::string problem = UTILS::zoneValueProblem(value, kind, angle);
+  if (problem.empty())
+    return std::string();
+  return name + " " + (angle ? degrees(value).text() : metres(value).text() + std::string(" m")) + " " + problem + ".";
+}
+
+bool FUGeoFilterFrame::refuseInputs_(const char* caption, std::initializer_list<FXuint> fields)
+{
+  for (const FXuint field : fields)
+  {
+    std::string problem;
+    switch (field)
+    {
+      case ID_CIRCLE_LAT: problem = inputProblem_(field, circleLat_, UTILS::ZoneValue::LATITUDE); break;
+      case ID_CIRCLE_LON: problem = inputProblem_(field, circleLon_, UTILS::ZoneValue::LONGITUDE); break;
+      case ID_CIRCLE_RADIUS: problem = inputProblem_(field, radius_, UTILS::ZoneValue::RADIUS); break;
+      case ID_POLY_LAT: problem = inputProblem_(field, polyLat_, UTILS::ZoneValue::LATITUDE); break;
+      case ID_POLY_LON: problem = inputProblem_(field, polyLon_, UTILS::ZoneValue::LONGITUDE); break;
+      case ID_VOL_LAT: problem = inputProblem_(field, volLat_, UTILS::ZoneValue::LATITUDE); break;
+      case ID_VOL_LON: problem = inputProblem_(field, volLon_, UTILS::ZoneValue::LONGITUDE); break;
+      case ID_VOL_ALT: problem = inputProblem_(field, volAlt_, UTILS::ZoneValue::ALTITUDE); break;
+      default: break;
+    }
+    if (!problem.empty())
+    {
+      FXMessageBox::error(this, MBOX_OK, caption, "%s", problem.c_str());
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string FUGeoFilterFrame::vertexProblem_(const FXIconList* list, bool withAltitude) const
+{
+  for (FXint i = 0; list != nullptr && i < list->getNumItems(); ++i)
+  {
+    const double* v = vertex_(list, i);
+    if (v == nullptr)
+      continue;
+    std::string problem = inputProblem_(0, v[0], UTILS::ZoneValue::LATITUDE);
+    if (problem.empty())
+      problem = inputProblem_(0, v[1], UTILS::ZoneValue::LONGITUDE);
+    if (problem.empty() && withAltitude)
+      problem = inputProblem_(0, v[2], UTILS::ZoneValue::ALTITUDE);
+    if (!problem.empty())
+      return "Point " + std::to_string(i + 1) + ": " + problem;
+  }
+  return std::string();
 }
 
 // ---- zone buttons ----
@@ -1047,6 +1158,8 @@ long FUGeoFilterFrame::onCmdPolyVertexList(FXObject*, FXSelector, void*)
   {
     polyLat_ = v[0];
     polyLon_ = v[1];
+    unreadTexts_.erase(ID_POLY_LAT);
+    unreadTexts_.erase(ID_POLY_LON);
   }
   hideLabel(polyPointLabel_);
   return 1;
@@ -1054,6 +1167,8 @@ long FUGeoFilterFrame::onCmdPolyVertexList(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onCmdPolyVertexAdd(FXObject*, FXSelector, void*)
 {
+  if (refuseInputs_("Unable to Add Point", {ID_POLY_LAT, ID_POLY_LON}))
+    return 1;
   appendVertex_(polyList_, polyLat_, polyLon_, 0.0);
   polyList_->recalc();
   hideLabel(polyPointLabel_);
@@ -1063,6 +1178,8 @@ long FUGeoFilterFrame::onCmdPolyVertexAdd(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onCmdPolyVertexUpdate(FXObject*, FXSelector, void*)
 {
+  if (refuseInputs_("Unable to Update Point", {ID_POLY_LAT, ID_POLY_LON}))
+    return 1;
   replaceVertex_(polyList_, polyList_->getCurrentItem(), polyLat_, polyLon_, 0.0);
   hideLabel(polyPointLabel_);
   showLabel(filterChangeLabel_);
@@ -1107,6 +1224,9 @@ long FUGeoFilterFrame::onCmdVolVertexList(FXObject*, FXSelector, void*)
     volLat_ = v[0];
     volLon_ = v[1];
     volAlt_ = v[2];
+    unreadTexts_.erase(ID_VOL_LAT);
+    unreadTexts_.erase(ID_VOL_LON);
+    unreadTexts_.erase(ID_VOL_ALT);
   }
   hideLabel(volPointLabel_);
   return 1;
@@ -1114,6 +1234,8 @@ long FUGeoFilterFrame::onCmdVolVertexList(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onCmdVolVertexAdd(FXObject*, FXSelector, void*)
 {
+  if (refuseInputs_("Unable to Add Point", {ID_VOL_LAT, ID_VOL_LON, ID_VOL_ALT}))
+    return 1;
   appendVertex_(volList_, volLat_, volLon_, volAlt_);
   volList_->recalc();
   hideLabel(volPointLabel_);
@@ -1123,6 +1245,8 @@ long FUGeoFilterFrame::onCmdVolVertexAdd(FXObject*, FXSelector, void*)
 
 long FUGeoFilterFrame::onCmdVolVertexUpdate(FXObject*, FXSelector, void*)
 {
+  if (refuseInputs_("Unable to Update Point", {ID_VOL_LAT, ID_VOL_LON, ID_VOL_ALT}))
+    return 1;
   replaceVertex_(volList_, volList_->getCurrentItem(), volLat_, volLon_, volAlt_);
   hideLabel(volPointLabel_);
   showLabel(filterChangeLabel_);

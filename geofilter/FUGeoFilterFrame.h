@@ -11,10 +11,15 @@
 // shows and hides zones.
 //
 // Inputs follow FOX's update pattern: the frame holds every value, its update pass
-// writes them into the widgets and each command writes the widget text back.
+// writes them into the widgets and each command writes the widget text back. A text
+// that is no number stays in its field as typed; Add and Update (of a zone or of a
+// corner) refuse, naming the value, a text that is no number and a value no zone may
+// hold (geofilter/ZoneValues.h: a radius not above 0, a latitude beyond the poles).
 // Angles are held in radians and shown in degrees; lengths in metres. Independent
 // of the host display; host main (FOX) thread only.
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,7 @@ namespace UTILS
 {
 class GeoFilter;
 class GeoFilterManager;
+enum class ZoneValue;
 }
 
 class FUGeoFilterFrame : public FX::FXVerticalFrame
@@ -215,6 +221,20 @@ protected:
 
   // True, after an error box with that caption, when the zone's name cannot be saved.
   bool refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption);
+  // Why the value of a field (radians, metres; field 0: none, a vertex row's value)
+  // makes no zone, as a sentence naming it ("Radius 0 m is not above 0."); empty when
+  // it does.
+  std::string inputProblem_(FX::FXuint field, double value, UTILS::ZoneValue kind) const;
+  // True, after an error box with that caption, when one of the fields' values makes
+  // no zone (checked in the order given).
+  bool refuseInputs_(const char* caption, std::initializer_list<FX::FXuint> fields);
+  // Why a vertex row makes no zone ("Point 3: Latitude 95 is not between -90 and 90
+  // degrees."); empty when none.
+  std::string vertexProblem_(const FX::FXIconList* list, bool withAltitude) const;
+  // Reads a field's text into its value: a text that is no number is kept as typed,
+  // the value left as it was.
+  void readAngle_(FX::FXuint field, const std::string& text, double& value);
+  void readLength_(FX::FXuint field, const std::string& text, double& value);
   void displayPolygonErrorDialog_(int result);
   void displayVolumeErrorDialog_(int result);
   // The zone's row text: "\t" name "\t" shape.
@@ -269,6 +289,8 @@ protected:
   bool menuAllowed_ = false;
   const UTILS::GeoFilter* pendingFilter_ = nullptr;
   FUListBox* shapeBox_ = nullptr;
+  // The texts of the fields that did not read as a number, by field id.
+  std::map<FX::FXuint, std::string> unreadTexts_;
 
   static int sortColumn_;
   static bool sortDescending_;

@@ -14,6 +14,7 @@
 #include "core/String.h"
 #include "core/Tokenizer.h"
 #include "core/ValidNumber.h"
+#include "geofilter/ZoneValues.h"
 #include "standin/notify/korvNotify.h"
 
 namespace UTILS
@@ -462,6 +463,31 @@ void GeoFilterDeserializer::resetParser()
   zones_.clear();
   lastEntry_ = nullptr;
   disabled_.clear();
+  refusals_ = 0;
+  line_ = 0;
+}
+
+void GeoFilterDeserializer::refuse_(const std::string& text, std::size_t line)
+{
+  ++refusals_;
+  if (sink_)
+    sink_(line != 0 ? line : line_, text);
+  else
+    reportError(text);
+}
+
+void GeoFilterDeserializer::passOver_(std::string_view line, const std::vector<std::string_view>& tokens)
+{
+  ++refusals_;
+  if (!sink_)
+    return;
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  const std::string_view first = tokens.front();
+  if (first.compare(0, kMark.size(), kMark) == 0)
+    sink_(line_, "Ignoring a line behind a byte-order mark (one is skipped only at the start of the text): \"" +
+                     korvCore::quotedForMessage(std::string(line)) + "\"");
+  else
+    sink_(line_, "Ignoring a line that is not zone text: \"" + korvCore::quotedForMessage(std::string(line)) + "\"");
 }
 
 std::vector<std::string> GeoFilterDeserializer::getDisabledFilters() const { return disabled_; }
@@ -471,12 +497,14 @@ void GeoFilterDeserializer::readStream_(std::istream& in)
   resetParser();
   std::vector<std::string_view> tokens;
   forEachLine(in, [&](std::string_view line) {
+    ++line_;
     if (readPlainBoundsLine_(line))
       return;
     tokenize(line, tokens);
-    if (!tokens.empty())
-      acceptTokens_(tokens);
+    if (!tokens.empty() && !acceptTokens_(tokens))
+      passOver_(line, tokens);
   });
+  line_ = 0;
 }
 
 int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterManager& manager)
@@ -492,7 +520,7 @@ int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterInterface* 
   readStream_(in);
   if (zones_.empty())
   {
-    reportError("No valid filters in the file.");
+    refuse_("No valid filters in the file.");
     return -1;
   }
   target->clearFilters();
@@ -503,7 +531,7 @@ int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterInterface* 
     item.second.zone = nullptr;
     if (!zone || !isValid_(zone))
     {
-      reportError("Ignoring invalid geo-filter " + indexText(item.first) + ".");
+      refuse_("Ignoring invalid geo-filter " + indexText(item.first) + ".", item.second.line);
       delete zone;
       result = 1;
       continue;
@@ -512,7 +540,7 @@ int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterInterface* 
     if (target->addFilter(zone) != 0)
     {
       forgetDisabledName_(name);
-      reportError("Failed to add geo-filter " + indexText(item.first) + ".");
+      refuse_("Failed to add geo-filter " + indexText(item.first) + ".", item.second.line);
       delete zone;
       result = 1;
     }
@@ -530,12 +558,24 @@ int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
     if (zone && isValid_(zone))
     {
       if (manager.addFilter(zone) != 0)
+      {
+        // Quietly for korvNotify; a zone of that name already there and the same loses nothing.
+        const GeoFilter* held = manager.geoFilter(zone->getName());
+        if (held == nullptr || !held->areEqual(zone))
+        {
+          ++refusals_;
+          if (sink_)
+            sink_(item.second.line, "Geo-filter " + indexText(item.first) + " \"" +
+                                        korvCore::quotedForMessage(zone->getName()) +
+                                        "\" is not taken: a different zone of that name is there already.");
+        }
         delete zone;
+      }
       continue;
     }
     if (zone)
       forgetDisabledName_(zone->getName());
-    reportError("Ignoring invalid geo-filter " + indexText(item.first) + ".");
+    refuse_("Ignoring invalid geo-filter " + indexText(item.first) + ".", item.second.line);
     delete zone;
     result = 1;
   }
@@ -570,13 +610,13 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
     return false;
   if (tokens.size() < 2)
   {
-    reportError("Ignoring " + std::string(keyword) + " keyword with no index.");
+    refuse_("Ignoring " + std::string(keyword) + " keyword with no index.");
     return true;
   }
   std::uint32_t index = 0;
   if (!readIndex(tokens[1], index))
   {
-    reportError("Ignoring " + std::string(keyword) + " keyword with bad index " + std::string(tokens[1]) + ".");
+    refuse_("Ignoring " + std::string(keyword) + " keyword with bad index " + std::string(tokens[1]) + ".");
     return true;
   }
   if (kind == Keyword::GEO_FILTER)
@@ -589,8 +629,11 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
     const auto found = zones_.find(index);
     if (found == zones_.end())
     {
-      reportError("Ignoring " + std::string(keyword) + " keyword referencing geo-filter index " + indexText(index) + ".");
-      reportError("  Geo-filter " + indexText(index) + " has not been created yet.");
+      refuse_("Ignoring " + std::string(keyword) + " keyword referencing geo-filter index " + indexText(index) + ".");
+      if (!sink_)
+        reportError("  Geo-filter " + indexText(index) + " has not been created yet.");
+      else
+        sink_(line_, "  Geo-filter " + indexText(index) + " has not been created yet.");
       return true;
     }
     lastIndex_ = index;
@@ -605,7 +648,7 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
                           kind == Keyword::IN_REGION;
   if (needsValue && tokens.size() < 3)
   {
-    reportError("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument.");
+    refuse_("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument.");
     return true;
   }
   switch (kind)
@@ -620,6 +663,12 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
     break;
   case Keyword::IN_REGION: zone->setInsideRegion(tokens[2] == "true"); break;
   case Keyword::BOUNDS: parseBounds_(tokens, entry); break;
+  case Keyword::OTHER:
+    // Zone text, but nothing this reader knows: what the line says is lost at a save.
+    ++refusals_;
+    if (sink_)
+      sink_(line_, "Ignoring unknown keyword " + korvCore::quotedForMessage(std::string(keyword)) + ".");
+    break;
   default: break;
   }
   return true;
@@ -630,14 +679,17 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
   const std::string_view keyword = tokens[0];
   if (tokens.size() < 4)
   {
-    reportError("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument(s).");
+    refuse_("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument(s).");
     return;
   }
   const auto found = zones_.find(index);
   if (found != zones_.end())
   {
-    reportError("Found new geo-filter with the same index (" + indexText(index) + ") as a previous geo-filter.");
-    reportError("  Deleting previous geo-filter.");
+    refuse_("Found new geo-filter with the same index (" + indexText(index) + ") as a previous geo-filter.");
+    if (!sink_)
+      reportError("  Deleting previous geo-filter.");
+    else
+      sink_(line_, "  Deleting previous geo-filter.");
     delete found->second.zone;
     found->second = Entry();
   }
@@ -651,13 +703,14 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
     type = GeoFilter::GEO_FILTER_3D_VOLUME;
   else
   {
-    reportError("Ignoring unknown geo-filter type (" + std::string(typeWord) + ").");
+    refuse_("Ignoring unknown geo-filter type (" + std::string(typeWord) + ").");
     return;
   }
   GeoFilter* zone = factory_.createFilter(type);
   Entry& entry = zones_[index];
   entry = Entry();
   entry.zone = zone;
+  entry.line = line_;
   if (!zone)
     return;
   zone->setName(std::string(tokens[2]));
@@ -675,8 +728,8 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
 void GeoFilterDeserializer::parseBounds_(const std::vector<std::string_view>& tokens, Entry& entry)
 {
   const auto invalid = [&] {
-    reportError("Ignoring " + std::string(tokens[0]) + " with index " + std::string(tokens[1]) +
-                ".  Invalid number detected.");
+    refuse_("Ignoring " + std::string(tokens[0]) + " with index " + std::string(tokens[1]) +
+            ".  Invalid number detected.");
   };
   // The numbers from tokens[2] on, all of which must be valid.
   const auto numbers = [&](std::size_t count, double* values) {
@@ -695,12 +748,27 @@ void GeoFilterDeserializer::parseBounds_(const std::vector<std::string_view>& to
   {
     if (!numbers(count, v))
       return invalid();
-    applyBounds_(entry, v);
+    applyBounds_(lastIndex_, entry, v);
   }
 }
 
-void GeoFilterDeserializer::applyBounds_(Entry& entry, const double* v)
+void GeoFilterDeserializer::applyBounds_(std::uint32_t index, Entry& entry, const double* v)
 {
+  // The latitude, the longitude and the third value (a circle's radius, a volume's
+  // altitude; a polygon's is not read).
+  const ZoneValue kinds[3] = {ZoneValue::LATITUDE, ZoneValue::LONGITUDE,
+                              entry.circle != nullptr ? ZoneValue::RADIUS : ZoneValue::ALTITUDE};
+  const int checked = entry.polygon != nullptr ? 2 : 3;
+  for (int k = 0; k < checked; ++k)
+  {
+    const std::string problem = zoneValueProblem(v[k], kinds[k]);
+    if (!problem.empty())
+    {
+      refuse_("Ignoring GeoFilterBounds with index " + indexText(index) + ".  " + zoneValueName(kinds[k]) + " " +
+              korvCore::realText(v[k]) + " " + problem + ".");
+      return;
+    }
+  }
   if (GeoFilterCircle* circle = entry.circle)
   {
     circle->setOrigin(v[0], v[1], 0.0);
@@ -752,7 +820,7 @@ bool GeoFilterDeserializer::readPlainBoundsLine_(std::string_view line)
   }
   if (p != end)
     return false;
-  applyBounds_(*lastEntry_, v);
+  applyBounds_(lastIndex_, *lastEntry_, v);
   return true;
 }
 

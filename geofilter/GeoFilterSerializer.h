@@ -16,6 +16,7 @@
 // back: such zones are refused by the writer.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <set>
@@ -72,9 +73,21 @@ private:
 // Reads zone keyword text, creating zones through a factory interface, and
 // hands the valid ones over in ascending index order. Every bad line is
 // reported through korvNotify (severity 2, "ShowFilters" 4) and skipped.
+//
+// Every refusal is counted (refusals()): a line refused, a number that is not one
+// or not in its range (the rule of ZoneValues.h), a zone found invalid or not
+// taken at the hand-over, and, in a whole stream, a line that is not zone text
+// (another keyword, an unknown "GeoFilter..." keyword, a line behind a byte-order
+// mark that is not at the text's start). A reader given a refusal sink tells the
+// sink each refusal with its line instead of korvNotify, those not-zone-text lines
+// too; without one they are only counted.
 class GeoFilterDeserializer
 {
 public:
+  // One refusal: the line it was on (from 1; 0 when not known: a line given through
+  // acceptLine) and what was refused, in the texts korvNotify would be given.
+  using RefusalSink = std::function<void(std::size_t line, const std::string& text)>;
+
   // The factory is not owned and must outlive the reader.
   explicit GeoFilterDeserializer(GeoFilterInterface& factory);
   GeoFilterDeserializer(const GeoFilterDeserializer&) = delete;
@@ -100,12 +113,17 @@ public:
   void resetParser();
   // Names of the zones read with a false "GeoFilterEnabled", in the order read.
   std::vector<std::string> getDisabledFilters() const;
+  // Where the refusals go from now on; an empty one gives them back to korvNotify.
+  void setRefusalSink(RefusalSink sink) { sink_ = std::move(sink); }
+  // The refusals since the last reset (a read starts with one).
+  std::size_t refusals() const { return refusals_; }
 
 private:
   struct Entry
   {
     GeoFilter* zone = nullptr;  // owned
     std::size_t vertices = 0;   // vertices given to the zone so far
+    std::size_t line = 0;       // of its "GeoFilter" line
     // The zone as the kind its bounds are given to (at most one set).
     GeoFilterCircle* circle = nullptr;
     GeoFilter2DPolygon* polygon = nullptr;
@@ -119,10 +137,16 @@ private:
   // Takes a line "GeoFilterBounds <index> <a> <b> <c>" of plain decimals for the zone of the
   // previous line whole, as the general reading would; false, with nothing done, for any other line.
   bool readPlainBoundsLine_(std::string_view line);
-  // Gives the zone of the entry one line of bounds (lat, lon, radius or altitude).
-  static void applyBounds_(Entry& entry, const double* values);
+  // Gives the zone of the entry one line of bounds (lat, lon, radius or altitude),
+  // unless a value is not one a zone may hold: then the line is refused and changes
+  // nothing.
+  void applyBounds_(std::uint32_t index, Entry& entry, const double* values);
   static bool isValid_(GeoFilter* zone);
   void forgetDisabledName_(const std::string& name);
+  // One refusal, to the sink or to korvNotify; `line` 0 is the line being read.
+  void refuse_(const std::string& text, std::size_t line = 0);
+  // A line of the stream that is not zone text: told to the sink only.
+  void passOver_(std::string_view line, const std::vector<std::string_view>& tokens);
 
   GeoFilterInterface& factory_;
   std::map<std::uint32_t, Entry> zones_;
@@ -130,6 +154,9 @@ private:
   std::uint32_t lastIndex_ = 0;
   Entry* lastEntry_ = nullptr;
   std::vector<std::string> disabled_;
+  RefusalSink sink_;
+  std::size_t refusals_ = 0;
+  std::size_t line_ = 0;  // the stream's line being read; 0 outside a stream
 };
 
 // Lends the reader the zone factory; holds nothing and refuses every zone.

@@ -559,14 +559,18 @@ void PUGeoFilterFrame::updateCircleBoundsFromMouse_()
   if (cursorPosition_(lat, lon))
   {
     const bool setRadius = grab_ ? !movingCenter_ : buttonDown_;
+    // What the mouse sets replaces a text typed before that was no number.
     if (setRadius)
     {
       radius_ = groundDistance(circleLat_, circleLon_, lat, lon);
+      unreadTexts_.erase(ID_CIRCLE_RADIUS);
     }
     else
     {
       circleLat_ = lat;
       circleLon_ = lon;
+      unreadTexts_.erase(ID_CIRCLE_LAT);
+      unreadTexts_.erase(ID_CIRCLE_LON);
     }
   }
   updateTempLines_();

@@ -18,6 +18,7 @@
 #
 #   scripts/bench.sh                 every benchmark program
 #   scripts/bench.sh orbitar         only programs whose name contains "orbitar"
+#   scripts/bench.sh zonwarden       the memory of large alerts configurations (peak and kept)
 #   scripts/bench.sh -- ARGS         extra arguments for every program (e.g. --benchmark_filter=Sgp4)
 #   scripts/bench.sh scale [ROWS]    the scale benchmark of the running host (scripts/bench-scale.sh)
 # KORV_JOBS sets the build parallelism (default: the number of cores).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -241,15 +242,25 @@ TEST(ZoneReader, NumbersReadExactlyAsStrtodReadsThem)
   UTILS::GeoFilterDeserializer reader(factory);
   ListManager manager;
   std::istringstream in(zones);
-  korvNotify::CaptureSink sink;
+  // A radius not above 0 is refused, and the refusal names the number read.
+  std::map<std::size_t, std::string> refused;
+  reader.setRefusalSink([&](std::size_t line, const std::string& text) { refused[line] = text; });
   reader.readFromStream(in, manager);
   for (std::size_t i = 0; i < texts.size(); ++i)
   {
     const auto* circle = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("z" + std::to_string(i)));
     ASSERT_NE(nullptr, circle) << texts[i];
     const double expected = korvCore::cLocaleStrtod(texts[i]);
-    EXPECT_EQ(expected, circle->getRadius()) << texts[i];
-    EXPECT_EQ(std::signbit(expected), std::signbit(circle->getRadius())) << texts[i];
+    if (expected > 0.0)
+    {
+      EXPECT_EQ(expected, circle->getRadius()) << texts[i];
+      continue;
+    }
+    EXPECT_EQ("Ignoring GeoFilterBounds with index " + std::to_string(i) + ".  Radius " +
+                  korvCore::realText(expected) + " is not above 0.",
+              refused[2 * i + 2])
+        << texts[i];
+    EXPECT_EQ(std::signbit(expected), refused[2 * i + 2].find("Radius -") != std::string::npos) << texts[i];
   }
 }
 
@@ -885,5 +896,122 @@ TEST(ZoneReader, PlainBoundsLinesReadAsEveryOtherLine)
     EXPECT_EQ(lineByLine.zones, stream.zones);
     EXPECT_EQ(lineByLine.disabled, stream.disabled);
   }
+}
+}
+
+namespace
+{
+// Every refusal of the reader is counted, and a reader given a sink tells it each
+// one with its line: a caller that keeps a file it could not read whole learns of
+// every line that would be lost, also those korvNotify is not told of (lines that
+// are not zone text).
+TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
+{
+  const std::string harbour = "# zones\n# of the harbour\nGeoFilter 0 \"Harbour\" Circle\nGeoFilterEnabled 0 true\n"
+                              "GeoFilterBounds 0 0.64315383 -1.3261012 9260\n";
+  const std::string anchorage = "GeoFilter 1 \"Anchorage\" Polygon\nGeoFilterBounds 1 0.644 -1.3247049 0\n"
+                                "GeoFilterBounds 1 0.645 -1.3247049 0\nGeoFilterBounds 1 0.645 -1.3257 0\n";
+  const struct
+  {
+    const char* what;
+    std::string text;
+    std::vector<std::string> told;  // "line: text"
+  } cases[] = {
+      {"a misspelt type", "# zones\nGeoFilter 0 \"Harbour\" Circel\nGeoFilterBounds 0 0.6 -1.3 9260\n" + anchorage,
+       {"2: Ignoring unknown geo-filter type (Circel).",
+        "3: Ignoring GeoFilterBounds keyword referencing geo-filter index 0.",
+        "3:   Geo-filter 0 has not been created yet."}},
+      {"a byte-order mark before the first zone line after comments",
+       "# zones\n\xEF\xBB\xBFGeoFilter 0 \"Harbour\" Circle\n" + anchorage,
+       {"2: Ignoring a line behind a byte-order mark (one is skipped only at the start of the text): \"\xEF\xBB\xBF"
+        "GeoFilter 0 \"Harbour\" Circle\""}},
+      {"a comma-decimal bound", harbour + "GeoFilterBounds 0 0.64315383 -1,3261012 9260\n",
+       {"6: Ignoring GeoFilterBounds with index 0.  Invalid number detected."}},
+      {"a polygon corner with a letter in it", harbour + anchorage + "GeoFilterBounds 1 0.644 -1.32470x49 0\n",
+       {"10: Ignoring GeoFilterBounds with index 1.  Invalid number detected."}},
+      {"another program's keyword", harbour + "ShowLabels 1\n", {"6: Ignoring a line that is not zone text: "
+                                                                "\"ShowLabels 1\""}},
+      {"an unknown zone keyword", harbour + "GeoFilterWidth 0 3\n", {"6: Ignoring unknown keyword GeoFilterWidth."}},
+      {"a latitude beyond the pole", harbour + "GeoFilterBounds 0 1.6 -1.3 9260\n",
+       {"6: Ignoring GeoFilterBounds with index 0.  Latitude 1.6 is not between -pi/2 and pi/2 (radians)."}},
+      {"a radius of 0", harbour + "GeoFilterBounds 0 0.6 -1.3 0\n",
+       {"6: Ignoring GeoFilterBounds with index 0.  Radius 0 is not above 0."}},
+      {"a longitude of 7 rad", anchorage + "GeoFilterBounds 1 0.644 7 0\n",
+       {"5: Ignoring GeoFilterBounds with index 1.  Longitude 7 is not between -2 pi and 2 pi (radians)."}},
+      {"an invalid polygon", harbour + "GeoFilter 1 \"Line\" Polygon\nGeoFilterBounds 1 0.6 -1.3 0\n",
+       {"6: Ignoring invalid geo-filter 1."}},
+      {"two zones of one index", harbour + "GeoFilter 0 \"Other\" Circle\n",
+       {"6: Found new geo-filter with the same index (0) as a previous geo-filter.",
+        "6:   Deleting previous geo-filter."}},
+      // Read whole: a byte-order mark at the start, comments, blank lines, the obsolete
+      // keyword, a longitude in the convention 0 .. 2 pi.
+      {"whole", "\xEF\xBB\xBF" + harbour + "\n// more\nShowFilters true\n" + anchorage +
+                    "GeoFilter 2 \"East\" Circle\nGeoFilterBounds 2 0.5 4.0 100\n",
+       {}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    UTILS::FileReaderHelper factory;
+    UTILS::GeoFilterDeserializer reader(factory);
+    std::vector<std::string> told;
+    reader.setRefusalSink(
+        [&](std::size_t line, const std::string& text) { told.push_back(std::to_string(line) + ": " + text); });
+    ListManager manager;
+    std::istringstream in(c.text);
+    korvNotify::CaptureSink notices;
+    reader.readFromStream(in, manager);
+    EXPECT_EQ(c.told, told);
+    // The second line of a pair is no refusal of its own.
+    const std::size_t pairs = std::count_if(told.begin(), told.end(), [](const std::string& t) {
+      return t.find(":   ") != std::string::npos;
+    });
+    EXPECT_EQ(c.told.size() - pairs, reader.refusals());
+    for (const korvNotify::Message& m : notices.messages())
+      EXPECT_EQ(korvNotify::NOTIFY_NOTICE, m.severity) << "refusals go to the sink alone: " << m.text;
+
+    // Without a sink the same refusals are counted, and korvNotify is told as before.
+    UTILS::GeoFilterDeserializer quiet(factory);
+    ListManager again;
+    std::istringstream second(c.text);
+    korvNotify::CaptureSink errors;
+    quiet.readFromStream(second, again);
+    EXPECT_EQ(reader.refusals(), quiet.refusals());
+    EXPECT_EQ(manager.names(), again.names());
+  }
+}
+
+// A zone saved as keyword text reads back as the very same numbers, also those that
+// need all seventeen digits (0.1 + 0.2 is 0.30000000000000004), and a longitude of the
+// convention 0 .. 2 pi (4 rad) is taken as it is.
+TEST(ZoneReader, NumbersOfSeventeenDigitsAndLongitudesPastPiReadBackExactly)
+{
+  ListManager written;
+  auto* c = new UTILS::GeoFilterCircleImpl("Seventeen");
+  c->setOrigin(0.1 + 0.2, -(0.7 + 0.1), 0.0);
+  c->setRadius(1000.0 / 3.0);
+  written.addFilter(c);
+  auto* east = new UTILS::GeoFilterCircleImpl("East");
+  east->setOrigin(0.5, 4.0, 0.0);
+  east->setRadius(500.0);
+  written.addFilter(east);
+  const std::string text = write(written);
+  EXPECT_NE(std::string::npos, text.find("GeoFilterBounds 0 0.30000000000000004 -0.7999999999999999 "));
+
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager read;
+  std::istringstream in(text);
+  korvNotify::CaptureSink sink;
+  EXPECT_EQ(0, reader.readFromStream(in, read));
+  EXPECT_EQ(0u, reader.refusals());
+  ASSERT_EQ(2u, read.getGeoFilters().size());
+  const auto& back = dynamic_cast<const UTILS::GeoFilterCircle&>(*read.getGeoFilters()[0]);
+  EXPECT_EQ(0.1 + 0.2, back.getRefLat());
+  EXPECT_EQ(-(0.7 + 0.1), back.getRefLon());
+  EXPECT_EQ(1000.0 / 3.0, back.getRadius());
+  // The zone holds it as the same meridian of the convention -pi .. pi.
+  EXPECT_NEAR(4.0 - 2 * M_PI, read.getGeoFilters()[1]->getRefLon(), 1e-15);
+  EXPECT_TRUE(read.getGeoFilters()[1]->inRegion(0.5, 4.0 - 2 * M_PI, 0.0));
 }
 }

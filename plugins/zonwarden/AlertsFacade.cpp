@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <iostream>
+#include <ostream>
+#include <streambuf>
 
 #include "core/FileWrite.h"
+#include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "framework/common/PICommonCore.h"
@@ -63,6 +67,51 @@ void tell(const std::string& text, PICommon::NotifySeverity severity)
 {
   PICommon::notify(text + "\n", severity, "");
   std::cerr << text << std::endl;
+}
+
+// A 64-bit FNV-1a digest of what is written through it; nothing is kept.
+class DigestBuffer : public std::streambuf
+{
+public:
+  std::uint64_t digest = 1469598103934665603ull;
+
+protected:
+  int_type overflow(int_type c) override
+  {
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+      add(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override
+  {
+    for (std::streamsize i = 0; i < n; ++i)
+      add(s[i]);
+    return n;
+  }
+
+private:
+  void add(char c)
+  {
+    digest ^= static_cast<unsigned char>(c);
+    digest *= 1099511628211ull;
+  }
+};
+
+// A name beside the kept auto-save file that no file has yet:
+// geoalertsplugin-YYYYMMDD-HHMMSS.alert, with "-2", "-3" ... before the extension
+// when that is taken.
+std::string besideName(const std::string& home)
+{
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32] = {0};
+  korvCore::cLocaleStrftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  const std::string stem = home + "/geoalertsplugin-" + stamp;
+  std::string name = stem + ".alert";
+  for (int n = 2; fileExists(name) && n < 1000; ++n)
+    name = stem + "-" + std::to_string(n) + ".alert";
+  return name;
 }
 }
 
@@ -209,8 +258,7 @@ void AlertsFacade::loadAutoSaveWhenConnected_()
     return;
   }
   keep_(fileName, std::string(result == 0 ? "it did not load whole" : "it did not load") +
-                      ", so it is kept as it is; the zones and alerts of this run are saved to it at close only "
-                      "after a configuration is loaded or saved in the Geo Alerts window. The load said:\n" +
+                      ", so it is kept as it is. The load said:\n" +
                       firstLines(said.empty() ? std::string("the file could not be read\n") : said));
 }
 
@@ -218,10 +266,44 @@ void AlertsFacade::keep_(const std::string& fileName, const std::string& why)
 {
   autoSave_ = AutoSave::KEEP;
   chosenByPerson_ = false;
+  keptFingerprint_ = fingerprint_();
   std::string text = "Geo Alerts: the auto-save file " + fileName + ": " + why;
   while (!text.empty() && text.back() == '\n')
     text.pop_back();
+  text += "\nWhat this run changes in the zones and alerts is saved at close beside it, under a new name; a "
+          "configuration loaded or saved in the Geo Alerts window is saved to it as usual.";
   tell(text, PICommon::NOTIFY_WARN);
+  // Where the person looks: the host's message box, shown on the desktop.
+  PICommon::debugMsgBox("Geo Alerts", text, nullptr);
+}
+
+std::uint64_t AlertsFacade::fingerprint_() const
+{
+  DigestBuffer buffer;
+  std::ostream out(&buffer);
+  serializer_->saveXmlSettings(out, *enableState_);
+  return buffer.digest;
+}
+
+void AlertsFacade::saveBesideKept_(const std::string& fileName) const
+{
+  if (fingerprint_() == keptFingerprint_)
+    return;
+  const std::string home = fileName.substr(0, fileName.rfind('/'));
+  const std::string beside = besideName(home);
+  std::string error;
+  if (serializer_->saveXmlSettings(beside, *enableState_, &error) != 0)
+  {
+    tell("Geo Alerts: the zones and alerts of this run were not saved: the auto-save file " + fileName +
+             " was kept as it is, and " + error,
+         PICommon::NOTIFY_ERROR);
+    return;
+  }
+  savedBeside_ = beside;
+  tell("Geo Alerts: the zones and alerts of this run are saved in " + beside + ": the auto-save file " + fileName +
+           " was kept as it is. Open the new file in the Geo Alerts window to go on with it: that run saves "
+           "to the auto-save file again at close.",
+       PICommon::NOTIFY_WARN);
 }
 
 int AlertsFacade::autoSave() const
@@ -229,6 +311,11 @@ int AlertsFacade::autoSave() const
   std::string fileName;
   if (getAutoSaveFilename_(fileName) != 0)
     return 1;
+  if (autoSave_ == AutoSave::KEEP && !chosenByPerson_)
+  {
+    saveBesideKept_(fileName);
+    return 1;
+  }
   if (autoSave_ != AutoSave::WRITE && !(autoSave_ == AutoSave::KEEP && chosenByPerson_))
     return 1;
   std::string error;

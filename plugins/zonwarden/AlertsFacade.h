@@ -7,11 +7,15 @@
 // it is destroyed. It loads the auto-save file ($KORVID_HOME/geoalertsplugin.prefs)
 // once the zone service is connected, and writes it back at close (whole or not at
 // all) when that load read it whole or found no file. A file that did not load
-// whole, or is no regular file, is kept as it is and the person told once; it is
-// written at close only after a configuration was loaded or saved through the
-// facade. A failed write at close is told too (host notification and standard
+// whole, or is no regular file, is kept as it is and the person told once (a host
+// message box, a host notification and standard error); it is written at close only
+// after a configuration was loaded or saved through the facade. Without that, what
+// the run changed in the configuration is written at close beside the kept file,
+// under a name of its own (geoalertsplugin-YYYYMMDD-HHMMSS.alert), and the person
+// told where. A failed write at close is told too (host notification and standard
 // error). Host main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -76,8 +80,13 @@ public:
   int saveTavenSettings(const std::string& fileName, std::string* error = nullptr) const;
   // Writes the auto-save file: 0 written; 1 without KORVID_HOME, when writing failed
   // (told), or when the file is kept (its load has not run, or it did not load
-  // whole and no configuration was loaded or saved since).
+  // whole and no configuration was loaded or saved since). A kept file's run that
+  // changed the configuration writes it beside the kept file instead (told; 1 all
+  // the same: the auto-save file was not written).
   int autoSave() const;
+  // Where autoSave() last wrote the configuration of a run whose auto-save file was
+  // kept; empty when it did not.
+  const std::string& savedBeside() const { return savedBeside_; }
 
   UTILS::GeoFilterManager* filterManager() const;
   GeoFilterEnableState* geoFilterEnableState() const { return enableState_.get(); }
@@ -103,6 +112,10 @@ private:
   void loadAutoSaveWhenConnected_();
   // The auto-save file is kept as it is; the person is told why.
   void keep_(const std::string& fileName, const std::string& why);
+  // A digest of the configuration as it would be saved.
+  std::uint64_t fingerprint_() const;
+  // Writes the configuration beside the kept auto-save file when the run changed it.
+  void saveBesideKept_(const std::string& fileName) const;
 
   std::unique_ptr<PluginUtils::GeoFilterManagerService> zones_;
   std::unique_ptr<GeoFilterEnableState> enableState_;
@@ -119,6 +132,9 @@ private:
   AutoSave autoSave_ = AutoSave::PENDING;
   // A configuration was loaded or saved (by the window) since the file was kept.
   mutable bool chosenByPerson_ = false;
+  // The configuration's digest when the file was kept.
+  std::uint64_t keptFingerprint_ = 0;
+  mutable std::string savedBeside_;
 };
 }
 

@@ -37,6 +37,8 @@ public:
   bool isCaseSensitive() const { return caseSensitive_; }
   void setCaseSensitive(bool caseSensitive);
   void getNames(std::vector<std::string>& names) const { names = names_; }
+  // The names themselves, without a copy (a whitelist may hold millions).
+  const std::vector<std::string>& names() const { return names_; }
   void setNames(const std::vector<std::string>& names);
   // Appends the name (also when listed already); always notifies.
   void addName(const std::string& name);

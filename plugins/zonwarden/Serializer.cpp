@@ -15,11 +15,13 @@
 
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
+#include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "core/ValidNumber.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterEnableState.h"
 #include "geofilter/GeoFilterSerializer.h"
+#include "geofilter/ZoneValues.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/Effect.h"
@@ -29,6 +31,8 @@
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/Manager.h"
 #include "pluginutils/XmlTree.h"
+#include <deque>
+#include <set>
 #include "pluginutils/XmlWriter.h"
 #include "utils/FileBase.h"
 
@@ -72,18 +76,257 @@ const char* const XML_TYPE = "Type";
 const char* const XML_VISIBLE = "Visible";
 
 const double DEFAULT_RADIUS = 10000.0;
+// The keyword reader's refusals told one by one; the rest are counted.
+const std::size_t MOST_REFUSALS_TOLD = 100;
 
-// The text of the named child (its last occurrence), or the default.
-std::string value(const XML::XmlTree& tree, const char* name, const std::string& fallback = std::string())
+}
+
+// One element of a configuration as the loader reads it: its name, attributes, text
+// (the character data directly inside it, pieces made only of blanks and line feeds
+// left out), children and the line of its start tag. What a large configuration is
+// made of is kept as the loader takes it, not as elements: a whitelist entry's
+// platform names (their texts in takeNames(), no children for them) and a zone's
+// corners (each Point2D or Point3D of its bounds read as it closes, into corners():
+// no element is kept for it).
+class ConfigurationElement
 {
-  const XML::XmlTree* child = tree.findChild(name);
+public:
+  // The first value of a corner that is not one its element takes, as the message
+  // tells it.
+  struct Refusal
+  {
+    int index = 0;        // 0 latitude, 1 longitude, 2 altitude
+    std::string element;  // "Latitude" ...
+    std::string shown;    // the value as the message shows it
+    std::string problem;  // "is not a number" ...
+    int line = 0;
+  };
+  struct Corner
+  {
+    const std::string* name = nullptr;  // "Point2D" or "Point3D"
+    int line = 0;
+    double values[3] = {0.0, 0.0, 0.0};
+    std::uint8_t present = 0;  // bit k: value k was there
+    std::int32_t refusal = -1;  // in refusals(), or -1
+  };
+
+  const std::string& name() const { return *name_; }
+  const std::string& text() const { return text_; }
+  int line() const { return line_; }
+  const std::vector<std::pair<std::string, std::string>>& attributes() const { return attributes_; }
+  const std::vector<ConfigurationElement*>& children() const { return children_; }
+  // The last child of that name, or null.
+  const ConfigurationElement* findChild(const std::string& name) const
+  {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    {
+      if ((*it)->name() == name)
+        return *it;
+    }
+    return nullptr;
+  }
+  // A whitelist entry's platform names, in the file's order; taken once.
+  std::vector<std::string> takeNames() const { return std::move(names_); }
+  // A zone's bounds: the corners, the first refused value of each corner that has one,
+  // and for each child how many corners come before it in the file.
+  const std::vector<Corner>& corners() const { return corners_; }
+  const std::vector<Refusal>& refusals() const { return refusals_; }
+  const std::vector<std::size_t>& cornersBefore() const { return cornersBefore_; }
+
+private:
+  friend class ConfigurationParser;
+  void reset_()
+  {
+    name_ = nullptr;
+    line_ = 0;
+    text_.clear();
+    attributes_.clear();
+    children_.clear();
+    names_.clear();
+    corners_.clear();
+    refusals_.clear();
+    cornersBefore_.clear();
+  }
+
+  const std::string* name_ = nullptr;  // held by the parser
+  int line_ = 0;
+  std::string text_;
+  std::vector<std::pair<std::string, std::string>> attributes_;
+  std::vector<ConfigurationElement*> children_;  // held by the parser
+  mutable std::vector<std::string> names_;
+  std::vector<Corner> corners_;
+  std::vector<Refusal> refusals_;
+  std::vector<std::size_t> cornersBefore_;
+};
+
+namespace
+{
+// The text without the blanks, tabs and line breaks around it.
+std::string trimmedText(const std::string& text)
+{
+  const char* const blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return std::string();
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A zone's number from its element's text: true with the value, or false with how a
+// message shows the text and why it is not one the element takes.
+bool readZoneNumber(const std::string& text, UTILS::ZoneValue range, double& value, std::string& shown,
+                    std::string& problem)
+{
+  const std::string number = trimmedText(text);
+  if (!korvCore::isValidNumber(number, value, true))
+  {
+    shown = "\"" + korvCore::quotedForMessage(text) + "\"";
+    problem = "is not a number";
+    return false;
+  }
+  problem = UTILS::zoneValueProblem(value, range);
+  if (problem.empty())
+    return true;
+  shown = korvCore::quotedForMessage(number);
+  return false;
+}
+}
+
+// Builds the elements of one configuration (Expat's policies those of every reader of
+// the suite: XmlTreeParser's). Elements live in blocks held by the parser, so that a
+// tree of any depth is freed without recursion; those the loader does not need as
+// elements (a platform name once its text is taken, a corner's number elements) are
+// used again for the next ones.
+class ConfigurationParser : public XML::XmlTreeParser
+{
+public:
+  ConfigurationParser() : XML::XmlTreeParser(true) {}
+  const ConfigurationElement* document() const { return document_; }
+
+protected:
+  void startElementHandler_(const XML_Char* name, const XML_Char** attributes) override
+  {
+    ConfigurationElement* element = newElement_();
+    element->line_ = static_cast<int>(XML_GetCurrentLineNumber(expatParser()));
+    element->name_ = &*names_.insert(name).first;
+    for (std::size_t i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2)
+      element->attributes_.emplace_back(attributes[i], attributes[i + 1]);
+    if (open_.empty())
+      document_ = element;
+    else
+    {
+      ConfigurationElement* parent = open_.back();
+      parent->children_.push_back(element);
+      if (parent->name() == XML_BOUND)
+        parent->cornersBefore_.push_back(parent->corners_.size());
+    }
+    open_.push_back(element);
+  }
+  void endElementHandler_(const XML_Char*) override
+  {
+    if (open_.empty())
+      return;
+    ConfigurationElement* done = open_.back();
+    open_.pop_back();
+    if (open_.empty())
+      return;
+    ConfigurationElement* parent = open_.back();
+    if (done->name() == XML_PLATFORM_NAME && parent->name() == XML_WHITE_LIST_ENTRY)
+    {
+      parent->names_.push_back(std::move(done->text_));
+      parent->children_.pop_back();  // its last child
+      release_(done);
+    }
+    else if ((done->name() == XML_2DPOINT || done->name() == XML_3DPOINT) && parent->name() == XML_BOUND)
+    {
+      addCorner_(*parent, *done, done->name() == XML_3DPOINT ? 3 : 2);
+      parent->children_.pop_back();  // its last child
+      parent->cornersBefore_.pop_back();
+      release_(done);
+    }
+  }
+  void characterDataHandler_(const XML_Char* data, int length) override
+  {
+    if (open_.empty() || length <= 0)
+      return;
+    int blanks = 0;
+    for (int i = 0; i < length; ++i)
+      blanks += data[i] == ' ' || data[i] == '\n' ? 1 : 0;
+    if (blanks != length)
+      open_.back()->text_.append(data, static_cast<std::size_t>(length));
+  }
+
+private:
+  ConfigurationElement* newElement_()
+  {
+    if (!free_.empty())
+    {
+      ConfigurationElement* element = free_.back();
+      free_.pop_back();
+      return element;
+    }
+    elements_.emplace_back();
+    return &elements_.back();
+  }
+  // The element and everything in it, for use again.
+  void release_(ConfigurationElement* element)
+  {
+    std::vector<ConfigurationElement*> pending{element};
+    while (!pending.empty())
+    {
+      ConfigurationElement* e = pending.back();
+      pending.pop_back();
+      pending.insert(pending.end(), e->children_.begin(), e->children_.end());
+      e->reset_();
+      free_.push_back(e);
+    }
+  }
+  // A corner's latitude, longitude and (Point3D) altitude read as the loader reads
+  // them (the last element of each name), kept by its bounds.
+  static void addCorner_(ConfigurationElement& bounds, const ConfigurationElement& point, int count)
+  {
+    static const char* const NAMES[3] = {XML_LATITUDE, XML_LONGITUDE, XML_ALTITUDE};
+    static const UTILS::ZoneValue RANGES[3] = {UTILS::ZoneValue::LATITUDE, UTILS::ZoneValue::LONGITUDE,
+                                               UTILS::ZoneValue::ALTITUDE};
+    ConfigurationElement::Corner corner;
+    corner.name = point.name_;
+    corner.line = point.line_;
+    for (int k = 0; k < count; ++k)
+    {
+      const ConfigurationElement* child = point.findChild(NAMES[k]);
+      if (child == nullptr)
+        continue;
+      corner.present |= static_cast<std::uint8_t>(1u << k);
+      std::string shown, problem;
+      if (!readZoneNumber(child->text(), RANGES[k], corner.values[k], shown, problem) && corner.refusal < 0)
+      {
+        corner.refusal = static_cast<std::int32_t>(bounds.refusals_.size());
+        bounds.refusals_.push_back(ConfigurationElement::Refusal{k, NAMES[k], shown, problem, child->line()});
+        corner.values[k] = 0.0;
+      }
+    }
+    bounds.corners_.push_back(corner);
+  }
+
+  std::deque<ConfigurationElement> elements_;
+  std::vector<ConfigurationElement*> free_;
+  std::vector<ConfigurationElement*> open_;
+  std::set<std::string, std::less<>> names_;
+  const ConfigurationElement* document_ = nullptr;
+};
+
+namespace
+{
+// The text of the named child (its last occurrence), or the default.
+std::string value(const ConfigurationElement& tree, const char* name, const std::string& fallback = std::string())
+{
+  const ConfigurationElement* child = tree.findChild(name);
   return child != nullptr ? child->text() : fallback;
 }
 
 bool isTrue(const std::string& text) { return korvCore::caseCompare(text, "true") == 0; }
 
 // The "Type" attribute; false, with a message naming the line, when it is missing.
-bool typeOf(const XML::XmlTree& entry, std::string& type, std::ostream& log)
+bool typeOf(const ConfigurationElement& entry, std::string& type, std::ostream& log)
 {
   for (const auto& attribute : entry.attributes())
   {
@@ -100,47 +343,6 @@ bool typeOf(const XML::XmlTree& entry, std::string& type, std::ostream& log)
 // A text from the file, as a message quotes it.
 std::string quoted(const std::string& text) { return "\"" + korvCore::quotedForMessage(text) + "\""; }
 
-// The text without the blanks, tabs and line breaks around it.
-std::string trimmed(const std::string& text)
-{
-  const char* const blanks = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return std::string();
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-const double HALF_PI = 1.5707963267948966;
-const double TWO_PI = 6.283185307179586;
-// Latitudes and longitudes computed in degrees and turned into radians may land a
-// rounding error beyond the limit.
-const double ANGLE_SLACK = 1e-12;
-
-// What a zone's numbers may be.
-enum class Range
-{
-  LATITUDE,   // radians, -pi/2 .. pi/2
-  LONGITUDE,  // radians, -2 pi .. 2 pi (either convention of the antimeridian)
-  ALTITUDE,   // metres, any
-  RADIUS      // metres, above 0
-};
-
-// Why a number is not in its range; empty when it is.
-const char* outOfRange(double value, Range range)
-{
-  switch (range)
-  {
-  case Range::LATITUDE:
-    return std::fabs(value) <= HALF_PI + ANGLE_SLACK ? "" : "is not between -pi/2 and pi/2 (radians)";
-  case Range::LONGITUDE:
-    return std::fabs(value) <= TWO_PI + ANGLE_SLACK ? "" : "is not between -2 pi and 2 pi (radians)";
-  case Range::RADIUS:
-    return value > 0.0 ? "" : "is not above 0";
-  case Range::ALTITUDE:
-    break;
-  }
-  return "";
-}
 
 // Reads the values of one zone entry. A value that is there but is not what its
 // element takes makes the zone invalid: the first such value is told, naming the
@@ -153,48 +355,58 @@ public:
 
   bool valid() const { return valid_; }
 
-  double number(const XML::XmlTree& parent, const char* name, double fallback, Range range)
+  double number(const ConfigurationElement& parent, const char* name, double fallback, UTILS::ZoneValue range)
   {
-    const XML::XmlTree* child = parent.findChild(name);
+    const ConfigurationElement* child = parent.findChild(name);
     if (child == nullptr || !valid_)
       return fallback;
-    const std::string text = trimmed(child->text());
     double read = 0.0;
-    if (!korvCore::isValidNumber(text, read, true))
+    std::string shown, problem;
+    if (!readZoneNumber(child->text(), range, read, shown, problem))
     {
-      refuse_(*child, quoted(child->text()), "is not a number");
-      return fallback;
-    }
-    const char* problem = outOfRange(read, range);
-    if (*problem != '\0')
-    {
-      refuse_(*child, korvCore::quotedForMessage(text), problem);
+      refuse_(child->name(), shown, problem.c_str(), child->line());
       return fallback;
     }
     return read;
   }
 
-  // 0xRRGGBBAA (the "0x" may be left out); white when there is none.
-  unsigned int color(const XML::XmlTree& entry)
+  // Value `index` of a corner of the bounds (0 latitude, 1 longitude, 2 altitude), read
+  // as number() reads a value.
+  double corner(const ConfigurationElement& bounds, const ConfigurationElement::Corner& corner, int index,
+                double fallback)
   {
-    const XML::XmlTree* child = entry.findChild(XML_COLOR);
+    if (!valid_)
+      return fallback;
+    if (corner.refusal >= 0 && bounds.refusals()[static_cast<std::size_t>(corner.refusal)].index == index)
+    {
+      const ConfigurationElement::Refusal& r = bounds.refusals()[static_cast<std::size_t>(corner.refusal)];
+      refuse_(r.element, r.shown, r.problem.c_str(), r.line);
+      return fallback;
+    }
+    return (corner.present >> index) & 1u ? corner.values[index] : fallback;
+  }
+
+  // 0xRRGGBBAA (the "0x" may be left out); white when there is none.
+  unsigned int color(const ConfigurationElement& entry)
+  {
+    const ConfigurationElement* child = entry.findChild(XML_COLOR);
     if (child == nullptr || !valid_)
       return 0xFFFFFFFFu;
     std::uint32_t read = 0;
-    if (!korvCore::isValidHexNumber(trimmed(child->text()), read, false))
+    if (!korvCore::isValidHexNumber(trimmedText(child->text()), read, false))
     {
-      refuse_(*child, quoted(child->text()), "is not a colour 0xRRGGBBAA");
+      refuse_(child->name(), quoted(child->text()), "is not a colour 0xRRGGBBAA", child->line());
       return 0xFFFFFFFFu;
     }
     return read;
   }
 
 private:
-  void refuse_(const XML::XmlTree& element, const std::string& shown, const char* problem)
+  void refuse_(const std::string& element, const std::string& shown, const char* problem, int line)
   {
     valid_ = false;
-    log_ << "Zone " << quoted(zoneName_) << ": <" << element.name() << "> " << shown << " " << problem << " (line "
-         << element.line() << "); the zone is ignored\n";
+    log_ << "Zone " << quoted(zoneName_) << ": <" << element << "> " << shown << " " << problem << " (line " << line
+         << "); the zone is ignored\n";
   }
 
   const std::string zoneName_;
@@ -202,12 +414,29 @@ private:
   bool valid_ = true;
 };
 
+// The children and corners of a zone's bounds in the file's order.
+template <class OnChild, class OnCorner>
+void forEachPart(const ConfigurationElement& bounds, OnChild onChild, OnCorner onCorner)
+{
+  const std::vector<ConfigurationElement::Corner>& corners = bounds.corners();
+  const std::vector<std::size_t>& before = bounds.cornersBefore();
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < bounds.children().size(); ++i)
+  {
+    for (; i < before.size() && next < before[i]; ++next)
+      onCorner(corners[next]);
+    onChild(*bounds.children()[i]);
+  }
+  for (; next < corners.size(); ++next)
+    onCorner(corners[next]);
+}
+
 // Hands the zone over; a zone that fails its check or is refused is reported and
 // deleted. A zone of the same name already held is kept as it is: quietly when
 // the two are the same zone (a configuration saved with its zones and read back
 // while they are still there).
 void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter> zone, bool valid,
-               const char* kind, const XML::XmlTree& entry, std::ostream& log)
+               const char* kind, const ConfigurationElement& entry, std::ostream& log)
 {
   const std::string name = zone->getName();
   if (const UTILS::GeoFilter* held = zones.geoFilter(name))
@@ -225,11 +454,9 @@ void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter>
   log << "Ignoring invalid " << kind << " " << quoted(name) << "\n";
 }
 
-// A number as text that reads back to the same double.
-std::string exactNumber(double value)
-{
-  return korvCore::realText(value, 'g', 17);
-}
+// A number in the shortest text that reads back as the same double ("0.1", not
+// "0.10000000000000001"), as the zones' keyword text writes it.
+std::string exactNumber(double value) { return korvCore::realText(value); }
 
 std::string hexColor(unsigned int color)
 {
@@ -336,7 +563,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
   startLoad_();
   // The document is read and checked before anything is cleared: a file that is
   // not a configuration changes nothing.
-  XML::XmlTreeParser parser(true);
+  ConfigurationParser parser;
   if (parser.parse(in) != 0)
   {
     XML_Parser expat = parser.expatParser();
@@ -344,7 +571,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
               << ": " << XML_ErrorString(XML_GetErrorCode(expat)) << "\n";
     return 2;
   }
-  const int header = loadHeader_(parser.root());
+  const int header = loadHeader_(parser.document());
   if (header == 3)
     log_() << "Not a Geo Alerts configuration: the root element is not " << XML_FILE_TYPE << "\n";
   else if (header == 4)
@@ -354,7 +581,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
 
   alerts_.clearAll();
   whitelist_.clearAll();
-  for (const XML::XmlTree* block : parser.root()->children())
+  for (const ConfigurationElement* block : parser.document()->children())
   {
     const std::string& name = block->name();
     if (name == XML_ZONE_BLOCK)
@@ -371,11 +598,11 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
   return 0;
 }
 
-int Serializer::loadHeader_(const XML::XmlTree* root) const
+int Serializer::loadHeader_(const ConfigurationElement* root) const
 {
   if (root == nullptr || root->name() != XML_FILE_TYPE)
     return 3;
-  const XML::XmlTree* version = root->findChild(XML_VERSION);
+  const ConfigurationElement* version = root->findChild(XML_VERSION);
   double number = 0.0;
   if (version == nullptr || !korvCore::isValidNumber(version->text(), number, true) || number != 1.0)
     return 4;
@@ -383,9 +610,9 @@ int Serializer::loadHeader_(const XML::XmlTree* root) const
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadZones_(const XML::XmlTree& block)
+void Serializer::loadZones_(const ConfigurationElement& block)
 {
-  for (const XML::XmlTree* entry : block.children())
+  for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_ZONE_ENTRY)
       continue;
@@ -404,7 +631,7 @@ void Serializer::loadZones_(const XML::XmlTree& block)
   }
 }
 
-void Serializer::loadCircle_(const XML::XmlTree& entry)
+void Serializer::loadCircle_(const ConfigurationElement& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
@@ -417,18 +644,18 @@ void Serializer::loadCircle_(const XML::XmlTree& entry)
   zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
-  if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
+  if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
-    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
-    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
-    zone->setRadius(values.number(*bounds, XML_RADIUS, DEFAULT_RADIUS, Range::RADIUS));
+    zone->setRadius(values.number(*bounds, XML_RADIUS, DEFAULT_RADIUS, UTILS::ZoneValue::RADIUS));
   }
   if (values.valid())
     offerZone(zones_, std::move(zone), true, "circle", entry, log_());
 }
 
-void Serializer::loadPolygon_(const XML::XmlTree& entry)
+void Serializer::loadPolygon_(const ConfigurationElement& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
@@ -440,23 +667,28 @@ void Serializer::loadPolygon_(const XML::XmlTree& entry)
   zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
-  if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
+  if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
-    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
-    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
-    for (const XML::XmlTree* child : bounds->children())
-    {
-      if (child->name() == XML_2DPOINT)
-      {
-        const double lat = values.number(*child, XML_LATITUDE, 0.0, Range::LATITUDE);
-        const double lon = values.number(*child, XML_LONGITUDE, 0.0, Range::LONGITUDE);
-        zone->addVertex(lat, lon);
-      }
-      else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE)
-        log_() << "Ignoring unknown block for polygon: " << korvCore::quotedForMessage(child->name()) << " at line "
-               << child->line() << "\n";
-    }
+    const auto unknown = [&](const std::string& name, int line) {
+      log_() << "Ignoring unknown block for polygon: " << korvCore::quotedForMessage(name) << " at line " << line
+             << "\n";
+    };
+    forEachPart(
+        *bounds,
+        [&](const ConfigurationElement& child) {
+          if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE)
+            unknown(child.name(), child.line());
+        },
+        [&](const ConfigurationElement::Corner& corner) {
+          if (*corner.name != XML_2DPOINT)
+            return unknown(*corner.name, corner.line);
+          const double lat = values.corner(*bounds, corner, 0, 0.0);
+          const double lon = values.corner(*bounds, corner, 1, 0.0);
+          zone->addVertex(lat, lon);
+        });
   }
   if (!values.valid())
     return;
@@ -464,7 +696,7 @@ void Serializer::loadPolygon_(const XML::XmlTree& entry)
   offerZone(zones_, std::move(zone), valid, "polygon", entry, log_());
 }
 
-void Serializer::loadVolume_(const XML::XmlTree& entry)
+void Serializer::loadVolume_(const ConfigurationElement& entry)
 {
   if (entry.findChild(XML_NAME) == nullptr)
   {
@@ -476,23 +708,28 @@ void Serializer::loadVolume_(const XML::XmlTree& entry)
   zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
-  if (const XML::XmlTree* bounds = entry.findChild(XML_BOUND))
+  if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
-    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, Range::LATITUDE);
-    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, Range::LONGITUDE);
-    zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, Range::ALTITUDE));
-    for (const XML::XmlTree* child : bounds->children())
-    {
-      if (child->name() == XML_3DPOINT)
-      {
-        const double lat = values.number(*child, XML_LATITUDE, 0.0, Range::LATITUDE);
-        const double lon = values.number(*child, XML_LONGITUDE, 0.0, Range::LONGITUDE);
-        zone->addVertex(lat, lon, values.number(*child, XML_ALTITUDE, 0.0, Range::ALTITUDE));
-      }
-      else if (child->name() != XML_LATITUDE && child->name() != XML_LONGITUDE && child->name() != XML_ALTITUDE)
-        log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(child->name()) << " at line "
-               << child->line() << "\n";
-    }
+    const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
+    const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
+    zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, UTILS::ZoneValue::ALTITUDE));
+    const auto unknown = [&](const std::string& name, int line) {
+      log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(name) << " at line " << line
+             << "\n";
+    };
+    forEachPart(
+        *bounds,
+        [&](const ConfigurationElement& child) {
+          if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE && child.name() != XML_ALTITUDE)
+            unknown(child.name(), child.line());
+        },
+        [&](const ConfigurationElement::Corner& corner) {
+          if (*corner.name != XML_3DPOINT)
+            return unknown(*corner.name, corner.line);
+          const double lat = values.corner(*bounds, corner, 0, 0.0);
+          const double lon = values.corner(*bounds, corner, 1, 0.0);
+          zone->addVertex(lat, lon, values.corner(*bounds, corner, 2, 0.0));
+        });
   }
   if (!values.valid())
     return;
@@ -501,16 +738,16 @@ void Serializer::loadVolume_(const XML::XmlTree& entry)
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadFilterList_(const XML::XmlTree& block, GeoFilterEnableState& state)
+void Serializer::loadFilterList_(const ConfigurationElement& block, GeoFilterEnableState& state)
 {
-  for (const XML::XmlTree* filter : block.children())
+  for (const ConfigurationElement* filter : block.children())
   {
     if (filter->name() == XML_FILTER)
       loadFilter_(*filter, state);
   }
 }
 
-void Serializer::loadFilter_(const XML::XmlTree& filter, GeoFilterEnableState& state)
+void Serializer::loadFilter_(const ConfigurationElement& filter, GeoFilterEnableState& state)
 {
   if (filter.children().empty())
     return;
@@ -520,9 +757,9 @@ void Serializer::loadFilter_(const XML::XmlTree& filter, GeoFilterEnableState& s
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadWhitelists_(const XML::XmlTree& block)
+void Serializer::loadWhitelists_(const ConfigurationElement& block)
 {
-  for (const XML::XmlTree* entry : block.children())
+  for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_WHITE_LIST_ENTRY)
     {
@@ -546,10 +783,10 @@ void Serializer::loadWhitelists_(const XML::XmlTree& block)
 namespace
 {
 // The zone an entry names; null, with a message, when there is none.
-const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const XML::XmlTree& entry, const char* what,
+const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const ConfigurationElement& entry, const char* what,
                                   std::ostream& log)
 {
-  const XML::XmlTree* zoneName = entry.findChild(XML_ZONE_NAME);
+  const ConfigurationElement* zoneName = entry.findChild(XML_ZONE_NAME);
   if (zoneName == nullptr)
   {
     log << what << " entry at line " << entry.line() << " is missing a zone definition\n";
@@ -557,30 +794,26 @@ const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const XM
   }
   const UTILS::GeoFilter* zone = zones.geoFilter(zoneName->text());
   if (zone == nullptr)
-    log << what << " entry at line " << zoneName->line() << " references an undefined zone\n";
+    log << what << " entry at line " << zoneName->line() << " references an undefined zone "
+        << quoted(zoneName->text()) << "\n";
   return zone;
 }
 }
 
-void Serializer::loadPlatformList_(const XML::XmlTree& entry)
+void Serializer::loadPlatformList_(const ConfigurationElement& entry)
 {
   const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Platform list", log_());
   if (zone == nullptr)
     return;
-  std::vector<std::string> names;
-  for (const XML::XmlTree* child : entry.children())
-  {
-    if (child->name() == XML_PLATFORM_NAME)
-      names.push_back(child->text());
-  }
+  std::vector<std::string> names = entry.takeNames();
   if (names.empty())
     return;
-  auto list = std::make_shared<PlatformNamesWhitelist>(names, zone);
+  auto list = std::make_shared<PlatformNamesWhitelist>(std::move(names), zone);
   list->setCaseSensitive(isTrue(value(entry, XML_CASE_SENSITIVE)));
   whitelist_.addEntry(list);
 }
 
-void Serializer::loadCategoryList_(const XML::XmlTree& entry)
+void Serializer::loadCategoryList_(const ConfigurationElement& entry)
 {
   const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Category list", log_());
   if (zone == nullptr)
@@ -595,9 +828,9 @@ void Serializer::loadCategoryList_(const XML::XmlTree& entry)
 }
 
 // ---------------------------------------------------------------------------
-void Serializer::loadAlerts_(const XML::XmlTree& block)
+void Serializer::loadAlerts_(const ConfigurationElement& block)
 {
-  for (const XML::XmlTree* entry : block.children())
+  for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_ALERT_ENTRY)
     {
@@ -605,7 +838,7 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
              << entry->line() << "\n";
       continue;
     }
-    const XML::XmlTree* zoneName = entry->findChild(XML_ZONE_NAME);
+    const ConfigurationElement* zoneName = entry->findChild(XML_ZONE_NAME);
     if (zoneName == nullptr || zoneName->text().empty())
     {
       log_() << "Alert entry at line " << entry->line() << " is missing a zone definition\n";
@@ -633,7 +866,8 @@ void Serializer::loadAlerts_(const XML::XmlTree& block)
     const UTILS::GeoFilter* zone = zones_.geoFilter(zoneName->text());
     if (zone == nullptr)
     {
-      log_() << "Alert entry at line " << zoneName->line() << " references an undefined zone\n";
+      log_() << "Alert entry at line " << zoneName->line() << " references an undefined zone "
+             << quoted(zoneName->text()) << "\n";
       continue;
     }
     for (const std::string& name : pieces)
@@ -766,9 +1000,7 @@ void Serializer::saveWhitelists_(XML::XmlWriter& out) const
       out.startBlock(XML_WHITE_LIST_ENTRY, "", std::string(XML_TYPE) + "=\"" + XML_PLATFORM_LIST + "\"");
       out.writeTag(XML_ZONE_NAME, names->zone()->getName(), "", "");
       out.writeTag(XML_CASE_SENSITIVE, names->isCaseSensitive() ? "true" : "false", "", "");
-      std::vector<std::string> list;
-      names->getNames(list);
-      for (const std::string& name : list)
+      for (const std::string& name : names->names())
         out.writeTag(XML_PLATFORM_NAME, name, "", "");
       out.endBlock();
     }
@@ -832,17 +1064,44 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
 
 namespace
 {
-// Whether some line's first word is a keyword of the zone text.
-bool holdsZoneKeywords(const std::string& text)
+// Whether some line's first word (behind blanks) is a keyword of the zone text, read
+// from the stream's position in pieces; the stream is left at its end.
+bool holdsZoneKeywords(std::istream& in)
 {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line))
+  static const char* const KEYWORDS[] = {"GeoFilter", "ShowFilters"};
+  std::vector<char> piece(std::size_t{1} << 16);
+  // Where in the line the reading is: before its first word, in it (how much of which
+  // keyword matched so far), or past it.
+  bool atStart = true;
+  std::size_t matched = 0;
+  int candidate = -1;  // the keyword matched so far; -1 none yet
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
   {
-    std::istringstream words(line);
-    std::string word;
-    if (words >> word && (word.compare(0, 9, "GeoFilter") == 0 || word == "ShowFilters"))
-      return true;
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got; ++i)
+    {
+      const char c = piece[i];
+      if (c == '\n')
+      {
+        atStart = true;
+        matched = 0;
+        candidate = -1;
+        continue;
+      }
+      if (!atStart)
+        continue;
+      if (matched == 0 && (c == ' ' || c == '\t' || c == '\r'))
+        continue;
+      if (candidate < 0)
+        candidate = c == 'G' ? 0 : c == 'S' ? 1 : 2;
+      if (candidate > 1 || KEYWORDS[candidate][matched] != c)
+      {
+        atStart = false;
+        continue;
+      }
+      if (KEYWORDS[candidate][++matched] == '\0')
+        return true;
+    }
   }
   return false;
 }
@@ -857,21 +1116,28 @@ int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableSt
     log_() << cannotOpen(fileName);
     return 1;
   }
-  std::ostringstream read;
-  read << file.rdbuf();
-  std::string whole = read.str();
-  korvCore::stripByteOrderMark(whole);
-  if (!holdsZoneKeywords(whole))
+  korvCore::skipByteOrderMark(file);
+  if (!holdsZoneKeywords(file))
   {
     // An empty file, or one of another kind: it changes nothing, and says so.
     log_() << "No zones or alerts in " << fileName
            << ": it is neither a Geo Alerts configuration (XML) nor zone keyword text\n";
     return 0;
   }
-  std::istringstream in(whole);
+  // Read again from its start, straight from the file: nothing of its text is kept.
+  file.clear();
+  file.seekg(0);
   UTILS::FileReaderHelper factory;
   UTILS::GeoFilterDeserializer reader(factory);
-  const int result = reader.readFromStream(in, zones_);
+  // Every line the reader refuses is told with its line; past a bound, counted.
+  std::size_t told = 0;
+  reader.setRefusalSink([&](std::size_t line, const std::string& text) {
+    if (told++ < MOST_REFUSALS_TOLD)
+      log_() << "Line " << line << ": " << text << "\n";
+  });
+  const int result = reader.readFromStream(file, zones_);
+  if (told > MOST_REFUSALS_TOLD)
+    log_() << korvCore::RepeatLimiter::moreText(told - MOST_REFUSALS_TOLD) << "\n";
   for (const std::string& name : reader.getDisabledFilters())
   {
     if (const UTILS::GeoFilter* zone = zones_.geoFilter(name))

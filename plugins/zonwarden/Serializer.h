@@ -21,6 +21,10 @@
 // included) loads nothing and says so. A zone with a value its element does not
 // take (a latitude that is no number, a radius not above 0, a colour that is not
 // 0xRRGGBBAA) is not read: the message names the zone, the element and the value.
+// Every line the zones' keyword reader refuses is one of them ("Line 10: ..."): a
+// keyword text with one is a load that did not read the whole file. A large
+// configuration costs little more than what it holds: its whitelists' names and its
+// zones' corners are kept as they are read, not as elements of a document.
 
 #include <iosfwd>
 #include <memory>
@@ -40,13 +44,13 @@ class GeoFilterManager;
 
 namespace XML
 {
-class XmlTree;
 class XmlWriter;
 }
 
 namespace GeoAlerts
 {
 class AlertManager;
+class ConfigurationElement;
 class EffectRegistry;
 class WhitelistGroup;
 
@@ -84,17 +88,17 @@ private:
   void startLoad_();
   std::ostream& log_();
   bool isXmlFile_(const std::string& fileName) const;
-  void loadZones_(const XML::XmlTree& block);
-  void loadCircle_(const XML::XmlTree& entry);
-  void loadPolygon_(const XML::XmlTree& entry);
-  void loadVolume_(const XML::XmlTree& entry);
-  int loadHeader_(const XML::XmlTree* root) const;
-  void loadFilterList_(const XML::XmlTree& block, GeoFilterEnableState& state);
-  void loadFilter_(const XML::XmlTree& filter, GeoFilterEnableState& state);
-  void loadWhitelists_(const XML::XmlTree& block);
-  void loadPlatformList_(const XML::XmlTree& entry);
-  void loadCategoryList_(const XML::XmlTree& entry);
-  void loadAlerts_(const XML::XmlTree& block);
+  void loadZones_(const ConfigurationElement& block);
+  void loadCircle_(const ConfigurationElement& entry);
+  void loadPolygon_(const ConfigurationElement& entry);
+  void loadVolume_(const ConfigurationElement& entry);
+  int loadHeader_(const ConfigurationElement* root) const;
+  void loadFilterList_(const ConfigurationElement& block, GeoFilterEnableState& state);
+  void loadFilter_(const ConfigurationElement& filter, GeoFilterEnableState& state);
+  void loadWhitelists_(const ConfigurationElement& block);
+  void loadPlatformList_(const ConfigurationElement& entry);
+  void loadCategoryList_(const ConfigurationElement& entry);
+  void loadAlerts_(const ConfigurationElement& block);
   void saveZones_(XML::XmlWriter& out) const;
   void saveFilterList_(XML::XmlWriter& out, const GeoFilterEnableState& state) const;
   void saveWhitelists_(XML::XmlWriter& out) const;

@@ -32,6 +32,33 @@ const int MOUSE_PRESS = 0;
 bool inDisplayHost() { return PIKorvid::runningInKORVID() || PIKorvid::runningInKORVID10(); }
 
 // The entry a row holds (the row owns a heap-held shared pointer to it).
+// An entry's row: its list text, and of a long list of names the first ones and a
+// count of the others (a row is painted in one piece: a whitelist of thousands of
+// names would be one text of hundreds of kilobytes).
+std::string rowText(const Whitelist& entry)
+{
+  constexpr std::size_t MOST_SHOWN = 400;
+  std::string text = entry.listText();
+  if (text.size() <= MOST_SHOWN)
+    return text;
+  const auto* names = dynamic_cast<const PlatformNamesWhitelist*>(&entry);
+  const std::size_t tab = text.find('\t');
+  std::size_t cut = text.rfind(", ", MOST_SHOWN);
+  if (names == nullptr || tab == std::string::npos || cut == std::string::npos || cut < tab)
+  {
+    // Cut before a character, not inside one.
+    std::size_t end = MOST_SHOWN;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;
+    return text.substr(0, end) + "...";
+  }
+  std::size_t shown = 1;
+  for (std::size_t at = text.find(", ", tab); at != std::string::npos && at < cut; at = text.find(", ", at + 2))
+    ++shown;
+  text.resize(cut);
+  return text + ", ... and " + std::to_string(names->names().size() - shown) + " more";
+}
+
 std::shared_ptr<Whitelist>* holderOf(FXIconList* list, FXint row)
 {
   return static_cast<std::shared_ptr<Whitelist>*>(list->getItemData(row));
@@ -105,8 +132,10 @@ WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& g
   removeIcon_ = new FXPNGIcon(getApp(), Icons::remove, TRANSPARENT);
   pickIcon_ = new FXPNGIcon(getApp(), Icons::globe_edit, TRANSPARENT);
 
-  auto* splitter = new FXSplitter(this, SPLITTER_VERTICAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto* upper = new FXVerticalFrame(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_FIX_HEIGHT, 0, 0, 0, 300);
+  // The lower pane (the entries) keeps the height its rows need; the editors above take
+  // what the window has beyond it (their lists scroll).
+  auto* splitter = new FXSplitter(this, SPLITTER_VERTICAL | SPLITTER_REVERSED | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  auto* upper = new FXVerticalFrame(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   auto* choice = new FXVerticalFrame(upper, LAYOUT_FILL_X);
   auto* typeRow = new FXHorizontalFrame(choice, LAYOUT_FILL_X);
   new FXLabel(typeRow, "Type:\tSelect type of whitelist to add");
@@ -141,7 +170,8 @@ WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& g
                                                    0, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   new FXHorizontalSeparator(upper, SEPARATOR_GROOVE | LAYOUT_FILL_X);
 
-  auto* lower = new FXVerticalFrame(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2);
+  auto* lower = new FXVerticalFrame(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_FIX_HEIGHT, 0, 0, 0, 0, 2, 2);
+  entryPane_ = lower;
   auto* matrix = new FXMatrix(lower, 3, MATRIX_BY_COLUMNS | PACK_UNIFORM_WIDTH | LAYOUT_FILL_X);
   addButton_ = new FXButton(matrix, "Add\tAdds a new whitelist entry", nullptr, this, ID_ADD,
                             BUTTON_NORMAL | LAYOUT_FILL_X);
@@ -149,8 +179,9 @@ WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& g
                                BUTTON_NORMAL | LAYOUT_FILL_X);
   removeButton_ = new FXButton(matrix, "Remove\tRemoves the selected whitelist entries", nullptr, this, ID_REMOVE,
                                BUTTON_NORMAL | LAYOUT_FILL_X);
-  auto* entryHolder =
-      new FXVerticalFrame(lower, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto* entryHolder = new FXVerticalFrame(lower, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
+                                          0, 0, 0, 0, 0, 0);
+  entryHolder_ = entryHolder;
   entryList_ = new FXIconList(entryHolder, this, ID_WHITELIST,
                               ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   entryList_->appendHeader("Zone", nullptr, 100);
@@ -247,10 +278,42 @@ void WhitelistFrame::updateZone_(const UTILS::GeoFilter* zone)
 
 void WhitelistFrame::fitZoneList_() { zoneList_->setNumVisible(std::min(zoneList_->getNumItems(), MAX_ZONE_ROWS)); }
 
+void WhitelistFrame::create()
+{
+  FXVerticalFrame::create();
+  // The rows' height is known once the list's font is.
+  fitEntryList_();
+}
+
+void WhitelistFrame::fitEntryList_()
+{
+  if (entryList_ == nullptr || entryPane_ == nullptr || entryList_->id() == 0)
+    return;
+  const FXint rows = std::max(MIN_ENTRY_ROWS, std::min(entryList_->getNumItems(), MAX_ENTRY_ROWS));
+  // A row of the detailed list: its text's height and the item's padding (FOX's own
+  // measure once there are rows).
+  FXint rowHeight = entryList_->getFont()->getFontHeight() + 4;
+  if (entryList_->getNumItems() > 0)
+  {
+    entryList_->getContentHeight();  // lays the rows out, measuring them
+    rowHeight = std::max(rowHeight, entryList_->getItemHeight());
+  }
+  const FXint listHeight = entryList_->getHeader()->getDefaultHeight() + rows * rowHeight;
+  const FXint border = entryHolder_->getHeight() - entryList_->getHeight();
+  const FXint others = entryPane_->getDefaultHeight() - entryHolder_->getDefaultHeight();
+  const FXint wanted = others + std::max(border, 4) + listHeight;
+  if (wanted == entryPane_->getHeight())
+    return;
+  entryPane_->setHeight(wanted);
+  entryPane_->getParent()->recalc();
+}
+
 void WhitelistFrame::addEntry_(const std::shared_ptr<Whitelist>& entry)
 {
-  if (entry != nullptr)
-    entryList_->appendItem(entry->listText().c_str(), nullptr, nullptr, new std::shared_ptr<Whitelist>(entry));
+  if (entry == nullptr)
+    return;
+  entryList_->appendItem(rowText(*entry).c_str(), nullptr, nullptr, new std::shared_ptr<Whitelist>(entry));
+  fitEntryList_();
 }
 
 FXint WhitelistFrame::entryRow_(const Whitelist* entry) const
@@ -277,6 +340,7 @@ void WhitelistFrame::removeEntry_(const std::shared_ptr<Whitelist>& entry)
   for (FXint i = 0; i < entryList_->getNumItems(); ++i)
     selectedCount_ += entryList_->isItemSelected(i) ? 1 : 0;
   updateButtons_();
+  fitEntryList_();
 }
 
 void WhitelistFrame::updateEntry_(const std::shared_ptr<Whitelist>& entry)
@@ -285,7 +349,7 @@ void WhitelistFrame::updateEntry_(const std::shared_ptr<Whitelist>& entry)
   {
     const std::shared_ptr<Whitelist>* holder = holderOf(entryList_, i);
     if (holder != nullptr && *holder == entry)
-      entryList_->setItemText(i, entry->listText().c_str());
+      entryList_->setItemText(i, rowText(*entry).c_str());
   }
 }
 

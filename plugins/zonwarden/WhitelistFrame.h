@@ -37,6 +37,10 @@ class WhitelistFrame : public FX::FXVerticalFrame
 
 public:
   static constexpr int MAX_ZONE_ROWS = 10;
+  // The entries list shows as many rows as there are entries, at least the first and
+  // at most the second number (more scroll); the editors above give the room up.
+  static constexpr int MIN_ENTRY_ROWS = 3;
+  static constexpr int MAX_ENTRY_ROWS = 8;
 
   enum
   {
@@ -107,6 +111,8 @@ public:
   static int sortColumn_;
   static bool sortDescending_;
 
+  void create() override;
+
 protected:
   WhitelistFrame() = default;
 
@@ -119,6 +125,8 @@ private:
   void replaceZone_(const UTILS::GeoFilter* oldZone, const UTILS::GeoFilter* newZone);
   void updateZone_(const UTILS::GeoFilter* zone);
   void fitZoneList_();
+  // The entries list's pane as high as its rows (within the bounds above) need.
+  void fitEntryList_();
   void addEntry_(const std::shared_ptr<Whitelist>& entry);
   void removeEntry_(const std::shared_ptr<Whitelist>& entry);
   void updateEntry_(const std::shared_ptr<Whitelist>& entry);
@@ -144,6 +152,8 @@ private:
   FX::FXList* nameList_ = nullptr;
   FX::FXTextField* nameField_ = nullptr;
   FX::FXIconList* entryList_ = nullptr;
+  FX::FXVerticalFrame* entryPane_ = nullptr;    // the splitter's lower pane: buttons and list
+  FX::FXVerticalFrame* entryHolder_ = nullptr;  // the list's frame
   FX::FXSwitcher* switcher_ = nullptr;
   FX::FXButton* addPlatformButton_ = nullptr;
   FX::FXButton* removePlatformButton_ = nullptr;

@@ -862,8 +862,10 @@ std::pair<int, int> FoxWidgetView::Impl::spot(int width, int height, const FX::F
   int below = owner.y;
   for (FX::FXWindow* child = main->getFirst(); child != nullptr; child = child->getNext())
   {
+    // Before the main window's first layout (a window shown as the run starts) the bar
+    // has no height yet: the height it asks for is taken.
     if (dynamic_cast<FX::FXMenuBar*>(child) != nullptr && child->shown())
-      below = std::max(below, placeOf(child, root).y + child->getHeight());
+      below = std::max(below, placeOf(child, root).y + std::max(child->getHeight(), child->getDefaultHeight()));
   }
   const int top = within(below + frame.top, area.y, bottom);
   const bool fitsAcross = right >= area.x, fitsDown = bottom >= area.y;

@@ -232,22 +232,87 @@ TEST_F(GeoFilterFrameTest, AngleTextIsReadByTheCoreAngleParser)
   EXPECT_EQ("-118.5", std::string(child<FXTextField>(frame, FUGeoFilterFrame::ID_CIRCLE_LAT)->getText().text()));
 }
 
-TEST_F(GeoFilterFrameTest, ACircleAddedAfterAResetHasRadiusZero)
+// Add and Update refuse, by name, a value no zone may hold (the rule the zone files'
+// readers follow): a radius never typed after a reset (0), one below 0, a text that is
+// no number (kept in its field as typed), a latitude beyond the poles. A longitude of
+// the convention 0 .. 360 degrees is a zone's.
+TEST_F(GeoFilterFrameTest, AddAndUpdateRefuseAValueNoZoneMayHoldByName)
 {
   auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
   FUGeoFilterFrame* frame = makeFrame(&manager);
-  type(frame, FUGeoFilterFrame::ID_NAME, "Harbour");
-  type(frame, FUGeoFilterFrame::ID_CIRCLE_LAT, "10");
-  type(frame, FUGeoFilterFrame::ID_CIRCLE_LON, "20");
-  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
-  const auto* zone = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("Harbour"));
-  ASSERT_NE(nullptr, zone);
-  EXPECT_EQ(0.0, zone->getRadius());
-  EXPECT_NEAR(rad(10.0), zone->getRefLat(), 1e-12);
-  EXPECT_TRUE(zone->getInsideRegion());
-  // The inputs were reset.
-  EXPECT_EQ("", frame->name());
-  EXPECT_EQ(0.0, frame->circleLatitude());
+  const struct
+  {
+    const char* what;
+    const char* lat;
+    const char* lon;
+    const char* radius;  // null: none typed after the reset
+    const char* told;    // empty: the zone is made
+  } cases[] = {
+      {"no radius typed", "10", "20", nullptr, "Radius 0 m is not above 0."},
+      {"a radius below 0", "10", "20", "-5", "Radius -5 m is not above 0."},
+      {"a latitude that is no number", "abc", "20", "300", "Latitude \"abc\" is not a number."},
+      {"a latitude beyond the pole", "95", "20", "300", "Latitude 95 is not between -90 and 90 degrees."},
+      {"a longitude beyond a turn", "10", "400", "300", "Longitude 400 is not between -360 and 360 degrees."},
+      {"a latitude emptied", "", "20", "300", "Latitude is empty."},
+      {"a longitude east of 180", "10", "229.183", "300", ""},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    manager.clearFilters();
+    frame->resetInputFields();
+    type(frame, FUGeoFilterFrame::ID_NAME, "Harbour");
+    type(frame, FUGeoFilterFrame::ID_CIRCLE_LAT, c.lat);
+    type(frame, FUGeoFilterFrame::ID_CIRCLE_LON, c.lon);
+    if (c.radius != nullptr)
+      type(frame, FUGeoFilterFrame::ID_CIRCLE_RADIUS, c.radius);
+    foxtest::Responder responder;
+    if (*c.told != '\0')
+      responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+    press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+    if (*c.told == '\0')
+    {
+      EXPECT_TRUE(responder.seen().empty());
+      const auto* zone = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("Harbour"));
+      ASSERT_NE(nullptr, zone);
+      EXPECT_NEAR(rad(229.183), zone->getRefLon() + 2 * M_PI, 1e-9);
+      EXPECT_EQ("", frame->name()) << "the inputs were reset";
+      continue;
+    }
+    ASSERT_EQ(1u, responder.seen().size());
+    EXPECT_EQ("Unable to create geofilter", responder.seen()[0].title);
+    EXPECT_EQ(c.told, responder.seen()[0].text);
+    EXPECT_TRUE(manager.getGeoFilters().empty());
+    EXPECT_EQ("Harbour", frame->name()) << "the inputs stay";
+    foxtest::app()->forceRefresh();
+    EXPECT_EQ(std::string(c.lat), child<FXTextField>(frame, FUGeoFilterFrame::ID_CIRCLE_LAT)->getText().text())
+        << "the field shows what was typed";
+  }
+
+  // Update of a listed zone refuses as Add does, and the zone stays as it was.
+  ASSERT_EQ(1u, manager.getGeoFilters().size());
+  const UTILS::GeoFilter* listed = manager.getGeoFilters()[0];
+  selectRows(frame->filterList(), {0});
+  frame->handle(frame->filterList(), FXSEL(SEL_COMMAND, FUGeoFilterFrame::ID_GEOFILTER_LIST), nullptr);
+  type(frame, FUGeoFilterFrame::ID_CIRCLE_RADIUS, "0");
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  press(frame, FUGeoFilterFrame::ID_FILTER_UPDATE);
+  ASSERT_EQ(1u, responder.seen().size());
+  EXPECT_EQ("Radius 0 m is not above 0.", responder.seen()[0].text);
+  ASSERT_EQ(1u, manager.getGeoFilters().size());
+  EXPECT_EQ(listed, manager.getGeoFilters()[0]);
+  EXPECT_EQ(300.0, dynamic_cast<const UTILS::GeoFilterCircle&>(*listed).getRadius());
+
+  // A corner is refused when it is added, and a polygon's rows are checked at Add.
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_POLYGON);
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  addPolygonVertex(frame, "91", "1");
+  ASSERT_EQ(2u, responder.seen().size());
+  EXPECT_EQ("Unable to Add Point", responder.seen()[1].title);
+  EXPECT_EQ("Latitude 91 is not between -90 and 90 degrees.", responder.seen()[1].text);
+  EXPECT_EQ(0, frame->polygonList()->getNumItems());
+  EXPECT_EQ(0, responder.unexpected());
 }
 
 TEST_F(GeoFilterFrameTest, InvalidShapesShowTheirReasonAndBuildNothing)

@@ -142,6 +142,17 @@ protected:
     return count;
   }
   void forgetTold() { host().family<korvStandin::CommonCoreFamily>()->notifications().clear(); }
+  const std::vector<korvStandin::UserFeedback::MessageBox>& messageBoxes()
+  {
+    return host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  }
+  // The one file written beside a kept auto-save file; empty when there is none.
+  std::string besideFile()
+  {
+    std::system(("ls '" + dir_.path() + "' | grep '^geoalertsplugin-.*\\.alert$' > '" + dir_.file("list") + "'").c_str());
+    const Lines files = split(zwTest::readFile(dir_.file("list")));
+    return files.size() == 1 ? dir_.file(files[0]) : std::string();
+  }
 
   zwTest::TempDir dir_;
   std::unique_ptr<zwTest::ScopedEnv> home_;
@@ -337,7 +348,7 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
        head + "<Alerts><AlertEntry><ZoneName>Nowhere</ZoneName><EffectsList>Alarm Sound</EffectsList></AlertEntry>"
               "<AlertEntry><ZoneName>Harbor</ZoneName><EffectsList>Alarm Sound</EffectsList></AlertEntry>"
               "</Alerts>\n</GeoAlertPluginConfiguration>\n",
-       "Alert entry at line 4 references an undefined zone"},
+       "Alert entry at line 4 references an undefined zone \"Nowhere\""},
       {"a zone refused",
        head + "<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name><ZoneBounds><Latitude>abc</Latitude>"
               "</ZoneBounds></ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
@@ -348,14 +359,25 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
     SCOPED_TRACE(c.name);
     zwTest::writeFile(autoSave(), c.text);
     forgetTold();
+    const std::size_t boxes = messageBoxes().size();
     start();
     plugin_->drawOnRefresh(0, 0);
+    // Told where the person looks: a message box, besides the notification.
+    ASSERT_EQ(messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(messageBoxes().back().title, "Geo Alerts");
+    EXPECT_NE(messageBoxes().back().message.find(c.said), std::string::npos) << messageBoxes().back().message;
     facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
     plugin_->Close();
     EXPECT_EQ(zwTest::readFile(autoSave()), c.text);
-    ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
-    EXPECT_NE(told().back().find("is kept as it is"), std::string::npos) << told().back();
-    EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
+    ASSERT_EQ(toldAboutAutoSave(), 2u) << ::testing::PrintToString(told());
+    EXPECT_NE(told()[0].find("is kept as it is"), std::string::npos) << told()[0];
+    EXPECT_NE(told()[0].find(c.said), std::string::npos) << told()[0];
+    // What the run changed is not lost: it is beside the kept file, and the person told where.
+    const std::string beside = besideFile();
+    ASSERT_FALSE(beside.empty()) << ::testing::PrintToString(told());
+    EXPECT_NE(told()[1].find("are saved in " + beside), std::string::npos) << told()[1];
+    EXPECT_NE(zwTest::readFile(beside).find("<PlatformName>Bravo</PlatformName>"), std::string::npos);
+    ::unlink(beside.c_str());
   }
   // Never connected: nothing was loaded, nothing is written.
   zwTest::writeFile(autoSave(), AUTO_SAVE);
@@ -370,6 +392,62 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
   start();
   plugin_->Close();
   EXPECT_NE(zwTest::readFile(autoSave()).find("<GeoAlertPluginConfiguration>"), std::string::npos);
+}
+
+// The auto-save in zone keyword text with one line the keyword reader refuses: the
+// rest is read, the person is told which line, and the file is kept byte for byte at
+// close, as a configuration that did not load whole is.
+TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
+{
+  const std::string example = zwTest::readFile(zwTest::testData("../../../../examples/zonwarden/zones.prefs"));
+  ASSERT_NE(example.find("GeoFilter 0 \"Harbour\" Circle"), std::string::npos);
+  const auto replaced = [&](const std::string& what, const std::string& with) {
+    std::string text = example;
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+  };
+  const struct
+  {
+    const char* name;
+    std::string text;
+    const char* said;  // in the one notification
+    const char* kept;  // a zone that is read all the same
+  } cases[] = {
+      {"a misspelt type", replaced("\"Harbour\" Circle", "\"Harbour\" Circel"),
+       "Ignoring unknown geo-filter type (Circel).", "Anchorage"},
+      {"a byte-order mark before the first zone line", replaced("\nGeoFilter 0 ", "\n\xEF\xBB\xBFGeoFilter 0 "),
+       "Ignoring a line behind a byte-order mark", "Anchorage"},
+      {"a comma-decimal bound", replaced("-1.3261012", "-1,3261012"), "Invalid number detected.", "Anchorage"},
+      {"a polygon corner with a letter", replaced("0.64402649 -1.3247049", "0.64402649 -1.32470x49"),
+       "Line 24: Ignoring GeoFilterBounds with index 1.  Invalid number detected.", "Harbour"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    zwTest::writeFile(autoSave(), c.text);
+    forgetTold();
+    start();
+    plugin_->drawOnRefresh(0, 0);
+    EXPECT_NE(facade().filterManager()->geoFilter(c.kept), nullptr) << "the rest of the file is read";
+    plugin_->Close();
+    EXPECT_EQ(zwTest::readFile(autoSave()), c.text);
+    ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
+    EXPECT_NE(told().back().find("it did not load whole, so it is kept as it is"), std::string::npos)
+        << told().back();
+    EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
+    EXPECT_EQ(besideFile(), "") << "a run that changed nothing writes nothing beside it";
+  }
+  // The example itself loads whole and is written back at close (as a configuration).
+  zoneService().clearFilters();
+  zwTest::writeFile(autoSave(), example);
+  forgetTold();
+  start();
+  plugin_->drawOnRefresh(0, 0);
+  plugin_->Close();
+  EXPECT_EQ(toldAboutAutoSave(), 0u) << ::testing::PrintToString(told());
+  EXPECT_NE(zwTest::readFile(autoSave()).find("<Name>Anchorage</Name>"), std::string::npos);
 }
 
 // A file an editor saved with a byte-order mark in front, or without the XML

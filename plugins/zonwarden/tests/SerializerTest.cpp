@@ -358,7 +358,7 @@ TEST_F(SerializerTest, EveryLoadThatReadsNothingSaysWhy)
       {"undefined zone", head + "<Version>1.0</Version>\n<Alerts>\n<AlertEntry>\n<ZoneName>Nowhere</ZoneName>\n"
                                 "<EffectsList>Alarm Sound</EffectsList>\n</AlertEntry>\n</Alerts>\n"
                                 "</GeoAlertPluginConfiguration>\n",
-       0, "Alert entry at line 6 references an undefined zone"},
+       0, "Alert entry at line 6 references an undefined zone \"Nowhere\""},
   };
   for (const auto& c : cases)
   {
@@ -472,6 +472,7 @@ TEST_F(SerializerTest, AZoneWithAnImpossibleValueIsRefusedByName)
       {"blanks, plus sign, exponent", circle("<Latitude> +1e-1\n</Latitude><Longitude>-3.14</Longitude>"
                                              "<Radius>1.5E3</Radius>"),
        ""},
+      {"a longitude of the convention 0 .. 2 pi", circle("<Longitude>4.0</Longitude><Radius>100</Radius>"), ""},
       {"colour without 0x, the pole", circle("<Latitude>-1.5707963267948966</Latitude>", "ff0000ff"), ""},
   };
   for (const auto& c : cases)
@@ -589,5 +590,94 @@ TEST_F(SerializerTest, ANearlyStraightPolygonReadsBack)
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->areEqual(original.get()));
   }
+}
+}
+
+namespace
+{
+// Zone numbers are written in the shortest text that reads back as the same double
+// ("0.1", not "0.10000000000000001"), with all seventeen digits where they are needed,
+// and read back exactly, as XML and as keyword text.
+TEST_F(SerializerTest, ZoneNumbersAreWrittenInTheirShortestExactText)
+{
+  auto* tenth = new UTILS::GeoFilterCircleImpl("Tenth");
+  tenth->setOrigin(0.1, -0.2, 0.0);
+  tenth->setRadius(1500.5);
+  addZone(tenth);
+  auto* seventeen = new UTILS::GeoFilter2DPolygonImpl("Seventeen");
+  seventeen->setOrigin(0.1 + 0.2, 0.1, 0.0);
+  for (const auto& corner : {std::make_pair(0.1 + 0.2, 0.1), std::make_pair(0.3 + 0.001, 0.1),
+                             std::make_pair(0.3 + 0.001, 0.1 + 0.001)})
+    seventeen->addVertex(corner.first, corner.second);
+  ASSERT_EQ(seventeen->validatePolygon(-0.01f), 0);
+  addZone(seventeen);
+  std::vector<std::unique_ptr<UTILS::GeoFilter>> before;
+  for (const UTILS::GeoFilter* zone : zoneService().getGeoFilters())
+    before.emplace_back(zone->clone());
+
+  const std::string xml = saved();
+  for (const char* element : {"<Latitude>0.1</Latitude>", "<Longitude>-0.2</Longitude>", "<Radius>1500.5</Radius>",
+                              "<Latitude>0.30000000000000004</Latitude>", "<Latitude>0.301</Latitude>"})
+    EXPECT_NE(xml.find(element), std::string::npos) << element << "\n" << xml;
+  EXPECT_EQ(xml.find("0000000000000001<"), std::string::npos) << xml;
+  ASSERT_EQ(facade_->saveTavenSettings(dir_.file("zones.prefs")), 0);
+
+  for (const std::string& path : {dir_.file("saved.alert"), dir_.file("zones.prefs")})
+  {
+    SCOPED_TRACE(path);
+    zoneService().clearFilters();
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    for (const auto& zone : before)
+    {
+      SCOPED_TRACE(zone->getName());
+      const UTILS::GeoFilter* read = zoneService().geoFilter(zone->getName());
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->getRefLat(), zone->getRefLat());
+      EXPECT_EQ(read->getRefLon(), zone->getRefLon());
+    }
+    const auto* polygon = dynamic_cast<const UTILS::GeoFilter2DPolygon*>(zoneService().geoFilter("Seventeen"));
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->getVertices(), dynamic_cast<const UTILS::GeoFilter2DPolygon&>(*before[1]).getVertices());
+    const auto* circle = dynamic_cast<const UTILS::GeoFilterCircle*>(zoneService().geoFilter("Tenth"));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->getRadius(), 1500.5);
+  }
+}
+}
+
+namespace
+{
+// A zone's bounds are told in the file's order: blocks the zone does not take, then the
+// first value that is not one its element takes, each with its line.
+TEST_F(SerializerTest, BoundsAreToldInTheFilesOrder)
+{
+  const std::string file =
+      "<?xml version=\"1.0\"?>\n<GeoAlertPluginConfiguration>\n<Version>1.0</Version>\n<Zones>\n"
+      "<ZoneEntry Type=\"Polygon\"><Name>Bay</Name><ZoneBounds>\n"
+      "<Point2D><Latitude>0.1</Latitude><Longitude>0.1</Longitude></Point2D>\n"
+      "<Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude><Altitude>5</Altitude></Point3D>\n"
+      "<Extra/>\n"
+      "<Point2D><Altitude>x</Altitude><Longitude>0.2</Longitude><Latitude>0.1</Latitude></Point2D>\n"
+      "<Point2D><Latitude>0.2</Latitude><Longitude>7</Longitude></Point2D>\n"
+      "<Other/>\n"
+      "</ZoneBounds></ZoneEntry>\n"
+      "<ZoneEntry Type=\"Volume\"><Name>Stack</Name><ZoneBounds>\n"
+      "<Point2D><Latitude>0.1</Latitude></Point2D>\n"
+      "<Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude><Altitude>ten</Altitude></Point3D>\n"
+      "</ZoneBounds></ZoneEntry>\n"
+      "</Zones>\n</GeoAlertPluginConfiguration>\n";
+  zwTest::writeFile(dir_.file("bounds.alert"), file);
+  korvStandin::StderrCapture errors;
+  ASSERT_EQ(facade_->loadSettings(dir_.file("bounds.alert")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(),
+            "Ignoring unknown block for polygon: Point3D at line 7\n"
+            "Ignoring unknown block for polygon: Extra at line 8\n"
+            "Zone \"Bay\": <Longitude> 7 is not between -2 pi and 2 pi (radians) (line 10); the zone is ignored\n"
+            "Ignoring unknown block for polygon: Other at line 11\n"
+            "Ignoring unknown block for volume: Point2D at line 14\n"
+            "Zone \"Stack\": <Altitude> \"ten\" is not a number (line 15); the zone is ignored\n");
+  EXPECT_EQ(zoneService().geoFilter("Bay"), nullptr);
+  EXPECT_EQ(zoneService().geoFilter("Stack"), nullptr);
 }
 }

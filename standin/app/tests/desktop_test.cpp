@@ -840,6 +840,31 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, PluginWindowSpots, ::test
                            return info.param ? "Framed" : "Bare";
                          });
 
+// A plug-in's own window shown as the run starts (an action at 0 s, before the main
+// window has laid out its menu bar) opens below the menu bar too, as one opened later.
+TEST_F(Desktop, APluginsWindowShownAsTheRunStartsOpensBelowTheMenuBar)
+{
+  const std::string home = desktop::env("HOME"), korvidHome = desktop::env("KORVID_HOME");
+  setenv("HOME", dir_.c_str(), 1);
+  setenv("KORVID_HOME", dir_.c_str(), 1);
+  Program p(withPlugins({"zonwarden"}, {"--action", "Show Geo Alerts Plug-in@0"}));
+  setenv("HOME", home.c_str(), 1);
+  if (korvidHome.empty())
+    unsetenv("KORVID_HOME");
+  else
+    setenv("KORVID_HOME", korvidHome.c_str(), 1);
+  started(p);
+  Place file;
+  ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));
+  Place at;
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowPlace("Geo Alerts", at); }, 20.0)) << p.out() << p.err();
+  desktop::pause(500);
+  ASSERT_TRUE(desktop::windowPlace("Geo Alerts", at));
+  EXPECT_GE(at.y, file.y + file.height) << "it covers the main window's menu bar: " << at.x << "," << at.y
+                                        << "; the menus end at " << file.y + file.height;
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
 // Escape with the Smart Range Tool's reference list open closes the list: the tool's
 // window and its preferences stay. Escape then closes the tool as before.
 TEST_F(Desktop, EscapeOnTheOpenReferenceListClosesOnlyTheList)

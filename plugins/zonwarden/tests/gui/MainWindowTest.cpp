@@ -14,6 +14,8 @@
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/EffectRegistry.h"
 #include "plugins/zonwarden/MainWindow.h"
+#include "plugins/zonwarden/PlatformNamesWhitelist.h"
+#include "plugins/zonwarden/WhitelistGroup.h"
 #include "plugins/zonwarden/WhitelistFrame.h"
 #include "plugins/zonwarden/ZonesFrame.h"
 #include "plugins/zonwarden/tests/gui/ZonwardenGuiSupport.h"
@@ -260,5 +262,39 @@ TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)
   EXPECT_FALSE(window_->zonesPage()->active());
   page(MainWindow::ID_PAGE_ZONES);
   EXPECT_TRUE(window_->zonesPage()->active());
+}
+}
+namespace
+{
+// The Whitelist page's list of entries, in the window at the size it opens with, shows
+// a row for each entry (at least three rows' room, at most eight rows and then a
+// scroll bar); the editors above give the room up.
+TEST_F(MainWindowTest, TheWhitelistEntriesShowARowEach)
+{
+  const UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+  start();
+  for (const int entries : {1, 5, 8, 12})
+  {
+    SCOPED_TRACE(entries);
+    facade().whitelist()->clearAll();
+    for (int i = 0; i < entries; ++i)
+      facade().whitelist()->addEntry(
+          std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Boat " + std::to_string(i), harbor));
+    open();
+    window_->resize(window_->getDefaultWidth(), window_->getDefaultHeight());
+    window_->show();
+    page(MainWindow::ID_PAGE_WHITELIST);
+    foxtest::app()->forceRefresh();
+    foxtest::app()->runWhileEvents();
+    FX::FXIconList* list = window_->whitelistPage()->entryList();
+    ASSERT_EQ(list->getNumItems(), entries);
+    const FX::FXint rows = std::min(entries, GeoAlerts::WhitelistFrame::MAX_ENTRY_ROWS);
+    const FX::FXint shown = list->getViewportHeight();  // below the header
+    EXPECT_GE(shown, rows * list->getItemHeight()) << "rows shown: " << shown / list->getItemHeight();
+    EXPECT_EQ(list->verticalScrollBar()->shown() != 0, entries > GeoAlerts::WhitelistFrame::MAX_ENTRY_ROWS);
+    EXPECT_LE(window_->getHeight(), window_->getDefaultHeight()) << "the window is no taller for it";
+    delete window_;
+    window_ = nullptr;
+  }
 }
 }

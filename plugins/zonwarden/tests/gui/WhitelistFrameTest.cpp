@@ -1,6 +1,8 @@
 // The Whitelist page: entries built for the selected zones from platform names or a
 // category filter, updated and removed; the platform pick through the host's mouse.
 
+#include <algorithm>
+
 #include <fox-1.6/fxkeys.h>
 
 #include "foxwidgets/FUListBox.h"
@@ -252,5 +254,31 @@ TEST_F(WhitelistFrameTest, TheButtonsFollowEachChangeAtOnce)
   clickAt(zones, 4, y);
   ASSERT_FALSE(zones->isItemSelected(0));
   EXPECT_FALSE(add->isEnabled());
+}
+}
+
+namespace
+{
+// A whitelist of thousands of names is one row of bounded text: its first names and a
+// count of the others (a row is painted in one piece).
+TEST_F(WhitelistFrameTest, AnEntryOfManyNamesShowsTheFirstAndACount)
+{
+  std::vector<std::string> names;
+  for (int i = 0; i < 20000; ++i)
+    names.push_back("Boat " + std::to_string(i));
+  facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>(names, harbor_));
+  facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Alpha", reef_));
+  const Rows shown = rows(page_->entryList());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], "Reef\tAlpha");
+  const std::string& row = shown[0];
+  EXPECT_LE(row.size(), 440u);
+  ASSERT_EQ(row.compare(0, 22, "Harbor\tBoat 0, Boat 1,"), 0) << row;
+  const std::size_t count = row.rfind(", ... and ");
+  ASSERT_NE(count, std::string::npos) << row;
+  const std::size_t listed = static_cast<std::size_t>(std::count(row.begin(), row.begin() + count, ',')) + 1;
+  EXPECT_EQ(row.substr(count), ", ... and " + std::to_string(20000 - listed) + " more");
+  const std::string last = "Boat " + std::to_string(listed - 1);
+  EXPECT_EQ(row.substr(count - last.size(), last.size()), last) << row;
 }
 }

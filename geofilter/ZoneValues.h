@@ -1,0 +1,36 @@
+#ifndef KORV_GEOFILTER_ZONEVALUES_H
+#define KORV_GEOFILTER_ZONEVALUES_H
+
+// The one rule for the numbers of a zone, shared by every reader of zone files and by
+// the forms where a person types a zone: what a latitude, longitude, altitude or
+// radius may be. Latitude and longitude in radians, lengths in metres.
+
+#include <string>
+
+namespace UTILS
+{
+enum class ZoneValue
+{
+  LATITUDE,   // -pi/2 .. pi/2
+  LONGITUDE,  // -2 pi .. 2 pi: either convention of the antimeridian (-pi .. pi or 0 .. 2 pi)
+  ALTITUDE,   // any
+  RADIUS      // above 0
+};
+
+// Whether a zone may hold the value: finite and in its range. An angle computed in
+// degrees and turned into radians may land a rounding error beyond its limit; that
+// much is taken.
+bool isZoneValue(double value, ZoneValue kind);
+
+// Why a zone may not hold the value, worded to follow the value in a message ("-5 is
+// not above 0"): "is not between -pi/2 and pi/2 (radians)", or with `degrees` "is not
+// between -90 and 90 degrees"; "is not above 0"; "is not a finite number". Empty when
+// it may.
+std::string zoneValueProblem(double value, ZoneValue kind, bool degrees = false);
+
+// The value's name at the start of a message: "Latitude", "Longitude", "Altitude",
+// "Radius".
+const char* zoneValueName(ZoneValue kind);
+}
+
+#endif
