@@ -206,7 +206,7 @@ TEST(LabelPlacerTest, ACrowdKeepsOnlyLabelsThatDoNotOverlap)
   }
 }
 
-TEST(TextAtlasTest, Utf8IsDecodedAndMalformedBytesReadAsReplacements)
+TEST(TextAtlasTest, Utf8IsDecodedAndBytesThatAreNotReadAsWindows1252)
 {
   struct Case
   {
@@ -219,12 +219,15 @@ TEST(TextAtlasTest, Utf8IsDecodedAndMalformedBytesReadAsReplacements)
       {"two bytes", "caf\xC3\xA9", U"caf\u00E9"},
       {"three bytes", "\xE2\x82\xAC", U"\u20AC"},
       {"four bytes", "\xF0\x9F\x9B\xA9", U"\U0001F6E9"},
-      {"cut short at the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
-      {"a stray continuation byte", "a\x80" "b", U"a\uFFFDb"},
-      {"an overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
-      {"a surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"a byte no sequence starts with", "\xFF", U"\uFFFD"},
+      // An older file's name, in Latin-1 or Windows-1252.
+      {"Latin-1", "Caf\xE9 S\xFC" "d", U"Caf\u00E9 S\u00FCd"},
+      {"Windows-1252's euro and quotes", "\x80 \x93x\x94", U"\u20AC \u201Cx\u201D"},
+      {"a byte Windows-1252 leaves undefined", "a\x81" "b", U"a\uFFFDb"},
+      {"cut short at the end", "a\xE2\x82", U"a\u00E2\u201A"},
+      {"an overlong slash", "\xC0\xAF", U"\u00C0\u00AF"},
+      {"a surrogate", "\xED\xA0\x80", U"\u00ED\u00A0\u20AC"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", U"\u00F4\uFFFD\u20AC\u20AC"},
+      {"a valid sequence beside stray bytes", "\xE9\xC3\xA9", U"\u00E9\u00E9"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(korvStandinView::decodeUtf8(c.in), c.out) << c.what;
@@ -241,6 +244,21 @@ protected:
   }
   korvStandinView::TextAtlas atlas_;
 };
+
+// A name from an older file (Latin-1) is measured and drawn as its characters are.
+TEST_F(TextAtlasFontTest, ANameThatIsNotUtf8IsDrawnAsItsWindows1252Characters)
+{
+  const std::string latin1 = "Caf\xE9 S\xFC" "d";
+  const std::string utf8 = "Caf\xC3\xA9 S\xC3\xBC" "d";
+  EXPECT_GT(atlas_.advance(latin1), 0.0);
+  EXPECT_EQ(atlas_.advance(latin1), atlas_.advance(utf8));
+  atlas_.add(latin1, 10.0, 20.0, 0xFFFFFFFFu);
+  const std::size_t queued = atlas_.queuedCharacters();
+  atlas_.clearQueue();
+  atlas_.add(utf8, 10.0, 20.0, 0xFFFFFFFFu);
+  EXPECT_EQ(atlas_.queuedCharacters(), queued);
+  atlas_.clearQueue();
+}
 
 TEST_F(TextAtlasFontTest, WidthsAddUpAndOnlyInkedGlyphsAreQueued)
 {

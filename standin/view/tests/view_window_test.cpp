@@ -346,6 +346,37 @@ TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnByTheGogLibrary)
   EXPECT_FALSE(isGreen(at(pixels, middle.first, middle.second)));
 }
 
+// An annotation of an older GOG file, in Latin-1, is drawn by the GOG library as its
+// characters: the frame is the one its text in UTF-8 gives, and the host keeps the
+// overlay's bytes as they were.
+TEST_F(ViewWindowTest, AGogAnnotationInLatin1IsDrawnAsItsCharacters)
+{
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{36.86, -75.5});
+  const auto drawn = [this](const std::string& text, std::string& kept) {
+    std::istringstream gog("version 2\nstart\nannotation " + text + "\nll 36.86 -75.98\nlinecolor yellow\nend\n");
+    void* overlay = PIKorvid::loadGOGStream(gog, 0);
+    EXPECT_NE(overlay, nullptr);
+    // The first frame finds the overlay's font, the second draws with it.
+    frame();
+    const std::vector<std::uint8_t> pixels = frame();
+    std::ostringstream back;
+    EXPECT_EQ(PIKorvid::serializeGOGToStream(overlay, back), 0);
+    kept = back.str();
+    EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
+    return pixels;
+  };
+  const std::vector<std::uint8_t> none = frame();
+  const std::string latin1 = "Caf\xE9 S\xFC" "d";
+  std::string kept;
+  const std::vector<std::uint8_t> fromLatin1 = drawn(latin1, kept);
+  EXPECT_NE(kept.find("annotation " + latin1 + "\n"), std::string::npos) << kept;
+  std::string keptUtf8;
+  const std::vector<std::uint8_t> fromUtf8 = drawn("Caf\xC3\xA9 S\xC3\xBC" "d", keptUtf8);
+  EXPECT_GT(differing(fromLatin1, none), 30u) << "the annotation is drawn";
+  EXPECT_EQ(differing(fromLatin1, fromUtf8), 0u) << "the Latin-1 text draws what its UTF-8 form draws";
+}
+
 TEST_F(ViewWindowTest, ADragInTheViewDrawsAZoneThroughTheZoneFrame)
 {
   load("zonwarden");
