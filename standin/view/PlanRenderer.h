@@ -38,12 +38,14 @@
 // context current. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "standin/view/Coastlines.h"
+#include "standin/view/GogPointLists.h"
 #include "standin/view/LevelOfDetail.h"
 #include "standin/view/PixelLayer.h"
 #include "standin/view/PlanProjection.h"
@@ -67,6 +69,9 @@ struct RenderStats
   std::size_t trailsSimplified = 0;  // trails simplified afresh (the others' kept)
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
   std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
+  std::size_t gogPoints = 0;         // the overlays' points, lines and polygons: vertices drawn (each copy once)
+  std::size_t gogListsPrepared = 0;  // overlays whose lists were made ready afresh at the frame's scale
+  std::size_t gogFillRows = 0;       // rows the filled polygons' edges spanned
   bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
   double readSeconds = 0.0;     // the scene's read from the host's models (wall clock; set by the view)
 };
@@ -84,6 +89,9 @@ public:
   // The font file of the view's texts (TrueType); empty: the default lookup (the
   // utility library's font path for arial.ttf, then DejaVu Sans).
   void setFontFile(const std::string& path);
+  // Asked while an overlay is read: true ends the read (the run is ending), the
+  // overlay keeping what was read.
+  void setStopQuery(std::function<bool()> query) { stopQuery_ = std::move(query); }
 
   RenderStats render(const PlanProjection& projection, const SceneSnapshot& scene);
   // The platforms' labels the last frame drew, in the order drawn (none overlaps
@@ -117,6 +125,7 @@ private:
   std::shared_ptr<const Coastlines> coastlines_;
   std::vector<std::unique_ptr<CoastLevel>> coastLevels_;  // finest first
   std::string fontFile_;
+  std::function<bool()> stopQuery_;
   TextAtlas text_;
   bool fontTried_ = false;
   bool fontLoaded_ = false;
