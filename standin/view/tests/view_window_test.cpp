@@ -12,14 +12,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cmake/KorvSanitizers.h"
@@ -375,6 +379,176 @@ TEST_F(ViewWindowTest, AGogAnnotationInLatin1IsDrawnAsItsCharacters)
   const std::vector<std::uint8_t> fromUtf8 = drawn("Caf\xC3\xA9 S\xC3\xBC" "d", keptUtf8);
   EXPECT_GT(differing(fromLatin1, none), 30u) << "the annotation is drawn";
   EXPECT_EQ(differing(fromLatin1, fromUtf8), 0u) << "the Latin-1 text draws what its UTF-8 form draws";
+}
+
+// Ends the test program with a message when the work it watches has not finished
+// within its time: a hang fails by itself, not at ctest's time-out.
+class Deadline
+{
+public:
+  Deadline(double seconds, std::string what) : what_(std::move(what))
+  {
+    watch_ = std::thread([this, seconds] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; }))
+      {
+        std::fprintf(stderr, "%s: not done within %.0f s\n", what_.c_str(), seconds);
+        std::fflush(stderr);
+        std::_Exit(1);
+      }
+    });
+  }
+  ~Deadline()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    watch_.join();
+  }
+
+private:
+  std::string what_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread watch_;
+};
+
+// A polygon of a million points (a ring, 24 MB of GOG text) and outlines that cross
+// themselves hundreds of millions of times, drawn and filled: each frame after the
+// overlay is read draws what the scale shows, at a bounded cost, without anything
+// tessellated; a still or panned view keeps the points made ready, a zoom makes them
+// ready again once. The ring, the outline and the fills are where their points are.
+TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoundedCost)
+{
+  const double pi = 3.14159265358979323846;
+  std::string text = "version 2\nstart\npoly\n3d name R\n";
+  const int n = 1000000;
+  char line[64];
+  for (int i = 0; i < n; ++i)
+  {
+    std::snprintf(line, sizeof line, "ll %.6f %.6f\n", 36.5 + 0.4 * std::sin(2 * pi * i / n),
+                  -75.5 + 0.4 * std::cos(2 * pi * i / n));
+    text += line;
+  }
+  const std::string ring = text + "linecolor red\nend\n";
+  text.clear();
+  // A star of 20,001 points, each edge crossing nearly all the others, as an outline
+  // and filled, and a filled square.
+  const auto star = [&](double lat, double lon, const char* extra) {
+    std::string poly = "version 2\nstart\npoly\n";
+    const int m = 20001, step = 10000;
+    for (int i = 0; i < m; ++i)
+    {
+      const double a = 2 * pi * (static_cast<long>(i) * step % m) / m;
+      std::snprintf(line, sizeof line, "ll %.6f %.6f\n", lat + 0.3 * std::cos(a), lon + 0.3 * std::sin(a));
+      poly += line;
+    }
+    return poly + extra + "end\n";
+  };
+  const std::string outline = star(35.5, -74.5, "linecolor green\n");
+  const std::string filled = star(35.5, -76.5, "filled\nlinecolor blue\n");
+  const std::string square = "version 2\nstart\npoly\nll 37.4 -76.6\nll 37.4 -76.2\nll 37.1 -76.2\nll 37.1 -76.6\n"
+                             "filled\nlinecolor yellow\nend\n";
+  std::vector<void*> overlays;
+  for (const std::string* overlay : {&ring, &outline, &filled, &square})
+  {
+    std::istringstream in(*overlay);
+    overlays.push_back(PIKorvid::loadGOGStream(in, 0));
+    ASSERT_NE(overlays.back(), nullptr);
+  }
+  view_->controller().projection().setScale(0.004);
+  view_->controller().centreOn(GeoPoint{36.4, -75.5});
+  std::vector<std::uint8_t> pixels;
+  {
+    // The first frame reads the overlays.
+    Deadline deadline(240.0, "the frame that reads the overlays");
+    view_->paint(&pixels);
+  }
+  const auto timedFrame = [&](korvStandinView::RenderStats& stats) {
+    Deadline deadline(60.0, "a frame of the overlays");
+    const auto start = std::chrono::steady_clock::now();
+    stats = view_->paint(&pixels);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  korvStandinView::RenderStats stats;
+  double longest = 0.0;
+  for (int k = 0; k < 3; ++k)
+  {
+    longest = std::max(longest, timedFrame(stats));
+    EXPECT_EQ(stats.gogListsPrepared, 0u) << "a still view keeps the points made ready";
+  }
+  std::printf("a still frame of the overlays: %.3f s at most, %zu vertices, %zu rows filled\n", longest,
+              stats.gogPoints, stats.gogFillRows);
+  EXPECT_EQ(stats.gogs, 4u);
+  // The ring at half a pixel: some hundreds of its million points; the stars' points
+  // are corners that no simplification may leave out, bounded all the same.
+  EXPECT_LT(stats.gogPoints, 3 * korvStandinView::GogPointLists::kMaxVertices);
+  EXPECT_GT(stats.gogFillRows, 0u);
+  EXPECT_LE(stats.gogFillRows, 2 * korvStandinView::GogPointLists::kMaxFillRows);
+  // Where things are: the ring's east and west ends red, its middle not; the
+  // outline's tips green; the square filled yellow inside, not outside; the filled
+  // star blue at a tip.
+  const auto colourAt = [&](double lat, double lon) {
+    const auto c = pixelOf(GeoPoint{lat, lon});
+    if (c.first < 0 || c.second < 0 || c.first >= view_->width() || c.second >= view_->height())
+      return std::vector<std::uint8_t>{0, 0, 0};
+    return at(pixels, c.first, c.second);
+  };
+  // A line one pixel wide, simplified within half a pixel: within two pixels of the
+  // point.
+  const auto lineNear = [&](double lat, double lon, bool (*is)(const std::vector<std::uint8_t>&)) {
+    const auto c = pixelOf(GeoPoint{lat, lon});
+    for (int y = c.second - 2; y <= c.second + 2; ++y)
+      for (int x = c.first - 2; x <= c.first + 2; ++x)
+        if (x >= 0 && y >= 0 && x < view_->width() && y < view_->height() && is(at(pixels, x, y)))
+          return true;
+    return false;
+  };
+  const auto red = [](const std::vector<std::uint8_t>& c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; };
+  EXPECT_TRUE(lineNear(36.5, -75.1, red));
+  EXPECT_TRUE(lineNear(36.5, -75.9, red));
+  EXPECT_TRUE(lineNear(36.9, -75.5, red));
+  EXPECT_FALSE(lineNear(36.5, -75.5, red));
+  EXPECT_TRUE(isGreen(colourAt(35.8, -74.5))) << "the outline's northern tip";
+  const auto yellow = [](const std::vector<std::uint8_t>& c) { return c[0] > 200 && c[1] > 200 && c[2] < 80; };
+  const auto blue = [](const std::vector<std::uint8_t>& c) { return c[2] > 200 && c[0] < 80 && c[1] < 80; };
+  EXPECT_TRUE(yellow(colourAt(37.25, -76.4)));
+  EXPECT_FALSE(yellow(colourAt(37.25, -76.7)));
+  EXPECT_FALSE(yellow(colourAt(37.5, -76.4)));
+  int blues = 0;
+  for (double lat = 35.25; lat < 35.75; lat += 0.004)
+    for (double lon = -76.75; lon < -76.25; lon += 0.004)
+      blues += blue(colourAt(lat, lon)) ? 1 : 0;
+  EXPECT_GT(blues, 100) << "the filled star";
+  EXPECT_FALSE(blue(colourAt(35.5, -76.1))) << "beside the filled star";
+
+  // A pan keeps the points made ready; a zoom makes them ready again, once.
+  view_->controller().projection().panPixels(40.0, -25.0);
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_EQ(stats.gogListsPrepared, 0u);
+  view_->controller().projection().setScale(0.001);
+  view_->controller().centreOn(GeoPoint{36.5, -75.1});
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_EQ(stats.gogListsPrepared, 4u);
+  EXPECT_TRUE(lineNear(36.5, -75.1, red));
+  EXPECT_FALSE(lineNear(36.5, -75.105, red));
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_EQ(stats.gogListsPrepared, 0u);
+  // Zoomed out to the earth, then far in: each frame bounded.
+  view_->controller().projection().showWorld();
+  longest = std::max(longest, timedFrame(stats));
+  view_->controller().projection().setScale(0.00001);
+  view_->controller().centreOn(GeoPoint{36.5, -75.1});
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_LT(stats.gogPoints, 4 * korvStandinView::GogPointLists::kMaxVertices);
+  std::printf("any frame of the overlays: %.3f s at most\n", longest);
+  // Frames are measured by the benchmark; this only bounds them generously.
+  EXPECT_LT(longest, 20.0);
+  for (void* overlay : overlays)
+    EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
 }
 
 TEST_F(ViewWindowTest, ADragInTheViewDrawsAZoneThroughTheZoneFrame)
