@@ -565,7 +565,7 @@ void CPGOGPoints::prepareGeometry_(const CPGOGFile* file, bool flat, std::vector
   vertices.reserve(pointCount);
   for (unsigned int i = 0; i < pointCount; ++i)
   {
-    const double* p = pointArray.get() + 3 * i;
+    const double* p = pointArray + 3 * i;
     const double z = flat ? 0.0 : p[2];
     if (relative)
       vertices.push_back(GlVertex{static_cast<float>(p[0]), static_cast<float>(file ? file->modulatePoint(p[1]) : p[1]),
@@ -685,7 +685,7 @@ void CPGOGPoints::drawPolygon_(const CPGOGFile* file, bool flat) const
   g.TessBeginContour(tess);
   for (unsigned int i = 0; i < pointCount; ++i)
   {
-    const double* p = pointArray.get() + 3 * i;
+    const double* p = pointArray + 3 * i;
     double* v = &copies[3 * static_cast<std::size_t>(i)];
     if (relative)
     {

@@ -135,6 +135,9 @@ public:
   // Sets the query the loads made on the calling thread ask from now on; answers the
   // one it replaces, for the caller to put back.
   static StopQuery setStopQuery(StopQuery query);
+  // A load that held a block of this many lines gives the memory it let go back to the
+  // system at its end.
+  static constexpr std::size_t TRIM_AFTER_LINES = 100000;
   // Errors shown in full per message before they are only counted.
   static constexpr std::size_t ERRORS_SHOWN_IN_FULL = 5;
   // Errors the file keeps the text of (CPGOGFile::firstErrors).
@@ -257,6 +260,26 @@ private:
   double fileToMetres_(double value) const;
   // Dispatch of one line read from the stream.
   void dispatch_(Tokens& tokens, int& result);
+  // The lines of the open block, held compactly until its "end" (a block of millions
+  // of points costs its text and two or three bytes a line, not a token list and a
+  // string each): in chunks of about a megabyte, each line as the step from the line
+  // number before, its length and its bytes. Their tokens are split again, the same,
+  // when the block is replayed, and each chunk goes as soon as it is replayed.
+  struct HeldLines
+  {
+    static constexpr std::size_t CHUNK_BYTES = 1u << 20;
+    std::vector<std::string> chunks;
+    std::size_t count = 0;
+    std::uint64_t lastNumber = 0;
+    std::size_t size() const { return count; }
+    void clear();
+    void add(const std::string& line, std::uint64_t number);
+  };
+  // Replays held lines as readBlock_ replays a block, letting go of them as it goes: 1
+  // when there are none, else 0.
+  int replayHeld_(HeldLines& lines);
+  // Replays one line of a block (a comment line's first token "comment").
+  void replayLine_(const Tokens& tokens, const std::string& text, std::uint64_t lineNumber, std::string& keyword);
 
   // Reader state, in this order. "end": reset by endCommand_; "start": by
   // startCommand_; "read": set when a "start" line is read.
