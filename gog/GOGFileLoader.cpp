@@ -190,6 +190,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   file_->loadStopped = false;
   repeats_ = std::make_unique<korvCore::RepeatLimiter>(ERRORS_SHOWN_IN_FULL);
   mostLinesHeld_ = 0;
+  mostBytesHeld_ = 0;
   // A line of the block being read that no keyword knows: reported when read, not kept;
   // the block is faulty when it is replayed (a block dropped unreplayed counts nothing).
   bool blockHasUnknown = false;
@@ -271,6 +272,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       // The block takes the line; its replay sets lineText_ again from the block.
       block.add(lineText_, lineNumber_);
       mostLinesHeld_ = std::max(mostLinesHeld_, block.size());
+      mostBytesHeld_ = std::max(mostBytesHeld_, block.bytes);
     }
     if (!isFileKeyword && keyword == "end")
     {
@@ -338,16 +340,18 @@ void GOGFileLoader::HeldLines::clear()
   chunks.clear();
   count = 0;
   lastNumber = 0;
+  bytes = 0;
 }
 
 void GOGFileLoader::HeldLines::add(const std::string& line, std::uint64_t number)
 {
   // A line goes whole into one chunk: a new one when the last has no room for it.
-  const std::size_t bytes = line.size() + 20;
-  if (chunks.empty() || chunks.back().size() + bytes > chunks.back().capacity())
+  const std::size_t needed = line.size() + 20;
+  if (chunks.empty() || chunks.back().size() + needed > chunks.back().capacity())
   {
     chunks.emplace_back();
-    chunks.back().reserve(std::max(CHUNK_BYTES, bytes));
+    chunks.back().reserve(std::max(HELD_CHUNK_BYTES, needed));
+    bytes += chunks.back().capacity();
   }
   std::string& chunk = chunks.back();
   putNumber(chunk, number - lastNumber);

@@ -117,6 +117,11 @@ public:
   // The most lines of one block held at once during the load (a block is held from
   // its "start" to its "end", then replayed).
   std::size_t mostLinesHeld() const { return mostLinesHeld_; }
+  // The room of one chunk of a block's held lines (a longer line takes a chunk of its
+  // own).
+  static constexpr std::size_t HELD_CHUNK_BYTES = 1u << 20;
+  // The most bytes one block's held lines took at once (their chunks' room).
+  std::size_t mostBytesHeld() const { return mostBytesHeld_; }
 
   // The result of a load that the stop query ended early.
   static constexpr int STOPPED = 4;
@@ -267,10 +272,10 @@ private:
   // when the block is replayed, and each chunk goes as soon as it is replayed.
   struct HeldLines
   {
-    static constexpr std::size_t CHUNK_BYTES = 1u << 20;
     std::vector<std::string> chunks;
     std::size_t count = 0;
     std::uint64_t lastNumber = 0;
+    std::size_t bytes = 0;  // the chunks' room
     std::size_t size() const { return count; }
     void clear();
     void add(const std::string& line, std::uint64_t number);
@@ -286,6 +291,7 @@ private:
   mutable bool errorReported_ = false;  // end
   mutable std::unique_ptr<korvCore::RepeatLimiter> repeats_;  // the load's, while it runs
   std::size_t mostLinesHeld_ = 0;
+  std::size_t mostBytesHeld_ = 0;
   std::size_t boxEdgePoints_ = 0;       // the edge points of the boxes read so far
   const GOG::Tokenizer* tokenizer_ = nullptr;  // the load's, while it runs
   CPGOGFile* file_;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
+
 #include "standin/app/tests/AppTest.h"
 // Last: Xlib's macros.
 #include "standin/app/tests/Desktop.h"
@@ -35,13 +37,12 @@ protected:
   {
     const double pi = 3.14159265358979323846;
     std::string text = "version 2\nstart\npoly\n3d name R\n";
-    char line[64];
     const int n = 1000000;
     for (int i = 0; i < n; ++i)
     {
-      std::snprintf(line, sizeof line, "ll %.6f %.6f\n", 36.5 + 0.4 * std::sin(2 * pi * i / n),
-                    -75.5 + 0.4 * std::cos(2 * pi * i / n));
-      text += line;
+      // The numbers as a file has them, whatever the locale.
+      text += "ll " + korvCore::realText(36.5 + 0.4 * std::sin(2 * pi * i / n), 'f', 6) + " " +
+              korvCore::realText(-75.5 + 0.4 * std::cos(2 * pi * i / n), 'f', 6) + "\n";
     }
     return file("ring.gog", text + "linecolor red\nend\n");
   }
@@ -50,13 +51,12 @@ protected:
   {
     const double pi = 3.14159265358979323846;
     std::string text = "version 2\nstart\npoly\n3d name S\n";
-    char line[64];
     const int n = 20001, step = 10000;
     for (int i = 0; i < n; ++i)
     {
       const double a = 2 * pi * (static_cast<long>(i) * step % n) / n;
-      std::snprintf(line, sizeof line, "ll %.6f %.6f\n", 36.5 + 0.3 * std::cos(a), -75.5 + 0.3 * std::sin(a));
-      text += line;
+      text += "ll " + korvCore::realText(36.5 + 0.3 * std::cos(a), 'f', 6) + " " +
+              korvCore::realText(-75.5 + 0.3 * std::sin(a), 'f', 6) + "\n";
     }
     return file(name, text + (filled ? "filled\n" : "") + "linecolor green\nend\n");
   }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cmake/KorvSanitizers.h"
+#include "core/NumberText.h"
 #include "foxwidgets/FUFileLocalClass.h"
 
 #if defined(KORV_ASAN_BUILD)
@@ -426,12 +427,11 @@ TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoun
   const double pi = 3.14159265358979323846;
   std::string text = "version 2\nstart\npoly\n3d name R\n";
   const int n = 1000000;
-  char line[64];
   for (int i = 0; i < n; ++i)
   {
-    std::snprintf(line, sizeof line, "ll %.6f %.6f\n", 36.5 + 0.4 * std::sin(2 * pi * i / n),
-                  -75.5 + 0.4 * std::cos(2 * pi * i / n));
-    text += line;
+    // The numbers as a file has them, whatever the locale.
+    text += "ll " + korvCore::realText(36.5 + 0.4 * std::sin(2 * pi * i / n), 'f', 6) + " " +
+            korvCore::realText(-75.5 + 0.4 * std::cos(2 * pi * i / n), 'f', 6) + "\n";
   }
   const std::string ring = text + "linecolor red\nend\n";
   text.clear();
@@ -443,8 +443,8 @@ TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoun
     for (int i = 0; i < m; ++i)
     {
       const double a = 2 * pi * (static_cast<long>(i) * step % m) / m;
-      std::snprintf(line, sizeof line, "ll %.6f %.6f\n", lat + 0.3 * std::cos(a), lon + 0.3 * std::sin(a));
-      poly += line;
+      poly += "ll " + korvCore::realText(lat + 0.3 * std::cos(a), 'f', 6) + " " +
+              korvCore::realText(lon + 0.3 * std::sin(a), 'f', 6) + "\n";
     }
     return poly + extra + "end\n";
   };
