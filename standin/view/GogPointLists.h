@@ -14,8 +14,9 @@
 //   its edges span (PixelLayer::Painter::fillOddEven), never of its crossings;
 // - what a frame draws is bounded: where the points made ready at half a pixel pass
 //   kMaxVertices (a scribble that fills the view), the tolerance is doubled until they
-//   do not, and a fill whose edges would span more than kMaxFillRows rows is filled
-//   from every k-th corner.
+//   do not, and a fill whose edges would span more than kMaxFillRows rows (a simple
+//   polygon spans a few rows for each row it covers, one crossing itself thousands of
+//   times thousands) is filled from every k-th corner.
 // They are drawn as the GOG library draws them flat (colours, widths, point sizes,
 // line styles, the fixed orientation about the reference point; lines broken where
 // they cross the date line; a filled polygon filled in its line colour), in the GL
@@ -45,7 +46,7 @@ public:
   // Most vertices one overlay's lists give GL in a frame.
   static constexpr std::size_t kMaxVertices = 200000;
   // Most rows one fill's edges span in a frame (each copy of the earth counted).
-  static constexpr std::size_t kMaxFillRows = 4000000;
+  static constexpr std::size_t kMaxFillRows = 1000000;
 
   GogPointLists();
   ~GogPointLists();

@@ -108,8 +108,24 @@ struct PlanRenderer::GogEntry
   bool relative = false;
   std::unique_ptr<CPGOGFile> file;
   GogPointLists lists;  // its points, lines and polygons, drawn at the view's scale
+  std::uint64_t serial = 0;  // which read of an overlay this is
   bool seen = false;
 };
+
+bool PlanRenderer::FillKey::operator==(const FillKey& o) const
+{
+  if (width != o.width || height != o.height || west != o.west || north != o.north || scale != o.scale ||
+      overlays.size() != o.overlays.size())
+    return false;
+  for (std::size_t i = 0; i < overlays.size(); ++i)
+  {
+    const Overlay& a = overlays[i];
+    const Overlay& b = o.overlays[i];
+    if (a.serial != b.serial || a.lat != b.lat || a.lon != b.lon || a.first != b.first || a.last != b.last)
+      return false;
+  }
+  return true;
+}
 
 // The coastlines simplified at one tolerance (degrees), in a GL buffer once drawn.
 struct PlanRenderer::CoastLevel
@@ -141,6 +157,7 @@ PlanRenderer::~PlanRenderer()
   // The overlays borrow the font list: they go first.
   gogs_.clear();
   layer_.releaseGL();
+  fillLayer_.releaseGL();
   if (mapFramebuffer_ != 0)
   {
     glDeleteFramebuffers(1, &mapFramebuffer_);
@@ -619,6 +636,7 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     if (!entry || entry->textData != text.data() || entry->textSize != text.size() || entry->relative != relative)
     {
       entry = std::make_unique<GogEntry>();
+      entry->serial = ++gogReads_;
       entry->textData = text.data();
       entry->textSize = text.size();
       entry->relative = relative;
@@ -674,39 +692,60 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     placed.push_back(Placed{entry.get(), relativeFile, anchor, metresPerDegreeLon, first, last});
   }
 
-  // The filled polygons, painted into the layer and laid under the overlays' lines.
+  // The filled polygons, painted on the CPU and laid under the overlays' lines: painted
+  // again only when the view or the overlays changed (a fill of a polygon crossing
+  // itself thousands of times costs tens of milliseconds), else laid again as painted.
   if (fills)
   {
-    const double h = p.height();
-    const double cx = (p.width() - 1) / 2.0, cy = (p.height() - 1) / 2.0;
-    const GeoPoint centre = p.centre();
-    const double scale = p.scale();
-    layer_.paint(1, [&](PixelLayer::Painter& painter) {
-      for (const Placed& o : placed)
-      {
-        if (!o.entry->lists.hasFills())
-          continue;
-        for (int k = o.first; k <= o.last; ++k)
-        {
-          stats.gogFillRows += o.entry->lists.paintFills(painter, [&](double x, double y) {
-            double lon = x, lat = y;
-            if (o.relative)
-            {
-              lon = o.anchor.lon + x / o.metresPerDegreeLon;
-              lat = o.anchor.lat + y / kMetresPerDegree;
-            }
-            lon += 360.0 * k;
-            const double px = cx + (lon - centre.lon) / scale, py = cy - (lat - centre.lat) / scale;
-            return std::make_pair(px + 0.5, h - (py + 0.5));
-          });
-        }
-      }
-    });
-    if (!layer_.empty())
+    FillKey key{p.width(), p.height(), p.west(), p.north(), p.scale(), {}};
+    for (const Placed& o : placed)
     {
-      layer_.drawGL();
-      layer_.clear();
+      if (o.entry->lists.hasFills())
+        key.overlays.push_back({o.entry->serial, o.anchor.lat, o.anchor.lon, o.first, o.last});
     }
+    if (!(key == fillKey_))
+    {
+      fillKey_ = key;
+      if (fillLayer_.width() != p.width() || fillLayer_.height() != p.height())
+        fillLayer_.resize(p.width(), p.height());
+      else
+        fillLayer_.clear();
+      const double h = p.height();
+      const double cx = (p.width() - 1) / 2.0, cy = (p.height() - 1) / 2.0;
+      const GeoPoint centre = p.centre();
+      const double scale = p.scale();
+      std::size_t rows = 0;
+      fillLayer_.paint(1, [&](PixelLayer::Painter& painter) {
+        for (const Placed& o : placed)
+        {
+          if (!o.entry->lists.hasFills())
+            continue;
+          for (int k = o.first; k <= o.last; ++k)
+          {
+            rows += o.entry->lists.paintFills(painter, [&](double x, double y) {
+              double lon = x, lat = y;
+              if (o.relative)
+              {
+                lon = o.anchor.lon + x / o.metresPerDegreeLon;
+                lat = o.anchor.lat + y / kMetresPerDegree;
+              }
+              lon += 360.0 * k;
+              const double px = cx + (lon - centre.lon) / scale, py = cy - (lat - centre.lat) / scale;
+              return std::make_pair(px + 0.5, h - (py + 0.5));
+            });
+          }
+        }
+      });
+      fillRows_ = rows;
+      stats.gogFillsPainted = true;
+    }
+    stats.gogFillRows = fillRows_;
+    fillLayer_.drawGL();
+  }
+  else if (!fillKey_.overlays.empty())
+  {
+    fillKey_ = FillKey();
+    fillLayer_.clear();
   }
 
   for (const Placed& o : placed)

@@ -479,6 +479,7 @@ TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoun
   {
     longest = std::max(longest, timedFrame(stats));
     EXPECT_EQ(stats.gogListsPrepared, 0u) << "a still view keeps the points made ready";
+    EXPECT_FALSE(stats.gogFillsPainted) << "and the fills painted";
   }
   std::printf("a still frame of the overlays: %.3f s at most, %zu vertices, %zu rows filled\n", longest,
               stats.gogPoints, stats.gogFillRows);
@@ -529,6 +530,9 @@ TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoun
   view_->controller().projection().panPixels(40.0, -25.0);
   longest = std::max(longest, timedFrame(stats));
   EXPECT_EQ(stats.gogListsPrepared, 0u);
+  EXPECT_TRUE(stats.gogFillsPainted) << "the fills are painted where they now are";
+  EXPECT_TRUE(yellow(colourAt(37.25, -76.4)));
+  EXPECT_FALSE(yellow(colourAt(37.25, -76.7)));
   view_->controller().projection().setScale(0.001);
   view_->controller().centreOn(GeoPoint{36.5, -75.1});
   longest = std::max(longest, timedFrame(stats));
