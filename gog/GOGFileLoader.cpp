@@ -228,7 +228,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     if (isComment(keyword))
     {
       if (blockOpen)
-        block.add(lineText_, lineNumber_);
+        block.add(lineText_, tokens, lineNumber_);
       else
       {
         file_->comments.push_back(lineText_);
@@ -246,7 +246,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     {
       // A block that is still open is dropped, unreplayed.
       block.clear();
-      block.add(lineText_, lineNumber_);
+      block.add(lineText_, tokens, lineNumber_);
       blockOpen = true;
       blockHasUnknown = false;
       refOriginState_ = 1;
@@ -270,7 +270,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     if (blockOpen)
     {
       // The block takes the line; its replay sets lineText_ again from the block.
-      block.add(lineText_, lineNumber_);
+      block.add(lineText_, tokens, lineNumber_);
       mostLinesHeld_ = std::max(mostLinesHeld_, block.size());
       mostBytesHeld_ = std::max(mostBytesHeld_, block.bytes);
     }
@@ -343,10 +343,10 @@ void GOGFileLoader::HeldLines::clear()
   bytes = 0;
 }
 
-void GOGFileLoader::HeldLines::add(const std::string& line, std::uint64_t number)
+void GOGFileLoader::HeldLines::add(const std::string& line, const Tokens& tokens, std::uint64_t number)
 {
   // A line goes whole into one chunk: a new one when the last has no room for it.
-  const std::size_t needed = line.size() + 20;
+  const std::size_t needed = line.size() + 20 + 20 * tokens.size();
   if (chunks.empty() || chunks.back().size() + needed > chunks.back().capacity())
   {
     chunks.emplace_back();
@@ -356,6 +356,20 @@ void GOGFileLoader::HeldLines::add(const std::string& line, std::uint64_t number
   std::string& chunk = chunks.back();
   putNumber(chunk, number - lastNumber);
   putNumber(chunk, line.size());
+  putNumber(chunk, tokens.size());
+  // Each token where it stands: the tokenizer takes them from the line in order, with
+  // only white space between them, so each is the first of its text after the one
+  // before.
+  std::size_t end = 0;
+  for (const std::string& token : tokens)
+  {
+    std::size_t at = line.find(token, end);
+    if (at == std::string::npos)
+      at = end;  // cannot happen: a token is a piece of its line
+    putNumber(chunk, at - end);
+    putNumber(chunk, token.size());
+    end = at + token.size();
+  }
   chunk += line;
   lastNumber = number;
   ++count;
@@ -381,6 +395,7 @@ int GOGFileLoader::replayHeld_(HeldLines& lines)
   std::string keyword;
   std::string text;
   Tokens tokens;
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // each token's start in the line and length
   std::uint64_t number = 0;
   std::size_t left = lines.size();
   for (std::string& chunk : lines.chunks)
@@ -390,10 +405,21 @@ int GOGFileLoader::replayHeld_(HeldLines& lines)
     {
       number += takeNumber(chunk, at);
       const std::size_t length = static_cast<std::size_t>(takeNumber(chunk, at));
+      places.resize(static_cast<std::size_t>(takeNumber(chunk, at)));
+      std::size_t end = 0;
+      for (auto& place : places)
+      {
+        place.first = end + static_cast<std::size_t>(takeNumber(chunk, at));
+        place.second = static_cast<std::size_t>(takeNumber(chunk, at));
+        end = place.first + place.second;
+      }
+      // The line's bytes follow its tokens' places.
+      tokens.resize(places.size());
+      for (std::size_t k = 0; k < places.size(); ++k)
+        tokens[k].assign(chunk, std::min(at + places[k].first, chunk.size()), places[k].second);
       text.assign(chunk, at, length);
       at += length;
       --left;
-      tokenizer_->split(text, tokens);
       if (tokens.empty())
         continue;
       toLower(tokens[0], keyword);

@@ -266,10 +266,10 @@ private:
   // Dispatch of one line read from the stream.
   void dispatch_(Tokens& tokens, int& result);
   // The lines of the open block, held compactly until its "end" (a block of millions
-  // of points costs its text and two or three bytes a line, not a token list and a
-  // string each): in chunks of about a megabyte, each line as the step from the line
-  // number before, its length and its bytes. Their tokens are split again, the same,
-  // when the block is replayed, and each chunk goes as soon as it is replayed.
+  // of points costs its text and a few bytes a line, not a token list and a string
+  // each): in chunks of about a megabyte, each line as the step from the line number
+  // before, its length, its tokens' places in it (each token is a piece of the line),
+  // and its bytes. Each chunk goes as soon as it is replayed.
   struct HeldLines
   {
     std::vector<std::string> chunks;
@@ -278,7 +278,7 @@ private:
     std::size_t bytes = 0;  // the chunks' room
     std::size_t size() const { return count; }
     void clear();
-    void add(const std::string& line, std::uint64_t number);
+    void add(const std::string& line, const Tokens& tokens, std::uint64_t number);
   };
   // Replays held lines as readBlock_ replays a block, letting go of them as it goes: 1
   // when there are none, else 0.

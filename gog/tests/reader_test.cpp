@@ -1081,7 +1081,8 @@ TEST_F(GogReader, ABlockOfManyPointsIsHeldInAboutItsOwnBytes)
   std::istringstream in(text);
   EXPECT_EQ(loader.load(nullptr, in), 0);
   EXPECT_EQ(loader.mostLinesHeld(), static_cast<std::size_t>(kPoints) + 6u);
-  EXPECT_LE(loader.mostBytesHeld(), lines.size() * 6 / 5 + GOGFileLoader::HELD_CHUNK_BYTES);
+  // The text and a few bytes a line for its number, length and tokens.
+  EXPECT_LE(loader.mostBytesHeld(), lines.size() * 3 / 2 + GOGFileLoader::HELD_CHUNK_BYTES);
   ASSERT_EQ(file.objects.size(), 1u);
   const auto& points = dynamic_cast<const CPGOGPoints&>(*file.objects[0]);
   ASSERT_EQ(points.pointCount, static_cast<unsigned int>(kPoints));

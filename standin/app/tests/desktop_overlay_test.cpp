@@ -111,11 +111,11 @@ TEST_F(DesktopOverlay, SignalsAndQuitEndARunPromptlyWithLargeOrSelfCrossingOverl
     ASSERT_TRUE(p.running());
     Place file;
     ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));
+    const pid_t pid = hostPid();
+    ASSERT_GT(pid, 0);
     auto given = std::chrono::steady_clock::now();
     if (way.signal != 0)
     {
-      const pid_t pid = hostPid();
-      ASSERT_GT(pid, 0);
       given = std::chrono::steady_clock::now();
       ASSERT_EQ(::kill(pid, way.signal), 0);
     }
@@ -128,6 +128,9 @@ TEST_F(DesktopOverlay, SignalsAndQuitEndARunPromptlyWithLargeOrSelfCrossingOverl
     }
     const int status = p.waitForEnd(120.0);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - given).count();
+    // A run that did not end is ended, so that the test goes on.
+    if (status == -1)
+      ::kill(pid, SIGKILL);
     std::printf("end of the run by %s with %s on the map: %.2f s after it was given\n", way.how,
                 way.overlay.substr(way.overlay.rfind('/') + 1).c_str(), took);
     std::fflush(stdout);
