@@ -1,6 +1,6 @@
 // The plan view in the host's FOX main window under Xvfb, read back from the GL frame
 // buffer: a platform made through the data services is drawn at the pixel of its
-// position, a GOG overlay's line is drawn by the GOG library, and mouse drags on the
+// position, a GOG overlay's line is drawn where its points are, and mouse drags on the
 // canvas draw a zone through zonwarden's zone frame and a polygon through
 // shapewright's quick drawing. What keeps a frame cheap changes nothing seen: the map
 // copied while the view stands still is the map drawn, a label's picture is its
@@ -331,7 +331,7 @@ TEST_F(ViewWindowTest, APlatformOfTheDataServicesIsDrawnAtThePixelOfItsPosition)
   EXPECT_FALSE(isRed(at(later, p.first, p.second)));
 }
 
-TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnByTheGogLibrary)
+TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnWhereItsPointsAre)
 {
   std::istringstream gog("start\nline\nlinecolor green\nlinewidth 3\nll 0 -1\nll 0 1\nend\n");
   void* overlay = PIKorvid::loadGOGStream(gog, 0);
@@ -349,6 +349,40 @@ TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnByTheGogLibrary)
   ASSERT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
   pixels = frame();
   EXPECT_FALSE(isGreen(at(pixels, middle.first, middle.second)));
+}
+
+// An overlay attached to a platform is read as metres east and north of it: its line
+// and its filled square are drawn there, and follow the platform when it moves.
+TEST_F(ViewWindowTest, AnOverlayAttachedToAPlatformIsDrawnInMetresFromIt)
+{
+  const unsigned long id = platform("Anchor", 10.0, 20.0);
+  ASSERT_NE(id, 0u);
+  PIData::setColor(id, 0x0000FFFFu, 0.0);
+  std::istringstream gog("rangeunits meters\nstart\nline\nxy 5000 0\nxy 30000 0\nlinecolor green\nlinewidth 3\nend\n"
+                         "rangeunits meters\nstart\npoly\nxy -30000 10000\nxy -10000 10000\nxy -10000 30000\n"
+                         "xy -30000 30000\nfilled\nlinecolor yellow\nend\n");
+  void* overlay = PIKorvid::loadGOGStream(gog, id);
+  ASSERT_NE(overlay, nullptr);
+  view_->controller().projection().setScale(0.001);
+  view_->controller().centreOn(GeoPoint{10.0, 20.0});
+  const auto yellow = [](const std::vector<std::uint8_t>& c) { return c[0] > 200 && c[1] > 200 && c[2] < 80; };
+  const double metresPerDegreeLon = korvStandinView::kMetresPerDegree * std::cos(10.0 * 3.14159265358979323846 / 180.0);
+  const auto check = [&](double lat, double lon) {
+    const std::vector<std::uint8_t> pixels = frame();
+    // 20 km east: on the line; 20 km west and north: in the square; 20 km west: neither.
+    const auto east = pixelOf(GeoPoint{lat, lon + 20000.0 / metresPerDegreeLon});
+    EXPECT_TRUE(isGreen(at(pixels, east.first, east.second))) << lat << " " << lon;
+    const auto square = pixelOf(GeoPoint{lat + 20000.0 / korvStandinView::kMetresPerDegree, lon - 20000.0 / metresPerDegreeLon});
+    EXPECT_TRUE(yellow(at(pixels, square.first, square.second))) << lat << " " << lon;
+    const auto west = pixelOf(GeoPoint{lat, lon - 20000.0 / metresPerDegreeLon});
+    EXPECT_FALSE(isGreen(at(pixels, west.first, west.second)));
+    EXPECT_FALSE(yellow(at(pixels, west.first, west.second)));
+  };
+  check(10.0, 20.0);
+  move(id, 10.0, 20.1, 10.0);
+  setTime(10.0);
+  check(10.0, 20.1);
+  EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
 }
 
 // An annotation of an older GOG file, in Latin-1, is drawn by the GOG library as its
