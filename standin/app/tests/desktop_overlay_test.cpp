@@ -32,6 +32,14 @@ using desktop::Program;
 class DesktopOverlay : public desktop::DesktopTest
 {
 protected:
+  // The pointer is left where no window of the next test opens (over a menu that a
+  // later test opens with the keyboard, it would choose the entry under it).
+  void TearDown() override
+  {
+    if (!dir_.empty())
+      desktop::moveTo(0, 0);
+    DesktopTest::TearDown();
+  }
   // The ring: a polygon of a million points, 24 MB of GOG text.
   std::string ring()
   {
