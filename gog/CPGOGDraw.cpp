@@ -18,6 +18,7 @@
 #include <FTGL/ftgl.h>
 
 #include "core/Angle.h"
+#include "core/String.h"
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
@@ -270,8 +271,11 @@ void CPGOGText::draw(const CPGOGFile* drawingFile, bool flat) const
   else
     g.Translated(owner->modulatePoint(position[1]), position[0], z);
   g.RasterPos2i(0, 0);
+  // FTGL reads the text as UTF-8 and fails on bytes that are not (an older file's
+  // Latin-1 or Windows-1252 text): it gets the text made valid, the object keeps it
+  // as read (and writes it back so).
   if (FTBitmapFont* font = owner->bitmapFont->ftglFont())
-    font->Render(name.c_str());
+    font->Render(korvCore::drawableUtf8(name).c_str());
   popState();
 }
 
@@ -561,7 +565,7 @@ void CPGOGPoints::prepareGeometry_(const CPGOGFile* file, bool flat, std::vector
   vertices.reserve(pointCount);
   for (unsigned int i = 0; i < pointCount; ++i)
   {
-    const double* p = pointArray.get() + 3 * i;
+    const double* p = pointArray + 3 * i;
     const double z = flat ? 0.0 : p[2];
     if (relative)
       vertices.push_back(GlVertex{static_cast<float>(p[0]), static_cast<float>(file ? file->modulatePoint(p[1]) : p[1]),
@@ -681,7 +685,7 @@ void CPGOGPoints::drawPolygon_(const CPGOGFile* file, bool flat) const
   g.TessBeginContour(tess);
   for (unsigned int i = 0; i < pointCount; ++i)
   {
-    const double* p = pointArray.get() + 3 * i;
+    const double* p = pointArray + 3 * i;
     double* v = &copies[3 * static_cast<std::size_t>(i)];
     if (relative)
     {

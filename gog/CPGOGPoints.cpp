@@ -43,6 +43,16 @@ void CPGOGPoints::addPoint(double first, double second, double third, bool skipR
   points.push_back(first);
   points.push_back(second);
   points.push_back(third);
+  // The list may have moved; the finished points are still its first ones.
+  if (pointArray != nullptr)
+    pointArray = points.data();
+}
+
+void CPGOGPoints::reservePoints(std::size_t count)
+{
+  points.reserve(points.size() + 3 * count);
+  if (pointArray != nullptr)
+    pointArray = points.data();
 }
 
 void CPGOGPoints::finishProcessing(bool isRelative, double lat, double lon, double alt)
@@ -50,8 +60,11 @@ void CPGOGPoints::finishProcessing(bool isRelative, double lat, double lon, doub
   CPGOGObject::finishProcessing(isRelative, lat, lon, alt);
   valueCount = static_cast<unsigned int>(points.size());
   pointCount = valueCount / 3;
-  pointArray.reset(new double[points.size()]);
-  std::copy(points.begin(), points.end(), pointArray.get());
+  // The list is the flat array: no copy. Room it grew into and does not use goes back
+  // (a list read from a file grows by doubling, up to twice its size).
+  if (points.capacity() - points.size() > points.size() / 8)
+    points.shrink_to_fit();
+  pointArray = points.data();
   for (std::size_t i = 0; i < points.size(); ++i)
   {
     const double value = points[i];
@@ -66,5 +79,5 @@ const double* CPGOGPoints::getPoint_(unsigned long i) const
 {
   if (!pointArray || i >= pointCount)
     return nullptr;
-  return pointArray.get() + 3 * i;
+  return pointArray + 3 * i;
 }

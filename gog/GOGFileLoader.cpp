@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <sstream>
 
@@ -188,6 +191,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   file_->loadStopped = false;
   repeats_ = std::make_unique<korvCore::RepeatLimiter>(ERRORS_SHOWN_IN_FULL);
   mostLinesHeld_ = 0;
+  mostBytesHeld_ = 0;
   // Lines the load leaves out (outside a block and not understood, a block without its
   // "end"): reported and counted, without making the next block faulty.
   const auto reportLeftOut = [this](std::uint64_t line, const std::string& text, const char* message) {
@@ -218,7 +222,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   // The tokenizer's pattern is compiled and studied once for the process.
   const GOG::Tokenizer tokenizer;
   tokenizer_ = &tokenizer;
-  GOGBlock block;
+  HeldLines block;
   bool blockOpen = false;
   int result = 0;
   Tokens tokens;
@@ -248,10 +252,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     if (isComment(keyword))
     {
       if (blockOpen)
-      {
-        tokens[0] = "comment";
-        block.push_back(GOGBlockLine{std::move(tokens), lineText_, lineNumber_});
-      }
+        block.add(lineText_, tokens, lineNumber_);
       else
       {
         file_->comments.push_back(lineText_);
@@ -273,7 +274,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       blockStartLine = lineNumber_;
       blockStartText = lineText_;
       block.clear();
-      block.push_back(GOGBlockLine{std::move(tokens), lineText_, lineNumber_});
+      block.add(lineText_, tokens, lineNumber_);
       blockOpen = true;
       blockHasUnknown = false;
       refOriginState_ = 1;
@@ -307,8 +308,9 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     if (blockOpen)
     {
       // The block takes the line; its replay sets lineText_ again from the block.
-      block.push_back(GOGBlockLine{std::move(tokens), std::move(lineText_), lineNumber_});
+      block.add(lineText_, tokens, lineNumber_);
       mostLinesHeld_ = std::max(mostLinesHeld_, block.size());
+      mostBytesHeld_ = std::max(mostBytesHeld_, block.bytes);
     }
     if (!isFileKeyword && keyword == "end")
     {
@@ -316,7 +318,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       {
         if (blockHasUnknown)
           errorReported_ = true;
-        if (readBlock_(&block) != 0)
+        if (replayHeld_(block) != 0)
           result = 3;
       }
       else
@@ -348,7 +350,79 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   }
   repeats_.reset();
   file_->finishLoad(cleanBlocks_, faultyBlocks_);
+#if defined(__GLIBC__)
+  // The lines of a large block, let go during its replay, leave the C library's heap
+  // holding a third of what the points take: it gives them back now.
+  if (mostLinesHeld_ >= TRIM_AFTER_LINES)
+    malloc_trim(0);
+#endif
   return result;
+}
+
+namespace
+{
+void putNumber(std::string& to, std::uint64_t value)
+{
+  while (value >= 0x80)
+  {
+    to += static_cast<char>((value & 0x7F) | 0x80);
+    value >>= 7;
+  }
+  to += static_cast<char>(value);
+}
+
+std::uint64_t takeNumber(const std::string& from, std::size_t& at)
+{
+  std::uint64_t value = 0;
+  for (int shift = 0; at < from.size(); shift += 7)
+  {
+    const unsigned char c = static_cast<unsigned char>(from[at++]);
+    value |= static_cast<std::uint64_t>(c & 0x7F) << shift;
+    if ((c & 0x80) == 0)
+      break;
+  }
+  return value;
+}
+}
+
+void GOGFileLoader::HeldLines::clear()
+{
+  chunks.clear();
+  count = 0;
+  lastNumber = 0;
+  bytes = 0;
+}
+
+void GOGFileLoader::HeldLines::add(const std::string& line, const Tokens& tokens, std::uint64_t number)
+{
+  // A line goes whole into one chunk: a new one when the last has no room for it.
+  const std::size_t needed = line.size() + 20 + 20 * tokens.size();
+  if (chunks.empty() || chunks.back().size() + needed > chunks.back().capacity())
+  {
+    chunks.emplace_back();
+    chunks.back().reserve(std::max(HELD_CHUNK_BYTES, needed));
+    bytes += chunks.back().capacity();
+  }
+  std::string& chunk = chunks.back();
+  putNumber(chunk, number - lastNumber);
+  putNumber(chunk, line.size());
+  putNumber(chunk, tokens.size());
+  // Each token where it stands: the tokenizer takes them from the line in order, with
+  // only white space between them, so each is the first of its text after the one
+  // before.
+  std::size_t end = 0;
+  for (const std::string& token : tokens)
+  {
+    std::size_t at = line.find(token, end);
+    if (at == std::string::npos)
+      at = end;  // cannot happen: a token is a piece of its line
+    putNumber(chunk, at - end);
+    putNumber(chunk, token.size());
+    end = at + token.size();
+  }
+  chunk += line;
+  lastNumber = number;
+  ++count;
 }
 
 int GOGFileLoader::readBlock_(const GOGBlock* block)
@@ -358,33 +432,92 @@ int GOGFileLoader::readBlock_(const GOGBlock* block)
   const std::uint64_t savedLine = lineNumber_;
   std::string keyword;
   for (const GOGBlockLine& line : *block)
+    replayLine_(line.tokens, line.text, line.lineNumber, keyword);
+  lineNumber_ = savedLine;
+  return 0;
+}
+
+int GOGFileLoader::replayHeld_(HeldLines& lines)
+{
+  if (lines.size() == 0)
+    return 1;
+  const std::uint64_t savedLine = lineNumber_;
+  std::string keyword;
+  std::string text;
+  Tokens tokens;
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // each token's start in the line and length
+  std::uint64_t number = 0;
+  std::size_t left = lines.size();
+  for (std::string& chunk : lines.chunks)
   {
-    lineNumber_ = line.lineNumber;
-    lineText_ = line.text;
-    if (line.tokens.empty())
-      continue;
-    toLower(line.tokens[0], keyword);
-    if (keyword == "comment")
+    std::size_t at = 0;
+    while (at < chunk.size())
     {
-      if (currentObject_)
-        currentObject_->comments.push_back(line.text);
-      else
-        pendingComments_.push_back(line.text);
-      continue;
+      number += takeNumber(chunk, at);
+      const std::size_t length = static_cast<std::size_t>(takeNumber(chunk, at));
+      places.resize(static_cast<std::size_t>(takeNumber(chunk, at)));
+      std::size_t end = 0;
+      for (auto& place : places)
+      {
+        place.first = end + static_cast<std::size_t>(takeNumber(chunk, at));
+        place.second = static_cast<std::size_t>(takeNumber(chunk, at));
+        end = place.first + place.second;
+      }
+      // The line's bytes follow its tokens' places.
+      tokens.resize(places.size());
+      for (std::size_t k = 0; k < places.size(); ++k)
+        tokens[k].assign(chunk, std::min(at + places[k].first, chunk.size()), places[k].second);
+      text.assign(chunk, at, length);
+      at += length;
+      --left;
+      if (tokens.empty())
+        continue;
+      toLower(tokens[0], keyword);
+      if (isComment(keyword))
+        tokens[0] = "comment";
+      const CPGOGObject* before = currentObject_;
+      replayLine_(tokens, text, number, keyword);
+      // A point list made by this line gets room for as many points as lines are left,
+      // so that it does not grow by doubling (and copying) through millions of them.
+      if (currentObject_ != before && currentObject_ != nullptr)
+      {
+        if (auto* points = dynamic_cast<CPGOGPoints*>(currentObject_))
+          points->reservePoints(left);
+      }
     }
-    const auto objectKeyword = objectKeywords_->find(keyword);
-    if (objectKeyword != objectKeywords_->end())
-    {
-      if (objectKeyword->second && !refuseNumbers_(keyword, line.tokens))
-        (this->*(objectKeyword->second))(line.tokens);
-    }
-    else if (fileKeywords_->find(keyword) == fileKeywords_->end())
-    {
-      printError_(lineNumber_, lineText_.c_str(), "Unknown command");
-    }
+    // Replayed: its memory goes now, as the objects' grows.
+    std::string().swap(chunk);
   }
   lineNumber_ = savedLine;
   return 0;
+}
+
+void GOGFileLoader::replayLine_(const Tokens& tokens, const std::string& text, std::uint64_t lineNumber,
+                                std::string& keyword)
+{
+  lineNumber_ = lineNumber;
+  lineText_ = text;
+  if (tokens.empty())
+    return;
+  toLower(tokens[0], keyword);
+  if (keyword == "comment")
+  {
+    if (currentObject_)
+      currentObject_->comments.push_back(text);
+    else
+      pendingComments_.push_back(text);
+    return;
+  }
+  const auto objectKeyword = objectKeywords_->find(keyword);
+  if (objectKeyword != objectKeywords_->end())
+  {
+    if (objectKeyword->second && !refuseNumbers_(keyword, tokens))
+      (this->*(objectKeyword->second))(tokens);
+  }
+  else if (fileKeywords_->find(keyword) == fileKeywords_->end())
+  {
+    printError_(lineNumber_, lineText_.c_str(), "Unknown command");
+  }
 }
 
 void GOGFileLoader::startCommand_(const Tokens&)

@@ -124,6 +124,11 @@ public:
   // The most lines of one block held at once during the load (a block is held from
   // its "start" to its "end", then replayed).
   std::size_t mostLinesHeld() const { return mostLinesHeld_; }
+  // The room of one chunk of a block's held lines (a longer line takes a chunk of its
+  // own).
+  static constexpr std::size_t HELD_CHUNK_BYTES = 1u << 20;
+  // The most bytes one block's held lines took at once (their chunks' room).
+  std::size_t mostBytesHeld() const { return mostBytesHeld_; }
 
   // The result of a load that the stop query ended early.
   static constexpr int STOPPED = 4;
@@ -142,6 +147,9 @@ public:
   // Sets the query the loads made on the calling thread ask from now on; answers the
   // one it replaces, for the caller to put back.
   static StopQuery setStopQuery(StopQuery query);
+  // A load that held a block of this many lines gives the memory it let go back to the
+  // system at its end.
+  static constexpr std::size_t TRIM_AFTER_LINES = 100000;
   // Errors shown in full per message before they are only counted.
   static constexpr std::size_t ERRORS_SHOWN_IN_FULL = 5;
   // Errors the file keeps the text of (CPGOGFile::firstErrors).
@@ -264,12 +272,33 @@ private:
   double fileToMetres_(double value) const;
   // Dispatch of one line read from the stream.
   void dispatch_(Tokens& tokens, int& result);
+  // The lines of the open block, held compactly until its "end" (a block of millions
+  // of points costs its text and a few bytes a line, not a token list and a string
+  // each): in chunks of about a megabyte, each line as the step from the line number
+  // before, its length, its tokens' places in it (each token is a piece of the line),
+  // and its bytes. Each chunk goes as soon as it is replayed.
+  struct HeldLines
+  {
+    std::vector<std::string> chunks;
+    std::size_t count = 0;
+    std::uint64_t lastNumber = 0;
+    std::size_t bytes = 0;  // the chunks' room
+    std::size_t size() const { return count; }
+    void clear();
+    void add(const std::string& line, const Tokens& tokens, std::uint64_t number);
+  };
+  // Replays held lines as readBlock_ replays a block, letting go of them as it goes: 1
+  // when there are none, else 0.
+  int replayHeld_(HeldLines& lines);
+  // Replays one line of a block (a comment line's first token "comment").
+  void replayLine_(const Tokens& tokens, const std::string& text, std::uint64_t lineNumber, std::string& keyword);
 
   // Reader state, in this order. "end": reset by endCommand_; "start": by
   // startCommand_; "read": set when a "start" line is read.
   mutable bool errorReported_ = false;  // end
   mutable std::unique_ptr<korvCore::RepeatLimiter> repeats_;  // the load's, while it runs
   std::size_t mostLinesHeld_ = 0;
+  std::size_t mostBytesHeld_ = 0;
   std::size_t boxEdgePoints_ = 0;       // the edge points of the boxes read so far
   const GOG::Tokenizer* tokenizer_ = nullptr;  // the load's, while it runs
   CPGOGFile* file_;

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "core/String.h"
 #include "gog/FTGLTextureOutlineFont.h"
 #include "gog/FontGLFonts.h"
 #include "gog/GLFunctions.h"
@@ -100,13 +101,15 @@ int ScaleGLFont::getHeight() const
 
 int ScaleGLFont::getStringWidth(const std::string& text) const
 {
-  return textureFont_ ? static_cast<int>(textureFont_->Advance(text.c_str())) : 0;
+  return textureFont_ ? static_cast<int>(textureFont_->Advance(korvCore::drawableUtf8(text).c_str())) : 0;
 }
 
 void ScaleGLFont::print(OpenGLColor color, const std::string& text, double x, double y, bool descent) const
 {
   if (!textureFont_)
     return;
+  // FTGL takes UTF-8 only: a text that is not is drawn made valid.
+  const std::string drawable = korvCore::drawableUtf8(text);
   const GOG::GLFunctions& g = GOG::gl();
   g.PushMatrix();
   g.Translated(x, y + (descent ? getDescent() + 1 : 0), 0.0);
@@ -125,14 +128,14 @@ void ScaleGLFont::print(OpenGLColor color, const std::string& text, double x, do
     g.Enable(GL_POLYGON_OFFSET_POINT);
     g.PolygonOffset(0.0f, 2.0f);
     g.PushMatrix();
-    currentOutline_->Render(text.c_str());
+    currentOutline_->Render(drawable.c_str());
     g.PopMatrix();
     g.PopAttrib();
   }
   if (color.alpha() != 0)
   {
     g.Color4ub(color.red(), color.green(), color.blue(), color.alpha());
-    textureFont_->Render(text.c_str());
+    textureFont_->Render(drawable.c_str());
   }
   g.PopAttrib();
   g.PopMatrix();

@@ -3,7 +3,9 @@
 
 // Texture-mapped text that scales with the view and can carry a coloured outline
 // (a halo drawn behind the text with FTGLTextureOutlineFont). See FontGLFonts.h for
-// descriptions, face sizes and the cache that makes these fonts.
+// descriptions, face sizes and the cache that makes these fonts. Texts are UTF-8; one
+// that is not (Latin-1 or Windows-1252 from an older file) is measured and drawn as
+// korvCore::drawableUtf8 makes it.
 
 #include <map>
 #include <string>

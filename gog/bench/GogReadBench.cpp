@@ -11,8 +11,21 @@
 //                     at 30 MB/s: the goal of the target.
 // The file holds every kind of shape, long "ll" lists, comments inside and outside the
 // blocks and annotations. Each run reports its bytes per second.
+//
+// LargeLinePeakMemory the memory of reading one line of 8.7 million points (a GOG text
+// LargeLineHeldMemory of about 205 MB), in a process of its own: the most the process
+//                     held beyond the text while it read (peak_over_text, the text's
+//                     size the unit) and what it held after, with the file's objects
+//                     (held_over_points: the points' own 24 bytes each the unit).
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <istream>
 #include <sstream>
 #include <streambuf>
@@ -23,6 +36,7 @@
 
 #include "core/String.h"
 #include "gog/CPGOGFile.h"
+#include "gog/CPGOGPoints.h"
 #include "gog/GOGTokenizer.h"
 
 namespace
@@ -191,6 +205,112 @@ void TokenizeOnly20MB(benchmark::State& state)
   state.counters["tokens"] = static_cast<double>(tokenCount);
 }
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double statusBytes(const char* field)
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t length = std::strlen(field);
+  while (std::getline(status, line))
+  {
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+      return 1024.0 * std::strtod(line.c_str() + length + 1, nullptr);
+  }
+  return 0.0;
+}
+
+constexpr long kLargeLinePoints = 8700000;
+
+// In a child process: the text of one line of kLargeLinePoints points, then its read;
+// writes text bytes, resident bytes before, the peak while reading and the resident
+// bytes after (the objects kept), and the points read, to `out`.
+void measureLargeLine(int out)
+{
+  std::string text = "version 2\nstart\nline\n3d name long\n";
+  text.reserve(static_cast<std::size_t>(kLargeLinePoints) * 25 + 64);
+  Numbers n;
+  char line[64];
+  double lat = 20.0, lon = -60.0;
+  for (long i = 0; i < kLargeLinePoints; ++i)
+  {
+    lat += n.next(-0.0001, 0.0001);
+    lon += 0.00001;
+    text.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "ll %.6f %.6f\n", lat, lon)));
+  }
+  text += "linecolor yellow\nend\n";
+  // The peak counted from here on.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  double figures[5] = {static_cast<double>(text.size()), statusBytes("VmRSS"), 0.0, 0.0, 0.0};
+  {
+    MemoryBuffer buffer(text);
+    std::istream in(&buffer);
+    CPGOGFile file("arialbd.ttf 8");
+    file.loadAbsoluteGOGFile(in, "long.gog");
+    figures[2] = statusBytes("VmHWM");
+    figures[3] = statusBytes("VmRSS");
+
+    const auto* points = file.objects.size() == 1 ? dynamic_cast<const CPGOGPoints*>(file.objects[0]) : nullptr;
+    figures[4] = points != nullptr ? static_cast<double>(points->pointCount) : 0.0;
+  }
+  const ssize_t written = ::write(out, figures, sizeof figures);
+  ::_exit(written == static_cast<ssize_t>(sizeof figures) ? 0 : 1);
+}
+
+// The figures of measureLargeLine, measured once for the two benchmarks below; false
+// when the child did not read the line whole.
+bool largeLineFigures(double (&figures)[5])
+{
+  static double measured[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  static bool done = false;
+  if (!done)
+  {
+    done = true;
+    int fds[2];
+    if (::pipe(fds) != 0)
+      return false;
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+      ::close(fds[0]);
+      measureLargeLine(fds[1]);
+    }
+    ::close(fds[1]);
+    const ssize_t got = child > 0 ? ::read(fds[0], measured, sizeof measured) : -1;
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0)
+      ::waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof measured))
+      measured[4] = 0.0;
+  }
+  std::copy(std::begin(measured), std::end(measured), std::begin(figures));
+  return figures[4] == static_cast<double>(kLargeLinePoints);
+}
+
+void largeLineMemory(benchmark::State& state)
+{
+  double figures[5];
+  for (auto _ : state)
+  {
+    if (!largeLineFigures(figures))
+    {
+      state.SkipWithError("the child did not read the line whole");
+      return;
+    }
+  }
+  const double text = figures[0], before = figures[1], peak = figures[2], after = figures[3];
+  const double pointBytes = 24.0 * figures[4];
+  state.counters["text_MB"] = text / 1e6;
+  state.counters["peak_MB"] = (peak - before) / 1e6;
+  state.counters["held_MB"] = (after - before) / 1e6;
+  state.counters["peak_over_text"] = (peak - before) / text;
+  state.counters["held_over_points"] = (after - before) / pointBytes;
+}
+
+// The same figures, one goal each.
+void LargeLinePeakMemory(benchmark::State& state) { largeLineMemory(state); }
+void LargeLineHeldMemory(benchmark::State& state) { largeLineMemory(state); }
+
 void Floor30MBps(benchmark::State& state)
 {
   const double seconds = static_cast<double>(text().size()) / kGoalBytesPerSecond;
@@ -202,6 +322,8 @@ void Floor30MBps(benchmark::State& state)
 BENCHMARK(LoadAbsolute20MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(TokenizeOnly20MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Floor30MBps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(LargeLinePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LargeLineHeldMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 int main(int argc, char** argv)
@@ -213,6 +335,11 @@ int main(int argc, char** argv)
   // Goal: at least 30 MB/s (ratio >= 1 against the floor run).
   benchmark::AddCustomContext("target LoadAbsolute20MB", "Floor30MBps 1");
   benchmark::AddCustomContext("reference of LoadAbsolute20MB", "TokenizeOnly20MB (lines and tokens only)");
+  // Goals: what a read of one long line holds beyond its text at most two and a half
+  // times the text (its lines held until the block's end, then its points), and after
+  // it the points' own 24 bytes each and a tenth more.
+  benchmark::AddCustomContext("goal LargeLinePeakMemory", "peak_over_text <= 2.5");
+  benchmark::AddCustomContext("goal LargeLineHeldMemory", "held_over_points <= 1.1");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -507,6 +507,36 @@ TEST(GogDrawPixels, AnnotationText)
   EXPECT_GT(white, 20);
 }
 
+// An annotation in Latin-1 (an older file's) is drawn as its characters, the same
+// pixels as the text in UTF-8, and written back as it was read.
+TEST(GogDrawPixels, AnAnnotationThatIsNotUtf8IsDrawnAsItsCharacters)
+{
+  gogTest::GLTestContext context(160, 48);
+  GOG_REQUIRE_GL(context);
+  gogTest::FontDir fonts;
+  const auto drawn = [&context](const std::string& text) {
+    std::unique_ptr<CPGOGFile> file = loadFile(
+        "fontname arialbd.ttf\nfontsize 18\nrangeunits meters\nstart\nannotation " + text +
+            "\nxy 4 16 0\nlinecolor white\nend\n",
+        true);
+    glClear(GL_COLOR_BUFFER_BIT);
+    file->drawGOG(true, true, true);
+    std::ostringstream written;
+    file->writeTo(written);
+    return std::make_pair(context.readPixels(), written.str());
+  };
+  const std::string latin1 = "Caf\xE9 S\xFC" "d";
+  const auto fromLatin1 = drawn(latin1);
+  const auto fromUtf8 = drawn("Caf\xC3\xA9 S\xC3\xBC" "d");
+  int white = 0;
+  for (std::size_t i = 0; i + 3 < fromLatin1.first.size(); i += 4)
+    white += fromLatin1.first[i] > 200;
+  EXPECT_GT(white, 20);
+  EXPECT_TRUE(fromLatin1.first == fromUtf8.first) << "the Latin-1 text draws other pixels than its UTF-8 form";
+  EXPECT_NE(fromLatin1.second.find("annotation " + latin1 + "\n"), std::string::npos) << fromLatin1.second;
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST(GogDrawPixels, FilledTenDegreeBox)
 {
   gogTest::GLTestContext context(64, 64);

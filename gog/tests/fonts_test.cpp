@@ -269,6 +269,31 @@ TEST(ScaleGLFontPixels, TextAndOutline)
   EXPECT_GT(outlineOnly.red, 20);
 }
 
+// A text in Latin-1 (an older file's) is measured and drawn, outline and all, as its
+// characters in UTF-8 are.
+TEST(ScaleGLFontPixels, ATextThatIsNotUtf8IsDrawnAsItsCharacters)
+{
+  gogTest::GLTestContext context(160, 48);
+  GOG_REQUIRE_GL(context);
+  FontDir fonts;
+  ScaleGLFont font("arialbd.ttf", 18);
+  ASSERT_NE(font.textureFont(), nullptr);
+  font.setOutlineWidth(1);
+  font.setOutlineColor(OpenGLColor(0xff0000ffu));
+  const std::string latin1 = "Caf\xE9 S\xFC" "d";
+  const std::string utf8 = "Caf\xC3\xA9 S\xC3\xBC" "d";
+  EXPECT_EQ(font.getStringWidth(latin1), font.getStringWidth(utf8));
+  EXPECT_GT(font.getStringWidth(latin1), 0);
+  const auto drawn = [&](const std::string& text) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    font.print(OpenGLColor(0xffffffffu), text, 4, 12, true);
+    return context.readPixels();
+  };
+  const std::vector<std::uint8_t> fromLatin1 = drawn(latin1);
+  EXPECT_GT(countPixels(fromLatin1).white, 20);
+  EXPECT_TRUE(fromLatin1 == drawn(utf8)) << "the Latin-1 text draws other pixels than its UTF-8 form";
+}
+
 // The texture names that are textures now (FTGL's glyph textures among them).
 std::set<GLuint> liveTextures()
 {

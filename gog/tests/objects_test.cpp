@@ -346,6 +346,19 @@ TEST(CPGOGPoints, RepeatTestAndFlatArray)
   ASSERT_NE(line.getPoint_(1), nullptr);
   EXPECT_EQ(line.getPoint_(1)[2], 4.0);
   EXPECT_EQ(line.getPoint_(2), nullptr);
+  // Stored once: the flat array is the point list itself, not a copy.
+  EXPECT_EQ(line.getPoint_(0), line.points.data());
+  // A point added after finishing leaves the finished points as they were until the
+  // next finishing, wherever the list moved.
+  for (int i = 0; i < 100; ++i)
+    line.addPoint(i, i, i, false);
+  EXPECT_EQ(line.pointCount, 2u);
+  ASSERT_NE(line.getPoint_(1), nullptr);
+  EXPECT_EQ(line.getPoint_(1)[2], 4.0);
+  EXPECT_EQ(line.getPoint_(0), line.points.data());
+  line.finishProcessing(false, 0, 0, 0);
+  EXPECT_EQ(line.pointCount, 102u);
+  EXPECT_EQ(line.getPoint_(101)[0], 99.0);
 }
 
 TEST(CPGOGPoints, LongitudesAreNotWrapped)

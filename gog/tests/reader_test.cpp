@@ -1193,6 +1193,37 @@ TEST_F(GogReader, AByteOrderMarkInFrontIsSkipped)
   EXPECT_EQ(comment.file->comments, std::vector<std::string>{"# first"});
 }
 
+// A block of many points is held until its end in about its own bytes (not a token
+// list and a string a line), its point list is given room for them all before they
+// come (no growth by doubling), and the points are those of the lines, in order.
+TEST_F(GogReader, ABlockOfManyPointsIsHeldInAboutItsOwnBytes)
+{
+  constexpr int kPoints = 200000;
+  std::string lines;
+  for (int i = 0; i < kPoints; ++i)
+  {
+    lines += "ll " + korvCore::realText(20.0 + i * 1e-5, 'f', 6) + " " + korvCore::realText(-60.0 - i * 1e-5, 'f', 6) + "\n";
+  }
+  const std::string text = "start\nline\n3d name long\n" + lines + "# last\nlinecolor yellow\nend\n";
+  CPGOGFile file("arialbd.ttf 8");
+  GOGFileLoader loader("t.gog", &file, false);
+  std::istringstream in(text);
+  EXPECT_EQ(loader.load(nullptr, in), 0);
+  EXPECT_EQ(loader.mostLinesHeld(), static_cast<std::size_t>(kPoints) + 6u);
+  // The text and a few bytes a line for its number, length and tokens.
+  EXPECT_LE(loader.mostBytesHeld(), lines.size() * 3 / 2 + GOGFileLoader::HELD_CHUNK_BYTES);
+  ASSERT_EQ(file.objects.size(), 1u);
+  const auto& points = dynamic_cast<const CPGOGPoints&>(*file.objects[0]);
+  ASSERT_EQ(points.pointCount, static_cast<unsigned int>(kPoints));
+  EXPECT_LE(points.points.capacity(), points.points.size() + 3 * 8u);
+  EXPECT_EQ(points.comments, std::vector<std::string>{"# last"});
+  for (int i : {0, 1, kPoints / 2, kPoints - 1})
+  {
+    EXPECT_NEAR(points.getPoint_(i)[0], 20.0 + i * 1e-5, 1e-9) << i;
+    EXPECT_NEAR(points.getPoint_(i)[1], -60.0 - i * 1e-5, 1e-9) << i;
+  }
+}
+
 // A block's lines that no keyword knows are told when read and not kept: the reader
 // holds the block's good lines only, however many bad ones it has. The first few of a
 // message are told in full, the rest in one count; the file keeps the count and the

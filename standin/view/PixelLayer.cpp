@@ -199,6 +199,95 @@ void PixelLayer::stamp(double x, double y, const std::uint8_t* picture, int size
   paint(1, [&](Painter& p) { p.stamp(x, y, picture, size, rgba); });
 }
 
+std::size_t PixelLayer::fillOddEven(const double* xy, std::size_t count, std::uint32_t rgba)
+{
+  std::size_t n = 0;
+  paint(1, [&](Painter& p) { n = p.fillOddEven(xy, count, rgba); });
+  return n;
+}
+
+std::size_t PixelLayer::Painter::fillOddEven(const double* xy, std::size_t count, std::uint32_t rgba)
+{
+  const std::uint32_t a = rgba & 0xFFu;
+  if (pixels_ == nullptr || count < 3 || a == 0)
+    return 0;
+  // The edges, each spanning the rows whose centres c = j + 0.5 lie in [its lower y,
+  // its upper y): a corner between two edges counts once, a level edge never.
+  fillEdges_.clear();
+  for (std::size_t k = 0; k < count; ++k)
+  {
+    const double* from = xy + 2 * k;
+    const double* to = xy + 2 * ((k + 1) % count);
+    if (!std::isfinite(from[0]) || !std::isfinite(from[1]) || !std::isfinite(to[0]) || !std::isfinite(to[1]))
+      return 0;
+    if (from[1] == to[1])
+      continue;
+    const double* low = from[1] < to[1] ? from : to;
+    const double* high = from[1] < to[1] ? to : from;
+    const double first = std::max(std::ceil(low[1] - 0.5), static_cast<double>(rowLow_));
+    const double end = std::min(std::ceil(high[1] - 0.5), static_cast<double>(rowHigh_));
+    if (first >= end)
+      continue;
+    const double slope = (high[0] - low[0]) / (high[1] - low[1]);
+    fillEdges_.push_back(FillEdge{static_cast<int>(first), static_cast<int>(end),
+                                  low[0] + (first + 0.5 - low[1]) * slope, slope});
+  }
+  if (fillEdges_.empty())
+    return 0;
+  std::sort(fillEdges_.begin(), fillEdges_.end(),
+            [](const FillEdge& l, const FillEdge& r) { return l.firstRow < r.firstRow; });
+  const std::uint32_t premultiplied[4] = {((rgba >> 24) & 0xFFu) * a, ((rgba >> 16) & 0xFFu) * a,
+                                          ((rgba >> 8) & 0xFFu) * a, a * 255u};
+  const std::uint32_t keep = 255u - a;
+  std::size_t painted = 0;
+  int left = width_, right = 0, bottom = rowHigh_, top = rowLow_;
+  fillActive_.clear();
+  std::size_t next = 0;
+  for (int row = fillEdges_.front().firstRow; row < rowHigh_; ++row)
+  {
+    while (next < fillEdges_.size() && fillEdges_[next].firstRow == row)
+      fillActive_.push_back(next++);
+    // Edges that ended above the row go.
+    fillActive_.erase(std::remove_if(fillActive_.begin(), fillActive_.end(),
+                                     [&](std::size_t e) { return fillEdges_[e].endRow <= row; }),
+                      fillActive_.end());
+    if (fillActive_.empty())
+    {
+      if (next == fillEdges_.size())
+        break;
+      row = fillEdges_[next].firstRow - 1;
+      continue;
+    }
+    fillCrossings_.clear();
+    for (std::size_t e : fillActive_)
+    {
+      const FillEdge& edge = fillEdges_[e];
+      fillCrossings_.push_back(edge.x + (row - edge.firstRow) * edge.slope);
+    }
+    std::sort(fillCrossings_.begin(), fillCrossings_.end());
+    // Between the first and the second crossing, the third and the fourth, ...: the
+    // pixels whose centres lie in [from, to).
+    for (std::size_t k = 0; k + 1 < fillCrossings_.size(); k += 2)
+    {
+      const int from = static_cast<int>(std::max(std::ceil(fillCrossings_[k] - 0.5), 0.0));
+      const int to = static_cast<int>(std::min(std::ceil(fillCrossings_[k + 1] - 0.5), static_cast<double>(width_)));
+      for (int i = from; i < to; ++i)
+        blend_(i, row, premultiplied, keep);
+      if (from < to)
+      {
+        painted += static_cast<std::size_t>(to - from);
+        left = std::min(left, from);
+        right = std::max(right, to);
+        bottom = std::min(bottom, row);
+        top = std::max(top, row + 1);
+      }
+    }
+  }
+  if (painted > 0)
+    painted_(left, right, bottom, top);
+  return painted;
+}
+
 std::size_t PixelLayer::Painter::segment(double x0, double y0, double x1, double y1, std::uint32_t rgba, int width)
 {
   if (pixels_ == nullptr || width < 1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||

@@ -71,6 +71,13 @@ public:
     // first, rows `stride` texels apart) over the layer, blended as GL blends a source
     // by its alpha, its top-left texel on pixel (left, top) and its rows going down.
     void picture(int left, int top, int width, int height, const std::uint8_t* texels, int stride);
+    // Fills the polygon of `count` corners (x, y pairs at xy, window pixels, closed
+    // from the last corner back to the first) by the odd-even rule in `rgba` (not
+    // premultiplied): the pixels whose centres an odd number of its edges lie to the
+    // left of, each painted once however often the outline crosses itself. The cost
+    // is the rows each edge spans (within the band) and the pixels filled, never the
+    // crossings. Answers how many pixels it painted.
+    std::size_t fillOddEven(const double* xy, std::size_t count, std::uint32_t rgba);
 
     // The band's rows.
     int bottom() const { return rowLow_; }
@@ -94,11 +101,21 @@ public:
     std::vector<std::uint32_t> stampTexels_;
     std::vector<std::uint8_t> stampBytes_;  // the same as bytes, as an opaque texel is written
     std::vector<int> stampSpans_;           // each row's first texel not clear and the one after its last
+    // The fill's edges (by their first row) and the crossings of one row.
+    struct FillEdge
+    {
+      int firstRow, endRow;  // the rows whose centres it spans: [firstRow, endRow)
+      double x, slope;       // x at the first row's centre, and per row
+    };
+    std::vector<FillEdge> fillEdges_;
+    std::vector<std::size_t> fillActive_;
+    std::vector<double> fillCrossings_;
   };
 
   // Paints the segment or the picture over the whole layer (see Painter).
   std::size_t segment(double x0, double y0, double x1, double y1, std::uint32_t rgba, int width = 1);
   void stamp(double x, double y, const std::uint8_t* picture, int size, std::uint32_t rgba);
+  std::size_t fillOddEven(const double* xy, std::size_t count, std::uint32_t rgba);
 
   // Calls `work` once for each of `bands` bands of rows that split the layer (at
   // most one per row), each with a painter of its band, on threads of their own but

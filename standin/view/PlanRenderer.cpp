@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 #include <vector>
 
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/FontGLFonts.h"
+#include "gog/GOGFileLoader.h"
 #include "standin/host/display/GogOverlays.h"
 #include "utils/FontUtils.h"
 
@@ -60,6 +63,17 @@ void copiesShown(const PlanProjection& p, double lo, double hi, int& first, int&
   last = static_cast<int>(std::floor((p.east() - lo) / 360.0));
 }
 
+// A text read in place as a stream.
+class TextBuffer : public std::streambuf
+{
+public:
+  explicit TextBuffer(const std::string& text)
+  {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
 std::uint16_t rotated(std::uint16_t pattern, int shift)
 {
   shift &= 15;
@@ -86,14 +100,32 @@ std::string defaultFontFile()
   return std::string();
 }
 
-// A GOG overlay read by the GOG library, kept while its text stays the same.
+// A GOG overlay read by the GOG library, kept while the host holds the same text.
 struct PlanRenderer::GogEntry
 {
-  std::string text;
+  const char* textData = nullptr;  // the text read: the host's, not a copy
+  std::size_t textSize = 0;
   bool relative = false;
   std::unique_ptr<CPGOGFile> file;
+  GogPointLists lists;  // its points, lines and polygons, drawn at the view's scale
+  std::uint64_t serial = 0;  // which read of an overlay this is
   bool seen = false;
 };
+
+bool PlanRenderer::FillKey::operator==(const FillKey& o) const
+{
+  if (width != o.width || height != o.height || west != o.west || north != o.north || scale != o.scale ||
+      overlays.size() != o.overlays.size())
+    return false;
+  for (std::size_t i = 0; i < overlays.size(); ++i)
+  {
+    const Overlay& a = overlays[i];
+    const Overlay& b = o.overlays[i];
+    if (a.serial != b.serial || a.lat != b.lat || a.lon != b.lon || a.first != b.first || a.last != b.last)
+      return false;
+  }
+  return true;
+}
 
 // The coastlines simplified at one tolerance (degrees), in a GL buffer once drawn.
 struct PlanRenderer::CoastLevel
@@ -125,6 +157,7 @@ PlanRenderer::~PlanRenderer()
   // The overlays borrow the font list: they go first.
   gogs_.clear();
   layer_.releaseGL();
+  fillLayer_.releaseGL();
   if (mapFramebuffer_ != 0)
   {
     glDeleteFramebuffers(1, &mapFramebuffer_);
@@ -581,31 +614,55 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
 {
   for (auto& entry : gogs_)
     entry.second->seen = false;
+  // Where each overlay is drawn this frame.
+  struct Placed
+  {
+    GogEntry* entry;
+    bool relative;
+    GeoPoint anchor;
+    double metresPerDegreeLon;
+    int first, last;  // the copies of the earth it shows on
+  };
+  std::vector<Placed> placed;
+  bool fills = false;
   for (const GogMark& mark : scene.gogs)
   {
     std::unique_ptr<GogEntry>& entry = gogs_[mark.handle];
     // Overlays attached to an entity are read as relative files, the others as
-    // absolute ones, and read again whenever their text changes.
+    // absolute ones, and read again whenever their text changes (the host keeps the
+    // text; the entry only knows which it read).
     const bool relative = mark.overlay->host != 0;
-    if (!entry || entry->text != mark.overlay->text || entry->relative != relative)
+    const std::string& text = mark.overlay->text;
+    if (!entry || entry->textData != text.data() || entry->textSize != text.size() || entry->relative != relative)
     {
       entry = std::make_unique<GogEntry>();
-      entry->text = mark.overlay->text;
+      entry->serial = ++gogReads_;
+      entry->textData = text.data();
+      entry->textSize = text.size();
       entry->relative = relative;
       entry->file = std::make_unique<CPGOGFile>();
       // One font list for every overlay: each font is looked up (and a missing one
       // reported) once.
       entry->file->setFontList(gogFonts_.get());
-      std::istringstream in(entry->text);
+      // Read from the host's text where it lies, not from a copy of it; a run that
+      // is ending (a signal, File > Quit) stops a long read.
+      TextBuffer buffer(text);
+      std::istream in(&buffer);
+      GOGFileLoader::StopQuery outer = GOGFileLoader::setStopQuery(
+          [this](const GOGFileLoader::Progress&) { return stopQuery_ && stopQuery_(); });
       const std::string name = mark.overlay->fileName.empty() ? std::string("overlay") : mark.overlay->fileName;
       if (relative)
         entry->file->loadRelativeGOGFile(in, name);
       else
         entry->file->loadAbsoluteGOGFile(in, name);
+      GOGFileLoader::setStopQuery(std::move(outer));
+      // Points, lines and polygons are drawn by the view at its scale; the rest by
+      // the GOG library.
+      entry->lists.take(*entry->file);
     }
     entry->seen = true;
     CPGOGFile& file = *entry->file;
-    if (file.objects.empty())
+    if (file.objects.empty() && entry->lists.empty())
       continue;
     const bool relativeFile = file.isRelativeGOGFile();
     GeoPoint anchor = mark.anchor;
@@ -625,21 +682,91 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     }
     int first = 0, last = 0;
     copiesShown(p, lo - 1.0, hi + 1.0, first, last);
+    const double metresPerDegreeLon = std::max(1e-6, kMetresPerDegree * std::cos(anchor.lat * kPi / 180.0));
+    // Half a pixel, in the file's units (metres across the narrower side of a pixel).
+    if (!entry->lists.empty() && entry->lists.prepare(relativeFile ? 0.5 * p.scale() * metresPerDegreeLon
+                                                                   : 0.5 * p.scale()))
+      ++stats.gogListsPrepared;
+    stats.gogPoints += entry->lists.vertices();
+    fills = fills || entry->lists.hasFills();
+    placed.push_back(Placed{entry.get(), relativeFile, anchor, metresPerDegreeLon, first, last});
+  }
+
+  // The filled polygons, painted on the CPU and laid under the overlays' lines: painted
+  // again only when the view or the overlays changed (a fill of a polygon crossing
+  // itself thousands of times costs tens of milliseconds), else laid again as painted.
+  if (fills)
+  {
+    FillKey key{p.width(), p.height(), p.west(), p.north(), p.scale(), {}};
+    for (const Placed& o : placed)
+    {
+      if (o.entry->lists.hasFills())
+        key.overlays.push_back({o.entry->serial, o.anchor.lat, o.anchor.lon, o.first, o.last});
+    }
+    if (!(key == fillKey_))
+    {
+      fillKey_ = key;
+      if (fillLayer_.width() != p.width() || fillLayer_.height() != p.height())
+        fillLayer_.resize(p.width(), p.height());
+      else
+        fillLayer_.clear();
+      const double h = p.height();
+      const double cx = (p.width() - 1) / 2.0, cy = (p.height() - 1) / 2.0;
+      const GeoPoint centre = p.centre();
+      const double scale = p.scale();
+      std::size_t rows = 0;
+      fillLayer_.paint(1, [&](PixelLayer::Painter& painter) {
+        for (const Placed& o : placed)
+        {
+          if (!o.entry->lists.hasFills())
+            continue;
+          for (int k = o.first; k <= o.last; ++k)
+          {
+            rows += o.entry->lists.paintFills(painter, [&](double x, double y) {
+              double lon = x, lat = y;
+              if (o.relative)
+              {
+                lon = o.anchor.lon + x / o.metresPerDegreeLon;
+                lat = o.anchor.lat + y / kMetresPerDegree;
+              }
+              lon += 360.0 * k;
+              const double px = cx + (lon - centre.lon) / scale, py = cy - (lat - centre.lat) / scale;
+              return std::make_pair(px + 0.5, h - (py + 0.5));
+            });
+          }
+        }
+      });
+      fillRows_ = rows;
+      stats.gogFillsPainted = true;
+    }
+    stats.gogFillRows = fillRows_;
+    fillLayer_.drawGL();
+  }
+  else if (!fillKey_.overlays.empty())
+  {
+    fillKey_ = FillKey();
+    fillLayer_.clear();
+  }
+
+  for (const Placed& o : placed)
+  {
+    CPGOGFile& file = *o.entry->file;
     // Annotations the file's own font cannot draw (its font file is not on the
     // font path) are written with the view's font.
     const bool ownTexts = file.bitmapFont == nullptr || file.bitmapFont->ftglFont() == nullptr;
-    for (int k = first; k <= last; ++k)
+    for (int k = o.first; k <= o.last; ++k)
     {
       glPushMatrix();
       glTranslated(360.0 * k, 0.0, 0.0);
-      if (relativeFile)
+      if (o.relative)
       {
         // Metres east and north of the anchor.
-        glTranslated(anchor.lon, anchor.lat, 0.0);
-        const double metresPerDegreeLon = std::max(1e-6, kMetresPerDegree * std::cos(anchor.lat * kPi / 180.0));
-        glScaled(1.0 / metresPerDegreeLon, 1.0 / kMetresPerDegree, 1.0);
+        glTranslated(o.anchor.lon, o.anchor.lat, 0.0);
+        glScaled(1.0 / o.metresPerDegreeLon, 1.0 / kMetresPerDegree, 1.0);
       }
-      file.drawGOG(false, true, !ownTexts);
+      if (!file.objects.empty())
+        file.drawGOG(false, true, !ownTexts);
+      o.entry->lists.drawGL();
       glPopMatrix();
     }
     ++stats.gogs;
@@ -654,12 +781,9 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
       if (text == nullptr)
         continue;
       GeoPoint at{text->position[0], text->position[1]};
-      if (relativeFile)
-      {
-        const double metresPerDegreeLon = std::max(1e-6, kMetresPerDegree * std::cos(anchor.lat * kPi / 180.0));
-        at = GeoPoint{anchor.lat + text->position[1] / kMetresPerDegree,
-                      anchor.lon + text->position[0] / metresPerDegreeLon};
-      }
+      if (o.relative)
+        at = GeoPoint{o.anchor.lat + text->position[1] / kMetresPerDegree,
+                      o.anchor.lon + text->position[0] / o.metresPerDegreeLon};
       const auto pixel = p.toPixel(at);
       const OpenGLColor& c = text->lineColor;
       font->add(text->name, pixel.first, pixel.second,

@@ -38,12 +38,14 @@
 // context current. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "standin/view/Coastlines.h"
+#include "standin/view/GogPointLists.h"
 #include "standin/view/LevelOfDetail.h"
 #include "standin/view/PixelLayer.h"
 #include "standin/view/PlanProjection.h"
@@ -67,6 +69,10 @@ struct RenderStats
   std::size_t trailsSimplified = 0;  // trails simplified afresh (the others' kept)
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
   std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
+  std::size_t gogPoints = 0;         // the overlays' points, lines and polygons: vertices drawn (each copy once)
+  std::size_t gogListsPrepared = 0;  // overlays whose lists were made ready afresh at the frame's scale
+  std::size_t gogFillRows = 0;       // rows the filled polygons' edges spanned when last painted
+  bool gogFillsPainted = false;      // the filled polygons painted afresh (else laid as kept)
   bool mapFromCache = false;    // the sea, grid and shores copied from the last frame's
   double readSeconds = 0.0;     // the scene's read from the host's models (wall clock; set by the view)
 };
@@ -84,6 +90,9 @@ public:
   // The font file of the view's texts (TrueType); empty: the default lookup (the
   // utility library's font path for arial.ttf, then DejaVu Sans).
   void setFontFile(const std::string& path);
+  // Asked while an overlay is read: true ends the read (the run is ending), the
+  // overlay keeping what was read.
+  void setStopQuery(std::function<bool()> query) { stopQuery_ = std::move(query); }
 
   RenderStats render(const PlanProjection& projection, const SceneSnapshot& scene);
   // The platforms' labels the last frame drew, in the order drawn (none overlaps
@@ -93,6 +102,21 @@ public:
 private:
   struct GogEntry;
   struct CoastLevel;
+  // What the overlays' fills depend on: the view and, for each overlay with fills, its
+  // read, its anchor and the copies of the earth it shows on.
+  struct FillKey
+  {
+    struct Overlay
+    {
+      std::uint64_t serial;
+      double lat, lon;
+      int first, last;
+    };
+    int width = 0, height = 0;
+    double west = 0.0, north = 0.0, scale = 0.0;
+    std::vector<Overlay> overlays;
+    bool operator==(const FillKey& o) const;
+  };
   // What the map under the scene (sea, land, grid, shores) depends on.
   struct MapKey
   {
@@ -117,11 +141,18 @@ private:
   std::shared_ptr<const Coastlines> coastlines_;
   std::vector<std::unique_ptr<CoastLevel>> coastLevels_;  // finest first
   std::string fontFile_;
+  std::function<bool()> stopQuery_;
   TextAtlas text_;
   bool fontTried_ = false;
   bool fontLoaded_ = false;
   std::unique_ptr<FontGLFontList> gogFonts_;
   std::map<void*, std::unique_ptr<GogEntry>> gogs_;
+  std::uint64_t gogReads_ = 0;
+  // The overlays' filled polygons, kept while the view and the overlays stay as they
+  // were.
+  PixelLayer fillLayer_;
+  FillKey fillKey_;
+  std::size_t fillRows_ = 0;
   LabelPlacer labels_;
   // The map kept in a frame buffer object while the view stands still.
   unsigned int mapFramebuffer_ = 0;

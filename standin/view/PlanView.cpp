@@ -199,6 +199,8 @@ PlanView::PlanView(korvStandin::Host& host, void* parent, PluginList plugins)
   auto* composite = dynamic_cast<FX::FXComposite*>(static_cast<FX::FXWindow*>(parent));
   if (composite == nullptr)
     return;
+  // A long read of an overlay ends with the run (a signal, File > Quit).
+  renderer_->setStopQuery([&host] { return host.runEnding(); });
   auto* frame = new FX::FXVerticalFrame(composite, FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y | FX::FRAME_NONE, 0, 0, 0,
                                         0, 0, 0, 0, 0, 0, 0);
   frame_ = frame;

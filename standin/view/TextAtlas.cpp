@@ -9,13 +9,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/String.h"
+
 namespace korvStandinView
 {
 namespace
 {
-// Calls f(code point) for each character of a UTF-8 text.
+// Calls f(code point) for each character of a UTF-8 text; a malformed sequence reads
+// as U+FFFD (only where the text reaching it was not made valid first).
 template <class F>
-void eachCodePoint(const std::string& text, F&& f)
+void eachValidCodePoint(const std::string& text, F&& f)
 {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
@@ -70,6 +73,18 @@ void eachCodePoint(const std::string& text, F&& f)
     f(c);
     i += static_cast<std::size_t>(extra) + 1;
   }
+}
+
+// Calls f(code point) for each character of a text from outside: valid UTF-8 as it
+// is, a text that is not (an older file's Windows-1252 or Latin-1 name) made valid
+// first, each byte that starts no sequence read as Windows-1252.
+template <class F>
+void eachCodePoint(const std::string& text, F&& f)
+{
+  if (korvCore::isValidUtf8(text))
+    eachValidCodePoint(text, f);
+  else
+    eachValidCodePoint(korvCore::drawableUtf8(text), f);
 }
 }
 

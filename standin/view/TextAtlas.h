@@ -4,8 +4,10 @@
 // The plan view's texts: the glyphs of one TrueType font at one pixel size, each
 // rendered once by FreeType into a texture (an atlas, filled as characters are first
 // met), and the texts of a frame queued as textured quads that one draw puts on the
-// screen. Texts are UTF-8; a character the atlas has no room for any more takes its
-// width but is not drawn.
+// screen. Texts are UTF-8; one that is not (a name from an older file in Windows-1252
+// or Latin-1) is drawn as korvCore::drawableUtf8 makes it, each byte that starts no
+// UTF-8 sequence read as Windows-1252. A character the atlas has no room for any
+// more takes its width but is not drawn.
 //
 // Labels (a text on a plate, as platforms have) are also kept whole: each text, colour
 // and plate is composed once into a picture in a second texture, and queued as one
@@ -113,7 +115,8 @@ private:
   std::vector<float> labelVertices_;
 };
 
-// The code points of a UTF-8 text (a malformed byte reads as U+FFFD).
+// The code points of a text as the atlas draws it: UTF-8, or a text that is not made
+// valid by korvCore::drawableUtf8 (its stray bytes read as Windows-1252).
 std::u32string decodeUtf8(const std::string& text);
 }
 

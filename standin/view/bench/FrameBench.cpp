@@ -22,6 +22,20 @@
 // of the map's width), the scene read alone, and as the reference the same canvas
 // cleared and swapped with nothing drawn (the floor the renderer and the X server set).
 //
+// Overlays, over an empty scenario in the same view: a GOG ring of a million points
+// (24 MB of text) with the view still (BM_FrameRingMillionPoints) and zoomed in and out
+// by half every frame, so that its points are made ready afresh each frame
+// (BM_FrameRingMillionPointsZooming), and a star of 20,001 points whose every edge
+// crosses nearly all the others, as an outline (BM_FrameStarOutline) and filled by the
+// odd-even rule, the view still (BM_FrameStarFilled: the fill kept) or dragged
+// (BM_FrameStarFilledPanning: the fill painted afresh every frame). Each counts the
+// overlay vertices drawn (gog_points), the lists made ready afresh a frame
+// (lists_prepared), the frames that painted the fills afresh (fills_painted) and the
+// rows the fills' edges spanned (fill_rows). The frame that reads an overlay is not
+// measured. Goals: the still ring and the kept fill at most 16 ms a frame, the star's
+// outline (5,000 lines across the view) 33 ms, the zooming ring 50 ms, the fill painted
+// afresh 100 ms.
+//
 // Without DISPLAY the program starts a private Xvfb for the run and stops it at exit.
 
 #include <signal.h>
@@ -45,7 +59,9 @@
 #include "standin/host/Families.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "core/NumberText.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/display/DisplayFamily.h"
 #include "standin/view/PlanView.h"
 
 // Last: Xlib's macros would clash with names in the headers above.
@@ -197,6 +213,16 @@ struct Scene
     platforms = count;
     fed = kPointsEach - 1.0;
     s.clock().setTime(fed);
+  }
+
+  // An empty live scenario (the overlays' frames draw no platform).
+  void empty()
+  {
+    korvStandin::ScenarioSource live;
+    live.live = true;
+    scenario().initialize(live);
+    ids.clear();
+    platforms = 0;
   }
 
   // Moves the clock on by `dt` and gives the points that fall due meanwhile, as a
@@ -368,6 +394,92 @@ BENCHMARK(BM_SceneRead1000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTi
 void BM_SceneRead10000MovingPlatforms(benchmark::State& state) { sceneRead(state, 10000); }
 BENCHMARK(BM_SceneRead10000MovingPlatforms)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// GOG text of one polygon: a ring of `points` points 0.4 degree across, or a star of
+// `points` points (each joined to the one almost opposite).
+std::string ringText(int points)
+{
+  std::string text = "version 2\nstart\npoly\n3d name R\n";
+  for (int i = 0; i < points; ++i)
+    text += "ll " + korvCore::realText(36.5 + 0.4 * std::sin(2 * 3.14159265358979323846 * i / points), 'f', 6) + " " +
+            korvCore::realText(-75.5 + 0.4 * std::cos(2 * 3.14159265358979323846 * i / points), 'f', 6) + "\n";
+  return text + "linecolor red\nend\n";
+}
+
+std::string starText(int points, bool filled)
+{
+  std::string text = "version 2\nstart\npoly\n3d name S\n";
+  const long step = points / 2;
+  for (int i = 0; i < points; ++i)
+  {
+    const double a = 2 * 3.14159265358979323846 * static_cast<double>(i * step % points) / points;
+    text += "ll " + korvCore::realText(36.5 + 0.3 * std::cos(a), 'f', 6) + " " +
+            korvCore::realText(-75.5 + 0.3 * std::sin(a), 'f', 6) + "\n";
+  }
+  return text + (filled ? "filled\n" : "") + "linecolor green\nend\n";
+}
+
+// Frames of one overlay on an empty scenario, the view on it (its 0.8 degree across
+// the view's height); `zooming`: the scale halved and doubled in turn every frame.
+void overlayFrames(benchmark::State& state, const std::string& text, bool zooming, bool panning = false)
+{
+  Scene& s = scene();
+  if (!s.ok)
+  {
+    state.SkipWithError(("no view: " + s.error).c_str());
+    return;
+  }
+  s.empty();
+  auto& gogs = s.host->family<korvStandin::DisplayFamily>()->gogs();
+  static char handle = 0;
+  korvStandin::GogOverlay overlay;
+  overlay.text = text;
+  gogs.add(&handle, overlay);
+  auto& projection = s.view->controller().projection();
+  const double before = projection.scale();
+  const double scale = 1.0 / std::max(1, s.view->height());
+  projection.setScale(scale);
+  s.view->controller().centreOn(korvStandinView::GeoPoint{36.5, -75.5});
+  // The first frame reads the overlay.
+  s.view->paint();
+  finish(s);
+  korvStandinView::RenderStats stats;
+  long frame = 0;
+  double prepared = 0.0;
+  double painted = 0.0;
+  for (auto _ : state)
+  {
+    if (zooming)
+      projection.setScale(frame % 2 == 0 ? scale / 2.0 : scale);
+    if (panning)
+      projection.panPixels(frame % 40 < 20 ? 3.0 : -3.0, 0.0);
+    ++frame;
+    stats = s.view->paint();
+    finish(s);
+    prepared += static_cast<double>(stats.gogListsPrepared);
+    painted += stats.gogFillsPainted ? 1.0 : 0.0;
+  }
+  gogs.remove(&handle);
+  projection.setScale(before);
+  s.view->controller().centreOn(kCentre);
+  state.counters["gog_points"] = static_cast<double>(stats.gogPoints);
+  state.counters["lists_prepared"] = frame > 0 ? prepared / static_cast<double>(frame) : 0.0;
+  state.counters["fill_rows"] = static_cast<double>(stats.gogFillRows);
+  state.counters["fills_painted"] = frame > 0 ? painted / static_cast<double>(frame) : 0.0;
+  if (stats.gogs != 1 || (stats.gogPoints == 0 && stats.gogFillRows == 0))
+    state.SkipWithError("the frame drew no overlay: not a result");
+}
+
+void BM_FrameRingMillionPoints(benchmark::State& state) { overlayFrames(state, ringText(1000000), false); }
+BENCHMARK(BM_FrameRingMillionPoints)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void BM_FrameRingMillionPointsZooming(benchmark::State& state) { overlayFrames(state, ringText(1000000), true); }
+BENCHMARK(BM_FrameRingMillionPointsZooming)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void BM_FrameStarOutline(benchmark::State& state) { overlayFrames(state, starText(20001, false), false); }
+BENCHMARK(BM_FrameStarOutline)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void BM_FrameStarFilled(benchmark::State& state) { overlayFrames(state, starText(20001, true), false); }
+BENCHMARK(BM_FrameStarFilled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void BM_FrameStarFilledPanning(benchmark::State& state) { overlayFrames(state, starText(20001, true), false, true); }
+BENCHMARK(BM_FrameStarFilledPanning)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 // What the figures were measured on.
 void describe()
 {
@@ -403,6 +515,11 @@ int main(int argc, char** argv)
   benchmark::AddCustomContext("goal BM_Frame1000MovingPlatformsPanning", "at most 16 ms a frame");
   benchmark::AddCustomContext("goal BM_Frame10000MovingPlatforms", "at most 33 ms a frame");
   benchmark::AddCustomContext("target BM_Frame1000MovingPlatforms", "BM_FrameClearAndSwap");
+  benchmark::AddCustomContext("goal BM_FrameRingMillionPoints", "at most 16 ms a frame");
+  benchmark::AddCustomContext("goal BM_FrameRingMillionPointsZooming", "at most 50 ms a frame (the ring made ready afresh each frame)");
+  benchmark::AddCustomContext("goal BM_FrameStarOutline", "at most 33 ms a frame");
+  benchmark::AddCustomContext("goal BM_FrameStarFilled", "at most 16 ms a frame (the fill laid as kept)");
+  benchmark::AddCustomContext("goal BM_FrameStarFilledPanning", "at most 100 ms a frame (the fill painted afresh each frame)");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <random>
 #include <string>
@@ -206,7 +207,7 @@ TEST(LabelPlacerTest, ACrowdKeepsOnlyLabelsThatDoNotOverlap)
   }
 }
 
-TEST(TextAtlasTest, Utf8IsDecodedAndMalformedBytesReadAsReplacements)
+TEST(TextAtlasTest, Utf8IsDecodedAndBytesThatAreNotReadAsWindows1252)
 {
   struct Case
   {
@@ -219,12 +220,15 @@ TEST(TextAtlasTest, Utf8IsDecodedAndMalformedBytesReadAsReplacements)
       {"two bytes", "caf\xC3\xA9", U"caf\u00E9"},
       {"three bytes", "\xE2\x82\xAC", U"\u20AC"},
       {"four bytes", "\xF0\x9F\x9B\xA9", U"\U0001F6E9"},
-      {"cut short at the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
-      {"a stray continuation byte", "a\x80" "b", U"a\uFFFDb"},
-      {"an overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
-      {"a surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"a byte no sequence starts with", "\xFF", U"\uFFFD"},
+      // An older file's name, in Latin-1 or Windows-1252.
+      {"Latin-1", "Caf\xE9 S\xFC" "d", U"Caf\u00E9 S\u00FCd"},
+      {"Windows-1252's euro and quotes", "\x80 \x93x\x94", U"\u20AC \u201Cx\u201D"},
+      {"a byte Windows-1252 leaves undefined", "a\x81" "b", U"a\uFFFDb"},
+      {"cut short at the end", "a\xE2\x82", U"a\u00E2\u201A"},
+      {"an overlong slash", "\xC0\xAF", U"\u00C0\u00AF"},
+      {"a surrogate", "\xED\xA0\x80", U"\u00ED\u00A0\u20AC"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", U"\u00F4\uFFFD\u20AC\u20AC"},
+      {"a valid sequence beside stray bytes", "\xE9\xC3\xA9", U"\u00E9\u00E9"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(korvStandinView::decodeUtf8(c.in), c.out) << c.what;
@@ -241,6 +245,21 @@ protected:
   }
   korvStandinView::TextAtlas atlas_;
 };
+
+// A name from an older file (Latin-1) is measured and drawn as its characters are.
+TEST_F(TextAtlasFontTest, ANameThatIsNotUtf8IsDrawnAsItsWindows1252Characters)
+{
+  const std::string latin1 = "Caf\xE9 S\xFC" "d";
+  const std::string utf8 = "Caf\xC3\xA9 S\xC3\xBC" "d";
+  EXPECT_GT(atlas_.advance(latin1), 0.0);
+  EXPECT_EQ(atlas_.advance(latin1), atlas_.advance(utf8));
+  atlas_.add(latin1, 10.0, 20.0, 0xFFFFFFFFu);
+  const std::size_t queued = atlas_.queuedCharacters();
+  atlas_.clearQueue();
+  atlas_.add(utf8, 10.0, 20.0, 0xFFFFFFFFu);
+  EXPECT_EQ(atlas_.queuedCharacters(), queued);
+  atlas_.clearQueue();
+}
 
 TEST_F(TextAtlasFontTest, WidthsAddUpAndOnlyInkedGlyphsAreQueued)
 {
@@ -406,6 +425,71 @@ TEST(PixelLayerTest, PaintsBlendOverEachOtherAndClearLeavesNothing)
   // A clear colour paints nothing.
   EXPECT_EQ(layer.segment(0.5, 0.5, 5.5, 0.5, 0xFFFFFF00u), 0u);
   EXPECT_TRUE(layer.empty());
+}
+
+// A fill paints by the odd-even rule exactly the pixels whose centres lie inside
+// (a ray from the centre crosses the outline an odd number of times), each once
+// however often the outline crosses itself, in bands as whole.
+TEST(PixelLayerTest, AFillPaintsThePixelsInsideByTheOddEvenRuleEachOnce)
+{
+  struct Case
+  {
+    const char* what;
+    std::vector<double> xy;
+  };
+  std::vector<double> star, twice;
+  for (int k = 0; k < 5; ++k)
+  {
+    const double a = 2.0 * 3.14159265358979323846 * (2 * k) / 5.0;
+    star.insert(star.end(), {20.0 + 17.0 * std::sin(a), 20.0 + 17.0 * std::cos(a)});
+  }
+  const std::vector<double> square = {3.2, 4.7, 15.6, 4.7, 15.6, 12.1, 3.2, 12.1};
+  twice = square;
+  twice.insert(twice.end(), square.begin(), square.end());
+  const std::vector<Case> cases = {
+      {"a square off the pixel grid", square},
+      {"a bow tie crossing itself", {2.0, 2.0, 30.0, 30.0, 30.0, 2.0, 2.0, 30.0}},
+      {"a five-pointed star, its middle outside", star},
+      {"an outline gone round twice: nothing inside", twice},
+      {"partly off the layer", {-10.0, -5.0, 25.3, 8.1, 50.0, 60.0}},
+      {"a sliver", {5.0, 5.0, 35.0, 5.4, 5.0, 5.8}},
+  };
+  const auto inside = [](const std::vector<double>& xy, double x, double y) {
+    bool odd = false;
+    const std::size_t n = xy.size() / 2;
+    for (std::size_t k = 0; k < n; ++k)
+    {
+      const double x0 = xy[2 * k], y0 = xy[2 * k + 1];
+      const double x1 = xy[2 * ((k + 1) % n)], y1 = xy[2 * ((k + 1) % n) + 1];
+      if ((y0 <= y) != (y1 <= y) && x < x0 + (y - y0) / (y1 - y0) * (x1 - x0))
+        odd = !odd;
+    }
+    return odd;
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    korvStandinView::PixelLayer whole, banded;
+    whole.resize(40, 40);
+    banded.resize(40, 40);
+    const std::size_t painted = whole.fillOddEven(c.xy.data(), c.xy.size() / 2, 0xFF000080u);
+    banded.paint(4, [&](korvStandinView::PixelLayer::Painter& p) { p.fillOddEven(c.xy.data(), c.xy.size() / 2, 0xFF000080u); });
+    std::size_t expected = 0;
+    for (int y = 0; y < 40; ++y)
+    {
+      for (int x = 0; x < 40; ++x)
+      {
+        const bool in = inside(c.xy, x + 0.5, y + 0.5);
+        expected += in ? 1 : 0;
+        const std::uint8_t* p = whole.pixel(x, y);
+        EXPECT_EQ(int(p[3]), in ? 128 : 0) << x << "," << y;
+        EXPECT_EQ(int(p[0]), in ? 128 : 0) << x << "," << y;
+        EXPECT_EQ(std::memcmp(p, banded.pixel(x, y), 4), 0) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(painted, expected);
+    EXPECT_EQ(whole.empty(), expected == 0);
+  }
 }
 
 // A picture stamped in white lays each opaque texel on its pixel as it is, blends the

@@ -1,6 +1,6 @@
 // The plan view in the host's FOX main window under Xvfb, read back from the GL frame
 // buffer: a platform made through the data services is drawn at the pixel of its
-// position, a GOG overlay's line is drawn by the GOG library, and mouse drags on the
+// position, a GOG overlay's line is drawn where its points are, and mouse drags on the
 // canvas draw a zone through zonwarden's zone frame and a polygon through
 // shapewright's quick drawing. What keeps a frame cheap changes nothing seen: the map
 // copied while the view stands still is the map drawn, a label's picture is its
@@ -12,17 +12,22 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cmake/KorvSanitizers.h"
+#include "core/NumberText.h"
 #include "foxwidgets/FUFileLocalClass.h"
 
 #if defined(KORV_ASAN_BUILD)
@@ -326,7 +331,7 @@ TEST_F(ViewWindowTest, APlatformOfTheDataServicesIsDrawnAtThePixelOfItsPosition)
   EXPECT_FALSE(isRed(at(later, p.first, p.second)));
 }
 
-TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnByTheGogLibrary)
+TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnWhereItsPointsAre)
 {
   std::istringstream gog("start\nline\nlinecolor green\nlinewidth 3\nll 0 -1\nll 0 1\nend\n");
   void* overlay = PIKorvid::loadGOGStream(gog, 0);
@@ -344,6 +349,244 @@ TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnByTheGogLibrary)
   ASSERT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
   pixels = frame();
   EXPECT_FALSE(isGreen(at(pixels, middle.first, middle.second)));
+}
+
+// An overlay attached to a platform is read as metres east and north of it: its line
+// and its filled square are drawn there, and follow the platform when it moves.
+TEST_F(ViewWindowTest, AnOverlayAttachedToAPlatformIsDrawnInMetresFromIt)
+{
+  const unsigned long id = platform("Anchor", 10.0, 20.0);
+  ASSERT_NE(id, 0u);
+  PIData::setColor(id, 0x0000FFFFu, 0.0);
+  std::istringstream gog("rangeunits meters\nstart\nline\nxy 5000 0\nxy 30000 0\nlinecolor green\nlinewidth 3\nend\n"
+                         "rangeunits meters\nstart\npoly\nxy -30000 10000\nxy -10000 10000\nxy -10000 30000\n"
+                         "xy -30000 30000\nfilled\nlinecolor yellow\nend\n");
+  void* overlay = PIKorvid::loadGOGStream(gog, id);
+  ASSERT_NE(overlay, nullptr);
+  view_->controller().projection().setScale(0.001);
+  view_->controller().centreOn(GeoPoint{10.0, 20.0});
+  const auto yellow = [](const std::vector<std::uint8_t>& c) { return c[0] > 200 && c[1] > 200 && c[2] < 80; };
+  const double metresPerDegreeLon = korvStandinView::kMetresPerDegree * std::cos(10.0 * 3.14159265358979323846 / 180.0);
+  const auto check = [&](double lat, double lon) {
+    const std::vector<std::uint8_t> pixels = frame();
+    // 20 km east: on the line; 20 km west and north: in the square; 20 km west: neither.
+    const auto east = pixelOf(GeoPoint{lat, lon + 20000.0 / metresPerDegreeLon});
+    EXPECT_TRUE(isGreen(at(pixels, east.first, east.second))) << lat << " " << lon;
+    const auto square = pixelOf(GeoPoint{lat + 20000.0 / korvStandinView::kMetresPerDegree, lon - 20000.0 / metresPerDegreeLon});
+    EXPECT_TRUE(yellow(at(pixels, square.first, square.second))) << lat << " " << lon;
+    const auto west = pixelOf(GeoPoint{lat, lon - 20000.0 / metresPerDegreeLon});
+    EXPECT_FALSE(isGreen(at(pixels, west.first, west.second)));
+    EXPECT_FALSE(yellow(at(pixels, west.first, west.second)));
+  };
+  check(10.0, 20.0);
+  move(id, 10.0, 20.1, 10.0);
+  setTime(10.0);
+  check(10.0, 20.1);
+  EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
+}
+
+// An annotation of an older GOG file, in Latin-1, is drawn by the GOG library as its
+// characters: the frame is the one its text in UTF-8 gives, and the host keeps the
+// overlay's bytes as they were.
+TEST_F(ViewWindowTest, AGogAnnotationInLatin1IsDrawnAsItsCharacters)
+{
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{36.86, -75.5});
+  const auto drawn = [this](const std::string& text, std::string& kept) {
+    std::istringstream gog("version 2\nstart\nannotation " + text + "\nll 36.86 -75.98\nlinecolor yellow\nend\n");
+    void* overlay = PIKorvid::loadGOGStream(gog, 0);
+    EXPECT_NE(overlay, nullptr);
+    // The first frame finds the overlay's font, the second draws with it.
+    frame();
+    const std::vector<std::uint8_t> pixels = frame();
+    std::ostringstream back;
+    EXPECT_EQ(PIKorvid::serializeGOGToStream(overlay, back), 0);
+    kept = back.str();
+    EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
+    return pixels;
+  };
+  const std::vector<std::uint8_t> none = frame();
+  const std::string latin1 = "Caf\xE9 S\xFC" "d";
+  std::string kept;
+  const std::vector<std::uint8_t> fromLatin1 = drawn(latin1, kept);
+  EXPECT_NE(kept.find("annotation " + latin1 + "\n"), std::string::npos) << kept;
+  std::string keptUtf8;
+  const std::vector<std::uint8_t> fromUtf8 = drawn("Caf\xC3\xA9 S\xC3\xBC" "d", keptUtf8);
+  EXPECT_GT(differing(fromLatin1, none), 30u) << "the annotation is drawn";
+  EXPECT_EQ(differing(fromLatin1, fromUtf8), 0u) << "the Latin-1 text draws what its UTF-8 form draws";
+}
+
+// Ends the test program with a message when the work it watches has not finished
+// within its time: a hang fails by itself, not at ctest's time-out.
+class Deadline
+{
+public:
+  Deadline(double seconds, std::string what) : what_(std::move(what))
+  {
+    watch_ = std::thread([this, seconds] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; }))
+      {
+        std::fprintf(stderr, "%s: not done within %.0f s\n", what_.c_str(), seconds);
+        std::fflush(stderr);
+        std::_Exit(1);
+      }
+    });
+  }
+  ~Deadline()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    watch_.join();
+  }
+
+private:
+  std::string what_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread watch_;
+};
+
+// A polygon of a million points (a ring, 24 MB of GOG text) and outlines that cross
+// themselves hundreds of millions of times, drawn and filled: each frame after the
+// overlay is read draws what the scale shows, at a bounded cost, without anything
+// tessellated; a still or panned view keeps the points made ready, a zoom makes them
+// ready again once. The ring, the outline and the fills are where their points are.
+TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoundedCost)
+{
+  const double pi = 3.14159265358979323846;
+  std::string text = "version 2\nstart\npoly\n3d name R\n";
+  const int n = 1000000;
+  for (int i = 0; i < n; ++i)
+  {
+    // The numbers as a file has them, whatever the locale.
+    text += "ll " + korvCore::realText(36.5 + 0.4 * std::sin(2 * pi * i / n), 'f', 6) + " " +
+            korvCore::realText(-75.5 + 0.4 * std::cos(2 * pi * i / n), 'f', 6) + "\n";
+  }
+  const std::string ring = text + "linecolor red\nend\n";
+  text.clear();
+  // A star of 20,001 points, each edge crossing nearly all the others, as an outline
+  // and filled, and a filled square.
+  const auto star = [&](double lat, double lon, const char* extra) {
+    std::string poly = "version 2\nstart\npoly\n";
+    const int m = 20001, step = 10000;
+    for (int i = 0; i < m; ++i)
+    {
+      const double a = 2 * pi * (static_cast<long>(i) * step % m) / m;
+      poly += "ll " + korvCore::realText(lat + 0.3 * std::cos(a), 'f', 6) + " " +
+              korvCore::realText(lon + 0.3 * std::sin(a), 'f', 6) + "\n";
+    }
+    return poly + extra + "end\n";
+  };
+  const std::string outline = star(35.5, -74.5, "linecolor green\n");
+  const std::string filled = star(35.5, -76.5, "filled\nlinecolor blue\n");
+  const std::string square = "version 2\nstart\npoly\nll 37.4 -76.6\nll 37.4 -76.2\nll 37.1 -76.2\nll 37.1 -76.6\n"
+                             "filled\nlinecolor yellow\nend\n";
+  std::vector<void*> overlays;
+  for (const std::string* overlay : {&ring, &outline, &filled, &square})
+  {
+    std::istringstream in(*overlay);
+    overlays.push_back(PIKorvid::loadGOGStream(in, 0));
+    ASSERT_NE(overlays.back(), nullptr);
+  }
+  view_->controller().projection().setScale(0.004);
+  view_->controller().centreOn(GeoPoint{36.4, -75.5});
+  std::vector<std::uint8_t> pixels;
+  {
+    // The first frame reads the overlays.
+    Deadline deadline(240.0, "the frame that reads the overlays");
+    view_->paint(&pixels);
+  }
+  const auto timedFrame = [&](korvStandinView::RenderStats& stats) {
+    Deadline deadline(60.0, "a frame of the overlays");
+    const auto start = std::chrono::steady_clock::now();
+    stats = view_->paint(&pixels);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  korvStandinView::RenderStats stats;
+  double longest = 0.0;
+  for (int k = 0; k < 3; ++k)
+  {
+    longest = std::max(longest, timedFrame(stats));
+    EXPECT_EQ(stats.gogListsPrepared, 0u) << "a still view keeps the points made ready";
+    EXPECT_FALSE(stats.gogFillsPainted) << "and the fills painted";
+  }
+  std::printf("a still frame of the overlays: %.3f s at most, %zu vertices, %zu rows filled\n", longest,
+              stats.gogPoints, stats.gogFillRows);
+  EXPECT_EQ(stats.gogs, 4u);
+  // The ring at half a pixel: some hundreds of its million points; the stars' points
+  // are corners that no simplification may leave out, bounded all the same.
+  EXPECT_LT(stats.gogPoints, 3 * korvStandinView::GogPointLists::kMaxVertices);
+  EXPECT_GT(stats.gogFillRows, 0u);
+  EXPECT_LE(stats.gogFillRows, 2 * korvStandinView::GogPointLists::kMaxFillRows);
+  // Where things are: the ring's east and west ends red, its middle not; the
+  // outline's tips green; the square filled yellow inside, not outside; the filled
+  // star blue at a tip.
+  const auto colourAt = [&](double lat, double lon) {
+    const auto c = pixelOf(GeoPoint{lat, lon});
+    if (c.first < 0 || c.second < 0 || c.first >= view_->width() || c.second >= view_->height())
+      return std::vector<std::uint8_t>{0, 0, 0};
+    return at(pixels, c.first, c.second);
+  };
+  // A line one pixel wide, simplified within half a pixel: within two pixels of the
+  // point.
+  const auto lineNear = [&](double lat, double lon, bool (*is)(const std::vector<std::uint8_t>&)) {
+    const auto c = pixelOf(GeoPoint{lat, lon});
+    for (int y = c.second - 2; y <= c.second + 2; ++y)
+      for (int x = c.first - 2; x <= c.first + 2; ++x)
+        if (x >= 0 && y >= 0 && x < view_->width() && y < view_->height() && is(at(pixels, x, y)))
+          return true;
+    return false;
+  };
+  const auto red = [](const std::vector<std::uint8_t>& c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; };
+  EXPECT_TRUE(lineNear(36.5, -75.1, red));
+  EXPECT_TRUE(lineNear(36.5, -75.9, red));
+  EXPECT_TRUE(lineNear(36.9, -75.5, red));
+  EXPECT_FALSE(lineNear(36.5, -75.5, red));
+  EXPECT_TRUE(isGreen(colourAt(35.8, -74.5))) << "the outline's northern tip";
+  const auto yellow = [](const std::vector<std::uint8_t>& c) { return c[0] > 200 && c[1] > 200 && c[2] < 80; };
+  const auto blue = [](const std::vector<std::uint8_t>& c) { return c[2] > 200 && c[0] < 80 && c[1] < 80; };
+  EXPECT_TRUE(yellow(colourAt(37.25, -76.4)));
+  EXPECT_FALSE(yellow(colourAt(37.25, -76.7)));
+  EXPECT_FALSE(yellow(colourAt(37.5, -76.4)));
+  int blues = 0;
+  for (double lat = 35.25; lat < 35.75; lat += 0.004)
+    for (double lon = -76.75; lon < -76.25; lon += 0.004)
+      blues += blue(colourAt(lat, lon)) ? 1 : 0;
+  EXPECT_GT(blues, 100) << "the filled star";
+  EXPECT_FALSE(blue(colourAt(35.5, -76.1))) << "beside the filled star";
+
+  // A pan keeps the points made ready; a zoom makes them ready again, once.
+  view_->controller().projection().panPixels(40.0, -25.0);
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_EQ(stats.gogListsPrepared, 0u);
+  EXPECT_TRUE(stats.gogFillsPainted) << "the fills are painted where they now are";
+  EXPECT_TRUE(yellow(colourAt(37.25, -76.4)));
+  EXPECT_FALSE(yellow(colourAt(37.25, -76.7)));
+  view_->controller().projection().setScale(0.001);
+  view_->controller().centreOn(GeoPoint{36.5, -75.1});
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_EQ(stats.gogListsPrepared, 4u);
+  EXPECT_TRUE(lineNear(36.5, -75.1, red));
+  EXPECT_FALSE(lineNear(36.5, -75.105, red));
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_EQ(stats.gogListsPrepared, 0u);
+  // Zoomed out to the earth, then far in: each frame bounded.
+  view_->controller().projection().showWorld();
+  longest = std::max(longest, timedFrame(stats));
+  view_->controller().projection().setScale(0.00001);
+  view_->controller().centreOn(GeoPoint{36.5, -75.1});
+  longest = std::max(longest, timedFrame(stats));
+  EXPECT_LT(stats.gogPoints, 4 * korvStandinView::GogPointLists::kMaxVertices);
+  std::printf("any frame of the overlays: %.3f s at most\n", longest);
+  // Frames are measured by the benchmark; this only bounds them generously.
+  EXPECT_LT(longest, 20.0);
+  for (void* overlay : overlays)
+    EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
 }
 
 TEST_F(ViewWindowTest, ADragInTheViewDrawsAZoneThroughTheZoneFrame)
