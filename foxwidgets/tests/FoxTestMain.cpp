@@ -37,14 +37,26 @@ int main(int argc, char** argv)
     std::cerr << "foxwidgets tests: no DISPLAY (run them under xvfb-run or scripts/test.sh)" << std::endl;
     return 1;
   }
-  std::string pattern = (std::filesystem::temp_directory_path() / "korv-foxwidgets-home-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
+  // A death test's child (the binary run again for one test) ends without coming back
+  // here: it uses the HOME its parent made, which the parent removes.
+  const bool deathTestChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
+  const std::string prefix = (std::filesystem::temp_directory_path() / "korv-foxwidgets-home-").string();
+  const char* inherited = std::getenv("HOME");
+  if (deathTestChild && inherited != nullptr && std::string(inherited).rfind(prefix, 0) == 0)
   {
-    std::cerr << "foxwidgets tests: cannot make a temporary HOME" << std::endl;
-    return 1;
+    g_home = inherited;
   }
-  g_home = pattern;
-  ::setenv("HOME", g_home.c_str(), 1);
+  else
+  {
+    std::string pattern = prefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+    {
+      std::cerr << "foxwidgets tests: cannot make a temporary HOME" << std::endl;
+      return 1;
+    }
+    g_home = pattern;
+    ::setenv("HOME", g_home.c_str(), 1);
+  }
 
   std::string error;
   g_toolkit = korvStandin::openFoxToolkit("", error);
@@ -56,6 +68,7 @@ int main(int argc, char** argv)
   const int result = RUN_ALL_TESTS();
   g_toolkit.reset();
   std::error_code ignored;
-  std::filesystem::remove_all(g_home, ignored);
+  if (!deathTestChild)
+    std::filesystem::remove_all(g_home, ignored);
   return result;
 }
