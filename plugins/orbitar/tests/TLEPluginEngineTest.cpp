@@ -435,6 +435,12 @@ TEST_F(EngineTest, FilesThatGiveNoSatelliteAreRefused)
   EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
     "\": the file cannot be opened\n", engine_->errorText());
 
+  // A folder named as the file
+  prefs_.tleFile = dir_.path();
+  EXPECT_NE(0, newEngine().connectToTLE());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": it is a folder, not a file\n", engine_->errorText());
+
   // Every set bad: the first fault with its line, and how many more there are
   const std::string good = orbitarTest::setText(orbitarTest::readSets("sgp4_wgs84.tle").at("28872"));
   std::string bad = good;
