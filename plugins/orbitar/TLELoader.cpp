@@ -101,6 +101,10 @@ void TLELoader::openLocation(std::string, int, PIData::PINetworkProtocol_t)
   if (prefs->engine->connectToTLE() == 0)
   {
     prefs->saveToRegistry();
+    // The camera now follows the first satellite, at the view's centre: the window moves
+    // off it rather than hide it
+    if (prefs->centerSatellite && dialog_)
+      dialog_->keepClearOfViewCentre();
     return;
   }
   const std::string error = prefs->engine->errorText();
