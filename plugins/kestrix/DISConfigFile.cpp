@@ -265,6 +265,16 @@ std::string handleEmbeddedSpaces(const std::vector<std::string>& tokens)
   return joined;
 }
 
+bool startsAsUtf16(std::istream& in)
+{
+  char head[2] = {};
+  in.read(head, sizeof head);
+  const auto got = static_cast<std::size_t>(in.gcount());
+  in.clear();
+  in.seekg(0);
+  return korvCore::utf16ByteOrderMark(head, got) != korvCore::Utf16Mark::NONE;
+}
+
 int DISPrefs::loadConfigFile(const std::string& fileName)
 {
   if (fileName.empty())
@@ -289,6 +299,15 @@ int DISPrefs::loadConfigFile(const std::string& fileName)
       PICommon::notify("Cannot read the DIS configuration file \"" + fileName + "\": " +
                            (why.empty() ? std::string("it cannot be read") : why) + "\n",
                        PICommon::NOTIFY_ERROR, "");
+    return 1;
+  }
+  // Text in UTF-16 (Notepad's "Unicode") has a NUL byte in every character: no line of
+  // it could be read, and one sentence says so instead of one line for each.
+  if (startsAsUtf16(in))
+  {
+    PICommon::notify("Cannot read the DIS configuration file \"" + fileName +
+                         "\": it is UTF-16 text; save it as UTF-8\n",
+                     PICommon::NOTIFY_ERROR, "");
     return 1;
   }
   PICommon::notify("Loading configuration file: \"" + fileName + "\"\n", PICommon::NOTIFY_INFO, "");

@@ -88,6 +88,13 @@ int DISPrefs::loadModels(const std::string& fileName)
     modelFileStatus = "Not loaded: " + reason + kept(entityModels.size());
     return 1;
   }
+  if (startsAsUtf16(in))
+  {
+    const std::string reason = "it is UTF-16 text; save it as UTF-8";
+    tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + reason, PICommon::NOTIFY_ERROR);
+    modelFileStatus = "Not loaded: " + reason + kept(entityModels.size());
+    return 1;
+  }
   PICommon::notify("Loading DIS mapping file: \"" + fileName + "\"\n", PICommon::NOTIFY_INFO, "");
   std::map<std::string, std::string> read;
   // The lines that are neither blank, comments nor mappings: the first few as they read.

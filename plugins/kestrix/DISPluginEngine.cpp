@@ -292,13 +292,23 @@ void DISPluginEngine::capHeldRecords_()
   droppedHeld_ += dropped;
 }
 
+int DISPluginEngine::referenceYear_() const
+{
+  if (prefs_.referenceYear != 0)
+    return prefs_.referenceYear;
+  if (trafficYear_ != 0)
+    return trafficYear_;
+  return korvCore::TimeStamp(1970, korvCore::Seconds(systemTime_)).referenceYear();
+}
+
 double DISPluginEngine::referenceYearStart_()
 {
-  if (yearStartFor_ != prefs_.referenceYear || yearStartFor_ == 0)
+  const int year = referenceYear_();
+  if (yearStartFor_ != year || yearStartFor_ == 0)
   {
-    yearStartFor_ = prefs_.referenceYear;
+    yearStartFor_ = year;
     // A year before 1970 counts from 1970, as a time stamp does.
-    yearStart_ = korvCore::TimeStamp(prefs_.referenceYear, korvCore::Seconds()).secondsSinceRefYear(1970).convert_();
+    yearStart_ = korvCore::TimeStamp(year, korvCore::Seconds()).secondsSinceRefYear(1970).convert_();
   }
   return yearStart_;
 }
@@ -308,6 +318,9 @@ double DISPluginEngine::getPduTime(double secondsPastHour, unsigned long disId, 
   double since1970 = systemTime_;
   if (!prefs_.useTimeOfArrival && dataTimeManager_)
     since1970 = dataTimeManager_->getPduSeconds(secondsPastHour, disId, absolute);
+  // Reference year 0 follows the traffic: the year its first time stamp falls in.
+  if (prefs_.referenceYear == 0 && trafficYear_ == 0)
+    trafficYear_ = korvCore::TimeStamp(1970, korvCore::Seconds(since1970)).referenceYear();
   const double time = since1970 - referenceYearStart_();
   if (time > latestPduTime_)
     latestPduTime_ = time;
@@ -335,7 +348,7 @@ void DISPluginEngine::processScenarioData(double time)
                          prefs_.referenceAltitude);
     previousPduTime_ = time;
     PICommon::setServerStatus(static_cast<PICommon::PIServerStatus_t>(2));
-    PIData::setReferenceYear(prefs_.referenceYear);
+    PIData::setReferenceYear(referenceYear_());
     PIData::clockSetMode(PIData::PI_CLOCKMODE_FREEWHEEL, time);
     ownsScenario_ = true;
     if (prefs_.debugOutput)
@@ -346,7 +359,7 @@ void DISPluginEngine::processScenarioData(double time)
     PIKorvid::setKorvOption(static_cast<PIKorvid::KorvOptionName_t>(kLiveWindowOption), kLiveWindow);
     if (prefs_.debugOutput)
       PICommon::Notify(PICommon::NOTIFY_NOTICE)
-          << "Appending DIS data to current KORVID Scenario, reference year is: " << prefs_.referenceYear << "\n";
+          << "Appending DIS data to current KORVID Scenario, reference year is: " << referenceYear_() << "\n";
   }
   if (!prefs_.ruleFile.empty())
   {

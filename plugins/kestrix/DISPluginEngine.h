@@ -118,7 +118,11 @@ public:
 private:
   // The held lists trimmed to kMaxHeldRecords, the oldest first.
   void capHeldRecords_();
-  // Seconds since 1970 of the start of the preferences' reference year.
+  // The year scenario times count from: the preferences' reference year; with 0 there,
+  // the UTC year of the first time stamp placed (the sender's traffic), or of the system
+  // clock until one is.
+  int referenceYear_() const;
+  // Seconds since 1970 of the start of that year.
   double referenceYearStart_();
 
   DISParser parser_;
@@ -139,6 +143,7 @@ private:
   std::uint64_t droppedHeld_ = 0;
   int yearStartFor_ = 0;
   double yearStart_ = 0.0;
+  int trafficYear_ = 0;  // with reference year 0: the year of the first time stamp placed
 };
 }
 

@@ -18,6 +18,7 @@
 // engine hands the parser copies of what it needs.
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,6 +164,10 @@ std::string handleEmbeddedSpaces(const std::vector<std::string>& tokens);
 // The tokens of a line: maximal runs of characters other than blank, line feed,
 // carriage return and tab.
 std::vector<std::string> splitTokens(const std::string& line);
+
+// Whether a file opened at its start begins with a UTF-16 byte-order mark; the stream
+// is left at its start.
+bool startsAsUtf16(std::istream& in);
 }
 
 #endif

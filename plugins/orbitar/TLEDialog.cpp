@@ -1,11 +1,10 @@
 #include "plugins/orbitar/TLEDialog.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
-#include <fxver.h>
-#include <fxdefs.h>
-#include <FXString.h>
-#include <FXStat.h>
+#include <fx.h>
 
 #include "core/String.h"
 #include "framework/binding/Kelbrin.h"
@@ -60,8 +59,28 @@ namespace
   }
 }
 
+namespace
+{
+  /// The category column: 80 pixels, or wider where a row would not fit in the host's font
+  /// (FOX cuts such a row to "Configur...")
+  int categoryColumnWidth(const char* const* rows, size_t count)
+  {
+    constexpr int NARROWEST = 80;
+    constexpr int ITEM_MARGINS = 16;  ///< the list's spacing around an item's text
+    FX::FXApp* app = PICommon::getApplication();
+    FX::FXFont* font = app ? app->getNormalFont() : nullptr;
+    if (!font || !font->id())
+      return NARROWEST;
+    int widest = NARROWEST;
+    for (size_t i = 0; i < count; ++i)
+      widest = std::max(widest, font->getTextWidth(rows[i], static_cast<FX::FXuint>(std::strlen(rows[i]))) +
+        ITEM_MARGINS);
+    return widest;
+  }
+}
+
 TLEDialog::TLEDialog(PIApp::PIApplication_v1_24* owner, const std::string& title)
-  : PIGUI::PIDialogBox(title, nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2), owner_(owner)
+  : PIGUI::PIDialogBox(title, nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2), title_(title), owner_(owner)
 {
   using namespace PIGUI;
   const auto functor = [this](Handler handler) { return makeCallbackFunctor(this, handler); };
@@ -89,9 +108,11 @@ TLEDialog::TLEDialog(PIApp::PIApplication_v1_24* owner, const std::string& title
 
   PIVerticalFrame* top = new PIVerticalFrame(this, FILL_ALL, 0, 0, 2, 2, 2, 2, 2, 2);
   PIHorizontalFrame* body = new PIHorizontalFrame(top, FILL_ALL, 0, 0, 2, 2, 2, 2, 2, 2);
-  PIVerticalFrame* left = new PIVerticalFrame(body, 0x5902, 84, 0, 0, 0, 0, 0, 0, 0);
-  list_ = new PIList(left, "Category", 80, FILL_ALL, 0, 0);
-  for (const char* row : { "Connection", "Configuration", "Footprint", "About" })
+  const char* const categories[] = { "Connection", "Configuration", "Footprint", "About" };
+  const int column = categoryColumnWidth(categories, sizeof categories / sizeof categories[0]);
+  PIVerticalFrame* left = new PIVerticalFrame(body, 0x5902, column + 4, 0, 0, 0, 0, 0, 0, 0);
+  list_ = new PIList(left, "Category", column, FILL_ALL, 0, 0);
+  for (const char* row : categories)
     list_->appendItem(row, nullptr);
   list_->mapFunction(functor(&TLEDialog::onCmdListSelection));
   list_->setSelectedItem(0);
@@ -212,12 +233,108 @@ TLEDialog::~TLEDialog()
 void TLEDialog::show()
 {
   PIGUI::PIDialogBox::show();
+  const TLEPrefs* p = prefs();
+  if (p && p->engine && p->centerSatellite)
+    keepClearOfViewCentre();
+}
+
+namespace
+{
+  /// A window's rectangle on the screen
+  struct ScreenRect
+  {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool overlaps(const ScreenRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+  };
+
+  ScreenRect onScreen(FX::FXWindow* w)
+  {
+    ScreenRect r;
+    w->translateCoordinatesTo(r.x, r.y, w->getRoot(), 0, 0);
+    r.w = w->getWidth();
+    r.h = w->getHeight();
+    return r;
+  }
+
+  /// The largest shown window inside `w` that holds no other: the host's view
+  FX::FXWindow* largestLeaf(FX::FXWindow* w)
+  {
+    FX::FXWindow* best = nullptr;
+    for (FX::FXWindow* child = w->getFirst(); child; child = child->getNext())
+    {
+      if (!child->shown() || child->isMemberOf(FXMETACLASS(FX::FXTopWindow)))
+        continue;
+      FX::FXWindow* candidate = child->getFirst() ? largestLeaf(child) : child;
+      if (candidate && (!best || candidate->getWidth() * candidate->getHeight() > best->getWidth() * best->getHeight()))
+        best = candidate;
+    }
+    return best;
+  }
+}
+
+void TLEDialog::keepClearOfViewCentre()
+{
+  clearOfCentrePending_ = true;
+  if (moveClearOfViewCentre_())
+    clearOfCentrePending_ = false;
+}
+
+bool TLEDialog::moveClearOfViewCentre_()
+{
+  FX::FXApp* app = PICommon::getApplication();
+  FX::FXWindow* main = PICommon::getMainWindow();
+  if (!app || !main || !main->id())
+    return true;  // no windows on a screen: nothing to keep clear
+  // The host's window of this dialog: its own handle, or its top window of that title
+  FX::FXTopWindow* box = getFoxDialogBox();
+  for (FX::FXWindow* w = app->getRootWindow()->getFirst(); !box && w; w = w->getNext())
+  {
+    auto* top = dynamic_cast<FX::FXTopWindow*>(w);
+    if (top && top != main && top->getTitle() == title_.c_str())
+      box = top;
+  }
+  if (!box || !box->shown() || !box->id())
+    return false;
+  FX::FXWindow* view = largestLeaf(main);
+  const ScreenRect area = onScreen(view ? view : main);
+  // The marker at the centre, its label to the right of it (pixels)
+  constexpr int MARKER = 24;
+  constexpr int LABEL = 160;
+  constexpr int GAP = 8;
+  const int cx = area.x + area.w / 2;
+  const int cy = area.y + area.h / 2;
+  const ScreenRect satellite{ cx - MARKER, cy - MARKER, MARKER + LABEL, 2 * MARKER };
+  ScreenRect dialog = onScreen(box);
+  if (!dialog.overlaps(satellite))
+    return true;
+  const int screenW = box->getRoot()->getWidth();
+  const int screenH = box->getRoot()->getHeight();
+  const int below = satellite.y + satellite.h + GAP;
+  const int above = satellite.y - GAP - dialog.h;
+  const int right = satellite.x + satellite.w + GAP;
+  const int left = satellite.x - GAP - dialog.w;
+  if (below + dialog.h <= area.y + area.h)
+    dialog.y = below;
+  else if (above >= area.y)
+    dialog.y = above;
+  else if (right + dialog.w <= screenW)
+    dialog.x = right;
+  else if (left >= 0)
+    dialog.x = left;
+  else if (below + dialog.h <= screenH)
+    dialog.y = below;
+  else
+    return true;  // no place on this screen shows both
+  box->move(box->getX() + dialog.x - onScreen(box).x, box->getY() + dialog.y - onScreen(box).y);
+  return true;
 }
 
 void TLEDialog::idle()
 {
   if (!shown())
     return;
+  if (clearOfCentrePending_ && moveClearOfViewCentre_())
+    clearOfCentrePending_ = false;
   const TLEPrefs* p = prefs();
   if (!p)
     return;

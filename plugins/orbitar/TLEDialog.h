@@ -35,9 +35,20 @@ public:
   /// Deletes the icon; the host dialog goes with the base
   ~TLEDialog() override;
 
+  /// Shows the dialog; while the camera follows a satellite, clear of it (keepClearOfViewCentre)
   void show() override;
-  /// While shown: the settings into the controls, then the connection state
+  /// While shown: the settings into the controls, then the connection state; and the move
+  /// keepClearOfViewCentre asked for, once the host shows the window
   void idle();
+  /**
+   * A satellite the camera follows (Center Satellite) is drawn at the centre of the host's view,
+   * where the host opens a new window: once the host shows this one (at a later idle), a window
+   * that covers that spot (the satellite's marker and the label right of it) moves beside it,
+   * below or above it in the view when it fits, else right or left of it on the screen. Once
+   * for each call: a window the person then drags over the spot stays there. Needs the host's
+   * FOX windows; nothing without them
+   */
+  void keepClearOfViewCentre();
 
   // Handlers of the controls; each answers 1
   int onCmdListSelection(PIObject* sender, void* data);
@@ -72,9 +83,13 @@ public:
   int onCmdDismiss(PIObject* sender, void* data);
 
 private:
+  /// The move of keepClearOfViewCentre: false while the host's window is not there yet
+  bool moveClearOfViewCentre_();
   /// A load chooser's answer when it names a readable regular file; else empty
   static std::string chosenFile_(const std::string& caption, const std::string& key, const std::string& filter);
 
+  std::string title_;
+  bool clearOfCentrePending_ = false;
   PIGUI::PIIcon* icon_ = nullptr;
   PIGUI::PISwitcher* switcher_ = nullptr;
   PIGUI::PIList* list_ = nullptr;

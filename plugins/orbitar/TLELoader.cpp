@@ -1,5 +1,7 @@
 #include "plugins/orbitar/TLELoader.h"
 
+#include <iostream>
+
 #include "core/String.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
@@ -99,6 +101,10 @@ void TLELoader::openLocation(std::string, int, PIData::PINetworkProtocol_t)
   if (prefs->engine->connectToTLE() == 0)
   {
     prefs->saveToRegistry();
+    // The camera now follows the first satellite, at the view's centre: the window moves
+    // off it rather than hide it
+    if (prefs->centerSatellite && dialog_)
+      dialog_->keepClearOfViewCentre();
     return;
   }
   const std::string error = prefs->engine->errorText();
@@ -121,6 +127,17 @@ void TLELoader::closeLocation()
 int TLELoader::onCallback(PIObject*, void*)
 {
   TLEPrefs* prefs = TLEPrefGlobals::g_Prefs;
+  if (prefs && prefs->engine && prefs->engine->scenarioLost())
+  {
+    // Another plug-in or the person replaced or closed the scenario: the satellites went
+    // with it, and the feed stops until the person connects again
+    delete prefs->engine;
+    prefs->engine = nullptr;
+    const std::string text = "TLE: the scenario was replaced or closed, and the satellites went with it; the "
+      "TLE feed is stopped. Connect again in the TLE window to show them.";
+    std::cerr << text << std::endl;
+    PICommon::notify(text + "\n", PICommon::NOTIFY_WARN, "");
+  }
   if (dialog_)
     dialog_->idle();
   if (prefs && prefs->engine && prefs->engine->idle() != 0)
@@ -138,10 +155,15 @@ int TLELoader::onCallback(PIObject*, void*)
 
 void TLELoader::listenToEvents(PIApplicationEvents_t event, void* data)
 {
+  constexpr int SCENARIO_DELETED = 3;
   constexpr int ENTITY_REMOVED = 4;
   TLEPrefs* prefs = TLEPrefGlobals::g_Prefs;
-  if (static_cast<int>(event) == ENTITY_REMOVED && data && prefs && prefs->engine)
+  if (!prefs || !prefs->engine)
+    return;
+  if (static_cast<int>(event) == ENTITY_REMOVED && data)
     prefs->engine->entityRemoved(*static_cast<const std::uint64_t*>(data));
+  else if (static_cast<int>(event) == SCENARIO_DELETED)
+    prefs->engine->scenarioDeleted();
 }
 
 int TLELoader::Close()

@@ -26,7 +26,8 @@ public:
   /// settings and cancels the timer; safe after a refused or missing start-up
   int Close() override;
   /// The host's events: an entity removed (4) reaches the engine, which then asks nothing
-  /// more about it
+  /// more about it; the scenario going (3) takes the satellites with it: the engine forgets
+  /// them at once, and the next tick ends the connection and tells the person
   void listenToEvents(PIApplicationEvents_t event, void* data) override;
   /// Disconnects: the engine stops and goes; nothing without an engine
   void closeLocation() override;
@@ -43,7 +44,8 @@ public:
   using PIApp::PIApplication_v1_20::StartUp;
   int StartUp(PIApp::CommandLineArguments const& arguments) override;
 
-  /// The host timer: refreshes the dialog, feeds the engine, arms the next tick
+  /// The host timer: ends a connection whose scenario went, refreshes the dialog, feeds the
+  /// engine, arms the next tick
   int onCallback(PIObject* sender, void* data);
   /// The menu item, the action and the hot key: shows the dialog
   int onCmdFindServer(PIObject* sender, void* data);

@@ -18,6 +18,7 @@
 #endif
 
 #include "core/RepeatLimiter.h"
+#include "core/String.h"
 #include "plugins/orbitar/CatalogueNumber.h"
 #include "standin/notify/korvNotify.h"
 
@@ -41,6 +42,7 @@ namespace
   const char* const DUPLICATE =
     "Warning during processing TLE file, two entries with the same ID - the second will be ignored.";
   const char* const DUPLICATE_COUNTED = "Warning during processing TLE file, two entries with the same ID";
+  const char* const UTF16_TEXT = "Error processing TLE file, it is UTF-16 text; save it as UTF-8";
 
   /// One line of input: the text without its end and trailing white space
   struct Line
@@ -95,6 +97,14 @@ namespace
   {
   public:
     explicit LineReader(ByteSource source) : source_(source) {}
+
+    /// Whether the input begins with a UTF-16 byte-order mark (asked before the first line)
+    bool startsAsUtf16()
+    {
+      if (count_ == 0 && pos_ == end_)
+        fill();
+      return count_ == 0 && korvCore::utf16ByteOrderMark(buffer_ + pos_, end_ - pos_) != korvCore::Utf16Mark::NONE;
+    }
 
     bool next(Line& line)
     {
@@ -459,6 +469,16 @@ namespace
     int run()
     {
       elements_.clear();
+      // Text saved as UTF-16 (Notepad's "Unicode") has a NUL in every character: no line of
+      // it is an element line, and one sentence says so
+      if (reader_.startsAsUtf16())
+      {
+        if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+          korvNotify::notify(korvNotify::NOTIFY_ERROR) << UTF16_TEXT << std::endl;
+        if (firstFault_)
+          *firstFault_ = UTF16_TEXT;
+        return -2;
+      }
       // The lines keep their texts' blocks from set to set: reading allocates nothing per set
       Line name;
       Line line1;
@@ -758,6 +778,20 @@ int parseTLEFile(const std::string& fileName, ElementSets* elements, std::string
   if (!elements)
     return -2;
   std::cout.precision(12);
+  // A folder opens but reads nothing, and a pipe would keep the host waiting: neither is
+  // taken for a file without element sets
+  struct stat named;
+  if (::stat(fileName.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+  {
+    const char* const why = S_ISDIR(named.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+    elements->clear();
+    if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Cannot open input TLE file <" << fileName << ">: " << why
+                                                   << std::endl;
+    if (firstFault)
+      *firstFault = why;
+    return -2;
+  }
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
   {

@@ -79,6 +79,8 @@ namespace ParseTLE
    * kept. The format help text goes to standard output once, after the first bad set.
    * @param firstFault when given, receives the first problem reported, with its line number
    *   ("... at line N"), and the number of bad sets after it; empty when there was none
+   * A file saved as UTF-16 (a byte-order mark at its start) is refused in one message, and so
+   * is a name that is a folder or no regular file (never opened: a pipe would block).
    * @return 0 when at least one element set was read, -2 when none was (or elements is null,
    *   or the file cannot be opened)
    */

@@ -74,6 +74,7 @@ void TLEPluginEngine::statusText_(const std::string& text)
 
 int TLEPluginEngine::connectToTLE()
 {
+  scenarioLost_ = false;
   const TLEPrefs* prefs = TLEPrefGlobals::g_Prefs;
   if (!prefs)
   {
@@ -311,6 +312,23 @@ void TLEPluginEngine::entityRemoved(std::uint64_t hostId)
     else if (info.projectorId == hostId)
       info.projectorId = 0;
   }
+}
+
+void TLEPluginEngine::scenarioDeleted()
+{
+  // While connecting, the scenario this engine replaces holds none of its satellites yet
+  if (satellites_.empty())
+    return;
+  // Every platform and footprint went with the scenario: nothing is sent to their ids again
+  for (auto& entry : satellites_)
+  {
+    entry.second.hostId = 0;
+    entry.second.projectorId = 0;
+  }
+  entityStrings_.clearAll();
+  // The next scenario's clock is not this engine's to stop
+  createdScenario_ = false;
+  scenarioLost_ = true;
 }
 
 int TLEPluginEngine::idle()

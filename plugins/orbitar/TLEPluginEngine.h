@@ -52,6 +52,13 @@ public:
   /// The host removed an entity (a person, another plug-in): a satellite's platform of that id
   /// gets nothing more (its footprint went with it), nor a footprint projector of that id
   void entityRemoved(std::uint64_t hostId);
+  /// The host's scenario is about to go (event 3): the satellites' platforms go with it. The
+  /// engine forgets them at once (nothing more is sent or asked about them) and the connection
+  /// is lost: scenarioLost answers true, and the plug-in ends it. The scenario this engine
+  /// replaces itself while connecting holds none of its satellites: no loss
+  void scenarioDeleted();
+  /// Whether the scenario the satellites flew in went (scenarioDeleted) since connecting
+  bool scenarioLost() const { return scenarioLost_; }
   /// The last error, for the plug-in to show
   const std::string& errorText() const { return data_.errorText; }
   /// Platforms made for this connection, by satellite id
@@ -77,6 +84,7 @@ private:
   int tleReferenceYear_;
   int scenarioReferenceYear_;
   bool createdScenario_;
+  bool scenarioLost_ = false;
   std::map<std::uint64_t, SatInfo> satellites_;
   TLEProp prop_;
   PUEntityStrings::EntityStringsManager entityStrings_;

@@ -381,6 +381,17 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
   }
 
   // A file of another kind is refused as a whole, with one message saying what it is
+  char head[2] = {};
+  in.read(head, sizeof head);
+  const auto headSize = static_cast<size_t>(in.gcount());
+  in.clear();
+  in.seekg(0);
+  if (korvCore::utf16ByteOrderMark(head, headSize) != korvCore::Utf16Mark::NONE)
+  {
+    PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+    std::cerr << "Error: \"" << printable(fileName) << "\" is UTF-16 text; save it as UTF-8" << std::endl;
+    return 1;
+  }
   const Contents contents = examine(in);
   if (contents.binaryLine != 0 || contents.elementLines >= 2)
   {

@@ -274,6 +274,10 @@ int SRTSettings::saveToFile(const std::string& fileName, std::string* error) con
   // The key the host has bound now, not the text last read.
   const unsigned int key = PICommon::getHotKey(ACTION_NAME, 0);
   file.writeStringEntry(SECTION, "HotKey", key == 0 ? "" : PICommon::unparseAccelerator(key).c_str());
+  // What this version does not know goes back as it was read (a later version's keys).
+  for (const auto& section : keptEntries_)
+    for (const auto& entry : section.second)
+      file.writeStringEntry(section.first.c_str(), entry.first.c_str(), entry.second.c_str());
   // The text FOX's writer would write, written whole or not at all.
   std::string why;
   if (korvCore::writeFileWhole(fileName, srtSettingsFile::unparse(file), why))
@@ -341,8 +345,11 @@ std::string colorName(FX::FXColor color)
 }
 }
 
-int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem, std::vector<std::string>* warnings)
+int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem, std::vector<std::string>* warnings,
+                              bool* whole)
 {
+  if (whole != nullptr)
+    *whole = false;
   const auto refuse = [problem](const std::string& why) {
     if (problem != nullptr)
       *problem = why;
@@ -363,6 +370,8 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem,
     return refuse("it cannot be read (" + std::string(std::strerror(errno)) + ")");
   // Another kind of file, or bytes that are not text: nothing to take from it, and one
   // sentence says so (not one line for each of its lines).
+  if (korvCore::utf16ByteOrderMark(text) != korvCore::Utf16Mark::NONE)
+    return refuse("it is UTF-16 text; save it as UTF-8");
   srtSettingsFile::Sections sections;
   std::vector<srtSettingsFile::BadLine> badLines;
   srtSettingsFile::parse(text, sections, badLines);
@@ -389,18 +398,41 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem,
   for (const korvCore::RepeatLimiter::Summary& more : limiter.takeAll())
     told.push_back(fileName + ": " + korvCore::RepeatLimiter::moreText(more.suppressed) +
                    " lines that are no setting, left out.");
-  for (const auto& entry : entries)
+  // Keys this version does not know (a later version may write them) and the other
+  // sections are kept and written back as they are. FOX's writer takes no empty key
+  // or section name: such an entry cannot be kept, and counts as a line not taken.
+  bool tookEveryLine = badLines.empty();
+  std::map<std::string, std::map<std::string, std::string>> unknown;
+  for (const auto& section : sections)
   {
-    if (!isKnownKey(entry.first) && limiter.admit("key"))
-      told.push_back(fileName + ": \"" + korvCore::quotedForMessage(entry.first) +
-                     "\" is no Smart Range Tool setting; it is left out.");
+    for (const auto& entry : section.second)
+    {
+      if (section.first == SECTION && isKnownKey(entry.first))
+        continue;
+      if (section.first.empty() || entry.first.empty())
+      {
+        tookEveryLine = false;
+        if (limiter.admit("empty"))
+          told.push_back(fileName + ": " + (section.first.empty() ? "a setting in a section without a name"
+                                                                  : "a setting without a name") +
+                         " (\"" + korvCore::quotedForMessage(entry.first + "=" + entry.second) +
+                         "\") cannot be kept; it is left out.");
+        continue;
+      }
+      unknown[section.first][entry.first] = entry.second;
+      if (section.first == SECTION && limiter.admit("key"))
+        told.push_back(fileName + ": \"" + korvCore::quotedForMessage(entry.first) +
+                       "\" is no Smart Range Tool setting of this version; it is kept and written back as it is.");
+    }
   }
   for (const korvCore::RepeatLimiter::Summary& more : limiter.takeAll())
     told.push_back(fileName + ": " + korvCore::RepeatLimiter::moreText(more.suppressed) +
-                   " keys that are no setting, left out.");
+                   (more.kind == "key" ? " keys that are no setting of this version, kept."
+                                       : " settings without a name, left out."));
   // A value that cannot be read, or one the dialogs could not have set, keeps the
   // current value, and the person is told.
   const auto refused = [&](const char* key, const std::string& raw, const std::string& what, const std::string& kept) {
+    tookEveryLine = false;
     told.push_back(fileName + ": " + key + "=" + korvCore::quotedForMessage(raw) + " is not " + what + "; " + key +
                    " stays " + kept + ".");
   };
@@ -499,7 +531,12 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem,
     presetList.pollScenario(platforms.get());
   srtLoadFilterText(*autoPopulateFilter, textOf("AutoPopulateFilter", ""));
   hotKey = textOf("HotKey", "");
+  for (const auto& section : unknown)
+    for (const auto& entry : section.second)
+      keptEntries_[section.first][entry.first] = entry.second;
 
+  if (whole != nullptr)
+    *whole = tookEveryLine;
   if (warnings != nullptr)
     warnings->insert(warnings->end(), told.begin(), told.end());
   else

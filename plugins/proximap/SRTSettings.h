@@ -20,12 +20,15 @@
 // by SRTSettingsFile. A value that cannot be read or that the dialogs could never
 // set (a precision outside 0..8, a unit code that is no length unit, a negative or
 // non-finite range, a negative column width or split) keeps the current value when
-// a file is read, and the person is told.
+// a file is read, and the person is told. Entries this version does not know (a key
+// a later version writes, another section) are kept as they were read and written
+// back with the settings.
 //
 // Host main thread only.
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,15 +131,19 @@ public:
   // the action now.
   int saveToFile(const std::string& fileName, std::string* error = nullptr) const;
   // 0 on success, 1 when the file cannot be read or is no settings file: binary
-  // data, or no "SETTINGS" section (nothing then changes; `problem`, when given,
-  // says why in a few words: "no such file", "it is a folder, not a file", ...).
-  // Keys the file lacks keep their values; the lists are polled after their texts
-  // loaded. What a loaded file holds that is not taken (a line that is no setting,
-  // an unknown key, a value that cannot be read or is out of range, which keeps the
-  // current value) is one sentence each, naming the key and the value: added to
-  // `warnings` when given, else told at once (tellSettingsWarnings).
+  // data, UTF-16 text, or no "SETTINGS" section (nothing then changes; `problem`,
+  // when given, says why in a few words: "no such file", "it is a folder, not a
+  // file", ...). Keys the file lacks keep their values; the lists are polled after
+  // their texts loaded. A key this version does not know is kept and written back
+  // by saveToFile as it was (and told once). What a loaded file holds that is not
+  // taken (a line that is no setting, a value that cannot be read or is out of
+  // range, which keeps the current value) is one sentence each, naming the key and
+  // the value: added to `warnings` when given, else told at once
+  // (tellSettingsWarnings). `whole`, when given, says whether the load took every
+  // line: false after a line or value that was not taken, so that a caller does not
+  // write over such a file unasked.
   int loadFromFile(const std::string& fileName, std::string* problem = nullptr,
-                   std::vector<std::string>* warnings = nullptr);
+                   std::vector<std::string>* warnings = nullptr, bool* whole = nullptr);
   // Each sentence on standard error and as a host warning.
   static void tellSettingsWarnings(const std::vector<std::string>& warnings);
 
@@ -155,6 +162,9 @@ private:
   unsigned int dialogBackgroundColor_ = 0x000000FF;  // black
   std::vector<std::shared_ptr<Listener>> listeners_;
   std::shared_ptr<SRTAbstractIdList::Listener> referenceChooser_;
+  // Entries of the files loaded that this version does not know: section -> key ->
+  // value, written back as they were read (a later load's value of a key wins).
+  std::map<std::string, std::map<std::string, std::string>> keptEntries_;
 };
 
 #endif

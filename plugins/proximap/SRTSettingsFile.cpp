@@ -55,7 +55,7 @@ void appendValue(std::string& out, const std::string& value)
     case '"': out += "\\\""; break;
     case '\'': out += "\\'"; break;
     default:
-      if (c < 0x20 || c > 0x7F)
+      if (c < 0x20 || c >= 0x7F)
       {
         out += "\\x";
         out += HEX_DIGITS[c >> 4];

@@ -11,8 +11,9 @@
 // the order of FOX's dictionaries. A value is written as it is unless it holds a
 // byte below 0x20 or above 0x7E, a quote, an apostrophe or a backslash, or begins
 // or ends with a blank; it is then quoted, with \n \t \r \a \b \v \f \\ \" \'
-// and \xHH escapes (0x7F is left as it is, as FOX does). Unlike FOX's writer, a
-// value longer than FOX's line buffer is written whole.
+// and \xHH escapes. Unlike FOX's writer, DEL (0x7F) is escaped too (FOX writes it
+// raw, and its reader, which ends a value at a control character, then reads the
+// value back cut there), and a value longer than FOX's line buffer is written whole.
 //
 // Read form, as FOX 1.6 reads it: blanks before a line's first character are
 // skipped; empty lines and lines starting with '#' or ';' are comments; "[NAME]"

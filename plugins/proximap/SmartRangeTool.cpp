@@ -50,13 +50,23 @@ SmartRangeTool::SmartRangeTool()
   const std::string file = getPrefsFilename_();
   std::string problem;
   std::error_code ignored;
+  bool whole = false;
   // A first run has no settings file yet: only one that is there and cannot be used is
   // told, and it is kept as it is: the settings are not written over it at the end.
-  if (!file.empty() && settings_->loadFromFile(file, &problem) != 0 &&
-      std::filesystem::symlink_status(file, ignored).type() != std::filesystem::file_type::not_found)
+  // The same for one that loaded without some of its lines or values (each told by
+  // the load): the end of the run would write it without them.
+  if (!file.empty() && settings_->loadFromFile(file, &problem, nullptr, &whole) != 0)
+  {
+    if (std::filesystem::symlink_status(file, ignored).type() != std::filesystem::file_type::not_found)
+    {
+      keepDefaultFile_ = true;
+      reportUnreadSettings(file, problem + "; it is left as it is and not written at the end of the run");
+    }
+  }
+  else if (!file.empty() && !whole)
   {
     keepDefaultFile_ = true;
-    reportUnreadSettings(file, problem + "; it is left as it is and not written at the end of the run");
+    reportPartlyReadSettings(file);
   }
   graphics_ = new SRTGraphics(*settings_, *cache_);
   settings_->addListener(std::make_shared<RecalculateFence>(this));
@@ -83,6 +93,15 @@ void SmartRangeTool::reportUnreadSettings(const std::string& file, const std::st
 {
   const std::string text =
       "Smart Range Tool: cannot load the settings file " + file + ": " + problem + "; the settings stay as they were.";
+  std::cerr << text << std::endl;
+  PICommon::notify(text + "\n", PICommon::NOTIFY_WARN, std::string());
+}
+
+void SmartRangeTool::reportPartlyReadSettings(const std::string& file)
+{
+  const std::string text = "Smart Range Tool: the settings file " + file +
+                           " did not load whole; it is left as it is and not written at the end of the run "
+                           "(the Preferences' Save Settings... writes it).";
   std::cerr << text << std::endl;
   PICommon::notify(text + "\n", PICommon::NOTIFY_WARN, std::string());
 }

@@ -14,8 +14,10 @@
 // Default settings file: $KORVID_HOME + "/SmartRangeTool.prefs", read when the tool
 // is built and written (whole or not at all) when it is deleted. Without KORVID_HOME
 // (or with it empty) no default file is read or written. A default file that is there
-// but cannot be loaded is told once and left as it is: the end of the run does not
-// write over it (unless the person saved to it meanwhile).
+// but cannot be loaded, or that loaded without some of its lines or values, is told
+// once and left as it is: the end of the run does not write over it (unless the
+// person saved to it meanwhile). Keys it holds that this version does not know are
+// written back as they were.
 //
 // Host main thread only.
 
@@ -80,6 +82,9 @@ public:
   // Tells a person that a settings file was not loaded and why (`problem`, as
   // SRTSettings::loadFromFile gives it): on standard error and as a host warning.
   static void reportUnreadSettings(const std::string& file, const std::string& problem);
+  // Tells that the default settings file loaded without some of its lines or values
+  // and is therefore not written at the end: on standard error and as a host warning.
+  static void reportPartlyReadSettings(const std::string& file);
   // Tells that a save failed (`error` as SRTSettings::saveToFile gives it): on standard
   // error and as a host error.
   static void reportUnsavedSettings(const std::string& error);

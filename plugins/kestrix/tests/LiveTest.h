@@ -22,13 +22,15 @@ inline std::uint32_t disTime(double secondsPastHour)
   return static_cast<std::uint32_t>(secondsPastHour / UTILS::DIS_TIME_UNIT_SECONDS + 0.5);
 }
 
-// VIPER11: site 1, application 5, entity 7; an F-16 type (1.2.225.1.1.3.0).
+// VIPER11: site 1, application 5, entity 7; an F-16 type (1.2.225.1.1.3.0). Its time
+// stamp absolute, or relative with `absolute` false.
 inline disTest::Bytes viper(double secondsPastHour, double x = 1113194.9, const std::string& marking = "VIPER11",
-                            std::uint8_t deadReckoning = 4)
+                            std::uint8_t deadReckoning = 4, bool absolute = true)
 {
   disTest::EntityStateFields f;
   f.header.exercise = 1;
   f.header.time = disTime(secondsPastHour);
+  f.header.absolute = absolute;
   f.entity = {1, 5, 7};
   f.force = 1;
   f.type = {1, 2, 225, 1, 1, 3, 0};

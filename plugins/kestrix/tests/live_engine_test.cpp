@@ -405,6 +405,50 @@ TEST_F(LiveEngine, ATickWhoseEnginesFailedNamesThem)
   EXPECT_NE(std::string::npos, errors.find("EXC caught in processPlatformData")) << errors;
 }
 
+// Reference year 0 follows the traffic: the scenario's year is the one the first time
+// stamp falls in (the sender's clock), and times count from its start, whatever year the
+// run is in.
+TEST_F(LiveEngine, AReferenceYearOfZeroIsTheYearOfTheFirstTimeStamp)
+{
+  // 1 January 2026 and 2019, 00:00 UTC, seconds since 1970
+  constexpr double kYear2026 = 1767225600.0;
+  constexpr double kYear2019 = 1546300800.0;
+  const struct
+  {
+    double clock;
+    bool absolute;   // the stamps: else relative, counted from the offset time
+    double offset;   // DIS_OffsetTime
+    int year;
+    double yearStart;
+    double first;    // the first point's seconds since 1970
+  } rows[] = {
+      {kClock, true, 0.0, 2024, kYear2024, kHour + 100.0},
+      {kYear2026 + 3 * 86400.0 + 2.0, true, 0.0, 2026, kYear2026, kYear2026 + 3 * 86400.0 + 100.0},
+      // A recording of 2019 replayed now: its traffic's year, not the clock's
+      {kClock, false, kYear2019 + 86400.0, 2019, kYear2019, kYear2019 + 86400.0 + 100.0},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.year);
+    PIData::deleteScenario();
+    clock_.set(row.clock);
+    prefs_.referenceYear = 0;
+    prefs_.offsetTime = row.offset;
+    engine_ = std::make_unique<DISPluginEngine>(prefs_);
+    ASSERT_EQ(0, engine_->connectToDIS());
+    send({liveTest::viper(100.0, 1113194.9, "VIPER11", 4, row.absolute)});
+    ASSERT_EQ(0, engine_->idle());
+    EXPECT_EQ(row.year, view().scenario().referenceYear());
+    const unsigned long viper = platformNamed("VIPER11");
+    ASSERT_NE(0u, viper);
+    const auto& points = view().entity(viper)->as<korvStandin::PlatformData>()->points.points();
+    ASSERT_EQ(1u, points.size());
+    EXPECT_NEAR(row.first - row.yearStart, points[0].time, 1e-5);
+    EXPECT_EQ(0, prefs_.referenceYear) << "the setting stays: the next connection follows its own traffic";
+    engine_.reset();
+  }
+}
+
 TEST_F(LiveEngine, TimeOfArrivalGivesEveryRecordOfATickTheSameTime)
 {
   prefs_.useTimeOfArrival = true;

@@ -341,6 +341,33 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
   }
 }
 
+// A configuration saved as UTF-16 (Notepad's "Unicode", either byte order) is refused
+// in one sentence; no line of it is echoed, and nothing changes.
+TEST_F(ConfigFile, AUtf16FileIsRefusedInOneSentence)
+{
+  kestrixTest::TempDir dir;
+  const std::string text = "DIS_Port 4000\r\nDIS_Ip 10.1.2.3\r\nDIS_TTL 8\r\n";
+  for (const bool bigEndian : {false, true})
+  {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text)
+      bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    const std::string file = dir.write("u16.cfg", bytes);
+    host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
+    DISPrefs prefs;
+    kestrixTest::StdoutCapture out;
+    EXPECT_EQ(1, prefs.loadConfigFile(file));
+    EXPECT_EQ("", out.text());
+    EXPECT_EQ(3000, prefs.port);
+    EXPECT_EQ("", prefs.configurationFile);
+    EXPECT_FALSE(reg().contains("DIS_ConfigurationFile"));
+    EXPECT_EQ(std::vector<std::string>{"Cannot read the DIS configuration file \"" + file +
+                                       "\": it is UTF-16 text; save it as UTF-8\n"},
+              kestrixTest::allNotices(host()));
+  }
+}
+
 TEST_F(ConfigFile, ASingleBlankNameFailsQuietly)
 {
   DISPrefs prefs;

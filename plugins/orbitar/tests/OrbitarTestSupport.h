@@ -80,6 +80,9 @@ public:
     return file;
   }
 
+  /// The folder itself
+  std::string path() const { return path_.string(); }
+
 private:
   std::filesystem::path path_;
 };

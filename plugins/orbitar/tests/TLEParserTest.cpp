@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "plugins/orbitar/PropagatorAIAA.h"
@@ -380,6 +382,49 @@ TEST(TLEParser, FilesWithoutGoodSets)
   ASSERT_EQ(1u, sink.messages().size());
   EXPECT_EQ("Cannot open input TLE file </nonexistent/orbitar/sets.tle>", sink.messages()[0].text);
   EXPECT_EQ(-2, ParseTLE::parseTLEFile("/nonexistent", nullptr));
+}
+
+// Files that hold no element line for a reason of their own are refused in one
+// message, without the format help: one saved as UTF-16, a folder, a pipe (never
+// opened: it would keep the host waiting)
+TEST(TLEParser, UnicodeTextAFolderOrAPipeIsOneMessage)
+{
+  const std::string sets = setText(numberedSet(11, "A")) + setText(numberedSet(12, "B"));
+  for (const bool bigEndian : { false, true })
+  {
+    SCOPED_TRACE(bigEndian ? "UTF-16 big-endian" : "UTF-16 little-endian");
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : sets)
+      bytes += bigEndian ? std::string{ '\0', c } : std::string{ c, '\0' };
+    const Result r = parse(bytes);
+    EXPECT_EQ(-2, r.status);
+    EXPECT_TRUE(r.elements.empty());
+    ASSERT_EQ(1u, r.messages.size());
+    EXPECT_EQ("Error processing TLE file, it is UTF-16 text; save it as UTF-8", r.messages[0].text);
+    EXPECT_EQ(0, r.helps);
+  }
+
+  const orbitarTest::TempDir dir;
+  const std::string pipe = dir.path() + "/pipe.tle";
+  ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+  const struct
+  {
+    std::string path;
+    std::string why;
+  } rows[] = { { dir.path(), "it is a folder, not a file" }, { pipe, "it is not a regular file" } };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.path);
+    korvNotify::CaptureSink sink;
+    CoutCapture out;
+    ParseTLE::ElementSets elements;
+    std::string fault;
+    EXPECT_EQ(-2, ParseTLE::parseTLEFile(row.path, &elements, &fault));
+    EXPECT_EQ(row.why, fault);
+    ASSERT_EQ(1u, sink.messages().size());
+    EXPECT_EQ("Cannot open input TLE file <" + row.path + ">: " + row.why, sink.messages()[0].text);
+    EXPECT_EQ(0, out.helps());
+  }
 }
 
 TEST(TLEParser, HugeInput)

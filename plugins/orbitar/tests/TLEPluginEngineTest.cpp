@@ -435,6 +435,12 @@ TEST_F(EngineTest, FilesThatGiveNoSatelliteAreRefused)
   EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
     "\": the file cannot be opened\n", engine_->errorText());
 
+  // A folder named as the file
+  prefs_.tleFile = dir_.path();
+  EXPECT_NE(0, newEngine().connectToTLE());
+  EXPECT_EQ("No satellite could be read from the element-set file \"" + prefs_.tleFile +
+    "\": it is a folder, not a file\n", engine_->errorText());
+
   // Every set bad: the first fault with its line, and how many more there are
   const std::string good = orbitarTest::setText(orbitarTest::readSets("sgp4_wgs84.tle").at("28872"));
   std::string bad = good;
@@ -507,6 +513,62 @@ TEST_F(EngineTest, APlatformTheHostRemovedIsAskedNothingMore)
       EXPECT_EQ(0u, entry.second.projectorId);
     }
   }
+}
+
+// Another plug-in replaces the scenario (kestrix with DIS_AppendScenario FALSE starts its own
+// at the first DIS data): the satellites went with the old one. The engine hears of it (event
+// 3, while the old scenario is still there), sends nothing more for them and says the
+// connection is lost; the scenario this engine replaces itself when connecting is no loss
+TEST_F(EngineTest, AScenarioReplacedByAnotherPlugInTakesTheSatellitesAndNothingIsAskedAboutThem)
+{
+  prefs_.addFootprint = true;
+  host().addEventListener([this](int event, void*) {
+    if (event == 3 && engine_)
+      engine_->scenarioDeleted();  // what the plug-in does with the host's event
+  });
+  // A scenario of a person's, not live: connecting replaces it
+  existingScenario(PIData::PI_CLOCKMODE_STEP);
+  ASSERT_EQ(0, connect());
+  EXPECT_FALSE(engine_->scenarioLost());
+  clock_.advance(1.0);
+  ASSERT_TRUE(gate_->step());
+  ASSERT_EQ(0, engine_->idle());
+  std::vector<unsigned long> gone;
+  for (const auto& entry : engine_->satellites())
+    gone.push_back(entry.second.hostId);
+  ASSERT_EQ(2u, gone.size());
+
+  std::ostringstream console;
+  host().setConsole(&console);
+  PIData::deleteScenario();
+  PIData::initializeScenario("127.0.0.1", 3000, PIData::PINetworkProtocol_t(0), true);
+  PIData::clockSetMode(PIData::PI_CLOCKMODE_FREEWHEEL, 0.0);
+  EXPECT_TRUE(engine_->scenarioLost());
+  journal().clear();
+  for (int tick = 0; tick < 3; ++tick)
+  {
+    clock_.advance(1.0);
+    ASSERT_TRUE(gate_->step());
+    ASSERT_EQ(0, engine_->idle());
+  }
+  host().setConsole(nullptr);
+  EXPECT_EQ("", console.str());
+  for (const auto& entry : journal().entries())
+  {
+    for (const unsigned long id : gone)
+    {
+      EXPECT_NE(id, entry.sent.id) << "service " << entry.serviceId;
+    }
+  }
+  for (const auto& entry : engine_->satellites())
+  {
+    EXPECT_EQ(0u, entry.second.hostId);
+    EXPECT_EQ(0u, entry.second.projectorId);
+  }
+  // The new scenario is not the engine's: stopping leaves its clock alone
+  gate_->open();
+  ASSERT_EQ(0, engine_->stop());
+  EXPECT_EQ(PIData::PI_CLOCKMODE_FREEWHEEL, PIData::clockGetMode());
 }
 
 TEST_F(EngineTest, FootprintsFollowTheAntenna)

@@ -445,6 +445,13 @@ TEST_F(TLEPrefsTest, AnElementSetFileOrBytesThatAreNotTextAreNoConfiguration)
   std::string bytes;
   for (int i = 0; i < 600; ++i)
     bytes += static_cast<char>((i * 7919 + 13) % 256);
+  // As Notepad's "Unicode" saves a file
+  const auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii)
+      out += std::string{ c, '\0' };
+    return out;
+  };
   const struct
   {
     const char* name;
@@ -456,6 +463,7 @@ TEST_F(TLEPrefsTest, AnElementSetFileOrBytesThatAreNotTextAreNoConfiguration)
     { "random bytes", bytes, "\" is not a configuration file: line 1 holds bytes that are not text\n" },
     { "a control character late", "TLE_Classification A\nTLE_Append TRUE\x01\n",
       "\" is not a configuration file: line 2 holds bytes that are not text\n" },
+    { "UTF-16 text", utf16("TLE_Classification A\r\nTLE_Append TRUE\r\n"), "\" is UTF-16 text; save it as UTF-8\n" },
   };
   for (const auto& c : cases)
   {

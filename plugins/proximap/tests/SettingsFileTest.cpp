@@ -60,7 +60,7 @@ TEST(SettingsFile, WhatIsWrittenIsWhatFoxWrites)
   // Values of every kind FOX quotes or leaves alone, in two sections.
   const std::vector<std::string> values = {
       "plain", "", " lead", "trail ", "mid dle", "q\"uote", "ap'os", "back\\slash", "tab\there", "nl\nx",
-      "\xc3\xa9t\xc3\xa9", "a=b", "#hash", ";semi", "[br]", "\x7f", "\x01\x1b", "\a\b\v\f\r", "\x80\xff", "  ",
+      "\xc3\xa9t\xc3\xa9", "a=b", "#hash", ";semi", "[br]", "\x01\x1b", "\a\b\v\f\r", "\x80\xff", "  ",
       "arialbd.ttf 10", "0Track ~ (?i)^VIPER", "Ctrl-F7", "-4000.5", "#FF0000FF"};
   FX::FXSettings settings;
   for (std::size_t i = 0; i < values.size(); ++i)
@@ -81,6 +81,34 @@ TEST(SettingsFile, WhatIsWrittenIsWhatFoxWrites)
   const std::string fox = dir.file("fox.prefs");
   ASSERT_TRUE(settings.unparseFile(fox.c_str()));
   EXPECT_EQ(readWhole(fox), srtSettingsFile::unparse(settings));
+}
+
+// DEL (0x7F): FOX's writer leaves it raw in a quoted value, and a reader (FOX's and
+// this one) ends a value at it, so such a value came back cut. It is written as an
+// escape instead, which both readers take back whole.
+TEST(SettingsFile, DeleteIsEscapedSoThatTheValueReadsBackWhole)
+{
+  const std::vector<std::string> values = {"\x7f", "a\x7f" "b", "x\x7f\x7f", "\x7f" "Ctrl-F7 caf\xc3\xa9"};
+  FX::FXSettings settings;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    settings.writeStringEntry("SETTINGS", ("K" + std::to_string(i)).c_str(), values[i].c_str());
+  const std::string text = srtSettingsFile::unparse(settings);
+  EXPECT_EQ(std::string::npos, text.find('\x7f')) << text;
+  EXPECT_NE(std::string::npos, text.find("K1=\"a\\x7Fb\"\n")) << text;
+
+  srtSettingsFile::Sections ours;
+  std::vector<srtSettingsFile::BadLine> bad;
+  srtSettingsFile::parse(text, ours, bad);
+  EXPECT_TRUE(bad.empty());
+  foxtest::TempDir dir;
+  FX::FXSettings fox;
+  fox.parseFile(dir.write("del.prefs", text).c_str(), true);
+  for (std::size_t i = 0; i < values.size(); ++i)
+  {
+    const std::string key = "K" + std::to_string(i);
+    EXPECT_EQ(values[i], ours["SETTINGS"][key]) << key;
+    EXPECT_EQ(values[i], std::string(fox.readStringEntry("SETTINGS", key.c_str(), ""))) << key;
+  }
 }
 
 TEST(SettingsFile, WhatIsReadIsWhatFoxReads)

@@ -21,6 +21,7 @@
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/CategoryData.h"
 #include "plugins/proximap/SRTSettings.h"
+#include "plugins/proximap/SRTSettingsFile.h"
 #include "plugins/proximap/tests/ProximapTestSupport.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/testing/HostFixture.h"
@@ -357,6 +358,14 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
     noise += static_cast<char>(x >> 23);
   const char* const noSection = "it holds no [SETTINGS] section: no Smart Range Tool settings file";
   const char* const notText = "it holds binary data (NUL bytes), not text: no Smart Range Tool settings file";
+  // As Notepad's "Unicode" saves a file: a byte-order mark, then two bytes a character.
+  const auto utf16 = [](const std::string& mark, const std::string& ascii, bool bigEndian) {
+    std::string out = mark;
+    for (const char c : ascii)
+      out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  const char* const utf16Text = "it is UTF-16 text; save it as UTF-8";
   struct Row
   {
     std::string path;
@@ -369,7 +378,9 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
                            {dir.write("empty.srt", ""), noSection},
                            {dir.write("other.srt", "[OTHER]\nRange=5\n"), noSection},
                            {dir.write("noise.srt", noise), noSection},
-                           {dir.write("binary.srt", std::string("[SETTINGS]\nRange=5\n\0\x01", 21)), notText}};
+                           {dir.write("binary.srt", std::string("[SETTINGS]\nRange=5\n\0\x01", 21)), notText},
+                           {dir.write("utf16le.srt", utf16("\xff\xfe", "[SETTINGS]\nRange=5\n", false)), utf16Text},
+                           {dir.write("utf16be.srt", utf16("\xfe\xff", "[SETTINGS]\nRange=5\n", true)), utf16Text}};
   if (!foxtest::runningAsRoot())
     rows.push_back({unreadable, "it cannot be read (permission denied?)"});
   for (const Row& row : rows)
@@ -505,7 +516,7 @@ TEST_F(SettingsTest, EachRefusedValueIsOneLineNamingKeyAndValue)
   const std::string at = "Smart Range Tool: " + path;
   const std::vector<std::string> expected = {
       at + ":8: \"not a setting\": it is no KEY=VALUE line; the line is left out.",
-      at + ": \"Rnage\" is no Smart Range Tool setting; it is left out.",
+      at + ": \"Rnage\" is no Smart Range Tool setting of this version; it is kept and written back as it is.",
       at + ": Range=abc is not a range in metres (a number of 0 or more); Range stays 4000.",
       at + ": DrawLines=maybe is not true or false; DrawLines stays true.",
       at + ": Stipple1=blurple is not a colour (a name such as Red, or #RRGGBB); Stipple1 stays Red.",
@@ -538,6 +549,81 @@ TEST_F(SettingsTest, EachRefusedValueIsOneLineNamingKeyAndValue)
   }
   EXPECT_EQ(4000.0, settings->range);
   EXPECT_EQ(expected.size(), notes.size());
+}
+
+// What a later version may write (a key this one does not know, a section of its own)
+// goes back into the file as it was read, whatever this run changed; a second load
+// adds its own such keys, and its value of a key both hold wins.
+TEST_F(SettingsTest, KeysOfALaterVersionAndOtherSectionsAreWrittenBackAsTheyWere)
+{
+  const std::string path =
+      dir.write("later.srt", "[SETTINGS]\nRange=2500\nFutureKey=1\nFutureText=\"  two words\\t\"\n"
+                             "[LATER]\nLayout=grid\n");
+  korvStandin::StderrCapture capture;
+  bool whole = false;
+  ASSERT_EQ(0, settings->loadFromFile(path, nullptr, nullptr, &whole));
+  EXPECT_TRUE(whole);
+  settings->range = 9000.0;
+  ASSERT_EQ(0, settings->saveToFile(path));
+  ASSERT_EQ(0, settings->loadFromFile(dir.write("second.srt", "[SETTINGS]\nFutureKey=2\nOtherKey=x\n")));
+  const std::string out = file("out.srt");
+  ASSERT_EQ(0, settings->saveToFile(out));
+
+  srtSettingsFile::Sections saved;
+  std::vector<srtSettingsFile::BadLine> bad;
+  srtSettingsFile::parse(slurp(path), saved, bad);
+  EXPECT_TRUE(bad.empty());
+  EXPECT_EQ("9000", saved["SETTINGS"]["Range"]);
+  EXPECT_EQ("1", saved["SETTINGS"]["FutureKey"]);
+  EXPECT_EQ("  two words\t", saved["SETTINGS"]["FutureText"]);
+  EXPECT_EQ("grid", saved["LATER"]["Layout"]);
+  srtSettingsFile::Sections second;
+  srtSettingsFile::parse(slurp(out), second, bad);
+  EXPECT_EQ("2", second["SETTINGS"]["FutureKey"]);
+  EXPECT_EQ("x", second["SETTINGS"]["OtherKey"]);
+  EXPECT_EQ("  two words\t", second["SETTINGS"]["FutureText"]);
+  EXPECT_EQ("grid", second["LATER"]["Layout"]);
+  // Each unknown key is told once, as kept.
+  EXPECT_NE(std::string::npos,
+            capture.text().find(path + ": \"FutureKey\" is no Smart Range Tool setting of this version; it is kept "
+                                       "and written back as it is.")) << capture.text();
+}
+
+// Whether a load took every line: a key of a later version is taken (it is kept); a
+// refused value, a line that is no setting, or a setting FOX's writer could not write
+// back (no key or no section name) is not.
+TEST_F(SettingsTest, ALoadSaysWhetherItTookEveryLine)
+{
+  const struct
+  {
+    const char* what;
+    const char* text;
+    bool whole;
+  } rows[] = {
+      {"known keys", "[SETTINGS]\nRange=4000\nPrecision=2\n", true},
+      {"comments and blank lines", "# mine\n\n[SETTINGS]\n; too\nRange=4000\n", true},
+      {"a later key", "[SETTINGS]\nFutureKey=1\n", true},
+      {"another section", "[SETTINGS]\nRange=1\n[LATER]\nA=1\n", true},
+      {"a refused value", "[SETTINGS]\nRange=4000abc\n", false},
+      {"a value out of range", "[SETTINGS]\nPrecision=9\n", false},
+      {"no KEY=VALUE", "[SETTINGS]\nRange 4000\n", false},
+      {"before any section", "Range=1\n[SETTINGS]\nPrecision=2\n", false},
+      {"no key", "[SETTINGS]\n=5\n", false},
+      {"no section name", "[SETTINGS]\nRange=1\n[]\nA=1\n", false},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    SRTSettings fresh(foxtest::app(), manager);
+    korvStandin::StderrCapture capture;
+    bool whole = !row.whole;
+    EXPECT_EQ(0, fresh.loadFromFile(dir.write("w.srt", row.text), nullptr, nullptr, &whole));
+    EXPECT_EQ(row.whole, whole);
+    // A setting without a name is named, not kept: FOX's writer would refuse it.
+    const std::string out = file("w-out.srt");
+    ASSERT_EQ(0, fresh.saveToFile(out));
+    EXPECT_EQ(std::string::npos, slurp(out).find("\n=")) << slurp(out);
+  }
 }
 
 // Keywords and values in another letter case read the same under a Turkish locale,

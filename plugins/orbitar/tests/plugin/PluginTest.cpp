@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "framework/binding/PIRecords.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCoreServices.h"
+#include "framework/data/PIDataScenario.h"
 #include "framework/gui/PIFunctor.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/Families.h"
@@ -612,6 +614,61 @@ TEST_F(PluginTest, ControlsFollowTheConnection)
   for (void* w : heldWhileConnected)
     EXPECT_TRUE(widget(w)->enabled) << widget(w)->text;
   EXPECT_FALSE(widget(button(DISCONNECT))->enabled);
+}
+
+// Another plug-in starts a scenario of its own over the satellites' (kestrix with
+// DIS_AppendScenario FALSE at its first DIS data): the satellites went with the old one.
+// orbitar sends nothing more for them, ends the connection at its next tick and tells the
+// person; Connect flies them again in the new scenario's place
+TEST_F(PluginTest, AScenarioReplacedByAnotherPlugInEndsTheConnectionAndIsTold)
+{
+  host_->addEventListener([this](int event, void* data) {
+    if (plugin_)
+      plugin_->listenToEvents(event, data);
+  });
+  registry().setValue("TLE_TLEFile", tleFile_);
+  ASSERT_EQ(0, start({ { "autoStart", "" } }));
+  showDialog();
+  tickUntilPositions("SAT ONE");
+  std::set<unsigned long> gone;
+  for (const char* name : { "SAT ONE", "SAT TWO" })
+    gone.insert(scenario().findByName(korvStandin::EntityKind::Platform, name));
+  ASSERT_EQ(2u, gone.size());
+
+  std::ostringstream console;
+  host_->setConsole(&console);
+  int token = 0;
+  g_FunctionMap = host_.get();
+  g_This = &token;
+  PIData::deleteScenario();
+  PIData::initializeScenario("127.0.0.1", 3000, PIData::PINetworkProtocol_t(0), true);
+  host_->forgetPlugin(&token);
+  g_FunctionMap = nullptr;
+  g_This = nullptr;
+  host_->journal().clear();
+  // The new scenario's clock starts again: the plug-in's timer fires when it is due again
+  for (int fired = 0, turns = 0; fired < 3 && turns < 10000; ++turns)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    clock().advance(0.5);
+    fired += static_cast<int>(core().runDueTimeouts());
+  }
+  host_->setConsole(nullptr);
+  EXPECT_EQ(std::string::npos, console.str().find("refused")) << console.str();
+  for (const auto& entry : host_->journal().entries())
+  {
+    EXPECT_EQ(0u, gone.count(entry.sent.id)) << "service " << entry.serviceId << " about entity " << entry.sent.id;
+  }
+  const std::string told = "TLE: the scenario was replaced or closed, and the satellites went with it; the TLE feed "
+    "is stopped. Connect again in the TLE window to show them.\n";
+  const auto& notes = core().notifications().notifications();
+  EXPECT_EQ(1, std::count_if(notes.begin(), notes.end(), [&](const auto& n) { return n.text == told; }));
+  EXPECT_TRUE(widget(button(CONNECT))->enabled);
+  EXPECT_FALSE(widget(button(DISCONNECT))->enabled);
+  EXPECT_TRUE(messageBoxes().empty());
+
+  click(CONNECT);
+  tickUntilPositions("SAT ONE");
 }
 
 TEST_F(PluginTest, TheRefreshLeavesAValueBeingTyped)

@@ -302,6 +302,52 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
   EXPECT_NE(std::string::npos, saved.find("\nRange=2500\n")) << saved;
 }
 
+// A default file with what this version does not take: a later version's key is
+// kept and written back at the end; a refused value (or a line that is no setting)
+// is told and the file is left as it is at the end, with the refused line in it.
+TEST_F(PluginTest, ADefaultFileKeepsWhatThePlugInDoesNotUnderstand)
+{
+  const std::string path = dir.file("SmartRangeTool.prefs");
+  {
+    dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=2500\nFutureKey=1\n");
+    korvStandin::StderrCapture capture;
+    ASSERT_EQ(0, startUp());
+    plugin->close();
+    EXPECT_EQ("Smart Range Tool: " + path +
+                  ": \"FutureKey\" is no Smart Range Tool setting of this version; it is kept and written back as "
+                  "it is.\n",
+              capture.text());
+  }
+  const std::string saved = slurp(path);
+  EXPECT_NE(std::string::npos, saved.find("\nFutureKey=1\n")) << saved;
+  EXPECT_NE(std::string::npos, saved.find("\nRange=2500\n")) << saved;
+  EXPECT_NE(std::string::npos, saved.find("\nHotKey=")) << saved;  // written by this run
+
+  for (const std::string refused : {"[SETTINGS]\nRange=4000abc\nPrecision=1\n", "[SETTINGS]\nRange 4000\n"})
+  {
+    SCOPED_TRACE(refused);
+    plugin->cleanUp();
+    plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+    host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
+    dir.write("SmartRangeTool.prefs", refused);
+    std::string err;
+    {
+      korvStandin::StderrCapture capture;
+      ASSERT_EQ(0, startUp());
+      plugin->close();
+      err = capture.text();
+    }
+    EXPECT_EQ(refused, slurp(path));
+    const std::string kept = "Smart Range Tool: the settings file " + path +
+                             " did not load whole; it is left as it is and not written at the end of the run (the "
+                             "Preferences' Save Settings... writes it).";
+    EXPECT_NE(std::string::npos, err.find(kept + "\n")) << err;
+    const auto& notes = host().family<korvStandin::CommonCoreFamily>()->notifications().notifications();
+    ASSERT_EQ(2u, notes.size());
+    EXPECT_EQ(kept + "\n", notes[1].text);
+  }
+}
+
 // Settings that cannot be written at the end (KORVID_HOME names no folder, a full
 // disk) are told, on standard error and as a host error.
 TEST_F(PluginTest, SettingsThatCannotBeWrittenAtTheEndAreTold)
