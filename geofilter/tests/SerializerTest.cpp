@@ -923,7 +923,7 @@ TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
         "3:   Geo-filter 0 has not been created yet."}},
       {"a byte-order mark before the first zone line after comments",
        "# zones\n\xEF\xBB\xBFGeoFilter 0 \"Harbour\" Circle\n" + anchorage,
-       {"2: Ignoring a line behind a byte-order mark (one is skipped only at the start of the text): \"\xEF\xBB\xBF"
+       {"2: Ignoring a line behind a byte-order mark (one is skipped only at the start of the text): \"\\u{FEFF}"
         "GeoFilter 0 \"Harbour\" Circle\""}},
       {"a comma-decimal bound", harbour + "GeoFilterBounds 0 0.64315383 -1,3261012 9260\n",
        {"6: Ignoring GeoFilterBounds with index 0.  Invalid number detected."}},
