@@ -71,6 +71,7 @@ set(KORV_UNITY_APART
   plugins/rulesmith/PlatformNameTab.cpp
   plugins/pairmeter/RangeOptionsDialog.cpp
   plugins/lagwatch/TimeLateDialog.cpp
+  plugins/shapewright/tests/OverlayEditorDialogTest.cpp
   plugins/kestrix/tests/dis_tshark_test.cpp
   plugins/kestrix/tests/dis_wire_test.cpp
   plugins/kestrix/tests/prefs_model_mapping_test.cpp

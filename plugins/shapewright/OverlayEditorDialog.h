@@ -170,7 +170,9 @@ private:
   std::vector<Shape*> loadOverlay_(std::istream& input, const std::string& fileName, unsigned long hostId);
   // Writes the overlay to the file (whole, or not at all and the person told why) and
   // has the host load it; false when nothing was written. `chosen`: the name was chosen
-  // in a file dialog, which asks before replacing a file.
+  // in a file dialog, which asks before replacing a file; a write-protected file is then
+  // replaced only when the person answers yes to a question of its own (Save, and a
+  // host without windows to ask in, refuse it).
   bool saveGog_(const std::string& fileName, bool chosen);
   // Asks for a file name in the host's file dialog (which asks before replacing a file),
   // offering `offered` (empty: where the last one was chosen), and saves under it.

@@ -33,6 +33,9 @@
 #include "plugins/shapewright/SerializeToGog.h"
 #include "plugins/shapewright/Shape.h"
 
+// Last: FOX's definitions include macros (PI, TRUE) that the headers above must not see.
+#include <fox-1.6/fx.h>
+
 namespace OverlayEditor
 {
 namespace
@@ -40,6 +43,31 @@ namespace
 // Host overlays are written into the editor at this many significant digits.
 constexpr int HOST_GOG_PRECISION = 12;
 
+enum class Answer
+{
+  YES,
+  NO,
+  NOT_ASKED,  // the host has no windows to ask in
+};
+
+// Asks the person, in a message box of the host's toolkit over its main window,
+// whether a write-protected file chosen in Save As is to be replaced all the same.
+// The path is shown whole, with what a window cannot show written out, and goes into
+// the text as an argument, never as the format.
+Answer askToReplaceWriteProtected(const std::string& fileName)
+{
+  FX::FXApp* app = PICommon::getApplication();
+  if (app == nullptr)
+    return Answer::NOT_ASKED;
+  const std::string text = "\"" + korvCore::quotedForMessage(fileName, std::string::npos) +
+                           "\" is write-protected.\nReplace it with this overlay all the same? The new file stays "
+                           "write-protected.";
+  FX::FXWindow* owner = PICommon::getMainWindow();
+  const FX::FXuint answer =
+      owner != nullptr ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str())
+                       : FX::FXMessageBox::question(app, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str());
+  return answer == FX::MBOX_CLICKED_YES ? Answer::YES : Answer::NO;
+}
 }
 
 // ---------------------------------------------------------------------------
@@ -238,11 +266,28 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
   overlay_->serializeShapes(writer, &leftOut);
   std::ostringstream text;
   writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
-  std::string error;
-  if (!korvCore::writeFileWhole(fileName, text.str(), error))
+  const std::string contents = text.str();
+  korvCore::FileWriteResult written = korvCore::writeFileWhole(fileName, contents, korvCore::FileWriteOptions());
+  if (written.failure == korvCore::FileWriteFailure::WRITE_PROTECTED && chosen)
+  {
+    // A name chosen in Save As: the person may replace the file all the same.
+    const Answer answer = askToReplaceWriteProtected(fileName);
+    if (answer == Answer::NO)
+      return false;
+    if (answer == Answer::YES)
+    {
+      korvCore::FileWriteOptions replace;
+      replace.replaceWriteProtected = true;
+      written = korvCore::writeFileWhole(fileName, contents, replace);
+    }
+  }
+  if (!written.written())
   {
     // Nothing of the file changed: the host keeps the overlay it has.
-    PICommon::debugMsgBox("Overlay Editor", error + ". The overlay was not saved; the file is as it was.", this);
+    std::string message = written.error + ". The overlay was not saved; the file is as it was.";
+    if (written.failure == korvCore::FileWriteFailure::WRITE_PROTECTED && !chosen)
+      message += " Save As can replace it after asking, or save the overlay under another name.";
+    PICommon::debugMsgBox("Overlay Editor", message, this);
     return false;
   }
   if (fileName == incompleteFile_)

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/tests/WriterTemporaries.h"
 #include "framework/binding/PIBase.h"
 #include "framework/gui/PIRegistry.h"
 #include "framework/gui/tests/GuiTestWidgets.h"
@@ -246,6 +247,7 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheValueAndSaysSo)
   ASSERT_TRUE(registry().attachFile(path, error));
   registry().setValue("first", "1");
   EXPECT_EQ(slurp(path), "korvid-standin registry 1\nfirst\t1\n");
+  EXPECT_EQ(korvTest::writerTemporaries(dir.file("")), std::vector<std::string>{}) << "none left by the write";
   // The file's place becomes a directory: the next write cannot replace it.
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
@@ -260,7 +262,7 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheValueAndSaysSo)
   EXPECT_EQ(said.find(expected), said.rfind(expected)) << said;
   EXPECT_EQ(registry().value("second"), "2");
   EXPECT_TRUE(std::filesystem::exists(path + "/keep"));
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(korvTest::writerTemporaries(dir.file("")), std::vector<std::string>{}) << "none left by the refusals";
 }
 }
 

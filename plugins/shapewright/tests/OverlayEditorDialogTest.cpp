@@ -3,6 +3,7 @@
 // the mouse-control refresh on the virtual clock, and attaching the overlay.
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/notify/korvNotify.h"
 #include "core/tests/FileSizeLimit.h"
+// Last: FOX's headers define macros (PI, TRUE) that the headers above must not see.
+#include "foxwidgets/tests/FoxTestHarness.h"
 
 namespace
 {
@@ -1094,5 +1097,83 @@ TEST_F(OverlayEditorDialogTest, ALargeFileLoadsUnderAProgressDialogThatCancelsIt
   PluginUtils::LoadProgress::setLargeFileBytes(0);
   EXPECT_GT(asked(from), 0u);
   EXPECT_EQ(3u, rows().size());
+}
+
+// A file the person may not write (read-only bits) is kept by Save, which names it and
+// the reason. Save As, the file's name chosen in its dialog, asks in a message box of
+// the host's toolkit and replaces it only when answered yes (the new file stays
+// read-only); a host without windows to ask in refuses it as Save does. Permissions
+// bind no root: shapewright_tests_unprivileged runs this as another user.
+TEST_F(OverlayEditorDialogTest, AWriteProtectedFileIsReplacedOnlyWhenSaveAsIsAnsweredYesUnprivileged)
+{
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root (shapewright_tests_unprivileged runs this)";
+  TempDir dir;
+  const std::string path = dir / "harbour.gog";
+  writeFile(path, HARBOUR_GOG);
+  ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+  fileDialogs().scriptAnswer(path);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_EQ(4u, rows().size());
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_TRUE(boxes.empty()) << boxes.front().message;
+  const std::string refused = "cannot write \"" + path + "\": it is write-protected. The overlay was not saved; the "
+                              "file is as it was.";
+
+  // Save: refused, by name and reason, with the way out.
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(refused + " Save As can replace it after asking, or save the overlay under another name.",
+            boxes[0].message);
+  EXPECT_EQ(HARBOUR_GOG, readFile(path));
+  // Save As with no window to ask in: refused the same way.
+  fileDialogs().scriptAnswer(path);
+  ASSERT_TRUE(driver().click(button(SAVE_AS)));
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ(refused, boxes[1].message);
+  EXPECT_EQ(HARBOUR_GOG, readFile(path));
+
+  // With the host's windows: Save As asks, and No keeps the file as it was.
+  std::string error;
+  ASSERT_TRUE(host().family<korvStandin::CommonViewFamily>()->openHostWindows("", error)) << error;
+  const std::string question = "\"" + path + "\" is write-protected.\nReplace it with this overlay all the same? "
+                               "The new file stays write-protected.";
+  for (const bool yes : {false, true})
+  {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    foxtest::Responder responder;
+    responder.then(foxtest::click(yes ? FX::FXMessageBox::ID_CLICKED_YES : FX::FXMessageBox::ID_CLICKED_NO));
+    fileDialogs().scriptAnswer(path);
+    ASSERT_TRUE(driver().click(button(SAVE_AS)));
+    EXPECT_EQ(0u, responder.pending());
+    EXPECT_EQ(0, responder.unexpected());
+    ASSERT_EQ(1u, responder.seen().size());
+    EXPECT_EQ("Overlay Editor", responder.seen()[0].title);
+    EXPECT_NE(std::string::npos, responder.seen()[0].text.find(question)) << responder.seen()[0].text;
+    EXPECT_EQ(2u, boxes.size()) << boxes.back().message;
+    if (!yes)
+      EXPECT_EQ(HARBOUR_GOG, readFile(path));
+  }
+  // Yes: replaced whole (the editor keeps no comments), still read-only, loaded into the
+  // host; nothing else beside it.
+  const std::string saved = readFile(path);
+  const std::vector<std::string> lines = swTest::lines(saved);
+  EXPECT_EQ(4, std::count(lines.begin(), lines.end(), "start")) << saved;
+  EXPECT_NE(std::string::npos, saved.find("3d name Harbour Watch")) << saved;
+  EXPECT_EQ(std::string::npos, saved.find("# A GOG overlay")) << saved;
+  struct stat info;
+  ASSERT_EQ(0, ::stat(path.c_str(), &info));
+  EXPECT_EQ(0444u, info.st_mode & 07777);
+  EXPECT_NE(nullptr, display().gogs().findByName(path));
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    entries.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{"harbour.gog"}, entries);
+  // It is still write-protected: the next Save refuses it again.
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  ASSERT_EQ(3u, boxes.size());
+  EXPECT_EQ(0u, boxes[2].message.find(refused)) << boxes[2].message;
+  EXPECT_EQ(saved, readFile(path));
+  host().family<korvStandin::CommonViewFamily>()->windows().close();
 }
 }

@@ -31,6 +31,7 @@
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
 #include "core/tests/FileSizeLimit.h"
+#include "core/tests/WriterTemporaries.h"
 
 namespace
 {
@@ -306,8 +307,7 @@ TEST_F(PluginEntryTest, CloseRewritesTheAutoSave)
   EXPECT_NE(saved.find("<PlatformName>Bravo</PlatformName>"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<EffectsList>Alarm Sound,Screen Text,Blinking Platform,History Log,Flashing Zone</EffectsList>"),
             std::string::npos);
-  struct stat info;
-  EXPECT_NE(::stat((autoSave() + "~").c_str(), &info), 0);
+  EXPECT_EQ(korvTest::writerTemporaries(dir_.path()), std::vector<std::string>{}) << "no temporary is left";
   EXPECT_TRUE(told().empty()) << ::testing::PrintToString(told());
   EXPECT_EQ(timeouts().pendingCount(), 0u);
   EXPECT_EQ(overlayTexts().all().size(), 0u);
@@ -563,8 +563,30 @@ TEST_F(PluginEntryTest, AnAutoSaveThatCannotBeWrittenIsTold)
   EXPECT_EQ(status, 0) << korvTest::describeExit(status)
                        << " 1: the write was reported done; 2: not told once with the file and reason";
   EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
-  ASSERT_EQ(std::system(("ls -A '" + dir_.path() + "' > '" + dir_.file("list") + "'").c_str()), 0);
-  EXPECT_EQ(zwTest::readFile(dir_.file("list")).find(".korv-tmp-"), std::string::npos) << "no temporary is left";
+  EXPECT_EQ(korvTest::writerTemporaries(dir_.path()), std::vector<std::string>{}) << "no temporary is left";
+}
+
+// An auto-save file the person may not write (read-only bits) is read as usual and kept
+// as it is at close, though the folder would let it be replaced: the run says once that
+// its zones and alerts were not saved, naming the file and the reason. Permissions bind
+// no root: zonwarden_tests_unprivileged runs this as another user.
+TEST_F(PluginEntryTest, AWriteProtectedAutoSaveIsKeptAndToldUnprivileged)
+{
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root (zonwarden_tests_unprivileged runs this)";
+  ASSERT_EQ(::chmod(autoSave().c_str(), 0444), 0);
+  start();
+  EXPECT_EQ(toldAboutAutoSave(), 0u) << ::testing::PrintToString(told());
+  facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
+  plugin_->Close();
+  EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
+  ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+  EXPECT_EQ(told()[0], "Geo Alerts: the zones and alerts of this run were not saved: cannot write \"" + autoSave() +
+                           "\": it is write-protected\n");
+  struct stat info;
+  ASSERT_EQ(::stat(autoSave().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(korvTest::writerTemporaries(dir_.path()), std::vector<std::string>{}) << "no temporary is left";
 }
 
 // The host removes a platform (a time-out of the plug-in that made it, another

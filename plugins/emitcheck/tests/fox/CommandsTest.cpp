@@ -3,6 +3,7 @@
 // the bearing lines, saving and opening sessions.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -610,6 +611,56 @@ TEST_F(Commands, ASaveThatCannotCompleteKeepsTheOldSessionAndSaysWhy)
     entries.push_back(entry.path().filename().string());
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"band.csv", "bandit1.csv", "bandit2.csv", "racket.csv", "session.csv"}));
+}
+
+// A session file the person may not write (read-only bits): the save dialog names it and
+// the reason and comes back, so that another name may be chosen; cancelled, the session
+// is as it was. One that becomes write-protected after the dialog took it (the overwrite
+// question answered) is refused by the writer all the same, and "File Save Error" names
+// the file and the reason. Permissions bind no root: emitcheck_window_tests_unprivileged
+// runs this as another user.
+TEST_F(Commands, AWriteProtectedSessionIsNotReplacedUnprivileged)
+{
+  if (foxtest::runningAsRoot())
+    GTEST_SKIP() << "permissions do not hold for root (emitcheck_window_tests_unprivileged runs this)";
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  const std::string path = dir.file("session.csv");
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_SAVE_SESSION);
+  const std::string saved = slurp(path);
+  ASSERT_GT(saved.size(), 512u);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  window->classification = "SECRET";
+
+  std::size_t before = responder.seen().size();
+  responder.then(foxtest::chooseFile(path));
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  responder.then(foxtest::cancel());
+  command(MainWindow::ID_SAVE_SESSION);
+  EXPECT_EQ(responder.unexpected(), 0);
+  ASSERT_EQ(responder.seen().size(), before + 3);
+  EXPECT_EQ(responder.seen()[before + 1].title, "File Write Error");
+  EXPECT_EQ(responder.seen()[before + 1].text, "Unable to overwrite file due to insufficient access privileges: " + path);
+  EXPECT_EQ(slurp(path), saved);
+
+  // Writable when the dialog took it, write-protected by the time it is written.
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  before = responder.seen().size();
+  responder.then(foxtest::chooseFile(path));
+  const foxtest::Responder::Answer yes = foxtest::click(FXMessageBox::ID_CLICKED_YES);
+  responder.then([&path, yes](FXWindow* modal) {  // overwrite the session?
+    chmod(path.c_str(), 0444);
+    yes(modal);
+  });
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_OK));
+  command(MainWindow::ID_SAVE_SESSION);
+  EXPECT_EQ(responder.unexpected(), 0);
+  ASSERT_EQ(responder.seen().size(), before + 3);
+  EXPECT_EQ(responder.seen()[before + 2].title, "File Save Error");
+  EXPECT_EQ(responder.seen()[before + 2].text,
+            "The session was not saved: cannot write \"" + path + "\": it is write-protected.");
+  EXPECT_EQ(slurp(path), saved);
 }
 
 // Saved in one folder with its reports and scenario in another, opened from a third:

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -241,6 +242,77 @@ TEST_F(MainWindowTest, ASaveThatFailsKeepsTheFileAndSaysWhy)
   ASSERT_EQ(responder.seen().size(), 2u);
   EXPECT_NE(responder.seen()[1].text.find("cannot write \"" + tooLong + "\": "), std::string::npos)
       << responder.seen()[1].text;
+}
+
+std::string fileText(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file the person may not write (read-only bits) chosen in Save As or Save TAVEN
+// Prefs: the file dialog names it and the reason and comes back, so that another name
+// may be chosen; cancelled, the file is as it was. A file that becomes write-protected
+// after the dialog took it is refused by the writer all the same, and the message box
+// names the file and the reason. Permissions bind no root: zonwarden_gui_tests_unprivileged
+// runs this as another user.
+TEST_F(MainWindowTest, AWriteProtectedFileIsNotReplacedUnprivileged)
+{
+  if (foxtest::runningAsRoot())
+    GTEST_SKIP() << "permissions do not hold for root (zonwarden_gui_tests_unprivileged runs this)";
+  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+  start();
+  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
+  open();
+  foxtest::TempDir dir;
+  const struct
+  {
+    FX::FXuint command;
+    const char* name;
+    const char* caption;
+  } commands[] = {{MainWindow::ID_SAVE_AS, "mine.alert", "The configuration was not saved:\n"},
+                  {MainWindow::ID_SAVE_TAVEN, "zones.prefs", "The zones were not saved:\n"}};
+  for (const auto& c : commands)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string old = "the person's own file\n";
+    const std::string path = dir.write(c.name, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    {
+      foxtest::Responder responder;
+      responder.then(foxtest::chooseFile(path));
+      responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+      responder.then(foxtest::cancel());
+      window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
+      EXPECT_EQ(responder.pending(), 0u);
+      EXPECT_EQ(responder.unexpected(), 0);
+      ASSERT_EQ(responder.seen().size(), 3u);
+      EXPECT_EQ(responder.seen()[1].title, "File Write Error");
+      EXPECT_NE(responder.seen()[1].text.find("Unable to overwrite file due to insufficient access privileges: " +
+                                              path),
+                std::string::npos)
+          << responder.seen()[1].text;
+      EXPECT_EQ(fileText(path), old);
+    }
+    // Writable when the dialog took it, write-protected by the time it is written.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    foxtest::Responder responder;
+    responder.then(foxtest::chooseFile(path));
+    const foxtest::Responder::Answer yes = foxtest::click(FX::FXMessageBox::ID_CLICKED_YES);
+    responder.then([&path, yes](FX::FXWindow* modal) {  // replace it?
+      ::chmod(path.c_str(), 0444);
+      yes(modal);
+    });
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), 3u);
+    const std::string& said = responder.seen()[2].text;
+    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot write \"" + path + "\": it is write-protected"), std::string::npos) << said;
+    EXPECT_EQ(fileText(path), old);
+  }
 }
 
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/WriterTemporaries.h"
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/data/PIDataRecords.h"
@@ -171,8 +172,7 @@ TEST_F(ZonwardenPluginTest, AnAlertOfTheAutoSaveRunsAndTheFileIsWrittenBackAtClo
             std::string::npos)
       << saved;
   EXPECT_NE(saved.find(" <Whitelists>\n </Whitelists>"), std::string::npos);
-  struct stat info;
-  EXPECT_NE(::stat((dir_ + "/geoalertsplugin.prefs~").c_str(), &info), 0);
+  EXPECT_EQ(korvTest::writerTemporaries(dir_), std::vector<std::string>{}) << "no temporary is left";
 }
 
 // What a run saves, the next run reads back whole: the zone the alert uses comes
