@@ -292,8 +292,21 @@ void PlatformList::processAppEvents_()
 
   const std::list<SavedAppEvent> queue = std::move(eventQueue_);
   eventQueue_.clear();
+  // A platform added and removed again within the burst is gone by now: the host no
+  // longer knows its id, and would refuse every question about it. Each platform's
+  // last removal in the queue, by position.
+  std::unordered_map<unsigned long, std::size_t> lastRemoval;
+  std::size_t position = 0;
   for (const SavedAppEvent& event : queue)
   {
+    if (event.event == EVENT_PLATFORM_REMOVED)
+      lastRemoval[event.id] = position;
+    ++position;
+  }
+  position = 0;
+  for (const SavedAppEvent& event : queue)
+  {
+    const std::size_t at = position++;
     switch (event.event)
     {
       case EVENT_SCENARIO_CHANGED:
@@ -315,6 +328,10 @@ void PlatformList::processAppEvents_()
         break;
       }
       case EVENT_PLATFORM_ADDED:
+      {
+        const auto removal = lastRemoval.find(event.id);
+        if (removal != lastRemoval.end() && removal->second > at)
+          break;
         if (testShowPlatform_(event.id))
         {
           const int index = indexOf(event.id);
@@ -323,6 +340,7 @@ void PlatformList::processAppEvents_()
             rows.emplace(event.id, getNumItems() - 1);
         }
         break;
+      }
       default:
         break;
     }

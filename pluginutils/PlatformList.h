@@ -6,7 +6,8 @@
 // (entity state, category and name; none without a filter manager) pass it. Rows
 // sort by name (or a caller's sort), by original id or by point count, as the
 // header is clicked. The host's platform events, forwarded by the owner, are
-// handled 50 ms after the last of a burst; a refresh interval re-reads the whole
+// handled 50 ms after the last of a burst (a platform added and removed within one
+// burst is not asked about: it is gone); a refresh interval re-reads the whole
 // list periodically. When the host removes the selected platform the target gets
 // SEL_COMMAND with the list's message and no data.
 //

@@ -40,6 +40,7 @@ const int LIGHT_RIM_DARKER = 200;
 
 enum : int
 {
+  EVENT_SCENARIO_DELETING = 3,
   EVENT_ENTITY_REMOVED = 4,
   EVENT_PLATFORM_ADDED = 5
 };
@@ -241,6 +242,22 @@ void TimeLateModel::deactivateTrack_(std::uint64_t id)
   idToRow_.erase(found);
 }
 
+void TimeLateModel::deactivateEveryTrack_()
+{
+  bool changed = false;
+  for (const std::unique_ptr<OvraTrack>& track : tracks_)
+  {
+    if (track->id == 0)
+      continue;
+    track->id = 0;
+    track->status = STATUS_INACTIVE;
+    changed = true;
+  }
+  idToRow_.clear();
+  if (changed)
+    emit dataChanged(index(0), index(static_cast<int>(tracks_.size()) - 1));
+}
+
 void TimeLateModel::markTracksAsRead()
 {
   if (tracks_.empty())
@@ -252,6 +269,13 @@ void TimeLateModel::markTracksAsRead()
 
 void TimeLateModel::listenToEvents(PIApplicationEvents_t event, void* data)
 {
+  // The scenario goes with every platform in it (another one is loaded, or a plug-in
+  // starts its own): no removal event follows for them, and their ids lead nowhere.
+  if (static_cast<int>(event) == EVENT_SCENARIO_DELETING)
+  {
+    deactivateEveryTrack_();
+    return;
+  }
   if (data == nullptr)
     return;
   const std::uint64_t id = *static_cast<const std::uint64_t*>(data);

@@ -4,8 +4,8 @@
 // The time-late models: for each platform named in a light box (a track), how long
 // ago its latest data point lies behind the scenario clock (its time late),
 // classed against the warn, late and inactive thresholds, as a Qt list model. Each
-// model asks the host every 500 ms; the host's platform-added and entity-removed
-// events bind and release tracks. The model manager owns the models of all light
+// model asks the host every 500 ms; the host's platform-added, entity-removed and
+// scenario-deleted events bind and release tracks. The model manager owns the models of all light
 // boxes, each behind a sorting proxy (file order or time late).
 //
 // Host's main (GUI) thread only.
@@ -100,8 +100,10 @@ public:
   // Clears every unread mark.
   void markTracksAsRead();
   // Event 5 (platform added) binds a track of the platform's name; event 4
-  // (entity removed) releases the track of the id. Others, and null data, are
-  // ignored.
+  // (entity removed) releases the track of the id, and event 3 (the scenario is
+  // deleted) every bound track: a released track keeps its last time, shows as
+  // inactive and is not asked about again. Others, and events 4 and 5 with null
+  // data, are ignored.
   void listenToEvents(PIApplicationEvents_t event, void* data);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -118,6 +120,7 @@ private:
   void setColorsAndTimes_(const std::vector<ColorAndTime>& colorsAndTimes);
   void activateTrack_(std::uint64_t id);
   void deactivateTrack_(std::uint64_t id);
+  void deactivateEveryTrack_();
 
   std::vector<std::unique_ptr<OvraTrack>> tracks_;  // file order; a row never changes
   std::map<QString, int> nameToRow_;

@@ -176,18 +176,20 @@ void SRTSettings::setReference(std::uint64_t id)
   }
 }
 
-void SRTSettings::forgetPlatform(std::uint64_t id)
+bool SRTSettings::forgetPlatform(std::uint64_t id)
 {
   if (id == 0)
-    return;
+    return false;
   const bool referenceListChanged = referenceList.forget(id);
   const bool presetListChanged = presetList.forget(id);
-  if (reference_ == id)
+  const bool wasReference = reference_ == id;
+  if (wasReference)
     setReference(0);
   if (referenceListChanged)
     referenceList.notifyChanged();
   if (presetListChanged)
     presetList.notifyChanged();
+  return referenceListChanged || presetListChanged || wasReference;
 }
 
 void SRTSettings::forgetEveryPlatform()

@@ -111,8 +111,9 @@ public:
 
   // A platform the host removed: out of both lists, and no longer the reference
   // (back to none, which tells the listeners). The lists' listeners are told after
-  // both lists forgot it, so that none of them asks the host about it again.
-  void forgetPlatform(std::uint64_t id);
+  // both lists forgot it, so that none of them asks the host about it again. True
+  // when a list or the reference held it.
+  bool forgetPlatform(std::uint64_t id);
   // The same for every platform (the scenario goes).
   void forgetEveryPlatform();
 

@@ -371,10 +371,28 @@ void SmartRangeDialog::hide()
 void SmartRangeDialog::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
 {
   prefsDialog_->listenToPIAppEvents(event, data);
-  // A platform that went (or the whole scenario): its rows go at once.
+  // A platform that went (or the whole scenario): its rows go at once. The removal of
+  // an entity the dialog does not show (a beam, told before the platform it hung on)
+  // changes nothing, and a refresh then would ask about that platform, gone already.
   const int number = static_cast<int>(event);
-  if (number == EVENT_SCENARIO_DELETING || number == EVENT_ENTITY_REMOVED)
+  if (number == EVENT_SCENARIO_DELETING)
     refreshLists();
+  else if (number == EVENT_ENTITY_REMOVED && data != nullptr)
+  {
+    const std::uint64_t id = *static_cast<const std::uint64_t*>(data);
+    if (id == shownReference_ || hasRow_(prepopList_, id) || hasRow_(autoList_, id))
+      refreshLists();
+  }
+}
+
+bool SmartRangeDialog::hasRow_(const FUCheckIconList* list, std::uint64_t id)
+{
+  for (FXint i = 0; i < list->getNumItems(); ++i)
+  {
+    if (static_cast<const TrackItemData*>(list->getItemData(i))->id == id)
+      return true;
+  }
+  return false;
 }
 
 void SmartRangeDialog::showOptions_(SRTPrefsDialog::Pages page, FXuint placement)
@@ -496,7 +514,9 @@ void SmartRangeDialog::updateAutoList_(const std::set<unsigned long>& ids) { upd
 void SmartRangeDialog::refreshLists()
 {
   const SRTSettings& s = *tool_->settings();
-  if (const SRTCache::CacheEntry* reference = tool_->getPlatform(s.reference()))
+  const SRTCache::CacheEntry* reference = tool_->getPlatform(s.reference());
+  shownReference_ = reference != nullptr ? s.reference() : 0;
+  if (reference != nullptr)
   {
     refCourse_ = static_cast<double>(srtRoundHalfAway(reference->course * DEGREES_PER_RADIAN));
     refSpeed_ = static_cast<double>(srtRoundHalfAway(reference->speed * KNOTS_PER_METRE_PER_SECOND));

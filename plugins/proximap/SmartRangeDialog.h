@@ -156,6 +156,7 @@ private:
   template <class Ids>
   void updateList_(FUCheckIconList* list, const Ids& ids);
   void copyCheck_(FUCheckIconList* list, FX::FXint row);
+  static bool hasRow_(const FUCheckIconList* list, std::uint64_t id);
   void storeColumnWidth_(FUCheckIconList* list, int* widths, void* column);
   // Sizes the columns to their titles and widest cells (at least the stored widths),
   // the Track column taking what is left of the list's width; until the person sizes
@@ -186,6 +187,7 @@ private:
   double refCourse_ = 0.0;    // degrees
   double refSpeed_ = 0.0;     // knots
   double refAltitude_ = 0.0;  // metres
+  std::uint64_t shownReference_ = 0;  // the reference whose values the last refresh took; 0: none
 };
 
 #endif

@@ -139,9 +139,14 @@ void SmartRangeTool::forgetPlatform(std::uint64_t id)
 {
   if (id == 0)
     return;
-  fencedTracks_.erase(id);
-  settings_->forgetPlatform(id);
-  update();
+  // The host takes a platform with what hangs on it (its beams, their gates) and then
+  // tells each removal, what hung on it first. An entity the tool does not hold changes
+  // nothing here; an update now would ask about its platform, gone already, whose own
+  // removal is still to come.
+  const bool fenced = fencedTracks_.erase(id) != 0;
+  const bool listed = settings_->forgetPlatform(id);
+  if (fenced || listed || cache_->get(id) != nullptr)
+    update();
 }
 
 void SmartRangeTool::forgetEveryPlatform()

@@ -60,7 +60,8 @@ public:
   double toMagnetic(double trueAngle) const { return cache_->toMagnetic(trueAngle); }
   // A platform the host removed (or every platform, when the scenario goes): out of
   // the fence, the lists and the reference, its row and line gone; nothing asks the
-  // host about it again.
+  // host about it again. The removal of an entity the tool does not hold (a beam)
+  // asks the host nothing.
   void forgetPlatform(std::uint64_t id);
   void forgetEveryPlatform();
   // Fills the category manager from the scenario without clearing it first.

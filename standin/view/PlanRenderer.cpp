@@ -932,6 +932,11 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
   // anything, where the plate overlaps no label placed before it: one picture of
   // plate and text, made once and painted into the layer over the symbols; where
   // the pictures are full, the plate and the text's glyphs drawn after it.
+  //
+  // A label is drawn whole, as a map draws its names: one that would run past the
+  // view's right edge goes to the left of its symbol, and one that would cross another
+  // edge is moved inside, so that only a label larger than the view is cut (at the
+  // right and the bottom). A symbol the view does not show has no label.
   TextAtlas* font = font_();
   labelImages_.clear();
   labelBoxes_.clear();
@@ -939,17 +944,33 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
   {
     labels_.reset(p.width(), p.height());
     font->beginFrame();
+    constexpr double kPadLeft = 2.0, kPadRight = 2.0, kPadTop = kLabelSize + 1.0, kPadBottom = 4.0;
     for (std::size_t i = 0; i < scene.platforms.size(); ++i)
     {
       const PlatformMark& m = scene.platforms[i];
       if (!m.showLabel || m.label.empty() || std::isnan(shown_[2 * i]))
         continue;
-      const double x = std::floor(shown_[2 * i] + r + 3.0), y = std::floor(shown_[2 * i + 1] + 4.0);
-      const double left = x - 2.0, top = y - kLabelSize - 1.0, bottom = y + 4.0;
-      // Where labels crowd, most are left out before their width is measured.
-      if (labels_.covered(left, top) || labels_.covered(left, bottom - 1.0))
+      const double sx = shown_[2 * i], sy = shown_[2 * i + 1];
+      if (sx <= -r || sy <= -r || sx >= w + r || sy >= h + r)
         continue;
-      const double right = x + std::floor(font->advance(m.label)) + 2.0;
+      // The text's pen (x) and baseline (y); the plate spans the pads around them.
+      double x = std::floor(sx + r + 3.0), y = std::floor(sy + 4.0);
+      if (y + kPadBottom > h)
+        y = std::floor(h - kPadBottom);
+      if (y - kPadTop < 0.0)
+        y = kPadTop;
+      // Where labels crowd, most are left out before their width is measured.
+      if (labels_.covered(x - kPadLeft, y - kPadTop) || labels_.covered(x - kPadLeft, y + kPadBottom - 1.0))
+        continue;
+      const double width = std::floor(font->advance(m.label));
+      if (x + width + kPadRight > w)
+      {
+        const double other = std::floor(sx - r - 3.0 - width);
+        x = other - kPadLeft >= 0.0 ? other : std::floor(w - kPadRight - width);
+      }
+      if (x - kPadLeft < 0.0)
+        x = kPadLeft;
+      const double left = x - kPadLeft, top = y - kPadTop, right = x + width + kPadRight, bottom = y + kPadBottom;
       if (!labels_.place(left, top, right, bottom))
         continue;
       labelBoxes_.push_back(LabelBox{m.id, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),

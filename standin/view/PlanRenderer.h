@@ -30,7 +30,9 @@
 // - a label is one picture of plate and text made once and painted into the layer
 //   over the symbols; texts go in a handful of draws, a character one quad from a
 //   glyph atlas;
-// - labels are drawn where they overlap no other label;
+// - labels are drawn where they overlap no other label, whole inside the view (left
+//   of the symbol where the right edge leaves no room, moved in at the top and the
+//   bottom), and only for symbols the view shows;
 // - the arrays are reused from frame to frame.
 //
 // The renderer owns GL objects (textures, the coastline buffers, the map's frame

@@ -267,6 +267,12 @@ void PlanView::setAnimated(bool on)
     canvas_->schedule();
 }
 
+const std::vector<LabelBox>& PlanView::labelsShown() const
+{
+  static const std::vector<LabelBox> none;
+  return renderer_ != nullptr ? renderer_->labelsShown() : none;
+}
+
 RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
 {
   RenderStats stats;

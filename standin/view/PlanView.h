@@ -56,6 +56,8 @@ public:
   // Draws a frame now, when the canvas exists; with `pixels` also reads the frame
   // back (RGBA, the top row first) before it is shown. Answers what was drawn.
   RenderStats paint(std::vector<std::uint8_t>* pixels = nullptr);
+  // The platforms' labels the last frame drew (none before a frame).
+  const std::vector<LabelBox>& labelsShown() const;
   int width() const;
   int height() const;
   // Stops (or starts again) the regular frames; tests draw when they choose.

@@ -1,6 +1,7 @@
 // The platform list on the stand-in host: rows of the host's platforms, host events
 // handled after a short delay, filters, sorting by header, keys and refreshing.
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,45 @@ TEST_F(PlatformListTest, AFullRefreshFollowsTheHost)
   EXPECT_TRUE(rows(list).empty());
   EXPECT_EQ((std::vector<unsigned long>{2, 0}), observer.sizes);
   list->removeObserver(&observer);
+}
+
+// A live feed adds a platform and removes it again within one burst of host events (a
+// DIS entity heard once): by the time the burst is handled the host knows the id no
+// more, and the list asks nothing about it (each question would be refused as "unknown
+// entity"), through its filter or for its row text. A platform removed and one that
+// stays, in the same burst, are handled as ever.
+TEST_F(PlatformListTest, APlatformAddedAndRemovedWithinABurstIsNotAskedAbout)
+{
+  PUCategoryFilter::Manager manager;
+  PlatformList* list = makeList(&manager, true, true);
+  const unsigned long old = platform("Old");
+  list->refreshList();
+  ASSERT_EQ(1, list->getNumItems());
+  std::ostringstream console;
+  host().setConsole(&console);
+  journal().clear();
+
+  const unsigned long stays = platform("Stays");
+  const unsigned long brief = platform("Brief");
+  const unsigned long twice = platform("Twice");
+  const auto event = [list](int kind, unsigned long id) {
+    list->listenToPIAppEvents(appEvent(kind), &id);
+  };
+  for (unsigned long id : {brief, stays, twice, twice})
+    event(puFoxTest::EVENT_PLATFORM_ADDED, id);
+  for (unsigned long id : {brief, old, twice})
+  {
+    PIData::removePlatformBeamOrGate(id, true);
+    event(puFoxTest::EVENT_PLATFORM_REMOVED, id);
+  }
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ((std::vector<std::string>{"Stays\t0\t0"}), rows(list));
+  EXPECT_EQ(std::string::npos, console.str().find("refused")) << console.str();
+  for (const auto& entry : journal().entries())
+    for (unsigned long gone : {brief, twice})
+      EXPECT_NE(gone, entry.sent.id) << korvStandin::formatJournalEntry(entry);
+  host().setConsole(nullptr);
+  stage.reset();  // the list goes before its manager
 }
 
 TEST_F(PlatformListTest, CustomFiltersKeepPlatformsOut)

@@ -874,6 +874,108 @@ TEST_F(ViewWindowTest, ANameIsItsPictureLaidOverTheFrame)
   EXPECT_GT(inked, 20) << "the text is there";
 }
 
+// A label near the view's edge is drawn whole, as a map draws its names: past the right
+// edge it goes to the other side of its symbol, past the top or bottom it moves inside;
+// away from the edges it stays right of its symbol. What the frame shows is the label's
+// whole picture laid over the frame without it, at the box the view reports.
+TEST_F(ViewWindowTest, ALabelNearTheEdgeIsDrawnWholeInsideTheView)
+{
+  const char* font = std::getenv("KORV_VIEW_FONT");
+  if (font == nullptr)
+    GTEST_SKIP() << "no font for the view's texts";
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{20.0, 30.0});
+  const int w = view_->width(), h = view_->height();
+  const std::string name = "VANGUARD 1 (1958-002B)";
+  korvStandinView::TextAtlas atlas;
+  ASSERT_TRUE(atlas.load(font, 14));
+  const int width = static_cast<int>(std::floor(atlas.advance(name)));
+  ASSERT_LT(width + 40, w / 2);
+  const int r = korvStandinView::kSymbolRadius;
+  enum Side
+  {
+    RIGHT,
+    LEFT
+  };
+  struct Row
+  {
+    const char* what;
+    int x, y;  // the platform's pixel
+    Side side;  // of the label, from the symbol
+  };
+  const std::vector<Row> rows = {
+      {"in the middle", w / 2, h / 2, RIGHT},
+      {"at the right edge", w - 12, h / 2, LEFT},
+      {"right of the middle, the name too long for the room left", w - width / 2, h / 3, LEFT},
+      {"at the top", w / 3, 2, RIGHT},
+      {"in the top right corner", w - 5, 1, LEFT},
+      {"at the bottom", w / 3, h - 2, RIGHT},
+      {"at the left edge, half of the symbol shown", 0, h / 2, RIGHT},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    const korvStandinView::GeoPoint where = view_->controller().projection().toGeo(row.x, row.y);
+    const unsigned long id = platform(name, where.lat, where.lon);
+    display().entities().of(id).labelSettings.color = 0xFFE040FFu;
+    std::vector<std::uint8_t> named, bare;
+    ASSERT_EQ(view_->paint(&named).labels, 1u);
+    ASSERT_EQ(view_->labelsShown().size(), 1u);
+    const korvStandinView::LabelBox box = view_->labelsShown()[0];
+    display().entities().of(id).labelVisible = false;
+    ASSERT_EQ(view_->paint(&bare).labels, 0u);
+    PIData::removePlatformBeamOrGate(id, true);
+
+    EXPECT_EQ(box.right - box.left, width + 4);
+    EXPECT_EQ(box.bottom - box.top, 16);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, w);
+    EXPECT_LE(box.bottom, h);
+    if (row.side == RIGHT)
+      EXPECT_GT(box.left, row.x + r);
+    else
+      EXPECT_LT(box.right, row.x - r + 1);
+    if (row.y > 20 && row.y < h - 20)
+    {
+      // Away from the top and the bottom, the baseline four rows below the symbol's middle.
+      EXPECT_EQ(box.bottom - 4, row.y + 4);
+    }
+
+    korvStandinView::TextAtlas::LabelImage image;
+    atlas.beginFrame();
+    ASSERT_TRUE(atlas.labelImage(name, box.left + 2, box.bottom - 4, 0xFFE040FFu, 0x04081090u, 2, 12, 2, 4, image));
+    ASSERT_GE(image.left, 0);
+    ASSERT_GE(image.top, 0);
+    ASSERT_LE(image.left + image.width, w);
+    ASSERT_LE(image.top + image.height, h);
+    int inked = 0;
+    for (int y = 0; y < image.height; ++y)
+    {
+      for (int x = 0; x < image.width; ++x)
+      {
+        const std::uint8_t* t =
+            image.texels + (static_cast<std::size_t>(y) * korvStandinView::TextAtlas::labelStride() + x) * 4u;
+        const std::vector<std::uint8_t> under = at(bare, image.left + x, image.top + y);
+        const std::vector<std::uint8_t> drawn = at(named, image.left + x, image.top + y);
+        for (int k = 0; k < 3; ++k)
+          ASSERT_NEAR(drawn[k], (t[k] * t[3] + (255 - t[3]) * under[k] + 127) / 255, 3)
+              << x << "," << y << " of " << image.width << " x " << image.height;
+        inked += t[3] == 255 && t[0] > 200 && t[1] > 180;
+      }
+    }
+    EXPECT_GT(inked, 40) << "the text is there";
+  }
+
+  // A platform just beyond the left edge shows neither its symbol nor a part of its
+  // label.
+  const korvStandinView::GeoPoint beyond = view_->controller().projection().toGeo(-40, h / 2);
+  platform(name, beyond.lat, beyond.lon);
+  std::vector<std::uint8_t> pixels;
+  EXPECT_EQ(view_->paint(&pixels).labels, 0u);
+  EXPECT_TRUE(view_->labelsShown().empty());
+}
+
 TEST_F(ViewWindowTest, TrailsAreSimplifiedAndLeftOutOnlyUnderTheirSymbol)
 {
   // 50 seconds due east in a straight line, and a turn north at the end.

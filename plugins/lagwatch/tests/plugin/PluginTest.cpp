@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@
 #include <QObject>
 #include <QSortFilterProxyModel>
 
+#include "framework/binding/PIBase.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/data/PIDataRecords.h"
+#include "framework/data/PIDataScenario.h"
+#include "framework/data/PIDataServices.h"
 #include "plugins/lagwatch/tests/LagwatchTestSupport.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/Families.h"
@@ -306,6 +310,68 @@ TEST_F(LagwatchPluginTest, HostEventsBindAndReleaseTracks)
   lagwatchTesting::pump(700);
   EXPECT_EQ(shown(), (Rows{"Fleet", "Ship 1\t0:00:30    "}));
   EXPECT_EQ(model->data(model->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+}
+
+// Another plug-in starts a scenario of its own over the one there (kestrix at its first
+// DIS data with DIS_AppendScenario FALSE): the host tells that the scenario goes (event
+// 3), and no removal follows for its platforms. Their tracks keep their last times and
+// turn inactive, the host is not asked about the gone ids again, and a platform of the
+// name in the new scenario takes its track over.
+TEST_F(LagwatchPluginTest, AReplacedScenarioReleasesEveryTrackAndItsPlatformsAreNotAskedAboutAgain)
+{
+  host_->addEventListener([this](int kind, void* data) {
+    if (plugin_)
+      plugin_->listenToEvents(kind, data);
+  });
+  file("TimeLatePluginConfig.tlml", "<TimeLateGui><Column><LightBox><Title>Fleet</Title><EntityList>"
+                                    "<Entity>VANGUARD 1</Entity><Entity>Tug</Entity></EntityList></LightBox>"
+                                    "</Column></TimeLateGui>");
+  const std::uint64_t satellite = platformLate("VANGUARD 1", 30);
+  const std::uint64_t tug = platformLate("Tug", 5);
+  start();
+  ASSERT_EQ(runAction(), 0);
+  auto& journal = host_->journal();
+  journal.setEnabled(true);
+  const auto askedAbout = [&journal](std::uint64_t id) {
+    std::size_t n = 0;
+    for (const auto& entry : journal.withId(PIData::PI_SERVICE_GET_DATA_POINT))
+      n += entry.sent.id == id ? 1 : 0;
+    return n;
+  };
+  lagwatchTesting::pump(700);
+  ASSERT_GT(askedAbout(satellite), 0u);
+  ASSERT_GT(askedAbout(tug), 0u);
+  EXPECT_EQ(shown(), (Rows{"Fleet", "VANGUARD 1\t0:00:30    ", "Tug\t0:00:05    "}));
+
+  std::ostringstream console;
+  host_->setConsole(&console);
+  int token = 0;
+  g_FunctionMap = host_.get();
+  g_This = &token;
+  PIData::initializeScenario("127.0.0.1", 3000, PIData::PINetworkProtocol_t(0), true);
+  host_->forgetPlugin(&token);
+  g_FunctionMap = nullptr;
+  g_This = nullptr;
+  ASSERT_EQ(scenario().entity(satellite), nullptr);
+  scenario().clock().setTime(kNow + 60);
+  journal.clear();
+  lagwatchTesting::pump(1200);
+  EXPECT_EQ(askedAbout(satellite), 0u);
+  EXPECT_EQ(askedAbout(tug), 0u);
+  EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+  EXPECT_EQ(shown(), (Rows{"Fleet", "VANGUARD 1\t0:00:30    ", "Tug\t0:00:05    "}));
+  QAbstractItemModel* model = list()->model();
+  for (int row = 0; row < 2; ++row)
+    EXPECT_EQ(model->data(model->index(row, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white)) << row;
+
+  // The satellite flown again in the new scenario: its track follows the new platform.
+  const std::uint64_t again = platformLate("VANGUARD 1", -58);
+  event(5, again);
+  lagwatchTesting::pump(700);
+  EXPECT_GT(askedAbout(again), 0u);
+  EXPECT_EQ(askedAbout(satellite), 0u);
+  EXPECT_EQ(shown(), (Rows{"Fleet", "VANGUARD 1\t0:00:02    ", "Tug\t0:00:05    "}));
+  host_->setConsole(nullptr);
 }
 
 TEST_F(LagwatchPluginTest, ItLoadsInKorvidButNotInTavlix)

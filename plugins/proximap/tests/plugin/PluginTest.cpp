@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -619,6 +621,140 @@ TEST_F(PluginTest, APlatformTheHostRemovedIsDroppedAndNeverAskedAboutAgain)
   foxtest::app()->forceRefresh();
   EXPECT_EQ(1, chooser->getNumItems());
   EXPECT_EQ(0, presets->getNumItems());
+}
+
+// A churn of platforms, as a live DIS exercise makes (kestrix adds each entity heard
+// and removes it when it goes silent): platforms come near the reference and go, some
+// before the window has handled the burst of host events that brought them, some after
+// the fence took them in, the reference itself at the end; an emitter's beam on a
+// platform goes with it (its removal told first). Nothing asks the host about a
+// platform after it went; each such request would be refused as "unknown entity".
+TEST_F(PluginTest, AChurnOfPlatformsAsksNothingAboutThoseThatWent)
+{
+  // Every platform offered as reference and as preset; a fence of 100 km.
+  dir.write("SmartRangeTool.prefs",
+            "[SETTINGS]\nRange=100000\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"1 ;;False\"\n");
+  const std::uint64_t reference = platform("Reference", 36.85, -75.98);
+  PIData::PIBeamHeader radar;
+  radar.name = "Radar";
+  ASSERT_NE(0u, PIData::createBeam(reference, &radar, nullptr, true));
+  host().addEventListener([this](int kind, void* data) {
+    if (plugin)
+      plugin->listenToEvents(kind, data);
+  });
+  std::ostringstream console;
+  host().setConsole(&console);
+  ASSERT_EQ(0, startUp());
+  ASSERT_EQ(0, actions().execute(ACTION));
+  foxtest::pump();
+  FXTopWindow* dialog = window("Smart Range Tool");
+  ASSERT_NE(nullptr, dialog);
+  FXTopWindow* prefs = window("Smart Range Tool Preferences");
+  ASSERT_NE(nullptr, prefs);
+  foxtest::app()->forceRefresh();
+  auto* chooser = static_cast<FXListBox*>(findByClass(dialog, "FUListBox"));
+  ASSERT_NE(nullptr, chooser);
+  ASSERT_EQ(2, chooser->getNumItems());
+  chooser->setCurrentItem(1);
+  chooser->getTarget()->handle(chooser, FXSEL(SEL_COMMAND, chooser->getSelector()), reinterpret_cast<void*>(1));
+
+  // The platform lists of the preferences handle the host's events a little after a
+  // burst of them, on a timer of their own.
+  std::vector<FXWindow*> platformLists;
+  std::function<void(FXWindow*)> collect = [&](FXWindow* w) {
+    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
+    {
+      if (std::string(child->getClassName()) == "PlatformList")
+        platformLists.push_back(child);
+      collect(child);
+    }
+  };
+  collect(prefs);
+  ASSERT_EQ(4u, platformLists.size());  // existing and selected, for references and presets
+  const auto listsIdle = [&platformLists] {
+    for (FXWindow* list : platformLists)
+      if (foxtest::app()->hasTimeout(list, FXIconList::ID_LAST + 1))
+        return false;
+    return true;
+  };
+  double t = 0.0;
+  auto turn = [&] {
+    t += 1.0;
+    scenario().clock().setTime(t);
+    plugin->callback();
+    plugin->preDraw(0, 0);
+    foxtest::app()->forceRefresh();
+    foxtest::pump();
+  };
+  turn();
+
+  // The rows of the dialog's two lists (presets and the fenced platforms).
+  std::vector<FXIconList*> trackLists;
+  std::function<void(FXWindow*)> tracks = [&](FXWindow* w) {
+    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
+    {
+      if (std::string(child->getClassName()) == "FUCheckIconList")
+        trackLists.push_back(static_cast<FXIconList*>(child));
+      tracks(child);
+    }
+  };
+  tracks(dialog);
+  ASSERT_EQ(2u, trackLists.size());
+  const auto rows = [&trackLists] { return trackLists[0]->getNumItems() + trackLists[1]->getNumItems(); };
+  int mostRows = 0;
+
+  std::set<std::uint64_t> gone;
+  const auto goes = [&gone](std::uint64_t id) {
+    PIData::removePlatformBeamOrGate(id, true);
+    gone.insert(id);
+  };
+  int n = 0;
+  for (int round = 0; round < 12; ++round)
+  {
+    std::vector<std::uint64_t> made;
+    for (int k = 0; k < 8; ++k, ++n)
+    {
+      made.push_back(platform("Churn " + std::to_string(n), 36.85 + 0.05 * k, -75.98 + 0.01 * round));
+      // Every other one with an emitter's beam, which goes with it, and before it.
+      if (k % 4 < 2)
+      {
+        PIData::PIBeamHeader beam;
+        beam.name = "Emitter " + std::to_string(n);
+        ASSERT_NE(0u, PIData::createBeam(made.back(), &beam, nullptr, true));
+      }
+    }
+    // Half of them go within the burst that brought them.
+    for (std::size_t k = 0; k < made.size(); k += 2)
+      goes(made[k]);
+    turn();
+    // The others once the fence took them in; in some rounds after the preferences'
+    // lists showed them, in the first after the window's lists did (they are refreshed
+    // once a second).
+    if (round == 0)
+      EXPECT_TRUE(foxtest::pumpUntil([&rows] { return rows() >= 4; }));
+    mostRows = std::max(mostRows, rows());
+    if (round % 3 == 0)
+      ASSERT_TRUE(foxtest::pumpUntil(listsIdle));
+    for (std::size_t k = 1; k < made.size(); k += 2)
+      goes(made[k]);
+    turn();
+  }
+  goes(reference);
+  for (int k = 0; k < 6; ++k)
+    turn();
+  ASSERT_TRUE(foxtest::pumpUntil(listsIdle));
+  turn();
+  EXPECT_GE(mostRows, 4);
+  EXPECT_EQ(0, chooser->getCurrentItem());
+  EXPECT_EQ(1, chooser->getNumItems());
+  EXPECT_EQ(0, rows());
+  const std::string said = console.str();
+  std::size_t refusals = 0;
+  for (std::size_t at = said.find("refused"); at != std::string::npos; at = said.find("refused", at + 1))
+    ++refusals;
+  EXPECT_EQ(0u, refusals) << said;
+  for (const std::uint64_t id : gone)
+    EXPECT_EQ(std::string::npos, said.find("unknown entity " + std::to_string(id) + "\n")) << id;
 }
 
 TEST_F(PluginTest, AnotherPlugInLoadsAndSavesTheSettingsAndOpensTheWindowThroughTheService)
