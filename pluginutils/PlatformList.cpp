@@ -1,6 +1,7 @@
 #include "pluginutils/PlatformList.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -31,8 +32,13 @@ constexpr int EVENT_SCENARIO_CLEARED = 3;
 constexpr int EVENT_PLATFORM_REMOVED = 4;
 constexpr int EVENT_PLATFORM_ADDED = 5;
 
-// A burst of host events is handled once, this long after its last event.
+// A burst of host events is handled once, this long after its last event...
 constexpr FX::FXuint APP_EVENT_DELAY_MS = 50;
+// ...but events that never pause (a live feed adding and removing platforms all the
+// time) are handled at the latest this long after the first of them was queued: the
+// timer then is not put off again, so the list follows the feed and its queue stays
+// bounded.
+constexpr std::chrono::milliseconds APP_EVENT_LONGEST_WAIT{500};
 
 struct Column
 {
@@ -526,6 +532,22 @@ PUCategoryFilter::FilterFrame::FilterState PlatformList::entityStateFilter() con
                                   : PUCategoryFilter::FilterFrame::ACTIVE_AND_NOT_ACTIVE;
 }
 
+void PlatformList::armAppEventTimer_()
+{
+  const auto now = std::chrono::steady_clock::now();
+  FX::FXApp* app = getApp();
+  if (!app->hasTimeout(this, ID_TIMEOUT_APP_EVENT))
+  {
+    eventsWaitingSince_ = now;
+    app->addTimeout(this, ID_TIMEOUT_APP_EVENT, APP_EVENT_DELAY_MS);
+  }
+  else if (now - eventsWaitingSince_ < APP_EVENT_LONGEST_WAIT)
+  {
+    // FOX puts a pending timer of the same target and identifier off.
+    app->addTimeout(this, ID_TIMEOUT_APP_EVENT, APP_EVENT_DELAY_MS);
+  }
+}
+
 void PlatformList::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
 {
   const int number = static_cast<int>(event);
@@ -535,13 +557,13 @@ void PlatformList::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
     case EVENT_SCENARIO_CLEARED:
       eventQueue_.clear();
       eventQueue_.push_back(SavedAppEvent{number, 0});
-      getApp()->addTimeout(this, ID_TIMEOUT_APP_EVENT, APP_EVENT_DELAY_MS);
+      armAppEventTimer_();
       break;
     case EVENT_PLATFORM_REMOVED:
     case EVENT_PLATFORM_ADDED:
       if (data != nullptr)
         eventQueue_.push_back(SavedAppEvent{number, *static_cast<const unsigned long*>(data)});
-      getApp()->addTimeout(this, ID_TIMEOUT_APP_EVENT, APP_EVENT_DELAY_MS);
+      armAppEventTimer_();
       break;
     default:
       break;

@@ -14,6 +14,7 @@
 // Columns: "Name" (the alias when the host shows it), then "Original ID" and
 // "# Pts" when asked for. Host main thread only.
 
+#include <chrono>
 #include <list>
 #include <vector>
 
@@ -194,7 +195,12 @@ private:
   bool removeRow_(int index);
   void tellTargetSelectionRemoved_();
 
+  // Arms the timer that handles the queued host events: 50 ms after the last of a
+  // burst, but never put off past half a second after the burst's first event.
+  void armAppEventTimer_();
+
   std::list<SavedAppEvent> eventQueue_;
+  std::chrono::steady_clock::time_point eventsWaitingSince_;
   PUCategoryFilter::Manager* filterManager_ = nullptr;
   PUCategoryFilter::FilterDialog* filterDialog_ = nullptr;
   std::vector<CustomFilter*> customFilters_;

@@ -349,6 +349,23 @@ TEST_F(PlatformListTest, APlatformAddedAndRemovedWithinABurstIsNotAskedAbout)
   stage.reset();  // the list goes before its manager
 }
 
+// A live feed whose events never pause for 50 ms (platforms heard every few
+// milliseconds) is still shown: the burst is handled at the latest half a second after
+// its first event instead of being put off for as long as the feed lasts.
+TEST_F(PlatformListTest, EventsThatNeverPauseAreShownWithinHalfASecond)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  int sent = 0;
+  for (; sent < 200 && list->getNumItems() == 0; ++sent)  // an event every 10 ms for 2 s
+  {
+    const unsigned long id = platform("P" + std::to_string(sent));
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), const_cast<unsigned long*>(&id));
+    foxtest::pumpUntil([] { return false; }, 10);
+  }
+  EXPECT_GT(list->getNumItems(), 0) << "nothing of " << sent << " platforms added 10 ms apart was shown";
+  EXPECT_LT(sent, 200);
+}
+
 TEST_F(PlatformListTest, CustomFiltersKeepPlatformsOut)
 {
   PlatformList* list = makeList(nullptr, false, false);
