@@ -542,7 +542,10 @@ bool StandinRunner::shutDown()
   {
     std::string error;
     if (!view->windows().saveSettings(error))
+    {
       host_->reportProblem(error);
+      written = false;
+    }
   }
   return written;
 }

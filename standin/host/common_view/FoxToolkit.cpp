@@ -15,10 +15,12 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 
-#include "core/FileWrite.h"
 #include "core/String.h"
+#include "standin/host/common_view/FoxSettingsFile.h"
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fxkeys.h>
@@ -30,72 +32,18 @@ namespace korvStandin
 {
 namespace
 {
-// Whether the file at `path` is missing or reads as a FOX settings file: text whose
-// lines are blank, comments ('#' or ';'), "[section]" headers or "key=value"
-// entries. Else `why` says what it is, and FOX's settings must not be written over it.
-// Whether the settings read back from a file hold what FOX writes of `written`: its
-// marked entries (those of this user's file, not the system-wide ones), and no other.
-bool sameSettings(const FX::FXSettings& written, const FX::FXSettings& back)
+// The user's own settings file of the registry (FOX's path for it): "" without a home folder.
+std::string userSettingsPath(FX::FXRegistry& registry)
 {
-  const auto contains = [](const FX::FXSettings& whole, const FX::FXSettings& part, bool markedOnly) {
-    for (FX::FXint s = part.first(); s < part.size(); s = part.next(s))
-    {
-      const FX::FXStringDict* section = part.data(s);
-      if (section == nullptr)
-        continue;
-      const FX::FXStringDict* other = whole.find(part.key(s));
-      for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
-      {
-        if (markedOnly && !section->mark(e))
-          continue;
-        const FX::FXchar* value = other != nullptr ? other->find(section->key(e)) : nullptr;
-        if (value == nullptr || std::strcmp(value, section->data(e)) != 0)
-          return false;
-      }
-    }
-    return true;
-  };
-  return contains(back, written, true) && contains(written, back, false);
+  return foxSettingsPath(FX::FXSystem::getHomeDirectory().text(), registry.getVendorKey().text(),
+                         registry.getAppKey().text());
 }
 
-bool foxSettingsFileReadable(const std::string& path, std::string& why)
+// The application key of a registry, which FOX's registry keeps to itself.
+struct RegistryKeys : FX::FXRegistry
 {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0)
-    return true;
-  if (!S_ISREG(info.st_mode))
-  {
-    why = korvCore::replaceRefusal(path);
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-  {
-    why = std::string("cannot be read (") + std::strerror(errno) + ")";
-    return false;
-  }
-  std::string line;
-  std::size_t number = 0;
-  while (korvCore::getStrippedLine(in, line))
-  {
-    ++number;
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#' || line[first] == ';' ||
-        (line[first] == '[' && line.find(']', first) != std::string::npos) || line.find('=', first) != std::string::npos)
-    {
-      if (line.find('\0') == std::string::npos)
-        continue;
-    }
-    why = "is not a settings file (line " + std::to_string(number) + " is neither a [section] nor a key=value)";
-    return false;
-  }
-  if (in.bad())
-  {
-    why = "cannot be read";
-    return false;
-  }
-  return true;
-}
+  static FX::FXString& applicationKey(FX::FXRegistry& registry) { return registry.*(&RegistryKeys::applicationkey); }
+};
 
 // The host's own receiver of FOX messages: the main window's close and key presses,
 // and the heartbeat timer that runs while modal loops hold the host's loop.
@@ -418,7 +366,33 @@ private:
     int argc = 1;
     char name[] = "korvid-standin";
     char* argv[] = {name, nullptr};
+    // FOX reads the user's settings file as it starts. One that an editor saved with a
+    // UTF-8 byte-order mark in front is kept from FOX's reading there (its parser would
+    // refuse every line of the first section) and read here without the mark.
+    FX::FXRegistry& registry = app_->reg();
+    const std::string settings = userSettingsPath(registry);
+    std::string text, why;
+    std::ifstream file(settings, std::ios::binary);
+    const bool marked = !settings.empty() && korvCore::skipByteOrderMark(file);
+    if (marked)
+    {
+      std::stringstream rest;
+      rest << file.rdbuf();
+      text = rest.str();
+    }
+    const FX::FXString application = registry.getAppKey();
+    if (marked)
+      RegistryKeys::applicationKey(registry) = FX::FXString();
     app_->init(argc, argv, false);
+    if (marked)
+    {
+      RegistryKeys::applicationKey(registry) = application;
+      const bool modified = registry.isModified();
+      if (!parseFoxSettings(registry, text, true, why))
+        std::cerr << "korvid-standin: the toolkit's settings file \"" << settings << "\" was not read: " << why
+                  << std::endl;
+      registry.setModified(modified);
+    }
     // Opened by hand: FOX's own attempt ends the process when there is no display.
     if (!app_->openDisplay(display.empty() ? nullptr : display.c_str()))
     {
@@ -481,34 +455,19 @@ public:
     FX::FXRegistry& registry = fox_.app_->reg();
     if (!registry.isModified())
       return true;
-    std::string path = FX::FXSystem::getHomeDirectory().text();
+    const std::string home = FX::FXSystem::getHomeDirectory().text();
+    const std::string path = userSettingsPath(registry);
     if (path.empty())
       return true;  // nowhere to keep them, as for FOX
-    for (const FX::FXString& part : {FX::FXString(".foxrc"), registry.getVendorKey(), registry.getAppKey()})
+    // Its folders below the home folder, as FOX's writer makes them.
+    for (std::size_t slash = path.find('/', home.size()); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
     {
-      if (part.empty())
-        continue;
-      if (!FX::FXStat::exists(path.c_str()))
-        FX::FXDir::create(path.c_str());
-      path += std::string("/") + part.text();
+      const std::string folder = path.substr(0, slash);
+      if (!FX::FXStat::exists(folder.c_str()))
+        FX::FXDir::create(folder.c_str());
     }
-    std::string why;
-    if (!foxSettingsFileReadable(path, why))
-    {
-      error = "the toolkit's settings file \"" + path + "\" " + why +
-              ": it is kept as it is, and this run's dialog settings are not written to it";
-      return false;
-    }
-    // FOX's writer answers true whatever its writes did: the file it leaves is read back
-    // and must hold every entry, or it is not put in place.
-    if (!korvCore::writeFileWholeVia(
-            path,
-            [&registry](const std::string& temporary) {
-              FX::FXSettings back;
-              return registry.unparseFile(temporary.c_str()) && back.parseFile(temporary.c_str(), true) &&
-                     sameSettings(registry, back);
-            },
-            error))
+    if (!saveFoxSettings(registry, path, error))
       return false;
     registry.setModified(false);
     return true;
