@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -56,7 +57,9 @@ public:
   enum
   {
     ID_MAIN = 1,
-    ID_HEARTBEAT
+    ID_HEARTBEAT,
+    ID_WAKE,       // the end of a wait of the host's loop
+    ID_WAKE_INPUT  // the host's loop is woken (a signal came)
   };
   static constexpr FX::FXuint kHeartbeatMs = 20;
 
@@ -86,21 +89,34 @@ public:
 
   long onHeartbeat(FX::FXObject*, FX::FXSelector, void*)
   {
+    // Only while a modal loop runs (HostApplication sets it going when one does), so
+    // that the host's own loop, between them, is not woken fifty times a second. Also
+    // from a modal loop that a beat itself started (a plug-in's dialog opened from a
+    // turn the beat made): the beat ends the loops when the run is over, and keeps
+    // itself from turning inside itself. A beat that did nothing answers "not
+    // handled": FOX then asks its widgets for nothing.
+    if (app_->getModality() == FX::MODAL_FOR_NONE)
+      return 0;
     app_->addTimeout(this, ID_HEARTBEAT, kHeartbeatMs);
-    // Only from inside a modal loop. Also from a modal loop that a beat itself started
-    // (a plug-in's dialog opened from a turn the beat made): the beat ends the loops
-    // when the run is over, and keeps itself from turning inside itself. A beat that
-    // did nothing answers "not handled": FOX then asks its widgets for nothing.
-    if (!beat || app_->getModality() == FX::MODAL_FOR_NONE)
+    if (!beat)
       return 0;
     const std::function<void()> call = beat;
     call();
     return 1;
   }
 
+  // Neither changes a widget: "not handled", so that FOX asks its widgets for nothing.
+  long onWake(FX::FXObject*, FX::FXSelector, void*) { return 0; }
+  long onWakeInput(FX::FXObject*, FX::FXSelector, void*)
+  {
+    drainWakeUps(wakeFd);
+    return 0;
+  }
+
   bool closeRequested = false;
   std::function<bool(unsigned int)> keys;
   std::function<void()> beat;
+  int wakeFd = -1;  // watched by FOX while the host's loop waits in it
 
 private:
   FoxHostTarget() = default;
@@ -124,6 +140,45 @@ public:
   HostApplication() : FX::FXApp("korvid-standin", "Korvid") {}
 
   void setMainWindow(FX::FXWindow* main) { main_ = main; }
+  void setTarget(FoxHostTarget* target) { target_ = target; }
+
+  // FOX's modal loops ask for their events here: the first time one does, the
+  // heartbeat starts (it stops itself once no modal loop runs).
+  bool getNextEvent(FX::FXRawEvent& event, bool blocking) override
+  {
+    if (target_ != nullptr && getModality() != FX::MODAL_FOR_NONE &&
+        !hasTimeout(target_, FoxHostTarget::ID_HEARTBEAT))
+      addTimeout(target_, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::kHeartbeatMs);
+    return FX::FXApp::getNextEvent(event, blocking);
+  }
+
+  // Has every widget ask its target for its state now, in one pass: FOX's own pass
+  // (refresh) takes one widget per call for its events, each call looking at the
+  // X connection, which costs a host of many widgets more than the pass itself.
+  void updateWidgets() { forceRefresh(); }
+
+  // Waits until FOX has something to do: an X event, one of its timers (those of
+  // the plug-ins' windows too), `wakeFd` readable, or `milliseconds` passed. Returns
+  // at once when FOX has work waiting (repaints, chores, its pass over the widgets),
+  // having done a piece of it.
+  void waitForWork(FX::FXuint milliseconds, int wakeFd)
+  {
+    if (target_ == nullptr)
+      return;
+    if (wakeFd != target_->wakeFd)
+    {
+      if (target_->wakeFd >= 0)
+        removeInput(target_->wakeFd, FX::INPUT_READ);
+      target_->wakeFd = wakeFd;
+      if (wakeFd >= 0)
+        addInput(wakeFd, FX::INPUT_READ, target_, FoxHostTarget::ID_WAKE_INPUT);
+    }
+    addTimeout(target_, FoxHostTarget::ID_WAKE, milliseconds);
+    FX::FXRawEvent event;
+    if (getNextEvent(event, true))
+      dispatchEvent(event);
+    removeTimeout(target_, FoxHostTarget::ID_WAKE);
+  }
 
   // Does what FOX has to do now, to the end: the X events, the timers that are due,
   // the chores (layouts), the repaints, and the pass that asks every widget for its
@@ -258,6 +313,7 @@ private:
   }
 
   FX::FXWindow* main_ = nullptr;
+  FoxHostTarget* target_ = nullptr;
   FX::FXWindow* reachable_ = nullptr;
   std::function<void(FX::FXWindow*)> shown_;
   bool lettingThrough_ = false;
@@ -286,6 +342,8 @@ FXDEFMAP(FoxHostTarget) kFoxHostTargetMap[] = {
     FXMAPFUNC(FX::SEL_CLOSE, FoxHostTarget::ID_MAIN, FoxHostTarget::onClose),
     FXMAPFUNC(FX::SEL_KEYPRESS, FoxHostTarget::ID_MAIN, FoxHostTarget::onKeyPress),
     FXMAPFUNC(FX::SEL_TIMEOUT, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::onHeartbeat),
+    FXMAPFUNC(FX::SEL_TIMEOUT, FoxHostTarget::ID_WAKE, FoxHostTarget::onWake),
+    FXMAPFUNC(FX::SEL_IO_READ, FoxHostTarget::ID_WAKE_INPUT, FoxHostTarget::onWakeInput),
 };
 FXIMPLEMENT(FoxHostTarget, FX::FXObject, kFoxHostTargetMap, ARRAYNUMBER(kFoxHostTargetMap))
 
@@ -402,6 +460,7 @@ private:
     }
     display_ = display;
     target_ = new FoxHostTarget(app_);
+    app_->setTarget(target_);
     main_ = new HostMainShell(app_, "Korvid (stand-in)", FX::DECOR_ALL, 0, 0, 800, 600);
     app_->setMainWindow(main_);
     main_->setTarget(target_);
@@ -409,7 +468,6 @@ private:
     toolbar_ = new FX::FXToolBar(main_, FX::LAYOUT_SIDE_TOP | FX::LAYOUT_FILL_X);
     menuPane_ = new FX::FXMenuPane(main_);
     app_->create();
-    app_->addTimeout(target_, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::kHeartbeatMs);
     return true;
   }
 
@@ -436,11 +494,27 @@ public:
   // its window.
   void pumpEvents() override
   {
-    if (!inModalLoop())
-      fox_.app_->pumpUntilIdle(kPumpBudget);
+    if (inModalLoop())
+      return;
+    if (updatesDue_)
+    {
+      updatesDue_ = false;
+      fox_.app_->updateWidgets();
+    }
+    fox_.app_->pumpUntilIdle(kPumpBudget);
   }
   unsigned long eventsHandled() const override { return fox_.app_->dispatched(); }
-  void scheduleUpdates() override { fox_.app_->refresh(); }
+  void scheduleUpdates() override { updatesDue_ = true; }
+  // Not from inside a modal loop of FOX, which waits itself.
+  void waitForEvents(double seconds, int wakeFd) override
+  {
+    if (inModalLoop())
+      return;
+    const double milliseconds = std::min(std::max(seconds * 1000.0, 0.0), 3600000.0);
+    if (milliseconds < 1.0)
+      return;
+    fox_.app_->waitForWork(static_cast<FX::FXuint>(milliseconds), wakeFd);
+  }
   // A modal pass for the window: FOX blocks the input to every other window (null: to
   // all of them); the host application lets the way to Quit through, as in any modal
   // loop.
@@ -498,6 +572,7 @@ public:
 
 private:
   FoxApplication& fox_;
+  bool updatesDue_ = false;
 };
 }
 
