@@ -326,7 +326,8 @@ TEST_F(OneTurn, AButtonItsUpdateHandlerEnablesIsEnabledInTheTurnItsStateChanged)
 
 // A plug-in's FOX timer, or chore, that sets itself again at once does not hold the
 // host's loop: a turn ends within the pump's budget all the same (the quickest of a
-// few turns, so that a busy machine's pause in one says nothing).
+// few turns, so that a busy machine's pause in one says nothing; and none near the 20 s
+// the timer goes on for).
 TEST_F(OneTurn, ATimerOrChoreThatSetsItselfAgainAtOnceDoesNotHoldTheTurn)
 {
   Rearming rearming;
@@ -336,19 +337,22 @@ TEST_F(OneTurn, ATimerOrChoreThatSetsItselfAgainAtOnceDoesNotHoldTheTurn)
   {
     SCOPED_TRACE(chore ? "a chore" : "a timer");
     rearming.fired = 0;
-    rearming.until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    rearming.until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     if (chore)
       app()->addChore(&rearming, Rearming::ID_CHORE);
     else
       app()->addTimeout(&rearming, Rearming::ID_TIMER, 0);
-    std::chrono::duration<double> quickest{1e9};
+    double quickest = 1e9, longest = 0.0;
     for (int i = 0; i < 3; ++i)
     {
       const auto start = std::chrono::steady_clock::now();
       runner_->turn();
-      quickest = std::min<std::chrono::duration<double>>(quickest, std::chrono::steady_clock::now() - start);
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      quickest = std::min(quickest, took);
+      longest = std::max(longest, took);
     }
-    EXPECT_LT(quickest.count(), 0.1);
+    EXPECT_LT(quickest, 0.1);
+    EXPECT_LT(longest, 5.0);
     EXPECT_GT(rearming.fired, 3) << "it ran, again and again";
     rearming.until = std::chrono::steady_clock::now();
     settle();
