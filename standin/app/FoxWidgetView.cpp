@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,10 +235,12 @@ struct FoxWidgetView::Impl
       : app(a), main(m), menuPane(pane), toolbar(bar), model(w), driver(w)
   {
     target = new ViewTarget([this](int id, FX::FXObject* sender, void* data) { return onUser(id, sender, data); });
+    model.trackTouched(true);
   }
 
   ~Impl()
   {
+    model.trackTouched(false);
     // Top-level windows and the entries of the host's own bars first, then what is left.
     for (auto& entry : mirrors)
     {
@@ -253,7 +256,9 @@ struct FoxWidgetView::Impl
   void sync();
   FX::FXWindow* showProgress(void* handle);
   bool make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made);
-  void apply(Mirror& m, const Widget& w);
+  // Brings the mirror up to date; false when it keeps something of the person's that
+  // the model would change (the text typed into a field that has the focus).
+  bool apply(Mirror& m, const Widget& w);
   void applyList(Mirror& m, const Widget& w);
   void destroy(void* handle);
   long onUser(int id, FX::FXObject* sender, void* data);
@@ -280,7 +285,16 @@ struct FoxWidgetView::Impl
   std::map<void*, Mirror> mirrors;
   std::map<FX::FXObject*, void*> byWindow;
   std::uint64_t revision = ~std::uint64_t(0);
+  std::uint64_t structureRevision = ~std::uint64_t(0);
+  // Widgets whose mirror does not show all of the model yet (a text field the person
+  // types in keeps its text): brought up to date again at the next sync.
+  std::set<void*> lagging;
+  std::set<void*> dialogs;  // the mirrors of dialogs and progress dialogs
   bool syncing = false;
+  // Brings up to date the mirrors of the widgets changed since the last sync, when the
+  // tree stayed as it was: those, their parents and their siblings (the model may
+  // change a radio button's siblings with it).
+  void applyTouched();
   // Whether the window placed last is still open, and where its corner went.
   std::function<bool()> lastOpen;
   std::pair<int, int> lastCorner;
@@ -478,6 +492,8 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
     made.push_back(m.extra);
   Mirror& stored = mirrors[handle] = m;
   remember(stored, handle);
+  if (w.kind == WidgetKind::DialogBox || w.kind == WidgetKind::ProgressDialog)
+    dialogs.insert(handle);
   return true;
 }
 
@@ -531,10 +547,10 @@ bool unchanged(const Widget& a, const Widget& w)
          a.progressMaximum == w.progressMaximum && sameColumns(a.columns, w.columns) && sameRows(a.rows, w.rows);
 }
 
-void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
+bool FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
 {
   if (!m.fresh && unchanged(m.applied, w))
-    return;
+    return true;
   const Widget& a = m.applied;
   const bool fresh = m.fresh;
   FX::FXWindow* win = m.window;
@@ -704,6 +720,7 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
   if (typing)
     m.applied.valueText = typed;
   m.fresh = false;
+  return !typing;
 }
 
 Area FoxWidgetView::Impl::workArea() const
@@ -946,18 +963,21 @@ void FoxWidgetView::Impl::sync()
   if (syncing)
     return;
   syncing = true;
-  for (auto& entry : mirrors)
+  for (void* handle : dialogs)
   {
-    Mirror& m = entry.second;
-    if ((m.kind != WidgetKind::DialogBox && m.kind != WidgetKind::ProgressDialog) || m.fresh)
+    auto entry = mirrors.find(handle);
+    if (entry == mirrors.end())
+      continue;
+    Mirror& m = entry->second;
+    if (m.fresh)
       continue;
     if (!m.window->shown())
     {
       // A dialog the person closed in FOX's own way (Escape, its default button) is
       // closed in the model too.
-      const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(entry.first) : nullptr;
+      const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(handle) : nullptr;
       if (w != nullptr && !w->hidden)
-        driver.closeDialog(entry.first);
+        driver.closeDialog(handle);
       continue;
     }
     // A dialog made larger than fits where it is (by a tool, or a window manager that
@@ -973,6 +993,15 @@ void FoxWidgetView::Impl::sync()
     syncing = false;
     return;
   }
+  if (model.structureRevision() == structureRevision)
+  {
+    applyTouched();
+    revision = model.revision();
+    syncing = false;
+    return;
+  }
+  model.takeTouched();
+  lagging.clear();
   // Gone from the model: gone from the screen. A widget inside another one that
   // goes is deleted with it.
   std::vector<void*> gone;
@@ -989,7 +1018,10 @@ void FoxWidgetView::Impl::sync()
       destroy(handle);
   }
   for (void* handle : gone)
+  {
     mirrors.erase(handle);
+    dialogs.erase(handle);
+  }
   for (auto it = byWindow.begin(); it != byWindow.end();)
     it = std::find(gone.begin(), gone.end(), it->second) != gone.end() ? byWindow.erase(it) : std::next(it);
 
@@ -1001,8 +1033,8 @@ void FoxWidgetView::Impl::sync()
     if (mirrors.count(handle) == 0)
       make(handle, *w, made);
     auto it = mirrors.find(handle);
-    if (it != mirrors.end())
-      apply(it->second, *w);
+    if (it != mirrors.end() && !apply(it->second, *w))
+      lagging.insert(handle);
   }
   for (FX::FXWindow* w : made)
   {
@@ -1026,7 +1058,31 @@ void FoxWidgetView::Impl::sync()
       fit(m);
   }
   revision = model.revision();
+  structureRevision = model.structureRevision();
   syncing = false;
+}
+
+void FoxWidgetView::Impl::applyTouched()
+{
+  std::set<void*> due;
+  due.swap(lagging);
+  for (void* handle : model.takeTouched())
+  {
+    due.insert(handle);
+    const Widget* w = widget(handle);
+    if (w == nullptr || w->parent == nullptr)
+      continue;
+    due.insert(w->parent);
+    if (const Widget* up = widget(w->parent))
+      due.insert(up->children.begin(), up->children.end());
+  }
+  for (void* handle : due)
+  {
+    const Widget* w = widget(handle);
+    auto it = mirrors.find(handle);
+    if (w != nullptr && it != mirrors.end() && !apply(it->second, *w))
+      lagging.insert(handle);
+  }
 }
 
 FX::FXWindow* FoxWidgetView::Impl::showProgress(void* handle)

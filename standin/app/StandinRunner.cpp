@@ -387,6 +387,8 @@ double StandinRunner::secondsToNextTurn() const
   wait = std::min(wait, until(nextCallback_));
   if (!drawHooksFromView_)
     wait = std::min(wait, until(nextRedraw_));
+  if (updatesAfterTimeouts_)
+    wait = std::min(wait, until(nextUpdates_));
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   if (nextAction_ < options_.actions.size())
     wait = std::min(wait, options_.actions[nextAction_].seconds - elapsed);
@@ -496,9 +498,18 @@ bool StandinRunner::turn()
     nextCallback_ = now + std::chrono::duration_cast<clock::duration>(
                               std::chrono::duration<double>(options_.callbackInterval));
   }
+  // After the plug-ins' timeouts (a plug-in may poll a socket a hundred times a
+  // second) the widgets are asked for their state at their pace, not at every one.
   if (auto* core = host_->family<CommonCoreFamily>())
-    pluginsRan = core->runDueTimeouts() > 0 || pluginsRan;
+    updatesAfterTimeouts_ = core->runDueTimeouts() > 0 || updatesAfterTimeouts_;
+  if (updatesAfterTimeouts_ && now >= nextUpdates_)
+    pluginsRan = true;
   pluginsRan = pluginsRan || calledBack;
+  if (pluginsRan)
+  {
+    updatesAfterTimeouts_ = false;
+    nextUpdates_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kRedrawInterval));
+  }
   // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
   const int redraws = view != nullptr ? view->feedback().redraws() : 0;
   if (!drawHooksFromView_ && (now >= nextRedraw_ || redraws != redrawsSeen_))
@@ -527,7 +538,13 @@ bool StandinRunner::turn()
       view->windows().scheduleUpdates();
     view->pumpEvents();
   }
-  pumpQtEvents();
+  // Qt's events at most every kQtWindowWait (the loop may turn a hundred times a
+  // second for a plug-in that polls a socket); inside a modal loop at every beat.
+  if (inHeartbeat_ || now >= nextQtEvents_)
+  {
+    pumpQtEvents();
+    nextQtEvents_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kQtWindowWait));
+  }
   if (afterEventsHook_ && !inHeartbeat_)
     afterEventsHook_();
   return true;

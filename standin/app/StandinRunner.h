@@ -156,6 +156,11 @@ private:
   std::function<void()> turnHook_;
   std::function<void()> afterEventsHook_;
   std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
+  // Plug-in timeouts ran since the widgets were last asked for their state, which is
+  // done again once nextUpdates_ comes.
+  bool updatesAfterTimeouts_ = false;
+  std::chrono::steady_clock::time_point nextUpdates_;
+  std::chrono::steady_clock::time_point nextQtEvents_;  // when Qt's events are run again
   std::size_t nextAction_ = 0;
   int redrawsSeen_ = 0;
   bool drawHooksFromView_ = false;

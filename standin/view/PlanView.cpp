@@ -399,8 +399,10 @@ std::uint64_t PlanView::fingerprint_() const
   const PlanProjection& projection = controller_.projection();
   print.value(projection.width());
   print.value(projection.height());
-  print.value(projection.centre().lat);
-  print.value(projection.centre().lon);
+  // The centre to the pixel (a camera tethered to a platform moves it a little at a
+  // time); the scale exactly.
+  print.value(std::llround(projection.centre().lat / projection.scale()));
+  print.value(std::llround(projection.centre().lon / projection.scale()));
   print.value(projection.scale());
   if (auto* view = host_.family<korvStandin::CommonViewFamily>())
     print.value(view->feedback().redraws());

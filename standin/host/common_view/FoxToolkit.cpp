@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -510,9 +511,11 @@ public:
   {
     if (inModalLoop())
       return;
-    const double milliseconds = std::min(std::max(seconds * 1000.0, 0.0), 3600000.0);
-    if (milliseconds < 1.0)
+    if (!(seconds > 0.0))
       return;
+    // Whole milliseconds (FOX's timers'), rounded up: a wait that ends a little early
+    // would turn the loop for nothing until the time came.
+    const double milliseconds = std::ceil(std::min(seconds, 3600.0) * 1000.0);
     fox_.app_->waitForWork(static_cast<FX::FXuint>(milliseconds), wakeFd);
   }
   // A modal pass for the window: FOX blocks the input to every other window (null: to
