@@ -115,7 +115,25 @@ constexpr FX::FXuint kTextAutoGrayOrHide = 0x04000000 | 0x08000000;   // text fi
 constexpr FX::FXuint kLayoutAndFrame = 0xFFFF;
 constexpr FX::FXuint kFrameBits = FX::FRAME_SUNKEN | FX::FRAME_RAISED | FX::FRAME_THICK;
 
-FX::FXString fx(const std::string& text) { return FX::FXString(text.c_str()); }
+// The longest text a host-drawn widget shows (bytes): nothing past it could be seen
+// on any screen, and FOX measures a row's text again for every letter it leaves out
+// to make it fit its column, so that a text of many thousand names in one row would
+// hold the host for minutes. A longer text ends in "..." (cut where a character
+// starts); the model keeps it whole.
+constexpr std::size_t kLongestShownText = 8192;
+
+// A text as a widget shows it.
+FX::FXString fx(const std::string& text)
+{
+  if (text.size() <= kLongestShownText)
+    return FX::FXString(text.c_str());
+  std::size_t cut = kLongestShownText;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return FX::FXString((text.substr(0, cut) + "...").c_str());
+}
+// A text field's value: whole, as the person edits it and the plug-in reads it back.
+FX::FXString fxWhole(const std::string& text) { return FX::FXString(text.c_str()); }
 
 // "label\ttip\thelp" as FOX's own widgets read it.
 std::string part(const std::string& text, int index)
@@ -211,6 +229,27 @@ FX::FXuint selectionBits(int mode)
   default: return FX::ICONLIST_EXTENDEDSELECT;
   }
 }
+}
+
+namespace
+{
+// A host-drawn list: FOX's appendItem grows its store by one row at a time, which
+// costs a list of many thousand rows more than the rows themselves; `fill` adds them
+// at once.
+class RowList : public FX::FXIconList
+{
+public:
+  using FX::FXIconList::FXIconList;
+  void fill(const std::vector<std::string>& texts)
+  {
+    std::vector<FX::FXObject*> made;
+    made.reserve(texts.size());
+    for (const std::string& t : texts)
+      made.push_back(createItem(fx(t), nullptr, nullptr, nullptr));
+    items.append(made.data(), static_cast<FX::FXint>(made.size()));
+    recalc();
+  }
+};
 }
 
 struct FoxWidgetView::Impl
@@ -446,7 +485,7 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
                                  pl, pr, pt, pb);
     break;
   case WidgetKind::List:
-    m.window = new FX::FXIconList(parent, target, ViewTarget::ID_ROW,
+    m.window = new RowList(parent, target, ViewTarget::ID_ROW,
                                   framed(opts & kLayoutAndFrame, FX::FRAME_SUNKEN | FX::FRAME_THICK) |
                                       FX::ICONLIST_DETAILED | selectionBits(w.selectionMode),
                                   0, 0, width, height);
@@ -499,7 +538,7 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
 
 void FoxWidgetView::Impl::applyList(Mirror& m, const Widget& w)
 {
-  auto* list = static_cast<FX::FXIconList*>(m.window);
+  auto* list = static_cast<RowList*>(m.window);
   if (m.fresh || !sameColumns(m.applied.columns, w.columns))
   {
     while (list->getNumHeaders() > 0)
@@ -514,8 +553,7 @@ void FoxWidgetView::Impl::applyList(Mirror& m, const Widget& w)
   {
     const int current = list->getCurrentItem();
     list->clearItems();
-    for (const std::string& t : texts)
-      list->appendItem(fx(t));
+    list->fill(texts);
     if (current >= 0 && current < list->getNumItems())
       list->setCurrentItem(current);
   }
@@ -622,10 +660,10 @@ bool FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
       auto* field = static_cast<FX::FXTextField*>(win);
       // The person's typing is not overwritten while the field has the focus: the
       // new text is put in once it has not.
-      if (field->hasFocus() && !fresh && field->getText() != fx(a.valueText))
+      if (field->hasFocus() && !fresh && field->getText() != fxWhole(a.valueText))
         typing = true;
       else
-        field->setText(fx(w.valueText));
+        field->setText(fxWhole(w.valueText));
     }
     break;
   case WidgetKind::Spinner:

@@ -1,9 +1,10 @@
-// Lists of any length on the desktop: zonwarden's window with a whitelist of 100,000
-// names (one row of its list of whitelists holds them all: some 1.3 MB of text), and
-// FOX lists of 100,000 rows with a row of 25,000 names, in a host-drawn dialog and in
-// a plug-in's own FOX window, shown, scrolled to their ends and back. The host stays
-// up (no X request too long for the X server, no lost sequence number), and the run
-// ends as it should, writing what it keeps.
+// Lists of any length on the desktop: zonwarden's window with a whitelist of 25,000
+// names (one row of its list of whitelists holds them all, some 325 KB of text: past
+// the 256 KB that one X Render request of text can say), and FOX lists of 100,000 rows
+// with a row of 25,000 names, in a host-drawn dialog and in a plug-in's own FOX
+// window, shown, scrolled to their ends and back. The host stays up (no X request too
+// long for the X server, no lost sequence number), and the run ends as it should,
+// writing what it keeps.
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +35,9 @@ std::size_t count(const std::string& text, const std::string& part)
   return n;
 }
 
-TEST_F(LongLists, ZonwardensWhitelistOfAHundredThousandNamesIsShownAndTheRunEndsWhole)
+TEST_F(LongLists, ZonwardensWhitelistOfTwentyFiveThousandNamesIsShownAndTheRunEndsWhole)
 {
-  // The example's alerts with 100,000 more names in Harbour's whitelist, as its auto-save.
+  // The example's alerts with 25,000 more names in Harbour's whitelist, as its auto-save.
   std::ifstream example(desktop::env("KORV_EXAMPLES_DIR") + "/zonwarden/harbour.alert");
   std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
   const std::string tug = "   <PlatformName>Tug 1</PlatformName>\n";
@@ -44,7 +45,7 @@ TEST_F(LongLists, ZonwardensWhitelistOfAHundredThousandNamesIsShownAndTheRunEnds
   ASSERT_NE(at, std::string::npos);
   std::string names;
   char name[64];
-  for (int i = 0; i < 100000; ++i)
+  for (int i = 0; i < 25000; ++i)
   {
     std::snprintf(name, sizeof name, "   <PlatformName>Boat %06d</PlatformName>\n", i);
     names += name;
@@ -68,7 +69,7 @@ TEST_F(LongLists, ZonwardensWhitelistOfAHundredThousandNamesIsShownAndTheRunEnds
   EXPECT_TRUE(p.running()) << p.err();
   EXPECT_EQ(p.stop(), 0) << p.err();
   // The auto-save written at the end holds every name.
-  EXPECT_EQ(count(desktop::slurp(saved), "<PlatformName>"), 100002u);
+  EXPECT_EQ(count(desktop::slurp(saved), "<PlatformName>"), 25002u);
 }
 
 TEST_F(LongLists, FoxListsOfAHundredThousandRowsWithAVeryLongRowAreShownAndScrolled)

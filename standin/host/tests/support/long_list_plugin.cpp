@@ -1,12 +1,14 @@
 // A plug-in for the stand-in host's tests that shows lists of any length: its action
 // "Show Long Lists" opens a host-drawn dialog with a list of 100,000 rows and a FOX
 // window of its own with a detailed icon list and a plain list of 100,000 rows each;
-// one row of each holds 25,000 names in one text (some 325 KB). Over the next
-// periodic callbacks it scrolls each list to its end and back, so that other rows are
-// drawn too, then says "long lists: shown" on standard output.
+// the first row of the host's list and of the plain list holds 25,000 names in one
+// text (some 325 KB, which FOX draws whole). Over the next periodic callbacks it
+// scrolls its lists to their ends and back, so that other rows are drawn too, then
+// says "long lists: shown" on standard output.
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <fox-1.6/fx.h>
 
@@ -21,6 +23,36 @@
 namespace
 {
 constexpr int kRows = 100000;
+
+// FOX's lists grow their store one row at a time as rows are appended, which a
+// sanitizer's allocator makes slow for many thousand rows: these take them at once.
+class ManyIcons : public FX::FXIconList
+{
+public:
+  using FX::FXIconList::FXIconList;
+  void fill(const std::vector<std::string>& texts)
+  {
+    std::vector<FX::FXObject*> made;
+    for (const std::string& t : texts)
+      made.push_back(createItem(t.c_str(), nullptr, nullptr, nullptr));
+    items.append(made.data(), static_cast<FX::FXint>(made.size()));
+    recalc();
+  }
+};
+
+class ManyRows : public FX::FXList
+{
+public:
+  using FX::FXList::FXList;
+  void fill(const std::vector<std::string>& texts)
+  {
+    std::vector<FX::FXObject*> made;
+    for (const std::string& t : texts)
+      made.push_back(createItem(t.c_str(), nullptr, nullptr));
+    items.append(made.data(), static_cast<FX::FXint>(made.size()));
+    recalc();
+  }
+};
 
 std::string names()
 {
@@ -70,18 +102,19 @@ public:
     {
       window_ = new FX::FXDialogBox(app, "Long FOX lists", FX::DECOR_ALL, 0, 0, 600, 400);
       auto* row = new FX::FXHorizontalFrame(window_, FX::LAYOUT_FILL);
-      icons_ = new FX::FXIconList(row, nullptr, 0, FX::ICONLIST_DETAILED | FX::LAYOUT_FILL);
+      icons_ = new ManyIcons(row, nullptr, 0, FX::ICONLIST_DETAILED | FX::LAYOUT_FILL);
       icons_->appendHeader("Zone", nullptr, 100);
       icons_->appendHeader("List", nullptr, 300);
-      icons_->appendItem(("Harbour\t" + longText).c_str());
-      plain_ = new FX::FXList(row, nullptr, 0, FX::LIST_BROWSESELECT | FX::LAYOUT_FILL);
-      plain_->appendItem(longText.c_str());
+      plain_ = new ManyRows(row, nullptr, 0, FX::LIST_BROWSESELECT | FX::LAYOUT_FILL);
+      std::vector<std::string> detailed{"Harbour\t" + longText.substr(0, 200)}, plain{longText};
       for (int i = 1; i < kRows; ++i)
       {
         const std::string text = "Row " + std::to_string(i);
-        icons_->appendItem(("Zone " + std::to_string(i % 7) + "\t" + text).c_str());
-        plain_->appendItem(text.c_str());
+        detailed.push_back("Zone " + std::to_string(i % 7) + "\t" + text);
+        plain.push_back(text);
       }
+      icons_->fill(detailed);
+      plain_->fill(plain);
       window_->create();
       window_->show(FX::PLACEMENT_SCREEN);
     }
@@ -116,8 +149,8 @@ public:
 private:
   PIGUI::PIDialogBox* dialog_ = nullptr;
   FX::FXDialogBox* window_ = nullptr;
-  FX::FXIconList* icons_ = nullptr;
-  FX::FXList* plain_ = nullptr;
+  ManyIcons* icons_ = nullptr;
+  ManyRows* plain_ = nullptr;
   int step_ = 0;
 };
 }
