@@ -11,7 +11,11 @@
 #                        entities for 5 s), its platforms still on the map
 #   idle with windows    the same with six plug-in windows open (Geo Alerts, Racket
 #                        Validation, Smart Range Tool, Time Late, DIS, TLE)
-# each with the goal: at most 5 % of a core. A goal is a figure to compare: the script
+#   idle without the map the first again with --no-map: what the map's frames cost
+# each with the goal: at most 5 % of a core. The examples keep the map moving a little:
+# orbitar's camera follows a satellite, and zonwarden's keep-in zone flashes while the
+# satellites are outside it; so the first lines include the frames those draw (with
+# Mesa's software renderer, whose threads take part of it). A goal is a figure to compare: the script
 # exits 0 when every figure was measured, 1 when a run failed.
 #
 #   scripts/bench-idle.sh          (also run by scripts/bench.sh, or alone as scripts/bench.sh idle)
@@ -80,7 +84,7 @@ def share(pid, span):
     return 100.0 * (cpu_seconds(pid) - c0) / (time.time() - t0)
 
 
-def run(actions, traffic):
+def run(actions, traffic, extra=()):
     work = tempfile.mkdtemp(prefix="korv-idle-")
     port = free_port()
     config = os.path.join(work, "dis.cfg")
@@ -92,6 +96,7 @@ def run(actions, traffic):
     shutil.copy(os.path.join(root, "examples/zonwarden/harbour.alert"), os.path.join(work, "geoalertsplugin.prefs"))
     env = dict(os.environ, HOME=work, KORVID_HOME=work, XDG_RUNTIME_DIR=work)
     command = [standin, "--duration", str(4 * seconds + 60), "--registry", os.path.join(work, "registry")]
+    command += list(extra)
     for p in plugins:
         command += ["--plugin", os.path.join(build, "plugins/lib%s.so" % p)]
     for a in actions:
@@ -148,6 +153,7 @@ try:
     line("idle", idle)
     line("idle after traffic", after)
     line("idle with windows", run(windows, False)[0])
+    line("idle without the map", run([], False, ["--no-map"])[0])
 except RuntimeError as e:
     sys.exit("bench-idle.sh: %s" % e)
 print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
