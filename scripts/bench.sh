@@ -16,17 +16,25 @@
 # reference produced a figure, and 1 otherwise (a program that failed, a benchmark that
 # reported an error).
 #
-#   scripts/bench.sh                 every benchmark program
+# After the programs comes the idle step (scripts/bench-idle.sh): the host's processor time
+# on a desktop with all twelve plug-ins and nothing to do, with its goal.
+#
+#   scripts/bench.sh                 every benchmark program, then the idle step
 #   scripts/bench.sh orbitar         only programs whose name contains "orbitar"
 #   scripts/bench.sh zonwarden       the memory of large alerts configurations (peak and kept)
 #   scripts/bench.sh -- ARGS         extra arguments for every program (e.g. --benchmark_filter=Sgp4)
 #   scripts/bench.sh scale [ROWS]    the scale benchmark of the running host (scripts/bench-scale.sh)
+#   scripts/bench.sh idle            the idle step alone
 # KORV_JOBS sets the build parallelism (default: the number of cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ "${1:-}" = scale ]; then
   shift
   exec "$root/scripts/bench-scale.sh" "$@"
+fi
+if [ "${1:-}" = idle ]; then
+  shift
+  exec "$root/scripts/bench-idle.sh" "$@"
 fi
 jobs="${KORV_JOBS:-$(nproc)}"
 
@@ -173,8 +181,20 @@ if [ "$programs" = 0 ]; then
   echo "bench.sh: no benchmark program matches '$pattern'" >&2
   exit 2
 fi
+if [ -z "$pattern" ]; then
+  echo "== idle"
+  if ! KORV_IDLE_NO_BUILD=1 KORV_BENCH_BUILD_DIR="$build" "$root/scripts/bench-idle.sh"; then
+    echo "bench.sh: the idle step failed" >&2
+    failed+=("idle")
+    status=1
+  fi
+fi
 if [ $status = 0 ]; then
-  echo "bench.sh: all $programs benchmark programs ran"
+  if [ -z "$pattern" ]; then
+    echo "bench.sh: all $programs benchmark programs ran, and the idle step"
+  else
+    echo "bench.sh: all $programs benchmark programs ran"
+  fi
 else
   echo "bench.sh: $programs benchmark programs, not complete: ${failed[*]}" >&2
 fi

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,7 +115,25 @@ constexpr FX::FXuint kTextAutoGrayOrHide = 0x04000000 | 0x08000000;   // text fi
 constexpr FX::FXuint kLayoutAndFrame = 0xFFFF;
 constexpr FX::FXuint kFrameBits = FX::FRAME_SUNKEN | FX::FRAME_RAISED | FX::FRAME_THICK;
 
-FX::FXString fx(const std::string& text) { return FX::FXString(text.c_str()); }
+// The longest text a host-drawn widget shows (bytes): nothing past it could be seen
+// on any screen, and FOX measures a row's text again for every letter it leaves out
+// to make it fit its column, so that a text of many thousand names in one row would
+// hold the host for minutes. A longer text ends in "..." (cut where a character
+// starts); the model keeps it whole.
+constexpr std::size_t kLongestShownText = 8192;
+
+// A text as a widget shows it.
+FX::FXString fx(const std::string& text)
+{
+  if (text.size() <= kLongestShownText)
+    return FX::FXString(text.c_str());
+  std::size_t cut = kLongestShownText;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return FX::FXString((text.substr(0, cut) + "...").c_str());
+}
+// A text field's value: whole, as the person edits it and the plug-in reads it back.
+FX::FXString fxWhole(const std::string& text) { return FX::FXString(text.c_str()); }
 
 // "label\ttip\thelp" as FOX's own widgets read it.
 std::string part(const std::string& text, int index)
@@ -257,6 +276,27 @@ FX::FXuint selectionBits(int mode)
 }
 }
 
+namespace
+{
+// A host-drawn list: FOX's appendItem grows its store by one row at a time, which
+// costs a list of many thousand rows more than the rows themselves; `fill` adds them
+// at once.
+class RowList : public FX::FXIconList
+{
+public:
+  using FX::FXIconList::FXIconList;
+  void fill(const std::vector<std::string>& texts)
+  {
+    std::vector<FX::FXObject*> made;
+    made.reserve(texts.size());
+    for (const std::string& t : texts)
+      made.push_back(createItem(fx(t), nullptr, nullptr, nullptr));
+    items.append(made.data(), static_cast<FX::FXint>(made.size()));
+    recalc();
+  }
+};
+}
+
 struct FoxWidgetView::Impl
 {
   struct Mirror
@@ -279,10 +319,12 @@ struct FoxWidgetView::Impl
       : app(a), main(m), menuPane(pane), toolbar(bar), model(w), driver(w)
   {
     target = new ViewTarget([this](int id, FX::FXObject* sender, void* data) { return onUser(id, sender, data); });
+    model.trackTouched(true);
   }
 
   ~Impl()
   {
+    model.trackTouched(false);
     // Top-level windows and the entries of the host's own bars first, then what is left.
     for (auto& entry : mirrors)
     {
@@ -298,7 +340,9 @@ struct FoxWidgetView::Impl
   void sync();
   FX::FXWindow* showProgress(void* handle);
   bool make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made);
-  void apply(Mirror& m, const Widget& w);
+  // Brings the mirror up to date; false when it keeps something of the person's that
+  // the model would change (the text typed into a field that has the focus).
+  bool apply(Mirror& m, const Widget& w);
   void applyList(Mirror& m, const Widget& w);
   void destroy(void* handle);
   long onUser(int id, FX::FXObject* sender, void* data);
@@ -325,7 +369,16 @@ struct FoxWidgetView::Impl
   std::map<void*, Mirror> mirrors;
   std::map<FX::FXObject*, void*> byWindow;
   std::uint64_t revision = ~std::uint64_t(0);
+  std::uint64_t structureRevision = ~std::uint64_t(0);
+  // Widgets whose mirror does not show all of the model yet (a text field the person
+  // types in keeps its text): brought up to date again at the next sync.
+  std::set<void*> lagging;
+  std::set<void*> dialogs;  // the mirrors of dialogs and progress dialogs
   bool syncing = false;
+  // Brings up to date the mirrors of the widgets changed since the last sync, when the
+  // tree stayed as it was: those, their parents and their siblings (the model may
+  // change a radio button's siblings with it).
+  void applyTouched();
   // Whether the window placed last is still open, and where its corner went.
   std::function<bool()> lastOpen;
   std::pair<int, int> lastCorner;
@@ -477,7 +530,7 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
                                  pl, pr, pt, pb);
     break;
   case WidgetKind::List:
-    m.window = new FX::FXIconList(parent, target, ViewTarget::ID_ROW,
+    m.window = new RowList(parent, target, ViewTarget::ID_ROW,
                                   framed(opts & kLayoutAndFrame, FX::FRAME_SUNKEN | FX::FRAME_THICK) |
                                       FX::ICONLIST_DETAILED | selectionBits(w.selectionMode),
                                   0, 0, width, height);
@@ -523,12 +576,14 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
     made.push_back(m.extra);
   Mirror& stored = mirrors[handle] = m;
   remember(stored, handle);
+  if (w.kind == WidgetKind::DialogBox || w.kind == WidgetKind::ProgressDialog)
+    dialogs.insert(handle);
   return true;
 }
 
 void FoxWidgetView::Impl::applyList(Mirror& m, const Widget& w)
 {
-  auto* list = static_cast<FX::FXIconList*>(m.window);
+  auto* list = static_cast<RowList*>(m.window);
   if (m.fresh || !sameColumns(m.applied.columns, w.columns))
   {
     while (list->getNumHeaders() > 0)
@@ -543,8 +598,7 @@ void FoxWidgetView::Impl::applyList(Mirror& m, const Widget& w)
   {
     const int current = list->getCurrentItem();
     list->clearItems();
-    for (const std::string& t : texts)
-      list->appendItem(fx(t));
+    list->fill(texts);
     if (current >= 0 && current < list->getNumItems())
       list->setCurrentItem(current);
   }
@@ -576,10 +630,10 @@ bool unchanged(const Widget& a, const Widget& w)
          a.progressMaximum == w.progressMaximum && sameColumns(a.columns, w.columns) && sameRows(a.rows, w.rows);
 }
 
-void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
+bool FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
 {
   if (!m.fresh && unchanged(m.applied, w))
-    return;
+    return true;
   const Widget& a = m.applied;
   const bool fresh = m.fresh;
   FX::FXWindow* win = m.window;
@@ -651,10 +705,10 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
       auto* field = static_cast<FX::FXTextField*>(win);
       // The person's typing is not overwritten while the field has the focus: the
       // new text is put in once it has not.
-      if (field->hasFocus() && !fresh && field->getText() != fx(a.valueText))
+      if (field->hasFocus() && !fresh && field->getText() != fxWhole(a.valueText))
         typing = true;
       else
-        field->setText(fx(w.valueText));
+        field->setText(fxWhole(w.valueText));
     }
     break;
   case WidgetKind::Spinner:
@@ -749,6 +803,7 @@ void FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
   if (typing)
     m.applied.valueText = typed;
   m.fresh = false;
+  return !typing;
 }
 
 Area FoxWidgetView::Impl::workArea() const
@@ -999,18 +1054,21 @@ void FoxWidgetView::Impl::sync()
   if (syncing)
     return;
   syncing = true;
-  for (auto& entry : mirrors)
+  for (void* handle : dialogs)
   {
-    Mirror& m = entry.second;
-    if ((m.kind != WidgetKind::DialogBox && m.kind != WidgetKind::ProgressDialog) || m.fresh)
+    auto entry = mirrors.find(handle);
+    if (entry == mirrors.end())
+      continue;
+    Mirror& m = entry->second;
+    if (m.fresh)
       continue;
     if (!m.window->shown())
     {
       // A dialog the person closed in FOX's own way (Escape, its default button) is
       // closed in the model too.
-      const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(entry.first) : nullptr;
+      const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(handle) : nullptr;
       if (w != nullptr && !w->hidden)
-        driver.closeDialog(entry.first);
+        driver.closeDialog(handle);
       continue;
     }
     // A dialog made larger than fits where it is (by a tool, or a window manager that
@@ -1026,6 +1084,15 @@ void FoxWidgetView::Impl::sync()
     syncing = false;
     return;
   }
+  if (model.structureRevision() == structureRevision)
+  {
+    applyTouched();
+    revision = model.revision();
+    syncing = false;
+    return;
+  }
+  model.takeTouched();
+  lagging.clear();
   // Gone from the model: gone from the screen. A widget inside another one that
   // goes is deleted with it.
   std::vector<void*> gone;
@@ -1042,7 +1109,10 @@ void FoxWidgetView::Impl::sync()
       destroy(handle);
   }
   for (void* handle : gone)
+  {
     mirrors.erase(handle);
+    dialogs.erase(handle);
+  }
   for (auto it = byWindow.begin(); it != byWindow.end();)
     it = std::find(gone.begin(), gone.end(), it->second) != gone.end() ? byWindow.erase(it) : std::next(it);
 
@@ -1054,8 +1124,8 @@ void FoxWidgetView::Impl::sync()
     if (mirrors.count(handle) == 0)
       make(handle, *w, made);
     auto it = mirrors.find(handle);
-    if (it != mirrors.end())
-      apply(it->second, *w);
+    if (it != mirrors.end() && !apply(it->second, *w))
+      lagging.insert(handle);
   }
   for (FX::FXWindow* w : made)
   {
@@ -1097,7 +1167,31 @@ void FoxWidgetView::Impl::sync()
       fit(m);
   }
   revision = model.revision();
+  structureRevision = model.structureRevision();
   syncing = false;
+}
+
+void FoxWidgetView::Impl::applyTouched()
+{
+  std::set<void*> due;
+  due.swap(lagging);
+  for (void* handle : model.takeTouched())
+  {
+    due.insert(handle);
+    const Widget* w = widget(handle);
+    if (w == nullptr || w->parent == nullptr)
+      continue;
+    due.insert(w->parent);
+    if (const Widget* up = widget(w->parent))
+      due.insert(up->children.begin(), up->children.end());
+  }
+  for (void* handle : due)
+  {
+    const Widget* w = widget(handle);
+    auto it = mirrors.find(handle);
+    if (w != nullptr && it != mirrors.end() && !apply(it->second, *w))
+      lagging.insert(handle);
+  }
 }
 
 FX::FXWindow* FoxWidgetView::Impl::showProgress(void* handle)

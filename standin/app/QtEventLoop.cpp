@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QThread>
@@ -155,6 +156,18 @@ void pumpQtEvents(int maxMilliseconds)
     return;
   QCoreApplication::processEvents(QEventLoop::AllEvents, maxMilliseconds);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool qtWindowsOnScreen()
+{
+  if (QCoreApplication::instance() == nullptr || QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+  {
+    if (w->isVisible())
+      return true;
+  }
+  return false;
 }
 
 void pumpQtEventsWithoutInput(int maxMilliseconds)

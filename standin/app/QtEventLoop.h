@@ -37,6 +37,9 @@ void pumpQtEvents(int maxMilliseconds = 5);
 // Qt's own loop (an object a plug-in let go may still be in use below the call).
 void pumpQtEventsWithoutInput(int maxMilliseconds = 5);
 
+// Whether a Qt top-level window is shown on a display (not Qt's offscreen platform).
+bool qtWindowsOnScreen();
+
 // While a Qt modal loop runs (a plug-in's dialog being executed), the host's loop
 // cannot turn: `beat` is called about every 20 ms from inside it, once a
 // QtHostWindow exists. Null stops it.

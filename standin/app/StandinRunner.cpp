@@ -1,6 +1,8 @@
 #include "standin/app/StandinRunner.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +30,27 @@ namespace
 {
 constexpr double kLongestDelay = 31536000.0;  // a year, as --duration
 
+// The pipe that wakes a run's loop from its wait (wakeRunLoop): made before main,
+// both ends non-blocking, so that a signal's handler never waits on it.
+struct WakePipe
+{
+  int fds[2] = {-1, -1};
+  WakePipe()
+  {
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
+      fds[0] = fds[1] = -1;
+  }
+  ~WakePipe()
+  {
+    for (int fd : fds)
+    {
+      if (fd >= 0)
+        ::close(fd);
+    }
+  }
+};
+WakePipe g_wakePipe;
+
 // The whole text as a finite number.
 bool readNumber(const std::string& text, double& value)
 {
@@ -36,6 +59,18 @@ bool readNumber(const std::string& text, double& value)
   value = korvCore::cLocaleStrtod(text.c_str(), &end);
   return !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(value);
 }
+}
+
+void wakeRunLoop()
+{
+  const int saved = errno;
+  if (g_wakePipe.fds[1] >= 0)
+  {
+    const char byte = 1;
+    // A full pipe wakes the loop as well as one byte more would.
+    (void)!::write(g_wakePipe.fds[1], &byte, 1);
+  }
+  errno = saved;
 }
 
 bool raiseOpenFileLimit(std::string& error)
@@ -310,18 +345,22 @@ void StandinRunner::run(const std::atomic<bool>& stop)
   if (view != nullptr)
     view->windows().setHeartbeat([this] { heartbeat_(); });
   setQtModalHeartbeat([this] { heartbeat_(); });
-  // Between turns the loop waits 5 ms, or less when a plug-in's timeout falls due sooner
-  // (one of 0 ms, which a plug-in asks for while it has work waiting, runs at once).
-  constexpr double kTurnWait = 0.005;
+  // Between turns the loop waits for what comes next (a plug-in's timeout of 0 ms,
+  // which it asks for while it has work waiting, runs at once).
   while (!stop.load() && turn())
   {
-    auto* core = host_->family<CommonCoreFamily>();
-    const double wait = core != nullptr ? core->timeouts().waitBeforeNextPass(host_->clock().now(), kTurnWait)
-                                        : kTurnWait;
-    if (wait > 0.0)
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    else
+    if (stop.load())
+      break;
+    const double wait = secondsToNextTurn();
+    if (wait <= 0.0)
+    {
       std::this_thread::yield();
+      continue;
+    }
+    if (view != nullptr)
+      view->windows().waitForEvents(wait, g_wakePipe.fds[0]);
+    else
+      waitOnWakeFd(wait, g_wakePipe.fds[0]);
   }
   // Dialogs shown in the last turn are printed too, once the plug-ins filled them.
   auto* gui = host_->family<GuiFamily>();
@@ -331,6 +370,36 @@ void StandinRunner::run(const std::atomic<bool>& stop)
       loaded->plugin->callback();
     printShownDialogs_();
   }
+}
+
+double StandinRunner::secondsToNextTurn() const
+{
+  using clock = std::chrono::steady_clock;
+  const auto now = clock::now();
+  const auto until = [&now](clock::time_point at) { return std::chrono::duration<double>(at - now).count(); };
+  double wait = kLongestWait;
+  // Qt's windows on a display get their events (read by a thread of Qt's) in the
+  // loop's turns: often enough for a person's hands while one is on the screen.
+  if (qtWindowsOnScreen())
+    wait = std::min(wait, kQtWindowWait);
+  if (!turning_)
+    return 0.0;
+  wait = std::min(wait, until(nextCallback_));
+  if (!drawHooksFromView_)
+    wait = std::min(wait, until(nextRedraw_));
+  if (updatesAfterTimeouts_)
+    wait = std::min(wait, until(nextUpdates_));
+  const double elapsed = std::chrono::duration<double>(now - start_).count();
+  if (nextAction_ < options_.actions.size())
+    wait = std::min(wait, options_.actions[nextAction_].seconds - elapsed);
+  if (options_.duration >= 0.0)
+    wait = std::min(wait, options_.duration - elapsed);
+  auto* view = host_->family<CommonViewFamily>();
+  if (view != nullptr && view->feedback().redraws() != redrawsSeen_ && !drawHooksFromView_)
+    return 0.0;
+  if (auto* core = host_->family<CommonCoreFamily>())
+    wait = core->timeouts().waitBeforeNextPass(host_->clock().now(), std::max(wait, 0.0));
+  return std::max(wait, 0.0);
 }
 
 void StandinRunner::heartbeat_()
@@ -429,9 +498,18 @@ bool StandinRunner::turn()
     nextCallback_ = now + std::chrono::duration_cast<clock::duration>(
                               std::chrono::duration<double>(options_.callbackInterval));
   }
+  // After the plug-ins' timeouts (a plug-in may poll a socket a hundred times a
+  // second) the widgets are asked for their state at their pace, not at every one.
   if (auto* core = host_->family<CommonCoreFamily>())
-    pluginsRan = core->runDueTimeouts() > 0 || pluginsRan;
+    updatesAfterTimeouts_ = core->runDueTimeouts() > 0 || updatesAfterTimeouts_;
+  if (updatesAfterTimeouts_ && now >= nextUpdates_)
+    pluginsRan = true;
   pluginsRan = pluginsRan || calledBack;
+  if (pluginsRan)
+  {
+    updatesAfterTimeouts_ = false;
+    nextUpdates_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kRedrawInterval));
+  }
   // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
   const int redraws = view != nullptr ? view->feedback().redraws() : 0;
   if (!drawHooksFromView_ && (now >= nextRedraw_ || redraws != redrawsSeen_))
@@ -460,7 +538,13 @@ bool StandinRunner::turn()
       view->windows().scheduleUpdates();
     view->pumpEvents();
   }
-  pumpQtEvents();
+  // Qt's events at most every kQtWindowWait (the loop may turn a hundred times a
+  // second for a plug-in that polls a socket); inside a modal loop at every beat.
+  if (inHeartbeat_ || now >= nextQtEvents_)
+  {
+    pumpQtEvents();
+    nextQtEvents_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kQtWindowWait));
+  }
   if (afterEventsHook_ && !inHeartbeat_)
     afterEventsHook_();
   return true;
@@ -542,7 +626,10 @@ bool StandinRunner::shutDown()
   {
     std::string error;
     if (!view->windows().saveSettings(error))
+    {
       host_->reportProblem(error);
+      written = false;
+    }
   }
   return written;
 }

@@ -33,6 +33,11 @@ bool parseScheduledAction(const std::string& text, ScheduledAction& out, std::st
 // with the reason in `error`, when the limit could not be read or raised.
 bool raiseOpenFileLimit(std::string& error);
 
+// Wakes the loop of a run (StandinRunner::run) from its wait between turns, so that
+// it sees at once the flag it watches: what a signal's handler calls after setting
+// it. Safe in a signal handler; from any thread.
+void wakeRunLoop();
+
 // The name a plug-in library is addressed by on the command line: its file name
 // without folder, "lib" and ".so..." ("/x/libkestrix.so" -> "kestrix").
 std::string libraryStem(const std::string& path);
@@ -67,7 +72,14 @@ public:
   // comes (one that does not exist or is disabled then is named on the error
   // stream). While a plug-in runs a modal loop (FOX or Qt) the loop keeps turning
   // from inside it; when the run ends then, the modal loops end as cancelled.
+  // Between turns it waits for what comes next (a window event, a timer of the
+  // toolkit's, the next callback, timeout, action or redraw, the end of the run) and
+  // for wakeRunLoop, at most kLongestWait; with nothing to do it costs nothing.
   void run(const std::atomic<bool>& stop);
+  // How long the loop may wait before its next turn, from now: seconds.
+  double secondsToNextTurn() const;
+  static constexpr double kLongestWait = 0.1;     // seconds
+  static constexpr double kQtWindowWait = 0.02;  // seconds, while a Qt window is on a display
   // The flag run() will watch, known from now on: set during the loading (a signal
   // while a plug-in reads a large file at its start), it ends the run as soon as that
   // work asks its progress dialog whether it is cancelled.
@@ -144,6 +156,11 @@ private:
   std::function<void()> turnHook_;
   std::function<void()> afterEventsHook_;
   std::chrono::steady_clock::time_point start_, nextCallback_, nextRedraw_;
+  // Plug-in timeouts ran since the widgets were last asked for their state, which is
+  // done again once nextUpdates_ comes.
+  bool updatesAfterTimeouts_ = false;
+  std::chrono::steady_clock::time_point nextUpdates_;
+  std::chrono::steady_clock::time_point nextQtEvents_;  // when Qt's events are run again
   std::size_t nextAction_ = 0;
   int redrawsSeen_ = 0;
   bool drawHooksFromView_ = false;

@@ -57,7 +57,12 @@ bool folderExists(const std::string& path)
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-extern "C" void onSignal(int) { g_stop.store(true); }
+// The flag first, then the loop woken from its wait to see it.
+extern "C" void onSignal(int)
+{
+  g_stop.store(true);
+  korvStandin::wakeRunLoop();
+}
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,11 @@
 #include "standin/view/PlanView.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include <GL/gl.h>
 
@@ -9,8 +14,10 @@
 #include <fox-1.6/fxkeys.h>
 
 #include "standin/host/Host.h"
+#include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/display/DisplayFamily.h"
+#include "standin/host/display/GogOverlays.h"
 
 namespace korvStandinView
 {
@@ -32,6 +39,47 @@ FX::FXString menuText(const std::string& text)
   }
   return FX::FXString(out.c_str());
 }
+
+// A number that changes with what goes into it (FNV-1a over the bytes of values).
+class Print
+{
+public:
+  void bytes(const void* data, std::size_t size)
+  {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+      hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+  }
+  template <typename T> void value(const T& v)
+  {
+    static_assert(std::is_arithmetic<T>::value || std::is_enum<T>::value || std::is_pointer<T>::value, "a plain value");
+    bytes(&v, sizeof v);
+  }
+  void text(const std::string& t)
+  {
+    value(t.size());
+    bytes(t.data(), t.size());
+  }
+  // A place as the pixel it is drawn at (whole pixels: a move within one draws nothing new).
+  void pixel(const PlanProjection& projection, const GeoPoint& at)
+  {
+    const std::pair<double, double> p = projection.toPixel(at);
+    value(wholePixel(p.first));
+    value(wholePixel(p.second));
+  }
+  // An angle to the half degree.
+  void angle(double degrees) { value(std::isfinite(degrees) ? std::lround(degrees * 2.0) : 0L); }
+  std::uint64_t result() const { return hash_; }
+
+private:
+  static long long wholePixel(double v)
+  {
+    if (!std::isfinite(v))
+      return std::numeric_limits<long long>::min();
+    return std::llround(std::max(-1e12, std::min(1e12, v)));
+  }
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
 }
 
 // The GL canvas: FOX events in, frames out.
@@ -83,9 +131,16 @@ public:
   long onFrame(FX::FXObject*, FX::FXSelector, void*)
   {
     if (shown())
-      view_->paint();
+      view_->frameIfChanged();
     schedule();
     return 0;
+  }
+  // The mouse or a key in the view: the plug-ins may draw after it (a shape being
+  // drawn follows the pointer), so the next look draws a frame.
+  void input()
+  {
+    if (view_ != nullptr)
+      view_->inputSinceFrame_ = true;
   }
   // No grab of FOX's own from press to release: the X server's grab of the pressed
   // button already sends the drag's motion and release here. FOX's grab is taken and
@@ -95,6 +150,7 @@ public:
   // comes too early to end the grab, and the next click elsewhere came here, lost.
   long onLeftPress(FX::FXObject*, FX::FXSelector, void* data)
   {
+    input();
     const auto* e = static_cast<const FX::FXEvent*>(data);
     setFocus();
     view_->controller().mouse(VIEW_LEFT_PRESS, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
@@ -102,6 +158,7 @@ public:
   }
   long onLeftRelease(FX::FXObject*, FX::FXSelector, void* data)
   {
+    input();
     const auto* e = static_cast<const FX::FXEvent*>(data);
     view_->controller().mouse(VIEW_LEFT_RELEASE, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
     if (e->click_count == 2)
@@ -110,6 +167,7 @@ public:
   }
   long onRightPress(FX::FXObject*, FX::FXSelector, void* data)
   {
+    input();
     const auto* e = static_cast<const FX::FXEvent*>(data);
     // The menu opens on the release, unless a plug-in took the press.
     rightPressed_ =
@@ -118,6 +176,7 @@ public:
   }
   long onRightRelease(FX::FXObject*, FX::FXSelector, void* data)
   {
+    input();
     const auto* e = static_cast<const FX::FXEvent*>(data);
     if (rightPressed_)
       view_->openMenu_(e->win_x, e->win_y, e->root_x, e->root_y);
@@ -132,24 +191,28 @@ public:
   }
   long onMotion(FX::FXObject*, FX::FXSelector, void* data)
   {
+    input();
     const auto* e = static_cast<const FX::FXEvent*>(data);
     view_->controller().mouse(VIEW_MOTION, e->win_x, e->win_y, static_cast<unsigned int>(e->state));
     return 1;
   }
   long onWheel(FX::FXObject*, FX::FXSelector, void* data)
   {
+    input();
     const auto* e = static_cast<const FX::FXEvent*>(data);
     view_->controller().mouse(VIEW_WHEEL, e->win_x, e->win_y, static_cast<unsigned int>(e->state), e->code);
     return 1;
   }
   long onLeave(FX::FXObject* sender, FX::FXSelector sel, void* data)
   {
+    input();
     FX::FXGLCanvas::handle(sender, sel, data);
     view_->controller().leave();
     return 1;
   }
   long onKey(FX::FXObject* sender, FX::FXSelector sel, void* data)
   {
+    input();
     const auto* e = static_cast<const FX::FXEvent*>(data);
     PlanViewController& c = view_->controller();
     switch (e->code)
@@ -284,10 +347,12 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   if (!canvas_->makeCurrent())
     return stats;
   controller_.beforeFrame();
-  // Trails thinned to half a pixel, as the renderer draws them.
   const auto readStart = std::chrono::steady_clock::now();
-  reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
+  readScene_();
   const std::chrono::duration<double> read = std::chrono::steady_clock::now() - readStart;
+  drawn_ = fingerprint_();
+  inputSinceFrame_ = false;
+  ++framesDrawn_;
   stats = renderer_->render(controller_.projection(), scene_);
   stats.readSeconds = read.count();
   controller_.afterFrame(scene_, renderer_->labelsShown());
@@ -311,6 +376,136 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   canvas_->makeNonCurrent();
   static_cast<FX::FXLabel*>(status_)->setText(statusText().c_str());
   return stats;
+}
+
+void PlanView::readScene_()
+{
+  // Trails thinned to half a pixel, as the renderer draws them.
+  reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
+}
+
+bool PlanView::frameIfChanged()
+{
+  if (canvas_ == nullptr || canvas_->id() == 0 || renderer_ == nullptr)
+    return false;
+  const int w = std::max(1, canvas_->getWidth()), h = std::max(1, canvas_->getHeight());
+  if (w != controller_.projection().width() || h != controller_.projection().height())
+    controller_.resize(w, h);
+  // Without the draw hooks: a look that finds nothing new enters no plug-in.
+  controller_.followCamera();
+  readScene_();
+  static_cast<FX::FXLabel*>(status_)->setText(statusText().c_str());
+  if (!inputSinceFrame_ && fingerprint_() == drawn_)
+    return false;
+  paint();
+  return true;
+}
+
+std::uint64_t PlanView::fingerprint_() const
+{
+  Print print;
+  const PlanProjection& projection = controller_.projection();
+  print.value(projection.width());
+  print.value(projection.height());
+  // The centre to the pixel (a camera tethered to a platform moves it a little at a
+  // time); the scale exactly.
+  print.value(std::llround(projection.centre().lat / projection.scale()));
+  print.value(std::llround(projection.centre().lon / projection.scale()));
+  print.value(projection.scale());
+  if (auto* view = host_.family<korvStandin::CommonViewFamily>())
+    print.value(view->feedback().redraws());
+  print.value(scene_.platforms.size());
+  for (const PlatformMark& m : scene_.platforms)
+  {
+    print.value(m.id);
+    print.pixel(projection, m.at);
+    print.value(m.hasHeading);
+    print.angle(m.hasHeading ? m.headingDeg : 0.0);
+    print.value(m.colour);
+    print.value(m.symbol);
+    print.value(m.showLabel);
+    print.text(m.label);
+    print.value(m.labelColour);
+    print.value(m.trailColour);
+    print.value(m.highlight);
+    print.value(m.highlightColour);
+    // A trail's revision stands for its points; without one, the points themselves.
+    print.value(m.trailRevision);
+    print.value(m.trail.size());
+    if (m.trailRevision == 0)
+    {
+      for (const GeoPoint& p : m.trail)
+        print.pixel(projection, p);
+    }
+  }
+  print.value(scene_.fans.size());
+  for (const GeoFan& fan : scene_.fans)
+  {
+    print.value(fan.colour);
+    print.value(fan.points.size());
+    for (const GeoPoint& p : fan.points)
+      print.pixel(projection, p);
+  }
+  print.value(scene_.lines.size());
+  for (const GeoLine& line : scene_.lines)
+  {
+    print.value(line.colour);
+    print.value(line.width);
+    print.value(line.stipple);
+    print.value(line.stippleShift);
+    print.value(line.closed);
+    print.value(line.points.size());
+    for (const GeoPoint& p : line.points)
+      print.pixel(projection, p);
+  }
+  print.value(scene_.texts.size());
+  for (const GeoText& text : scene_.texts)
+  {
+    print.pixel(projection, text.at);
+    print.text(text.text);
+    print.value(text.colour);
+  }
+  // An overlay's text is what it was loaded with: its place in memory and its size
+  // stand for it.
+  print.value(scene_.gogs.size());
+  for (const GogMark& gog : scene_.gogs)
+  {
+    print.value(gog.handle);
+    print.value(gog.overlay);
+    print.value(gog.anchored);
+    if (gog.anchored)
+    {
+      print.pixel(projection, gog.anchor);
+      print.angle(gog.anchorHeadingDeg);
+    }
+    if (const korvStandin::GogOverlay* o = gog.overlay)
+    {
+      print.value(o->text.data());
+      print.value(o->text.size());
+      print.value(o->host);
+      print.value(o->finalized);
+      print.value(o->shown);
+      print.value(o->lineColor);
+      print.value(o->fillColor);
+      for (int i = 0; i < 3; ++i)
+      {
+        print.value(o->offsetFlags[i]);
+        print.value(o->offsets[i]);
+      }
+    }
+  }
+  print.value(scene_.screenTexts.size());
+  for (const ScreenText& text : scene_.screenTexts)
+  {
+    print.text(text.text);
+    print.value(text.colour);
+    print.value(text.background);
+    print.value(text.x);
+    print.value(text.y);
+    print.value(text.percent);
+    print.value(text.alignment);
+  }
+  return print.result();
 }
 
 std::string PlanView::statusText() const

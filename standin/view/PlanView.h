@@ -3,9 +3,12 @@
 
 // The plan view as a FOX window: an OpenGL canvas that fills its parent, with a
 // status line below it (the cursor's latitude and longitude, the scale, the
-// scenario time). It draws a frame about 30 times a second while it is shown,
-// following the scenario clock (live and replay alike), and turns the canvas's
-// mouse and keys into the controller's events:
+// scenario time). About 30 times a second while it is shown it looks whether what
+// it would draw changed (the scenario at the clock's time, to the pixel; the view;
+// the shapes; a plug-in's request to redraw; the mouse or a key in the view) and
+// draws a frame, with the plug-ins' draw hooks, only then (and when the window
+// system asks for its picture), so that a view with nothing moving costs nothing.
+// It turns the canvas's mouse and keys into the controller's events:
 //   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
 //   left double click, or "c"  centre on the cursor          arrows  pan
 //   "+" / "-"  zoom in / out                                  Home or "w"  the whole earth
@@ -58,6 +61,11 @@ public:
   RenderStats paint(std::vector<std::uint8_t>* pixels = nullptr);
   // The platforms' labels the last frame drew (none before a frame).
   const std::vector<LabelBox>& labelsShown() const;
+  // One of the regular looks: draws a frame when what it would draw changed since the
+  // last one (see above). True when it drew.
+  bool frameIfChanged();
+  // How many frames were drawn so far.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
   int width() const;
   int height() const;
   // Stops (or starts again) the regular frames; tests draw when they choose.
@@ -90,6 +98,13 @@ private:
   bool animated_ = true;
   SceneReader reader_;
   SceneSnapshot scene_;
+  // What the last frame drew, as a number (fingerprint_), and whether the mouse or
+  // a key came since (the plug-ins may draw after them).
+  std::uint64_t drawn_ = 0;
+  bool inputSinceFrame_ = true;
+  std::uint64_t framesDrawn_ = 0;
+  std::uint64_t fingerprint_() const;
+  void readScene_();
   // The right-click menu: its panes (FX::FXMenuPane*, owned; the menu's first, then
   // its submenus'), the host's entry of each item, and the host menu it shows
   // (UserInterface::menuSerial).

@@ -91,6 +91,9 @@ public:
   // Before a frame: follows the host camera when a plug-in moved it (or it is
   // tethered), then sends pre-draw.
   void beforeFrame();
+  // Follows the host camera as beforeFrame does, without the draw hook: between
+  // frames, to see whether the view moved.
+  void followCamera() { followCamera_(); }
   // After a frame was drawn from `scene` (with `labels`, the platforms' labels it
   // drew): sends draw on refresh and tells the host what lies under the pixels.
   void afterFrame(const SceneSnapshot& scene, const std::vector<LabelBox>& labels = {});

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -67,6 +68,75 @@ public:
   bool ready = false;
 };
 FU_FILE_LOCAL_FOX_CLASS_END
+
+// A plug-in's own FOX timer or chore that sets itself again as soon as it ran, until
+// `until` (so that a pump that never stops ends all the same, late).
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
+class Rearming : public FX::FXObject
+{
+  FXDECLARE(Rearming)
+
+public:
+  enum
+  {
+    ID_TIMER = 1,
+    ID_CHORE
+  };
+  long onTimer(FX::FXObject*, FX::FXSelector, void*)
+  {
+    ++fired;
+    if (std::chrono::steady_clock::now() < until)
+      app->addTimeout(this, ID_TIMER, 0);
+    return 1;
+  }
+  long onChore(FX::FXObject*, FX::FXSelector, void*)
+  {
+    ++fired;
+    if (std::chrono::steady_clock::now() < until)
+      app->addChore(this, ID_CHORE);
+    return 1;
+  }
+  FX::FXApp* app = nullptr;
+  std::chrono::steady_clock::time_point until;
+  long fired = 0;
+};
+FU_FILE_LOCAL_FOX_CLASS_END
+
+FXDEFMAP(Rearming) kRearmingMap[] = {
+    FXMAPFUNC(FX::SEL_TIMEOUT, Rearming::ID_TIMER, Rearming::onTimer),
+    FXMAPFUNC(FX::SEL_CHORE, Rearming::ID_CHORE, Rearming::onChore),
+};
+FXIMPLEMENT(Rearming, FX::FXObject, kRearmingMap, ARRAYNUMBER(kRearmingMap))
+
+// A widget whose painting takes some milliseconds (a large list, a busy machine).
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
+class SlowPaint : public FX::FXFrame
+{
+  FXDECLARE(SlowPaint)
+
+public:
+  SlowPaint(FX::FXComposite* parent)
+      : FX::FXFrame(parent, FX::FRAME_LINE | FX::LAYOUT_FIX_WIDTH | FX::LAYOUT_FIX_HEIGHT, 0, 0, 60, 40)
+  {
+  }
+  long onPaint(FX::FXObject* sender, FX::FXSelector selector, void* data)
+  {
+    FX::FXFrame::onPaint(sender, selector, data);
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    ++paints;
+    return 1;
+  }
+  int paints = 0;
+
+protected:
+  SlowPaint() = default;
+};
+FU_FILE_LOCAL_FOX_CLASS_END
+
+FXDEFMAP(SlowPaint) kSlowPaintMap[] = {
+    FXMAPFUNC(FX::SEL_PAINT, 0, SlowPaint::onPaint),
+};
+FXIMPLEMENT(SlowPaint, FX::FXFrame, kSlowPaintMap, ARRAYNUMBER(kSlowPaintMap))
 
 FXDEFMAP(ReadyGate) kReadyGateMap[] = {
     FXMAPFUNC(FX::SEL_UPDATE, ReadyGate::ID_BUTTON, ReadyGate::onUpdate),
@@ -250,6 +320,67 @@ TEST_F(OneTurn, AButtonItsUpdateHandlerEnablesIsEnabledInTheTurnItsStateChanged)
   for (int i = 0; i < 20; ++i)
     runner_->turn();
   EXPECT_EQ(view().windows().eventsHandled(), handled);
+  delete own;
+  settle();
+}
+
+// A plug-in's FOX timer, or chore, that sets itself again at once does not hold the
+// host's loop: a turn ends within the pump's budget all the same (the quickest of a
+// few turns, so that a busy machine's pause in one says nothing; and none near the 20 s
+// the timer goes on for).
+TEST_F(OneTurn, ATimerOrChoreThatSetsItselfAgainAtOnceDoesNotHoldTheTurn)
+{
+  Rearming rearming;
+  rearming.app = app();
+  settle();
+  for (const bool chore : {false, true})
+  {
+    SCOPED_TRACE(chore ? "a chore" : "a timer");
+    rearming.fired = 0;
+    rearming.until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    if (chore)
+      app()->addChore(&rearming, Rearming::ID_CHORE);
+    else
+      app()->addTimeout(&rearming, Rearming::ID_TIMER, 0);
+    double quickest = 1e9, longest = 0.0;
+    for (int i = 0; i < 3; ++i)
+    {
+      const auto start = std::chrono::steady_clock::now();
+      runner_->turn();
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      quickest = std::min(quickest, took);
+      longest = std::max(longest, took);
+    }
+    EXPECT_LT(quickest, 0.1);
+    EXPECT_LT(longest, 5.0);
+    EXPECT_GT(rearming.fired, 3) << "it ran, again and again";
+    rearming.until = std::chrono::steady_clock::now();
+    settle();
+  }
+  app()->removeTimeout(&rearming, Rearming::ID_TIMER);
+  app()->removeChore(&rearming, Rearming::ID_CHORE);
+}
+
+// A window whose painting takes more than a few milliseconds is still painted whole
+// in the turn it is shown in: the pump's budget is time for a window, not for a step.
+TEST_F(OneTurn, AWindowWhosePaintingTakesSomeMillisecondsIsWholeAfterOneTurn)
+{
+  settle();
+  auto* main = static_cast<FX::FXWindow*>(view().windows().mainWindow());
+  auto* own = new FX::FXDialogBox(main, "Slow window", FX::DECOR_ALL, 0, 0, 400, 100);
+  auto* row = new FX::FXHorizontalFrame(own, FX::LAYOUT_FILL);
+  std::vector<SlowPaint*> parts;
+  for (int i = 0; i < 5; ++i)
+    parts.push_back(new SlowPaint(row));
+  own->create();
+  own->show(FX::PLACEMENT_OWNER);
+  runner_->turn();
+  for (std::size_t i = 0; i < parts.size(); ++i)
+  {
+    SCOPED_TRACE("part " + std::to_string(i));
+    EXPECT_TRUE(viewable(parts[i])) << "on the screen";
+    EXPECT_GE(parts[i]->paints, 1) << "painted";
+  }
   delete own;
   settle();
 }

@@ -8,17 +8,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 
-#include "core/FileWrite.h"
 #include "core/String.h"
+#include "standin/host/common_view/FoxSettingsFile.h"
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fxkeys.h>
@@ -30,72 +34,18 @@ namespace korvStandin
 {
 namespace
 {
-// Whether the file at `path` is missing or reads as a FOX settings file: text whose
-// lines are blank, comments ('#' or ';'), "[section]" headers or "key=value"
-// entries. Else `why` says what it is, and FOX's settings must not be written over it.
-// Whether the settings read back from a file hold what FOX writes of `written`: its
-// marked entries (those of this user's file, not the system-wide ones), and no other.
-bool sameSettings(const FX::FXSettings& written, const FX::FXSettings& back)
+// The user's own settings file of the registry (FOX's path for it): "" without a home folder.
+std::string userSettingsPath(FX::FXRegistry& registry)
 {
-  const auto contains = [](const FX::FXSettings& whole, const FX::FXSettings& part, bool markedOnly) {
-    for (FX::FXint s = part.first(); s < part.size(); s = part.next(s))
-    {
-      const FX::FXStringDict* section = part.data(s);
-      if (section == nullptr)
-        continue;
-      const FX::FXStringDict* other = whole.find(part.key(s));
-      for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
-      {
-        if (markedOnly && !section->mark(e))
-          continue;
-        const FX::FXchar* value = other != nullptr ? other->find(section->key(e)) : nullptr;
-        if (value == nullptr || std::strcmp(value, section->data(e)) != 0)
-          return false;
-      }
-    }
-    return true;
-  };
-  return contains(back, written, true) && contains(written, back, false);
+  return foxSettingsPath(FX::FXSystem::getHomeDirectory().text(), registry.getVendorKey().text(),
+                         registry.getAppKey().text());
 }
 
-bool foxSettingsFileReadable(const std::string& path, std::string& why)
+// The application key of a registry, which FOX's registry keeps to itself.
+struct RegistryKeys : FX::FXRegistry
 {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0)
-    return true;
-  if (!S_ISREG(info.st_mode))
-  {
-    why = korvCore::replaceRefusal(path);
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-  {
-    why = std::string("cannot be read (") + std::strerror(errno) + ")";
-    return false;
-  }
-  std::string line;
-  std::size_t number = 0;
-  while (korvCore::getStrippedLine(in, line))
-  {
-    ++number;
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#' || line[first] == ';' ||
-        (line[first] == '[' && line.find(']', first) != std::string::npos) || line.find('=', first) != std::string::npos)
-    {
-      if (line.find('\0') == std::string::npos)
-        continue;
-    }
-    why = "is not a settings file (line " + std::to_string(number) + " is neither a [section] nor a key=value)";
-    return false;
-  }
-  if (in.bad())
-  {
-    why = "cannot be read";
-    return false;
-  }
-  return true;
-}
+  static FX::FXString& applicationKey(FX::FXRegistry& registry) { return registry.*(&RegistryKeys::applicationkey); }
+};
 
 // The host's own receiver of FOX messages: the main window's close and key presses,
 // and the heartbeat timer that runs while modal loops hold the host's loop.
@@ -108,7 +58,9 @@ public:
   enum
   {
     ID_MAIN = 1,
-    ID_HEARTBEAT
+    ID_HEARTBEAT,
+    ID_WAKE,       // the end of a wait of the host's loop
+    ID_WAKE_INPUT  // the host's loop is woken (a signal came)
   };
   static constexpr FX::FXuint kHeartbeatMs = 20;
 
@@ -138,21 +90,34 @@ public:
 
   long onHeartbeat(FX::FXObject*, FX::FXSelector, void*)
   {
+    // Only while a modal loop runs (HostApplication sets it going when one does), so
+    // that the host's own loop, between them, is not woken fifty times a second. Also
+    // from a modal loop that a beat itself started (a plug-in's dialog opened from a
+    // turn the beat made): the beat ends the loops when the run is over, and keeps
+    // itself from turning inside itself. A beat that did nothing answers "not
+    // handled": FOX then asks its widgets for nothing.
+    if (app_->getModality() == FX::MODAL_FOR_NONE)
+      return 0;
     app_->addTimeout(this, ID_HEARTBEAT, kHeartbeatMs);
-    // Only from inside a modal loop. Also from a modal loop that a beat itself started
-    // (a plug-in's dialog opened from a turn the beat made): the beat ends the loops
-    // when the run is over, and keeps itself from turning inside itself. A beat that
-    // did nothing answers "not handled": FOX then asks its widgets for nothing.
-    if (!beat || app_->getModality() == FX::MODAL_FOR_NONE)
+    if (!beat)
       return 0;
     const std::function<void()> call = beat;
     call();
     return 1;
   }
 
+  // Neither changes a widget: "not handled", so that FOX asks its widgets for nothing.
+  long onWake(FX::FXObject*, FX::FXSelector, void*) { return 0; }
+  long onWakeInput(FX::FXObject*, FX::FXSelector, void*)
+  {
+    drainWakeUps(wakeFd);
+    return 0;
+  }
+
   bool closeRequested = false;
   std::function<bool(unsigned int)> keys;
   std::function<void()> beat;
+  int wakeFd = -1;  // watched by FOX while the host's loop waits in it
 
 private:
   FoxHostTarget() = default;
@@ -176,6 +141,45 @@ public:
   HostApplication() : FX::FXApp("korvid-standin", "Korvid") {}
 
   void setMainWindow(FX::FXWindow* main) { main_ = main; }
+  void setTarget(FoxHostTarget* target) { target_ = target; }
+
+  // FOX's modal loops ask for their events here: the first time one does, the
+  // heartbeat starts (it stops itself once no modal loop runs).
+  bool getNextEvent(FX::FXRawEvent& event, bool blocking) override
+  {
+    if (target_ != nullptr && getModality() != FX::MODAL_FOR_NONE &&
+        !hasTimeout(target_, FoxHostTarget::ID_HEARTBEAT))
+      addTimeout(target_, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::kHeartbeatMs);
+    return FX::FXApp::getNextEvent(event, blocking);
+  }
+
+  // Has every widget ask its target for its state now, in one pass: FOX's own pass
+  // (refresh) takes one widget per call for its events, each call looking at the
+  // X connection, which costs a host of many widgets more than the pass itself.
+  void updateWidgets() { forceRefresh(); }
+
+  // Waits until FOX has something to do: an X event, one of its timers (those of
+  // the plug-ins' windows too), `wakeFd` readable, or `milliseconds` passed. Returns
+  // at once when FOX has work waiting (repaints, chores, its pass over the widgets),
+  // having done a piece of it.
+  void waitForWork(FX::FXuint milliseconds, int wakeFd)
+  {
+    if (target_ == nullptr)
+      return;
+    if (wakeFd != target_->wakeFd)
+    {
+      if (target_->wakeFd >= 0)
+        removeInput(target_->wakeFd, FX::INPUT_READ);
+      target_->wakeFd = wakeFd;
+      if (wakeFd >= 0)
+        addInput(wakeFd, FX::INPUT_READ, target_, FoxHostTarget::ID_WAKE_INPUT);
+    }
+    addTimeout(target_, FoxHostTarget::ID_WAKE, milliseconds);
+    FX::FXRawEvent event;
+    if (getNextEvent(event, true))
+      dispatchEvent(event);
+    removeTimeout(target_, FoxHostTarget::ID_WAKE);
+  }
 
   // Does what FOX has to do now, to the end: the X events, the timers that are due,
   // the chores (layouts), the repaints, and the pass that asks every widget for its
@@ -310,6 +314,7 @@ private:
   }
 
   FX::FXWindow* main_ = nullptr;
+  FoxHostTarget* target_ = nullptr;
   FX::FXWindow* reachable_ = nullptr;
   std::function<void(FX::FXWindow*)> shown_;
   bool lettingThrough_ = false;
@@ -338,6 +343,8 @@ FXDEFMAP(FoxHostTarget) kFoxHostTargetMap[] = {
     FXMAPFUNC(FX::SEL_CLOSE, FoxHostTarget::ID_MAIN, FoxHostTarget::onClose),
     FXMAPFUNC(FX::SEL_KEYPRESS, FoxHostTarget::ID_MAIN, FoxHostTarget::onKeyPress),
     FXMAPFUNC(FX::SEL_TIMEOUT, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::onHeartbeat),
+    FXMAPFUNC(FX::SEL_TIMEOUT, FoxHostTarget::ID_WAKE, FoxHostTarget::onWake),
+    FXMAPFUNC(FX::SEL_IO_READ, FoxHostTarget::ID_WAKE_INPUT, FoxHostTarget::onWakeInput),
 };
 FXIMPLEMENT(FoxHostTarget, FX::FXObject, kFoxHostTargetMap, ARRAYNUMBER(kFoxHostTargetMap))
 
@@ -418,7 +425,33 @@ private:
     int argc = 1;
     char name[] = "korvid-standin";
     char* argv[] = {name, nullptr};
+    // FOX reads the user's settings file as it starts. One that an editor saved with a
+    // UTF-8 byte-order mark in front is kept from FOX's reading there (its parser would
+    // refuse every line of the first section) and read here without the mark.
+    FX::FXRegistry& registry = app_->reg();
+    const std::string settings = userSettingsPath(registry);
+    std::string text, why;
+    std::ifstream file(settings, std::ios::binary);
+    const bool marked = !settings.empty() && korvCore::skipByteOrderMark(file);
+    if (marked)
+    {
+      std::stringstream rest;
+      rest << file.rdbuf();
+      text = rest.str();
+    }
+    const FX::FXString application = registry.getAppKey();
+    if (marked)
+      RegistryKeys::applicationKey(registry) = FX::FXString();
     app_->init(argc, argv, false);
+    if (marked)
+    {
+      RegistryKeys::applicationKey(registry) = application;
+      const bool modified = registry.isModified();
+      if (!parseFoxSettings(registry, text, true, why))
+        std::cerr << "korvid-standin: the toolkit's settings file \"" << settings << "\" was not read: " << why
+                  << std::endl;
+      registry.setModified(modified);
+    }
     // Opened by hand: FOX's own attempt ends the process when there is no display.
     if (!app_->openDisplay(display.empty() ? nullptr : display.c_str()))
     {
@@ -428,6 +461,7 @@ private:
     }
     display_ = display;
     target_ = new FoxHostTarget(app_);
+    app_->setTarget(target_);
     main_ = new HostMainShell(app_, "Korvid (stand-in)", FX::DECOR_ALL, 0, 0, 800, 600);
     app_->setMainWindow(main_);
     main_->setTarget(target_);
@@ -435,7 +469,6 @@ private:
     toolbar_ = new FX::FXToolBar(main_, FX::LAYOUT_SIDE_TOP | FX::LAYOUT_FILL_X);
     menuPane_ = new FX::FXMenuPane(main_);
     app_->create();
-    app_->addTimeout(target_, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::kHeartbeatMs);
     return true;
   }
 
@@ -462,11 +495,29 @@ public:
   // its window.
   void pumpEvents() override
   {
-    if (!inModalLoop())
-      fox_.app_->pumpUntilIdle(kPumpBudget);
+    if (inModalLoop())
+      return;
+    if (updatesDue_)
+    {
+      updatesDue_ = false;
+      fox_.app_->updateWidgets();
+    }
+    fox_.app_->pumpUntilIdle(kPumpBudget);
   }
   unsigned long eventsHandled() const override { return fox_.app_->dispatched(); }
-  void scheduleUpdates() override { fox_.app_->refresh(); }
+  void scheduleUpdates() override { updatesDue_ = true; }
+  // Not from inside a modal loop of FOX, which waits itself.
+  void waitForEvents(double seconds, int wakeFd) override
+  {
+    if (inModalLoop())
+      return;
+    if (!(seconds > 0.0))
+      return;
+    // Whole milliseconds (FOX's timers'), rounded up: a wait that ends a little early
+    // would turn the loop for nothing until the time came.
+    const double milliseconds = std::ceil(std::min(seconds, 3600.0) * 1000.0);
+    fox_.app_->waitForWork(static_cast<FX::FXuint>(milliseconds), wakeFd);
+  }
   // A modal pass for the window: FOX blocks the input to every other window (null: to
   // all of them); the host application lets the way to Quit through, as in any modal
   // loop.
@@ -481,34 +532,19 @@ public:
     FX::FXRegistry& registry = fox_.app_->reg();
     if (!registry.isModified())
       return true;
-    std::string path = FX::FXSystem::getHomeDirectory().text();
+    const std::string home = FX::FXSystem::getHomeDirectory().text();
+    const std::string path = userSettingsPath(registry);
     if (path.empty())
       return true;  // nowhere to keep them, as for FOX
-    for (const FX::FXString& part : {FX::FXString(".foxrc"), registry.getVendorKey(), registry.getAppKey()})
+    // Its folders below the home folder, as FOX's writer makes them.
+    for (std::size_t slash = path.find('/', home.size()); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
     {
-      if (part.empty())
-        continue;
-      if (!FX::FXStat::exists(path.c_str()))
-        FX::FXDir::create(path.c_str());
-      path += std::string("/") + part.text();
+      const std::string folder = path.substr(0, slash);
+      if (!FX::FXStat::exists(folder.c_str()))
+        FX::FXDir::create(folder.c_str());
     }
-    std::string why;
-    if (!foxSettingsFileReadable(path, why))
-    {
-      error = "the toolkit's settings file \"" + path + "\" " + why +
-              ": it is kept as it is, and this run's dialog settings are not written to it";
-      return false;
-    }
-    // FOX's writer answers true whatever its writes did: the file it leaves is read back
-    // and must hold every entry, or it is not put in place.
-    if (!korvCore::writeFileWholeVia(
-            path,
-            [&registry](const std::string& temporary) {
-              FX::FXSettings back;
-              return registry.unparseFile(temporary.c_str()) && back.parseFile(temporary.c_str(), true) &&
-                     sameSettings(registry, back);
-            },
-            error))
+    if (!saveFoxSettings(registry, path, error))
       return false;
     registry.setModified(false);
     return true;
@@ -539,6 +575,7 @@ public:
 
 private:
   FoxApplication& fox_;
+  bool updatesDue_ = false;
 };
 }
 

@@ -7,6 +7,13 @@
 
 namespace korvStandin
 {
+// Waits until `wakeFd` (the non-blocking read end of a pipe that something writes to
+// wake the host's loop, a signal's handler above all; -1: none) has bytes or `seconds` passed, then
+// reads what is there, so that the next wait waits again.
+void waitOnWakeFd(double seconds, int wakeFd);
+// Reads what is in `wakeFd` without waiting.
+void drainWakeUps(int wakeFd);
+
 // The host's own windowing toolkit: one application object and one main window
 // that plug-ins build their dialogs and icons on. The host owns them all.
 class HostToolkit
@@ -34,6 +41,11 @@ public:
   // window) and the way to Quit (the main window's close, the File menu given with
   // reachWhileModal), as during a modal loop; the windows repaint.
   virtual void pumpEventsInputTo(void* window) { pumpEvents(); }
+  // Waits (outside the toolkit's modal loops) until the toolkit has something to do:
+  // a window event, one of its timers (the plug-ins' windows' too), or, when it has
+  // work waiting, not at all; at most `seconds`, and no longer once `wakeFd` has
+  // bytes (see waitOnWakeFd). Handles nothing the next pumpEvents would not.
+  virtual void waitForEvents(double seconds, int wakeFd) { waitOnWakeFd(seconds, wakeFd); }
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
   // geometry and directories) to the user's files, whole or not at all; a file there
   // that does not read as such settings is kept. Apart from the host registry. False
@@ -105,6 +117,15 @@ public:
   {
     if (toolkit_)
       toolkit_->pumpEventsInputTo(window);
+  }
+  // The toolkit's wait, or without one the wait for `wakeFd` alone.
+  void waitForEvents(double seconds, int wakeFd)
+  {
+    if (toolkit_)
+      toolkit_->waitForEvents(seconds, wakeFd);
+    else
+      waitOnWakeFd(seconds, wakeFd);
+    drainWakeUps(wakeFd);
   }
   bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)

@@ -303,6 +303,8 @@ bool HostRegistry::write_(const std::map<std::string, std::string>& ours, std::s
     }
     break;
   }
+  if (beforeReplace_)
+    beforeReplace_();
   return korvCore::writeFileWhole(path_, format(merged), error);
 }
 
@@ -324,6 +326,9 @@ bool HostRegistry::save(std::string& error)
   }
   if (writeFailed_)
     tell_("the registry file " + path_ + " is written again");
+  // The file holds this run's keys now: a later write puts over it only what this run
+  // sets from here on, so it does not take back what another run stored since.
+  changed_.clear();
   writeFailed_ = false;
   unwritten_ = false;
   return true;

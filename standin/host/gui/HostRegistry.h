@@ -13,9 +13,11 @@
 // (an editor's) are read as if they were not there.
 //
 // Several runs may share one file. Each write is made under a lock of the file's
-// folder: the file as it is then is read again, the keys this run set are put over
-// it, and the whole is written (korvCore::writeFileWhole). So for each key the run
-// that set it last wins, and a key a run only read keeps what the file holds.
+// folder: the file as it is then is read again, the keys this run set since its last
+// successful write are put over it, and the whole is written (korvCore::writeFileWhole).
+// So for each key the run that set it last wins, a key a run only read keeps what the
+// file holds, and a key this run set long ago does not take back a newer value that
+// another run stored since.
 //
 // A file that exists but does not read as a registry (it was replaced or damaged
 // during the run) is never written over: the values stay in memory and the person
@@ -65,6 +67,10 @@ public:
   bool save(std::string& error);
 
   void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+  // Called during each write, with the folder's lock held, after the file was read
+  // again and before the merged file replaces it: for tests of runs that write at the
+  // same time. Null: nothing.
+  void setBeforeReplace(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
   static std::string format(const std::map<std::string, std::string>& values);
   // False, with the line and the fault in `error`, for text that is not a registry file.
@@ -75,12 +81,13 @@ private:
   void tell_(const std::string& text) const;
 
   std::map<std::string, std::string> values_;
-  std::set<std::string> changed_;  // the keys this run set since attaching
+  std::set<std::string> changed_;  // the keys this run set since its last successful write
   std::string path_;
   bool writeFailed_ = false;
   bool putOff_ = false;
   bool unwritten_ = false;
   Reporter reporter_;
+  std::function<void()> beforeReplace_;
 };
 }
 

@@ -256,6 +256,7 @@ Widget& WidgetModel::add_(WidgetKind kind, void* plugin, void* parent, const std
                           const std::string& text, int number)
 {
   ++revision_;
+  ++structureRevision_;
   void* handle = objects_.allocate(std::string("widget: ") + widgetKindName(kind));
   Widget& w = widgets_[handle];
   w.handle = handle;
@@ -284,7 +285,11 @@ Widget* WidgetModel::find(void* handle)
 {
   ++revision_;
   auto it = widgets_.find(handle);
-  return it == widgets_.end() ? nullptr : &it->second;
+  if (it == widgets_.end())
+    return nullptr;
+  if (trackTouched_)
+    touched_.insert(handle);
+  return &it->second;
 }
 
 const Widget* WidgetModel::find(void* handle) const
@@ -857,7 +862,12 @@ void WidgetModel::endCursorOverride(void* handle)
 void WidgetModel::forget_(void* handle, const std::string& kind)
 {
   (void)kind;
+  // Every object the host destroys comes here (timeouts too): only an icon's or a
+  // widget's end changes the model.
+  if (icons_.count(handle) == 0 && widgets_.count(handle) == 0)
+    return;
   ++revision_;
+  ++structureRevision_;
   if (icons_.erase(handle) != 0)
   {
     for (auto& entry : widgets_)

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +187,22 @@ public:
   // Goes up whenever a widget or icon is made, destroyed or looked up to be changed,
   // so that a view of the model (the host's windows) knows when to look again.
   std::uint64_t revision() const { return revision_; }
+  // Goes up whenever a widget or icon is made or destroyed (the tree changed).
+  std::uint64_t structureRevision() const { return structureRevision_; }
+  // With `on`, the model keeps the widgets looked up to be changed since the last
+  // takeTouched (a view then brings only those up to date while the tree stays).
+  void trackTouched(bool on)
+  {
+    trackTouched_ = on;
+    touched_.clear();
+  }
+  // The widgets looked up to be changed since the last call (some may be gone since).
+  std::vector<void*> takeTouched()
+  {
+    std::vector<void*> out(touched_.begin(), touched_.end());
+    touched_.clear();
+    return out;
+  }
   std::size_t widgetCount() const { return widgets_.size(); }
   // Top-level widgets in creation order.
   const std::vector<void*>& topLevels() const { return topLevels_; }
@@ -329,6 +346,9 @@ private:
   std::pair<int, int> origin_{0, 0};
   std::size_t unknownHandles_ = 0;
   std::uint64_t revision_ = 0;
+  std::uint64_t structureRevision_ = 0;
+  bool trackTouched_ = false;
+  std::set<void*> touched_;
 };
 }
 

@@ -5,12 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -92,6 +97,71 @@ TEST_F(RegistryFile, RunsSharingTheFileKeepEachOthersValues)
   EXPECT_TRUE(first.flush());
   EXPECT_EQ(stored().at("c"), "4");
   EXPECT_EQ(stored().at("b"), "2");
+}
+
+// A run writes over the file only the keys it set since its own last write: a key it
+// set long ago does not take back the newer value another run stored since.
+TEST_F(RegistryFile, AKeySetBeforeTheLastWriteDoesNotTakeBackAnotherRunsNewerValue)
+{
+  HostRegistry first, second;
+  std::vector<std::string> told;
+  attach(first, told);
+  attach(second, told);
+  first.setValue("Window/Width", "800");
+  second.setValue("Window/Width", "1200");
+  first.setValue("Window/Height", "600");
+  EXPECT_EQ(stored(), (std::map<std::string, std::string>{{"Window/Width", "1200"}, {"Window/Height", "600"}}));
+  // Set again, the key is this run's once more.
+  first.setValue("Window/Width", "640");
+  EXPECT_EQ(stored().at("Window/Width"), "640");
+  // A write that failed keeps what it should have written for the next one.
+  ASSERT_EQ(unlink(path_.c_str()), 0);
+  ASSERT_EQ(mkdir(path_.c_str(), 0755), 0);
+  second.setValue("Window/Height", "480");
+  ASSERT_EQ(rmdir(path_.c_str()), 0);
+  std::ofstream(path_) << "korvid-standin registry 1\nWindow/Width\t640\n";
+  second.setValue("Other", "1");
+  EXPECT_EQ(stored(),
+            (std::map<std::string, std::string>{{"Window/Width", "640"}, {"Window/Height", "480"}, {"Other", "1"}}));
+  EXPECT_EQ(told.size(), 2u) << "the failed write and the one after it";
+}
+
+// Two runs whose writes overlap: the first pauses with the folder's lock held, after
+// it read the file again and before its file replaces it, while the second writes.
+// The second waits for the lock, so it reads the first one's file: both runs' keys
+// are in the file.
+TEST_F(RegistryFile, WritesOfTwoRunsThatOverlapKeepBothRunsKeys)
+{
+  HostRegistry first, second;
+  std::vector<std::string> toldFirst, toldSecond;
+  attach(first, toldFirst);
+  attach(second, toldSecond);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool read = false, secondDone = false;
+  first.setBeforeReplace([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    read = true;
+    changed.notify_all();
+    // Long enough for the second run to write, were it let through; shorter than the
+    // few seconds a run waits for the lock.
+    changed.wait_for(lock, std::chrono::milliseconds(800), [&] { return secondDone; });
+  });
+  std::thread firstRun([&] { first.setValue("first", "1"); });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return read; }));
+  }
+  second.setValue("second", "2");
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    secondDone = true;
+    changed.notify_all();
+  }
+  firstRun.join();
+  EXPECT_EQ(stored(), (std::map<std::string, std::string>{{"first", "1"}, {"second", "2"}}));
+  EXPECT_TRUE(toldFirst.empty());
+  EXPECT_TRUE(toldSecond.empty());
 }
 
 // A file an editor saved: a byte-order mark in front and CR LF line ends.

@@ -44,6 +44,7 @@ struct Outcome
   int exitCode = -1;
   std::string out;
   std::string err;
+  bool killed = false;  // it did not end by its deadline and was killed
 };
 
 std::string slurp(const std::string& path)
@@ -60,9 +61,11 @@ Outcome run(const std::vector<std::string>& args, int signalAfter = -1);
 
 // Runs the program with `args` and, once it has loaded its plug-ins (and printed
 // `waitFor`, when given), calls `meanwhile` with its process id. `inChild`, when
-// given, runs in the program's process just before it starts (limits, signals).
+// given, runs in the program's process just before it starts (limits, signals). A run
+// still going `deadline` seconds after its start is killed (Outcome::killed).
 Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor,
-                const std::function<void(pid_t)>& meanwhile, const std::function<void()>& inChild = nullptr);
+                const std::function<void(pid_t)>& meanwhile, const std::function<void()>& inChild = nullptr,
+                double deadline = 300.0);
 
 Outcome run(const std::vector<std::string>& args, int signalAfter)
 {
@@ -75,13 +78,14 @@ Outcome run(const std::vector<std::string>& args, int signalAfter)
 }
 
 Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor,
-                const std::function<void(pid_t)>& meanwhile, const std::function<void()>& inChild)
+                const std::function<void(pid_t)>& meanwhile, const std::function<void()>& inChild, double deadline)
 {
   char outPath[] = "/tmp/korv-standin-outXXXXXX";
   char errPath[] = "/tmp/korv-standin-errXXXXXX";
   const int outFd = mkstemp(outPath);
   const int errFd = mkstemp(errPath);
   const std::string program = env("KORV_STANDIN_PROGRAM");
+  const auto started = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0)
   {
@@ -118,18 +122,20 @@ Outcome runWith(const std::vector<std::string>& args, const std::string& waitFor
   }
   // A run that does not end (a fault this test exists to catch) is ended, not waited for.
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  Outcome o;
+  const auto end = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(deadline));
   while (waitpid(pid, &status, WNOHANG) == 0)
   {
-    if (std::chrono::steady_clock::now() > deadline)
+    if (std::chrono::steady_clock::now() > end)
     {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
+      o.killed = true;
       break;
     }
     usleep(20 * 1000);
   }
-  Outcome o;
   o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   close(outFd);
   close(errFd);
@@ -471,6 +477,82 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
   const std::size_t at = o.err.find(said);
   EXPECT_NE(at, std::string::npos) << o.err;
   EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
+  // What the run's windows remembered was not kept: its status says so.
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  std::system(("rm -rf '" + home + "'").c_str());
+}
+
+// A settings file an editor saved with a UTF-8 byte-order mark in front is read
+// whole: the first section's entries (emitcheck's) reach the plug-in and are written
+// back. One of which FOX's parser refuses a line (an entry above every section) is
+// kept as it is, told once, and the run's status says it was not written.
+TEST(StandinProgram, TheToolkitsSettingsWithAByteOrderMarkAreReadWholeAndOnesWithARefusedLineAreKept)
+{
+  if (env("DISPLAY").empty())
+    GTEST_SKIP() << "needs an X display";
+  char dir[] = "/tmp/korv-fox-bomXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string home = dir;
+  const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
+  ASSERT_EQ(std::system(("mkdir -p '" + home + "/.foxrc/Korvid'").c_str()), 0);
+  std::ofstream(settings, std::ios::binary)
+      << "\xEF\xBB\xBF[RACKET_SETTINGS]\nBeamLengthNM=777\nClassification=CONFIDENTIAL\n[Kept]\nnote=1\n";
+  const std::vector<std::string> args{"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation",
+                                      "--duration", "1.5"};
+  const auto inHome = [&home] { setenv("HOME", home.c_str(), 1); };
+  Outcome o = runWith(args, "", nullptr, inHome);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err.find("should follow a section"), std::string::npos) << o.err;
+  std::string written = slurp(settings);
+  for (const char* line : {"[RACKET_SETTINGS]\n", "BeamLengthNM=777\n", "Classification=CONFIDENTIAL\n", "[Kept]\n",
+                           "note=1\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << written;
+  EXPECT_NE(written.find("ColumnWidth"), std::string::npos) << "written by this run: " << written;
+
+  const std::string refused = "BeamLengthNM=5\n[RACKET_SETTINGS]\nClassification=SECRET\n";
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << refused;
+  o = runWith(args, "", nullptr, inHome);
+  EXPECT_EQ(slurp(settings), refused);
+  const std::string said = "the toolkit's settings file \"" + settings +
+                           "\" is not a settings file FOX reads whole (line 1: a key=value before the first [section])";
+  const std::size_t at = o.err.find(said);
+  EXPECT_NE(at, std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  std::system(("rm -rf '" + home + "'").c_str());
+}
+
+// FOX's settings that cannot be written (here a file-size limit below their size) say
+// the reason the system gave, keep the old file, leave nothing beside it, and the
+// run's status says that something was not written.
+TEST(StandinProgram, TheToolkitsSettingsThatCannotBeWrittenSayWhyAndTheStatusSaysSo)
+{
+  if (env("DISPLAY").empty())
+    GTEST_SKIP() << "needs an X display";
+  char dir[] = "/tmp/korv-fox-fullXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string home = dir;
+  const std::string folder = home + "/.foxrc/Korvid";
+  const std::string settings = folder + "/korvid-standin";
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  // Larger than the limit, so that this run's settings are too.
+  std::string before = "[Notes]\n";
+  for (int i = 0; i < 300; ++i)
+    before += "note" + std::to_string(i) + "=a person's note kept in the toolkit's settings\n";
+  std::ofstream(settings, std::ios::binary) << before;
+  const Outcome o = runWith({"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation", "--duration", "1.5"},
+                            "", nullptr, [&home] {
+                              setenv("HOME", home.c_str(), 1);
+                              // Room for the run's own output, not for the settings.
+                              const rlimit limit{8192, 8192};
+                              setrlimit(RLIMIT_FSIZE, &limit);
+                              signal(SIGXFSZ, SIG_DFL);
+                            });
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  const std::string said = "korvid-standin: cannot write \"" + settings + "\": " + std::strerror(EFBIG);
+  EXPECT_NE(o.err.find(said), std::string::npos) << o.err;
+  EXPECT_EQ(slurp(settings), before);
+  EXPECT_EQ(std::system(("test \"$(ls -A '" + folder + "')\" = korvid-standin").c_str()), 0) << "nothing left beside it";
   std::system(("rm -rf '" + home + "'").c_str());
 }
 
@@ -702,14 +784,24 @@ TEST(StandinProgram, TheRunEndsWhileAPluginsModalDialogIsOpen)
       args.push_back("1");
     }
     const auto started = std::chrono::steady_clock::now();
-    const Outcome o = runWith(args, row.running, [&](pid_t pid) {
-      if (row.bySignal)
-      {
-        usleep(300 * 1000);
-        kill(pid, SIGTERM);
-      }
-    });
+    // A run whose dialog never ends is killed after a generous while (a loaded machine
+    // ends these in seconds), and said so, rather than holding the test program up.
+    constexpr double kDeadline = 60.0;
+    const Outcome o = runWith(
+        args, row.running,
+        [&](pid_t pid) {
+          if (row.bySignal)
+          {
+            usleep(300 * 1000);
+            kill(pid, SIGTERM);
+          }
+        },
+        nullptr, kDeadline);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_FALSE(o.killed) << "the run did not end within " << kDeadline << " s: the plug-in's modal dialog ("
+                           << row.action << ") was not ended by " << (row.bySignal ? "SIGTERM" : "--duration 1")
+                           << "; what it said:\n"
+                           << o.out;
     EXPECT_EQ(o.exitCode, 0) << o.err;
     // The dialog ends as cancelled, the plug-in returns, the run closes normally.
     std::size_t answers = 0;

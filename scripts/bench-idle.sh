@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The idle benchmark of the product: the real korvid-standin (Release) on an X server of
+# its own (cmake/own-display.sh) with its windows and map, all twelve plug-ins loaded with
+# the options of their pages' examples (kestrix listening for DIS, orbitar's satellites,
+# ravelin's server, rulesmith's tabs, proximap's and lagwatch's settings, panekeys' file,
+# zonwarden's zones as its auto-save), and nothing coming in. It prints the host's
+# processor time, % of one core, over KORV_IDLE_SECONDS (5):
+#   idle                 the run as it starts, nothing on the network
+#   idle after traffic   from 2 s after DIS traffic stopped (the paced sender,
+#                        plugins/kestrix/bench/dis_sender: 2,000 PDUs a second over 500
+#                        entities for 5 s), its platforms still on the map
+#   idle with windows    the same with six plug-in windows open (Geo Alerts, Racket
+#                        Validation, Smart Range Tool, Time Late, DIS, TLE)
+#   idle without the map the first again with --no-map: what the map's frames cost
+# each with the goal: at most 5 % of a core. The examples keep the map moving a little:
+# orbitar's camera follows a satellite, and zonwarden's keep-in zone flashes while the
+# satellites are outside it; so the first lines include the frames those draw (with
+# Mesa's software renderer, whose threads take part of it). A goal is a figure to compare: the script
+# exits 0 when every figure was measured, 1 when a run failed.
+#
+#   scripts/bench-idle.sh          (also run by scripts/bench.sh, or alone as scripts/bench.sh idle)
+# Environment: KORV_IDLE_SECONDS (5), KORV_JOBS (the build's jobs), KORV_BENCH_BUILD_DIR
+# (build/bench), KORV_IDLE_NO_BUILD=1 (use the build as it is).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KORV_BENCH_BUILD_DIR:-$root/build/bench}"
+jobs="${KORV_JOBS:-$(nproc)}"
+
+if [ "${KORV_IDLE_NO_BUILD:-0}" != 1 ]; then
+  "$root/scripts/install-deps.sh"
+  export CCACHE_BASEDIR="$root"
+  export CCACHE_NOHASHDIR=1
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
+        -DKORV_BUILD_TESTS=OFF -DKORV_BUILD_BENCH=ON >/dev/null
+  cmake --build "$build" -j "$jobs" --target korvid-standin korv_all_plugins dis_sender
+fi
+
+# Qt's windows go to the X server too.
+unset QT_QPA_PLATFORM
+exec sh "$root/cmake/own-display.sh" /usr/bin/python3 - "$root" "$build" <<'PY'
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+root, build = sys.argv[1], sys.argv[2]
+seconds = float(os.environ.get("KORV_IDLE_SECONDS", "5"))
+ticks = os.sysconf("SC_CLK_TCK")
+goal = 5.0  # % of one core
+
+standin = os.path.join(build, "standin/app/korvid-standin")
+sender = os.path.join(build, "plugins/kestrix/bench/dis_sender")
+plugins = ["ravelin", "kestrix", "zonwarden", "shapewright", "emitcheck", "orbitar", "rulesmith", "proximap",
+           "pairmeter", "lagwatch", "panekeys", "kindtagger"]
+for path in [standin, sender] + [os.path.join(build, "plugins/lib%s.so" % p) for p in plugins]:
+    if not os.path.exists(path):
+        sys.exit("bench-idle.sh: %s is missing (build it, or leave KORV_IDLE_NO_BUILD unset)" % path)
+windows = ["Show Geo Alerts Plug-in", "Racket Validation", "Show Smart Range Tool", "Show Time Late Dialog",
+           "Show DIS", "Show TLE"]
+
+
+def free_port():
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / ticks  # utime, stime
+
+
+def share(pid, span):
+    """The host's processor time over the next `span` seconds, % of one core."""
+    c0, t0 = cpu_seconds(pid), time.time()
+    time.sleep(span)
+    return 100.0 * (cpu_seconds(pid) - c0) / (time.time() - t0)
+
+
+def run(actions, traffic, extra=()):
+    work = tempfile.mkdtemp(prefix="korv-idle-")
+    port = free_port()
+    config = os.path.join(work, "dis.cfg")
+    with open(os.path.join(root, "examples/kestrix/dis.cfg")) as f:
+        example = [line for line in f if not line.startswith(("DIS_Port", "DIS_Ip"))]
+    with open(config, "w") as f:
+        f.write("DIS_Ip 127.0.0.1\nDIS_Port %d\n" % port)
+        f.writelines(example)
+    shutil.copy(os.path.join(root, "examples/zonwarden/harbour.alert"), os.path.join(work, "geoalertsplugin.prefs"))
+    env = dict(os.environ, HOME=work, KORVID_HOME=work, XDG_RUNTIME_DIR=work)
+    command = [standin, "--duration", str(4 * seconds + 60), "--registry", os.path.join(work, "registry")]
+    command += list(extra)
+    for p in plugins:
+        command += ["--plugin", os.path.join(build, "plugins/lib%s.so" % p)]
+    for a in actions:
+        command += ["--action", a]
+    command += ["--", "kestrix:configFile=" + config, "kestrix:autoStart",
+                "orbitar:configFile=examples/orbitar/orbitar.cfg", "orbitar:autoStart",
+                "ravelin:autoStart", "ravelin:port=%d" % free_port(),
+                "rulesmith:configFile=examples/rulesmith/tabs.cfg",
+                "proximap:prefs=examples/proximap/SmartRangeTool.prefs",
+                "lagwatch:configfile=examples/lagwatch/TimeLatePluginConfig.tlml",
+                "panekeys:file=examples/panekeys/viewports.vfm"]
+    log = open(os.path.join(work, "host.log"), "w")
+    host = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=root)
+    figures = []
+    try:
+        deadline = time.time() + 60
+        while "korvid-standin: loaded" not in open(log.name).read():
+            if host.poll() is not None or time.time() > deadline:
+                raise RuntimeError("the host did not start (see %s)" % log.name)
+            time.sleep(0.1)
+        time.sleep(6.0)  # the plug-ins settle, the windows open and draw
+        figures.append(share(host.pid, seconds))
+        if traffic:
+            sent = subprocess.run([sender, "--port", str(port), "--rate", "2000", "--entities", "500",
+                                   "--seconds", "5"], capture_output=True, text=True)
+            if sent.returncode != 0:
+                raise RuntimeError("the sender said: " + sent.stdout + sent.stderr)
+            time.sleep(2.0)
+            figures.append(share(host.pid, seconds))
+        if host.poll() is not None:
+            raise RuntimeError("the host ended early (see %s)" % log.name)
+    finally:
+        if host.poll() is None:
+            host.send_signal(signal.SIGTERM)
+            try:
+                host.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                host.kill()
+                host.wait()
+        log.close()
+        if host.returncode == 0:
+            shutil.rmtree(work, ignore_errors=True)
+    return figures
+
+
+def line(name, figure):
+    verdict = "met" if figure <= goal else "NOT met"
+    print("  %-40s %5.1f %% of a core  goal <= %g: %s" % (name, figure, goal, verdict))
+
+
+print("load before: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
+try:
+    idle, after = run([], True)
+    line("idle", idle)
+    line("idle after traffic", after)
+    line("idle with windows", run(windows, False)[0])
+    line("idle without the map", run([], False, ["--no-map"])[0])
+except RuntimeError as e:
+    sys.exit("bench-idle.sh: %s" % e)
+print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
+PY

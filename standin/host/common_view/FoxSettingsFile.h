@@ -1,0 +1,54 @@
+#ifndef KORV_STANDIN_HOST_COMMON_VIEW_FOXSETTINGSFILE_H
+#define KORV_STANDIN_HOST_COMMON_VIEW_FOXSETTINGSFILE_H
+
+// FOX's own settings file of this user (~/.foxrc/<vendor>/<application>: where the
+// plug-ins' FOX windows were, the folders their file dialogs remember, emitcheck's
+// settings). FOX would read it with its parser as it starts and write it with its
+// writer, which checks no write; the host reads and writes it through these instead:
+//  - a UTF-8 byte-order mark an editor put in front is skipped before FOX's parser
+//    sees the text (the parser would refuse every line of the first section);
+//  - a file there of which FOX's parser refuses a line is not written over, as one
+//    that is no settings file at all;
+//  - the new text is made by FOX's writer in memory, read back and compared with the
+//    settings both ways, and only then written whole (korvCore::writeFileWhole), so a
+//    failed write keeps the old file and says why (a full disk, a size limit).
+// Only in a build with FOX.
+
+#include <functional>
+#include <string>
+
+namespace FX
+{
+class FXSettings;
+}
+
+namespace korvStandin
+{
+// The file FOX keeps the settings of `application` by `vendor` in, below `home`; ""
+// when `home` is empty (FOX keeps none then).
+std::string foxSettingsPath(const std::string& home, const std::string& vendor, const std::string& application);
+
+// Whether `text` (the file's bytes, a byte-order mark in front left out) reads whole
+// with FOX's parser: each line blank, a comment ('#' or ';'), a "[section]" or a
+// "key=value" after a section, none longer than the parser reads at once and none
+// holding a NUL byte. Else `why` names the first line it would refuse and how.
+bool foxSettingsReadWhole(const std::string& text, std::string& why);
+
+// Reads `text` into `settings` with FOX's own parser, a UTF-8 byte-order mark at its
+// start skipped; `mark`: the entries are the user's own (FOX writes those back). False,
+// with the reason, when the text could not be handed to the parser.
+bool parseFoxSettings(FX::FXSettings& settings, const std::string& text, bool mark, std::string& error);
+
+// Writes `settings` as a settings file at `path` (FX::FXSettings::unparseFile); false
+// when it could not. Tests put another writer in its place.
+typedef std::function<bool(FX::FXSettings& settings, const std::string& path)> FoxSettingsWriter;
+
+// Writes the user's entries of `settings` (its marked ones) to `path`, whole or not at
+// all, with FOX's writer or `writer`. A file at `path` that is not a regular file, or
+// that does not read whole (foxSettingsReadWhole), is kept as it is. False with a
+// sentence for a person in `error` when the file was not written.
+bool saveFoxSettings(FX::FXSettings& settings, const std::string& path, std::string& error,
+                     const FoxSettingsWriter& writer = nullptr);
+}
+
+#endif
