@@ -54,7 +54,7 @@ protected:
   {
     ProximapTest::SetUp();
     home = std::make_unique<ScopedEnv>("KORVID_HOME", dir.path().c_str());
-    plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+    plugin = load(pluginFile());
   }
   void TearDown() override
   {
@@ -70,6 +70,23 @@ protected:
     foxtest::pump();
     home.reset();
     ProximapTest::TearDown();
+  }
+
+  static std::string pluginFile() { return std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so"; }
+  // The plug-in cleaned up and loaded anew, as the next run of the host loads it.
+  void reload()
+  {
+    plugin->cleanUp();
+    plugin = load(pluginFile());
+  }
+  // Starts the plug-in and closes it, as a run of the host does; answers what it wrote
+  // on standard error meanwhile.
+  std::string errorsOfARun()
+  {
+    korvStandin::StderrCapture capture;
+    EXPECT_EQ(0, startUp());
+    plugin->close();
+    return capture.text();
   }
 
   std::unique_ptr<LoadedPlugin> load(const std::string& path)
@@ -303,7 +320,7 @@ TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsS
   {
     SCOPED_TRACE(row.what);
     if (!plugin)
-      plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+      plugin = load(pluginFile());
     host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -342,13 +359,7 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
 {
   const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[SETTINGS]\nRange=5\n", 35);
   const std::string path = dir.write("SmartRangeTool.prefs", binary);
-  std::string err;
-  {
-    korvStandin::StderrCapture capture;
-    ASSERT_EQ(0, startUp());
-    plugin->close();
-    err = capture.text();
-  }
+  const std::string err = errorsOfARun();
   EXPECT_EQ(binary, slurp(path));
   const std::string message = "Smart Range Tool: cannot load the settings file " + path +
                               ": it holds no [SETTINGS] section: no Smart Range Tool settings file; it is left as "
@@ -358,8 +369,7 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
   ASSERT_EQ(1u, notes.size());
   EXPECT_EQ(message + "\n", notes[0].text);
 
-  plugin->cleanUp();
-  plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+  reload();
   dir.write("SmartRangeTool.prefs", "\xef\xbb\xbf[SETTINGS]\r\nRange=2500\r\n");
   ASSERT_EQ(0, startUp());
   plugin->close();
@@ -374,16 +384,11 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
 TEST_F(PluginTest, ADefaultFileKeepsWhatThePlugInDoesNotUnderstand)
 {
   const std::string path = dir.file("SmartRangeTool.prefs");
-  {
-    dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=2500\nFutureKey=1\n");
-    korvStandin::StderrCapture capture;
-    ASSERT_EQ(0, startUp());
-    plugin->close();
-    EXPECT_EQ("Smart Range Tool: " + path +
-                  ": \"FutureKey\" is no Smart Range Tool setting of this version; it is kept and written back as "
-                  "it is.\n",
-              capture.text());
-  }
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=2500\nFutureKey=1\n");
+  EXPECT_EQ("Smart Range Tool: " + path +
+                ": \"FutureKey\" is no Smart Range Tool setting of this version; it is kept and written back as "
+                "it is.\n",
+            errorsOfARun());
   const std::string saved = slurp(path);
   EXPECT_NE(std::string::npos, saved.find("\nFutureKey=1\n")) << saved;
   EXPECT_NE(std::string::npos, saved.find("\nRange=2500\n")) << saved;
@@ -392,17 +397,10 @@ TEST_F(PluginTest, ADefaultFileKeepsWhatThePlugInDoesNotUnderstand)
   for (const std::string refused : {"[SETTINGS]\nRange=4000abc\nPrecision=1\n", "[SETTINGS]\nRange 4000\n"})
   {
     SCOPED_TRACE(refused);
-    plugin->cleanUp();
-    plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+    reload();
     host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
     dir.write("SmartRangeTool.prefs", refused);
-    std::string err;
-    {
-      korvStandin::StderrCapture capture;
-      ASSERT_EQ(0, startUp());
-      plugin->close();
-      err = capture.text();
-    }
+    const std::string err = errorsOfARun();
     EXPECT_EQ(refused, slurp(path));
     const std::string kept = "Smart Range Tool: the settings file " + path +
                              " did not load whole; it is left as it is and not written at the end of the run (the "
@@ -420,13 +418,7 @@ TEST_F(PluginTest, SettingsThatCannotBeWrittenAtTheEndAreTold)
 {
   home.reset();
   home = std::make_unique<ScopedEnv>("KORVID_HOME", dir.file("gone").c_str());
-  std::string err;
-  {
-    korvStandin::StderrCapture capture;
-    ASSERT_EQ(0, startUp());
-    plugin->close();
-    err = capture.text();
-  }
+  const std::string err = errorsOfARun();
   const std::string message = "Smart Range Tool: the settings are not saved: cannot write \"" +
                               dir.file("gone/SmartRangeTool.prefs") + "\": ";
   EXPECT_EQ(0u, err.find(message)) << err;

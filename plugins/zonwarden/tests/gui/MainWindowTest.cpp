@@ -68,6 +68,20 @@ protected:
     open();
     return harbor;
   }
+  // The save answered as `responder` was told to (the file, the question to replace it,
+  // then OK on the message box) and refused: the box names the command's failure, the
+  // file and `reason`, and the file still holds `old`.
+  static void expectARefusedSave(const foxtest::Responder& responder, const SaveCommand& c, const std::string& path,
+                                 const std::string& reason, const std::string& old)
+  {
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), 3u);
+    const std::string& said = responder.seen()[2].text;
+    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot write \"" + path + "\": " + reason), std::string::npos) << said;
+    EXPECT_EQ(fileText(path), old);
+  }
   int storedTab() { return foxtest::app()->reg().readIntEntry("GeoAlerts", "Tab", -1); }
   void page(FX::FXuint id) { window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, id), nullptr); }
 
@@ -228,13 +242,7 @@ TEST_F(MainWindowTest, ASaveThatFailsKeepsTheFileAndSaysWhy)
       ASSERT_TRUE(full.ok());
       window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
     }
-    EXPECT_EQ(responder.pending(), 0u);
-    EXPECT_EQ(responder.unexpected(), 0);
-    ASSERT_EQ(responder.seen().size(), 3u);
-    const std::string& said = responder.seen()[2].text;
-    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
-    EXPECT_NE(said.find("cannot write \"" + path + "\": " + std::strerror(EFBIG)), std::string::npos) << said;
-    EXPECT_EQ(fileText(path), old);
+    ASSERT_NO_FATAL_FAILURE(expectARefusedSave(responder, c, path, std::strerror(EFBIG), old));
   }
 
   // A name the file system cannot hold.
@@ -294,13 +302,7 @@ TEST_F(MainWindowTest, AWriteProtectedFileIsNotReplacedUnprivileged)
     });
     responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
     window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
-    EXPECT_EQ(responder.pending(), 0u);
-    EXPECT_EQ(responder.unexpected(), 0);
-    ASSERT_EQ(responder.seen().size(), 3u);
-    const std::string& said = responder.seen()[2].text;
-    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
-    EXPECT_NE(said.find("cannot write \"" + path + "\": it is write-protected"), std::string::npos) << said;
-    EXPECT_EQ(fileText(path), old);
+    ASSERT_NO_FATAL_FAILURE(expectARefusedSave(responder, c, path, "it is write-protected", old));
   }
 }
 
