@@ -36,19 +36,6 @@ constexpr int kSweepVertices = 40;
 // At most this many cells along each side of a box face.
 constexpr std::size_t kMaxFaceCells = 512;
 
-unsigned short stipplePattern(int lineStyle)
-{
-  switch (lineStyle)
-  {
-    case GOG::LINE_STYLE_DASHED:
-      return 0xEEEE;
-    case GOG::LINE_STYLE_DOTTED:
-      return 0xAAAA;
-    default:
-      return 0xFFFF;
-  }
-}
-
 // Pushes the model-view matrix and applies the object's fixed orientation about its
 // reference point.
 void pushOrientation(const CPGOGObject& object, bool flat)
@@ -75,7 +62,7 @@ void pushShapeState(const CPGOGObject& object)
   g.LineWidth(static_cast<float>(object.lineWidth));
   g.PointSize(static_cast<float>(object.lineWidth));
   g.Enable(GL_LINE_STIPPLE);
-  g.LineStipple(4, stipplePattern(object.lineStyle));
+  g.LineStipple(GOG::LINE_STIPPLE_FACTOR, GOG::lineStipplePattern(object.lineStyle));
   g.PolygonMode(GL_FRONT_AND_BACK, object.filled ? GL_FILL : GL_LINE);
 }
 
@@ -554,7 +541,7 @@ void CPGOGPoints::applyLineProperties_(const CPGOGFile*) const
   g.LineWidth(static_cast<float>(lineWidth));
   g.PointSize(static_cast<float>(pointSize));
   g.Enable(GL_LINE_STIPPLE);
-  g.LineStipple(4, stipplePattern(lineStyle));
+  g.LineStipple(GOG::LINE_STIPPLE_FACTOR, GOG::lineStipplePattern(lineStyle));
 }
 
 void CPGOGPoints::prepareGeometry_(const CPGOGFile* file, bool flat, std::vector<GlVertex>& vertices) const

@@ -24,6 +24,19 @@ const OpenGLColor cpGogDefaultColor[8] = {
 
 FontGLFontList* gFontList = nullptr;
 
+std::uint16_t GOG::lineStipplePattern(int lineStyle)
+{
+  switch (lineStyle)
+  {
+    case LINE_STYLE_DASHED:
+      return 0xEEEE;
+    case LINE_STYLE_DOTTED:
+      return 0xAAAA;
+    default:
+      return 0xFFFF;
+  }
+}
+
 namespace
 {
 constexpr double kRadToDeg = 57.29577951308232;

@@ -20,6 +20,7 @@
 // Objects are not copyable; the file that holds them owns them.
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -66,6 +67,12 @@ enum LineStyle : int
   LINE_STYLE_DASHED = 1,
   LINE_STYLE_DOTTED = 2
 };
+
+// A line of a style is drawn with this OpenGL line stipple: each bit of the pattern
+// stands for LINE_STIPPLE_FACTOR pixels; a solid line (or a style not known) has every
+// bit set.
+constexpr int LINE_STIPPLE_FACTOR = 4;
+std::uint16_t lineStipplePattern(int lineStyle);
 
 // Bits of an object's follow flags: which attitude of the host platform it follows.
 enum FollowFlag : int

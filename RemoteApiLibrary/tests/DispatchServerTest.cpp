@@ -41,6 +41,17 @@ public:
   bool wants = true;
 };
 
+// The texts of the captured messages of that severity that hold `about`, in order.
+std::vector<std::string> linesOf(const korvNotify::CaptureSink& sink, korvNotify::NotifySeverity severity,
+                                 const std::string& about)
+{
+  std::vector<std::string> texts;
+  for (const korvNotify::Message& message : sink.messages())
+    if (message.severity == severity && message.text.find(about) != std::string::npos)
+      texts.push_back(message.text);
+  return texts;
+}
+
 Bytes configurationFrame(std::uint16_t sequence, RemoteApi::Configuration::ResponseSetting setting)
 {
   RemoteApi::Command command;
@@ -119,13 +130,7 @@ TEST_F(ServerTest, AThousandFramesOutOfSequenceAreThreeLinesAndACount)
   std::atomic<double> now{1000.0};  // stands still while the frames come in
   korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now.load()); });
   korvNotify::CaptureSink sink;
-  const auto lines = [&sink] {
-    std::vector<std::string> texts;
-    for (const korvNotify::Message& message : sink.messages())
-      if (message.severity == korvNotify::NOTIFY_DEBUG_INFO && message.text.find("client 3 sent") != std::string::npos)
-        texts.push_back(message.text);
-    return texts;
-  };
+  const auto lines = [&sink] { return linesOf(sink, korvNotify::NOTIFY_DEBUG_INFO, "client 3 sent"); };
   connectResponses();
   std::vector<std::uint16_t> numbers;
   for (std::uint16_t n = 1; n <= 1000; ++n)
@@ -280,13 +285,7 @@ TEST_F(ServerTest, AThousandRefusedFramesAreThreeLinesAndACount)
   std::atomic<double> now{1000.0};  // stands still while the frames come in
   korvCore::ScopedSystemTimeSource clock([&now] { return korvCore::SystemClockReading::fromSeconds(now.load()); });
   korvNotify::CaptureSink sink;
-  const auto lines = [&sink] {
-    std::vector<std::string> texts;
-    for (const korvNotify::Message& message : sink.messages())
-      if (message.severity == korvNotify::NOTIFY_WARN && message.text.find("client 3") != std::string::npos)
-        texts.push_back(message.text);
-    return texts;
-  };
+  const auto lines = [&sink] { return linesOf(sink, korvNotify::NOTIFY_WARN, "client 3"); };
   connectResponses();
   constexpr int REFUSED = 1000;
   for (int n = 0; n < REFUSED; ++n) {

@@ -165,6 +165,18 @@ TEST(GogDraw, LineStyles)
   }
 }
 
+// The stipple of each style, as the GOG drawing and the plan view both take it; a style
+// that is none of the three draws solid.
+TEST(GogDraw, TheStipplePatternOfEachLineStyle)
+{
+  const std::pair<int, std::uint16_t> styles[] = {
+      {GOG::LINE_STYLE_SOLID, 0xFFFF}, {GOG::LINE_STYLE_DASHED, 0xEEEE}, {GOG::LINE_STYLE_DOTTED, 0xAAAA},
+      {3, 0xFFFF},                     {-1, 0xFFFF}};
+  for (const auto& style : styles)
+    EXPECT_EQ(GOG::lineStipplePattern(style.first), style.second) << style.first;
+  EXPECT_EQ(GOG::LINE_STIPPLE_FACTOR, 4);
+}
+
 TEST(GogDraw, HemispheresAndSpheres)
 {
   CPGOGEllipsoid ellipsoid;

@@ -225,12 +225,20 @@ PixelCounts countPixels(const std::vector<std::uint8_t>& rgba)
   return counts;
 }
 
-// Clears to black and prints "W" at (10, 10) with the font's outline settings.
-PixelCounts printW(gogTest::GLTestContext& context, ScaleGLFont& font, OpenGLColor color)
+// Clears to black and prints the text at (x, y) with the font's outline settings;
+// answers the pixels.
+std::vector<std::uint8_t> printed(gogTest::GLTestContext& context, ScaleGLFont& font, OpenGLColor color,
+                                  const std::string& text, int x, int y)
 {
   glClear(GL_COLOR_BUFFER_BIT);
-  font.print(color, "W", 10, 10, true);
-  return countPixels(context.readPixels());
+  font.print(color, text, x, y, true);
+  return context.readPixels();
+}
+
+// "W" printed at (10, 10).
+PixelCounts printW(gogTest::GLTestContext& context, ScaleGLFont& font, OpenGLColor color)
+{
+  return countPixels(printed(context, font, color, "W", 10, 10));
 }
 
 TEST(ScaleGLFontPixels, TextAndOutline)
@@ -285,9 +293,7 @@ TEST(ScaleGLFontPixels, ATextThatIsNotUtf8IsDrawnAsItsCharacters)
   EXPECT_EQ(font.getStringWidth(latin1), font.getStringWidth(utf8));
   EXPECT_GT(font.getStringWidth(latin1), 0);
   const auto drawn = [&](const std::string& text) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    font.print(OpenGLColor(0xffffffffu), text, 4, 12, true);
-    return context.readPixels();
+    return printed(context, font, OpenGLColor(0xffffffffu), text, 4, 12);
   };
   const std::vector<std::uint8_t> fromLatin1 = drawn(latin1);
   EXPECT_GT(countPixels(fromLatin1).white, 20);

@@ -431,6 +431,34 @@ void forEachPart(const ConfigurationElement& bounds, OnChild onChild, OnCorner o
     onCorner(corners[next]);
 }
 
+// Reads the corners of a polygon's (2-D) or a volume's (3-D) bounds in the file's
+// order, handing each to `addCorner` as latitude, longitude and altitude (0 in 2-D).
+// The bounds hold Latitude and Longitude (in 3-D also Altitude) and corners of the
+// kind's own element; any other block is told as unknown to the kind and left out.
+template <class AddCorner>
+void readCorners(const ConfigurationElement& bounds, ZoneValues& values, const char* kind, bool threeD,
+                 std::ostream& log, AddCorner addCorner)
+{
+  const char* const cornerName = threeD ? XML_3DPOINT : XML_2DPOINT;
+  const auto unknown = [&](const std::string& name, int line) {
+    log << "Ignoring unknown block for " << kind << ": " << korvCore::quotedForMessage(name) << " at line " << line
+        << "\n";
+  };
+  forEachPart(
+      bounds,
+      [&](const ConfigurationElement& child) {
+        if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE && (!threeD || child.name() != XML_ALTITUDE))
+          unknown(child.name(), child.line());
+      },
+      [&](const ConfigurationElement::Corner& corner) {
+        if (*corner.name != cornerName)
+          return unknown(*corner.name, corner.line);
+        const double lat = values.corner(bounds, corner, 0, 0.0);
+        const double lon = values.corner(bounds, corner, 1, 0.0);
+        addCorner(lat, lon, threeD ? values.corner(bounds, corner, 2, 0.0) : 0.0);
+      });
+}
+
 // Hands the zone over; a zone that fails its check or is refused is reported and
 // deleted. A zone of the same name already held is kept as it is: quietly when
 // the two are the same zone (a configuration saved with its zones and read back
@@ -672,23 +700,8 @@ void Serializer::loadPolygon_(const ConfigurationElement& entry)
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
-    const auto unknown = [&](const std::string& name, int line) {
-      log_() << "Ignoring unknown block for polygon: " << korvCore::quotedForMessage(name) << " at line " << line
-             << "\n";
-    };
-    forEachPart(
-        *bounds,
-        [&](const ConfigurationElement& child) {
-          if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE)
-            unknown(child.name(), child.line());
-        },
-        [&](const ConfigurationElement::Corner& corner) {
-          if (*corner.name != XML_2DPOINT)
-            return unknown(*corner.name, corner.line);
-          const double lat = values.corner(*bounds, corner, 0, 0.0);
-          const double lon = values.corner(*bounds, corner, 1, 0.0);
-          zone->addVertex(lat, lon);
-        });
+    readCorners(*bounds, values, "polygon", false, log_(),
+                [&zone](double lat, double lon, double) { zone->addVertex(lat, lon); });
   }
   if (!values.valid())
     return;
@@ -713,23 +726,8 @@ void Serializer::loadVolume_(const ConfigurationElement& entry)
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, values.number(*bounds, XML_ALTITUDE, 0.0, UTILS::ZoneValue::ALTITUDE));
-    const auto unknown = [&](const std::string& name, int line) {
-      log_() << "Ignoring unknown block for volume: " << korvCore::quotedForMessage(name) << " at line " << line
-             << "\n";
-    };
-    forEachPart(
-        *bounds,
-        [&](const ConfigurationElement& child) {
-          if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE && child.name() != XML_ALTITUDE)
-            unknown(child.name(), child.line());
-        },
-        [&](const ConfigurationElement::Corner& corner) {
-          if (*corner.name != XML_3DPOINT)
-            return unknown(*corner.name, corner.line);
-          const double lat = values.corner(*bounds, corner, 0, 0.0);
-          const double lon = values.corner(*bounds, corner, 1, 0.0);
-          zone->addVertex(lat, lon, values.corner(*bounds, corner, 2, 0.0));
-        });
+    readCorners(*bounds, values, "volume", true, log_(),
+                [&zone](double lat, double lon, double alt) { zone->addVertex(lat, lon, alt); });
   }
   if (!values.valid())
     return;

@@ -15,19 +15,6 @@ namespace
 {
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
-std::uint16_t stipplePattern(int lineStyle)
-{
-  switch (lineStyle)
-  {
-    case GOG::LINE_STYLE_DASHED:
-      return 0xEEEE;
-    case GOG::LINE_STYLE_DOTTED:
-      return 0xAAAA;
-    default:
-      return 0xFFFF;
-  }
-}
-
 // A point of an object as drawn flat: x, y in the file's frame (longitude and
 // latitude, or metres east and north), turned by the object's fixed orientation about
 // its reference point as the GOG library turns it (course about the vertical, then
@@ -112,7 +99,7 @@ void GogPointLists::take(CPGOGFile& file)
                  c.alpha();
     shape.lineWidth = static_cast<float>(points->lineWidth);
     shape.pointSize = static_cast<float>(points->pointSize);
-    shape.stipple = stipplePattern(points->lineStyle);
+    shape.stipple = GOG::lineStipplePattern(points->lineStyle);
     points_ += points->pointCount;
     fills_ += shape.filled ? 1 : 0;
     shapes_.push_back(std::move(shape));
@@ -265,7 +252,7 @@ void GogPointLists::drawGL() const
     if (stippled)
     {
       glEnable(GL_LINE_STIPPLE);
-      glLineStipple(4, shape.stipple);
+      glLineStipple(GOG::LINE_STIPPLE_FACTOR, shape.stipple);
     }
     glVertexPointer(2, GL_FLOAT, 0, shape.vertices.data());
     for (std::size_t r = 0; r < shape.starts.size(); ++r)

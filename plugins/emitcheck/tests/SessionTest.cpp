@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <algorithm>
 #include <string>
@@ -81,6 +82,30 @@ protected:
     engine.ReCalculateOneEntry(&third, 300, 10);
     engine.validation.entries[0]->comment = "seen, then \"lost\", then seen";
     engine.validation.entries[1]->validOverall = false;
+  }
+
+  // The run's report generated in an engine of its own, changed by `change` where one
+  // is given, and saved as the session `path` with these settings; the engine's beams
+  // are taken off the scenario again.
+  testing::AssertionResult savedSession(const std::string& path, int timeDifference, int bearingDifference,
+                                        const std::string& marking, unsigned int lineColour,
+                                        const std::function<void(Engine&)>& change = nullptr)
+  {
+    Engine engine;
+    if (!generate(engine, run, &messages))
+      return testing::AssertionFailure() << "no report was generated";
+    if (change)
+      change(engine);
+    const FileIOCodes code = engine.SaveSession(path, timeDifference, bearingDifference, marking, lineColour);
+    engine.ClearEmitterBeams();
+    if (code != FIO_NO_ERROR)
+      return testing::AssertionFailure() << "the session was not saved: " << static_cast<int>(code);
+    return testing::AssertionSuccess();
+  }
+  // The run with edit()'s changes saved as expectTheSettingsSaved() expects it.
+  testing::AssertionResult savedEditedSession(const std::string& path)
+  {
+    return savedSession(path, 7, 12, "SECRET, REL", 0x11223344, [this](Engine& engine) { edit(engine); });
   }
 
   bool open(Engine& engine, const std::string& path)
@@ -191,13 +216,7 @@ TEST_F(Session, ASaveThatCannotCompleteKeepsTheOldSession)
 TEST_F(Session, OpensIntoAFreshEngine)
 {
   const std::string path = dir.file("session.csv");
-  {
-    Engine engine;
-    ASSERT_TRUE(generate(engine, run, &messages));
-    edit(engine);
-    ASSERT_EQ(engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
-    engine.ClearEmitterBeams();
-  }
+  ASSERT_TRUE(savedEditedSession(path));
   messages.clear();
   Engine engine;
   ASSERT_TRUE(open(engine, path)) << (messages.empty() ? "" : messages.front());
@@ -227,13 +246,7 @@ TEST_F(Session, ASessionSavedElsewhereReopens)
 {
   TempDir saved;
   TempDir copied;
-  {
-    Engine engine;
-    ASSERT_TRUE(generate(engine, run, &messages));
-    edit(engine);
-    ASSERT_EQ(engine.SaveSession(saved.file("session.csv"), 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
-    engine.ClearEmitterBeams();
-  }
+  ASSERT_TRUE(savedEditedSession(saved.file("session.csv")));
   EXPECT_EQ(entriesOf(saved.path()), std::vector<std::string>{"session.csv"});
   std::filesystem::copy_file(saved.file("session.csv"), copied.file("session.csv"));
   for (const std::string& path : {saved.file("session.csv"), copied.file("session.csv")})
@@ -275,12 +288,7 @@ TEST_F(Session, ASessionSavedElsewhereReopens)
 TEST_F(Session, TheOpenScenarioServesASessionThatNamesIt)
 {
   TempDir saved;
-  {
-    Engine engine;
-    ASSERT_TRUE(generate(engine, run, &messages));
-    ASSERT_EQ(engine.SaveSession(saved.file("session.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
-    engine.ClearEmitterBeams();
-  }
+  ASSERT_TRUE(savedSession(saved.file("session.csv"), 5, 10, "UNCLASSIFIED", 0));
   // The scenario moved to another folder and opened from there.
   TempDir elsewhere;
   std::filesystem::rename(scenarioFile, elsewhere.file("scenario.json"));
@@ -309,11 +317,7 @@ TEST_F(Session, TheOpenScenarioServesASessionThatNamesIt)
 TEST_F(Session, AMovedSessionAndAMissingScenario)
 {
   const std::string path = dir.file("session.csv");
-  {
-    Engine engine;
-    ASSERT_TRUE(generate(engine, run, &messages));
-    ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0x00FF0080), FIO_NO_ERROR);
-  }
+  ASSERT_TRUE(savedSession(path, 5, 10, "UNCLASSIFIED", 0x00FF0080));
   // The session and its scenario without the reports, which are gone from where they
   // were too: each is named by the places looked at.
   TempDir moved;
@@ -426,14 +430,9 @@ TEST_F(Session, AFolderThatDoesNotReadBackIsNotWritten)
     std::filesystem::copy_file(run.racket, odd);
     std::filesystem::copy_file(run.racket, files.file(row.readAs + "/racket.csv"));
     TempDir saved;
-    {
-      messages.clear();
-      Engine engine;
-      ASSERT_TRUE(generate(engine, run, &messages));
-      engine.rackets[0]->fileName = odd;
-      ASSERT_EQ(engine.SaveSession(saved.file("session.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
-      engine.ClearEmitterBeams();
-    }
+    messages.clear();
+    ASSERT_TRUE(savedSession(saved.file("session.csv"), 5, 10, "UNCLASSIFIED", 0,
+                             [&odd](Engine& engine) { engine.rackets[0]->fileName = odd; }));
     const std::string text = slurp(saved.file("session.csv"));
     const std::string racketLine = "Racket: ,\"racket.csv\"\n";
     const std::size_t line = text.find(racketLine);
@@ -457,12 +456,7 @@ TEST_F(Session, AFolderThatDoesNotReadBackIsNotWritten)
 TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
 {
   const std::string saved = dir.file("session.csv");
-  {
-    Engine engine;
-    ASSERT_TRUE(generate(engine, run, &messages));
-    ASSERT_EQ(engine.SaveSession(saved, 7, 12, "UNCLASSIFIED", 0), FIO_NO_ERROR);
-    engine.ClearEmitterBeams();
-  }
+  ASSERT_TRUE(savedSession(saved, 7, 12, "UNCLASSIFIED", 0));
   TempDir other;
   std::filesystem::copy_file(saved, other.file("session.txt"));
   std::filesystem::create_directory(other.file("folder.csv"));
@@ -496,12 +490,7 @@ TEST_F(Session, AnUnreadableSessionIsNamedWithTheReasonUnprivileged)
   if (geteuid() == 0)
     GTEST_SKIP() << "permissions do not hold for root (emitcheck_engine_tests_unprivileged runs this)";
   const std::string saved = dir.file("session.csv");
-  {
-    Engine engine;
-    ASSERT_TRUE(generate(engine, run, &messages));
-    ASSERT_EQ(engine.SaveSession(saved, 7, 12, "UNCLASSIFIED", 0), FIO_NO_ERROR);
-    engine.ClearEmitterBeams();
-  }
+  ASSERT_TRUE(savedSession(saved, 7, 12, "UNCLASSIFIED", 0));
   ASSERT_EQ(chmod(saved.c_str(), 0), 0);
   messages.clear();
   Engine engine;
@@ -585,13 +574,7 @@ TEST_F(Session, DamagedSessionLines)
 TEST_F(Session, ReopensUnderATurkishLocaleInAnyLetterCaseBehindAByteOrderMark)
 {
   const std::string path = dir.file("session.csv");
-  {
-    Engine engine;
-    ASSERT_TRUE(generate(engine, run, &messages));
-    edit(engine);
-    ASSERT_EQ(engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
-    engine.ClearEmitterBeams();
-  }
+  ASSERT_TRUE(savedEditedSession(path));
   std::string text = slurp(path);
   std::string edited = std::string(korvCore::UTF8_BYTE_ORDER_MARK) + text;
   for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{

@@ -155,6 +155,28 @@ protected:
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(view_->width()) + x) * 4u;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
   }
+  // The frame `named` is the frame `bare` with the label's picture laid over it at the
+  // picture's place, each colour within rounding (it stops at the first pixel that is
+  // not); `inked` counts the picture's texels of the label's own ink.
+  void expectLabelLaidOver(const std::vector<std::uint8_t>& bare, const std::vector<std::uint8_t>& named,
+                           const korvStandinView::TextAtlas::LabelImage& image, int& inked)
+  {
+    inked = 0;
+    for (int y = 0; y < image.height; ++y)
+    {
+      for (int x = 0; x < image.width; ++x)
+      {
+        const std::uint8_t* t =
+            image.texels + (static_cast<std::size_t>(y) * korvStandinView::TextAtlas::labelStride() + x) * 4u;
+        const std::vector<std::uint8_t> under = at(bare, image.left + x, image.top + y);
+        const std::vector<std::uint8_t> drawn = at(named, image.left + x, image.top + y);
+        for (int k = 0; k < 3; ++k)
+          ASSERT_NEAR(drawn[k], (t[k] * t[3] + (255 - t[3]) * under[k] + 127) / 255, 3)
+              << x << "," << y << " of " << image.width << " x " << image.height;
+        inked += t[3] == 255 && t[0] > 200 && t[1] > 180;
+      }
+    }
+  }
   std::pair<int, int> pixelOf(const GeoPoint& p)
   {
     const auto px = view_->controller().projection().toPixel(p);
@@ -857,20 +879,7 @@ TEST_F(ViewWindowTest, ANameIsItsPictureLaidOverTheFrame)
   atlas.beginFrame();
   ASSERT_TRUE(atlas.labelImage("Quebec 7", x, y, 0xFFE040FFu, 0x04081090u, 2, 12, 2, 4, image));
   int inked = 0;
-  for (int row = 0; row < image.height; ++row)
-  {
-    for (int column = 0; column < image.width; ++column)
-    {
-      const std::uint8_t* t =
-          image.texels + (static_cast<std::size_t>(row) * korvStandinView::TextAtlas::labelStride() + column) * 4u;
-      const std::vector<std::uint8_t> under = at(bare, image.left + column, image.top + row);
-      const std::vector<std::uint8_t> drawn = at(named, image.left + column, image.top + row);
-      for (int k = 0; k < 3; ++k)
-        ASSERT_NEAR(drawn[k], (t[k] * t[3] + (255 - t[3]) * under[k] + 127) / 255, 3)
-            << column << "," << row << " of " << image.width << " x " << image.height;
-      inked += t[3] == 255 && t[0] > 200 && t[1] > 180;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(expectLabelLaidOver(bare, named, image, inked));
   EXPECT_GT(inked, 20) << "the text is there";
 }
 
@@ -950,20 +959,7 @@ TEST_F(ViewWindowTest, ALabelNearTheEdgeIsDrawnWholeInsideTheView)
     ASSERT_LE(image.left + image.width, w);
     ASSERT_LE(image.top + image.height, h);
     int inked = 0;
-    for (int y = 0; y < image.height; ++y)
-    {
-      for (int x = 0; x < image.width; ++x)
-      {
-        const std::uint8_t* t =
-            image.texels + (static_cast<std::size_t>(y) * korvStandinView::TextAtlas::labelStride() + x) * 4u;
-        const std::vector<std::uint8_t> under = at(bare, image.left + x, image.top + y);
-        const std::vector<std::uint8_t> drawn = at(named, image.left + x, image.top + y);
-        for (int k = 0; k < 3; ++k)
-          ASSERT_NEAR(drawn[k], (t[k] * t[3] + (255 - t[3]) * under[k] + 127) / 255, 3)
-              << x << "," << y << " of " << image.width << " x " << image.height;
-        inked += t[3] == 255 && t[0] > 200 && t[1] > 180;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectLabelLaidOver(bare, named, image, inked));
     EXPECT_GT(inked, 40) << "the text is there";
   }
 

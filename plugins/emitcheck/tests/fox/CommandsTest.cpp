@@ -37,6 +37,8 @@ using namespace emitcheckTest;
 
 namespace
 {
+const std::vector<std::string> kRunFiles = {"band.csv", "bandit1.csv", "bandit2.csv", "racket.csv"};
+
 class Commands : public WindowTest
 {
 protected:
@@ -84,6 +86,26 @@ protected:
     responder.then(foxtest::chooseFiles(dir.path(), names));
     responder.then(readMapping(mapping));
     command(MainWindow::ID_OPEN_FILE);
+  }
+  // The run's files opened and the session saved as `path` through Save Session;
+  // answers what was written.
+  std::string openRunAndSaveSession(const std::string& path)
+  {
+    run.build(host(), dir);
+    openRun(kRunFiles);
+    responder.then(foxtest::chooseFile(path));
+    command(MainWindow::ID_SAVE_SESSION);
+    return slurp(path);
+  }
+  // The host's events reach the window as the plug-in passes them on.
+  void passHostEvents()
+  {
+    host().addEventListener([this](int event, void*) {
+      if (event == 2)
+        window->newScenario();
+      else if (event == 3)
+        window->clearEverything();
+    });
   }
   // A right click on a cell, then the popup entry with that text (none: the popup is
   // closed); answers the texts of the popup's entries.
@@ -142,8 +164,6 @@ protected:
   foxtest::Responder responder;
   std::vector<std::string> mapping;
 };
-
-const std::vector<std::string> kRunFiles = {"band.csv", "bandit1.csv", "bandit2.csv", "racket.csv"};
 }
 
 TEST_F(Commands, OpenFileWithoutAScenario)
@@ -552,12 +572,7 @@ TEST_F(Commands, OpeningASession)
 
   // The host's events reach the window as the plug-in passes them on; while the
   // session is read they change nothing (no question about saving).
-  host().addEventListener([this](int event, void*) {
-    if (event == 2)
-      window->newScenario();
-    else if (event == 3)
-      window->clearEverything();
-  });
+  passHostEvents();
   window->timeDifferenceSpinner->setValue(3);
   window->bearingDifferenceSpinner->setValue(4);
   window->maxTimeDifference = 3;
@@ -582,12 +597,8 @@ TEST_F(Commands, OpeningASession)
 // which file and why.
 TEST_F(Commands, ASaveThatCannotCompleteKeepsTheOldSessionAndSaysWhy)
 {
-  run.build(host(), dir);
-  openRun(kRunFiles);
   const std::string path = dir.file("session.csv");
-  responder.then(foxtest::chooseFile(path));
-  command(MainWindow::ID_SAVE_SESSION);
-  const std::string saved = slurp(path);
+  const std::string saved = openRunAndSaveSession(path);
   ASSERT_GT(saved.size(), 512u);
   const std::size_t before = responder.seen().size();
 
@@ -623,12 +634,8 @@ TEST_F(Commands, AWriteProtectedSessionIsNotReplacedUnprivileged)
 {
   if (foxtest::runningAsRoot())
     GTEST_SKIP() << "permissions do not hold for root (emitcheck_window_tests_unprivileged runs this)";
-  run.build(host(), dir);
-  openRun(kRunFiles);
   const std::string path = dir.file("session.csv");
-  responder.then(foxtest::chooseFile(path));
-  command(MainWindow::ID_SAVE_SESSION);
-  const std::string saved = slurp(path);
+  const std::string saved = openRunAndSaveSession(path);
   ASSERT_GT(saved.size(), 512u);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   window->classification = "SECRET";
@@ -678,12 +685,7 @@ TEST_F(Commands, ASessionSavedInAnotherFolderReopens)
   command(MainWindow::ID_SAVE_SESSION);
   ASSERT_TRUE(std::filesystem::exists(saved.file("session.csv")));
   std::filesystem::copy_file(saved.file("session.csv"), opened.file("session.csv"));
-  host().addEventListener([this](int event, void*) {
-    if (event == 2)
-      window->newScenario();
-    else if (event == 3)
-      window->clearEverything();
-  });
+  passHostEvents();
 
   TempDir elsewhere;
   for (int round = 0; round < 2; ++round)

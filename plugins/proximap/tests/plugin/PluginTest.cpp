@@ -54,7 +54,7 @@ protected:
   {
     ProximapTest::SetUp();
     home = std::make_unique<ScopedEnv>("KORVID_HOME", dir.path().c_str());
-    plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+    plugin = load(pluginFile());
   }
   void TearDown() override
   {
@@ -70,6 +70,23 @@ protected:
     foxtest::pump();
     home.reset();
     ProximapTest::TearDown();
+  }
+
+  static std::string pluginFile() { return std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so"; }
+  // The plug-in cleaned up and loaded anew, as the next run of the host loads it.
+  void reload()
+  {
+    plugin->cleanUp();
+    plugin = load(pluginFile());
+  }
+  // Starts the plug-in and closes it, as a run of the host does; answers what it wrote
+  // on standard error meanwhile.
+  std::string errorsOfARun()
+  {
+    korvStandin::StderrCapture capture;
+    EXPECT_EQ(0, startUp());
+    plugin->close();
+    return capture.text();
   }
 
   std::unique_ptr<LoadedPlugin> load(const std::string& path)
@@ -165,6 +182,21 @@ protected:
     }
     return nullptr;
   }
+  // Every window below `w` (depth first) of the FOX class of that name.
+  static std::vector<FXWindow*> allByClass(FXWindow* w, const char* name)
+  {
+    std::vector<FXWindow*> found;
+    std::function<void(FXWindow*)> collect = [&](FXWindow* parent) {
+      for (FXWindow* child = parent->getFirst(); child != nullptr; child = child->getNext())
+      {
+        if (std::string(child->getClassName()) == name)
+          found.push_back(child);
+        collect(child);
+      }
+    };
+    collect(w);
+    return found;
+  }
   FXTopWindow* window(const char* title)
   {
     for (FXWindow* w = foxtest::app()->getRootWindow()->getFirst(); w != nullptr; w = w->getNext())
@@ -173,10 +205,59 @@ protected:
     return nullptr;
   }
 
+  // Preferences that offer every platform as reference and as preset, with a fence of
+  // 100 km.
+  void offerEveryPlatform()
+  {
+    dir.write("SmartRangeTool.prefs",
+              "[SETTINGS]\nRange=100000\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"1 ;;False\"\n");
+  }
+  // Starts the plug-in as the host runs it, the host's events passed on to it and its
+  // console lines kept in `console`, and shows the dialog; answers the dialog, null
+  // when it did not come.
+  FXTopWindow* startAndShowTheDialog()
+  {
+    host().addEventListener([this](int kind, void* data) {
+      if (plugin)
+        plugin->listenToEvents(kind, data);
+    });
+    host().setConsole(&console);
+    EXPECT_EQ(0, startUp());
+    EXPECT_EQ(0, actions().execute(ACTION));
+    foxtest::pump();
+    return window("Smart Range Tool");
+  }
+  // The dialog's reference chooser, its rows brought up to date.
+  static FXListBox* referenceChooser(FXTopWindow* dialog)
+  {
+    foxtest::app()->forceRefresh();
+    return static_cast<FXListBox*>(findByClass(dialog, "FUListBox"));
+  }
+  // Chooses the chooser's row as a person does.
+  static void choose(FXListBox* chooser, FXint row)
+  {
+    chooser->setCurrentItem(row);
+    chooser->getTarget()->handle(chooser, FXSEL(SEL_COMMAND, chooser->getSelector()),
+                                 reinterpret_cast<void*>(static_cast<FXival>(row)));
+  }
+  // One turn of the host's loop, a second of scenario time on: the callback, the
+  // drawing and the window's refresh.
+  void turn()
+  {
+    scenarioTime += 1.0;
+    scenario().clock().setTime(scenarioTime);
+    plugin->callback();
+    plugin->preDraw(0, 0);
+    foxtest::app()->forceRefresh();
+    foxtest::pump();
+  }
+
   foxtest::TempDir dir;
   std::unique_ptr<ScopedEnv> home;
   std::unique_ptr<LoadedPlugin> plugin;
   std::unique_ptr<LoadedPlugin> client;
+  std::ostringstream console;
+  double scenarioTime = 0.0;
 };
 
 TEST_F(PluginTest, StartUpRegistersTheMenuItemTheActionTheServiceAndNoDialog)
@@ -239,7 +320,7 @@ TEST_F(PluginTest, APrefsFileThatCannotBeUsedIsNamedWithTheReasonAndTheSettingsS
   {
     SCOPED_TRACE(row.what);
     if (!plugin)
-      plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+      plugin = load(pluginFile());
     host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -278,13 +359,7 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
 {
   const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[SETTINGS]\nRange=5\n", 35);
   const std::string path = dir.write("SmartRangeTool.prefs", binary);
-  std::string err;
-  {
-    korvStandin::StderrCapture capture;
-    ASSERT_EQ(0, startUp());
-    plugin->close();
-    err = capture.text();
-  }
+  const std::string err = errorsOfARun();
   EXPECT_EQ(binary, slurp(path));
   const std::string message = "Smart Range Tool: cannot load the settings file " + path +
                               ": it holds no [SETTINGS] section: no Smart Range Tool settings file; it is left as "
@@ -294,8 +369,7 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
   ASSERT_EQ(1u, notes.size());
   EXPECT_EQ(message + "\n", notes[0].text);
 
-  plugin->cleanUp();
-  plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+  reload();
   dir.write("SmartRangeTool.prefs", "\xef\xbb\xbf[SETTINGS]\r\nRange=2500\r\n");
   ASSERT_EQ(0, startUp());
   plugin->close();
@@ -310,16 +384,11 @@ TEST_F(PluginTest, ADefaultFileThatDoesNotLoadIsToldOnceAndNotWrittenAtTheEnd)
 TEST_F(PluginTest, ADefaultFileKeepsWhatThePlugInDoesNotUnderstand)
 {
   const std::string path = dir.file("SmartRangeTool.prefs");
-  {
-    dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=2500\nFutureKey=1\n");
-    korvStandin::StderrCapture capture;
-    ASSERT_EQ(0, startUp());
-    plugin->close();
-    EXPECT_EQ("Smart Range Tool: " + path +
-                  ": \"FutureKey\" is no Smart Range Tool setting of this version; it is kept and written back as "
-                  "it is.\n",
-              capture.text());
-  }
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=2500\nFutureKey=1\n");
+  EXPECT_EQ("Smart Range Tool: " + path +
+                ": \"FutureKey\" is no Smart Range Tool setting of this version; it is kept and written back as "
+                "it is.\n",
+            errorsOfARun());
   const std::string saved = slurp(path);
   EXPECT_NE(std::string::npos, saved.find("\nFutureKey=1\n")) << saved;
   EXPECT_NE(std::string::npos, saved.find("\nRange=2500\n")) << saved;
@@ -328,17 +397,10 @@ TEST_F(PluginTest, ADefaultFileKeepsWhatThePlugInDoesNotUnderstand)
   for (const std::string refused : {"[SETTINGS]\nRange=4000abc\nPrecision=1\n", "[SETTINGS]\nRange 4000\n"})
   {
     SCOPED_TRACE(refused);
-    plugin->cleanUp();
-    plugin = load(std::string(std::getenv("KORV_PLUGIN_DIR")) + "/libproximap.so");
+    reload();
     host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
     dir.write("SmartRangeTool.prefs", refused);
-    std::string err;
-    {
-      korvStandin::StderrCapture capture;
-      ASSERT_EQ(0, startUp());
-      plugin->close();
-      err = capture.text();
-    }
+    const std::string err = errorsOfARun();
     EXPECT_EQ(refused, slurp(path));
     const std::string kept = "Smart Range Tool: the settings file " + path +
                              " did not load whole; it is left as it is and not written at the end of the run (the "
@@ -356,13 +418,7 @@ TEST_F(PluginTest, SettingsThatCannotBeWrittenAtTheEndAreTold)
 {
   home.reset();
   home = std::make_unique<ScopedEnv>("KORVID_HOME", dir.file("gone").c_str());
-  std::string err;
-  {
-    korvStandin::StderrCapture capture;
-    ASSERT_EQ(0, startUp());
-    plugin->close();
-    err = capture.text();
-  }
+  const std::string err = errorsOfARun();
   const std::string message = "Smart Range Tool: the settings are not saved: cannot write \"" +
                               dir.file("gone/SmartRangeTool.prefs") + "\": ";
   EXPECT_EQ(0u, err.find(message)) << err;
@@ -551,41 +607,20 @@ TEST_F(PluginTest, AlwaysOnTopTakesEffectWhenTheDialogIsNextBuilt)
 // "unknown entity").
 TEST_F(PluginTest, APlatformTheHostRemovedIsDroppedAndNeverAskedAboutAgain)
 {
-  // Every platform offered as reference and as preset; a fence of 100 km.
-  dir.write("SmartRangeTool.prefs",
-            "[SETTINGS]\nRange=100000\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"1 ;;False\"\n");
+  offerEveryPlatform();
   const std::uint64_t a = platform("Alpha", 36.85, -75.98, 3000.0, 0.0, 100.0);
   const std::uint64_t b = platform("Bravo", 36.80, -75.95);
   const std::uint64_t c = platform("Charlie", 36.90, -75.90);
-  host().addEventListener([this](int kind, void* data) {
-    if (plugin)
-      plugin->listenToEvents(kind, data);
-  });
-  std::ostringstream console;
-  host().setConsole(&console);
-  ASSERT_EQ(0, startUp());
-  ASSERT_EQ(0, actions().execute(ACTION));
-  foxtest::pump();
-  FXTopWindow* dialog = window("Smart Range Tool");
+  FXTopWindow* dialog = startAndShowTheDialog();
   ASSERT_NE(nullptr, dialog);
-  foxtest::app()->forceRefresh();
-  auto* chooser = static_cast<FXListBox*>(findByClass(dialog, "FUListBox"));
+  FXListBox* chooser = referenceChooser(dialog);
   ASSERT_NE(nullptr, chooser);
   ASSERT_EQ(4, chooser->getNumItems());
   ASSERT_EQ(FXString("Alpha"), chooser->getItemText(1));
-  chooser->setCurrentItem(1);
-  chooser->getTarget()->handle(chooser, FXSEL(SEL_COMMAND, chooser->getSelector()), reinterpret_cast<void*>(1));
-  double t = 0.0;
+  choose(chooser, 1);
   auto run = [&] {
     for (int i = 0; i < 3; ++i)
-    {
-      t += 1.0;
-      scenario().clock().setTime(t);
-      plugin->callback();
-      plugin->preDraw(0, 0);
-      foxtest::app()->forceRefresh();
-      foxtest::pump();
-    }
+      turn();
   };
   run();
   auto* presets = static_cast<FXIconList*>(findByClass(dialog, "FUCheckIconList"));
@@ -595,7 +630,7 @@ TEST_F(PluginTest, APlatformTheHostRemovedIsDroppedAndNeverAskedAboutAgain)
   ASSERT_NE(nullptr, course) << "the reference's course";
   EXPECT_EQ("", console.str());
 
-  const auto askedAbout = [&console](std::uint64_t id) {
+  const auto askedAbout = [this](std::uint64_t id) {
     return console.str().find("unknown entity " + std::to_string(id)) != std::string::npos;
   };
   PIData::removePlatformBeamOrGate(a, true);
@@ -631,45 +666,23 @@ TEST_F(PluginTest, APlatformTheHostRemovedIsDroppedAndNeverAskedAboutAgain)
 // platform after it went; each such request would be refused as "unknown entity".
 TEST_F(PluginTest, AChurnOfPlatformsAsksNothingAboutThoseThatWent)
 {
-  // Every platform offered as reference and as preset; a fence of 100 km.
-  dir.write("SmartRangeTool.prefs",
-            "[SETTINGS]\nRange=100000\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"1 ;;False\"\n");
+  offerEveryPlatform();
   const std::uint64_t reference = platform("Reference", 36.85, -75.98);
   PIData::PIBeamHeader radar;
   radar.name = "Radar";
   ASSERT_NE(0u, PIData::createBeam(reference, &radar, nullptr, true));
-  host().addEventListener([this](int kind, void* data) {
-    if (plugin)
-      plugin->listenToEvents(kind, data);
-  });
-  std::ostringstream console;
-  host().setConsole(&console);
-  ASSERT_EQ(0, startUp());
-  ASSERT_EQ(0, actions().execute(ACTION));
-  foxtest::pump();
-  FXTopWindow* dialog = window("Smart Range Tool");
+  FXTopWindow* dialog = startAndShowTheDialog();
   ASSERT_NE(nullptr, dialog);
   FXTopWindow* prefs = window("Smart Range Tool Preferences");
   ASSERT_NE(nullptr, prefs);
-  foxtest::app()->forceRefresh();
-  auto* chooser = static_cast<FXListBox*>(findByClass(dialog, "FUListBox"));
+  FXListBox* chooser = referenceChooser(dialog);
   ASSERT_NE(nullptr, chooser);
   ASSERT_EQ(2, chooser->getNumItems());
-  chooser->setCurrentItem(1);
-  chooser->getTarget()->handle(chooser, FXSEL(SEL_COMMAND, chooser->getSelector()), reinterpret_cast<void*>(1));
+  choose(chooser, 1);
 
   // The platform lists of the preferences handle the host's events a little after a
   // burst of them, on a timer of their own.
-  std::vector<FXWindow*> platformLists;
-  std::function<void(FXWindow*)> collect = [&](FXWindow* w) {
-    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
-    {
-      if (std::string(child->getClassName()) == "PlatformList")
-        platformLists.push_back(child);
-      collect(child);
-    }
-  };
-  collect(prefs);
+  const std::vector<FXWindow*> platformLists = allByClass(prefs, "PlatformList");
   ASSERT_EQ(4u, platformLists.size());  // existing and selected, for references and presets
   const auto listsIdle = [&platformLists] {
     for (FXWindow* list : platformLists)
@@ -677,30 +690,14 @@ TEST_F(PluginTest, AChurnOfPlatformsAsksNothingAboutThoseThatWent)
         return false;
     return true;
   };
-  double t = 0.0;
-  auto turn = [&] {
-    t += 1.0;
-    scenario().clock().setTime(t);
-    plugin->callback();
-    plugin->preDraw(0, 0);
-    foxtest::app()->forceRefresh();
-    foxtest::pump();
-  };
   turn();
 
   // The rows of the dialog's two lists (presets and the fenced platforms).
-  std::vector<FXIconList*> trackLists;
-  std::function<void(FXWindow*)> tracks = [&](FXWindow* w) {
-    for (FXWindow* child = w->getFirst(); child != nullptr; child = child->getNext())
-    {
-      if (std::string(child->getClassName()) == "FUCheckIconList")
-        trackLists.push_back(static_cast<FXIconList*>(child));
-      tracks(child);
-    }
-  };
-  tracks(dialog);
+  const std::vector<FXWindow*> trackLists = allByClass(dialog, "FUCheckIconList");
   ASSERT_EQ(2u, trackLists.size());
-  const auto rows = [&trackLists] { return trackLists[0]->getNumItems() + trackLists[1]->getNumItems(); };
+  const auto rows = [&trackLists] {
+    return static_cast<FXIconList*>(trackLists[0])->getNumItems() + static_cast<FXIconList*>(trackLists[1])->getNumItems();
+  };
   int mostRows = 0;
 
   std::set<std::uint64_t> gone;

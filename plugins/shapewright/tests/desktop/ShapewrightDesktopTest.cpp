@@ -73,6 +73,57 @@ protected:
       std::from_chars(text.data() + at, text.data() + text.size(), value);
     return value;
   }
+  // The program has loaded the plug-in and shows the main window and the editor.
+  static testing::AssertionResult started(Program& p)
+  {
+    if (!desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMain); }))
+      return testing::AssertionFailure() << "no main window\n" << p.out() << p.err();
+    if (!desktop::waitFor([] { return desktop::shown(kEditor); }))
+      return testing::AssertionFailure() << "no editor\n" << p.out();
+    return testing::AssertionSuccess();
+  }
+  // Clicks each corner in the view, the mouse moved onto it first.
+  static void clickCorners(const std::vector<std::pair<int, int>>& corners)
+  {
+    for (const auto& corner : corners)
+    {
+      desktop::moveTo(corner.first + 1, corner.second + 1);
+      desktop::click(corner.first, corner.second);
+    }
+  }
+  // The editor's Stop button shows checked: the drawing has ended.
+  static testing::AssertionResult drawingEnded(const Program& p)
+  {
+    Place stop;
+    std::string state;
+    if (desktop::waitFor([&] {
+          return p.find("push button", "Stop", kEditor, stop, state, 1.0) && state.find("checked") != std::string::npos;
+        }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "Stop is not checked: " << state;
+  }
+  // Saves the overlay as `path` through Save As and waits for the whole file. The first
+  // click after the view let the mouse go can be lost in the host: a person clicks
+  // again, up to three times; `clicks` is how many it took.
+  static testing::AssertionResult savedAs(Program& p, const std::string& path, int& clicks)
+  {
+    clicks = 0;
+    while (clicks < 3 && !desktop::shown("Save Overlay File"))
+    {
+      if (!p.clickOn("push button", "Save As...", kEditor))
+        return testing::AssertionFailure() << "no Save As button\n" << p.out();
+      ++clicks;
+      desktop::waitFor([] { return desktop::shown("Save Overlay File"); }, 5.0);
+    }
+    if (!desktop::shown("Save Overlay File"))
+      return testing::AssertionFailure() << "no save dialog\n" << p.out();
+    desktop::focus("Save Overlay File");
+    desktop::type(path);
+    desktop::key("Return");
+    if (!desktop::waitFor([&] { return desktop::slurp(path).find("end") != std::string::npos; }))
+      return testing::AssertionFailure() << "not written whole: " << desktop::slurp(path) << p.out();
+    return testing::AssertionSuccess();
+  }
   // Where the view is to click in: left of the editor, below the menu bar.
   static bool viewBesideTheEditor(const Program& p, int& left, int& right, int& top)
   {
@@ -89,9 +140,7 @@ protected:
 TEST_F(ShapewrightDesktop, APolygonIsDrawnACornerPerClickAndASaveThatCannotBeWrittenIsTold)
 {
   Program p(arguments(), true);
-  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMain); }))
-      << p.out() << p.err();
-  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown(kEditor); })) << p.out();
+  ASSERT_TRUE(started(p));
 
   // "Polygon" from the Add menu.
   ASSERT_TRUE(add(p, 4)) << p.out();
@@ -100,46 +149,20 @@ TEST_F(ShapewrightDesktop, APolygonIsDrawnACornerPerClickAndASaveThatCannotBeWri
 
   // The view shows left of the editor: four corners clicked there, then the last one
   // clicked again (the mouse where it was) ends the drawing.
-  Place dialog, file;
-  ASSERT_TRUE(p.find("dialog box", kEditor, kEditor, dialog));
-  ASSERT_TRUE(p.find("menu title", "File", kMain, file));
-  const int left = file.x + 10;
-  const int right = dialog.x - 10;
-  ASSERT_GE(right - left, 60) << "no view to click in beside the editor";
-  const int top = file.y + file.height + 40;
+  int left = 0, right = 0, top = 0;
+  ASSERT_TRUE(viewBesideTheEditor(p, left, right, top)) << "no view to click in beside the editor";
   const std::vector<std::pair<int, int>> corners = {
       {left, top}, {right, top + 20}, {right - 10, top + 300}, {left + 5, top + 260}};
-  for (const auto& corner : corners)
-  {
-    desktop::moveTo(corner.first + 1, corner.second + 1);
-    desktop::click(corner.first, corner.second);
-  }
+  clickCorners(corners);
   desktop::click(corners.back().first, corners.back().second);
-  Place stop;
-  std::string state;
-  ASSERT_TRUE(desktop::waitFor([&] {
-    return p.find("push button", "Stop", kEditor, stop, state, 1.0) && state.find("checked") != std::string::npos;
-  })) << state;
+  ASSERT_TRUE(drawingEnded(p));
   desktop::screenshot("overlay-editor-polygon.png", {kMain});
 
   // Save As writes the polygon of four corners.
   const std::string path = dir_ + "/polygon.gog";
-  // The first click after the view let the mouse go can be lost in the host: a person
-  // clicks again.
   int clicks = 0;
-  while (clicks < 3 && !desktop::shown("Save Overlay File"))
-  {
-    ASSERT_TRUE(p.clickOn("push button", "Save As...", kEditor));
-    ++clicks;
-    desktop::waitFor([] { return desktop::shown("Save Overlay File"); }, 5.0);
-  }
-  ASSERT_TRUE(desktop::shown("Save Overlay File")) << p.out();
+  ASSERT_TRUE(savedAs(p, path, clicks));
   std::printf("Save As opened its dialog after %d click(s)\n", clicks);
-  desktop::focus("Save Overlay File");
-  desktop::type(path);
-  desktop::key("Return");
-  ASSERT_TRUE(desktop::waitFor([&] { return desktop::slurp(path).find("end") != std::string::npos; }))
-      << desktop::slurp(path) << p.out();
   const std::string saved = desktop::slurp(path);
   EXPECT_NE(saved.find("\npolygon\n"), std::string::npos) << saved;
   EXPECT_EQ(4, count(saved, "\nll ")) << saved;
@@ -170,9 +193,7 @@ TEST_F(ShapewrightDesktop, ADoubleClickOnALinesLastCornerEndsItAndLeavesTheView)
   std::vector<std::string> args = arguments();
   args.insert(args.end(), {"--scenario-json", scenario});
   Program p(args, true);
-  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMain); }))
-      << p.out() << p.err();
-  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown(kEditor); })) << p.out();
+  ASSERT_TRUE(started(p));
   ASSERT_TRUE(add(p, 3));
   Place list;
   ASSERT_TRUE(p.find("list", "Line 1", kEditor, list)) << p.out();
@@ -182,36 +203,17 @@ TEST_F(ShapewrightDesktop, ADoubleClickOnALinesLastCornerEndsItAndLeavesTheView)
   // Three corners clicked; the mouse leaves the last and comes back to rest on it, then
   // double clicks there.
   const std::vector<std::pair<int, int>> corners = {{left, top}, {right, top + 40}, {left + 20, top + 250}};
-  for (const auto& corner : corners)
-  {
-    desktop::moveTo(corner.first + 1, corner.second + 1);
-    desktop::click(corner.first, corner.second);
-  }
+  clickCorners(corners);
   const std::pair<int, int> last = corners.back();
   desktop::moveTo(last.first + 40, last.second - 40);
   desktop::moveTo(last.first, last.second);
   desktop::call({"xdotool", "click", "--repeat", "2", "--delay", "90", "1"});
-  Place stop;
-  std::string state;
-  ASSERT_TRUE(desktop::waitFor([&] {
-    return p.find("push button", "Stop", kEditor, stop, state, 1.0) && state.find("checked") != std::string::npos;
-  })) << state;
+  ASSERT_TRUE(drawingEnded(p));
 
   // The line of three corners, saved: where its corners are on the earth.
   const std::string path = dir_ + "/line.gog";
   int clicks = 0;
-  while (clicks < 3 && !desktop::shown("Save Overlay File"))
-  {
-    ASSERT_TRUE(p.clickOn("push button", "Save As...", kEditor));
-    ++clicks;
-    desktop::waitFor([] { return desktop::shown("Save Overlay File"); }, 5.0);
-  }
-  ASSERT_TRUE(desktop::shown("Save Overlay File")) << p.out();
-  desktop::focus("Save Overlay File");
-  desktop::type(path);
-  desktop::key("Return");
-  ASSERT_TRUE(desktop::waitFor([&] { return desktop::slurp(path).find("end") != std::string::npos; }))
-      << desktop::slurp(path) << p.out();
+  ASSERT_TRUE(savedAs(p, path, clicks));
   const std::string saved = desktop::slurp(path);
   EXPECT_NE(saved.find("\nline\n"), std::string::npos) << saved;
   ASSERT_EQ(3, count(saved, "\nll ")) << saved;
@@ -249,9 +251,7 @@ TEST_F(ShapewrightDesktop, ADoubleClickOnALinesLastCornerEndsItAndLeavesTheView)
 TEST_F(ShapewrightDesktop, TheRectanglePanelShowsTheFieldsOfItsTickedChoice)
 {
   Program p(arguments());
-  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMain); }))
-      << p.out() << p.err();
-  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown(kEditor); })) << p.out();
+  ASSERT_TRUE(started(p));
   ASSERT_TRUE(add(p, 5));
   Place list, corner;
   ASSERT_TRUE(p.find("list", "Rectangle 1", kEditor, list)) << p.out();

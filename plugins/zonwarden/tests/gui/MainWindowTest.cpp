@@ -27,6 +27,23 @@ namespace
 {
 using GeoAlerts::MainWindow;
 
+// The two commands that write a file, the name each is given and how its message box
+// begins when the write fails.
+struct SaveCommand
+{
+  FX::FXuint command;
+  const char* name;
+  const char* caption;
+};
+const SaveCommand kSaveCommands[] = {{MainWindow::ID_SAVE_AS, "mine.alert", "The configuration was not saved:\n"},
+                                     {MainWindow::ID_SAVE_TAVEN, "zones.prefs", "The zones were not saved:\n"}};
+
+std::string fileText(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class MainWindowTest : public zwGui::GuiTest
 {
 protected:
@@ -41,6 +58,29 @@ protected:
   {
     window_ = new MainWindow(facade(), foxtest::mainWindow(), "Geo Alerts");
     window_->create();
+  }
+  // The window opened on a zone "Harbor" that has an alert; answers the zone.
+  UTILS::GeoFilter* openWithAnAlert()
+  {
+    UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+    start();
+    facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
+    open();
+    return harbor;
+  }
+  // The save answered as `responder` was told to (the file, the question to replace it,
+  // then OK on the message box) and refused: the box names the command's failure, the
+  // file and `reason`, and the file still holds `old`.
+  static void expectARefusedSave(const foxtest::Responder& responder, const SaveCommand& c, const std::string& path,
+                                 const std::string& reason, const std::string& old)
+  {
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), 3u);
+    const std::string& said = responder.seen()[2].text;
+    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot write \"" + path + "\": " + reason), std::string::npos) << said;
+    EXPECT_EQ(fileText(path), old);
   }
   int storedTab() { return foxtest::app()->reg().readIntEntry("GeoAlerts", "Tab", -1); }
   void page(FX::FXuint id) { window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, id), nullptr); }
@@ -126,10 +166,7 @@ TEST_F(MainWindowTest, HelpNeedsKorvidDirAndAboutIsBuiltOnce)
 
 TEST_F(MainWindowTest, FileCommandsSaveAndLoadThroughTheirDialogs)
 {
-  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
-  start();
-  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
-  open();
+  UTILS::GeoFilter* harbor = openWithAnAlert();
   foxtest::TempDir dir;
   const std::string alert = dir.file("mine.alert");
   const std::string prefs = dir.file("zones.prefs");
@@ -139,12 +176,8 @@ TEST_F(MainWindowTest, FileCommandsSaveAndLoadThroughTheirDialogs)
   responder.then(foxtest::chooseFile(prefs));
   window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_SAVE_TAVEN), nullptr);
   EXPECT_EQ(responder.pending(), 0u);
-  std::ifstream saved(alert);
-  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("<EffectsList>Alarm Sound</EffectsList>"), std::string::npos);
-  std::ifstream zones(prefs);
-  std::string keywords((std::istreambuf_iterator<char>(zones)), std::istreambuf_iterator<char>());
-  EXPECT_NE(keywords.find("Harbor"), std::string::npos);
+  EXPECT_NE(fileText(alert).find("<EffectsList>Alarm Sound</EffectsList>"), std::string::npos);
+  EXPECT_NE(fileText(prefs).find("Harbor"), std::string::npos);
   EXPECT_EQ(std::string(foxtest::app()->reg().readStringEntry("SETTINGS", "LastGeoAlertsPrefsDir", "")), dir.path());
 
   facade().alertManager()->clearAll();
@@ -157,10 +190,7 @@ TEST_F(MainWindowTest, FileCommandsSaveAndLoadThroughTheirDialogs)
 // file and the lines; a clean load shows none.
 TEST_F(MainWindowTest, LoadProblemsAreShownWithTheFileAndTheLines)
 {
-  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
-  start();
-  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
-  open();
+  openWithAnAlert();
   foxtest::TempDir dir;
   const std::string good = dir.file("good.alert");
   ASSERT_EQ(facade().saveXmlSettings(good), 0);
@@ -196,19 +226,9 @@ TEST_F(MainWindowTest, LoadProblemsAreShownWithTheFileAndTheLines)
 // naming the file and the reason.
 TEST_F(MainWindowTest, ASaveThatFailsKeepsTheFileAndSaysWhy)
 {
-  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
-  start();
-  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
-  open();
+  openWithAnAlert();
   foxtest::TempDir dir;
-  const struct
-  {
-    FX::FXuint command;
-    const char* name;
-    const char* caption;
-  } commands[] = {{MainWindow::ID_SAVE_AS, "mine.alert", "The configuration was not saved:\n"},
-                  {MainWindow::ID_SAVE_TAVEN, "zones.prefs", "The zones were not saved:\n"}};
-  for (const auto& c : commands)
+  for (const SaveCommand& c : kSaveCommands)
   {
     SCOPED_TRACE(c.name);
     const std::string old(500, 'o');
@@ -222,14 +242,7 @@ TEST_F(MainWindowTest, ASaveThatFailsKeepsTheFileAndSaysWhy)
       ASSERT_TRUE(full.ok());
       window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
     }
-    EXPECT_EQ(responder.pending(), 0u);
-    EXPECT_EQ(responder.unexpected(), 0);
-    ASSERT_EQ(responder.seen().size(), 3u);
-    const std::string& said = responder.seen()[2].text;
-    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
-    EXPECT_NE(said.find("cannot write \"" + path + "\": " + std::strerror(EFBIG)), std::string::npos) << said;
-    std::ifstream kept(path);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), old);
+    ASSERT_NO_FATAL_FAILURE(expectARefusedSave(responder, c, path, std::strerror(EFBIG), old));
   }
 
   // A name the file system cannot hold.
@@ -244,12 +257,6 @@ TEST_F(MainWindowTest, ASaveThatFailsKeepsTheFileAndSaysWhy)
       << responder.seen()[1].text;
 }
 
-std::string fileText(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A file the person may not write (read-only bits) chosen in Save As or Save TAVEN
 // Prefs: the file dialog names it and the reason and comes back, so that another name
 // may be chosen; cancelled, the file is as it was. A file that becomes write-protected
@@ -260,19 +267,9 @@ TEST_F(MainWindowTest, AWriteProtectedFileIsNotReplacedUnprivileged)
 {
   if (foxtest::runningAsRoot())
     GTEST_SKIP() << "permissions do not hold for root (zonwarden_gui_tests_unprivileged runs this)";
-  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
-  start();
-  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("Alarm Sound"));
-  open();
+  openWithAnAlert();
   foxtest::TempDir dir;
-  const struct
-  {
-    FX::FXuint command;
-    const char* name;
-    const char* caption;
-  } commands[] = {{MainWindow::ID_SAVE_AS, "mine.alert", "The configuration was not saved:\n"},
-                  {MainWindow::ID_SAVE_TAVEN, "zones.prefs", "The zones were not saved:\n"}};
-  for (const auto& c : commands)
+  for (const SaveCommand& c : kSaveCommands)
   {
     SCOPED_TRACE(c.name);
     const std::string old = "the person's own file\n";
@@ -305,13 +302,7 @@ TEST_F(MainWindowTest, AWriteProtectedFileIsNotReplacedUnprivileged)
     });
     responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
     window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
-    EXPECT_EQ(responder.pending(), 0u);
-    EXPECT_EQ(responder.unexpected(), 0);
-    ASSERT_EQ(responder.seen().size(), 3u);
-    const std::string& said = responder.seen()[2].text;
-    EXPECT_NE(said.find(c.caption), std::string::npos) << said;
-    EXPECT_NE(said.find("cannot write \"" + path + "\": it is write-protected"), std::string::npos) << said;
-    EXPECT_EQ(fileText(path), old);
+    ASSERT_NO_FATAL_FAILURE(expectARefusedSave(responder, c, path, "it is write-protected", old));
   }
 }
 
