@@ -1,10 +1,9 @@
 // Lists of any length on the desktop: zonwarden's window with a whitelist of 25,000
-// names (one row of its list of whitelists holds them all, some 325 KB of text: past
-// the 256 KB that one X Render request of text can say), and FOX lists of 100,000 rows
-// with a row of 25,000 names, in a host-drawn dialog and in a plug-in's own FOX
-// window, shown, scrolled to their ends and back. The host stays up (no X request too
-// long for the X server, no lost sequence number), and the run ends as it should,
-// writing what it keeps.
+// names, and FOX lists and a table of 100,000 rows with a row of 25,000 names in one
+// text (some 325 KB: past the 256 KB that one X Render request of text can say), in a
+// host-drawn dialog and in a plug-in's own FOX window, shown, scrolled to their ends
+// and back. The host stays up (no X request too long for the X server, no lost
+// sequence number), and the run ends as it should, writing what it keeps.
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // A plug-in for the stand-in host's tests that shows lists of any length: its action
 // "Show Long Lists" opens a host-drawn dialog with a list of 100,000 rows and a FOX
-// window of its own with a detailed icon list and a plain list of 100,000 rows each;
-// the first row of the host's list and of the plain list holds 25,000 names in one
-// text (some 325 KB, which FOX draws whole). Over the next periodic callbacks it
+// window of its own with a detailed icon list, a plain list and a table (as emitcheck's
+// results) of 100,000 rows each; the first row of the host's list, of the plain list
+// and of the table holds 25,000 names in one text (some 325 KB, which FOX draws whole). Over the next periodic callbacks it
 // scrolls its lists to their ends and back, so that other rows are drawn too, then
 // says "long lists: shown" on standard output.
 
@@ -50,6 +50,23 @@ public:
     for (const std::string& t : texts)
       made.push_back(createItem(t.c_str(), nullptr, nullptr));
     items.append(made.data(), static_cast<FX::FXint>(made.size()));
+    recalc();
+  }
+};
+
+// A table's cells made at once, as the lists' rows above.
+class ManyCells : public FX::FXTable
+{
+public:
+  using FX::FXTable::FXTable;
+  void fill(const std::vector<std::string>& first, const std::vector<std::string>& second)
+  {
+    setTableSize(static_cast<FX::FXint>(first.size()), 2);
+    for (std::size_t r = 0; r < first.size(); ++r)
+    {
+      cells[r * 2] = createItem(first[r].c_str(), nullptr, nullptr);
+      cells[r * 2 + 1] = createItem(second[r].c_str(), nullptr, nullptr);
+    }
     recalc();
   }
 };
@@ -106,15 +123,20 @@ public:
       icons_->appendHeader("Zone", nullptr, 100);
       icons_->appendHeader("List", nullptr, 300);
       plain_ = new ManyRows(row, nullptr, 0, FX::LIST_BROWSESELECT | FX::LAYOUT_FILL);
+      table_ = new ManyCells(row, nullptr, 0, FX::TABLE_READONLY | FX::LAYOUT_FILL);
       std::vector<std::string> detailed{"Harbour\t" + longText.substr(0, 200)}, plain{longText};
+      std::vector<std::string> firstCells{"Emitter 0"}, secondCells{longText};
       for (int i = 1; i < kRows; ++i)
       {
         const std::string text = "Row " + std::to_string(i);
         detailed.push_back("Zone " + std::to_string(i % 7) + "\t" + text);
         plain.push_back(text);
+        firstCells.push_back("Emitter " + std::to_string(i));
+        secondCells.push_back(text);
       }
       icons_->fill(detailed);
       plain_->fill(plain);
+      table_->fill(firstCells, secondCells);
       window_->create();
       window_->show(FX::PLACEMENT_SCREEN);
     }
@@ -131,11 +153,13 @@ public:
     {
       icons_->makeItemVisible(kRows - 1);
       plain_->makeItemVisible(kRows - 1);
+      table_->makePositionVisible(kRows - 1, 1);
     }
     else if (step_ == 8)
     {
       icons_->makeItemVisible(0);
       plain_->makeItemVisible(0);
+      table_->makePositionVisible(0, 1);
     }
     else if (step_ == 12)
     {
@@ -151,6 +175,7 @@ private:
   FX::FXDialogBox* window_ = nullptr;
   ManyIcons* icons_ = nullptr;
   ManyRows* plain_ = nullptr;
+  ManyCells* table_ = nullptr;
   int step_ = 0;
 };
 }
