@@ -24,16 +24,9 @@
 # to raise the receive buffer past net.core.rmem_max gets).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${KORV_BENCH_BUILD_DIR:-$root/build/bench}"
-jobs="${KORV_JOBS:-$(nproc)}"
-
+. "$root/scripts/bench-build.sh"
 if [ "${KORV_SCALE_NO_BUILD:-0}" != 1 ]; then
-  "$root/scripts/install-deps.sh"
-  export CCACHE_BASEDIR="$root"
-  export CCACHE_NOHASHDIR=1
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
-        -DKORV_BUILD_TESTS=OFF -DKORV_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build" -j "$jobs" --target korvid-standin korv_all_plugins dis_sender
+  bench_build korvid-standin korv_all_plugins dis_sender
 fi
 
 exec /usr/bin/python3 - "$root" "$build" "$@" <<'PY'

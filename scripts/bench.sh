@@ -36,7 +36,7 @@ if [ "${1:-}" = idle ]; then
   shift
   exec "$root/scripts/bench-idle.sh" "$@"
 fi
-jobs="${KORV_JOBS:-$(nproc)}"
+. "$root/scripts/bench-build.sh"
 
 pattern=""
 bench_args=()
@@ -48,16 +48,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-"$root/scripts/install-deps.sh"
-
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
+bench_build
 # Qt code runs on the offscreen platform, as in the tests.
 export QT_QPA_PLATFORM=offscreen
-build="${KORV_BENCH_BUILD_DIR:-$root/build/bench}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORV_SANITIZE=OFF -DKORV_TSAN=OFF \
-      -DKORV_BUILD_TESTS=OFF -DKORV_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs"
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

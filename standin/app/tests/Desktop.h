@@ -432,8 +432,9 @@ class Program
 {
 public:
   // With `withMap` the plan view draws its map (for tests that look at it); the
-  // leak checker is then off in the program.
-  explicit Program(std::vector<std::string> args, bool withMap = false)
+  // leak checker is then off in the program. With a `home`, HOME and KORVID_HOME are
+  // that folder in the program: no place a window remembered from an earlier run.
+  explicit Program(std::vector<std::string> args, bool withMap = false, const std::string& home = std::string())
   {
     char dir[] = "/tmp/korv-desktopXXXXXX";
     dir_ = mkdtemp(dir) != nullptr ? dir : "/tmp";
@@ -453,6 +454,11 @@ public:
       // The program's Qt windows go to the test's X display, not to the offscreen
       // platform the other tests run on.
       unsetenv("QT_QPA_PLATFORM");
+      if (!home.empty())
+      {
+        setenv("HOME", home.c_str(), 1);
+        setenv("KORVID_HOME", home.c_str(), 1);
+      }
       if (withMap)
       {
         const std::string asan = env("ASAN_OPTIONS");

@@ -51,15 +51,7 @@ TEST_F(LongLists, ZonwardensWhitelistOfTwentyFiveThousandNamesIsShownAndTheRunEn
   }
   text.insert(at + tug.size(), names);
   const std::string saved = file("geoalertsplugin.prefs", text);
-  const std::string home = desktop::env("HOME"), korvidHome = desktop::env("KORVID_HOME");
-  setenv("HOME", dir_.c_str(), 1);
-  setenv("KORVID_HOME", dir_.c_str(), 1);
-  Program p({"--plugin", appTest::pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in@0.3"});
-  setenv("HOME", home.c_str(), 1);
-  if (korvidHome.empty())
-    unsetenv("KORVID_HOME");
-  else
-    setenv("KORVID_HOME", korvidHome.c_str(), 1);
+  Program p({"--plugin", appTest::pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in@0.3"}, false, dir_);
   ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown("Geo Alerts"); }, 120.0)) << p.out() << p.err();
   // Drawn, and drawn again.
   desktop::pause(2000);

@@ -18,9 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/NumberText.h"
-
 #include "standin/app/tests/AppTest.h"
+#include "standin/view/tests/LargeOverlays.h"
 // Last: Xlib's macros.
 #include "standin/app/tests/Desktop.h"
 
@@ -40,33 +39,12 @@ protected:
       desktop::moveTo(0, 0);
     DesktopTest::TearDown();
   }
-  // The ring: a polygon of a million points, 24 MB of GOG text.
-  std::string ring()
-  {
-    const double pi = 3.14159265358979323846;
-    std::string text = "version 2\nstart\npoly\n3d name R\n";
-    const int n = 1000000;
-    for (int i = 0; i < n; ++i)
-    {
-      // The numbers as a file has them, whatever the locale.
-      text += "ll " + korvCore::realText(36.5 + 0.4 * std::sin(2 * pi * i / n), 'f', 6) + " " +
-              korvCore::realText(-75.5 + 0.4 * std::cos(2 * pi * i / n), 'f', 6) + "\n";
-    }
-    return file("ring.gog", text + "linecolor red\nend\n");
-  }
+  // A ring of a million points, 24 MB of GOG text.
+  std::string ring() { return file("ring.gog", largeOverlays::ring()); }
   // A star of 20,001 points whose every edge crosses nearly all the others.
   std::string star(const std::string& name, bool filled)
   {
-    const double pi = 3.14159265358979323846;
-    std::string text = "version 2\nstart\npoly\n3d name S\n";
-    const int n = 20001, step = 10000;
-    for (int i = 0; i < n; ++i)
-    {
-      const double a = 2 * pi * (static_cast<long>(i) * step % n) / n;
-      text += "ll " + korvCore::realText(36.5 + 0.3 * std::cos(a), 'f', 6) + " " +
-              korvCore::realText(-75.5 + 0.3 * std::sin(a), 'f', 6) + "\n";
-    }
-    return file(name, text + (filled ? "filled\n" : "") + "linecolor green\nend\n");
+    return file(name, largeOverlays::star(36.5, -75.5, "3d name S\n", filled ? "filled\nlinecolor green\n" : "linecolor green\n"));
   }
   // The host's process: the test's only child.
   static pid_t hostPid()

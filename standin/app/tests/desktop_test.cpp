@@ -774,15 +774,7 @@ TEST_P(PluginWindowSpots, ThePluginsOwnWindowsOpenOverTheMainWindowCascaded)
     ASSERT_TRUE(manager->ok()) << "openbox did not start: " << desktop::slurp(dir_ + "/openbox.log");
   }
   // A home of its own: no place a window remembered from an earlier run.
-  const std::string home = desktop::env("HOME"), korvidHome = desktop::env("KORVID_HOME");
-  setenv("HOME", dir_.c_str(), 1);
-  setenv("KORVID_HOME", dir_.c_str(), 1);
-  Program p(withPlugins({"zonwarden", "emitcheck", "pairmeter", "lagwatch"}, {}));
-  setenv("HOME", home.c_str(), 1);
-  if (korvidHome.empty())
-    unsetenv("KORVID_HOME");
-  else
-    setenv("KORVID_HOME", korvidHome.c_str(), 1);
+  Program p(withPlugins({"zonwarden", "emitcheck", "pairmeter", "lagwatch"}, {}), false, dir_);
   started(p);
   // The menu bar: across the main window, as high as its titles.
   Place file, plugins, main;
@@ -844,15 +836,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, PluginWindowSpots, ::test
 // window has laid out its menu bar) opens below the menu bar too, as one opened later.
 TEST_F(Desktop, APluginsWindowShownAsTheRunStartsOpensBelowTheMenuBar)
 {
-  const std::string home = desktop::env("HOME"), korvidHome = desktop::env("KORVID_HOME");
-  setenv("HOME", dir_.c_str(), 1);
-  setenv("KORVID_HOME", dir_.c_str(), 1);
-  Program p(withPlugins({"zonwarden"}, {"--action", "Show Geo Alerts Plug-in@0"}));
-  setenv("HOME", home.c_str(), 1);
-  if (korvidHome.empty())
-    unsetenv("KORVID_HOME");
-  else
-    setenv("KORVID_HOME", korvidHome.c_str(), 1);
+  Program p(withPlugins({"zonwarden"}, {"--action", "Show Geo Alerts Plug-in@0"}), false, dir_);
   started(p);
   Place file;
   ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));

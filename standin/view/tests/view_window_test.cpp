@@ -52,6 +52,7 @@
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/view/PlanView.h"
 #include "standin/view/TextAtlas.h"
+#include "standin/view/tests/LargeOverlays.h"
 #include "standin/view/tests/ViewTestSupport.h"
 
 namespace
@@ -480,32 +481,11 @@ private:
 // ready again once. The ring, the outline and the fills are where their points are.
 TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoundedCost)
 {
-  const double pi = 3.14159265358979323846;
-  std::string text = "version 2\nstart\npoly\n3d name R\n";
-  const int n = 1000000;
-  for (int i = 0; i < n; ++i)
-  {
-    // The numbers as a file has them, whatever the locale.
-    text += "ll " + korvCore::realText(36.5 + 0.4 * std::sin(2 * pi * i / n), 'f', 6) + " " +
-            korvCore::realText(-75.5 + 0.4 * std::cos(2 * pi * i / n), 'f', 6) + "\n";
-  }
-  const std::string ring = text + "linecolor red\nend\n";
-  text.clear();
+  const std::string ring = largeOverlays::ring();
   // A star of 20,001 points, each edge crossing nearly all the others, as an outline
   // and filled, and a filled square.
-  const auto star = [&](double lat, double lon, const char* extra) {
-    std::string poly = "version 2\nstart\npoly\n";
-    const int m = 20001, step = 10000;
-    for (int i = 0; i < m; ++i)
-    {
-      const double a = 2 * pi * (static_cast<long>(i) * step % m) / m;
-      poly += "ll " + korvCore::realText(lat + 0.3 * std::cos(a), 'f', 6) + " " +
-              korvCore::realText(lon + 0.3 * std::sin(a), 'f', 6) + "\n";
-    }
-    return poly + extra + "end\n";
-  };
-  const std::string outline = star(35.5, -74.5, "linecolor green\n");
-  const std::string filled = star(35.5, -76.5, "filled\nlinecolor blue\n");
+  const std::string outline = largeOverlays::star(35.5, -74.5, "", "linecolor green\n");
+  const std::string filled = largeOverlays::star(35.5, -76.5, "", "filled\nlinecolor blue\n");
   const std::string square = "version 2\nstart\npoly\nll 37.4 -76.6\nll 37.4 -76.2\nll 37.1 -76.2\nll 37.1 -76.6\n"
                              "filled\nlinecolor yellow\nend\n";
   std::vector<void*> overlays;
