@@ -1041,7 +1041,9 @@ TEST_F(ViewWindowTest, ALookDrawsAFrameOnlyWhenTheViewChangedByAWholePixel)
   for (const Step& step : steps)
   {
     if (step.tether)
+    {
       ASSERT_EQ(PIKorvid::tetherCamera("MainView", id), 0);
+    }
     if (step.pixels > 0.0)
     {
       lon += step.pixels * scale;
