@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include <GL/gl.h>
 
@@ -60,13 +61,28 @@ public:
     value(t.size());
     bytes(t.data(), t.size());
   }
-  // A place as the pixel it is drawn at (whole pixels: a move within one draws nothing new).
+  // A place as the whole pixel it lies in on the earth's grid of pixels at the view's
+  // scale; the view's centre is printed on the same grid (centre()). A move within a
+  // pixel draws nothing new, and neither does a camera that follows a platform and
+  // moves less than a pixel: measured from the view's own centre every still thing
+  // would cross a pixel's edge at some time of such a move, one after the other.
   void pixel(const PlanProjection& projection, const GeoPoint& at)
   {
-    const std::pair<double, double> p = projection.toPixel(at);
-    value(wholePixel(p.first));
-    value(wholePixel(p.second));
+    const std::pair<long long, long long> p = gridPixel(projection, at);
+    value(p.first);
+    value(p.second);
   }
+  static std::pair<long long, long long> gridPixel(const PlanProjection& projection, const GeoPoint& at)
+  {
+    return {wholePixel(projection.nearestLongitude(at.lon) / projection.scale()),
+            wholePixel(at.lat / projection.scale())};
+  }
+  void centre(const PlanProjection& projection)
+  {
+    value(gridCentre(projection.centre().lat, projection.scale()));
+    value(gridCentre(projection.centre().lon, projection.scale()));
+  }
+  static long long gridCentre(double degrees, double scale) { return wholePixel(degrees / scale); }
   // An angle to the half degree.
   void angle(double degrees) { value(std::isfinite(degrees) ? std::lround(degrees * 2.0) : 0L); }
   std::uint64_t result() const { return hash_; }
@@ -409,14 +425,17 @@ std::uint64_t PlanView::fingerprint_() const
   print.value(projection.height());
   // The centre to the pixel (a camera tethered to a platform moves it a little at a
   // time); the scale exactly.
-  print.value(std::llround(projection.centre().lat / projection.scale()));
-  print.value(std::llround(projection.centre().lon / projection.scale()));
+  print.centre(projection);
   print.value(projection.scale());
+  const long long centreLat = Print::gridCentre(projection.centre().lat, projection.scale());
+  const long long centreLon = Print::gridCentre(projection.centre().lon, projection.scale());
+  trailPrints_.resize(scene_.platforms.size());
   if (auto* view = host_.family<korvStandin::CommonViewFamily>())
     print.value(view->feedback().redraws());
   print.value(scene_.platforms.size());
-  for (const PlatformMark& m : scene_.platforms)
+  for (std::size_t i = 0; i < scene_.platforms.size(); ++i)
   {
+    const PlatformMark& m = scene_.platforms[i];
     print.value(m.id);
     print.pixel(projection, m.at);
     print.value(m.hasHeading);
@@ -429,14 +448,31 @@ std::uint64_t PlanView::fingerprint_() const
     print.value(m.trailColour);
     print.value(m.highlight);
     print.value(m.highlightColour);
-    // A trail's revision stands for its points; without one, the points themselves.
-    print.value(m.trailRevision);
-    print.value(m.trail.size());
-    if (m.trailRevision == 0)
+    // A trail as the pixels it passes through, each once where points follow in the
+    // same pixel: a point that comes within the pixel of the one before it (a slow
+    // platform, a satellite seen from afar) draws nothing new. Kept by the trail's
+    // revision, which stands for its points (none: read every time).
+    TrailPrint& kept = trailPrints_[i];
+    if (m.trailRevision == 0 || kept.id != m.id || kept.revision != m.trailRevision ||
+        kept.scale != projection.scale() || kept.centreLat != centreLat || kept.centreLon != centreLon)
     {
+      Print trail;
+      std::pair<long long, long long> last{0, 0};
+      bool first = true;
       for (const GeoPoint& p : m.trail)
-        print.pixel(projection, p);
+      {
+        const std::pair<long long, long long> at = Print::gridPixel(projection, p);
+        if (first || at != last)
+        {
+          trail.value(at.first);
+          trail.value(at.second);
+        }
+        first = false;
+        last = at;
+      }
+      kept = TrailPrint{m.id, m.trailRevision, projection.scale(), centreLat, centreLon, trail.result()};
     }
+    print.value(kept.print);
   }
   print.value(scene_.fans.size());
   for (const GeoFan& fan : scene_.fans)

@@ -103,6 +103,17 @@ private:
   std::uint64_t drawn_ = 0;
   bool inputSinceFrame_ = true;
   std::uint64_t framesDrawn_ = 0;
+  // Each platform's trail as whole pixels, kept while its points (its revision) and
+  // the view's pixel grid stay as they were: a look does not place every point again.
+  struct TrailPrint
+  {
+    std::uint64_t id = 0;
+    std::uint64_t revision = 0;
+    double scale = 0.0;
+    long long centreLat = 0, centreLon = 0;
+    std::uint64_t print = 0;
+  };
+  mutable std::vector<TrailPrint> trailPrints_;
   std::uint64_t fingerprint_() const;
   void readScene_();
   // The right-click menu: its panes (FX::FXMenuPane*, owned; the menu's first, then

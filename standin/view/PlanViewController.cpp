@@ -24,6 +24,13 @@ constexpr double kZoomPerNotch = 0.8;  // scale factor of one wheel notch away f
 
 bool sameValue(double a, double b) { return a == b || std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(a)); }
 
+GeoPoint onPixelGrid(const GeoPoint& at, double scale)
+{
+  if (!std::isfinite(at.lat) || !std::isfinite(at.lon) || !(scale > 0.0))
+    return at;
+  return GeoPoint{std::round(at.lat / scale) * scale, std::round(at.lon / scale) * scale};
+}
+
 std::string degrees(double value, char positive, char negative)
 {
   return korvCore::cLocaleFormat("%.5f\xC2\xB0 %c", std::fabs(value), value < 0.0 ? negative : positive);
@@ -65,9 +72,16 @@ void PlanViewController::followCamera_()
     if (moved || !camera.tether.empty())
     {
       const korvStandin::GeoPosition centre = display->cameraCentre(camera);
-      projection_.setCentre(GeoPoint{centre.latitude * kDeg, centre.longitude * kDeg});
       if (moved && camera.range > 0.0)
         projection_.setScale(projection_.scaleForRange(camera.range, camera.fovDeg));
+      GeoPoint at{centre.latitude * kDeg, centre.longitude * kDeg};
+      // A camera tethered to a platform moves the view by whole pixels of the earth's
+      // grid at the view's scale: the platform stays within half a pixel of the
+      // centre, and a move of less than a pixel leaves the map and everything still
+      // where they were drawn (nothing to draw again).
+      if (!camera.tether.empty())
+        at = onPixelGrid(at, projection_.scale());
+      projection_.setCentre(at);
       cameraLat_ = camera.latitude;
       cameraLon_ = camera.longitude;
       cameraRange_ = camera.range;

@@ -5,7 +5,8 @@
 // and tested without either:
 // - it keeps the view's projection and the host's camera of the main viewport in
 //   step: a camera a plug-in moved (centre, range, tether) moves the view; a view the
-//   user moved moves the camera;
+//   user moved moves the camera; a tethered camera moves it by whole pixels (its
+//   centre on the earth's grid of pixels at the view's scale);
 // - it tells the host what lies under each pixel (the display family's pixel map):
 //   positions, the rows beyond the poles that show none, and the platforms' symbols
 //   and labels, so that the plug-ins' questions about the cursor (position under the

@@ -196,13 +196,17 @@ TEST_F(ControllerTest, APlugInMovingTheCameraMovesTheView)
   EXPECT_NEAR(controller_->projection().centre().lat, -33.9, 1e-9);
   EXPECT_NEAR(controller_->projection().centre().lon, 18.4, 1e-9);
   EXPECT_NEAR(controller_->projection().rangeForScale(45.0), 10000.0, 1e-6);
-  // A camera tethered to a platform keeps the view on it as it moves.
+  // A camera tethered to a platform keeps the view on it as it moves, by whole pixels:
+  // the centre is the point of the earth's pixel grid nearest to the platform.
   const unsigned long p = platform("Tethered", 1.0, 2.0, 0.0);
   move(p, 1.0, 3.0, 10.0);
   ASSERT_EQ(PIKorvid::tetherCamera("MainView", p), 0);
   setTime(10.0);
   controller_->beforeFrame();
-  EXPECT_NEAR(controller_->projection().centre().lon, 3.0, 1e-9);
+  const double scale = controller_->projection().scale();
+  EXPECT_NEAR(controller_->projection().centre().lon, std::round(3.0 / scale) * scale, 1e-9);
+  EXPECT_NEAR(controller_->projection().centre().lat, std::round(1.0 / scale) * scale, 1e-9);
+  EXPECT_LE(std::fabs(controller_->projection().centre().lon - 3.0), scale / 2.0 + 1e-12);
 }
 
 TEST_F(ControllerTest, TheHostAnswersCursorQuestionsForWhatTheViewShows)

@@ -42,6 +42,7 @@
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorvidContextMenus.h"
 #include "framework/display/PIKorvidGOG.h"
+#include "framework/display/PIKorvidViews.h"
 #include "framework/gui/PIFunctor.h"
 #include "geofilter/FUGeoFilterFrame.h"
 #include "geofilter/GeoFilterClasses.h"
@@ -986,6 +987,63 @@ TEST_F(ViewWindowTest, TrailsAreSimplifiedAndLeftOutOnlyUnderTheirSymbol)
   stats = view_->paint();
   EXPECT_EQ(stats.platforms, 1u);
   EXPECT_EQ(stats.trailPoints, 0u);
+}
+
+// A look draws a frame only when what the view shows changed by a whole pixel: a new
+// point within the pixel of the last one, or a tethered camera moving less than a
+// pixel, draws nothing; a tethered camera moves the view by whole pixels.
+TEST_F(ViewWindowTest, ALookDrawsAFrameOnlyWhenTheViewChangedByAWholePixel)
+{
+  const double scale = 0.01;
+  view_->controller().projection().setScale(scale);
+  view_->controller().centreOn(GeoPoint{10.0, 0.3});
+  platform("Still", 10.05, 0.2);
+  // 50 seconds due east at a pixel a second.
+  const unsigned long id = platform("Tango", 10.0, 0.0, 0.0, 90.0);
+  for (int k = 1; k <= 50; ++k)
+    move(id, 10.0, 0.01 * k, k, 90.0);
+  setTime(50.0);
+  view_->paint();
+  EXPECT_FALSE(view_->frameIfChanged()) << "nothing changed";
+  struct Step
+  {
+    const char* what;
+    double pixels;  // eastwards, in a second
+    bool tether;
+    bool draws;
+  };
+  const Step steps[] = {{"a point a fifth of a pixel on", 0.2, false, false},
+                        {"a point a pixel and a half on", 1.5, false, true},
+                        {"the camera tethered to it", 0.0, true, true},
+                        {"tethered, a point under half a pixel on", 0.45, false, false},
+                        {"tethered, a point a pixel on", 1.0, false, true}};
+  double lon = 0.5, time = 50.0;
+  for (const Step& step : steps)
+  {
+    if (step.tether)
+    {
+      ASSERT_EQ(PIKorvid::tetherCamera("MainView", id), 0);
+    }
+    if (step.pixels > 0.0)
+    {
+      lon += step.pixels * scale;
+      time += 1.0;
+      move(id, 10.0, lon, time, 90.0);
+      setTime(time);
+    }
+    const std::uint64_t before = view_->framesDrawn();
+    EXPECT_EQ(view_->frameIfChanged(), step.draws) << step.what << " (view " << view_->width() << " wide)";
+    EXPECT_EQ(view_->framesDrawn() - before, step.draws ? 1u : 0u) << step.what;
+    EXPECT_FALSE(view_->frameIfChanged()) << step.what << ", looked at again";
+    if (step.tether || time > 52.0)
+    {
+      // On the earth's pixel grid, the platform within half a pixel of the centre.
+      const GeoPoint centre = view_->controller().projection().centre();
+      EXPECT_NEAR(centre.lon, std::round(lon / scale) * scale, 1e-9) << step.what;
+      EXPECT_NEAR(centre.lat, 10.0, 1e-9) << step.what;
+      EXPECT_LE(std::fabs(centre.lon - lon), scale / 2.0 + 1e-12) << step.what;
+    }
+  }
 }
 
 TEST_F(ViewWindowTest, ATrailChangedAtItsEndIsDrawnWholeWhereItIsAfterPanAndZoom)
