@@ -1,6 +1,7 @@
 #include "standin/app/FoxWidgetView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -337,7 +338,7 @@ struct FoxWidgetView::Impl
 
   const Widget* widget(void* handle) const { return static_cast<const WidgetModel&>(model).find(handle); }
 
-  void sync();
+  void sync(bool lookAtDialogs = true);
   FX::FXWindow* showProgress(void* handle);
   bool make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made);
   // Brings the mirror up to date; false when it keeps something of the person's that
@@ -375,6 +376,10 @@ struct FoxWidgetView::Impl
   std::set<void*> lagging;
   std::set<void*> dialogs;  // the mirrors of dialogs and progress dialogs
   bool syncing = false;
+  // What the dialogs' windows were last looked at after (sync with a count of events).
+  unsigned long dialogEvents = 0;
+  std::uint64_t dialogRevision = ~std::uint64_t(0);
+  std::chrono::steady_clock::time_point nextDialogLook;
   // Brings up to date the mirrors of the widgets changed since the last sync, when the
   // tree stayed as it was: those, their parents and their siblings (the model may
   // change a radio button's siblings with it).
@@ -1049,35 +1054,38 @@ void FoxWidgetView::Impl::destroy(void* handle)
     parent->recalc();
 }
 
-void FoxWidgetView::Impl::sync()
+void FoxWidgetView::Impl::sync(bool lookAtDialogs)
 {
   if (syncing)
     return;
   syncing = true;
-  for (void* handle : dialogs)
+  if (lookAtDialogs)
   {
-    auto entry = mirrors.find(handle);
-    if (entry == mirrors.end())
-      continue;
-    Mirror& m = entry->second;
-    if (m.fresh)
-      continue;
-    if (!m.window->shown())
+    for (void* handle : dialogs)
     {
-      // A dialog the person closed in FOX's own way (Escape, its default button) is
-      // closed in the model too.
-      const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(handle) : nullptr;
-      if (w != nullptr && !w->hidden)
-        driver.closeDialog(handle);
-      continue;
+      auto entry = mirrors.find(handle);
+      if (entry == mirrors.end())
+        continue;
+      Mirror& m = entry->second;
+      if (m.fresh)
+        continue;
+      if (!m.window->shown())
+      {
+        // A dialog the person closed in FOX's own way (Escape, its default button) is
+        // closed in the model too.
+        const Widget* w = m.kind == WidgetKind::DialogBox && !m.applied.hidden ? widget(handle) : nullptr;
+        if (w != nullptr && !w->hidden)
+          driver.closeDialog(handle);
+        continue;
+      }
+      // A dialog made larger than fits where it is (by a tool, or a window manager that
+      // lets its frame go past the screen's edge) moves to lie on the screen.
+      const bool grown = m.window->getWidth() > m.seenWidth || m.window->getHeight() > m.seenHeight;
+      m.seenWidth = m.window->getWidth();
+      m.seenHeight = m.window->getHeight();
+      if (grown && m.window->id() != 0)
+        keepOnScreen(static_cast<FX::FXTopWindow*>(m.window));
     }
-    // A dialog made larger than fits where it is (by a tool, or a window manager that
-    // lets its frame go past the screen's edge) moves to lie on the screen.
-    const bool grown = m.window->getWidth() > m.seenWidth || m.window->getHeight() > m.seenHeight;
-    m.seenWidth = m.window->getWidth();
-    m.seenHeight = m.window->getHeight();
-    if (grown && m.window->id() != 0)
-      keepOnScreen(static_cast<FX::FXTopWindow*>(m.window));
   }
   if (model.revision() == revision)
   {
@@ -1278,6 +1286,20 @@ FoxWidgetView::FoxWidgetView(void* app, void* mainWindow, void* menuPane, void* 
 FoxWidgetView::~FoxWidgetView() = default;
 
 void FoxWidgetView::sync() { impl_->sync(); }
+
+void FoxWidgetView::sync(unsigned long eventsHandled)
+{
+  Impl& m = *impl_;
+  const auto now = std::chrono::steady_clock::now();
+  const bool look = eventsHandled != m.dialogEvents || m.model.revision() != m.dialogRevision || now >= m.nextDialogLook;
+  if (look)
+  {
+    m.dialogEvents = eventsHandled;
+    m.dialogRevision = m.model.revision();
+    m.nextDialogLook = now + std::chrono::milliseconds(100);
+  }
+  m.sync(look);
+}
 void* FoxWidgetView::showProgress(void* handle) { return impl_->showProgress(handle); }
 
 void* FoxWidgetView::windowOf(void* handle) const

@@ -51,6 +51,11 @@ public:
   // Quick when the model did not change since the last call. Never call it from
   // inside a handler of one of its widgets (it may delete that widget).
   void sync();
+  // The same from the host's loop, which turns it often (a plug-in may poll a socket a
+  // hundred times a second), with the count of window events the toolkit handled so
+  // far: the dialogs' windows (closed in FOX's own way, grown past the screen) are
+  // looked at after window events, a change of the model, and ten times a second.
+  void sync(unsigned long eventsHandled);
   // Brings one progress dialog on the screen in step with the model (made when it is
   // not there yet), and nothing else: while a plug-in's long work waits in the dialog,
   // no other widget is made, changed or deleted. The dialog's FOX window

@@ -513,7 +513,7 @@ HostMainWindow::~HostMainWindow()
 
 void HostMainWindow::update()
 {
-  impl_->widgets->sync();
+  impl_->widgets->sync(impl_->view.windows().eventsHandled());
   impl_->rebuildActions_();
   impl_->showStatus_();
   const std::size_t boxes = impl_->boxes.size();

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QtGlobal>
 #include <QTimer>
+#include <QWindow>
 
 // Last: Xlib's macros (Bool, Status, ...) clash with Qt's headers.
 #include <X11/Xlib.h>
@@ -162,7 +163,11 @@ bool qtWindowsOnScreen()
 {
   if (QCoreApplication::instance() == nullptr || QGuiApplication::platformName() == QLatin1String("offscreen"))
     return false;
-  for (QWidget* w : QApplication::topLevelWidgets())
+  // Asked at every turn of the loop: the window system's windows are few, where the
+  // list of top-level widgets is made anew from every widget there is. A widget that
+  // is shown has its window shown.
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  for (const QWindow* w : windows)
   {
     if (w->isVisible())
       return true;
