@@ -34,40 +34,22 @@ exec sh "$root/cmake/own-display.sh" /usr/bin/python3 - "$root" "$build" <<'PY'
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 root, build = sys.argv[1], sys.argv[2]
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(root, "scripts"))
+from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs  # noqa: E402
 seconds = float(os.environ.get("KORV_IDLE_SECONDS", "5"))
-ticks = os.sysconf("SC_CLK_TCK")
 goal = 5.0  # % of one core
 
-standin = os.path.join(build, "standin/app/korvid-standin")
-sender = os.path.join(build, "plugins/kestrix/bench/dis_sender")
-plugins = ["ravelin", "kestrix", "zonwarden", "shapewright", "emitcheck", "orbitar", "rulesmith", "proximap",
-           "pairmeter", "lagwatch", "panekeys", "kindtagger"]
-for path in [standin, sender] + [os.path.join(build, "plugins/lib%s.so" % p) for p in plugins]:
-    if not os.path.exists(path):
-        sys.exit("bench-idle.sh: %s is missing (build it, or leave KORV_IDLE_NO_BUILD unset)" % path)
+standin, sender = programs(build, "bench-idle.sh", "KORV_IDLE_NO_BUILD")
+plugins = PLUGINS
 windows = ["Show Geo Alerts Plug-in", "Racket Validation", "Show Smart Range Tool", "Show Time Late Dialog",
            "Show DIS", "Show TLE"]
-
-
-def free_port():
-    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime, stime
 
 
 def share(pid, span):
@@ -91,7 +73,7 @@ def run(actions, traffic, extra=()):
     command = [standin, "--duration", str(4 * seconds + 60), "--registry", os.path.join(work, "registry")]
     command += list(extra)
     for p in plugins:
-        command += ["--plugin", os.path.join(build, "plugins/lib%s.so" % p)]
+        command += ["--plugin", plugin(build, p)]
     for a in actions:
         command += ["--action", a]
     command += ["--", "kestrix:configFile=" + config, "kestrix:autoStart",

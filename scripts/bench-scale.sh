@@ -34,13 +34,15 @@ import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 root, build = sys.argv[1], sys.argv[2]
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(root, "scripts"))
+from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs  # noqa: E402
 wanted = sys.argv[3:]
 seconds = int(os.environ.get("KORV_SCALE_SECONDS", "10"))
 user = os.environ.get("KORV_SCALE_USER", "")
@@ -54,7 +56,6 @@ if user:
         sys.exit("bench-scale.sh: KORV_SCALE_USER needs the script to run as root")
 host_cpus = os.environ.get("KORV_SCALE_HOST_CPUS", "2,3")
 sender_cpu = os.environ.get("KORV_SCALE_SENDER_CPU", "4")
-ticks = os.sysconf("SC_CLK_TCK")
 page = os.sysconf("SC_PAGE_SIZE")
 history = 600  # DIS_PlatformDataLimit: points kept per platform
 
@@ -69,21 +70,8 @@ if wanted:
         chosen.append((int(m.group(1)), int(m.group(2))))
     rows = chosen
 
-standin = os.path.join(build, "standin/app/korvid-standin")
-sender = os.path.join(build, "plugins/kestrix/bench/dis_sender")
-plugins = ["ravelin", "kestrix", "zonwarden", "shapewright", "emitcheck", "orbitar", "rulesmith", "proximap",
-           "pairmeter", "lagwatch", "panekeys", "kindtagger"]
-for path in [standin, sender] + [os.path.join(build, "plugins/lib%s.so" % p) for p in plugins]:
-    if not os.path.exists(path):
-        sys.exit("bench-scale.sh: %s is missing (build it, or leave KORV_SCALE_NO_BUILD unset)" % path)
-
-
-def free_port():
-    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
+standin, sender = programs(build, "bench-scale.sh", "KORV_SCALE_NO_BUILD")
+plugins = PLUGINS
 
 
 def udp_line(port):
@@ -96,12 +84,6 @@ def udp_line(port):
             if fields[1] == wanted_local:
                 return int(fields[4].split(":")[1], 16), int(fields[-1])
     return None
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime, stime
 
 
 def rss_bytes(pid):
@@ -135,7 +117,7 @@ def run_row(rate, entities):
     command += ["taskset", "-c", host_cpus, standin, "--headless", "--duration", str(seconds + 60),
                "--registry", os.path.join(work, "registry")]
     for p in plugins:
-        command += ["--plugin", os.path.join(build, "plugins/lib%s.so" % p)]
+        command += ["--plugin", plugin(build, p)]
     command += ["--", "kestrix:configFile=" + config, "kestrix:autoStart"]
     log = open(os.path.join(work, "host.log"), "w")
     host = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=root)
