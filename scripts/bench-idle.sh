@@ -33,7 +33,6 @@ unset QT_QPA_PLATFORM
 exec sh "$root/cmake/own-display.sh" /usr/bin/python3 - "$root" "$build" <<'PY'
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -42,7 +41,7 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(root, "scripts"))
-from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs  # noqa: E402
+from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, stop  # noqa: E402
 seconds = float(os.environ.get("KORV_IDLE_SECONDS", "5"))
 goal = 5.0  # % of one core
 
@@ -104,13 +103,7 @@ def run(actions, traffic, extra=()):
         if host.poll() is not None:
             raise RuntimeError("the host ended early (see %s)" % log.name)
     finally:
-        if host.poll() is None:
-            host.send_signal(signal.SIGTERM)
-            try:
-                host.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                host.kill()
-                host.wait()
+        stop(host)
         log.close()
         if host.returncode == 0:
             shutil.rmtree(work, ignore_errors=True)

@@ -33,7 +33,6 @@ exec /usr/bin/python3 - "$root" "$build" "$@" <<'PY'
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -42,7 +41,7 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(root, "scripts"))
-from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs  # noqa: E402
+from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, stop  # noqa: E402
 wanted = sys.argv[3:]
 seconds = int(os.environ.get("KORV_SCALE_SECONDS", "10"))
 user = os.environ.get("KORV_SCALE_USER", "")
@@ -160,13 +159,7 @@ def run_row(rate, entities):
         if received > 0 and entities * history >= received:
             result["per_point"] = (result["rss"] - rss_before) / received
     finally:
-        if host.poll() is None:
-            host.send_signal(signal.SIGTERM)
-            try:
-                host.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                host.kill()
-                host.wait()
+        stop(host)
         log.close()
         shutil.rmtree(work, ignore_errors=True)
     return result

@@ -1,7 +1,9 @@
 """What the bench scripts that run korvid-standin share: the programs of a bench build,
 a free port, a process's processor time."""
 import os
+import signal
 import socket
+import subprocess
 import sys
 
 PLUGINS = ["ravelin", "kestrix", "zonwarden", "shapewright", "emitcheck", "orbitar", "rulesmith", "proximap",
@@ -37,3 +39,15 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / _TICKS
+
+
+def stop(host):
+    """Ends the host with SIGTERM as a person would (its exit writes done), killing it
+    after a minute."""
+    if host.poll() is None:
+        host.send_signal(signal.SIGTERM)
+        try:
+            host.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            host.kill()
+            host.wait()
