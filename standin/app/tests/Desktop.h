@@ -59,14 +59,19 @@ inline bool waitFor(const std::function<bool()>& done, double seconds = 30.0)
   return true;
 }
 
-// Runs a program to its end (no shell, its output dropped); its exit status.
+// Runs a program to its end (no shell, its output read and dropped); its exit status.
 inline int call(const std::vector<std::string>& args)
 {
+  int fds[2];
+  if (pipe(fds) != 0)
+    return 128;
   const pid_t pid = fork();
   if (pid == 0)
   {
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[1]);
     std::vector<char*> argv;
     for (const std::string& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,9 +79,25 @@ inline int call(const std::vector<std::string>& args)
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  close(fds[1]);
+  // The output is read as it comes, so that the program never waits on a full pipe,
+  // until the program ends (something it started may keep the pipe open after it).
   int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  pollfd in{fds[0], POLLIN, 0};
+  char drop[4096];
+  while (pid > 0)
+  {
+    if (poll(&in, 1, 50) > 0 && read(fds[0], drop, sizeof drop) <= 0)
+    {
+      // The pipe's end: the program has ended or is about to.
+      waitpid(pid, &status, 0);
+      break;
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      break;
+  }
+  close(fds[0]);
+  return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 inline bool haveXdotool() { return call({"xdotool", "version"}) == 0; }
@@ -189,6 +210,12 @@ class Screen
 public:
   Screen(int width, int height)
   {
+    char dir[] = "/tmp/korv-screenXXXXXX";
+    if (mkdtemp(dir) == nullptr)
+      return;
+    dir_ = dir;
+    // The server's messages go to a file of its own folder.
+    const std::string log = dir_ + "/xvfb.log";
     int fds[2];
     if (pipe(fds) != 0)
       return;
@@ -196,7 +223,7 @@ public:
     if (pid_ == 0)
     {
       close(fds[0]);
-      freopen("/dev/null", "w", stderr);
+      freopen(log.c_str(), "w", stderr);
       const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
       const std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", "-noreset",
@@ -227,6 +254,8 @@ public:
       int status = 0;
       waitpid(pid_, &status, 0);
     }
+    if (!dir_.empty())
+      call({"rm", "-rf", dir_});
   }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -234,6 +263,7 @@ public:
 
 private:
   pid_t pid_ = 0;
+  std::string dir_;
   std::string previous_;
   bool ok_ = false;
 };

@@ -682,7 +682,14 @@ public:
     pid_ = fork();
     if (pid_ == 0)
     {
-      freopen("/dev/null", "r", stdin);
+      // Nothing to read: a pipe whose writing end is closed.
+      int input[2];
+      if (pipe(input) == 0)
+      {
+        close(input[1]);
+        dup2(input[0], STDIN_FILENO);
+        close(input[0]);
+      }
       freopen((home + "/openbox.log").c_str(), "w", stdout);
       freopen((home + "/openbox.log").c_str(), "a", stderr);
       setenv("HOME", home.c_str(), 1);

@@ -59,7 +59,7 @@ QtRun runWithQtPlugin(const std::vector<std::string>& extra, bool keepDisplay)
   const pid_t pid = fork();
   if (pid == 0)
   {
-    if (freopen(errPath.c_str(), "w", stderr) == nullptr || freopen("/dev/null", "w", stdout) == nullptr)
+    if (freopen(errPath.c_str(), "w", stderr) == nullptr || freopen((home + "/out.txt").c_str(), "w", stdout) == nullptr)
       _exit(126);
     unsetenv("QT_QPA_PLATFORM");
     if (!keepDisplay)
