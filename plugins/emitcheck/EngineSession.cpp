@@ -279,14 +279,17 @@ std::string Engine::SessionFilesText(const std::string& classification, unsigned
 bool Engine::SaveConfiguration(const std::string& path, const std::string& classification,
                                unsigned int classificationColour, std::string* error)
 {
-  // The file list goes after what the file holds, and the whole is written again.
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open() || !korvCore::replaceRefusal(path).empty())
+  // The file list goes after what the file holds, and the whole is written again. What
+  // the writer would refuse (a folder, a FIFO, a device) is refused before it is opened:
+  // opening a FIFO to read it would wait for a writer that never comes.
+  const std::string refusal = korvCore::replaceRefusal(path);
+  std::ifstream in;
+  if (refusal.empty())
+    in.open(path, std::ios::binary);
+  if (!in.is_open())
   {
     if (error != nullptr)
-      *error = "cannot write \"" + path + "\": " +
-               (korvCore::replaceRefusal(path).empty() ? std::string("it cannot be read")
-                                                       : korvCore::replaceRefusal(path));
+      *error = "cannot write \"" + path + "\": " + (refusal.empty() ? std::string("it cannot be read") : refusal);
     return false;
   }
   std::ostringstream held;

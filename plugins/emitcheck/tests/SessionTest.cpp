@@ -1,6 +1,7 @@
 // The session file: writing the run of the engine tests, reading it back into a fresh
 // engine, sessions saved in one folder and opened from another, moved and damaged
 // sessions, failed writes, another locale's letter case.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,10 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <algorithm>
 #include <string>
@@ -198,19 +201,38 @@ TEST_F(Session, ASaveThatCannotCompleteKeepsTheOldSession)
   EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"band.csv", "bandit1.csv", "bandit2.csv",
                                                              "racket.csv", "scenario.json", "session.csv"}));
 
-  // A folder where the session would go is left alone, and so is a device.
+  // A folder where the session would go is left alone, and so is a file that is not a
+  // regular one (a FIFO here).
   std::filesystem::create_directory(dir.file("folder.csv"));
   dir.write("folder.csv/kept.txt", "kept");
   std::string error;
   EXPECT_EQ(engine.SaveSession(dir.file("folder.csv"), 5, 10, "UNCLASSIFIED", 0, &error), FIO_FILE_NOT_FOUND);
   EXPECT_EQ(error, "cannot write \"" + dir.file("folder.csv") + "\": it is a folder, not a file");
   EXPECT_EQ(slurp(dir.file("folder.csv/kept.txt")), "kept");
-  if (std::filesystem::exists("/dev/full"))
-  {
-    EXPECT_EQ(engine.SaveSession("/dev/full", 5, 10, "UNCLASSIFIED", 0), FIO_FILE_NOT_FOUND);
-    EXPECT_EQ(engine.validation.SaveFile("/dev/full", 5, 10, "UNCLASSIFIED", 0), FIO_FILE_NOT_FOUND);
-    EXPECT_FALSE(engine.SaveConfiguration("/dev/full", "UNCLASSIFIED", 0));
-  }
+  const std::string fifo = dir.file("fifo.csv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A save that opened the FIFO would wait there for a writer: after a generous while
+  // it is given one that closes at once, so that the fault is told, not hung on.
+  const auto unblocked = [&](const std::function<int()>& save) {
+    auto saving = std::async(std::launch::async, save);
+    if (saving.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+    {
+      ADD_FAILURE() << "the save opened the FIFO and waited on it";
+      while (saving.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+      {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+          ::close(fd);
+      }
+    }
+    return saving.get();
+  };
+  EXPECT_EQ(unblocked([&] { return static_cast<int>(engine.SaveSession(fifo, 5, 10, "UNCLASSIFIED", 0)); }),
+            FIO_FILE_NOT_FOUND);
+  EXPECT_EQ(unblocked([&] { return static_cast<int>(engine.validation.SaveFile(fifo, 5, 10, "UNCLASSIFIED", 0)); }),
+            FIO_FILE_NOT_FOUND);
+  EXPECT_EQ(unblocked([&] { return static_cast<int>(engine.SaveConfiguration(fifo, "UNCLASSIFIED", 0)); }), 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(Session, OpensIntoAFreshEngine)
