@@ -130,9 +130,16 @@ int DiscoveryServer::poll(int timeoutMs)
     return 0;
   reportHeld_(reports_.due(korvCore::getSystemTime()));
   try {
-    zmq::pollitem_t item{socket_->handle(), 0, ZMQ_POLLIN, 0};
-    if (zmq::poll(&item, 1, std::chrono::milliseconds(timeoutMs)) == 0)
-      return 1;
+    if (timeoutMs <= 0) {
+      // Without a wait, the socket's own events say what a poll would: one call
+      // fewer to the system in a pass made a hundred times a second.
+      if ((socket_->get(zmq::sockopt::events) & ZMQ_POLLIN) == 0)
+        return 1;
+    } else {
+      zmq::pollitem_t item{socket_->handle(), 0, ZMQ_POLLIN, 0};
+      if (zmq::poll(&item, 1, std::chrono::milliseconds(timeoutMs)) == 0)
+        return 1;
+    }
   } catch (const zmq::error_t& error) {
     report(korvNotify::NOTIFY_DEBUG_INFO, std::string("DiscoveryServer::poll() failed: ") + error.what());
     return 0;

@@ -380,10 +380,9 @@ double StandinRunner::secondsToNextTurn() const
   double wait = kLongestWait;
   // Qt's windows on a display get their events (read by a thread of Qt's) in the
   // loop's turns: often enough for a person's hands while one is on the screen.
-  if (qtWindowsOnScreen())
-    wait = std::min(wait, kQtWindowWait);
   if (!turning_)
     return 0.0;
+  wait = std::min(wait, until(nextQtEvents_));
   wait = std::min(wait, until(nextCallback_));
   if (!drawHooksFromView_)
     wait = std::min(wait, until(nextRedraw_));
@@ -512,8 +511,10 @@ bool StandinRunner::turn()
   }
   // The view is redrawn at its pace and whenever a plug-in asks for a redraw.
   const int redraws = view != nullptr ? view->feedback().redraws() : 0;
+  bool drew = false;
   if (!drawHooksFromView_ && (now >= nextRedraw_ || redraws != redrawsSeen_))
   {
+    drew = true;
     redrawsSeen_ = redraws;
     for (auto& loaded : loaded_)
     {
@@ -528,7 +529,8 @@ bool StandinRunner::turn()
     printShownDialogs_();
     host_->tellRepeatedRefusals();
   }
-  if (auto* gui = host_->family<GuiFamily>())
+  auto* gui = host_->family<GuiFamily>();
+  if (gui != nullptr)
     gui->registry().flush();
   if (turnHook_ && !inHeartbeat_)
     turnHook_();
@@ -536,14 +538,32 @@ bool StandinRunner::turn()
   {
     if (pluginsRan)
       view->windows().scheduleUpdates();
-    view->pumpEvents();
+    // The toolkit's work is done to the end after its events, after the plug-ins'
+    // callback, actions or drawing, after a change of the host-drawn widgets, and
+    // when its widgets are to be asked for their state. A turn that only ran plug-in
+    // timeouts that changed none of these (a server polling its sockets a hundred
+    // times a second) leaves it to the wait: before it waits FOX does what such a
+    // handler gave it (a layout, a repaint of its own window), a piece at a time.
+    const unsigned long events = view->windows().eventsHandled();
+    const std::uint64_t widgets = gui != nullptr ? gui->widgets().revision() : 0;
+    if (pluginsRan || drew || events == 0 || events != eventsPumped_ || widgets != widgetsPumped_ || inHeartbeat_)
+    {
+      view->pumpEvents();
+      eventsPumped_ = view->windows().eventsHandled();
+      widgetsPumped_ = widgets;
+    }
   }
   // Qt's events at most every kQtWindowWait (the loop may turn a hundred times a
   // second for a plug-in that polls a socket); inside a modal loop at every beat.
   if (inHeartbeat_ || now >= nextQtEvents_)
   {
     pumpQtEvents();
-    nextQtEvents_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kQtWindowWait));
+    // Qt's windows are shown and hidden by code that Qt's events or the plug-ins
+    // run, so they are counted after each pass; with none on the screen Qt's timers
+    // and posted events are served at the loop's longest wait.
+    qtWindowsShown_ = qtWindowsOnScreen();
+    nextQtEvents_ = now + std::chrono::duration_cast<clock::duration>(
+                              std::chrono::duration<double>(qtWindowsShown_ ? kQtWindowWait : kLongestWait));
   }
   if (afterEventsHook_ && !inHeartbeat_)
     afterEventsHook_();

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -163,6 +164,11 @@ private:
   std::chrono::steady_clock::time_point nextQtEvents_;  // when Qt's events are run again
   std::size_t nextAction_ = 0;
   int redrawsSeen_ = 0;
+  // When the toolkit's work was last done to the end: its events handled, the
+  // host-drawn widgets' revision.
+  unsigned long eventsPumped_ = 0;
+  std::uint64_t widgetsPumped_ = 0;
+  bool qtWindowsShown_ = false;  // after the last pass over Qt's events
   bool drawHooksFromView_ = false;
   int viewWidth_ = 800;
   int viewHeight_ = 600;

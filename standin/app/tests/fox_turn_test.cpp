@@ -27,9 +27,11 @@
 #include "foxwidgets/FUFileLocalClass.h"
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIObject.h"
+#include "framework/common/PICommonTimeouts.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
 #include "framework/gui/PIDialogBox.h"
+#include "framework/gui/PIFunctor.h"
 #include "framework/gui/PITextField.h"
 #include "standin/app/FoxWidgetView.h"
 #include "standin/app/HostMainWindow.h"
@@ -160,7 +162,7 @@ protected:
     ::setenv("HOME", home_.c_str(), 1);
     // A periodic callback in every turn, as the plug-ins' code would run there.
     korvStandin::RunOptions options;
-    options.callbackInterval = 1e-6;
+    options.callbackInterval = callbackInterval_;
     runner_ = std::make_unique<korvStandin::StandinRunner>(options, out_, err_);
     std::string error;
     ASSERT_TRUE(view().openHostWindows("", error)) << error;
@@ -240,6 +242,7 @@ protected:
     return dark;
   }
 
+  double callbackInterval_ = 1e-6;  // seconds
   std::ostringstream out_, err_;
   std::unique_ptr<korvStandin::StandinRunner> runner_;
   std::unique_ptr<korvStandin::HostMainWindow> window_;
@@ -424,6 +427,78 @@ TEST_F(OneTurn, TheLayoutFileIsWorkedOutOnlyWhenTheScreenMayHaveChanged)
   field->setValue(std::string("Port"));
   EXPECT_TRUE(turnUntil([&] { return says("Port"); }));
   EXPECT_FALSE(says("Harbour"));
+  delete dialog;
+  settle();
+}
+
+// A plug-in that polls something every millisecond from a host timeout, as a server
+// polls its sockets; once asked, its next poll writes into a text field of its
+// host-drawn dialog.
+class Poller
+{
+public:
+  void start() { PICommon::createTimeout(1, functor_); }
+  int onTimeout(PIObject*, void*)
+  {
+    ++polls;
+    if (field != nullptr && !text.empty())
+    {
+      field->setValue(text);
+      text.clear();
+    }
+    PICommon::createTimeout(1, functor_);
+    return 1;
+  }
+  int polls = 0;
+  PIGUI::PITextField* field = nullptr;
+  std::string text;
+
+private:
+  CustomCallbackFunctor<Poller>* functor_ = makeCallbackFunctor(this, &Poller::onTimeout);
+};
+
+// The periodic callback far apart: the plug-ins' code runs in their timeouts alone.
+class TimeoutTurns : public OneTurn
+{
+protected:
+  TimeoutTurns() { callbackInterval_ = 3600.0; }
+};
+
+// A turn that only ran a plug-in's poll does not do FOX's work to the end (the look
+// at the X connection, the pass over what FOX has waiting): the poll changed nothing
+// FOX shows, and the wait does what a handler gave FOX. A poll that changes a
+// host-drawn widget has the change made and painted in its turn.
+TEST_F(TimeoutTurns, ATurnThatOnlyPolledLeavesTheWindowsToTheWait)
+{
+  auto* dialog = new PIGUI::PIDialogBox("Poller", nullptr, 0, 320, 200, 4, 4, 4, 4, 2, 2);
+  auto* field = new PIGUI::PITextField(dialog, 12, nullptr, 0, 0, 0, 2, 2, 2, 2);
+  field->setValue(std::string("Harbour"));
+  dialog->show();
+  settle();
+  Poller poller;
+  poller.field = field;
+  poller.start();
+  const unsigned long pumpsBefore = view().windows().pumps();
+  constexpr int kTurns = 40;
+  for (int i = 0; i < kTurns; ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    runner_->turn();
+  }
+  EXPECT_GE(poller.polls, kTurns / 2) << "the poll ran in the turns";
+  // The widgets are still asked for their state at their pace (ten times a second)
+  // after the plug-ins' code ran; those turns do FOX's work.
+  EXPECT_LT(view().windows().pumps() - pumpsBefore, static_cast<unsigned long>(kTurns / 2));
+
+  poller.text = "Port";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const unsigned long pumpsThen = view().windows().pumps();
+  runner_->turn();
+  ASSERT_TRUE(poller.text.empty()) << "the poll wrote the field";
+  EXPECT_EQ(view().windows().pumps(), pumpsThen + 1) << "that turn did FOX's work";
+  auto* shown = dynamic_cast<FX::FXTextField*>(fox(field));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(std::string(shown->getText().text()), "Port");
   delete dialog;
   settle();
 }

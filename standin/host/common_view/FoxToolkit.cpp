@@ -497,6 +497,7 @@ public:
   {
     if (inModalLoop())
       return;
+    ++pumps_;
     if (updatesDue_)
     {
       updatesDue_ = false;
@@ -505,6 +506,7 @@ public:
     fox_.app_->pumpUntilIdle(kPumpBudget);
   }
   unsigned long eventsHandled() const override { return fox_.app_->dispatched(); }
+  unsigned long pumps() const override { return pumps_; }
   void scheduleUpdates() override { updatesDue_ = true; }
   // Not from inside a modal loop of FOX, which waits itself.
   void waitForEvents(double seconds, int wakeFd) override
@@ -576,6 +578,7 @@ public:
 private:
   FoxApplication& fox_;
   bool updatesDue_ = false;
+  unsigned long pumps_ = 0;
 };
 }
 

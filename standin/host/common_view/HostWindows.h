@@ -32,6 +32,8 @@ public:
   // How many window events the toolkit handled so far (a count that only grows): a
   // change means the screen may have changed.
   virtual unsigned long eventsHandled() const { return 0; }
+  // How many times pumpEvents did the toolkit's work (for tests and the loop's counters).
+  virtual unsigned long pumps() const { return 0; }
   // Has every widget ask its target for its state again (enabled, checked, ...), as a
   // toolkit does after it ran an application's timer: for after the host ran the
   // plug-ins' code outside the toolkit's events. Done by the next pumpEvents.
@@ -108,6 +110,7 @@ public:
       toolkit_->pumpEvents();
   }
   unsigned long eventsHandled() const { return toolkit_ ? toolkit_->eventsHandled() : 0; }
+  unsigned long pumps() const { return toolkit_ ? toolkit_->pumps() : 0; }
   void scheduleUpdates()
   {
     if (toolkit_)
@@ -118,14 +121,14 @@ public:
     if (toolkit_)
       toolkit_->pumpEventsInputTo(window);
   }
-  // The toolkit's wait, or without one the wait for `wakeFd` alone.
+  // The toolkit's wait (which empties `wakeFd` when it finds it readable), or
+  // without one the wait for `wakeFd` alone.
   void waitForEvents(double seconds, int wakeFd)
   {
     if (toolkit_)
       toolkit_->waitForEvents(seconds, wakeFd);
     else
       waitOnWakeFd(seconds, wakeFd);
-    drainWakeUps(wakeFd);
   }
   bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)
