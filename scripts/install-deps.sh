@@ -23,6 +23,8 @@ PACKAGES=(
   libzmq3-dev cppzmq-dev libpcre3-dev libexpat1-dev libaudiofile-dev
   libopenal-dev libftgl-dev libfreetype-dev libx11-dev libgeographiclib-dev
   libopenthreads-dev libgl-dev libglu1-mesa-dev
+  # the main context of Qt's event loop, whose wake-up the stand-in host's loop waits for
+  libglib2.0-dev
   # software OpenGL (Mesa llvmpipe) for the GL tests under Xvfb
   libgl1-mesa-dri
   # the stand-in's plan view: GSHHG shorelines (netCDF) and their reader

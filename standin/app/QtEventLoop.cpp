@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+// GLib first: Qt's keyword macros (signals, slots) would rewrite its declarations.
+#include <glib.h>
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
@@ -29,7 +34,10 @@ namespace
 {
 const char* const kProgramName = "korvid-standin";
 const char* const kMainWindowTitle = "Korvid (stand-in): Qt windows";
+// The heartbeat's period inside a modal loop, and outside one (where it only looks
+// at the docked windows and for a modal loop that started).
 const int kHeartbeatMs = 20;
+const int kIdleHeartbeatMs = 100;
 
 std::function<void()>& heartbeat()
 {
@@ -175,6 +183,42 @@ bool qtWindowsOnScreen()
   return false;
 }
 
+const std::vector<int>& qtWakeFds()
+{
+  static std::vector<int> fds;
+  static const QCoreApplication* askedFor = nullptr;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == askedFor)
+    return fds;
+  askedFor = application;
+  fds.clear();
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (application == nullptr || dispatcher == nullptr || !dispatcher->inherits("QEventDispatcherGlib"))
+    return fds;
+  // One iteration's preparation, without its poll: the context's sources prepared,
+  // asked for their descriptors, checked with nothing seen on them (so that Qt's next
+  // iteration starts afresh).
+  GMainContext* context = g_main_context_default();
+  if (!g_main_context_acquire(context))
+    return fds;
+  gint priority = 0;
+  (void)g_main_context_prepare(context, &priority);
+  constexpr gint kMostFds = 64;
+  GPollFD polled[kMostFds];
+  gint timeout = -1;
+  const gint count = std::min(g_main_context_query(context, priority, &timeout, polled, kMostFds), kMostFds);
+  for (gint i = 0; i < count; ++i)
+    polled[i].revents = 0;
+  (void)g_main_context_check(context, priority, polled, count);
+  g_main_context_release(context);
+  for (gint i = 0; i < count; ++i)
+  {
+    if ((polled[i].events & G_IO_IN) != 0 && polled[i].fd >= 0)
+      fds.push_back(polled[i].fd);
+  }
+  return fds;
+}
+
 void pumpQtEventsWithoutInput(int maxMilliseconds)
 {
   if (QCoreApplication::instance() == nullptr)
@@ -234,7 +278,8 @@ QtHostWindow::QtHostWindow(bool showWindow) : parts_(std::make_unique<Parts>())
   parts_->window->resize(800, 600);
   parts_->heartbeat = std::make_unique<QTimer>();
   QMainWindow* window = parts_->window.get();
-  QObject::connect(parts_->heartbeat.get(), &QTimer::timeout, [window, showWindow] {
+  QTimer* timer = parts_->heartbeat.get();
+  QObject::connect(parts_->heartbeat.get(), &QTimer::timeout, [window, showWindow, timer] {
     // The window shows (on a display) while it holds a docked window of a plug-in.
     bool docked = false;
     for (QDockWidget* dock : window->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -242,8 +287,13 @@ QtHostWindow::QtHostWindow(bool showWindow) : parts_(std::make_unique<Parts>())
     if (showWindow && docked != window->isVisible())
       window->setVisible(docked);
     beatIfBlocked();
+    // Fast while a modal loop runs (the host's loop turns from the beat), else at the
+    // pace at which the host's loop runs Qt's timers when nothing wakes it.
+    const int period = QThread::currentThread()->loopLevel() > 0 ? kHeartbeatMs : kIdleHeartbeatMs;
+    if (timer->interval() != period)
+      timer->setInterval(period);
   });
-  parts_->heartbeat->start(kHeartbeatMs);
+  parts_->heartbeat->start(kIdleHeartbeatMs);
   parts_->placer = std::make_unique<WindowPlacer>(window);
   parts_->application->installEventFilter(parts_->placer.get());
 }

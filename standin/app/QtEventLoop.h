@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvStandin
 {
@@ -40,8 +41,16 @@ void pumpQtEventsWithoutInput(int maxMilliseconds = 5);
 // Whether a Qt top-level window is shown on a display (not Qt's offscreen platform).
 bool qtWindowsOnScreen();
 
+// The file descriptors Qt's event loop polls for reading (its wake-up, which the
+// reader of its X connection, posted events and other threads set; the sockets it
+// was asked to watch), as the loop had them when first asked: readable, Qt has
+// events to run. Empty without a Qt application, or when Qt's loop does not run on
+// GLib's main context.
+const std::vector<int>& qtWakeFds();
+
 // While a Qt modal loop runs (a plug-in's dialog being executed), the host's loop
-// cannot turn: `beat` is called about every 20 ms from inside it, once a
+// cannot turn: `beat` is called about every 20 ms from inside it (the first within
+// 100 ms of its start), once a
 // QtHostWindow exists. Null stops it.
 void setQtModalHeartbeat(std::function<void()> beat);
 // Ends every Qt modal dialog as cancelled (rejected) and closes popups, so that the

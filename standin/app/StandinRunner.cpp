@@ -357,10 +357,12 @@ void StandinRunner::run(const std::atomic<bool>& stop)
       std::this_thread::yield();
       continue;
     }
-    if (view != nullptr)
-      view->windows().waitForEvents(wait, g_wakePipe.fds[0]);
-    else
-      waitOnWakeFd(wait, g_wakePipe.fds[0]);
+    // Qt's wake-up ends the wait too: its events (a person's input in a Qt window, a
+    // repaint it asked for) run when they come.
+    const std::vector<int>& qt = qtWakeFds();
+    const bool qtReadable = view != nullptr ? view->windows().waitForEvents(wait, g_wakePipe.fds[0], qt)
+                                            : waitOnWakeFd(wait, g_wakePipe.fds[0], qt);
+    qtWoken_ = qtWoken_ || qtReadable;
   }
   // Dialogs shown in the last turn are printed too, once the plug-ins filled them.
   auto* gui = host_->family<GuiFamily>();
@@ -553,17 +555,17 @@ bool StandinRunner::turn()
       widgetsPumped_ = widgets;
     }
   }
-  // Qt's events at most every kQtWindowWait (the loop may turn a hundred times a
-  // second for a plug-in that polls a socket); inside a modal loop at every beat.
-  if (inHeartbeat_ || now >= nextQtEvents_)
+  // Qt's events when its wake-up was seen (the wait watches it), else at the loop's
+  // longest wait (its timers; the loop may turn a hundred times a second for a
+  // plug-in that polls a socket; a Qt loop not on GLib's context has no wake-up to
+  // watch: every kQtWindowWait while a Qt window is on a display); inside a modal
+  // loop at every beat.
+  if (inHeartbeat_ || qtWoken_ || now >= nextQtEvents_)
   {
     pumpQtEvents();
-    // Qt's windows are shown and hidden by code that Qt's events or the plug-ins
-    // run, so they are counted after each pass; with none on the screen Qt's timers
-    // and posted events are served at the loop's longest wait.
-    qtWindowsShown_ = qtWindowsOnScreen();
-    nextQtEvents_ = now + std::chrono::duration_cast<clock::duration>(
-                              std::chrono::duration<double>(qtWindowsShown_ ? kQtWindowWait : kLongestWait));
+    qtWoken_ = false;
+    const double pace = !qtWakeFds().empty() || !qtWindowsOnScreen() ? kLongestWait : kQtWindowWait;
+    nextQtEvents_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(pace));
   }
   if (afterEventsHook_ && !inHeartbeat_)
     afterEventsHook_();

@@ -168,7 +168,7 @@ private:
   // host-drawn widgets' revision.
   unsigned long eventsPumped_ = 0;
   std::uint64_t widgetsPumped_ = 0;
-  bool qtWindowsShown_ = false;  // after the last pass over Qt's events
+  bool qtWoken_ = false;  // the last wait found Qt's wake-up readable
   bool drawHooksFromView_ = false;
   int viewWidth_ = 800;
   int viewHeight_ = 600;

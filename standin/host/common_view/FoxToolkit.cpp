@@ -59,8 +59,9 @@ public:
   {
     ID_MAIN = 1,
     ID_HEARTBEAT,
-    ID_WAKE,       // the end of a wait of the host's loop
-    ID_WAKE_INPUT  // the host's loop is woken (a signal came)
+    ID_WAKE,          // the end of a wait of the host's loop
+    ID_WAKE_INPUT,    // the host's loop is woken (a signal came)
+    ID_WATCHED_INPUT  // something else the host's loop waits for is readable
   };
   static constexpr FX::FXuint kHeartbeatMs = 20;
 
@@ -113,11 +114,18 @@ public:
     drainWakeUps(wakeFd);
     return 0;
   }
+  // Read by its owner after the wait.
+  long onWatchedInput(FX::FXObject*, FX::FXSelector, void*)
+  {
+    watchedReadable = true;
+    return 0;
+  }
 
   bool closeRequested = false;
   std::function<bool(unsigned int)> keys;
   std::function<void()> beat;
   int wakeFd = -1;  // watched by FOX while the host's loop waits in it
+  bool watchedReadable = false;
 
 private:
   FoxHostTarget() = default;
@@ -162,10 +170,10 @@ public:
   // the plug-ins' windows too), `wakeFd` readable, or `milliseconds` passed. Returns
   // at once when FOX has work waiting (repaints, chores, its pass over the widgets),
   // having done a piece of it.
-  void waitForWork(FX::FXuint milliseconds, int wakeFd)
+  bool waitForWork(FX::FXuint milliseconds, int wakeFd, const std::vector<int>& watched)
   {
     if (target_ == nullptr)
-      return;
+      return false;
     if (wakeFd != target_->wakeFd)
     {
       if (target_->wakeFd >= 0)
@@ -174,11 +182,19 @@ public:
       if (wakeFd >= 0)
         addInput(wakeFd, FX::INPUT_READ, target_, FoxHostTarget::ID_WAKE_INPUT);
     }
+    // The others only for this wait: a modal loop of FOX would find them readable
+    // until their owner reads them, and turn without end.
+    for (const int fd : watched)
+      addInput(fd, FX::INPUT_READ, target_, FoxHostTarget::ID_WATCHED_INPUT);
+    target_->watchedReadable = false;
     addTimeout(target_, FoxHostTarget::ID_WAKE, milliseconds);
     FX::FXRawEvent event;
     if (getNextEvent(event, true))
       dispatchEvent(event);
     removeTimeout(target_, FoxHostTarget::ID_WAKE);
+    for (const int fd : watched)
+      removeInput(fd, FX::INPUT_READ);
+    return target_->watchedReadable;
   }
 
   // Does what FOX has to do now, to the end: the X events, the timers that are due,
@@ -345,6 +361,7 @@ FXDEFMAP(FoxHostTarget) kFoxHostTargetMap[] = {
     FXMAPFUNC(FX::SEL_TIMEOUT, FoxHostTarget::ID_HEARTBEAT, FoxHostTarget::onHeartbeat),
     FXMAPFUNC(FX::SEL_TIMEOUT, FoxHostTarget::ID_WAKE, FoxHostTarget::onWake),
     FXMAPFUNC(FX::SEL_IO_READ, FoxHostTarget::ID_WAKE_INPUT, FoxHostTarget::onWakeInput),
+    FXMAPFUNC(FX::SEL_IO_READ, FoxHostTarget::ID_WATCHED_INPUT, FoxHostTarget::onWatchedInput),
 };
 FXIMPLEMENT(FoxHostTarget, FX::FXObject, kFoxHostTargetMap, ARRAYNUMBER(kFoxHostTargetMap))
 
@@ -509,16 +526,16 @@ public:
   unsigned long pumps() const override { return pumps_; }
   void scheduleUpdates() override { updatesDue_ = true; }
   // Not from inside a modal loop of FOX, which waits itself.
-  void waitForEvents(double seconds, int wakeFd) override
+  bool waitForEvents(double seconds, int wakeFd, const std::vector<int>& watched) override
   {
     if (inModalLoop())
-      return;
+      return false;
     if (!(seconds > 0.0))
-      return;
+      return false;
     // Whole milliseconds (FOX's timers'), rounded up: a wait that ends a little early
     // would turn the loop for nothing until the time came.
     const double milliseconds = std::ceil(std::min(seconds, 3600.0) * 1000.0);
-    fox_.app_->waitForWork(static_cast<FX::FXuint>(milliseconds), wakeFd);
+    return fox_.app_->waitForWork(static_cast<FX::FXuint>(milliseconds), wakeFd, watched);
   }
   // A modal pass for the window: FOX blocks the input to every other window (null: to
   // all of them); the host application lets the way to Quit through, as in any modal

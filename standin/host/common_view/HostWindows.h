@@ -4,13 +4,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvStandin
 {
 // Waits until `wakeFd` (the non-blocking read end of a pipe that something writes to
-// wake the host's loop, a signal's handler above all; -1: none) has bytes or `seconds` passed, then
-// reads what is there, so that the next wait waits again.
-void waitOnWakeFd(double seconds, int wakeFd);
+// wake the host's loop, a signal's handler above all; -1: none) has bytes, one of
+// `watched` is readable, or `seconds` passed, then reads what is in `wakeFd`, so that
+// the next wait waits again (`watched` are left to their owner). Answers whether one
+// of `watched` was readable.
+bool waitOnWakeFd(double seconds, int wakeFd, const std::vector<int>& watched = {});
 // Reads what is in `wakeFd` without waiting.
 void drainWakeUps(int wakeFd);
 
@@ -46,8 +49,12 @@ public:
   // Waits (outside the toolkit's modal loops) until the toolkit has something to do:
   // a window event, one of its timers (the plug-ins' windows' too), or, when it has
   // work waiting, not at all; at most `seconds`, and no longer once `wakeFd` has
-  // bytes (see waitOnWakeFd). Handles nothing the next pumpEvents would not.
-  virtual void waitForEvents(double seconds, int wakeFd) { waitOnWakeFd(seconds, wakeFd); }
+  // bytes or one of `watched` is readable (see waitOnWakeFd, whose answer it gives).
+  // Handles nothing the next pumpEvents would not.
+  virtual bool waitForEvents(double seconds, int wakeFd, const std::vector<int>& watched)
+  {
+    return waitOnWakeFd(seconds, wakeFd, watched);
+  }
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
   // geometry and directories) to the user's files, whole or not at all; a file there
   // that does not read as such settings is kept. Apart from the host registry. False
@@ -122,13 +129,12 @@ public:
       toolkit_->pumpEventsInputTo(window);
   }
   // The toolkit's wait (which empties `wakeFd` when it finds it readable), or
-  // without one the wait for `wakeFd` alone.
-  void waitForEvents(double seconds, int wakeFd)
+  // without one the wait for `wakeFd` and `watched` alone.
+  bool waitForEvents(double seconds, int wakeFd, const std::vector<int>& watched = {})
   {
     if (toolkit_)
-      toolkit_->waitForEvents(seconds, wakeFd);
-    else
-      waitOnWakeFd(seconds, wakeFd);
+      return toolkit_->waitForEvents(seconds, wakeFd, watched);
+    return waitOnWakeFd(seconds, wakeFd, watched);
   }
   bool saveSettings(std::string& error) { return !toolkit_ || toolkit_->saveSettings(error); }
   void setHeartbeat(std::function<void()> beat)
