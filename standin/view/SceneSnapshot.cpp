@@ -306,7 +306,7 @@ private:
     state_.holdsUntil = std::min(state_.holdsUntil, t);
   }
   // A time a sum made: a little earlier, so that rounding cannot make it late.
-  static double sumBefore(double t) { return t - (1e-9 + std::fabs(t) * 1e-12); }
+  static double sumBefore(double t) { return std::isfinite(t) ? t - (1e-9 + std::fabs(t) * 1e-12) : t; }
 
   // What the series gives at the clock's time (the record at or before it, or blended
   // with the one after it when `interpolating`) stays so until the next record comes
