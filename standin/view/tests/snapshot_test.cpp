@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -851,6 +852,9 @@ struct HoldsCase
   std::function<void(SnapshotHoldsTest&)> build;
   double until;
 };
+
+// A case is named by what it holds in failure messages.
+void PrintTo(const HoldsCase& c, std::ostream* out) { *out << c.what; }
 
 class SnapshotHoldsTest : public SnapshotTest, public ::testing::WithParamInterface<HoldsCase>
 {
