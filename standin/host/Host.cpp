@@ -64,6 +64,7 @@ bool changesNothingShown(int serviceId, const void* record, RecordKind kind)
     case PIData::PI_CLOCK_CONVERT_TO_SCENARIO_TIME: return true;
     default: return false;
     }
+  case PIData::PI_SERVICE_GET_REFERENCE_YEAR:
   case PIData::PI_SERVICE_GET_HEADER:
   case PIData::PI_SERVICE_GET_DATA_POINT: return true;
   case PIData::PI_SERVICE_CATEGORY_DATA:

@@ -63,6 +63,7 @@ TEST_F(HostChangesTest, CallsThatMayChangeTheModelsCountAndReadsAndTimersDoNot)
        false},
       {"the clock's time read", [] { PIData::clockGetTime(); }, false},
       {"whether a scenario is started", [] { PIData::isScenarioInitialized(); }, false},
+      {"the reference year read", [] { PIData::getReferenceYear(); }, false},
       {"whether a platform shows its alias", [id] { PIKorvid::getUseAlias(id); }, false},
       {"a platform's category values now",
        [id] {
