@@ -120,6 +120,7 @@ GeoFilterAdapter::~GeoFilterAdapter() = default;
 
 void GeoFilterAdapter::copyHelper_(const GeoFilterAdapter& other)
 {
+  changed_();
   type_ = other.type_;
   name_ = other.name_;
   color_ = other.color_;
@@ -139,6 +140,7 @@ double GeoFilterAdapter::getRefAlt() const { return origin_->referenceAlt(); }
 
 void GeoFilterAdapter::setReferenceOrigin_(double lat, double lon, double alt)
 {
+  changed_();
   origin_->setReferenceOrigin(lat, lon, alt);
   refreshFrame_();
 }
@@ -208,6 +210,7 @@ void GeoFilterCircleImpl::setOrigin(double lat, double lon, double)
 
 void GeoFilterCircleImpl::setRadius(double metres)
 {
+  changed_();
   radius_ = metres;
   refreshChordLimits_();
 }
@@ -269,6 +272,7 @@ void GeoFilter2DPolygonImpl::setOrigin(double lat, double lon, double) { setRefe
 
 void GeoFilter2DPolygonImpl::addVertex(double lat, double lon)
 {
+  changed_();
   if (!hasOrigin_())
   {
     valid_ = false;
@@ -308,6 +312,7 @@ void GeoFilter2DPolygonImpl::addVertex(double lat, double lon)
 
 void GeoFilter2DPolygonImpl::clearVertices()
 {
+  changed_();
   vertices_.clear();
   tangentPoints_.clear();
   valid_ = false;
@@ -318,6 +323,7 @@ void GeoFilter2DPolygonImpl::clearVertices()
 
 int GeoFilter2DPolygonImpl::validatePolygon(float tolerance)
 {
+  changed_();
   convex_ = ConvexChecks();
   if (tangentPoints_.size() < 3)
   {
@@ -485,18 +491,21 @@ void GeoFilter3DVolumeImpl::setOrigin(double lat, double lon, double alt) { setR
 
 void GeoFilter3DVolumeImpl::addVertex(double lat, double lon, double alt)
 {
+  changed_();
   vertices_.emplace_back(lat, lon, alt);
   valid_ = false;
 }
 
 void GeoFilter3DVolumeImpl::clearVertices()
 {
+  changed_();
   vertices_.clear();
   valid_ = false;
 }
 
 int GeoFilter3DVolumeImpl::createVolume()
 {
+  changed_();
   valid_ = false;
   const std::size_t n = vertices_.size();
   if (n < 6)

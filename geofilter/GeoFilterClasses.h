@@ -14,6 +14,7 @@
 // Geometry checks answer with result codes (0 success) and write their reason
 // to standard error; zones never throw for bad geometry.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,19 @@ public:
   // inRegion compared with the sense: inside a keep-in zone, or outside a
   // keep-out zone.
   virtual bool passesFilter(double lat, double lon, double alt) const = 0;
+
+  // A number that grows at every change of the zone through any of its members
+  // (name, colour, width, visibility, sense, origin, radius, vertices, validation),
+  // so that whoever drew it knows whether to draw it again. It is kept in the zone:
+  // a zone made by one plug-in's code is changed by that code, whichever library
+  // looks at it.
+  std::uint64_t revision() const { return revision_; }
+
+protected:
+  void changed_() { ++revision_; }
+
+private:
+  std::uint64_t revision_ = 0;
 };
 
 // The attributes every zone has.
@@ -84,15 +98,35 @@ public:
   ~GeoFilterAdapter() override;
 
   GeoFilterType_t getType() const override { return type_; }
-  void setVisible(bool visible) override { visible_ = visible; }
+  void setVisible(bool visible) override
+  {
+    visible_ = visible;
+    changed_();
+  }
   bool isVisible() const override { return visible_; }
-  void setName(const std::string& name) override { name_ = name; }
+  void setName(const std::string& name) override
+  {
+    name_ = name;
+    changed_();
+  }
   std::string getName() const override { return name_; }
-  void setColor(unsigned int color) override { color_ = color; }
+  void setColor(unsigned int color) override
+  {
+    color_ = color;
+    changed_();
+  }
   unsigned int getColor() const override { return color_; }
-  void setWidth(double width) override { width_ = width; }
+  void setWidth(double width) override
+  {
+    width_ = width;
+    changed_();
+  }
   double getWidth() const override { return width_; }
-  void setInsideRegion(bool inside) override { inRegion_ = inside; }
+  void setInsideRegion(bool inside) override
+  {
+    inRegion_ = inside;
+    changed_();
+  }
   bool getInsideRegion() const override { return inRegion_; }
   double getRefLat() const override;
   double getRefLon() const override;

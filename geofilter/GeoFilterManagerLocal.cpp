@@ -59,6 +59,7 @@ int GeoFilterManagerLocal::addFilter(GeoFilter* zone)
     return REFUSED;
   zones_.push_back(zone);
   index_(zone);
+  ++changes_;
   tell_([zone](GeoFilterManagerListener* l) { l->filterAdded(zone); });
   return DONE;
 }
@@ -71,6 +72,7 @@ void GeoFilterManagerLocal::removeFilter(const GeoFilter* zone)
   GeoFilter* owned = *it;
   zones_.erase(it);
   unindex_(owned);
+  changes_ += 1 + owned->revision();
   tell_([owned](GeoFilterManagerListener* l) { l->filterRemoved(owned); });
   delete owned;
 }
@@ -85,6 +87,7 @@ int GeoFilterManagerLocal::replaceFilter(const GeoFilter* old, GeoFilter* replac
   *it = replacement;
   unindex_(owned);
   index_(replacement);
+  changes_ += 1 + owned->revision();
   tell_([owned, replacement](GeoFilterManagerListener* l) { l->filterPointerChange(owned, replacement); });
   tell_([replacement](GeoFilterManagerListener* l) { l->filterUpdated(replacement); });
   delete owned;
@@ -98,6 +101,7 @@ int GeoFilterManagerLocal::setVisible(const GeoFilter* zone, bool visible)
     return REFUSED;
   GeoFilter* owned = *it;
   owned->setVisible(visible);
+  ++changes_;
   tell_([owned](GeoFilterManagerListener* l) { l->filterUpdated(owned); });
   return DONE;
 }
@@ -122,9 +126,20 @@ void GeoFilterManagerLocal::clearFilters()
   held_.clear();
   byName_.clear();
   nameOf_.clear();
+  ++changes_;
+  for (const GeoFilter* zone : gone)
+    changes_ += zone->revision();
   tell_([](GeoFilterManagerListener* l) { l->clearedAll(); });
   for (GeoFilter* zone : gone)
     delete zone;
+}
+
+std::uint64_t GeoFilterManagerLocal::revision() const
+{
+  std::uint64_t sum = changes_;
+  for (const GeoFilter* zone : zones_)
+    sum += zone->revision();
+  return sum;
 }
 
 GeoFilter* GeoFilterManagerLocal::geoFilter(const std::string& name) const

@@ -12,6 +12,7 @@
 // zones had when they came (a held zone is renamed by replacing it): zones and names
 // are indexed, so that adding a zone does not look at every zone held.
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,6 +46,11 @@ public:
   void clearFilters() override;
   std::vector<GeoFilter*> getGeoFilters() const override { return zones_; }
   GeoFilter* geoFilter(const std::string& name) const override;
+  // A number that grows at every change of what the manager holds: a zone added,
+  // removed, replaced, shown or hidden, the zones cleared, or any zone held changed
+  // through its own members (GeoFilter::revision). Equal numbers: the same zones,
+  // as they were. It costs a look at each zone held.
+  std::uint64_t revision() const;
 
 private:
   template <class Call>
@@ -59,6 +65,9 @@ private:
   std::unordered_map<std::string, GeoFilter*> byName_;       // each zone under its name
   std::unordered_map<const GeoFilter*, std::string> nameOf_;  // the name each zone is indexed under
   std::vector<GeoFilterManagerListener*> listeners_;
+  // The changes of the set of zones, with the revisions of the zones that went (so
+  // that revision() never comes back to a number it gave).
+  std::uint64_t changes_ = 0;
 };
 }
 

@@ -133,4 +133,39 @@ TEST(ManagerLocalTest, ListenersAreKeptByRegistration)
   manager.addListener(&late);
   EXPECT_TRUE(late.events.empty());
 }
+
+// The manager's revision grows at every change of what it holds, a zone changed
+// directly too, and never comes back to a number it gave (a zone with changes of its
+// own that goes does not take them with it).
+TEST(ManagerLocalTest, ItsRevisionGrowsAtEveryChangeOfWhatItHolds)
+{
+  UTILS::GeoFilterManagerLocal manager;
+  std::vector<std::uint64_t> seen{manager.revision()};
+  const auto grew = [&](const char* what) {
+    EXPECT_GT(manager.revision(), seen.back()) << what;
+    seen.push_back(manager.revision());
+  };
+  UTILS::GeoFilter* harbour = zone("Harbour");
+  ASSERT_EQ(0, manager.addFilter(harbour));
+  grew("added");
+  harbour->setColor(0xff000080u);
+  grew("a zone's colour set on the zone");
+  UTILS::GeoFilter* bay = zone("Bay");
+  ASSERT_EQ(0, manager.addFilter(bay));
+  grew("another added");
+  bay->setColor(1u);
+  bay->setColor(2u);
+  grew("its colour set twice");
+  manager.removeFilter(bay);
+  grew("removed after changes of its own");
+  EXPECT_EQ(0, manager.setVisible(harbour, false));
+  grew("hidden");
+  UTILS::GeoFilter* port = zone("Port");
+  EXPECT_EQ(0, manager.replaceFilter(harbour, port));
+  grew("replaced by a zone with fewer changes");
+  EXPECT_EQ(1, manager.addFilter(nullptr));
+  EXPECT_EQ(manager.revision(), seen.back()) << "a refused zone changes nothing";
+  manager.clearFilters();
+  grew("cleared");
+}
 }

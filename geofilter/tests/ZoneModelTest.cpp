@@ -1,5 +1,6 @@
 // The zone attributes, equality, copies and the factory.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -162,5 +163,47 @@ TEST(ZoneModel, ClearingVerticesInvalidates)
   EXPECT_TRUE(p->getVertices().empty());
   EXPECT_FALSE(p->areVerticesClockwise());
   EXPECT_TRUE(p->inRegion(rad(20.0), rad(20.0), 0.0));
+}
+
+// Every member that changes a zone moves its revision on (a view that drew the zone
+// learns of a change a plug-in made directly); reading it does not.
+TEST(ZoneModel, EveryChangeOfAZoneMovesItsRevisionOn)
+{
+  auto c = circle("Harbour", 1000.0);
+  auto p = square("Reef");
+  auto v = std::make_unique<UTILS::GeoFilter3DVolumeImpl>("Box");
+  struct Row
+  {
+    const char* what;
+    const UTILS::GeoFilter* zone;
+    std::function<void()> change;
+  };
+  const Row rows[] = {
+      {"visibility", c.get(), [&] { c->setVisible(false); }},
+      {"name", c.get(), [&] { c->setName("Port"); }},
+      {"colour", c.get(), [&] { c->setColor(0x00ff0080u); }},
+      {"width", c.get(), [&] { c->setWidth(4.0); }},
+      {"sense", c.get(), [&] { c->setInsideRegion(false); }},
+      {"origin", c.get(), [&] { c->setOrigin(rad(10.0), rad(20.0), 0.0); }},
+      {"radius", c.get(), [&] { c->setRadius(5000.0); }},
+      {"a polygon's origin", p.get(), [&] { p->setOrigin(rad(1.0), rad(1.5), 0.0); }},
+      {"a polygon's vertex", p.get(), [&] { p->addVertex(rad(1.02), rad(1.0)); }},
+      {"a polygon's validation", p.get(), [&] { p->validatePolygon(-1.0f); }},
+      {"a polygon's vertices cleared", p.get(), [&] { p->clearVertices(); }},
+      {"a volume's origin", v.get(), [&] { v->setOrigin(rad(1.0), rad(1.0), 0.0); }},
+      {"a volume's vertex", v.get(), [&] { v->addVertex(rad(1.0), rad(1.0), 0.0); }},
+      {"a volume made", v.get(), [&] { v->createVolume(); }},
+      {"a volume's vertices cleared", v.get(), [&] { v->clearVertices(); }},
+  };
+  for (const Row& row : rows)
+  {
+    const std::uint64_t before = row.zone->revision();
+    row.change();
+    EXPECT_GT(row.zone->revision(), before) << row.what;
+  }
+  const std::uint64_t now = c->revision();
+  EXPECT_EQ(c->getColor(), 0x00ff0080u);
+  EXPECT_TRUE(c->inRegion(rad(10.0), rad(20.0), 0.0));
+  EXPECT_EQ(c->revision(), now) << "read, not changed";
 }
 }

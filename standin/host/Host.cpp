@@ -3,14 +3,92 @@
 #include <algorithm>
 #include <iostream>
 
+#include "framework/binding/PIBase.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
+#include "framework/common/PICommonCoreServices.h"
+#include "framework/data/PIDataServices.h"
+#include "framework/display/PIDisplayServices.h"
+#include "framework/gui/PIGuiServices.h"
 #include "core/String.h"
 #include "standin/host/BindingFamily.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 
 namespace korvStandin
 {
+namespace
+{
+// Whether a served call changes nothing the host's models hold that a view of the
+// scenario shows: the frequent calls that only read, or that only touch the plug-ins'
+// timers, the binding's stack of plug-in handles or the plug-ins' widgets. Any other
+// call counts as a change (Host::changes).
+bool changesNothingShown(int serviceId, const void* record, RecordKind kind)
+{
+  int operation = -1;
+  if (kind == RecordKind::CatchAll)
+  {
+    const auto& ints = static_cast<const PI_DATA_CATCHALL*>(record)->ints;
+    operation = ints.empty() ? -1 : ints[0];
+  }
+  switch (serviceId)
+  {
+  // The handle stack that says which plug-in a call comes from (current, push, pop).
+  case PI_SERVICE_OVERRIDE_THIS: return true;
+  // A timeout made or removed (ravelin re-arms one every 10 ms); what its handler
+  // changes is counted by the calls the handler makes.
+  case PICommon::SERVICE_TIMEOUTS: return operation == 0 || operation == 1;
+  case PICommon::SERVICE_APPLICATION_ID: return true;
+  // The live-server indicator's status, colour and network flag read.
+  case PICommon::SERVICE_SERVER_STATUS: return operation == 1 || operation == 3 || operation == 4;
+  // "Is a scenario started?" (the one int of the question; a start carries more).
+  case PIData::PI_SERVICE_SCENARIO_START:
+  {
+    if (kind != RecordKind::CatchAll)
+      return false;
+    const auto& r = *static_cast<const PI_DATA_CATCHALL*>(record);
+    return r.ints.size() == 1 && r.strings.empty();
+  }
+  case PIData::PI_SERVICE_CLOCK:
+    switch (operation)
+    {
+    case PIData::PI_CLOCK_GET_MODE:
+    case PIData::PI_CLOCK_GET_TIME:
+    case PIData::PI_CLOCK_GET_TALO:
+    case PIData::PI_CLOCK_IS_PLAYING:
+    case PIData::PI_CLOCK_GET_BEGIN:
+    case PIData::PI_CLOCK_GET_END:
+    case PIData::PI_CLOCK_GET_STEP:
+    case PIData::PI_CLOCK_GET_USER_CONTROLS_DISABLED:
+    case PIData::PI_CLOCK_GET_TIME_FORMAT:
+    case PIData::PI_CLOCK_CONVERT_TIME:
+    case PIData::PI_CLOCK_CONVERT_TO_SCENARIO_TIME: return true;
+    default: return false;
+    }
+  case PIData::PI_SERVICE_GET_REFERENCE_YEAR:
+  case PIData::PI_SERVICE_GET_HEADER:
+  case PIData::PI_SERVICE_GET_DATA_POINT: return true;
+  case PIData::PI_SERVICE_CATEGORY_DATA:
+    return operation == PIData::PI_CATEGORY_ALL_OF_ENTITY || operation == PIData::PI_CATEGORY_SCENARIO_CATEGORIES ||
+           operation == PIData::PI_CATEGORY_CURRENT_OF_ENTITY || operation == PIData::PI_CATEGORY_ENTITIES_BY_TEXT ||
+           operation == PIData::PI_CATEGORY_ENTITIES_BY_VALUE;
+  // Read: the entity's display record it may make on the way holds the defaults,
+  // which show as no record does.
+  case PIKorvid::PI_SERVICE_USE_ALIAS: return operation == PIKorvid::PI_USE_ALIAS_GET;
+  // A plug-in's widgets, in its own windows.
+  case PI_GUI_ENABLE:
+  case PI_GUI_HAS_FOCUS:
+  case PI_GUI_SHOWN:
+  case PI_GUI_GET_VALUE_INT:
+  case PI_GUI_GET_VALUE_DOUBLE:
+  case PI_GUI_GET_VALUE_TEXT:
+  case PI_GUI_SET_VALUE_INT:
+  case PI_GUI_SET_VALUE_DOUBLE:
+  case PI_GUI_SET_VALUE_TEXT: return true;
+  default: return false;
+  }
+}
+}
+
 const char* applicationName(Application app)
 {
   switch (app)
@@ -150,6 +228,8 @@ void Host::reportProblem(const std::string& text)
 
 void Host::sendEvent(int event, void* data)
 {
+  // The host's own changes (a scenario file opened from its menu) come with an event.
+  ++changes_;
   // A listener may add listeners while it runs: each event goes to those there now.
   const std::vector<EventListener> listeners = eventListeners_;
   for (const EventListener& listener : listeners)
@@ -181,6 +261,7 @@ std::string Host::operationFamily(int serviceId, int subOperation) const
 
 void Host::forgetPlugin(void* plugin)
 {
+  ++changes_;
   for (const auto& family : families_)
     family->forgetPlugin(plugin);
 }
@@ -189,6 +270,7 @@ void Host::forgetPluginCode(const void* codeInLibrary)
 {
   if (codeInLibrary == nullptr)
     return;
+  ++changes_;
   for (const auto& family : families_)
     family->forgetPluginCode(codeInLibrary);
 }
@@ -258,7 +340,10 @@ void* Host::callService(void* pluginHandle, int serviceId, void* record)
   {
     void* result = nullptr;
     if (testAnswer_(pluginHandle, serviceId, record, result))
+    {
+      ++changes_;
       return result;
+    }
   }
   auto it = services_.find(serviceId);
   if (it != services_.end())
@@ -315,6 +400,8 @@ void* Host::dispatch_(const Service& service, void* pluginHandle, int serviceId,
     entry.sent = snapshotRecord(service.kind, record);
     journal_.add(std::move(entry));
   }
+  if (!changesNothingShown(serviceId, record, service.kind))
+    ++changes_;
   ServiceRequest request{*this, pluginHandle, serviceId, record};
   // Copy: a handler may register services and so move the map entry.
   ServiceHandler handler = service.handler;

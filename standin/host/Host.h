@@ -177,6 +177,15 @@ public:
   void setTestAnswer(int serviceId, int subOperation, ServiceHandler handler);
   void clearTestAnswers() { testAnswers_.clear(); }
 
+  // A number that grows whenever the host's models may have changed: at every served
+  // call but the frequent ones that only read or only touch timers, the handle stack
+  // and widgets (a test's answer counts too), every application event sent, and a
+  // plug-in forgotten. While it stays the same, so does what the scenario, the
+  // display services and the overlays hold (the clock's time aside, and the zones,
+  // which plug-ins change directly: UTILS::GeoFilter::revision). The plan view reads
+  // its scene again only when it, the time, a zone or the view changed.
+  std::uint64_t changes() const { return changes_; }
+
   // Ids asked for that nothing serves, with how often.
   const std::map<int, std::size_t>& unservedCalls() const { return unserved_; }
   // (id, sub-operation) asked for of shared ids that nothing serves, with how often.
@@ -245,6 +254,7 @@ private:
   std::map<int, std::size_t> unserved_;
   std::map<std::pair<int, int>, std::size_t> unservedOperations_;
   std::size_t refused_ = 0;
+  std::uint64_t changes_ = 0;
   bool reportGaps_ = true;
   std::ostream* console_ = nullptr;
   std::vector<EventListener> eventListeners_;

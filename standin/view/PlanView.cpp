@@ -19,6 +19,7 @@
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/display/GogOverlays.h"
+#include "standin/host/geofilter/GeoFilterFamily.h"
 
 namespace korvStandinView
 {
@@ -396,8 +397,48 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
 
 void PlanView::readScene_()
 {
+  // What it is read from is taken first: a change while it is read (there is none on
+  // this thread) would read it again.
+  ReadFrom from = readingNow_();
   // Trails thinned to half a pixel, as the renderer draws them.
   reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
+  ++scenesRead_;
+  from.time = scene_.time;
+  from.until = reader_.holdsUntil();
+  from.valid = true;
+  readFrom_ = from;
+}
+
+PlanView::ReadFrom PlanView::readingNow_() const
+{
+  ReadFrom now;
+  now.changes = host_.changes();
+  if (auto* zones = host_.family<korvStandin::GeoFilterFamily>())
+    now.zones = zones->service().revision();
+  if (auto* view = host_.family<korvStandin::CommonViewFamily>())
+    now.redraws = view->feedback().redraws();
+  const auto* data = host_.family<korvStandin::DataFamily>();
+  now.time = data != nullptr ? data->scenario().now() : 0.0;
+  const PlanProjection& projection = controller_.projection();
+  now.width = projection.width();
+  now.height = projection.height();
+  now.centreLat = projection.centre().lat;
+  now.centreLon = projection.centre().lon;
+  now.scale = projection.scale();
+  return now;
+}
+
+bool PlanView::readStillHolds_() const
+{
+  const ReadFrom& last = readFrom_;
+  if (!last.valid)
+    return false;
+  const ReadFrom now = readingNow_();
+  // The scene at the same time, or later before the time the read said it holds to.
+  const bool time = now.time == last.time || (now.time > last.time && now.time < last.until);
+  return time && now.changes == last.changes && now.zones == last.zones && now.redraws == last.redraws &&
+         now.width == last.width && now.height == last.height && now.centreLat == last.centreLat &&
+         now.centreLon == last.centreLon && now.scale == last.scale;
 }
 
 bool PlanView::frameIfChanged()
@@ -409,10 +450,15 @@ bool PlanView::frameIfChanged()
     controller_.resize(w, h);
   // Without the draw hooks: a look that finds nothing new enters no plug-in.
   controller_.followCamera();
-  readScene_();
   static_cast<FX::FXLabel*>(status_)->setText(statusText().c_str());
+  // Nothing the scene is read from changed: it is what the last frame compared.
+  if (!inputSinceFrame_ && readStillHolds_())
+    return false;
+  readScene_();
   if (!inputSinceFrame_ && fingerprint_() == drawn_)
     return false;
+  // The frame reads the scene again; until it did, the next look reads it too.
+  readFrom_.valid = false;
   paint();
   return true;
 }

@@ -8,6 +8,13 @@
 // the shapes; a plug-in's request to redraw; the mouse or a key in the view) and
 // draws a frame, with the plug-ins' draw hooks, only then (and when the window
 // system asks for its picture), so that a view with nothing moving costs nothing.
+// A look reads the scene only when something it is read from may have changed since
+// the last read: a served call that may change the host's models (Host::changes), a
+// zone (their revision), a redraw request, the view (its size, centre or scale, a
+// camera a plug-in moves or tethers), the mouse or a key in the view, or the clock's
+// time beyond the time until which the last read holds (SceneReader::holdsUntil: the
+// next point of a platform that stands at its last one, the oldest trail point's
+// leaving, a status change, ...). Else it only sets the status line's time.
 // It turns the canvas's mouse and keys into the controller's events:
 //   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
 //   left double click, or "c"  centre on the cursor          arrows  pan
@@ -64,8 +71,10 @@ public:
   // One of the regular looks: draws a frame when what it would draw changed since the
   // last one (see above). True when it drew.
   bool frameIfChanged();
-  // How many frames were drawn so far.
+  // How many frames were drawn so far, and how many times the scene was read (by a
+  // look or a frame).
   std::uint64_t framesDrawn() const { return framesDrawn_; }
+  std::uint64_t scenesRead() const { return scenesRead_; }
   int width() const;
   int height() const;
   // Stops (or starts again) the regular frames; tests draw when they choose.
@@ -103,6 +112,21 @@ private:
   std::uint64_t drawn_ = 0;
   bool inputSinceFrame_ = true;
   std::uint64_t framesDrawn_ = 0;
+  std::uint64_t scenesRead_ = 0;
+  // What the last read of the scene was read from, to know whether it still holds.
+  struct ReadFrom
+  {
+    bool valid = false;
+    std::uint64_t changes = 0;  // Host::changes
+    std::uint64_t zones = 0;    // the zones' revision
+    int redraws = 0;            // the plug-ins' redraw requests
+    double time = 0.0, until = 0.0;
+    int width = 0, height = 0;
+    double centreLat = 0.0, centreLon = 0.0, scale = 0.0;
+  };
+  ReadFrom readFrom_;
+  ReadFrom readingNow_() const;
+  bool readStillHolds_() const;
   // Each platform's trail as whole pixels, kept while its points (its revision) and
   // the view's pixel grid stay as they were: a look does not place every point again.
   struct TrailPrint

@@ -251,6 +251,8 @@ struct SceneReader::State
   std::size_t markCount = 0;
   bool marksKept = false;  // this frame's snapshot holds the last frame's marks
   SceneReader::Work work;
+  // The time before which the last read holds (SceneReader::holdsUntil).
+  double holdsUntil = std::numeric_limits<double>::infinity();
   std::unordered_map<EntityId, PlatformCache> platforms;
   DisplayRules rules;
   double tolerance = 0.0;
@@ -295,6 +297,49 @@ public:
   }
 
 private:
+  // What is read at the clock's time stays so until `t` (exclusive), or only at this
+  // time when `t` is now (a platform that moves between two points).
+  void holdsUntil_(double t)
+  {
+    if (std::isnan(t))
+      t = out_.time;
+    state_.holdsUntil = std::min(state_.holdsUntil, t);
+  }
+  // A time a sum made: a little earlier, so that rounding cannot make it late.
+  static double sumBefore(double t) { return std::isfinite(t) ? t - (1e-9 + std::fabs(t) * 1e-12) : t; }
+
+  // What the series gives at the clock's time (the record at or before it, or blended
+  // with the one after it when `interpolating`) stays so until the next record comes
+  // into force, or only now while it blends two.
+  template <class P>
+  void seriesHolds_(const korvStandin::TimeSeries<P>& series, double now, bool interpolating)
+  {
+    const P* next = series.after(now);
+    if (next == nullptr)
+      return;
+    holdsUntil_(interpolating && series.atOrBefore(now) != nullptr ? now : next->time);
+  }
+  bool on_(const Entity& e, double now)
+  {
+    seriesHolds_(e.attributes().statuses, now, false);
+    return isOn(e, now);
+  }
+  bool colour_(const Entity& e, double now, std::uint32_t& colour)
+  {
+    seriesHolds_(e.attributes().colors, now, false);
+    return latestColour(e, now, colour);
+  }
+  // Shown from `begin` to `end` (a negative end: for ever), as shownAt says, and
+  // until when that stays so.
+  bool shownHolds_(double begin, double end, double now)
+  {
+    if (now < begin)
+      holdsUntil_(begin);
+    else if (end >= 0.0 && !(now > end))
+      holdsUntil_(std::nextafter(end, std::numeric_limits<double>::infinity()));
+    return shownAt(begin, end, now);
+  }
+
   // The platform an entity is or hangs on; null when there is none.
   const Entity* platformOf_(EntityId id) const
   {
@@ -407,6 +452,10 @@ private:
     const auto& series = e.as<korvStandin::PlatformData>()->points;
     const double now = out_.time;
     const std::uint64_t after = bound_(series, cache.now, now, true);
+    // The place holds until the next point, or only now while it is blended from two.
+    holdsUntil_(e.attributes().interpolate && after != series.dropped() && after < series.dropped() + series.size()
+                    ? now
+                    : cache.now.high);
     if (after == series.dropped())
       return false;  // no point at or before the time
     const std::uint64_t index = after - 1;
@@ -470,6 +519,7 @@ private:
   const RuleEffects& ruled_(const Entity& e, PlatformCache& cache, double now)
   {
     const auto& categories = e.categoryData();
+    seriesHolds_(categories, now, false);
     const auto* inForce = categories.atOrBefore(now);
     const std::size_t count = inForce != nullptr ? static_cast<std::size_t>(inForce - categories.first()) + 1 : 0;
     if (cache.rulesRevision == state_.rules.revision() && cache.categoryAppended == categories.appended() &&
@@ -505,7 +555,7 @@ private:
     static const RuleEffects kNoEffects;
     const RuleEffects& rules = state_.rules.empty() ? kNoEffects : ruled_(e, cache, now);
     const korvStandin::EntityDisplay* d = display_of_(e.id());
-    if (!rules.draw.value_or(d == nullptr || d->draw) || !isOn(e, now))
+    if (!on_(e, now) || !rules.draw.value_or(d == nullptr || d->draw))
       return;
     Placed p;
     if (!placed_(e, cache, p))
@@ -521,7 +571,7 @@ private:
     if (rules.useOverrideColor.value_or(d != nullptr && d->useOverrideColor))
       colour = rules.overrideColor.value_or(d != nullptr ? d->overrideColor : 0u);
     else
-      latestColour(e, now, colour);
+      colour_(e, now, colour);
     mark.colour = colour;
     mark.symbol = cache.symbol;
     mark.trailColour = rules.useTrackOverrideColor.value_or(d != nullptr && d->useTrackOverrideColor)
@@ -831,6 +881,8 @@ private:
     {
       to = bound_(series, cache.now, now, true);
       from = bound_(series, cache.start, now - seconds, false);
+      // The first point shown leaves the trail once it is `seconds` old.
+      holdsUntil_(sumBefore(cache.start.high + seconds));
     }
     if (from >= to)
       from = to = 0;
@@ -907,9 +959,10 @@ private:
 
   void readBeam_(const Entity& e, double now)
   {
-    if (!isOn(e, now))
+    if (!on_(e, now))
       return;
     const auto* beam = e.as<korvStandin::BeamData>();
+    seriesHolds_(beam->points, now, e.attributes().interpolate);
     PIData::PIBeamPoint point;
     Placed p;
     if (!korvStandin::retrievePoint(beam->points, PIData::PI_RETRIEVE_INTERPOLATE, now, now,
@@ -923,7 +976,7 @@ private:
     if (beam->header.type != 9)
       bearing += p.headingDeg;
     std::uint32_t colour = kBeamColour;
-    latestColour(e, now, colour);
+    colour_(e, now, colour);
     const double halfWidth = known(beam->header.horizontalBeamWidth) ? beam->header.horizontalBeamWidth * kDeg / 2.0 : 0.0;
     addSector_(p.at, bearing, halfWidth, 0.0, length, colour);
     beamBearing_[e.id()] = bearing;
@@ -931,9 +984,10 @@ private:
 
   void readGate_(const Entity& e, double now)
   {
-    if (!isOn(e, now))
+    if (!on_(e, now))
       return;
     const auto* gate = e.as<korvStandin::GateData>();
+    seriesHolds_(gate->points, now, e.attributes().interpolate);
     PIData::PIGatePoint point;
     Placed p;
     if (!korvStandin::retrievePoint(gate->points, PIData::PI_RETRIEVE_INTERPOLATE, now, now,
@@ -944,16 +998,17 @@ private:
     auto beam = beamBearing_.find(e.hostId());
     const double base = beam != beamBearing_.end() ? beam->second : p.headingDeg;
     std::uint32_t colour = kGateColour;
-    latestColour(e, now, colour);
+    colour_(e, now, colour);
     addSector_(p.at, base + orZero(point.azimuth) * kDeg, orZero(point.width) * kDeg / 2.0,
                std::max(0.0, orZero(point.minRange)), point.maxRange, colour);
   }
 
   void readLob_(const Entity& e, double now)
   {
-    if (!isOn(e, now))
+    if (!on_(e, now))
       return;
     const auto* lob = e.as<korvStandin::LobData>();
+    seriesHolds_(lob->points, now, false);
     PIData::PILobPoint point;
     Placed p;
     if (!korvStandin::retrievePoint(lob->points, PIData::PI_RETRIEVE_CURRENT, now, now, false, point) ||
@@ -962,13 +1017,13 @@ private:
     GeoLine line;
     line.points = greatCircle(p.at, destination(p.at, point.azimuth * kDeg, point.range), 16);
     line.colour = kLobColour;
-    latestColour(e, now, line.colour);
+    colour_(e, now, line.colour);
     out_.lines.push_back(std::move(line));
   }
 
   void readProjector_(const Entity& e, double now)
   {
-    if (!isOn(e, now))
+    if (!on_(e, now))
       return;
     const Entity* beam = scenario_->entity(e.hostId());
     if (beam == nullptr || beam->kind() != EntityKind::Beam)
@@ -977,6 +1032,8 @@ private:
     const auto* beamData = beam->as<korvStandin::BeamData>();
     PIData::PIProjectorPoint fov;
     PIData::PIBeamPoint direction;
+    seriesHolds_(data->points, now, false);
+    seriesHolds_(beamData->points, now, false);
     Placed p;
     if (!korvStandin::retrievePoint(data->points, PIData::PI_RETRIEVE_CURRENT, now, now, false, fov) ||
         !korvStandin::retrievePoint(beamData->points, PIData::PI_RETRIEVE_CURRENT, now, now, false, direction) ||
@@ -989,7 +1046,7 @@ private:
     line.points = circle(p.at, p.altitude * std::tan(fov.fov / 2.0));
     line.closed = true;
     line.colour = 0xFFFFFFFFu;
-    latestColour(*beam, now, line.colour);
+    colour_(*beam, now, line.colour);
     line.colour |= 0xFFu;
     out_.lines.push_back(std::move(line));
   }
@@ -1033,6 +1090,18 @@ private:
     return !(now < begin) && !(end >= 0.0 && now > end);
   }
 
+  // A stipple shifted by whole steps of shiftsPerSecond * time (see readGraphics_)
+  // holds until the next step.
+  void shiftHolds_(double shiftsPerSecond, double now)
+  {
+    const double rate = std::fabs(shiftsPerSecond);
+    if (rate == 0.0)
+      return;
+    if (!(now >= 0.0) || !std::isfinite(rate))
+      return holdsUntil_(now);
+    holdsUntil_(sumBefore((std::floor(rate * now) + 1.0) / rate));
+  }
+
   void readGraphics_()
   {
     const double now = out_.time;
@@ -1040,11 +1109,12 @@ private:
     for (const auto& item : scene.lines())
     {
       const korvStandin::AnimatedLine& l = item.second;
-      if (!shownAt(l.beginTime, l.endTime, now))
+      if (!shownHolds_(l.beginTime, l.endTime, now))
         continue;
       const std::vector<GeoPoint> path =
           greatCircle(fromRadians(l.latBegin, l.lonBegin), fromRadians(l.latEnd, l.lonEnd), std::max(1, l.arcSegments));
       const int shift = static_cast<int>(std::fmod(std::floor(std::fabs(l.shiftsPerSecond * now)), 16.0));
+      shiftHolds_(l.shiftsPerSecond, now);
       const struct
       {
         unsigned int stipple;
@@ -1066,7 +1136,7 @@ private:
     for (const auto& item : scene.circles())
     {
       const korvStandin::Circle& c = item.second;
-      if (!shownAt(c.beginTime, c.endTime, now) || !(c.radius > 0.0))
+      if (!shownHolds_(c.beginTime, c.endTime, now) || !(c.radius > 0.0))
         continue;
       GeoLine line;
       line.points = circle(fromRadians(c.lat, c.lon), c.radius);
@@ -1288,6 +1358,7 @@ void SceneReader::read(korvStandin::Host& host, SceneSnapshot& out, double trail
   state_->marksKept =
       state_->markCount != 0 && out.platforms.data() == state_->marks && out.platforms.size() == state_->markCount;
   state_->work = Work();
+  state_->holdsUntil = std::numeric_limits<double>::infinity();
   Reader(host, out, *state_).read();
   state_->marks = out.platforms.data();
   state_->markCount = out.platforms.size();
@@ -1304,6 +1375,11 @@ void SceneReader::read(korvStandin::Host& host, SceneSnapshot& out, double trail
 const SceneReader::Work& SceneReader::lastWork() const
 {
   return state_->work;
+}
+
+double SceneReader::holdsUntil() const
+{
+  return state_->holdsUntil;
 }
 
 void readScene(korvStandin::Host& host, SceneSnapshot& out)

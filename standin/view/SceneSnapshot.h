@@ -197,6 +197,17 @@ public:
   // point of the whole trail lies further than twice the tolerance from the trail.
   void read(korvStandin::Host& host, SceneSnapshot& out, double trailTolerance = 0.0);
   const Work& lastWork() const;
+  // The scenario time before which the last read stays as it was, while the host's
+  // models stay as they were: a read at any time from the last read's time (`time` of
+  // the snapshot) to before this one reads what it read. Infinity: at any later time;
+  // the read's own time: at that time only (a platform between two of its points
+  // moves, a stipple marches). It is the earliest of: the next point of a platform
+  // placed at its last point, or of a beam, gate, line of bearing or projector; the
+  // time the oldest point of a trail leaves it (its history seconds); the next status
+  // or colour change of what is read; the next category data point (with preference
+  // rules); the begin or end of an animated line or circle, and the next step of its
+  // stipple.
+  double holdsUntil() const;
 
   // What the reader keeps from frame to frame (defined where it is read).
   struct State;

@@ -48,6 +48,9 @@ public:
   void clearFilters() override { zones_.clearFilters(); }
   std::vector<UTILS::GeoFilter*> getGeoFilters() const override { return zones_.getGeoFilters(); }
   UTILS::GeoFilter* geoFilter(const std::string& name) const override { return zones_.geoFilter(name); }
+  // Grows at every change of the zones held, those a plug-in makes to a zone directly
+  // too (GeoFilterManagerLocal::revision).
+  std::uint64_t revision() const { return zones_.revision(); }
   // A listener added while the broker tells a plug-in's client of its connection
   // belongs to that plug-in (forgetPlugin).
   void addListener(UTILS::GeoFilterServerListener* listener) override;

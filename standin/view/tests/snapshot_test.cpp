@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -837,6 +839,158 @@ TEST_F(SnapshotTest, OverlaysAndTextsAreListed)
   PIKorvid::unloadGOGFile(overlay);
   EXPECT_TRUE(read().gogs.empty());
 }
+
+// How long what a read found stays so as the clock moves on, the models as they are:
+// each row builds a scene (the clock stopped at `now`) and says the time before which
+// a read at `now` holds (`now` itself: only at that time).
+class SnapshotHoldsTest;
+
+struct HoldsCase
+{
+  const char* what;
+  double now;
+  std::function<void(SnapshotHoldsTest&)> build;
+  double until;
+};
+
+// A case is named by what it holds in failure messages.
+void PrintTo(const HoldsCase& c, std::ostream* out) { *out << c.what; }
+
+class SnapshotHoldsTest : public SnapshotTest, public ::testing::WithParamInterface<HoldsCase>
+{
+public:
+  using SnapshotTest::move;
+  using SnapshotTest::platform;
+};
+
+TEST_P(SnapshotHoldsTest, AReadSaysUntilWhenItHolds)
+{
+  const HoldsCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  c.build(*this);
+  setTime(c.now);
+  korvStandinView::SceneReader reader;
+  SceneSnapshot s;
+  reader.read(host(), s);
+  if (std::isinf(c.until))
+    EXPECT_TRUE(std::isinf(reader.holdsUntil()) && reader.holdsUntil() > 0.0) << reader.holdsUntil();
+  else
+  {
+    // Exactly, or a hair earlier where the time is a sum.
+    EXPECT_LE(reader.holdsUntil(), c.until);
+    EXPECT_NEAR(reader.holdsUntil(), c.until, 1e-6);
+  }
+  // A read at any time before then reads the same; at the time itself, another scene.
+  if (!std::isinf(c.until) && c.until > c.now)
+  {
+    const auto text = [](const SceneSnapshot& scene) {
+      std::ostringstream out;
+      out.precision(17);
+      for (const auto& m : scene.platforms)
+      {
+        out << m.id << " " << m.at.lat << " " << m.at.lon << " " << m.colour << " [";
+        for (const GeoPoint& p : m.trail)
+          out << p.lat << " " << p.lon << ",";
+        out << "]";
+      }
+      for (const auto& f : scene.fans)
+        out << " fan " << f.colour << " " << f.points.size() << " " << f.points.back().lon;
+      for (const auto& l : scene.lines)
+        out << " line " << l.colour << " " << l.stippleShift;
+      return out.str();
+    };
+    const std::string first = text(s);
+    setTime(c.now + (c.until - c.now) * 0.999);
+    reader.read(host(), s);
+    EXPECT_EQ(text(s), first) << "just before " << c.until;
+    setTime(c.until + 1e-6);
+    reader.read(host(), s);
+    EXPECT_NE(text(s), first) << "after " << c.until;
+  }
+}
+
+const HoldsCase kHoldsCases[] = {
+    {"nothing that changes with time", 10.0, [](SnapshotHoldsTest&) {}, std::numeric_limits<double>::infinity()},
+    {"a platform at its last point: until that point leaves its trail", 10.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, 0.0);
+       t.move(a, 0.0, 1.0, 5.0);
+     },
+     60.0},
+    {"a platform between two points moves at once", 50.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, 0.0);
+       t.move(a, 0.0, 1.0, 100.0);
+     },
+     50.0},
+    {"a platform that does not blend its points: until the next", 20.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, 0.0);
+       t.move(a, 0.0, 1.0, 30.0);
+       PIData::setPlatformInterpolate(a, false);
+     },
+     30.0},
+    {"a platform whose first point is to come", 10.0, [](SnapshotHoldsTest& t) { t.platform("A", 0.0, 0.0, 40.0); }, 40.0},
+    {"a platform switched off later", 10.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, 0.0);
+       PIData::setStatus(a, PIData::PI_STATUS_OFF, 20.0);
+     },
+     20.0},
+    {"a platform whose colour changes later", 10.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, 0.0);
+       PIData::setColor(a, 0xFF0000FFu, 25.0);
+     },
+     25.0},
+    {"a rule on category data that changes later", 10.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("Viper", 0.0, 0.0, 0.0);
+       category(a, "Force", "Friendly", 0.0);
+       category(a, "Force", "Opposing", 30.0);
+       unsigned int id = 0;
+       ASSERT_EQ(PIKorvid::addPrefRule(rule("Draw", "no", "Force(1)~Opposing(1)", "^Viper$"), &id, 4), 0);
+     },
+     30.0},
+    {"a beam between two of its points", 10.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, -100.0);
+       PIData::PIBeamHeader header;
+       header.horizontalBeamWidth = 10.0 * viewTest::kRad;
+       header.type = 10;
+       PIData::PIBeamPoint p;
+       p.azimuth = 0.0;
+       p.elevation = 0.0;
+       p.length = 1000.0;
+       p.time = 0.0;
+       const unsigned long beam = PIData::createBeam(a, &header, &p, true);
+       ASSERT_NE(beam, 0u);
+       p.length = 100000.0;
+       p.time = 100.0;
+       ASSERT_EQ(PIData::addDataPoint(beam, &p), 0);
+     },
+     10.0},
+    {"a line that begins later", 10.0,
+     [](SnapshotHoldsTest&) {
+       PIKorvid::createAnimatedLine(0.0, 0.0, 0.0, 0.0, 0.1, 0.0, 0xFFFF, 0, 0xFFFFFFFFu, 0, 1.0, 1, 0.0, 40.0, -1.0,
+                                    false);
+     },
+     40.0},
+    {"a circle that ends later", 50.0,
+     [](SnapshotHoldsTest&) { PIKorvid::createCircle(0.0, 0.0, 0.0, 1000.0, 0xFFFFFFFFu, 1.0, 0.0, 70.0, false); },
+     std::nextafter(70.0, 100.0)},
+    {"a marching stipple: until its next step", 10.2,
+     [](SnapshotHoldsTest&) {
+       PIKorvid::createAnimatedLine(0.0, 0.0, 0.0, 0.0, 0.1, 0.0, 0xF0F0, 0, 0xFFFFFFFFu, 0, 1.0, 1, 2.0, 0.0, -1.0,
+                                    false);
+     },
+     10.5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SnapshotHoldsTest, ::testing::ValuesIn(kHoldsCases),
+                         [](const ::testing::TestParamInfo<HoldsCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST(SceneGeometry, GreatCirclesAndCirclesStayContinuousAcrossTheDateLine)
 {

@@ -39,6 +39,7 @@
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fx3d.h>
 
+#include "framework/common/PIHostWindows.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorvidContextMenus.h"
 #include "framework/display/PIKorvidGOG.h"
@@ -183,6 +184,18 @@ protected:
   {
     const auto px = view_->controller().projection().toPixel(p);
     return {static_cast<int>(std::lround(px.first)), static_cast<int>(std::lround(px.second))};
+  }
+
+  // The text of the view's status line (the label under the canvas).
+  std::string statusLine()
+  {
+    auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
+    for (FX::FXWindow* w = canvas->getNext(); w != nullptr; w = w->getNext())
+    {
+      if (auto* label = dynamic_cast<FX::FXLabel*>(w))
+        return label->getText().text();
+    }
+    return std::string();
   }
 
   // FOX mouse events on the canvas, as a person's hand makes them.
@@ -1044,6 +1057,93 @@ TEST_F(ViewWindowTest, ALookDrawsAFrameOnlyWhenTheViewChangedByAWholePixel)
       EXPECT_LE(std::fabs(centre.lon - lon), scale / 2.0 + 1e-12) << step.what;
     }
   }
+}
+
+// A look reads the scene again only when something it is read from may have changed
+// since the last read; with nothing changed (the clock running on past platforms that
+// stand at their last points too) it reads nothing, and each change brings its frame
+// at the next look.
+TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
+{
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{10.0, 0.5});
+  korvStandin::ScenarioClock& clock = scenario().clock();
+  setTime(10.0);
+  const unsigned long still = platform("Still", 10.2, 0.2, 0.0);
+  auto* zone = new UTILS::GeoFilterCircleImpl("Harbour");
+  zone->setOrigin(10.0 * viewTest::kRad, 0.5 * viewTest::kRad, 0.0);
+  zone->setRadius(20000.0);
+  zone->setColor(0xFF0000FFu);
+  ASSERT_EQ(host().family<korvStandin::GeoFilterFamily>()->service().addFilter(zone), 0);
+  unsigned long mover = 0, trail = 0;
+  const auto settle = [this] {
+    for (int i = 0; i < 3 && view_->frameIfChanged(); ++i)
+    {
+    }
+  };
+
+  struct Row
+  {
+    const char* what;
+    std::function<void()> before;  // the scene of the row, and what goes on without a change
+    std::function<void()> change;
+  };
+  const Row rows[] = {
+      {"a zone's colour set on the zone itself (a plug-in's flash)", [] {}, [&] { zone->setColor(0x00FF0080u); }},
+      {"a point added through the data service", [] {}, [&] { move(still, 10.2, 0.4, 5.0); }},
+      {"a redraw a plug-in asks for", [] {}, [] { PICommon::forceOpenGLRedraw(); }},
+      {"a redraw the host asks for", [] {}, [&] { view().feedback().redraw(); }},
+      {"the mouse moving in the view", [] {}, [&] { mouse(FX::SEL_MOTION, 50, 60); }},
+      {"the view panned", [] {}, [&] { view_->controller().key(korvStandinView::ViewKey::Left); }},
+      {"the running clock moving a platform between two points",
+       [&] {
+         mover = platform("Mover", 9.8, 0.0, 100.0, 90.0);
+         move(mover, 9.8, 1.0, 200.0, 90.0);
+         setTime(110.0);
+       },
+       [&] {
+         clock.play();
+         this->clock().advance(20.0);
+       }},
+      {"a trail's oldest point leaving its 60 s",
+       [&] {
+         clock.stop();
+         trail = platform("Trail", 10.4, 0.0, 300.0);
+         move(trail, 10.4, 0.5, 305.0);
+         setTime(359.0);
+         settle();
+         // Running on, and nothing changes for a while: every platform stands at its
+         // last point, no trail point leaves before 360 s.
+         clock.play();
+         std::string status = statusLine();
+         for (int i = 0; i < 5; ++i)
+         {
+           this->clock().advance(0.1);
+           const std::uint64_t reads = view_->scenesRead();
+           EXPECT_FALSE(view_->frameIfChanged());
+           EXPECT_EQ(view_->scenesRead(), reads) << "at " << scenario().now() << " s";
+           // The status line's time goes on all the same.
+           EXPECT_NE(statusLine(), status);
+           status = statusLine();
+           EXPECT_EQ(status, view_->statusText());
+         }
+       },
+       [&] { this->clock().advance(1.6); }},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    row.before();
+    settle();
+    const std::uint64_t reads = view_->scenesRead(), frames = view_->framesDrawn();
+    EXPECT_FALSE(view_->frameIfChanged());
+    EXPECT_EQ(view_->scenesRead(), reads) << "nothing changed: nothing read";
+    row.change();
+    EXPECT_TRUE(view_->frameIfChanged());
+    EXPECT_EQ(view_->framesDrawn(), frames + 1);
+    EXPECT_FALSE(view_->frameIfChanged()) << "looked at again";
+  }
+  clock.stop();
 }
 
 TEST_F(ViewWindowTest, ATrailChangedAtItsEndIsDrawnWholeWhereItIsAfterPanAndZoom)
