@@ -72,6 +72,7 @@ set(KORV_UNITY_APART
   plugins/pairmeter/RangeOptionsDialog.cpp
   plugins/lagwatch/TimeLateDialog.cpp
   plugins/shapewright/tests/OverlayEditorDialogTest.cpp
+  standin/app/tests/qt_wait_test.cpp
   plugins/kestrix/tests/dis_tshark_test.cpp
   plugins/kestrix/tests/dis_wire_test.cpp
   plugins/kestrix/tests/prefs_model_mapping_test.cpp
