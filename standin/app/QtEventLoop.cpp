@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 // GLib first: Qt's keyword macros (signals, slots) would rewrite its declarations.
 #include <glib.h>
@@ -183,6 +184,17 @@ bool qtWindowsOnScreen()
   return false;
 }
 
+namespace
+{
+bool isEventFd(int fd)
+{
+  char target[64] = {};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  return n > 0 && std::strcmp(target, "anon_inode:[eventfd]") == 0;
+}
+}
+
 const std::vector<int>& qtWakeFds()
 {
   static std::vector<int> fds;
@@ -211,9 +223,12 @@ const std::vector<int>& qtWakeFds()
     polled[i].revents = 0;
   (void)g_main_context_check(context, priority, polled, count);
   g_main_context_release(context);
+  // Only the context's own wake-up (an eventfd), which lives as long as the context:
+  // a socket Qt watches for someone may be closed later, and a wait on a closed
+  // descriptor would fail.
   for (gint i = 0; i < count; ++i)
   {
-    if ((polled[i].events & G_IO_IN) != 0 && polled[i].fd >= 0)
+    if ((polled[i].events & G_IO_IN) != 0 && polled[i].fd >= 0 && isEventFd(polled[i].fd))
       fds.push_back(polled[i].fd);
   }
   return fds;

@@ -41,11 +41,10 @@ void pumpQtEventsWithoutInput(int maxMilliseconds = 5);
 // Whether a Qt top-level window is shown on a display (not Qt's offscreen platform).
 bool qtWindowsOnScreen();
 
-// The file descriptors Qt's event loop polls for reading (its wake-up, which the
-// reader of its X connection, posted events and other threads set; the sockets it
-// was asked to watch), as the loop had them when first asked: readable, Qt has
-// events to run. Empty without a Qt application, or when Qt's loop does not run on
-// GLib's main context.
+// The wake-up of Qt's event loop (GLib's main context's eventfd, which the reader of
+// its X connection, posted events and other threads set), as a list of descriptors
+// to watch for reading: readable, Qt has events to run. Empty without a Qt
+// application, or when Qt's loop does not run on GLib's main context.
 const std::vector<int>& qtWakeFds();
 
 // While a Qt modal loop runs (a plug-in's dialog being executed), the host's loop

@@ -380,10 +380,9 @@ double StandinRunner::secondsToNextTurn() const
   const auto now = clock::now();
   const auto until = [&now](clock::time_point at) { return std::chrono::duration<double>(at - now).count(); };
   double wait = kLongestWait;
-  // Qt's windows on a display get their events (read by a thread of Qt's) in the
-  // loop's turns: often enough for a person's hands while one is on the screen.
   if (!turning_)
     return 0.0;
+  // Qt's next pass at its pace (its wake-up ends the wait before, see run).
   wait = std::min(wait, until(nextQtEvents_));
   wait = std::min(wait, until(nextCallback_));
   if (!drawHooksFromView_)
