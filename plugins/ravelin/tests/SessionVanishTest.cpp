@@ -216,7 +216,7 @@ TEST_F(SessionVanishTest, ConnectedClientsKeepTheirSessionsSilentOrNotAlsoAtTheC
   constexpr int REFUSED = 100;
   for (int i = 0; i < REFUSED; ++i) {
     ASSERT_EQ(nullptr, discovery->createClient());
-    ASSERT_EQ("Server is unable to allocate command and response ports. Too many sessions (limit 3).",
+    ASSERT_EQ("The server refused the session: Too many sessions (limit 3).",
               discovery->getLastError());
   }
   advance(200.0);  // silent all along, within their time-out
