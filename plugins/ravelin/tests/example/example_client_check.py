@@ -29,6 +29,8 @@ import time
 
 PATIENCE_S = 120
 NAME = "Harbour launch"
+# The scenario's time all along: a headless host's clock stands where it starts.
+SCENARIO_TIME = 0.0
 
 
 def free_port():
@@ -148,9 +150,9 @@ def main():
         if not said:
             faults.append("the third run did not say where it moved the platform")
         else:
-            now = float(said.group(5))
+            now = SCENARIO_TIME
             shown = [p for p in points if p[0] <= now]
-            where = (float(said.group(2)), -float(said.group(3)), float(said.group(4)))
+            where = (float(said.group(1)), -float(said.group(2)), float(said.group(3)))
             if not shown or any(abs(a - b) > 1e-5 for a, b in zip(shown[-1][1:], where)):
                 faults.append("at %.1f s the map shows the platform at %r, not where the client said: %r"
                               % (now, shown[-1][1:] if shown else None, where))
