@@ -174,9 +174,16 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
 // is left its client's connect time before an open at the cap can take it.
 TEST_F(SessionFloodTest, AClientThatConnectsLateKeepsItsSessionThroughAFlood)
 {
+  // A cap the flood goes round many times in 200 ms, as several flooding peers
+  // on a real network go round 64.
+  constexpr std::size_t CAP = 8;
+  with([](ServerManager& m) {
+    m.setMaxSessions(CAP);
+    return 0;
+  });
   startServer();
   Flood flood(manager_->discoveryPort(), openOf("flood", "127.0.0.1"));
-  ASSERT_TRUE(RemoteApiTest::waitFor([&] { return openSessions() == ServerManager::MAX_SESSIONS; }));
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] { return openSessions() == CAP; }));
   zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
   constexpr int ROUNDS = 3;
   for (int round = 0; round < ROUNDS; ++round) {
