@@ -167,7 +167,7 @@ TEST_F(ManagerFixture, TheSessionCapRefusesAnOpenWithItsReason)
   auto b = discovery->createClient();
   ASSERT_NE(nullptr, a);
   ASSERT_NE(nullptr, b);
-  EXPECT_EQ(nullptr, discovery->createClient());
+  EXPECT_EQ(nullptr, discovery->createClient()) << "an open at the cap took a connected client's session";
   EXPECT_EQ("The server refused the session: Too many sessions (limit 2).",
             discovery->getLastError());
   std::string error;
