@@ -155,8 +155,10 @@ public:
   int start();
   int stop();
   bool isRunning() const;
-  // One polling pass: one discovery request, every session's commands, the
-  // aggregate status, and every 2 s the inactivity check.
+  // One polling pass: one look at every socket's descriptor (a call to the
+  // system for all of them), every discovery request waiting, the commands of
+  // every session that has some (the others cost no call), the aggregate status,
+  // and every 2 s the inactivity check.
   int processMessages();
   // Whether commands are flowing: a session sent a frame within the last
   // BUSY_HOLD, or the last pass reached its budget before every session was
