@@ -131,8 +131,9 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (client == nullptr && std::chrono::steady_clock::now() < deadline) {
       client = discovery->createClient();
-      if (client == nullptr)
+      if (client == nullptr) {
         ASSERT_EQ("The server refused the session: Too many sessions (limit 64).", discovery->getLastError());
+      }
     }
     ASSERT_NE(nullptr, client) << "round " << round << ": no session within 30 s of a flood";
     std::uint16_t sequence = 0;
