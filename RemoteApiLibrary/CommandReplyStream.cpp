@@ -82,6 +82,7 @@ struct CommandReplyServer::Outbox {
 struct CommandReplyServer::Watch {
   std::unique_ptr<zmq::socket_t> events;
   std::set<std::uint32_t> connections;
+  int descriptor = -1;
 };
 
 CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::string& address,
@@ -111,6 +112,21 @@ CommandReplyServer::CommandReplyServer(zmq::context_t& context, const std::strin
     return;
   }
   watchConnections_();
+  try {
+    commandDescriptor_ = static_cast<int>(commandSocket_->get(zmq::sockopt::fd));
+  } catch (const zmq::error_t&) {
+    commandDescriptor_ = -1;
+  }
+}
+
+bool CommandReplyServer::wakeDescriptors(std::vector<int>& descriptors) const
+{
+  if (!isValid() || commandDescriptor_ < 0 || (watch_ && watch_->descriptor < 0))
+    return false;
+  descriptors.push_back(commandDescriptor_);
+  if (watch_)
+    descriptors.push_back(watch_->descriptor);
+  return true;
 }
 
 void CommandReplyServer::watchConnections_()
@@ -129,6 +145,7 @@ void CommandReplyServer::watchConnections_()
     // queue full of them would drop the later ones.
     watch->events->set(zmq::sockopt::rcvhwm, 100000);
     watch->events->connect(endpoint);
+    watch->descriptor = static_cast<int>(watch->events->get(zmq::sockopt::fd));
     watch_ = std::move(watch);
   } catch (const zmq::error_t&) {
     zmq_socket_monitor(commandSocket_->handle(), nullptr, 0);

@@ -109,6 +109,15 @@ public:
   // watched (the monitor did not come up, or failed).
   int updateConnections();
 
+  // For an owner that watches many streams with one poll of the system: the
+  // descriptors that become readable when a command frame or a connection event
+  // may have come (ZeroMQ's ZMQ_FD of the command socket and of its monitor),
+  // appended to `descriptors`. Signalled only for what comes after a read that
+  // found nothing (getMessage BLOCKED, updateConnections), as ZeroMQ's own
+  // descriptors are. False when a descriptor is not known (nothing appended):
+  // the stream is then to be read at every poll.
+  bool wakeDescriptors(std::vector<int>& descriptors) const;
+
 private:
   ConnectionState sendHeartbeat_();
   ConnectionState fail_();
@@ -126,6 +135,7 @@ private:
   std::unique_ptr<Outbox> outbox_;  // the queued responses
   struct Watch;
   std::unique_ptr<Watch> watch_;  // the command socket's connections
+  int commandDescriptor_ = -1;
 };
 
 class CommandReplyClient {

@@ -1,5 +1,8 @@
 #include "RemoteApiLibrary/DiscoveryClient.h"
 
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <google/protobuf/descriptor.h>
@@ -17,11 +20,58 @@
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "RemoteApiLibrary/schema/SchemaFiles.h"
+#include "core/String.h"
 #include "framework/binding/IPv4Utils.h"
 #include "framework/data/PIDataRecords.h"
 #include "utils/ProtobufUtils.h"
 
 namespace RemoteApiLibrary {
+namespace {
+
+// An interface name after an IPv6 address's '%': letters, digits, '-', '_' and
+// '.', shorter than the system's bound.
+bool isInterfaceName(const std::string& name)
+{
+  if (name.empty() || name.size() >= IF_NAMESIZE)
+    return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.';
+  });
+}
+
+std::string quotedClientField(const std::string& text) { return "\"" + korvCore::quotedForMessage(text, 80) + "\""; }
+
+}  // namespace
+
+std::string impossibleClientHostName(const std::string& name)
+{
+  if (name.empty())
+    return "Impossible client host name: empty.";
+  if (name.size() > MAX_CLIENT_HOST_NAME_BYTES)
+    return "Impossible client host name: " + std::to_string(name.size()) + " bytes (at most " +
+           std::to_string(MAX_CLIENT_HOST_NAME_BYTES) + ").";
+  if (name.find('\0') != std::string::npos)
+    return "Impossible client host name " + quotedClientField(name) + ": it holds a NUL byte.";
+  return std::string();
+}
+
+std::string impossibleClientIpAddress(const std::string& address)
+{
+  if (address.empty())
+    return "Impossible client IP address: empty.";
+  bool possible = false;
+  if (address.find('\0') == std::string::npos) {
+    in_addr v4{};
+    in6_addr v6{};
+    const std::size_t percent = address.find('%');
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+      possible = true;
+    else if (percent == std::string::npos || isInterfaceName(address.substr(percent + 1)))
+      possible = inet_pton(AF_INET6, address.substr(0, percent).c_str(), &v6) == 1;
+  }
+  return possible ? std::string() : "Impossible client IP address " + quotedClientField(address) + ": not an IPv4 or IPv6 address.";
+}
 
 // ---------------------------------------------------------------------------
 // DiscoveryClient
@@ -108,8 +158,12 @@ std::unique_ptr<Client> DiscoveryClient::createClient()
   RemoteApi::Connection::Command command;
   RemoteApi::Connection::OpenConnection* open = command.mutable_open();
   open->set_clientdescription(description_);
-  open->set_clienthostname(hostname_);
-  open->set_clientipaddress(ipAddress_);
+  // Only what the server's check takes: the server refuses a session to a request
+  // whose host fields cannot be, and both may be left out.
+  if (impossibleClientHostName(hostname_).empty())
+    open->set_clienthostname(hostname_);
+  if (impossibleClientIpAddress(ipAddress_).empty())
+    open->set_clientipaddress(ipAddress_);
   RemoteApi::Connection::Response response;
   if (sendRequest_(command, response) != 0)
     return nullptr;
@@ -117,9 +171,15 @@ std::unique_ptr<Client> DiscoveryClient::createClient()
   const bool usable = ports.commandport() != 0 && ports.responseport() != 0 && ports.commandport() <= 0xFFFF &&
                       ports.responseport() <= 0xFFFF;
   if (!usable) {
-    lastError_ = "Server is unable to allocate command and response ports.";
-    if (response.has_response() && !response.response().description().empty())
-      lastError_ += " " + response.response().description();
+    // A server that said no says why; one that answered without usable ports and
+    // without a reason could not make them.
+    if (response.has_response() && response.response().has_returncode())
+      lastError_ = "The server refused the session: " +
+                   (response.response().description().empty()
+                        ? "code " + std::to_string(response.response().returncode()) + "."
+                        : korvCore::quotedForMessage(response.response().description(), 400));
+    else
+      lastError_ = "Server is unable to allocate command and response ports.";
     return nullptr;
   }
   auto client = std::make_unique<Client>(context_, address_, static_cast<unsigned short>(ports.commandport()),

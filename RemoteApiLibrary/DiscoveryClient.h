@@ -7,6 +7,7 @@
 // stream and encodes the host's own data records as commands. Both belong to one
 // thread and block it for up to their time-outs.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,17 @@ namespace RemoteApiLibrary {
 
 class Client;
 
+// What an open request may say of its client's host: the one rule of the server's
+// check and of what the client library sends. A host name is any name a client's
+// system can have (a kernel's "(none)", a 64-byte label, "büro-pc", "my host"):
+// 1 to MAX_CLIENT_HOST_NAME_BYTES bytes without a NUL, quoted wherever it is shown.
+// An IP address is an IPv4 address in dotted decimal or an IPv6 address (with an
+// interface after '%').
+constexpr std::size_t MAX_CLIENT_HOST_NAME_BYTES = 255;  // POSIX systems' longest host name
+// Why the host name or the IP address cannot be a client's, or empty when it can.
+std::string impossibleClientHostName(const std::string& name);
+std::string impossibleClientIpAddress(const std::string& address);
+
 class DiscoveryClient {
 public:
   static constexpr unsigned short DEFAULT_DISCOVERY_PORT = 8482;
@@ -68,7 +80,11 @@ public:
   // Whether a discovery server answers: an empty request (a heartbeat), answered
   // empty. 0 when it answered, 1 when not (see getLastError).
   int heartbeat();
-  // Opens a session: a new client the caller owns, or null (see getLastError).
+  // Opens a session: a new client the caller owns, or null (see getLastError:
+  // "The server refused the session: " and its reason when it said no). A host
+  // name or an IP address that the server would refuse (a machine without an
+  // address of its own, a name set by the caller past the bound) is left out of
+  // the request, as the protocol allows.
   std::unique_ptr<Client> createClient();
   // Closes that session on the server: 0 closed, 1 failed.
   int closeClient(unsigned int serverId, unsigned int clientId);

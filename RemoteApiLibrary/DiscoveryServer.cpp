@@ -101,6 +101,12 @@ int DiscoveryServer::start(unsigned short port, const std::string& iface)
     }
   }
   port_ = port;
+  drained_ = false;
+  try {
+    wakeDescriptor_ = static_cast<int>(socket_->get(zmq::sockopt::fd));
+  } catch (const zmq::error_t&) {
+    wakeDescriptor_ = -1;
+  }
   report(korvNotify::NOTIFY_INFO, "Successfully bound Remote API Connection Server to " + endpoint);
   return 0;
 }
@@ -120,35 +126,61 @@ int DiscoveryServer::stop()
     result = 1;
   }
   socket_.reset();
+  wakeDescriptor_ = -1;
   closed_ = std::chrono::steady_clock::now();
   return result;
 }
 
-int DiscoveryServer::poll(int timeoutMs)
+int DiscoveryServer::wakeDescriptor() const { return socket_ ? wakeDescriptor_ : -1; }
+bool DiscoveryServer::mayHaveRequests() const { return socket_ && (!drained_ || wakeDescriptor_ < 0); }
+void DiscoveryServer::idle() { reportHeld_(reports_.due(korvCore::getSystemTime())); }
+
+int DiscoveryServer::poll(int timeoutMs, std::chrono::steady_clock::time_point deadline)
 {
   if (!socket_ || !handler_)
     return 0;
   reportHeld_(reports_.due(korvCore::getSystemTime()));
-  try {
-    if (timeoutMs <= 0) {
-      // Without a wait, the socket's own events say what a poll would: one call
-      // fewer to the system in a pass made a hundred times a second.
-      if ((socket_->get(zmq::sockopt::events) & ZMQ_POLLIN) == 0)
-        return 1;
-    } else {
+  drained_ = false;
+  if (timeoutMs > 0) {
+    try {
       zmq::pollitem_t item{socket_->handle(), 0, ZMQ_POLLIN, 0};
-      if (zmq::poll(&item, 1, std::chrono::milliseconds(timeoutMs)) == 0)
+      if (zmq::poll(&item, 1, std::chrono::milliseconds(timeoutMs)) == 0) {
+        drained_ = true;  // the poll looked at the socket's commands: nothing is left unsignalled
         return 1;
+      }
+    } catch (const zmq::error_t& error) {
+      report(korvNotify::NOTIFY_DEBUG_INFO, std::string("DiscoveryServer::poll() failed: ") + error.what());
+      return 0;
     }
-  } catch (const zmq::error_t& error) {
-    report(korvNotify::NOTIFY_DEBUG_INFO, std::string("DiscoveryServer::poll() failed: ") + error.what());
-    return 0;
   }
+  // Every request waiting: many clients asking at once are answered in one pass,
+  // not one a pass. The last call on the socket is a read that found nothing, so
+  // the next request makes the descriptor readable.
+  bool read = false;
+  for (;;) {
+    const int one = answerOne_();
+    if (one == 1) {
+      drained_ = true;
+      break;
+    }
+    if (one == 2)
+      return 0;
+    read = true;
+    if (std::chrono::steady_clock::now() >= deadline)
+      break;
+  }
+  return read ? 0 : 1;
+}
+
+int DiscoveryServer::answerOne_()
+{
   UTILS::MultipartReceiver receiver;
   const int received = receiver.receive(*socket_, ZMQ_DONTWAIT);
   if (received == 1)
     return 1;
-  if (received != 0 || receiver.size() == 0)
+  if (received != 0)
+    return 2;
+  if (receiver.size() == 0)
     return 0;
   // What a REQ peer sends arrives as the peer's routing id, the envelope it
   // travelled under, an empty delimiter and then the request's parts; the reply

@@ -69,13 +69,30 @@ public:
   // Tells the handler and closes the socket; 0, or 1 after a ZeroMQ error.
   int stop();
   bool isRunning() const;
-  // Answers at most one request, waiting up to the time-out for it.
-  int poll(int timeoutMs);
+  // Answers every request waiting, after waiting up to the time-out for the
+  // first; the ones that come while it answers too, until the deadline has
+  // passed (those after it wait for the next poll). 0 when it read something, 1
+  // when nothing came, and also 0 when ZeroMQ failed.
+  int poll(int timeoutMs, std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+  // For an owner that watches many sockets with one poll of the system: the
+  // descriptor that becomes readable when a request may have come (ZeroMQ's
+  // ZMQ_FD, -1 when stopped), and whether requests may be waiting that it does
+  // not signal (the last poll stopped at its deadline, or none has run since
+  // the start). While the descriptor is not readable and nothing is left, a poll
+  // without a wait has nothing to do.
+  int wakeDescriptor() const;
+  bool mayHaveRequests() const;
+  // A poll without a wait that finds nothing, without a look at the socket: the
+  // count lines of reports held back that are due.
+  void idle();
   // The address of the peer whose request is being answered (for the handler's
   // reports); empty between requests and when ZeroMQ does not say.
   const std::string& requestPeer() const;
 
 private:
+  // Reads and answers one request: 0 one was read (answered, or dropped when it
+  // has no request's shape), 1 none is waiting, 2 ZeroMQ failed.
+  int answerOne_();
   void generateResponse_(const std::vector<unsigned char>& request, std::vector<unsigned char>& reply);
   void generateResponse_(const RemoteApi::Connection::Command& command, RemoteApi::Connection::Response& response);
   // Sends the reply under the request's envelope (routing id to delimiter).
@@ -91,6 +108,8 @@ private:
   unsigned short port_ = 0;     // of the running socket, or of the one closed last
   std::chrono::steady_clock::time_point closed_;
   std::string peer_;
+  int wakeDescriptor_ = -1;
+  bool drained_ = false;  // the last poll read until nothing was waiting
   korvCore::RepeatLimiter reports_ = RemoteApiLibrary::peerReportLimiter();
 };
 

@@ -199,6 +199,20 @@ void Server::reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& co
   }
 }
 
+bool Server::wakeDescriptors(std::vector<int>& descriptors) const { return stream_->wakeDescriptors(descriptors); }
+bool Server::hasUnsignalledWork() const { return !drained_; }
+
+void Server::idle(ServerStatus& status)
+{
+  const double now = korvCore::getSystemTime();
+  clientId_ = status.clientId;
+  reportHeld_(reports_.due(now));
+  status.responsePending = false;
+  status.lastReturnCode = translateCodes(UTILS::CONNECTION_BLOCKED);
+  status.messageRate = rate_->update(0);
+  status.lastReceiveTime = lastReceiveTime_;
+}
+
 bool Server::isFireAndForget() const { return !processor_->returnResponses(); }
 int Server::timeoutInSeconds() const { return processor_->timeoutInSeconds(); }
 int Server::removeEntity(std::uint64_t hostEntityId) { return processor_->removeEntity(hostEntityId); }
@@ -245,6 +259,7 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
   const double now = korvCore::getSystemTime();
   unsigned int count = 0;
   unsigned int frames = 0;
+  drained_ = false;
   updateConnections(now);
   clientId_ = status.clientId;
   reportHeld_(reports_.due(now));
@@ -270,6 +285,7 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
   };
 
   bool refusalReported = false;
+  bool cutShort = false;  // stopped at the deadline, frames perhaps still waiting
   UTILS::ConnectionState result = UTILS::CONNECTION_BLOCKED;
   // The clock is read before the first frame, then once CLOCK_FRAMES frames or
   // CLOCK_BYTES payload bytes have been read since the last reading.
@@ -279,6 +295,7 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
     if (framesUnclocked >= CLOCK_FRAMES || bytesUnclocked >= CLOCK_BYTES) {
       if (std::chrono::steady_clock::now() >= deadline) {
         result = UTILS::CONNECTION_BLOCKED;
+        cutShort = true;
         break;
       }
       framesUnclocked = 0;
@@ -331,6 +348,8 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
   status.lastReturnCode = translateCodes(result);
   status.messageRate = rate_->update(count);
   status.lastReceiveTime = lastReceiveTime_;
+  // Read until the command socket had nothing: the next frame signals itself.
+  drained_ = result == UTILS::CONNECTION_BLOCKED && !cutShort;
   return frames;
 }
 

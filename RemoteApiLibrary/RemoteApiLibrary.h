@@ -134,6 +134,17 @@ public:
   double clientAbsentSince() const;
   // Reads the stream's connection events; every poll does so first.
   void updateConnections(double now);
+  // For an owner that watches many servers with one poll of the system: the
+  // descriptors that become readable when a command or a connection event may
+  // have come, appended to `descriptors` (false, nothing appended, when they are
+  // not known); and whether the server has work that no descriptor signals (a
+  // poll that stopped at its deadline, or on a response it could not send; no
+  // poll yet). While neither is the case, idle() stands for a poll.
+  bool wakeDescriptors(std::vector<int>& descriptors) const;
+  bool hasUnsignalledWork() const;
+  // A poll that finds nothing, without a look at the sockets: the status as such
+  // a poll leaves it (the rate over the polls, the reports due).
+  void idle(ServerStatus& status);
 
   bool isFireAndForget() const;
   int timeoutInSeconds() const;
@@ -157,6 +168,7 @@ private:
   std::uint16_t lastSequence_ = 0;
   std::vector<unsigned char> response_;  // the response of the command executed last
   std::vector<std::shared_ptr<MessageObserver>> observers_;
+  bool drained_ = false;  // the last poll read until nothing was waiting, and sent all
   bool connected_ = false;
   bool everConnected_ = false;
   double absentSince_ = 0.0;

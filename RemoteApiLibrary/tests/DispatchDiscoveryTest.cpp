@@ -10,9 +10,11 @@
 #include <zmq.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RemoteApiLibrary/DiscoveryServer.h"
@@ -67,17 +69,27 @@ protected:
   {
     return RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, port_);
   }
+  // How long a test waits for one reply over loopback: its own deadline, far
+  // below the test program's, so that a reply that never comes fails the test
+  // that waited for it and says why.
+  static constexpr int REPLY_MS = 10000;
+
   // Sends the parts and polls the server until the reply comes.
-  bool exchange(zmq::socket_t& req, const std::vector<Bytes>& parts, Bytes& reply, int timeoutMs = RemoteApiTest::PATIENCE_MS)
+  testing::AssertionResult exchange(zmq::socket_t& req, const std::vector<Bytes>& parts, Bytes& reply,
+                                    int timeoutMs = REPLY_MS)
   {
     for (size_t i = 0; i < parts.size(); ++i)
       RemoteApiTest::sendRaw(req, parts[i], i + 1 < parts.size() ? zmq::send_flags::sndmore : zmq::send_flags::none);
-    return RemoteApiTest::waitFor(
-        [&] {
-          server_->poll(0);
-          return RemoteApiTest::receiveRaw(req, reply, 0);
-        },
-        timeoutMs);
+    if (RemoteApiTest::waitFor(
+            [&] {
+              server_->poll(0);
+              return RemoteApiTest::receiveRaw(req, reply, 0);
+            },
+            timeoutMs))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "no reply within " << timeoutMs << " ms of polls without a wait: the polls did not read the request, "
+           << "or the reply was one a REQ socket drops (not under the request's envelope and empty delimiter)";
   }
   RemoteApi::Connection::Response decode(const Bytes& reply)
   {
@@ -271,12 +283,100 @@ TEST_F(DiscoveryServerTest, RepliesGoBackUnderTheRequestsEnvelope)
         return true;
     }
     return false;
-  }));
+  }, REPLY_MS)) << "no reply within " << REPLY_MS << " ms of polls without a wait";
   ASSERT_EQ(3u, parts.size());
   EXPECT_EQ(route, parts[0]);
   EXPECT_TRUE(parts[1].empty());
   EXPECT_EQ(40001u, decode(parts[2]).ports().commandport());
   EXPECT_EQ(std::vector<std::string>{"behind a proxy"}, handler_->opened);
+}
+
+// What a REQ peer's request and the reply look like on the wire, with a DEALER
+// socket in the REQ's place: the reply comes back at the first poll without a wait
+// that follows the request's arrival, as the empty delimiter and the reply.
+TEST_F(DiscoveryServerTest, APollWithoutAWaitAnswersARequestWaitingUnderTheDelimiter)
+{
+  zmq::socket_t dealer = RemoteApiTest::connectLoopback(context_, zmq::socket_type::dealer, port_);
+  RemoteApi::Connection::Command open;
+  open.mutable_open()->set_clientdescription("as a REQ peer");
+  RemoteApiTest::sendRaw(dealer, Bytes{}, zmq::send_flags::sndmore);
+  RemoteApiTest::sendRaw(dealer, RemoteApiTest::encode(open));
+  // The request is there once a poll that waits would see it; then polls without
+  // a wait, each one alone, must answer it.
+  zmq::pollitem_t item{nullptr, server_->wakeDescriptor(), ZMQ_POLLIN, 0};
+  ASSERT_GE(item.fd, 0);
+  std::vector<Bytes> parts;
+  int polls = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(REPLY_MS);
+  while (parts.empty() && std::chrono::steady_clock::now() < deadline) {
+    zmq::poll(&item, 1, std::chrono::milliseconds(10));
+    server_->poll(0);
+    ++polls;
+    zmq::message_t part;
+    while (dealer.recv(part, zmq::recv_flags::dontwait)) {
+      const auto* data = static_cast<const unsigned char*>(part.data());
+      parts.emplace_back(data, data + part.size());
+      if (!part.more())
+        break;
+    }
+  }
+  ASSERT_FALSE(parts.empty()) << "no reply within " << REPLY_MS << " ms: " << polls
+                              << " polls without a wait never read the waiting request";
+  ASSERT_EQ(2u, parts.size()) << "the reply is not the empty delimiter and one reply (a REQ socket drops it)";
+  EXPECT_TRUE(parts[0].empty()) << "the reply does not start with the empty delimiter: a REQ socket drops it";
+  EXPECT_EQ(40001u, decode(parts[1]).ports().commandport());
+}
+
+// Many clients asking at once are answered in one pass, not one a pass: 200
+// requests waiting, and the polls without a wait that follow (as the host's
+// timer makes them, every 10 ms) answer them all within a few.
+TEST_F(DiscoveryServerTest, EveryRequestWaitingIsAnsweredInOnePoll)
+{
+  constexpr int CLIENTS = 200;
+  std::vector<zmq::socket_t> clients;
+  for (int i = 0; i < CLIENTS; ++i) {
+    clients.push_back(request());
+    RemoteApi::Connection::Command open;
+    open.mutable_open()->set_clientdescription("client " + std::to_string(i));
+    RemoteApiTest::sendRaw(clients.back(), RemoteApiTest::encode(open));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // they arrive
+  int polls = 0;  // those that read something: one a request, with one request answered a poll
+  ASSERT_TRUE(RemoteApiTest::waitFor(
+      [&] {
+        polls += server_->poll(0) == 0;
+        return handler_->opened.size() == CLIENTS;
+      },
+      REPLY_MS))
+      << handler_->opened.size() << " of " << CLIENTS << " requests answered in " << polls << " polls";
+  // They came within a few milliseconds of each other: a few polls.
+  EXPECT_LT(polls, CLIENTS / 4) << "requests waiting together were answered over " << polls << " polls";
+  EXPECT_FALSE(server_->mayHaveRequests());
+  for (int i = 0; i < CLIENTS; ++i) {
+    Bytes reply;
+    ASSERT_TRUE(RemoteApiTest::receiveRaw(clients[static_cast<std::size_t>(i)], reply, REPLY_MS)) << "client " << i;
+    EXPECT_EQ(40001u, decode(reply).ports().commandport()) << "client " << i;
+  }
+
+  // A poll that read everything leaves the next request to the descriptor: it
+  // becomes readable when one comes, so an owner that watches it misses none.
+  zmq::pollitem_t item{nullptr, server_->wakeDescriptor(), ZMQ_POLLIN, 0};
+  // (It may be readable a moment for ZeroMQ's own work, which the next poll does.)
+  EXPECT_TRUE(RemoteApiTest::waitFor(
+      [&] {
+        server_->poll(0);
+        return zmq::poll(&item, 1, std::chrono::milliseconds(0)) == 0;
+      },
+      REPLY_MS))
+      << "readable all along with nothing waiting";
+  RemoteApiTest::sendRaw(clients[0], Bytes{});
+  EXPECT_EQ(1, zmq::poll(&item, 1, std::chrono::milliseconds(REPLY_MS))) << "a request came unsignalled";
+  Bytes reply{1};
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] {
+    server_->poll(0);
+    return RemoteApiTest::receiveRaw(clients[0], reply, 0);
+  }, REPLY_MS));
+  EXPECT_TRUE(reply.empty());
 }
 
 TEST(DiscoveryServerWithoutHandlerTest, BindsButAnswersNothing)

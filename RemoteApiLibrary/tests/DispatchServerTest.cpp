@@ -125,6 +125,71 @@ TEST_F(ServerTest, MissedSequenceNumbers)
   EXPECT_FALSE(status_.responsePending);
 }
 
+// An owner that watches the server's descriptors instead of polling it misses
+// nothing: once a poll read everything, the next command frame and the next
+// connection or disconnect of a client make one readable; a poll cut short at its
+// deadline says it has work that no descriptor signals.
+TEST_F(ServerTest, AnIdleServersDescriptorsSignalTheNextFrameAndConnection)
+{
+  constexpr int WAIT_MS = 10000;
+  connectResponses();
+  std::vector<int> descriptors;
+  ASSERT_TRUE(server_->wakeDescriptors(descriptors));
+  ASSERT_EQ(2u, descriptors.size());  // the command socket's and its monitor's
+  std::vector<zmq::pollitem_t> items;
+  for (const int fd : descriptors)
+    items.push_back(zmq::pollitem_t{nullptr, fd, ZMQ_POLLIN, 0});
+  // Polled until nothing is readable: ZeroMQ's own work after a connection is done.
+  const auto quiet = [&] {
+    return RemoteApiTest::waitFor(
+        [&] {
+          server_->processMessages(status_);
+          return !server_->hasUnsignalledWork() && zmq::poll(items.data(), items.size(), std::chrono::milliseconds(0)) == 0;
+        },
+        WAIT_MS);
+  };
+  ASSERT_TRUE(pumpUntil([&] { return server_->clientConnected(); }));
+  ASSERT_TRUE(quiet()) << "a descriptor stays readable with nothing to read";
+
+  RemoteApiTest::sendRaw(push_, RemoteApiTest::frame(1));
+  EXPECT_GT(zmq::poll(items.data(), items.size(), std::chrono::milliseconds(WAIT_MS)), 0)
+      << "a command frame came unsignalled";
+  ASSERT_TRUE(pumpUntil([&] { return receivedCommands() >= 1; }));
+  ASSERT_TRUE(quiet());
+
+  // A second client process connects, and goes: each is signalled.
+  zmq::context_t other;
+  auto second = std::make_unique<zmq::socket_t>(
+      RemoteApiTest::connectLoopback(other, zmq::socket_type::push, server_->commandPort()));
+  EXPECT_GT(zmq::poll(items.data(), items.size(), std::chrono::milliseconds(WAIT_MS)), 0)
+      << "a connection came unsignalled";
+  ASSERT_TRUE(quiet());
+  push_.close();
+  second.reset();
+  EXPECT_GT(zmq::poll(items.data(), items.size(), std::chrono::milliseconds(WAIT_MS)), 0)
+      << "the disconnects came unsignalled";
+  ASSERT_TRUE(RemoteApiTest::waitFor(
+      [&] {
+        server_->processMessages(status_);
+        return !server_->clientConnected();
+      },
+      WAIT_MS));
+
+  // Idle polls keep the status a poll would: the rate falls to nothing.
+  for (unsigned int i = 0; i < 2 * Server::RATE_WINDOW; ++i)
+    server_->idle(status_);
+  EXPECT_EQ(0.0, status_.messageRate);
+  EXPECT_EQ(RemoteApi::RETURN_BLOCKED, status_.lastReturnCode);
+
+  // A poll that stops at its deadline leaves frames waiting: work no descriptor signals.
+  zmq::socket_t third = RemoteApiTest::connectLoopback(context_, zmq::socket_type::push, server_->commandPort());
+  for (std::uint16_t n = 1; n <= 3; ++n)
+    RemoteApiTest::sendRaw(third, RemoteApiTest::frame(n));
+  ASSERT_GT(zmq::poll(items.data(), items.size(), std::chrono::milliseconds(WAIT_MS)), 0);
+  server_->processMessages(status_, std::chrono::steady_clock::now() - std::chrono::seconds(1));
+  EXPECT_TRUE(server_->hasUnsignalledWork());
+}
+
 TEST_F(ServerTest, AThousandFramesOutOfSequenceAreThreeLinesAndACount)
 {
   std::atomic<double> now{1000.0};  // stands still while the frames come in

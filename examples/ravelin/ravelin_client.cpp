@@ -2,7 +2,8 @@
 // library (RemoteApiLibrary/DiscoveryClient.h). It finds the server on its
 // discovery port, opens a session, lists the scenario's platforms, creates a
 // platform of the name it is given (or, when one of that name is there, moves it
-// 0.01 degrees north) and closes the session.
+// 0.01 degrees north, at the scenario's time: the map shows the move at once)
+// and closes the session.
 //
 //   ravelin-client [--address HOST] [--port N] [--name NAME] [--timeout MS]
 //
@@ -177,9 +178,10 @@ int main(int argc, char** argv)
     return fail("could not read the scenario's time", error);
   const double now = reply.pidata().scenario().time();
 
-  // 4. A new point: where the platform starts, or 0.01 degrees north of where it
-  // was last, at the scenario's time (one second after its last point when the
-  // clock has not passed it).
+  // 4. A new point at the scenario's time, which is where the map shows the
+  // platform now: where it starts, or 0.01 degrees north of where the map showed
+  // it (its last point at or before that time; its first when all are later). A
+  // point of the same time as one it has counts over that one.
   PIData::PIPlatformPoint point;
   point.frame.coordSystem = PIData::PI_COORDSYS_LLA;
   point.position = {START_LATITUDE_DEG * DEG, START_LONGITUDE_DEG * DEG, 0.0};
@@ -194,10 +196,13 @@ int main(int argc, char** argv)
       return fail("could not read where \"" + options.name + "\" is", error);
     const auto& had = reply.pidata().platform().points();
     if (!had.empty()) {
-      const auto& last = had[had.size() - 1];
-      const double north = last.position().x() + MOVE_NORTH_DEG * DEG;
-      point.position = {north <= 89.0 * DEG ? north : START_LATITUDE_DEG * DEG, last.position().y(), last.position().z()};
-      point.time = std::max(now, last.time() + 1.0);
+      int shown = 0;  // the points come in time order
+      for (int i = 0; i < had.size() && had[i].time() <= now; ++i)
+        shown = i;
+      const auto& where = had[shown];
+      const double north = where.position().x() + MOVE_NORTH_DEG * DEG;
+      point.position = {north <= 89.0 * DEG ? north : START_LATITUDE_DEG * DEG, where.position().y(),
+                        where.position().z()};
     }
     const int code = client->addPlatformData(found, {point});
     if (code != 0)

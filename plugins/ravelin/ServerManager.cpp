@@ -1,8 +1,6 @@
 #include "plugins/ravelin/ServerManager.h"
 
-#include <arpa/inet.h>
-#include <net/if.h>
-#include <netinet/in.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <zmq.hpp>
@@ -14,6 +12,7 @@
 #include <limits>
 #include <random>
 
+#include "RemoteApiLibrary/DiscoveryClient.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "core/String.h"
@@ -61,42 +60,6 @@ const ReportKind& reportKind(const std::string& name)
   return WRONG_SERVER;
 }
 
-// A DNS name (RFC 1123, with '_' as hosts of other systems use it): labels of 1
-// to 63 letters, digits, '-' or '_' between dots, perhaps one dot at the end.
-bool isHostName(const std::string& name)
-{
-  std::size_t label = 0;
-  for (const char c : name) {
-    if (c == '.') {
-      if (label == 0)
-        return false;
-      label = 0;
-      continue;
-    }
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                         c == '_';
-    if (!allowed || ++label > 63)
-      return false;
-  }
-  return !name.empty();
-}
-
-// An IPv4 address in dotted decimal, or an IPv6 address (with a zone after '%').
-bool isIpAddress(const std::string& address)
-{
-  if (address.find('\0') != std::string::npos)
-    return false;
-  in_addr v4{};
-  if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
-    return true;
-  const std::size_t percent = address.find('%');
-  const std::string zone = percent == std::string::npos ? std::string() : address.substr(percent + 1);
-  if (percent != std::string::npos && (zone.empty() || zone.size() >= IF_NAMESIZE || !isHostName(zone)))
-    return false;
-  in6_addr v6{};
-  return inet_pton(AF_INET6, address.substr(0, percent).c_str(), &v6) == 1;
-}
-
 // 32 random bits from the operating system, never 0, never the previous id and
 // never the process id.
 std::uint32_t freshServerId(std::uint32_t previous)
@@ -119,24 +82,13 @@ std::string tooManySessionsText(std::size_t limit)
 
 std::string impossibleOpenText(const RemoteApi::Connection::OpenConnection& request)
 {
-  const auto quoted = [](const std::string& text) { return "\"" + korvCore::quotedForMessage(text, 80) + "\""; };
   if (request.has_clienthostname()) {
-    const std::string& name = request.clienthostname();
-    if (name.empty())
-      return "Impossible client host name: empty.";
-    if (name.size() > ServerManager::MAX_HOST_NAME_BYTES)
-      return "Impossible client host name: " + std::to_string(name.size()) + " bytes (at most " +
-             std::to_string(ServerManager::MAX_HOST_NAME_BYTES) + ").";
-    if (!isHostName(name))
-      return "Impossible client host name " + quoted(name) + ": not a host name.";
+    std::string why = RemoteApiLibrary::impossibleClientHostName(request.clienthostname());
+    if (!why.empty())
+      return why;
   }
-  if (request.has_clientipaddress()) {
-    const std::string& address = request.clientipaddress();
-    if (address.empty())
-      return "Impossible client IP address: empty.";
-    if (!isIpAddress(address))
-      return "Impossible client IP address " + quoted(address) + ": not an IPv4 or IPv6 address.";
-  }
+  if (request.has_clientipaddress())
+    return RemoteApiLibrary::impossibleClientIpAddress(request.clientipaddress());
   return std::string();
 }
 
@@ -161,6 +113,8 @@ unsigned int ServerHandle::processMessages(std::chrono::steady_clock::time_point
 {
   return server_->processMessages(status_, deadline);
 }
+
+void ServerHandle::idle() { server_->idle(status_); }
 
 void ServerHandle::setDescription(const std::string& text) { description_ = text; }
 void ServerHandle::setHostname(const std::string& text) { hostname_ = text; }
@@ -321,11 +275,58 @@ bool ServerManager::isBusy() const
   return running_ && (passCutShort_ || std::chrono::steady_clock::now() - lastFrame_ < BUSY_HOLD);
 }
 
+void ServerManager::lookAtSockets_()
+{
+  // One call to the system for every socket of the server: an idle session costs
+  // no call of its own (64 idle sessions cost 128 calls a pass otherwise).
+  wake_.clear();
+  wakeOwners_.clear();
+  std::vector<int> descriptors;
+  const auto watch = [&](ServerHandle* owner, const std::vector<int>& of) {
+    for (const int descriptor : of) {
+      wake_.push_back(pollfd{descriptor, POLLIN, 0});
+      wakeOwners_.push_back(owner);
+    }
+  };
+  discoveryWoken_ = discovery_->mayHaveRequests();
+  if (discovery_->wakeDescriptor() >= 0)
+    watch(nullptr, {discovery_->wakeDescriptor()});
+  for (const std::unique_ptr<ServerHandle>& handle : clients_) {
+    descriptors.clear();
+    handle->woken_ = handle->server()->hasUnsignalledWork() || !handle->server()->wakeDescriptors(descriptors);
+    if (!handle->woken_)
+      watch(handle.get(), descriptors);
+  }
+  if (wake_.empty())
+    return;
+  if (::poll(wake_.data(), wake_.size(), 0) < 0) {
+    // Nothing learned: every socket is read.
+    discoveryWoken_ = true;
+    for (const std::unique_ptr<ServerHandle>& handle : clients_)
+      handle->woken_ = true;
+    return;
+  }
+  for (std::size_t i = 0; i < wake_.size(); ++i) {
+    if (wake_[i].revents == 0)
+      continue;
+    if (wakeOwners_[i] == nullptr)
+      discoveryWoken_ = true;
+    else
+      wakeOwners_[i]->woken_ = true;
+  }
+}
+
 int ServerManager::processMessages()
 {
-  discovery_->poll(0);  // a session opened here is polled below in the same pass
-
+  lookAtSockets_();
   const auto deadline = std::chrono::steady_clock::now() + PASS_BUDGET;
+  // Every open request waiting, within the pass's budget; a session opened here
+  // is polled below in the same pass.
+  if (discoveryWoken_)
+    discovery_->poll(0, deadline);
+  else
+    discovery_->idle();
+
   const std::size_t count = clients_.size();
   passCutShort_ = false;
   if (count > 0) {
@@ -340,7 +341,10 @@ int ServerManager::processMessages()
         passCutShort_ = true;
         break;
       }
-      if (clients_[index]->processMessages(deadline) > 0)
+      ServerHandle& handle = *clients_[index];
+      if (!handle.woken_)
+        handle.idle();  // nothing came: no call to the sockets
+      else if (handle.processMessages(deadline) > 0)
         lastFrame_ = std::chrono::steady_clock::now();
     }
   }
@@ -388,10 +392,16 @@ void ServerManager::makeRoom_()
 {
   const double now = korvCore::getSystemTime();
   std::size_t chosen = clients_.size();
+  // Every connection and disconnect up to this moment first: a client that
+  // connected since the last pass is there.
+  for (const std::unique_ptr<ServerHandle>& handle : clients_)
+    handle->server()->updateConnections(now);
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     ServerHandle& handle = *clients_[i];
-    handle.server()->updateConnections(now);  // the disconnects up to this moment
     if (handle.isClosePending() || !clientGone_(handle, now, true))
+      continue;
+    // A client is given its connect time.
+    if (!handle.server()->clientEverConnected() && now - handle.server()->clientAbsentSince() < CONNECT_GRACE_SECONDS)
       continue;
     if (chosen == clients_.size() ||
         handle.server()->clientAbsentSince() < clients_[chosen]->server()->clientAbsentSince())

@@ -7,6 +7,8 @@
 // every session, and the polling pass that the plug-in's timeout runs. Every
 // operation runs on the host's main thread.
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RemoteApiLibrary/DiscoveryClient.h"
 #include "RemoteApiLibrary/DiscoveryServer.h"
 #include "RemoteApiLibrary/MessageProcessor.h"
 #include "RemoteApiLibrary/RemoteApiLibrary.h"
@@ -42,6 +45,8 @@ public:
   // One poll of the client server, reading until the deadline; the number of
   // frames it read.
   unsigned int processMessages(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+  // A poll of a session whose sockets have nothing (see RemoteApiLibrary::Server::idle).
+  void idle();
 
   void setDescription(const std::string& text);
   void setHostname(const std::string& text);
@@ -65,7 +70,9 @@ public:
   void setMessageLogger(std::shared_ptr<MessageLogger> logger);
 
 private:
+  friend class ServerManager;
   std::unique_ptr<RemoteApiLibrary::Server> server_;
+  bool woken_ = true;  // the pass's look at the sockets found something, or could not tell
   RemoteApiLibrary::ServerStatus status_;
   std::shared_ptr<MessageLogger> logger_;
   std::string description_;
@@ -127,10 +134,16 @@ public:
   // connection closed, or of one no client has connected to yet, the one without
   // a client longest first. A client still connected keeps its session for as
   // long as its time-out says.
+  // A session no client has connected to yet is left its client's connect time
+  // (CONNECT_GRACE_SECONDS) before an open at the cap can take its place: a client
+  // slower to connect than the opens of a flood keeps the session it was given.
+  // Until one is that old, an open at the cap finds no place (unless a client left).
   static constexpr double CONNECT_SECONDS = 10.0;
+  static constexpr double CONNECT_GRACE_SECONDS = 2.0;
   static constexpr double RECONNECT_SECONDS = 2.0;
-  // The longest client host name an open request may give (a DNS name's limit).
-  static constexpr std::size_t MAX_HOST_NAME_BYTES = 253;
+  // The longest client host name an open request may give (the longest a
+  // client's system can have; the client library's rule).
+  static constexpr std::size_t MAX_HOST_NAME_BYTES = RemoteApiLibrary::MAX_CLIENT_HOST_NAME_BYTES;
 
   // Throws zmq::error_t when ZeroMQ cannot make its context.
   ServerManager();
@@ -142,8 +155,10 @@ public:
   int start();
   int stop();
   bool isRunning() const;
-  // One polling pass: one discovery request, every session's commands, the
-  // aggregate status, and every 2 s the inactivity check.
+  // One polling pass: one look at every socket's descriptor (a call to the
+  // system for all of them), every discovery request waiting, the commands of
+  // every session that has some (the others cost no call), the aggregate status,
+  // and every 2 s the inactivity check.
   int processMessages();
   // Whether commands are flowing: a session sent a frame within the last
   // BUSY_HOLD, or the last pass reached its budget before every session was
@@ -198,8 +213,12 @@ private:
   // its connection closed, or at once when no client has connected to it.
   static bool clientGone_(const ServerHandle& handle, double now, bool makingRoom);
   // At the cap: drops the open session that has been without a client longest
-  // (its client left, or none ever connected), if there is one.
+  // (its client left, or none connected to it within CONNECT_GRACE_SECONDS), if
+  // there is one. Every session's connections are read first.
   void makeRoom_();
+  // The pass's one look at every socket: which sessions (and whether the
+  // discovery port) have something to read.
+  void lookAtSockets_();
   void accumulateStatistics_();
   void setIsRunning_(bool running);
   // `why` goes into the line that reports the end, at NOTIFY_WARN when
@@ -228,6 +247,9 @@ private:
   std::size_t nextFirstClient_ = 0;  // where the next pass begins: 0 unless the last one was cut short
   bool passCutShort_ = false;  // the last pass left sessions unpolled
   std::chrono::steady_clock::time_point lastFrame_{};  // when a pass last read a frame
+  std::vector<pollfd> wake_;  // the pass's look at the sockets, and whose each is (null: discovery)
+  std::vector<ServerHandle*> wakeOwners_;
+  bool discoveryWoken_ = true;
   std::shared_ptr<ConnectRequestHandler> handler_;
   std::shared_ptr<MessageLogger> logger_;
   std::vector<std::shared_ptr<Observer>> observers_;
@@ -241,9 +263,10 @@ private:
 // The refusal of an open request beyond the cap.
 std::string tooManySessionsText(std::size_t limit);
 // Why an open request names a client host that cannot be, or empty when it can:
-// a host name or an IP address that is given must be one (a name of dot-separated
-// labels of letters, digits, '-' and '_', at most MAX_HOST_NAME_BYTES; an IPv4
-// address in dotted decimal or an IPv6 address). A field left out is accepted.
+// a host name or an IP address that is given must be one, by the client library's
+// rule (RemoteApiLibrary::impossibleClientHostName and impossibleClientIpAddress:
+// any name a system can have, 1 to MAX_HOST_NAME_BYTES bytes without a NUL; an
+// IPv4 address in dotted decimal or an IPv6 address). A field left out is accepted.
 std::string impossibleOpenText(const RemoteApi::Connection::OpenConnection& request);
 
 }  // namespace RemoteApiPlugin

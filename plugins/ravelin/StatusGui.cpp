@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/String.h"
 #include "core/SystemTime.h"
 #include "framework/common/PICommonTimeouts.h"
 #include "framework/gui/PIButton.h"
@@ -94,9 +95,12 @@ std::string StatusGui::rowText(const ServerHandle& handle, double now)
     text += '\t';
   };
   field(std::to_string(handle.clientId()));
-  field(handle.ipAddress());
-  field(handle.hostname());
-  field(handle.description());
+  // What the client said of itself is any text (a host name may hold spaces,
+  // tabs or escape sequences): quoted, so that it stays in its column and shows
+  // as the bytes it is.
+  field(korvCore::quotedForMessage(handle.ipAddress()));
+  field(korvCore::quotedForMessage(handle.hostname(), RemoteApiLibrary::MAX_CLIENT_HOST_NAME_BYTES));
+  field(korvCore::quotedForMessage(handle.description()));
   field(fixed1(now - handle.lastRxTime()));
   field(fixed1(status != nullptr ? status->messageRate : 0.0));
   field(std::to_string(status != nullptr ? status->lastMessageId : 0));

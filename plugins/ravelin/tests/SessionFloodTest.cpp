@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +28,7 @@ using RemoteApiPlugin::ServerManager;
 using RemoteApiTest::Bytes;
 
 class SessionFloodTest : public ravelinTest::ManagerFixture {
-protected:
+public:
   // One open request on the REQ socket and its reply; false when none came.
   static bool rawOpen(zmq::socket_t& req, const RemoteApi::Connection::OpenConnection& open,
                       RemoteApi::Connection::Response& response, int timeoutMs = RemoteApiTest::PATIENCE_MS)
@@ -39,6 +42,8 @@ protected:
     return RemoteApiTest::receiveRaw(req, reply, timeoutMs) &&
            response.ParseFromArray(reply.data(), static_cast<int>(reply.size()));
   }
+protected:
+  static std::string tooManyText(std::size_t limit) { return RemoteApiPlugin::tooManySessionsText(limit); }
   static RemoteApi::Connection::OpenConnection openOf(const char* hostname, const char* address)
   {
     RemoteApi::Connection::OpenConnection open;
@@ -68,43 +73,69 @@ protected:
   }
 };
 
+// A program that opens sessions in a loop as fast as it is answered, on one REQ
+// socket, and connects to none; stops when the test ends.
+class Flood {
+public:
+  Flood(unsigned short port, const RemoteApi::Connection::OpenConnection& open)
+      : thread_([this, port, open] {
+          zmq::context_t context;
+          zmq::socket_t req = RemoteApiTest::connectLoopback(context, zmq::socket_type::req, port);
+          while (flooding_) {
+            RemoteApi::Connection::Response response;
+            if (!SessionFloodTest::rawOpen(req, open, response))
+              break;
+            ++(response.ports().commandport() == 0 ? refused_ : served_);
+          }
+        })
+  {
+  }
+  ~Flood() { stop(); }
+  void stop()
+  {
+    flooding_ = false;
+    if (thread_.joinable())
+      thread_.join();
+  }
+  int served() const { return served_; }
+  int refused() const { return refused_; }
+
+private:
+  std::atomic<bool> flooding_{true};
+  std::atomic<int> served_{0};
+  std::atomic<int> refused_{0};
+  std::thread thread_;
+};
+
 // A program opens sessions in a loop as fast as it is answered and connects to
 // none; meanwhile a client opens, is answered and closes, again and again. Every
-// one of its opens is served: at the cap it takes the place of the session that
-// has been without a client longest.
+// one of its opens is served in time, trying again while the server says no: at
+// the cap, once the flood's sessions are past their clients' connect time, an open
+// takes the place of the one that has been without a client longest.
 TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
 {
   startServer();
-  stopClock();  // no session goes by its own delay: only the cap makes room
-  std::atomic<bool> flooding{true};
-  std::atomic<int> floodOpens{0};
-  std::atomic<int> floodRefused{0};
-  std::thread flood([&] {
-    zmq::context_t context;
-    zmq::socket_t req = RemoteApiTest::connectLoopback(context, zmq::socket_type::req, manager_->discoveryPort());
-    const RemoteApi::Connection::OpenConnection open = openOf("flood", "127.0.0.1");
-    while (flooding) {
-      RemoteApi::Connection::Response response;
-      if (!rawOpen(req, open, response))
-        break;
-      ++floodOpens;
-      if (response.ports().commandport() == 0)
-        ++floodRefused;
-    }
-  });
+  Flood flood(manager_->discoveryPort(), openOf("flood", "127.0.0.1"));
   // The cap is full of sessions nobody connected to.
   ASSERT_TRUE(RemoteApiTest::waitFor([&] {
     return openSessions() == ServerManager::MAX_SESSIONS && withoutClient() == ServerManager::MAX_SESSIONS;
   }));
 
   auto discovery = this->discovery();
-  constexpr int ROUNDS = 25;
+  constexpr int ROUNDS = 5;
   int served = 0;
   for (int round = 0; round < ROUNDS; ++round) {
-    std::unique_ptr<Client> client = discovery->createClient();
-    EXPECT_NE(nullptr, client) << "round " << round << ": " << discovery->getLastError();
-    if (client == nullptr)
-      continue;
+    // A place is free within a connect time of the flood's sessions; the client
+    // is given some rounds of them, as it competes with the flood for each.
+    std::unique_ptr<Client> client;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client == nullptr && std::chrono::steady_clock::now() < deadline) {
+      client = discovery->createClient();
+      if (client == nullptr) {
+        ASSERT_EQ("The server refused the session: Too many sessions (limit 64).", discovery->getLastError());
+      }
+    }
+    ASSERT_NE(nullptr, client) << "round " << round << ": no session within 30 s of a flood";
     std::uint16_t sequence = 0;
     RemoteApi::Response reply;
     std::string error;
@@ -114,21 +145,21 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
     EXPECT_FALSE(client->gracefulClose(RemoteApiTest::PATIENCE_MS, &error)) << "round " << round << ": " << error;
     served += answered;
   }
-  const int opensDuringTheRounds = floodOpens.load();
-  flooding = false;
-  flood.join();
+  flood.stop();
   EXPECT_EQ(ROUNDS, served);
-  EXPECT_EQ(0, floodRefused.load());  // the flood took the places of its own sessions
-  EXPECT_GT(opensDuringTheRounds, static_cast<int>(ServerManager::MAX_SESSIONS));
+  EXPECT_GT(flood.served(), static_cast<int>(ServerManager::MAX_SESSIONS));
+  EXPECT_GT(flood.refused(), 0);  // while every place was within its client's connect time
   EXPECT_EQ(ServerManager::MAX_SESSIONS, openSessions());
 
   // The opens of one peer put three lines of each kind on the output, and one
   // count when the server stops.
-  const int opens = floodOpens.load() + ROUNDS;
+  const int opens = flood.served() + ROUNDS;
   EXPECT_EQ(3u, messages("Remote API connection open() requested").size());
   EXPECT_EQ(3u, messages("Started Remote API Server, listening on").size());
   EXPECT_EQ(3u, messages("no client connected to it, and a new session takes its place").size());
+  EXPECT_EQ(3u, messages("Remote API connection open() refused: Too many sessions (limit 64).").size());
   // The flood's last sessions go by their delay, counted with the others.
+  stopClock();
   advance(ServerManager::CONNECT_SECONDS + ServerManager::INACTIVITY_CHECK_SECONDS);
   EXPECT_EQ(0u, clients());
   EXPECT_TRUE(messages("it never connected").empty());
@@ -139,42 +170,217 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
   EXPECT_EQ(1u, messages("Remote API sessions no client connected to, opened from 127.0.0.1 ... and ").size());
 }
 
+// While a flood of opens runs, a client whose connection comes 200 ms after its
+// open (a slow network, a busy machine) keeps the session it was given: a session
+// is left its client's connect time before an open at the cap can take it.
+TEST_F(SessionFloodTest, AClientThatConnectsLateKeepsItsSessionThroughAFlood)
+{
+  // A cap the flood goes round many times in 200 ms, as several flooding peers
+  // on a real network go round 64.
+  constexpr std::size_t CAP = 8;
+  with([](ServerManager& m) {
+    m.setMaxSessions(CAP);
+    return 0;
+  });
+  startServer();
+  Flood flood(manager_->discoveryPort(), openOf("flood", "127.0.0.1"));
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] { return openSessions() == CAP; }));
+  zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
+  constexpr int ROUNDS = 3;
+  for (int round = 0; round < ROUNDS; ++round) {
+    RemoteApi::Connection::Response response;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+      ASSERT_TRUE(rawOpen(req, openOf("late", "127.0.0.1"), response)) << "round " << round;
+    } while (response.ports().commandport() == 0 && std::chrono::steady_clock::now() < deadline);
+    ASSERT_NE(0u, response.ports().commandport()) << "round " << round << ": no session within 30 s of a flood";
+    const int floodBefore = flood.served() + flood.refused();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int floodOpens = flood.served() + flood.refused() - floodBefore;
+    const unsigned int id = response.ports().clientid();
+    zmq::socket_t pull = RemoteApiTest::connectLoopback(
+        context_, zmq::socket_type::pull, static_cast<unsigned short>(response.ports().responseport()));
+    zmq::socket_t push = RemoteApiTest::connectLoopback(
+        context_, zmq::socket_type::push, static_cast<unsigned short>(response.ports().commandport()));
+    RemoteApiTest::sendRaw(push, RemoteApiTest::frame(1, {0x12, 0x00}));
+    Bytes frame;
+    // The session's answer, or the word that it went: the wait has a deadline
+    // of its own.
+    bool answered = false;
+    bool gone = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(RemoteApiTest::PATIENCE_MS);
+    while (!answered && !gone && std::chrono::steady_clock::now() < until) {
+      answered = RemoteApiTest::receiveRaw(pull, frame, 20) && frame.size() > 2;
+      std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+      with([&](ServerManager& m) {
+        m.getClients(handles);
+        return 0;
+      });
+      gone = std::none_of(handles.begin(), handles.end(),
+                          [&](const RemoteApiPlugin::ServerHandle* h) { return h->clientId() == id; });
+    }
+    EXPECT_FALSE(gone) << "round " << round << ": the session was taken by one of the flood's " << floodOpens
+                       << " opens before its client connected 200 ms after the open";
+    EXPECT_TRUE(answered || gone) << "round " << round << ": no answer within " << RemoteApiTest::PATIENCE_MS << " ms";
+    RemoteApi::Connection::Command close;
+    close.mutable_close()->set_closeclientid(id);
+    close.mutable_close()->set_closeserverid(response.ports().serverid());
+    const std::string request = close.SerializeAsString();
+    RemoteApiTest::sendRaw(req, Bytes(request.begin(), request.end()));
+    ASSERT_TRUE(RemoteApiTest::receiveRaw(req, frame)) << "round " << round;
+  }
+}
+
+// At the cap, sessions no client has connected to go oldest first, and only once
+// they are past their client's connect time; until then an open finds no place.
+TEST_F(SessionFloodTest, AtTheCapTheOldestUnconnectedSessionGoesOnceItsConnectTimeIsOver)
+{
+  with([](ServerManager& m) {
+    m.setMaxSessions(3);
+    return 0;
+  });
+  startServer();
+  stopClock();
+  zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
+  const auto open = [&] {
+    RemoteApi::Connection::Response response;
+    EXPECT_TRUE(rawOpen(req, openOf("waits", "127.0.0.1"), response));
+    return response.ports().clientid();
+  };
+  const auto sessions = [&] {
+    std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+    with([&](ServerManager& m) {
+      m.getClients(handles);
+      return 0;
+    });
+    std::vector<unsigned int> ids;
+    for (const RemoteApiPlugin::ServerHandle* handle : handles)
+      ids.push_back(handle->clientId());
+    return ids;
+  };
+  const unsigned int a = open();  // at 0 s
+  advance(0.5);
+  const unsigned int b = open();  // at 0.5 s
+  advance(0.5);
+  const unsigned int c = open();  // at 1 s
+  ASSERT_NE(0u, a * b * c);
+  // Each is within its client's connect time.
+  EXPECT_EQ(0u, open()) << "a session was taken within its client's connect time";
+  advance(ServerManager::CONNECT_GRACE_SECONDS - 0.5);  // at 2.5 s: a and b are past it, c is not
+  const unsigned int d = open();
+  EXPECT_EQ((std::vector<unsigned int>{b, c, d}), sessions()) << "not the oldest unconnected session went";
+  const unsigned int e = open();
+  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessions());
+  EXPECT_EQ(0u, open()) << "a session was taken within its client's connect time";
+  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessions());
+}
+
+// A client that connected since the last pass is there when an open at the cap
+// chooses: the connections are read before the choice.
+TEST_F(SessionFloodTest, AClientThatConnectedSinceTheLastPassKeepsItsSessionAtTheCap)
+{
+  with([](ServerManager& m) {
+    m.setMaxSessions(1);
+    return 0;
+  });
+  startServer();
+  stopClock();
+  zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
+  RemoteApi::Connection::Response response;
+  ASSERT_TRUE(rawOpen(req, openOf("connects", "127.0.0.1"), response));
+  const unsigned int id = response.ports().clientid();
+  ASSERT_NE(0u, id);
+  advance(ServerManager::CONNECT_GRACE_SECONDS + 1.0);  // its connect time is over
+  stopPump();
+  // The client connects; no pass reads its connection before the next open.
+  zmq::socket_t push(context_, zmq::socket_type::push);
+  push.set(zmq::sockopt::linger, 0);
+  ASSERT_EQ(0, zmq_socket_monitor(push.handle(), "inproc://flood-test-handshake", ZMQ_EVENT_HANDSHAKE_SUCCEEDED));
+  zmq::socket_t events(context_, zmq::socket_type::pair);
+  events.connect("inproc://flood-test-handshake");
+  push.connect("tcp://127.0.0.1:" + std::to_string(response.ports().commandport()));
+  // ZeroMQ's handshake follows the server's accept, which its monitor reported.
+  Bytes event;
+  ASSERT_TRUE(RemoteApiTest::receiveRaw(events, event)) << "no handshake with the session's command port";
+  zmq_socket_monitor(push.handle(), nullptr, 0);
+  RemoteApi::Connection::Command command;
+  *command.mutable_open() = openOf("takes", "127.0.0.1");
+  const std::string request = command.SerializeAsString();
+  RemoteApiTest::sendRaw(req, Bytes(request.begin(), request.end()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the request arrives
+  with([](ServerManager& m) { return m.processMessages(); });
+  startPump();
+  Bytes reply;
+  ASSERT_TRUE(RemoteApiTest::receiveRaw(req, reply));
+  ASSERT_TRUE(response.ParseFromArray(reply.data(), static_cast<int>(reply.size())));
+  EXPECT_EQ(0u, response.ports().commandport()) << "the session of a client that had connected was taken";
+  EXPECT_EQ(tooManyText(1), response.response().description());
+  std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+  with([&](ServerManager& m) {
+    m.getClients(handles);
+    return 0;
+  });
+  ASSERT_EQ(1u, handles.size());
+  EXPECT_EQ(id, handles[0]->clientId());
+}
+
+// The host names an open may give: any a client's system can have, up to the
+// longest one; and what the client library sends of them.
+const std::string LONGEST_NAME(ServerManager::MAX_HOST_NAME_BYTES, 'n');
+const std::string NAME_PAST_THE_LONGEST(ServerManager::MAX_HOST_NAME_BYTES + 1, 'n');
+const std::string LABEL_OF_64(64, 'b');
+
 // An open that names a client host that cannot be is refused with the reason and
 // makes no session; one that leaves the fields out, or names a host that can be,
 // is served.
 TEST_F(SessionFloodTest, AnOpenNamingAnImpossibleHostIsRefusedWithTheReason)
 {
   const std::string longName(5000, 'a');
-  const std::string longLabel(64, 'b');
   struct Case {
     const char* hostname;  // null: the field is left out
     const char* address;
     std::string refusal;   // empty: served
+    std::size_t hostnameBytes = 0;  // when the name holds a NUL: its length
   };
   const std::vector<Case> cases = {
       {"", "10.0.0.1", "Impossible client host name: empty."},
-      {longName.c_str(), "10.0.0.1", "Impossible client host name: 5000 bytes (at most 253)."},
-      {"two words", "10.0.0.1", "Impossible client host name \"two words\": not a host name."},
-      {"a..b", "10.0.0.1", "Impossible client host name \"a..b\": not a host name."},
-      {longLabel.c_str(), "10.0.0.1", "Impossible client host name \"" + longLabel + "\": not a host name."},
-      {"bad\x1b[2Jname", "10.0.0.1", "Impossible client host name \"bad\\x1B[2Jname\": not a host name."},
+      {longName.c_str(), "10.0.0.1", "Impossible client host name: 5000 bytes (at most 255)."},
+      {NAME_PAST_THE_LONGEST.c_str(), "10.0.0.1", "Impossible client host name: 256 bytes (at most 255)."},
+      {"bad\0name", "10.0.0.1", "Impossible client host name \"bad\\x00name\": it holds a NUL byte.", 8},
       {"host", "999.1.1.1", "Impossible client IP address \"999.1.1.1\": not an IPv4 or IPv6 address."},
       {"host", "", "Impossible client IP address: empty."},
       {"host", "1.2.3", "Impossible client IP address \"1.2.3\": not an IPv4 or IPv6 address."},
       {"host", "fe80::1%", "Impossible client IP address \"fe80::1%\": not an IPv4 or IPv6 address."},
+      {"host", "fe80::1%e th0", "Impossible client IP address \"fe80::1%e th0\": not an IPv4 or IPv6 address."},
       {nullptr, "999.1.1.1", "Impossible client IP address \"999.1.1.1\": not an IPv4 or IPv6 address."},
       {"harbour-pc.example.org", "192.168.10.7", ""},
       {"HARBOUR_PC", "::1", ""},
       {"fqdn.example.org.", "fe80::1%eth0", ""},
+      // What systems call themselves without being DNS names: the kernel's name
+      // before anything set one, Linux's 64-byte label, letters beyond ASCII, a
+      // space, bytes that are not UTF-8, an escape sequence (shown quoted).
+      {"(none)", "10.0.0.1", ""},
+      {LABEL_OF_64.c_str(), "10.0.0.1", ""},
+      {"b\xC3\xBCro-pc", "10.0.0.1", ""},
+      {"my host", "10.0.0.1", ""},
+      {"a..b", "10.0.0.1", ""},
+      {"b\xFCro", "10.0.0.1", ""},
+      {"bad\x1b[2Jname", "10.0.0.1", ""},
+      {LONGEST_NAME.c_str(), "10.0.0.1", ""},
       {nullptr, nullptr, ""},
   };
   startServer();
   zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
   std::size_t sessions = 0;
   for (const Case& c : cases) {
-    const std::string name = c.hostname == nullptr ? "(none)" : std::string(c.hostname).substr(0, 30);
+    const std::string hostname =
+        c.hostname == nullptr ? std::string() : std::string(c.hostname, c.hostnameBytes ? c.hostnameBytes : std::strlen(c.hostname));
+    const std::string name = c.hostname == nullptr ? "(left out)" : hostname.substr(0, 30);
+    RemoteApi::Connection::OpenConnection open = openOf(nullptr, c.address);
+    if (c.hostname != nullptr)
+      open.set_clienthostname(hostname);
     RemoteApi::Connection::Response response;
-    ASSERT_TRUE(rawOpen(req, openOf(c.hostname, c.address), response)) << name;
+    ASSERT_TRUE(rawOpen(req, open, response)) << name;
     if (c.refusal.empty()) {
       EXPECT_NE(0u, response.ports().commandport()) << name;
       EXPECT_FALSE(response.has_response()) << name;
@@ -187,13 +393,68 @@ TEST_F(SessionFloodTest, AnOpenNamingAnImpossibleHostIsRefusedWithTheReason)
     }
     EXPECT_EQ(sessions, clients()) << name;
   }
+}
 
-  // The client library says why.
+// The client library sends of its host only what the server takes, whatever its
+// system's name and address: with a name the server would refuse, or without an
+// address of its own (only loopback), it still opens a session. The session holds
+// what it sent.
+TEST_F(SessionFloodTest, TheClientLibraryOpensASessionWhateverItsHostIsCalled)
+{
+  struct Case {
+    std::string hostname;
+    std::string address;
+    bool nameSent;
+    bool addressSent;
+  };
+  const std::vector<Case> cases = {
+      {"(none)", "10.0.0.1", true, true},
+      {LABEL_OF_64, "10.0.0.1", true, true},
+      {"b\xC3\xBCro-pc", "10.0.0.1", true, true},
+      {"my host", "fe80::1%eth0", true, true},
+      {LONGEST_NAME, "10.0.0.1", true, true},
+      {NAME_PAST_THE_LONGEST, "10.0.0.1", false, true},
+      {"", "", false, false},
+      {std::string("a\0b", 3), "999.1.1.1", false, false},
+  };
+  startServer();
+  for (const Case& c : cases) {
+    const std::string name = c.hostname.substr(0, 30);
+    // The library's rule is the server's: what it leaves out is what the server
+    // would refuse.
+    EXPECT_EQ(c.nameSent, RemoteApiLibrary::impossibleClientHostName(c.hostname).empty()) << name;
+    EXPECT_EQ(c.addressSent, RemoteApiLibrary::impossibleClientIpAddress(c.address).empty()) << name;
+    auto discovery = this->discovery();
+    discovery->setHostname(c.hostname);
+    discovery->setIpAddress(c.address);
+    std::unique_ptr<Client> client = discovery->createClient();
+    ASSERT_NE(nullptr, client) << name << ": " << discovery->getLastError();
+    std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+    with([&](ServerManager& m) {
+      m.getClients(handles);
+      return 0;
+    });
+    const auto session = std::find_if(handles.begin(), handles.end(), [&](const RemoteApiPlugin::ServerHandle* h) {
+      return h->clientId() == client->clientId();
+    });
+    ASSERT_NE(handles.end(), session) << name;
+    EXPECT_EQ(c.nameSent ? c.hostname : std::string(), (*session)->hostname()) << name;
+    EXPECT_EQ(c.addressSent ? c.address : std::string(), (*session)->ipAddress()) << name;
+    std::string error;
+    EXPECT_FALSE(client->gracefulClose(RemoteApiTest::PATIENCE_MS, &error)) << name << ": " << error;
+  }
+  // The default: the system's own name and address.
   auto discovery = this->discovery();
-  discovery->setIpAddress("999.1.1.1");
+  std::unique_ptr<Client> client = discovery->createClient();
+  ASSERT_NE(nullptr, client) << discovery->getLastError();
+
+  // A refusal reads as one: what the server said.
+  const std::size_t limit = with([](ServerManager& m) {
+    m.setMaxSessions(m.openSessionCount());
+    return m.openSessionCount();
+  });
   EXPECT_EQ(nullptr, discovery->createClient());
-  EXPECT_EQ("Server is unable to allocate command and response ports. Impossible client IP address \"999.1.1.1\": "
-            "not an IPv4 or IPv6 address.",
+  EXPECT_EQ("The server refused the session: Too many sessions (limit " + std::to_string(limit) + ").",
             discovery->getLastError());
 }
 

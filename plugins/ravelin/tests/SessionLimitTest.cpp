@@ -122,7 +122,7 @@ TEST_F(SessionLimitTest, OnlyOpenSessionsCountAgainstTheLimit)
     EXPECT_EQ(i + 1, sessions.back()->clientId());
   }
   EXPECT_EQ(nullptr, discovery->createClient());
-  EXPECT_EQ("Server is unable to allocate command and response ports. Too many sessions (limit 64).",
+  EXPECT_EQ("The server refused the session: Too many sessions (limit 64).",
             discovery->getLastError());
 
   // One asks to close: its place is free at once, though it waits out its delay.

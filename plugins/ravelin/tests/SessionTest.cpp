@@ -167,8 +167,8 @@ TEST_F(ManagerFixture, TheSessionCapRefusesAnOpenWithItsReason)
   auto b = discovery->createClient();
   ASSERT_NE(nullptr, a);
   ASSERT_NE(nullptr, b);
-  EXPECT_EQ(nullptr, discovery->createClient());
-  EXPECT_EQ("Server is unable to allocate command and response ports. Too many sessions (limit 2).",
+  EXPECT_EQ(nullptr, discovery->createClient()) << "an open at the cap took a connected client's session";
+  EXPECT_EQ("The server refused the session: Too many sessions (limit 2).",
             discovery->getLastError());
   std::string error;
   EXPECT_FALSE(a->gracefulClose(RemoteApiTest::PATIENCE_MS, &error)) << error;

@@ -114,12 +114,18 @@ protected:
     EXPECT_TRUE(answers(*client));
     return client;
   }
-  static bool answers(Client& client)
+  // How long a session's answer over loopback may take: a deadline of the test's
+  // own, so that a session gone fails with the reason.
+  static constexpr unsigned int ANSWER_MS = 10000;
+  static testing::AssertionResult answers(Client& client)
   {
     std::uint16_t sequence = 0;
     RemoteApi::Response reply;
-    return client.sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence) == 0 &&
-           client.getResponse(sequence, reply, RemoteApiTest::PATIENCE_MS) == 0;
+    if (client.sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence) == 0 &&
+        client.getResponse(sequence, reply, ANSWER_MS) == 0)
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "session " << client.clientId() << " did not answer within " << ANSWER_MS
+                                       << " ms: it is gone";
   }
   // Drops the client's stream without a close request (a client without a
   // discovery port cannot send one).
@@ -215,8 +221,8 @@ TEST_F(SessionVanishTest, ConnectedClientsKeepTheirSessionsSilentOrNotAlsoAtTheC
   quiet_.clear();
   constexpr int REFUSED = 100;
   for (int i = 0; i < REFUSED; ++i) {
-    ASSERT_EQ(nullptr, discovery->createClient());
-    ASSERT_EQ("Server is unable to allocate command and response ports. Too many sessions (limit 3).",
+    ASSERT_EQ(nullptr, discovery->createClient()) << "open " << i << " at the cap took a connected client's session";
+    ASSERT_EQ("The server refused the session: Too many sessions (limit 3).",
               discovery->getLastError());
   }
   advance(200.0);  // silent all along, within their time-out

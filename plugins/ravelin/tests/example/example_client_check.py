@@ -7,10 +7,13 @@ The host runs headless with --autoStart on a free loopback port, in a temporary 
 is also its HOME. The client is run three times:
   - the first run finds the server, opens a session, lists no platform, creates "Harbour
     launch" at 36.85 N 75.98 W and closes its session;
-  - the second lists that platform and moves it 0.01 degrees north;
+  - the second and the third list that platform and move it 0.01 degrees north each, at the
+    scenario's time (the host's clock stands at 0 s: a headless host does not play it);
   - a run against a port where nothing listens ends with status 1 and says so.
 Then the host is stopped with SIGTERM; its --scenario-json file holds the platform with the
-two points the client sent. Exit status 0 when all holds, 1 with the reasons otherwise.
+points the client sent, and where the map shows the platform at the scenario's time (its last
+point at or before that time; of points of one time, the one that came last) is where the last
+run said it moved it. Exit status 0 when all holds, 1 with the reasons otherwise.
 """
 import json
 import math
@@ -26,6 +29,8 @@ import time
 
 PATIENCE_S = 120
 NAME = "Harbour launch"
+# The scenario's time all along: a headless host's clock stands where it starts.
+SCENARIO_TIME = 0.0
 
 
 def free_port():
@@ -94,6 +99,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="ravelin-example-") as folder:
         env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, ".config"))
         host, port = start_host(program, plugin, folder, env)
+        said = None
         try:
             session = r"Opened session \d+ \(commands on port \d+, responses on port \d+\)\.$"
             first = run_client(client, port)
@@ -101,10 +107,13 @@ def main():
                               r'^Created platform "%s" \(id (\d+)\) at 36\.85000 N, 75\.98000 W, 0 m at 0\.0 s\.$' % NAME,
                               r"^Closed session \d+\.$"], faults, "first run")
             created = re.search(r"\(id (\d+)\)", first.stdout)
-            second = run_client(client, port)
-            expect(second, 0, [session, r"^1 platform:$", r"^  %s  %s$" % (created.group(1) if created else r"\d+", NAME),
-                               r'^Moved platform "%s" \(id \d+\) to 36\.86000 N, 75\.98000 W, 0 m at 1\.0 s\.$' % NAME,
-                               r"^Closed session \d+\.$"], faults, "second run")
+            moved = r'^Moved platform "%s" \(id \d+\) to (%s) N, (75\.98000) W, (0) m at (0\.0) s\.$'
+            for run, latitude in (("second run", r"36\.86000"), ("third run", r"36\.87000")):
+                again = run_client(client, port)
+                expect(again, 0, [session, r"^1 platform:$",
+                                  r"^  %s  %s$" % (created.group(1) if created else r"\d+", NAME),
+                                  moved % (NAME, latitude), r"^Closed session \d+\.$"], faults, run)
+            said = re.search(moved % (re.escape(NAME), r"[0-9.]+"), again.stdout, re.M)
             nobody = free_port()
             alone = run_client(client, nobody, "--timeout", "300")
             expect(alone, 1, [r"^ravelin-client: no Remote API server at 127\.0\.0\.1:%d: " % nobody], faults,
@@ -135,13 +144,22 @@ def main():
     else:
         points = [(p["time"], math.degrees(p["position"][0]), math.degrees(p["position"][1]), p["position"][2])
                   for p in platforms[0]["points"]]
-        wanted = [(0.0, 36.85, -75.98, 0.0), (1.0, 36.86, -75.98, 0.0)]
-        if len(points) != 2 or any(abs(a - b) > 1e-9 for p, w in zip(points, wanted) for a, b in zip(p, w)):
+        wanted = [(0.0, 36.85, -75.98, 0.0), (0.0, 36.86, -75.98, 0.0), (0.0, 36.87, -75.98, 0.0)]
+        if len(points) != 3 or any(abs(a - b) > 1e-9 for p, w in zip(points, wanted) for a, b in zip(p, w)):
             faults.append("the platform's points are %r, not %r" % (points, wanted))
+        if not said:
+            faults.append("the third run did not say where it moved the platform")
+        else:
+            now = SCENARIO_TIME
+            shown = [p for p in points if p[0] <= now]
+            where = (float(said.group(1)), -float(said.group(2)), float(said.group(3)))
+            if not shown or any(abs(a - b) > 1e-5 for a, b in zip(shown[-1][1:], where)):
+                faults.append("at %.1f s the map shows the platform at %r, not where the client said: %r"
+                              % (now, shown[-1][1:] if shown else None, where))
     if faults:
         print("\n".join(faults))
         sys.exit(1)
-    print("the example client created and moved %r on port %d" % (NAME, port))
+    print("the example client created and moved %r on port %d, where the map shows it" % (NAME, port))
 
 
 if __name__ == "__main__":

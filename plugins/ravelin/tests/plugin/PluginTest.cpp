@@ -679,7 +679,7 @@ TEST(RavelinStatusRow, LastReceiveAndResponses)
   RemoteApiPlugin::ServerHandle handle(context, "127.0.0.1");
   handle.setClientId(3);
   handle.setIpAddress("10.0.0.9");
-  handle.setHostname("host");
+  handle.setHostname("b\xC3\xBCro-pc\t(none)\x1B[2J");
   handle.setDescription("a peer");
   // The row is a window's text, which writes numbers as the person's locale does: the
   // texts below are the "C" locale's.
@@ -687,7 +687,7 @@ TEST(RavelinStatusRow, LastReceiveAndResponses)
   const std::string row = RemoteApiPlugin::StatusGui::rowText(handle, handle.lastRxTime() + 2.53);
   const std::string ports =
       std::to_string(handle.server()->commandPort()) + "\t" + std::to_string(handle.server()->responsePort());
-  EXPECT_EQ("3\t10.0.0.9\thost\ta peer\t2.5\t0.0\t0\t0\t" + ports + "\tEnabled\t", row);
+  EXPECT_EQ("3\t10.0.0.9\tb\xC3\xBCro-pc\\x09(none)\\x1B[2J\ta peer\t2.5\t0.0\t0\t0\t" + ports + "\tEnabled\t", row);
 }
 
 TEST_F(RavelinPlugin, HostEventsAndCloseOrder)
