@@ -19,6 +19,8 @@
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataScenario.h"
 #include "geofilter/GeoFilterClasses.h"
+#include "core/String.h"
+#include "standin/host/RequestJournal.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/ScenarioLoad.h"
 #include "standin/host/data/ScenarioReport.h"
@@ -302,6 +304,12 @@ TEST_F(ScenarioFiles, EveryPartOfTheDumpWritesATextThatIsNotUtf8AsWindows1252)
   header.iconName = first;
   const unsigned long ship = PIData::createPlatform(&header, nullptr);
   ASSERT_NE(ship, 0u);
+  // The journal of requests writes the texts by the same rule.
+  std::string requests;
+  for (const korvStandin::JournalEntry& entry : journal().entries())
+    requests += korvStandin::formatJournalEntry(entry) + "\n";
+  EXPECT_NE(requests.find(shapeUtf8), std::string::npos) << requests;
+  EXPECT_TRUE(korvCore::isValidUtf8(requests)) << requests;
   PIData::PIBeamHeader beam;
   beam.name = zone;
   PIData::PIBeamPoint point;
