@@ -248,13 +248,14 @@ TEST_F(ScenarioReportTest, AnEmptyScenarioDumpsAndSummarises)
   EXPECT_EQ(summarizeScenario(scenario())[1], "entities: 0");
 }
 
-TEST_F(ScenarioReportTest, TextsThatAreNotUtf8AreReplacedNotThrown)
+TEST_F(ScenarioReportTest, TextsThatAreNotUtf8AreReadAsWindows1252NotThrown)
 {
   PIData::PIPlatformHeader ph;
-  ph.name = std::string("bad\xff\xfe name");
+  ph.name = std::string("bad\xff\xfe name \x81");
   PIData::createPlatform(&ph, nullptr);
   const json dump = json::parse(dumpScenarioJson(scenario()));
-  EXPECT_EQ(dump["entities"][0]["name"], "bad\xEF\xBF\xBD\xEF\xBF\xBD name");
+  // Windows-1252's letters, and U+FFFD for a byte it leaves undefined.
+  EXPECT_EQ(dump["entities"][0]["name"], "bad\xC3\xBF\xC3\xBE name \xEF\xBF\xBD");
 }
 
 TEST_F(ScenarioReportTest, ReportWritesTheDumpAndSaysTheSummary)

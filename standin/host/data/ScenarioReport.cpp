@@ -1,6 +1,7 @@
 #include "standin/host/data/ScenarioReport.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -339,8 +340,12 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error,
       try
       {
         const std::string part = family->reportJson();
-        if (!part.empty())
-          dump[family->name()] = json::parse(part, nullptr, false);
+        if (part.empty())
+          continue;
+        json parsed = json::parse(part, nullptr, false);
+        if (parsed.is_discarded())
+          throw std::runtime_error("its text is not JSON");
+        dump[family->name()] = std::move(parsed);
       }
       catch (const std::exception& e)
       {

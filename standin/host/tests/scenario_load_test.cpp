@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "framework/data/PIDataScenario.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "core/String.h"
+#include "standin/host/Host.h"
 #include "standin/host/RequestJournal.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/ScenarioLoad.h"
@@ -386,6 +389,45 @@ TEST_F(ScenarioFiles, EveryPartOfTheDumpWritesATextThatIsNotUtf8AsWindows1252)
   Scenario read(clock());
   ASSERT_TRUE(korvStandin::loadScenarioFile(read, path, error)) << error;
   EXPECT_NE(read.findByName(EntityKind::Platform, markingUtf8), 0u);
+}
+
+// A family whose part of the dump cannot be made (it throws, or its text is no JSON)
+// is named in its place and told; the other parts and the file are written.
+TEST_F(ScenarioFiles, APartThatCannotBeMadeLeavesTheRestOfTheDumpWritten)
+{
+  class Failing : public korvStandin::ServiceFamily
+  {
+  public:
+    Failing(const char* name, bool throws) : name_(name), throws_(throws) {}
+    const char* name() const override { return name_; }
+    void install(korvStandin::Host&) override {}
+    std::string reportJson() const override
+    {
+      if (throws_)
+        throw std::runtime_error("no part today");
+      return "{\"cut\": ";
+    }
+
+  private:
+    const char* name_;
+    bool throws_;
+  };
+  host().addFamily(std::make_unique<Failing>("throwing", true));
+  host().addFamily(std::make_unique<Failing>("cut", false));
+  PIData::PIPlatformHeader header;
+  header.name = "SHIP1";
+  ASSERT_NE(PIData::createPlatform(&header, nullptr), 0u);
+  const std::string path = dir + "/s.json";
+  std::string error;
+  ASSERT_TRUE(korvStandin::reportScenario(host(), path, error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  nlohmann::json dump;
+  ASSERT_NO_THROW(dump = nlohmann::json::parse(in));
+  EXPECT_EQ(dump["entities"][0]["name"], "SHIP1");
+  EXPECT_TRUE(dump.contains("display"));
+  EXPECT_TRUE(dump.contains("geofilter"));
+  EXPECT_EQ(dump["throwing"]["error"], "no part today");
+  EXPECT_EQ(dump["cut"]["error"], "its text is not JSON");
 }
 
 TEST_F(ScenarioFiles, EveryPartReadBackWritesTheSameFile)
