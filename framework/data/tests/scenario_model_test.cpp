@@ -234,6 +234,11 @@ TEST_F(ScenarioReportTest, TheDumpListsEntitiesWithKindsNamesAndLinks)
   EXPECT_EQ(summarizeScenario(scenario())[2],
             "clock: free-wheel, 2024-01-01 00:01:42.000 UTC, playing, from 2024-01-01 00:00:00.000 UTC to "
             "1000000000000.250 s");
+  // A text from outside in the summary is quoted as messages quote it: no escape
+  // sequence reaches the terminal, a stray byte is shown as what it is.
+  PIData::setDescription("caf\xE9\x1B[2J");
+  EXPECT_EQ(summarizeScenario(scenario())[0],
+            "scenario: live from \"239.1.2.3\" port 3000, reference year 2024, \"caf\\xE9\\x1B[2J\"");
   // A new scenario begins with the host's default again.
   PIData::initializeScenario("next", 0, PIData::PI_UNICAST, false);
   EXPECT_EQ(referenceYearOriginText(host(), nullptr), "the host's default: no plug-in or file set one");
