@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -228,16 +229,20 @@ char32_t codePointAt(const std::string& text, std::size_t at, std::size_t length
   return code;
 }
 
-// Characters that show nothing, or change the order in which the text around them is
-// shown: a quoted text holding one would look like another.
+// Characters that show nothing, change the order in which the text around them is
+// shown, or look like a blank: a quoted text holding one would look like another.
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+constexpr CodeRange INVISIBLE_CHARACTERS[] = {
+#include "core/InvisibleCharacters.inc"
+};
+
 bool invisibleOrReordering(char32_t code) {
-  return code == 0x061C ||                      // Arabic letter mark
-         code == 0x200B ||                      // zero width space
-         code == 0x200E || code == 0x200F ||    // left-to-right and right-to-left marks
-         (code >= 0x2028 && code <= 0x202E) ||  // line and paragraph separators, embeddings and overrides
-         code == 0x2060 ||                      // word joiner
-         (code >= 0x2066 && code <= 0x2069) ||  // isolates
-         code == 0xFEFF;                        // zero width no-break space (byte-order mark)
+  const auto after = std::upper_bound(std::begin(INVISIBLE_CHARACTERS), std::end(INVISIBLE_CHARACTERS), code,
+                                      [](char32_t c, const CodeRange& r) { return c < r.first; });
+  return after != std::begin(INVISIBLE_CHARACTERS) && code <= std::prev(after)->last;
 }
 
 }  // namespace
@@ -265,7 +270,9 @@ std::string quotedForMessage(const std::string& text, std::size_t maxBytes) {
       // Shown as what it is: "\u{FEFF}".
       const char32_t code = codePointAt(text, i, length);
       piece = "\\u{";
-      for (int shift = 12; shift >= 0; shift -= 4) {
+      // Four hexadecimal digits, five or six beyond U+FFFF ("\u{E0020}").
+      const int top = code > 0xFFFFF ? 20 : (code > 0xFFFF ? 16 : 12);
+      for (int shift = top; shift >= 0; shift -= 4) {
         piece += digits[(code >> shift) & 0x0F];
       }
       piece += "}";

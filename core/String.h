@@ -58,12 +58,15 @@ bool skipByteOrderMark(std::istream& in);
 // message to a person or a terminal: valid UTF-8 is kept; control characters,
 // DEL and bytes that are not UTF-8 are written as \xNN (and a backslash as \\),
 // so no escape sequence, NUL or stray byte reaches a terminal or a window. Characters
-// that show nothing or reorder the text around them are written as \u{XXXX}, so a
-// quoted text never looks like another: U+FEFF (a byte-order mark, wherever it is),
-// U+200B, U+2060, the direction marks U+200E, U+200F and U+061C, the embeddings and
-// overrides U+202A-U+202E, the isolates U+2066-U+2069 and the separators U+2028 and
-// U+2029. A text longer than maxBytes bytes is cut at a character boundary and ends
-// in "...".
+// that show nothing, reorder the text around them or look like a blank are written as
+// \u{XXXX} (\u{E0020} beyond U+FFFF), so a quoted text never looks like another: every
+// character of Unicode's general category Cf (format characters: U+FEFF wherever it
+// is, the zero-width space, joiner and non-joiner, the direction marks, embeddings,
+// overrides and isolates, the soft hyphen, the tag characters, ...), every space but
+// U+0020 (the no-break space, U+2000-U+200A, ...) and the line and paragraph
+// separators U+2028 and U+2029 (core/InvisibleCharacters.inc, generated from Python's
+// unicodedata by core/gen_invisible_characters.py). A text longer than maxBytes bytes
+// is cut at a character boundary and ends in "...".
 std::string quotedForMessage(const std::string& text, std::size_t maxBytes = 120);
 
 // The length of the valid UTF-8 sequence that starts at text[at] (1 to 4), or 0 when

@@ -379,10 +379,23 @@ TEST(String, QuotedForMessage) {
       {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", 120, "\\u{2066}\\u{2067}\\u{2068}\\u{2069}"},
       {"line\xE2\x80\xA8next\xE2\x80\xA9", 120, "line\\u{2028}next\\u{2029}"},
       {"\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C", 120, "\\u{200E}\\u{200F}\\u{061C}"},
-      // Their neighbours are text: a zero width joiner in an emoji, a dash, a quote.
-      {"\xE2\x80\x8D\xE2\x80\x94\xE2\x80\x9C\xE2\x81\x9F\xEF\xBB\xBE", 120,
-       "\xE2\x80\x8D\xE2\x80\x94\xE2\x80\x9C\xE2\x81\x9F\xEF\xBB\xBE"},
+      // Every format character (category Cf) and every space but U+0020 is named: the
+      // joiners, the soft hyphen, the tag characters; the no-break and the wide spaces.
+      {"DIS_Ip\xE2\x80\x8D 127.0.0.2", 120, "DIS_Ip\\u{200D} 127.0.0.2"},
+      {"a\xE2\x80\x8C" "b\xC2\xAD" "c\xD8\x80\xE1\xA0\x8E\xEF\xBF\xB9", 120,
+       "a\\u{200C}b\\u{00AD}c\\u{0600}\\u{180E}\\u{FFF9}"},
+      {"\xF3\xA0\x80\x81\xF3\xA0\x80\xA0\xF3\xA0\x81\xBF\xF0\x9D\x85\xB3", 120,
+       "\\u{E0001}\\u{E0020}\\u{E007F}\\u{1D173}"},
+      {"1\xC2\xA0" "2\xE1\x9A\x80" "3\xE2\x80\x80" "4\xE2\x80\x8A" "5\xE2\x80\xAF" "6\xE2\x81\x9F" "7\xE3\x80\x80" "8 9",
+       120, "1\\u{00A0}2\\u{1680}3\\u{2000}4\\u{200A}5\\u{202F}6\\u{205F}7\\u{3000}8 9"},
+      // Their neighbours are text: a dash, a quote, signs beside the soft hyphen, the
+      // characters just outside each range of them.
+      {"\xE2\x80\x94\xE2\x80\x9C\xC2\xA1\xC2\xAC\xC2\xAE\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xB0\xE2\x81\x9E\xEF\xBB\xBE"
+       "\xEF\xBF\xBC\xD8\x86\xF3\xA0\x84\x80", 120,
+       "\xE2\x80\x94\xE2\x80\x9C\xC2\xA1\xC2\xAC\xC2\xAE\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xB0\xE2\x81\x9E\xEF\xBB\xBE"
+       "\xEF\xBF\xBC\xD8\x86\xF3\xA0\x84\x80"},
       {"ab\xEF\xBB\xBF", 9, "ab..."},  // never cut inside a name either
+      {"ab\xF3\xA0\x80\xA0", 10, "ab..."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(korvCore::quotedForMessage(c.text, c.max), c.expected) << c.expected;
@@ -403,14 +416,41 @@ TEST(String, DrawableUtf8) {
       {"a\xC3", "a\xC3\x83"},                                           // a sequence cut short
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},                  // a surrogate is three bytes
       {"\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"},                              // both in one text
+      // Overlong forms are no UTF-8: each of their bytes is read as Windows-1252.
+      {"\xE0\x80\x80", "\xC3\xA0\xE2\x82\xAC\xE2\x82\xAC"},                // three bytes for U+0000
+      {"\xE0\x9F\xBF", "\xC3\xA0\xC5\xB8\xC2\xBF"},                      // three for U+07FF
+      {"\xE0\xA0\x80", "\xE0\xA0\x80"},                                  // U+0800 is three bytes
+      {"\xC0\x80", "\xC3\x80\xE2\x82\xAC"},                              // two bytes for U+0000
+      {"\xC1\xBF", "\xC3\x81\xC2\xBF"},                                  // two for U+007F
+      {"\xC2\x80", "\xC2\x80"},                                          // U+0080 is two bytes
+      {"\xF0\x8F\xBF\xBF", "\xC3\xB0\xEF\xBF\xBD\xC2\xBF\xC2\xBF"},  // four bytes for U+FFFF
+      // 0x9F is Windows-1252's capital Y with diaeresis, no C1 control.
+      {"\x9F", "\xC5\xB8"},
+      {"Cr\xE8me br\xFBl\xE9" "e \x9F", "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e \xC5\xB8"},
+      // Every byte 0x80-0x9F, as Python's cp1252 codec reads them (errors="replace").
+      {"\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+       "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F",
+       "\xE2\x82\xAC\xEF\xBF\xBD\xE2\x80\x9A\xC6\x92\xE2\x80\x9E\xE2\x80\xA6\xE2\x80\xA0\xE2\x80\xA1\xCB\x86\xE2\x80\xB0"
+       "\xC5\xA0\xE2\x80\xB9\xC5\x92\xEF\xBF\xBD\xC5\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C"
+       "\xE2\x80\x9D\xE2\x80\xA2\xE2\x80\x93\xE2\x80\x94\xCB\x9C\xE2\x84\xA2\xC5\xA1\xE2\x80\xBA\xC5\x93\xEF\xBF\xBD"
+       "\xC5\xBE\xC5\xB8"},
   };
   for (const Case& c : cases) {
     const std::string drawn = korvCore::drawableUtf8(c.text);
     EXPECT_EQ(drawn, c.expected) << korvCore::quotedForMessage(c.text);
     EXPECT_TRUE(korvCore::isValidUtf8(drawn));
   }
+  // Every byte 0xA0-0xFF alone is Latin-1's (and Windows-1252's) character of its number.
+  for (unsigned b = 0xA0; b <= 0xFF; ++b) {
+    const std::string expected{static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
+    EXPECT_EQ(korvCore::drawableUtf8(std::string(1, static_cast<char>(b)) + "x"), expected + "x") << b;
+  }
   EXPECT_FALSE(korvCore::isValidUtf8("Caf\xE9"));
   EXPECT_FALSE(korvCore::isValidUtf8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
+  EXPECT_FALSE(korvCore::isValidUtf8("\xE0\x80\x80"));
+  EXPECT_FALSE(korvCore::isValidUtf8("\xC0\x80"));
+  EXPECT_FALSE(korvCore::isValidUtf8("\xC1\xBF"));
+  EXPECT_TRUE(korvCore::isValidUtf8("\xE0\xA0\x80\xC2\x80\xF0\x90\x80\x80"));
   EXPECT_TRUE(korvCore::isValidUtf8(std::string("a\0b", 3)));
 }
 

@@ -222,6 +222,9 @@ void HostMainWindow::Impl::writeLayout_()
     box->translateCoordinatesTo(x, y, root, 0, 0);
     line("message box", message, box, x, y, box->getTitle().text());
   }
+  // Captions and titles as they are shown: a text that is not UTF-8 read by the one rule
+  // of outside text (each stray byte as Windows-1252).
+  text = korvCore::drawableUtf8(text);
   if (text == layoutWritten)
     return;
   // Whole or not at all: a tool reading it never meets half a file. A failure is told

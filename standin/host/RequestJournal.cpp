@@ -3,6 +3,8 @@
 #include <sstream>
 #include <utility>
 
+#include "core/String.h"
+
 namespace korvStandin
 {
 void RequestJournal::add(JournalEntry entry)
@@ -93,6 +95,8 @@ std::string formatJournalEntry(const JournalEntry& entry)
         out << " text \"" << r.secondText << '"';
       break;
   }
-  return out.str();
+  // A text the plug-in sent need not be UTF-8: the line is, by the one rule of outside
+  // text (each stray byte read as Windows-1252).
+  return korvCore::drawableUtf8(out.str());
 }
 }

@@ -944,7 +944,10 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
   {
     labels_.reset(p.width(), p.height());
     font->beginFrame();
-    constexpr double kPadLeft = 2.0, kPadRight = 2.0, kPadTop = kLabelSize + 1.0, kPadBottom = 4.0;
+    // The plate reaches a row above the font's tallest letters (accented capitals too).
+    const int padTop = font->ascent() + 1;
+    constexpr double kPadLeft = 2.0, kPadRight = 2.0, kPadBottom = 4.0;
+    const double padAbove = padTop;
     for (std::size_t i = 0; i < scene.platforms.size(); ++i)
     {
       const PlatformMark& m = scene.platforms[i];
@@ -957,10 +960,10 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       double x = std::floor(sx + r + 3.0), y = std::floor(sy + 4.0);
       if (y + kPadBottom > h)
         y = std::floor(h - kPadBottom);
-      if (y - kPadTop < 0.0)
-        y = kPadTop;
+      if (y - padAbove < 0.0)
+        y = padAbove;
       // Where labels crowd, most are left out before their width is measured.
-      if (labels_.covered(x - kPadLeft, y - kPadTop) || labels_.covered(x - kPadLeft, y + kPadBottom - 1.0))
+      if (labels_.covered(x - kPadLeft, y - padAbove) || labels_.covered(x - kPadLeft, y + kPadBottom - 1.0))
         continue;
       const double width = std::floor(font->advance(m.label));
       if (x + width + kPadRight > w)
@@ -970,13 +973,13 @@ void PlanRenderer::drawPixelLayers_(const PlanProjection& p, const SceneSnapshot
       }
       if (x - kPadLeft < 0.0)
         x = kPadLeft;
-      const double left = x - kPadLeft, top = y - kPadTop, right = x + width + kPadRight, bottom = y + kPadBottom;
+      const double left = x - kPadLeft, top = y - padAbove, right = x + width + kPadRight, bottom = y + kPadBottom;
       if (!labels_.place(left, top, right, bottom))
         continue;
       labelBoxes_.push_back(LabelBox{m.id, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                                      static_cast<int>(bottom)});
       TextAtlas::LabelImage image;
-      if (font->labelImage(m.label, x, y, m.labelColour, kPlateColour, 2, kLabelSize + 1, 2, 4, image))
+      if (font->labelImage(m.label, x, y, m.labelColour, kPlateColour, 2, padTop, 2, 4, image))
         labelImages_.push_back(image);
       else
       {

@@ -121,6 +121,7 @@ TextAtlas::~TextAtlas()
 bool TextAtlas::load(const std::string& fontFile, int pixelSize)
 {
   face_.reset();
+  ascent_ = 0;
   others_.clear();
   std::fill(std::begin(asciiKnown_), std::end(asciiKnown_), false);
   texels_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
@@ -135,6 +136,18 @@ bool TextAtlas::load(const std::string& fontFile, int pixelSize)
       FT_New_Face(face->library, fontFile.c_str(), 0, &face->face) != 0 ||
       FT_Set_Char_Size(face->face, pixelSize * 64, pixelSize * 64, 72, 72) != 0)
     return false;
+  // The letters' top: the ascender, and the accented capitals where they go higher.
+  FT_Face f = face->face;
+  ascent_ = static_cast<int>((f->size->metrics.ascender + 63) / 64);
+  const auto reach = [&](char32_t c) {
+    if (FT_Load_Char(f, c, FT_LOAD_RENDER) == 0 && f->glyph->bitmap.rows > 0)
+      ascent_ = std::max(ascent_, f->glyph->bitmap_top);
+  };
+  for (char32_t c = 0xC0; c <= 0xDE; ++c)
+    if (c != 0xD7)  // the multiplication sign
+      reach(c);
+  for (char32_t c : {U'\u0152', U'\u0160', U'\u0178', U'\u017D'})  // Œ Š Ÿ Ž
+    reach(c);
   face_ = std::move(face);
   return true;
 }

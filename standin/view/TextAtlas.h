@@ -37,6 +37,11 @@ public:
   bool load(const std::string& fontFile, int pixelSize);
   bool loaded() const;
 
+  // The rows above the baseline that the font's letters reach: its ascender, or, where
+  // they reach higher, the capitals with accents of Windows-1252 ("É", "Å", "Ü", ...),
+  // each row of them that FreeType lights. A label's plate reaches as high, so that
+  // no capital's accent is cut (0 before a font is loaded).
+  int ascent() const { return ascent_; }
   // The width of a text in pixels.
   double advance(const std::string& text);
   // Queues a text in the pixel frame (y down): x its left end, `baseline` the row of
@@ -84,6 +89,7 @@ private:
 
   struct Face;
   std::unique_ptr<Face> face_;
+  int ascent_ = 0;
   static constexpr int kSize = 512;  // the atlas, kSize x kSize alpha texels
   std::vector<std::uint8_t> texels_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;

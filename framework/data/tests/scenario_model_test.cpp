@@ -234,6 +234,11 @@ TEST_F(ScenarioReportTest, TheDumpListsEntitiesWithKindsNamesAndLinks)
   EXPECT_EQ(summarizeScenario(scenario())[2],
             "clock: free-wheel, 2024-01-01 00:01:42.000 UTC, playing, from 2024-01-01 00:00:00.000 UTC to "
             "1000000000000.250 s");
+  // A text from outside in the summary is quoted as messages quote it: no escape
+  // sequence reaches the terminal, a stray byte is shown as what it is.
+  PIData::setDescription("caf\xE9\x1B[2J");
+  EXPECT_EQ(summarizeScenario(scenario())[0],
+            "scenario: live from \"239.1.2.3\" port 3000, reference year 2024, \"caf\\xE9\\x1B[2J\"");
   // A new scenario begins with the host's default again.
   PIData::initializeScenario("next", 0, PIData::PI_UNICAST, false);
   EXPECT_EQ(referenceYearOriginText(host(), nullptr), "the host's default: no plug-in or file set one");
@@ -248,13 +253,14 @@ TEST_F(ScenarioReportTest, AnEmptyScenarioDumpsAndSummarises)
   EXPECT_EQ(summarizeScenario(scenario())[1], "entities: 0");
 }
 
-TEST_F(ScenarioReportTest, TextsThatAreNotUtf8AreReplacedNotThrown)
+TEST_F(ScenarioReportTest, TextsThatAreNotUtf8AreReadAsWindows1252NotThrown)
 {
   PIData::PIPlatformHeader ph;
-  ph.name = std::string("bad\xff\xfe name");
+  ph.name = std::string("bad\xff\xfe name \x81");
   PIData::createPlatform(&ph, nullptr);
   const json dump = json::parse(dumpScenarioJson(scenario()));
-  EXPECT_EQ(dump["entities"][0]["name"], "bad\xEF\xBF\xBD\xEF\xBF\xBD name");
+  // Windows-1252's letters, and U+FFFD for a byte it leaves undefined.
+  EXPECT_EQ(dump["entities"][0]["name"], "bad\xC3\xBF\xC3\xBE name \xEF\xBF\xBD");
 }
 
 TEST_F(ScenarioReportTest, ReportWritesTheDumpAndSaysTheSummary)

@@ -272,5 +272,9 @@ TEST_F(SettingsDialogTest, TextsThatCouldBreakALineAreEscaped)
   PIDialogBox dialog("Quote \" back\\slash\nnew line \x01", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
   EXPECT_EQ(korvStandin::dumpWidgetTree(widgets(), dialog.hostObject),
             "dialog box \"Quote \\\" back\\\\slash\\nnew line \\x01\" {0, 0, 2, 2, 2, 2, 2, 2, 0x0} hidden\n");
+  // A text that is not UTF-8 is written as it is shown: its stray bytes as Windows-1252.
+  PIDialogBox older("Hafen S\xFC" "d", nullptr, 0, 0, 0, 2, 2, 2, 2, 2, 2);
+  EXPECT_EQ(korvStandin::dumpWidgetTree(widgets(), older.hostObject),
+            "dialog box \"Hafen S\xC3\xBC" "d\" {0, 0, 2, 2, 2, 2, 2, 2, 0x0} hidden\n");
 }
 }

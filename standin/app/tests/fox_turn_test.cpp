@@ -427,6 +427,9 @@ TEST_F(OneTurn, TheLayoutFileIsWorkedOutOnlyWhenTheScreenMayHaveChanged)
   field->setValue(std::string("Port"));
   EXPECT_TRUE(turnUntil([&] { return says("Port"); }));
   EXPECT_FALSE(says("Harbour"));
+  // A text that is not UTF-8 is written as it is shown: its stray bytes as Windows-1252.
+  field->setValue(std::string("Hafen S\xFC" "d"));
+  EXPECT_TRUE(turnUntil([&] { return says("Hafen S\xC3\xBC" "d"); }));
   delete dialog;
   settle();
 }

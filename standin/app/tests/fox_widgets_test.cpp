@@ -3,9 +3,11 @@
 // the person does there (FOX's own messages to the widgets' target, as FOX sends
 // them) reaches the model and the plug-in's handlers.
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,16 @@
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITabWidget.h"
 #include "framework/gui/PITextField.h"
+#include "core/String.h"
 #include "standin/app/FoxWidgetView.h"
 #include "standin/app/HostMainWindow.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/testing/HostFixture.h"
+
+// Last: Xlib's macros (None, Status, ...) clash with other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -374,6 +381,199 @@ TEST_F(FoxWidgets, APluginsAnswerToThePersonReachesTheScreen)
     sync();
     EXPECT_TRUE(c.shows());
   }
+}
+
+// The pixels of a FOX window as the X server has them (the window shown, nothing over it).
+std::vector<unsigned long> windowPixels(FX::FXWindow* w)
+{
+  auto* display = static_cast<Display*>(w->getApp()->getDisplay());
+  XSync(display, False);
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(display, w->id(), 0, 0, static_cast<unsigned>(w->getWidth()),
+                            static_cast<unsigned>(w->getHeight()), AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return pixels;
+  for (int y = 0; y < w->getHeight(); ++y)
+    for (int x = 0; x < w->getWidth(); ++x)
+      pixels.push_back(XGetPixel(image, x, y));
+  XDestroyImage(image);
+  return pixels;
+}
+
+// Two widgets measure and draw alike: the same default width, and the same pixels in
+// windows of the same size, where something is drawn.
+::testing::AssertionResult sameDrawing(FX::FXWindow* a, FX::FXWindow* b)
+{
+  if (a->getDefaultWidth() != b->getDefaultWidth() || a->getWidth() != b->getWidth() ||
+      a->getHeight() != b->getHeight())
+    return ::testing::AssertionFailure() << "default widths " << a->getDefaultWidth() << " and "
+                                         << b->getDefaultWidth() << ", sizes " << a->getWidth() << "x"
+                                         << a->getHeight() << " and " << b->getWidth() << "x" << b->getHeight();
+  a->repaint();
+  b->repaint();
+  const std::vector<unsigned long> pixels = windowPixels(a);
+  if (std::set<unsigned long>(pixels.begin(), pixels.end()).size() < 2)
+    return ::testing::AssertionFailure() << "nothing drawn";
+  if (pixels != windowPixels(b))
+    return ::testing::AssertionFailure() << "drawn apart";
+  return ::testing::AssertionSuccess();
+}
+
+// The pixels FOX's normal font draws for a text, black on white, into an image.
+std::vector<FX::FXColor> fontPixels(FX::FXApp* app, const std::string& text)
+{
+  constexpr int kWidth = 240, kHeight = 32;
+  FX::FXImage image(app, nullptr, FX::IMAGE_KEEP | FX::IMAGE_OWNED, kWidth, kHeight);
+  image.create();
+  {
+    FX::FXDCWindow dc(&image);
+    dc.setForeground(FXRGB(255, 255, 255));
+    dc.fillRectangle(0, 0, kWidth, kHeight);
+    dc.setForeground(FXRGB(0, 0, 0));
+    dc.setFont(app->getNormalFont());
+    dc.drawText(2, app->getNormalFont()->getFontAscent() + 2, text.c_str(), static_cast<FX::FXuint>(text.size()));
+  }
+  image.restore();
+  return std::vector<FX::FXColor>(image.getData(), image.getData() + kWidth * kHeight);
+}
+
+// Names from older files in Windows-1252 (and one that starts with such a byte), with
+// the UTF-8 that the one rule of outside text reads them as, and what FOX's Xft would
+// show of them on its own (the text cut at its first byte that is not UTF-8).
+struct OutsideName
+{
+  std::string bytes, utf8, cut;
+};
+const OutsideName kOutsideNames[] = {
+    {"Hafen S\xFC" "d", "Hafen S\xC3\xBC" "d", "Hafen S"},
+    {"Gr\xFC\xDF" "e caf\xE9", "Gr\xC3\xBC\xC3\x9F" "e caf\xC3\xA9", "Gr"},
+    {"Farben \xFC" "ber", "Farben \xC3\xBC" "ber", "Farben "},
+    {"R\xF6t", "R\xC3\xB6t", "R"},
+    {"\xC9t\xE9 \x80 5", "\xC3\x89t\xC3\xA9 \xE2\x82\xAC 5", ""},
+};
+
+// A text that is not UTF-8 is drawn and measured by FOX's font, in every widget and in
+// a plug-in's own FOX windows, as Windows-1252 reads it, not cut at its first stray
+// byte: each widget shows the name as its UTF-8 twin shows it.
+TEST_F(FoxWidgets, ATextThatIsNotUtf8IsShownInEveryWidgetAsWindows1252ReadsIt)
+{
+  FX::FXFont* font = app()->getNormalFont();
+  for (const OutsideName& name : kOutsideNames)
+  {
+    SCOPED_TRACE(name.utf8);
+    EXPECT_EQ(font->getTextWidth(name.bytes.c_str(), static_cast<FX::FXuint>(name.bytes.size())),
+              font->getTextWidth(name.utf8.c_str(), static_cast<FX::FXuint>(name.utf8.size())));
+    EXPECT_GT(font->getTextWidth(name.bytes.c_str(), static_cast<FX::FXuint>(name.bytes.size())),
+              font->getTextWidth(name.cut.c_str(), static_cast<FX::FXuint>(name.cut.size())));
+    EXPECT_EQ(fontPixels(app(), name.bytes), fontPixels(app(), name.utf8));
+    EXPECT_NE(fontPixels(app(), name.bytes), fontPixels(app(), name.cut));
+  }
+
+  // A plug-in's dialog: each name in a label, a button, a radio button, a tab and a
+  // list row, beside its UTF-8 twin.
+  auto* dialog = new PIGUI::PIDialogBox("Names", nullptr, 0, 600, 500, 4, 4, 4, 4, 2, 2);
+  auto* column = new PIGUI::PIVerticalFrame(dialog, FX::LAYOUT_FILL, 0, 0, 2, 2, 2, 2, 2, 2);
+  struct Twins
+  {
+    PIObject* bytes;
+    PIObject* utf8;
+  };
+  std::vector<Twins> twins;
+  auto* list = new PIGUI::PIList(column, "Zone", 200, FX::LAYOUT_FIX_WIDTH | FX::LAYOUT_FIX_HEIGHT, 220, 240);
+  auto* tabs = new PIGUI::PITabWidget(column, 0, 0, 0, 2, 2, 2, 2);
+  // The current tab is drawn raised, over its neighbours: the names' tabs are the others.
+  new PIGUI::PILabel(tabs->addTab("Zones"), "page", 0, 0, 0, 2, 2, 2, 2);
+  new PIGUI::PILabel(tabs->addTab("Alerts"), "page", 0, 0, 0, 2, 2, 2, 2);
+  for (const OutsideName& name : kOutsideNames)
+  {
+    for (const std::string* text : {&name.bytes, &name.utf8})
+    {
+      list->appendItem(*text, nullptr);
+      new PIGUI::PILabel(tabs->addTab(*text), "page", 0, 0, 0, 2, 2, 2, 2);
+    }
+    twins.push_back({new PIGUI::PILabel(column, name.bytes, 0, 0, 0, 2, 2, 2, 2),
+                     new PIGUI::PILabel(column, name.utf8, 0, 0, 0, 2, 2, 2, 2)});
+    twins.push_back({new PIGUI::PIButton(column, name.bytes, nullptr, 0, 0, 0, 2, 2, 2, 2),
+                     new PIGUI::PIButton(column, name.utf8, nullptr, 0, 0, 0, 2, 2, 2, 2)});
+    twins.push_back({new PIGUI::PIRadioButton(column, name.bytes, nullptr, 0, 0, 0, 2, 2, 2, 2),
+                     new PIGUI::PIRadioButton(column, name.utf8, nullptr, 0, 0, 0, 2, 2, 2, 2)});
+  }
+  dialog->show();
+  sync();
+  for (std::size_t i = 0; i < twins.size(); ++i)
+  {
+    SCOPED_TRACE("widget " + std::to_string(i));
+    auto* a = static_cast<FX::FXWindow*>(widgets().windowOf(twins[i].bytes->hostObject));
+    auto* b = static_cast<FX::FXWindow*>(widgets().windowOf(twins[i].utf8->hostObject));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(sameDrawing(a, b));
+  }
+  auto* book = fox<FX::FXTabBook>(tabs);
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->numChildren(), 24);
+  for (int k = 4; k + 2 < book->numChildren(); k += 4)
+  {
+    auto* a = book->childAtIndex(k);
+    auto* b = book->childAtIndex(k + 2);
+    EXPECT_TRUE(sameDrawing(a, b)) << "tab " << k / 4;
+  }
+  // The list's rows: each row of a name drawn as the row of its twin below it.
+  auto* rows = fox<FX::FXIconList>(list);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->getNumItems(), 10);
+  const int top = rows->getHeader()->getHeight();
+  const int height = rows->getItem(0)->getHeight(rows);
+  ASSERT_GT(height, 0);
+  ASSERT_LE(top + 10 * height, rows->getHeight());
+  rows->repaint();  // drawn now, not at the next expose
+  const std::vector<unsigned long> pixels = windowPixels(rows);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(rows->getWidth() * rows->getHeight()));
+  const int width = rows->getWidth() - 20;  // clear of a scroll bar
+  for (int item = 0; item < 10; item += 2)
+  {
+    bool same = true;
+    for (int y = 0; y < height && same; ++y)
+      for (int x = 0; x < width && same; ++x)
+        same = pixels[static_cast<std::size_t>((top + item * height + y) * rows->getWidth() + x)] ==
+               pixels[static_cast<std::size_t>((top + (item + 1) * height + y) * rows->getWidth() + x)];
+    EXPECT_TRUE(same) << "row " << item;
+  }
+  // The widgets keep the bytes they were given.
+  EXPECT_EQ(std::string(rows->getItemText(0).text()), kOutsideNames[0].bytes);
+  EXPECT_EQ(std::string(static_cast<FX::FXLabel*>(widgets().windowOf(twins[0].bytes->hostObject))->getText().text()),
+            kOutsideNames[0].bytes);
+  delete dialog;
+  sync();
+}
+
+// A text field shows a name that is not UTF-8 as Windows-1252 reads it and keeps its
+// bytes: left as it was, it hands the plug-in the same bytes back (a save writes what
+// the file held); edited, it hands back the person's text, which reads as what the
+// person saw and typed.
+TEST_F(FoxWidgets, ATextFieldKeepsTheBytesItShowsAndHandsBackThePersonsText)
+{
+  const OutsideName& name = kOutsideNames[1];
+  panel->field->setValue(name.bytes);
+  panel->dialog->show();
+  sync();
+  auto* field = fox<FX::FXTextField>(panel->field);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(std::string(field->getText().text()), name.bytes);
+  // Return without an edit.
+  act(field, const_cast<char*>(field->getText().text()));
+  EXPECT_EQ(panel->field->getValueText(), name.bytes);
+  // The person types at the end, and after the third character "\xFC" (FOX steps over
+  // a byte that is not UTF-8 as one character): what FOX does with a key's text.
+  const auto type = [field](int at, const char* text) {
+    field->setCursorPos(at);
+    return field->handle(field, FXSEL(FX::SEL_COMMAND, FX::FXTextField::ID_INSERT_STRING), const_cast<char*>(text));
+  };
+  ASSERT_TRUE(type(field->getText().length(), "x"));
+  ASSERT_EQ(field->getText().inc(2), 3) << "one step over the stray byte";
+  ASSERT_TRUE(type(3, "\xC3\xB6"));
+  act(field, const_cast<char*>(field->getText().text()));
+  EXPECT_EQ(korvCore::drawableUtf8(panel->field->getValueText()), "Gr\xC3\xBC\xC3\xB6\xC3\x9F" "e caf\xC3\xA9x");
 }
 
 // A dialog whose content is taller than the screen opens no taller than the screen,

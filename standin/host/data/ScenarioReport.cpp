@@ -1,12 +1,16 @@
 #include "standin/host/data/ScenarioReport.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "core/NumberText.h"
+#include "core/String.h"
+#include "standin/host/ReportJson.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_view/TextFiles.h"
 #include "standin/host/data/DataFamily.h"
@@ -175,11 +179,12 @@ json scenarioJson(const Scenario& s)
 }
 
 // Writes `dump` to `out`, its entity list one entity at a time, exactly as
-// `dump.dump(2)` would write it with the entities in: a scenario of many entities is
-// never held as one tree of JSON values, nor as one text.
-void writeWithEntities(const json& dump, const Scenario& s, std::ostream& out)
+// `jsonText(dump, 2)` would write it with the entities in: a scenario of many entities
+// is never held as one tree of JSON values, nor as one text. Every text in it is made
+// valid UTF-8 on the way (ReportJson.h).
+void writeWithEntities(json dump, const Scenario& s, std::ostream& out)
 {
-  const std::string text = dump.dump(2, ' ', false, json::error_handler_t::replace);
+  const std::string text = jsonText(std::move(dump), 2);
   // The list sits at the top level, whose keys alone are indented by two blanks.
   const std::string empty = "\n  \"entities\": []";
   const std::size_t at = text.find(empty);
@@ -194,7 +199,7 @@ void writeWithEntities(const json& dump, const Scenario& s, std::ostream& out)
   std::string one;
   for (const auto& [id, e] : s.entities())
   {
-    one = entityJson(s, e).dump(2, ' ', false, json::error_handler_t::replace);
+    one = jsonText(entityJson(s, e), 2);
     out << separator;
     separator = ",\n    ";
     // Four blanks more on every line: the entity's place in the list.
@@ -212,12 +217,12 @@ void writeWithEntities(const json& dump, const Scenario& s, std::ostream& out)
 }
 
 // Writes the dump whole or not at all (on any failure the old file stays as it was).
-bool writeDump(const json& dump, const Scenario& s, const std::string& path, std::string& error)
+bool writeDump(json dump, const Scenario& s, const std::string& path, std::string& error)
 {
   return writeFileWith(
       path,
       [&](std::ostream& out) {
-        writeWithEntities(dump, s, out);
+        writeWithEntities(std::move(dump), s, out);
         out << "\n";
       },
       error);
@@ -249,7 +254,8 @@ std::vector<std::string> summarizeScenario(const Scenario& s, const std::string&
     state += "not initialised";
   else
   {
-    state += std::string(s.source().live ? "live" : "initialised") + " from \"" + s.source().filenameOrServer + "\"";
+    state += std::string(s.source().live ? "live" : "initialised") + " from \"" +
+             korvCore::quotedForMessage(s.source().filenameOrServer, 4096) + "\"";
     if (s.source().port != 0)
       state += " port " + std::to_string(s.source().port);
   }
@@ -257,7 +263,7 @@ std::vector<std::string> summarizeScenario(const Scenario& s, const std::string&
   if (!yearOrigin.empty())
     state += " (" + yearOrigin + ")";
   if (!s.description().empty())
-    state += ", \"" + s.description() + "\"";
+    state += ", \"" + korvCore::quotedForMessage(s.description(), 4096) + "\"";
   lines.push_back(state);
 
   std::string counts = "entities: " + std::to_string(s.count());
@@ -321,24 +327,45 @@ bool reportScenario(Host& host, const std::string& jsonPath, std::string& error,
     host.say(line);
   if (jsonPath.empty())
     return true;
-  // The families that keep more than the scenario add their part under their name.
-  json dump = scenarioJson(*scenario);
-  for (const auto& family : host.families())
-  {
-    const std::string part = family->reportJson();
-    if (!part.empty())
-      dump[family->name()] = json::parse(part, nullptr, false);
-  }
-  // Whole or not at all: written beside the file, then put in its place.
+  // Nothing in the dump may keep the run's other writes at its end (the registry, the
+  // plug-ins' own saves as they close) from being made: a failure is said, never thrown.
   std::string why;
-  if (!writeDump(dump, *scenario, jsonPath, why))
+  try
   {
-    // The writer names the file and the reason: the reason is kept.
-    const std::string named = "cannot write \"" + jsonPath + "\": ";
-    error = "cannot write the scenario dump to \"" + jsonPath + "\": " +
-            (why.compare(0, named.size(), named) == 0 ? why.substr(named.size()) : why);
-    return false;
+    // The families that keep more than the scenario add their part under their name;
+    // one that cannot says so in its place, and the others' parts are written.
+    json dump = scenarioJson(*scenario);
+    for (const auto& family : host.families())
+    {
+      try
+      {
+        const std::string part = family->reportJson();
+        if (part.empty())
+          continue;
+        json parsed = json::parse(part, nullptr, false);
+        if (parsed.is_discarded())
+          throw std::runtime_error("its text is not JSON");
+        dump[family->name()] = std::move(parsed);
+      }
+      catch (const std::exception& e)
+      {
+        dump[family->name()] = {{"error", e.what()}};
+        host.reportProblem(std::string("the scenario dump's part \"") + family->name() + "\" could not be made (" +
+                           korvCore::quotedForMessage(e.what()) + "): it is left out");
+      }
+    }
+    // Whole or not at all: written beside the file, then put in its place.
+    if (writeDump(std::move(dump), *scenario, jsonPath, why))
+      return true;
   }
-  return true;
+  catch (const std::exception& e)
+  {
+    why = korvCore::quotedForMessage(e.what());
+  }
+  // The writer names the file and the reason: the reason is kept.
+  const std::string named = "cannot write \"" + jsonPath + "\": ";
+  error = "cannot write the scenario dump to \"" + jsonPath + "\": " +
+          (why.compare(0, named.size(), named) == 0 ? why.substr(named.size()) : why);
+  return false;
 }
 }

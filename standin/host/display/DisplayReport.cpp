@@ -1,7 +1,10 @@
 // The display family's part of the program's scenario dump.
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
+#include "standin/host/ReportJson.h"
 #include "standin/host/display/DisplayFamily.h"
 
 namespace korvStandin
@@ -239,6 +242,6 @@ std::string DisplayFamily::reportJson() const
   scene["rfPropagation"] = rfprop;
   json out = j;
   out.update(scene);
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return jsonText(std::move(out));
 }
 }

@@ -3,9 +3,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "standin/host/ReportJson.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_core/ServiceBroker.h"
 
@@ -207,6 +209,6 @@ std::string GeoFilterFamily::reportJson() const
     zones.push_back(z);
   }
   json report = {{"service", SERVICE_NAME}, {"offered", offered()}, {"zones", zones}};
-  return report.dump();
+  return jsonText(std::move(report));
 }
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "core/String.h"
+
 namespace korvStandin
 {
 namespace
@@ -30,7 +32,9 @@ std::string quoted(const std::string& text)
         out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  // Written as the widget shows it: a text that is not UTF-8 read by the one rule of
+  // outside text (each stray byte as Windows-1252).
+  return korvCore::drawableUtf8(out) + "\"";
 }
 
 std::string hex(unsigned value, int digits)

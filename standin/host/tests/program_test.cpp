@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 // Last: Xlib's macros (None, Status, ...) clash with other headers.
 #include <X11/Xlib.h>
@@ -446,6 +447,44 @@ TEST(StandinProgram, TheTemporaryOfAKilledRunIsRemovedByTheNextDump)
   EXPECT_EQ(access(live.c_str(), F_OK), 0) << "a running writer's temporary stays";
   EXPECT_EQ(slurp(persons), "{}") << "a person's file stays";
   std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+// A zone name read from an older file in Windows-1252 reaches every writer at the end
+// of the run: the scenario dump is written, the name in it as Windows-1252 reads it,
+// and so are the registry and the plug-in's auto-save; the run ends well.
+TEST(StandinProgram, ATextThatIsNotUtf8KeepsNoWriteAtTheEndFromBeingMade)
+{
+  char dir[] = "/tmp/korv-outside-textXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string home = dir;
+  const std::string prefs = home + "/geoalertsplugin.prefs";
+  const std::string registry = home + "/registry";
+  const std::string scenario = home + "/s.json";
+  std::string zones = slurp(env("KORV_EXAMPLES_DIR") + "/zonwarden/zones.prefs");
+  const std::size_t at = zones.find("\"Harbour\"");
+  ASSERT_NE(at, std::string::npos);
+  zones.replace(at, 9, "\"Hafen S\xFC" "d\"");
+  std::ofstream(prefs, std::ios::binary) << zones;
+  std::ofstream(registry, std::ios::binary) << "korvid-standin registry 1\n";
+  const auto inHome = [&home] {
+    setenv("KORVID_HOME", home.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+  };
+  const Outcome o = runWith({"--plugin", pluginPath("zonwarden"), "--plugin", pluginPath("pairmeter"), "--headless",
+                             "--duration", "1", "--registry", registry, "--scenario-json", scenario},
+                            "", nullptr, inHome);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err.find("terminate"), std::string::npos) << o.err;
+  const std::string text = slurp(scenario);
+  nlohmann::json dump;
+  ASSERT_NO_THROW(dump = nlohmann::json::parse(text)) << text.substr(0, 200);
+  bool named = false;
+  for (const nlohmann::json& zone : dump["geofilter"]["zones"])
+    named = named || zone["name"] == "Hafen S\xC3\xBC" "d";
+  EXPECT_TRUE(named) << dump["geofilter"].dump();
+  EXPECT_NE(slurp(registry), "korvid-standin registry 1\n") << "the plug-ins' values are written";
+  EXPECT_NE(slurp(prefs), zones) << "the auto-save is written";
+  std::system(("rm -rf '" + home + "'").c_str());
 }
 
 // FOX's own settings (what the plug-ins' FOX windows remember) are written by the

@@ -7,18 +7,28 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "framework/data/PIDataClock.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataScenario.h"
+#include "geofilter/GeoFilterClasses.h"
+#include "core/String.h"
+#include "standin/host/Host.h"
+#include "standin/host/RequestJournal.h"
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/ScenarioLoad.h"
 #include "standin/host/data/ScenarioReport.h"
+#include "standin/host/display/DisplayFamily.h"
+#include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/host/testing/HostFixture.h"
 
 namespace
@@ -273,6 +283,151 @@ TEST_F(ScenarioFiles, ADumpLoadsBackAndThePlugInsHearOfIt)
   EXPECT_EQ(scenario().count(EntityKind::Platform), 2u);
   EXPECT_EQ(events, (std::vector<int>{3, 2, 3, 2}));
   EXPECT_EQ(platformsWhenHeard, (std::vector<std::size_t>{2, 2, 2, 2}));
+}
+
+// A text a plug-in hands the host need not be UTF-8 (a DIS marking, a zone read from
+// an older file in Windows-1252), and JSON must be: every part of the dump writes such
+// a text valid, each byte that starts no UTF-8 sequence read as Windows-1252, so that
+// nothing is lost of the dump nor of the letters, while the model keeps the bytes.
+TEST_F(ScenarioFiles, EveryPartOfTheDumpWritesATextThatIsNotUtf8AsWindows1252)
+{
+  const std::string marking = "CAF\xC9 \xDC" "1";          // CAFÉ Ü1
+  const std::string zone = "Hafen S\xFC" "d";               // Hafen Süd
+  const std::string shape = "Gr\xFC\xDF" "e caf\xE9";       // Größe café
+  const std::string pier = "Pier\x92s \x80 5 \x96 Ost";    // Pier’s € 5 – Ost
+  const std::string first = "\xE9t\xE9";                    // a name starting with such a byte
+  const std::string markingUtf8 = "CAF\xC3\x89 \xC3\x9C" "1", zoneUtf8 = "Hafen S\xC3\xBC" "d",
+                    shapeUtf8 = "Gr\xC3\xBC\xC3\x9F" "e caf\xC3\xA9",
+                    pierUtf8 = "Pier\xE2\x80\x99s \xE2\x82\xAC 5 \xE2\x80\x93 Ost", firstUtf8 = "\xC3\xA9t\xC3\xA9";
+
+  PIData::initializeScenario(shape, 0, PIData::PI_UNICAST, false);
+  PIData::setClassification(pier);
+  PIData::PIPlatformHeader header;
+  header.name = marking;
+  header.iconName = first;
+  const unsigned long ship = PIData::createPlatform(&header, nullptr);
+  ASSERT_NE(ship, 0u);
+  // The journal of requests writes the texts by the same rule.
+  std::string requests;
+  for (const korvStandin::JournalEntry& entry : journal().entries())
+    requests += korvStandin::formatJournalEntry(entry) + "\n";
+  EXPECT_NE(requests.find(shapeUtf8), std::string::npos) << requests;
+  EXPECT_TRUE(korvCore::isValidUtf8(requests)) << requests;
+  PIData::PIBeamHeader beam;
+  beam.name = zone;
+  PIData::PIBeamPoint point;
+  point.time = 1.0;
+  ASSERT_NE(PIData::createBeam(ship, &beam, &point, true), 0u);
+  PIData::PIGenericDataPoint generic;
+  generic.time = 1.0;
+  generic.expireTime = -1.0;
+  generic.tag = pier;
+  generic.data = shape;
+  PIData::createGenericData(ship, &generic);
+  std::string error;
+  korvStandin::TableStore& tables = scenario().tables();
+  const korvStandin::TableId table = tables.addTable(ship, zone, {{shape, 11, 0}}, error);
+  ASSERT_NE(table, 0) << error;
+  korvStandin::TableRow row;
+  row.cells.push_back({0, korvStandin::TableValue(marking)});
+  ASSERT_TRUE(tables.addRow(table, row, error)) << error;
+
+  auto& zones = host().family<korvStandin::GeoFilterFamily>()->service();
+  UTILS::GeoFilter* circle = zones.createFilter(UTILS::GeoFilter::GEO_FILTER_CIRCLE);
+  circle->setName(zone);
+  ASSERT_EQ(zones.addFilter(circle), 0);
+  UTILS::GeoFilter* other = zones.createFilter(UTILS::GeoFilter::GEO_FILTER_CIRCLE);
+  other->setName(first);
+  ASSERT_EQ(zones.addFilter(other), 0);
+
+  korvStandin::DisplayFamily& display = *host().family<korvStandin::DisplayFamily>();
+  display.screenTexts().add(pier);
+  display.views().camera(zone);
+  // Two views whose names read the same once made valid: both are written.
+  ASSERT_TRUE(display.views().save("Caf\xE9", korvStandin::Camera()));
+  ASSERT_TRUE(display.views().save("Caf\xC3\xA9", korvStandin::Camera()));
+  display.ui().hudWindows()[shape];
+  display.files().media.push_back(first);
+
+  const std::string path = dir + "/s.json";
+  ASSERT_TRUE(korvStandin::reportScenario(host(), path, error)) << error;
+  // Read strictly: a byte that is not UTF-8 would be a parse error.
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json dump;
+  ASSERT_NO_THROW(dump = nlohmann::json::parse(text));
+  EXPECT_EQ(text.find("\\ufffd"), std::string::npos) << "no letter is lost";
+  EXPECT_EQ(dump["scenario"]["source"]["filenameOrServer"], shapeUtf8);
+  EXPECT_EQ(dump["scenario"]["classification"], pierUtf8);
+  ASSERT_EQ(dump["entities"].size(), 2u);
+  EXPECT_EQ(dump["entities"][0]["name"], markingUtf8);
+  EXPECT_EQ(dump["entities"][0]["header"]["name"], markingUtf8);
+  EXPECT_EQ(dump["entities"][0]["header"]["iconName"], firstUtf8);
+  EXPECT_EQ(dump["entities"][1]["name"], zoneUtf8);
+  EXPECT_EQ(dump["genericData"][0]["items"][0]["tag"], pierUtf8);
+  EXPECT_EQ(dump["genericData"][0]["items"][0]["data"], shapeUtf8);
+  const nlohmann::json& t = dump["dataTables"]["tables"][0];
+  EXPECT_EQ(t["name"], zoneUtf8);
+  EXPECT_EQ(t["columns"][0]["name"], shapeUtf8);
+  EXPECT_EQ(t["rows"][0]["cells"]["0"], markingUtf8);
+  ASSERT_EQ(dump["geofilter"]["zones"].size(), 2u);
+  EXPECT_EQ(dump["geofilter"]["zones"][0]["name"], zoneUtf8);
+  EXPECT_EQ(dump["geofilter"]["zones"][1]["name"], firstUtf8);
+  const nlohmann::json& d = dump["display"];
+  EXPECT_EQ(d["screenTexts"][0]["text"], pierUtf8);
+  EXPECT_TRUE(d["cameras"].contains(zoneUtf8)) << d["cameras"].dump();
+  EXPECT_TRUE(d["views"].contains("Caf\xC3\xA9")) << d["views"].dump();
+  EXPECT_TRUE(d["views"].contains("Caf\\xE9")) << d["views"].dump();
+  EXPECT_TRUE(d["hudWindows"].contains(shapeUtf8)) << d["hudWindows"].dump();
+  EXPECT_EQ(d["files"]["media"][0], firstUtf8);
+
+  // The model keeps the bytes as they came; the dump read back names the platform
+  // with its letters.
+  EXPECT_EQ(scenario().entity(ship)->name(), marking);
+  EXPECT_EQ(circle->getName(), zone);
+  EXPECT_EQ(korvStandin::dumpScenarioJson(scenario()).find("\\ufffd"), std::string::npos);
+  Scenario read(clock());
+  ASSERT_TRUE(korvStandin::loadScenarioFile(read, path, error)) << error;
+  EXPECT_NE(read.findByName(EntityKind::Platform, markingUtf8), 0u);
+}
+
+// A family whose part of the dump cannot be made (it throws, or its text is no JSON)
+// is named in its place and told; the other parts and the file are written.
+TEST_F(ScenarioFiles, APartThatCannotBeMadeLeavesTheRestOfTheDumpWritten)
+{
+  class Failing : public korvStandin::ServiceFamily
+  {
+  public:
+    Failing(const char* name, bool throws) : name_(name), throws_(throws) {}
+    const char* name() const override { return name_; }
+    void install(korvStandin::Host&) override {}
+    std::string reportJson() const override
+    {
+      if (throws_)
+        throw std::runtime_error("no part today");
+      return "{\"cut\": ";
+    }
+
+  private:
+    const char* name_;
+    bool throws_;
+  };
+  host().addFamily(std::make_unique<Failing>("throwing", true));
+  host().addFamily(std::make_unique<Failing>("cut", false));
+  PIData::PIPlatformHeader header;
+  header.name = "SHIP1";
+  ASSERT_NE(PIData::createPlatform(&header, nullptr), 0u);
+  const std::string path = dir + "/s.json";
+  std::string error;
+  ASSERT_TRUE(korvStandin::reportScenario(host(), path, error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  nlohmann::json dump;
+  ASSERT_NO_THROW(dump = nlohmann::json::parse(in));
+  EXPECT_EQ(dump["entities"][0]["name"], "SHIP1");
+  EXPECT_TRUE(dump.contains("display"));
+  EXPECT_TRUE(dump.contains("geofilter"));
+  EXPECT_EQ(dump["throwing"]["error"], "no part today");
+  EXPECT_EQ(dump["cut"]["error"], "its text is not JSON");
 }
 
 TEST_F(ScenarioFiles, EveryPartReadBackWritesTheSameFile)

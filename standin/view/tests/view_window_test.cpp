@@ -28,6 +28,7 @@
 
 #include "cmake/KorvSanitizers.h"
 #include "core/NumberText.h"
+#include "core/String.h"
 #include "foxwidgets/FUFileLocalClass.h"
 
 #if defined(KORV_ASAN_BUILD)
@@ -871,10 +872,74 @@ TEST_F(ViewWindowTest, ANameIsItsPictureLaidOverTheFrame)
   const double y = std::floor(px.second + 0.5 + 4.0);
   korvStandinView::TextAtlas::LabelImage image;
   atlas.beginFrame();
-  ASSERT_TRUE(atlas.labelImage("Quebec 7", x, y, 0xFFE040FFu, 0x04081090u, 2, 12, 2, 4, image));
+  ASSERT_TRUE(atlas.labelImage("Quebec 7", x, y, 0xFFE040FFu, 0x04081090u, 2, atlas.ascent() + 1, 2, 4, image));
   int inked = 0;
   ASSERT_NO_FATAL_FAILURE(expectLabelLaidOver(bare, named, image, inked));
   EXPECT_GT(inked, 20) << "the text is there";
+}
+
+// A platform's name is drawn whole above its capitals too: the accents of "CAFÉÜ"
+// (in UTF-8, or in Windows-1252 from an older source) are lit in the rows above the
+// capitals' height, as its picture of plate and text has them, where "CAFEU" lights none.
+TEST_F(ViewWindowTest, TheAccentsOfANamesCapitalsAreDrawn)
+{
+  const char* font = std::getenv("KORV_VIEW_FONT");
+  if (font == nullptr)
+    GTEST_SKIP() << "no font for the view's texts";
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{-30.0, -19.9});
+  korvStandinView::TextAtlas atlas;
+  ASSERT_TRUE(atlas.load(font, 14));
+  // The rows the label of `name` lights above the capitals' height, in the frame; and
+  // in the label's own picture.
+  struct Lit
+  {
+    int frame = 0, picture = 0;
+  };
+  const auto litAboveCapitals = [&](const std::string& name) {
+    Lit lit;
+    const unsigned long id = platform(name, -30.0, -20.0);
+    display().entities().of(id).labelSettings.color = 0xFFFFFFFFu;
+    std::vector<std::uint8_t> named, bare;
+    EXPECT_EQ(view_->paint(&named).labels, 1u);
+    EXPECT_EQ(view_->labelsShown().size(), 1u);
+    if (view_->labelsShown().size() != 1u)
+      return lit;
+    const korvStandinView::LabelBox box = view_->labelsShown()[0];
+    display().entities().of(id).labelVisible = false;
+    view_->paint(&bare);
+    PIData::removePlatformBeamOrGate(id, true);
+    // The capitals' height: the top of "E" drawn alone.
+    korvStandinView::TextAtlas::LabelImage e;
+    atlas.beginFrame();
+    EXPECT_TRUE(atlas.labelImage("E", 0, atlas.ascent() + 1, 0xFFFFFFFFu, 0x000000FFu, 0, atlas.ascent() + 1, 0, 4, e));
+    int capitalTop = e.height;
+    for (int y = e.height - 1; y >= 0; --y)
+      for (int x = 0; x < e.width; ++x)
+        if (e.texels[(static_cast<std::size_t>(y) * korvStandinView::TextAtlas::labelStride() + x) * 4u] > 0)
+          capitalTop = y;
+    const int above = atlas.ascent() + 1 - capitalTop;  // rows of the capitals above the baseline
+    const int baseline = box.bottom - 4;
+    for (int y = box.top; y < baseline - above; ++y)
+      for (int x = box.left; x < box.right; ++x)
+        lit.frame += at(named, x, y)[0] > 150 && at(bare, x, y)[0] < 100;
+    korvStandinView::TextAtlas::LabelImage image;
+    atlas.beginFrame();
+    EXPECT_TRUE(atlas.labelImage(name, box.left + 2, baseline, 0xFFFFFFFFu, 0x04081090u, 2, atlas.ascent() + 1, 2, 4,
+                                 image));
+    for (int y = 0; y < atlas.ascent() + 1 - above; ++y)
+      for (int x = 0; x < image.width; ++x)
+        lit.picture += image.texels[(static_cast<std::size_t>(y) * korvStandinView::TextAtlas::labelStride() + x) * 4u] > 150;
+    return lit;
+  };
+  EXPECT_EQ(litAboveCapitals("CAFEU").frame, 0) << "no capital reaches above the capitals' height";
+  for (const std::string& name : {std::string("CAF\xC3\x89\xC3\x9C"), std::string("CAF\xC9 \xDC" "1")})
+  {
+    SCOPED_TRACE(korvCore::drawableUtf8(name));
+    const Lit lit = litAboveCapitals(name);
+    EXPECT_GT(lit.frame, 3) << "the accents are on the map";
+    EXPECT_GT(lit.picture, 3) << "and in the label's picture";
+  }
 }
 
 // A label near the view's edge is drawn whole, as a map draws its names: past the right
@@ -930,7 +995,7 @@ TEST_F(ViewWindowTest, ALabelNearTheEdgeIsDrawnWholeInsideTheView)
     PIData::removePlatformBeamOrGate(id, true);
 
     EXPECT_EQ(box.right - box.left, width + 4);
-    EXPECT_EQ(box.bottom - box.top, 16);
+    EXPECT_EQ(box.bottom - box.top, atlas.ascent() + 1 + 4);
     EXPECT_GE(box.left, 0);
     EXPECT_GE(box.top, 0);
     EXPECT_LE(box.right, w);
@@ -947,7 +1012,8 @@ TEST_F(ViewWindowTest, ALabelNearTheEdgeIsDrawnWholeInsideTheView)
 
     korvStandinView::TextAtlas::LabelImage image;
     atlas.beginFrame();
-    ASSERT_TRUE(atlas.labelImage(name, box.left + 2, box.bottom - 4, 0xFFE040FFu, 0x04081090u, 2, 12, 2, 4, image));
+    ASSERT_TRUE(
+        atlas.labelImage(name, box.left + 2, box.bottom - 4, 0xFFE040FFu, 0x04081090u, 2, atlas.ascent() + 1, 2, 4, image));
     ASSERT_GE(image.left, 0);
     ASSERT_GE(image.top, 0);
     ASSERT_LE(image.left + image.width, w);
