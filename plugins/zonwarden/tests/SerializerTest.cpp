@@ -1,6 +1,9 @@
 // The alerts configuration file: the exact text written, round trips, the load
 // results, malformed entries, and the zones' keyword text.
 
+#include <functional>
+#include <limits>
+
 #include "core/NumberText.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
@@ -238,6 +241,68 @@ TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
   EXPECT_NE(zones.find("\"Harbor\" Circle"), std::string::npos);
 }
 
+// A zone holding a number its reader refuses (a circle never given a centre, a
+// radius below 0, a corner at no finite altitude) is not saved: the configuration and
+// the keyword export are refused naming the zone, and the file that was there is
+// kept byte for byte. The zones as they are written otherwise read back whole.
+TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct
+  {
+    const char* name;
+    std::function<UTILS::GeoFilter*()> make;
+    const char* said;
+  } cases[] = {
+      {"a circle without a centre", [] { return new UTILS::GeoFilterCircleImpl("Lost"); }, "its centre is not set"},
+      {"a radius below 0", [] { return zwTest::circle("Lost", 10, 20, -5); }, "its radius -5 is not above 0"},
+      {"an infinite radius", [&] { return zwTest::circle("Lost", 10, 20, inf); },
+       "its radius inf is not a finite number"},
+      {"a volume corner at no finite altitude",
+       [&] {
+         auto* zone = new UTILS::GeoFilter3DVolumeImpl("Lost");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.2, inf);
+         return zone;
+       },
+       "its corner 2: altitude inf is not a finite number"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    addZone(zwTest::circle("Harbor", 10, 20, 500));
+    const std::string xml = dir_.file("kept.alert");
+    const std::string keywords = dir_.file("kept.prefs");
+    zwTest::writeFile(xml, "what was there\n");
+    zwTest::writeFile(keywords, "what was there\n");
+    // What is saved without the zone reads back whole.
+    EXPECT_EQ(facade_->saveXmlSettings(dir_.file("good.alert")), 0);
+    EXPECT_EQ(facade_->saveTavenSettings(dir_.file("good.prefs")), 0);
+    for (const char* file : {"good.alert", "good.prefs"})
+    {
+      zoneService().clearFilters();
+      EXPECT_EQ(facade_->loadSettings(dir_.file(file)), 0) << file;
+      EXPECT_EQ(facade_->loadDiagnostics(), "") << file;
+      EXPECT_NE(zoneService().geoFilter("Harbor"), nullptr) << file;
+    }
+
+    addZone(c.make());
+    korvStandin::StderrCapture errors;
+    std::string error;
+    EXPECT_EQ(facade_->saveXmlSettings(xml, &error), 1);
+    EXPECT_EQ(error, xml + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
+                         " (a file of it would not load).");
+    error.clear();
+    EXPECT_EQ(facade_->saveTavenSettings(keywords, &error), 1);
+    EXPECT_EQ(error, keywords + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
+                         " (a file of it would not load).");
+    EXPECT_EQ(zwTest::readFile(xml), "what was there\n");
+    EXPECT_EQ(zwTest::readFile(keywords), "what was there\n");
+  }
+}
+
 TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
 {
   addZone(zwTest::circle("Harbor", 10, 20, 500));
@@ -245,8 +310,8 @@ TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
   EXPECT_EQ(facade_->loadSettings(zwTest::testData("malformed.alert")), 0);
   EXPECT_EQ(errors.text(), zwTest::readFile(zwTest::testData("malformed.expected")));
   EXPECT_EQ(whitelists(), (std::vector<std::string>{"Harbor\tAlpha", "Bay\tBravo"}));
-  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbor: Alarm Sound", "Bay: Alarm Sound History Log",
-                                                "Cove: Blinking Platform"}));
+  // Cove, a circle without its centre, is no zone: its alert names nothing.
+  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbor: Alarm Sound", "Bay: Alarm Sound History Log"}));
   const auto* bay = dynamic_cast<const UTILS::GeoFilterCircle*>(facade_->filterManager()->geoFilter("Bay"));
   ASSERT_NE(bay, nullptr);
   EXPECT_FALSE(bay->getInsideRegion());
