@@ -997,6 +997,44 @@ TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
 // A zone saved as keyword text reads back as the very same numbers, also those that
 // need all seventeen digits (0.1 + 0.2 is 0.30000000000000004), and a longitude of the
 // convention 0 .. 2 pi (4 rad) is taken as it is.
+// A zone the manager refuses because a different zone holds its name is left out: told
+// with its line and counted, so that a text holding it does not count as read whole. The
+// same zone already there loses nothing and is neither.
+TEST(ZoneReader, AZoneWhoseNameADifferentZoneHoldsIsToldAndCounted)
+{
+  const std::string text = "GeoFilter 0 \"Harbour\" Circle\nGeoFilterBounds 0 0.5 -1.2 750\n"
+                           "GeoFilter 1 \"Reef\" Circle\nGeoFilterBounds 1 0.4 -1.2 300\n";
+  for (const double heldRadius : {750.0, 900.0})
+  {
+    SCOPED_TRACE(heldRadius);
+    ListManager manager;
+    auto* held = new UTILS::GeoFilterCircleImpl("Harbour");
+    held->setOrigin(0.5, -1.2, 0.0);
+    held->setRadius(heldRadius);
+    manager.addFilter(held);
+    manager.refuse = {"Harbour"};  // one zone of a name
+    UTILS::FileReaderHelper factory;
+    UTILS::GeoFilterDeserializer reader(factory);
+    std::vector<std::string> told;
+    reader.setRefusalSink(
+        [&](std::size_t line, const std::string& t) { told.push_back(std::to_string(line) + ": " + t); });
+    std::istringstream in(text);
+    EXPECT_EQ(0, reader.readFromStream(in, manager));
+    EXPECT_EQ((std::vector<std::string>{"Harbour", "Reef"}), manager.names());
+    EXPECT_EQ(held, manager.geoFilter("Harbour"));
+    if (heldRadius == 750.0)
+    {
+      EXPECT_EQ(std::vector<std::string>{}, told);
+      EXPECT_EQ(0u, reader.refusals());
+      continue;
+    }
+    EXPECT_EQ((std::vector<std::string>{
+                  "1: Geo-filter 0 \"Harbour\" is not taken: a different zone of that name is there already."}),
+              told);
+    EXPECT_EQ(1u, reader.refusals());
+  }
+}
+
 TEST(ZoneReader, NumbersOfSeventeenDigitsAndLongitudesPastPiReadBackExactly)
 {
   ListManager written;

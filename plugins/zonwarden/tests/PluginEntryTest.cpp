@@ -425,6 +425,11 @@ TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
       {"a polygon corner with a letter", replaced("0.64402649 -1.3247049", "0.64402649 -1.32470x49"),
        "Line 24: Ignoring GeoFilterBounds with index 1.  Invalid number detected.", "Harbour",
        "it did not load whole"},
+      // Another zone of a name the first holds: the service takes one zone of a name.
+      {"a second zone of the name Harbour",
+       example + "\nGeoFilter 9 \"Harbour\" Circle\nGeoFilterBounds 9 0.1 0.2 300\n",
+       "Geo-filter 9 \"Harbour\" is not taken: a different zone of that name is there already.", "Anchorage",
+       "it did not load whole"},
   };
   for (const auto& c : cases)
   {
