@@ -303,6 +303,28 @@ TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
   }
 }
 
+// Zone keyword text that is not UTF-8 (an older editor's Windows-1252): the zone keeps
+// the bytes as read, so that the keyword text is written back as it was; the XML
+// configuration, which is UTF-8, writes its letters by the suite's one rule (quotes,
+// the euro sign and dashes, not C1 control characters).
+TEST_F(SerializerTest, AZoneNameInWindows1252IsKeptAsReadAndWrittenAsItsLettersInXml)
+{
+  const std::string name = "Pier\x92s \x80 5 \x96 Ost";
+  const std::string keywords = "GeoFilter 0 \"" + name + "\" Circle\nGeoFilterBounds 0 0.5 -1.2 750\n";
+  zwTest::writeFile(dir_.file("zones.prefs"), keywords);
+  ASSERT_EQ(facade_->loadSettings(dir_.file("zones.prefs")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  ASSERT_NE(zoneService().geoFilter(name), nullptr) << "the model keeps the bytes as read";
+
+  const std::string xml = saved();
+  EXPECT_NE(xml.find("<Name>Pier\xE2\x80\x99s \xE2\x82\xAC 5 \xE2\x80\x93 Ost</Name>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("\xC2\x92"), std::string::npos) << "no C1 control character";
+
+  ASSERT_EQ(facade_->saveTavenSettings(dir_.file("again.prefs")), 0);
+  EXPECT_NE(zwTest::readFile(dir_.file("again.prefs")).find("GeoFilter 0 \"" + name + "\" Circle"), std::string::npos)
+      << "the keyword text is written back with the bytes it held";
+}
+
 TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
 {
   addZone(zwTest::circle("Harbor", 10, 20, 500));
