@@ -5,6 +5,7 @@
 
 #include <fox-1.6/fxkeys.h>
 
+#include "core/String.h"
 #include "foxwidgets/FUListBox.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
@@ -259,8 +260,9 @@ TEST_F(WhitelistFrameTest, TheButtonsFollowEachChangeAtOnce)
 
 namespace
 {
-// A whitelist of thousands of names is one row of bounded text: its first names and a
-// count of the others (a row is painted in one piece).
+// A whitelist of thousands of names is one row of bounded text: the count of its names
+// first, where the List column shows it, then its first names and a count of the
+// others (a row is painted in one piece).
 TEST_F(WhitelistFrameTest, AnEntryOfManyNamesShowsTheFirstAndACount)
 {
   std::vector<std::string> names;
@@ -272,12 +274,19 @@ TEST_F(WhitelistFrameTest, AnEntryOfManyNamesShowsTheFirstAndACount)
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], "Reef\tAlpha");
   const std::string& row = shown[0];
-  EXPECT_LE(row.size(), 440u);
-  ASSERT_EQ(row.compare(0, 22, "Harbor\tBoat 0, Boat 1,"), 0) << row;
+  EXPECT_LE(row.size(), 460u);
+  const std::string head = "Harbor\t20,000 names: Boat 0, Boat 1,";
+  ASSERT_EQ(row.compare(0, head.size(), head), 0) << row;
+  // The count is seen: its text is narrower than the List column.
+  FXIconList* list = page_->entryList();
+  EXPECT_LT(list->getFont()->getTextWidth(FXString("20,000 names:")) + 8, list->getHeaderSize(1));
   const std::size_t count = row.rfind(", ... and ");
   ASSERT_NE(count, std::string::npos) << row;
-  const std::size_t listed = static_cast<std::size_t>(std::count(row.begin(), row.begin() + count, ',')) + 1;
-  EXPECT_EQ(row.substr(count), ", ... and " + std::to_string(20000 - listed) + " more");
+  // The names listed: one more than the separators ", " before the count.
+  std::size_t listed = 1;
+  for (std::size_t at = row.find(", "); at < count; at = row.find(", ", at + 2))
+    ++listed;
+  EXPECT_EQ(row.substr(count), ", ... and " + korvCore::groupedCount(20000 - listed) + " more");
   const std::string last = "Boat " + std::to_string(listed - 1);
   EXPECT_EQ(row.substr(count - last.size(), last.size()), last) << row;
 }
