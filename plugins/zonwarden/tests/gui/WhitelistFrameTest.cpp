@@ -20,6 +20,10 @@
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 
+// Last: Xlib's macros clash with other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace
 {
 using GeoAlerts::WhitelistFrame;
@@ -260,6 +264,54 @@ TEST_F(WhitelistFrameTest, TheButtonsFollowEachChangeAtOnce)
 
 namespace
 {
+// The pixels inside a button's frame (its icon's place) that are not its background,
+// read back from the X server: what a person sees of its glyph.
+int glyphPixels(FX::FXButton* button)
+{
+  auto* display = static_cast<Display*>(foxtest::app()->getDisplay());
+  const int w = button->getWidth();
+  const int h = button->getHeight();
+  XImage* image = XGetImage(display, static_cast<Window>(button->id()), 0, 0, w, h, AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return -1;
+  const FX::FXColor back = button->getBackColor();
+  const unsigned long background = (FXREDVAL(back) << 16) | (FXGREENVAL(back) << 8) | FXBLUEVAL(back);
+  int glyph = 0;
+  for (int y = 3; y < h - 3; ++y)
+    for (int x = 3; x < w - 3; ++x)
+      glyph += (XGetPixel(image, x, y) & 0xFFFFFF) != background ? 1 : 0;
+  XDestroyImage(image);
+  return glyph;
+}
+
+// The buttons that add and remove a platform name show their glyphs, greyed while they
+// cannot be pressed: FOX etches a disabled icon from its pixels darker than the icon's
+// average, and icons whose transparent pixels were black drew blank squares.
+TEST_F(WhitelistFrameTest, TheAddAndRemoveButtonsShowTheirGlyphsGreyedOrNot)
+{
+  FX::FXButton* add = zwGui::child<FX::FXButton>(page_, WhitelistFrame::ID_ADD_PLATFORM);
+  FX::FXButton* remove = zwGui::child<FX::FXButton>(page_, WhitelistFrame::ID_REMOVE_PLATFORM);
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(remove, nullptr);
+  ASSERT_FALSE(enabled(WhitelistFrame::ID_ADD_PLATFORM));
+  ASSERT_FALSE(enabled(WhitelistFrame::ID_REMOVE_PLATFORM));
+  // The add icon's cross and the remove icon's bar, greyed: a dozen pixels and more.
+  const auto drawn = [&](FX::FXButton* button) {
+    return foxtest::pumpUntil([&] {
+      button->update();
+      foxtest::pump();
+      return glyphPixels(button) >= 12;
+    }, 10000);
+  };
+  EXPECT_TRUE(drawn(add)) << glyphPixels(add);
+  EXPECT_TRUE(drawn(remove)) << glyphPixels(remove);
+  page_->nameField()->setText("Alpha");
+  page_->handle(page_->nameField(), FXSEL(FX::SEL_CHANGED, WhitelistFrame::ID_NAME_FIELD), nullptr);
+  foxtest::app()->forceRefresh();
+  if (add->isEnabled())
+    EXPECT_TRUE(drawn(add)) << "enabled: " << glyphPixels(add);
+}
+
 // A whitelist of thousands of names is one row of bounded text: the count of its names
 // first, where the List column shows it, then its first names and a count of the
 // others (a row is painted in one piece).
