@@ -16,6 +16,7 @@
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterIcons.h"
 #include "geofilter/GeoFilterSerializer.h"
+#include "geofilter/RefusalBox.h"
 #include "geofilter/ZoneValues.h"
 
 namespace
@@ -582,7 +583,7 @@ UTILS::GeoFilter* FUGeoFilterFrame::createGeoFilter_()
                                                             : vertexProblem_(volList_, true);
     if (!problem.empty())
     {
-      FXMessageBox::error(this, MBOX_OK, caption, "%s", problem.c_str());
+      UTILS::showRefusal(this, caption, problem);
       return nullptr;
     }
   }
@@ -653,7 +654,7 @@ void FUGeoFilterFrame::displayPolygonErrorDialog_(int result)
   static const char* const TEXTS[] = {"The polygon is valid.", "The polygon must have at least 3 vertices.",
                                       "The polygon must be convex."};
   const char* text = (result >= 0 && result <= 2) ? TEXTS[result] : "Unknown error.";
-  FXMessageBox::error(this, MBOX_OK, "Unable to create geofilter", "%s", text);
+  UTILS::showRefusal(this, "Unable to create geofilter", text);
 }
 
 void FUGeoFilterFrame::displayVolumeErrorDialog_(int result)
@@ -668,7 +669,7 @@ void FUGeoFilterFrame::displayVolumeErrorDialog_(int result)
        "the lower face.\nThe first half and second half of the list of vertices represent both of these faces."),
   };
   const char* text = (result >= 0 && result <= 5) ? TEXTS[result] : "Unknown error.";
-  FXMessageBox::error(this, MBOX_OK, "Unable to create geofilter", "%s", text);
+  UTILS::showRefusal(this, "Unable to create geofilter", text);
 }
 
 // ---- the zone list ----
@@ -1040,7 +1041,7 @@ bool FUGeoFilterFrame::refuseInputs_(const char* caption, std::initializer_list<
     }
     if (!problem.empty())
     {
-      FXMessageBox::error(this, MBOX_OK, caption, "%s", problem.c_str());
+      UTILS::showRefusal(this, caption, problem);
       return true;
     }
   }
@@ -1073,10 +1074,10 @@ bool FUGeoFilterFrame::refuseUnwritableName_(const UTILS::GeoFilter* zone, const
 {
   if (UTILS::GeoFilterSerializer::isWritableName(zone->getName()))
     return false;
-  FXMessageBox::error(this, MBOX_OK, caption,
-                      "The name \"%s\" cannot be saved: a name may hold no double quote and no line break, "
-                      "and may not end in a backslash.",
-                      zone->getName().c_str());
+  UTILS::showRefusal(this, caption,
+                     "The name \"" + zone->getName() +
+                         "\" cannot be saved: a name may hold no double quote and no line break, and may not end "
+                         "in a backslash.");
   return true;
 }
 
@@ -1092,8 +1093,7 @@ long FUGeoFilterFrame::onCmdGeoFilterAdd(FXObject*, FXSelector, void*)
   }
   if (manager_ == nullptr || manager_->addFilter(zone) != 0)
   {
-    FXMessageBox::error(this, MBOX_OK, "Unable to Add Geo-Filter ", "The name \"%s\" already used.",
-                        zone->getName().c_str());
+    UTILS::showRefusal(this, "Unable to Add Geo-Filter ", "The name \"" + zone->getName() + "\" already used.");
     delete zone;
     return 1;
   }
@@ -1119,8 +1119,8 @@ long FUGeoFilterFrame::onCmdGeoFilterUpdate(FXObject*, FXSelector, void*)
     }
     else if (manager_ == nullptr || manager_->replaceFilter(rowFilter_(row), zone) != 0)
     {
-      FXMessageBox::error(this, MBOX_OK, "Unable to Rename Geo-Filter ", "The name \"%s\" already used.",
-                          zone->getName().c_str());
+      UTILS::showRefusal(this, "Unable to Rename Geo-Filter ",
+                         "The name \"" + zone->getName() + "\" already used.");
       delete zone;
       return 1;
     }

@@ -17,6 +17,7 @@
 #include "geofilter/FUGeoFilterFrame.h"
 #include "geofilter/GeoFilterClient.h"
 #include "geofilter/GeoFilterManagerLocal.h"
+#include "geofilter/RefusalBox.h"
 #include "geofilter/tests/host/GeoFilterHostTest.h"
 
 namespace
@@ -399,6 +400,59 @@ TEST_F(GeoFilterFrameTest, InvalidShapesShowTheirReasonAndBuildNothing)
   EXPECT_TRUE(manager.getGeoFilters().empty());
   EXPECT_EQ(7, frame->volumeList()->getNumItems());  // the inputs stay
   EXPECT_EQ("Lagoon", frame->name());
+}
+
+// A refusal box is at least as wide as a window manager's title bar needs to show its
+// whole title beside its buttons (titleBarWidth), where FOX's box of the same short
+// text is narrower: its title was cut ("Unable to... geofilter").
+TEST_F(GeoFilterFrameTest, ARefusalBoxIsWideEnoughForItsWholeTitle)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  type(frame, FUGeoFilterFrame::ID_NAME, "Lagoon");
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_POLYGON);
+  addPolygonVertex(frame, "1", "1");
+  addPolygonVertex(frame, "1", "2");
+  struct Shown
+  {
+    std::string title;
+    int width = 0;
+    int plainWidth = 0;  // FOX's own box of the same title and text
+  };
+  std::vector<Shown> shown;
+  const auto measure = [&](FXWindow* modal) {
+    auto* box = static_cast<FXMessageBox*>(modal);
+    Shown s;
+    s.title = box->getTitle().text();
+    s.width = box->getWidth();
+    FXMessageBox plain(foxtest::mainWindow(), box->getTitle(), "The polygon must have at least 3 vertices.", nullptr,
+                       MBOX_OK | DECOR_TITLE | DECOR_BORDER);
+    plain.create();
+    s.plainWidth = plain.getDefaultWidth();
+    shown.push_back(s);
+    foxtest::click(FXMessageBox::ID_CLICKED_OK)(modal);
+  };
+  foxtest::Responder responder;
+  responder.then(measure);
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+  // The other titles of the zone windows, over short texts.
+  for (const char* title : {"Unable to Add Geo-Filter ", "Unable to Rename Geo-Filter ", "Unable to Add Point",
+                            "Geo Alerts Configuration", "Save Zones"})
+  {
+    responder.then(measure);
+    UTILS::showRefusal(frame, title, "The polygon must have at least 3 vertices.");
+  }
+  ASSERT_EQ(6u, shown.size());
+  EXPECT_EQ(0, responder.unexpected());
+  EXPECT_EQ("Unable to create geofilter", shown[0].title);
+  EXPECT_LT(shown[0].plainWidth, UTILS::titleBarWidth(foxtest::app(), shown[0].title))
+      << "FOX's box of this text is too narrow for its title";
+  for (const Shown& s : shown)
+  {
+    SCOPED_TRACE(s.title);
+    EXPECT_GE(s.width, UTILS::titleBarWidth(foxtest::app(), s.title));
+    EXPECT_GE(s.width, s.plainWidth) << "never narrower than FOX's own";
+  }
 }
 
 TEST_F(GeoFilterFrameTest, ARefusedNameIsShownAndTheZoneDestroyed)
