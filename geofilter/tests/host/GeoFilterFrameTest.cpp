@@ -417,15 +417,16 @@ TEST_F(GeoFilterFrameTest, ARefusalBoxIsWideEnoughForItsWholeTitle)
   {
     std::string title;
     int width = 0;
-    int plainWidth = 0;  // FOX's own box of the same title and text
+    int plainWidth = 0;  // FOX's own box of the same title, text and an icon as large
   };
   std::vector<Shown> shown;
+  FXIcon icon(foxtest::app(), nullptr, 0, 0, 32, 32);
   const auto measure = [&](FXWindow* modal) {
     auto* box = static_cast<FXMessageBox*>(modal);
     Shown s;
     s.title = box->getTitle().text();
     s.width = box->getWidth();
-    FXMessageBox plain(foxtest::mainWindow(), box->getTitle(), "The polygon must have at least 3 vertices.", nullptr,
+    FXMessageBox plain(foxtest::mainWindow(), box->getTitle(), foxtest::labelText(box).c_str(), &icon,
                        MBOX_OK | DECOR_TITLE | DECOR_BORDER);
     plain.create();
     s.plainWidth = plain.getDefaultWidth();
@@ -435,24 +436,24 @@ TEST_F(GeoFilterFrameTest, ARefusalBoxIsWideEnoughForItsWholeTitle)
   foxtest::Responder responder;
   responder.then(measure);
   press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
-  // The other titles of the zone windows, over short texts.
-  for (const char* title : {"Unable to Add Geo-Filter ", "Unable to Rename Geo-Filter ", "Unable to Add Point",
-                            "Geo Alerts Configuration", "Save Zones"})
+  // Every title of the zone windows over a short text.
+  for (const char* title : {"Unable to create geofilter", "Unable to Add Geo-Filter ", "Unable to Rename Geo-Filter ",
+                            "Unable to Add Point", "Geo Alerts Configuration"})
   {
     responder.then(measure);
-    UTILS::showRefusal(frame, title, "The polygon must have at least 3 vertices.");
+    UTILS::showRefusal(frame, title, "The polygon must be convex.");
   }
   ASSERT_EQ(6u, shown.size());
   EXPECT_EQ(0, responder.unexpected());
   EXPECT_EQ("Unable to create geofilter", shown[0].title);
-  EXPECT_LT(shown[0].plainWidth, UTILS::titleBarWidth(foxtest::app(), shown[0].title))
-      << "FOX's box of this text is too narrow for its title";
   for (const Shown& s : shown)
   {
     SCOPED_TRACE(s.title);
     EXPECT_GE(s.width, UTILS::titleBarWidth(foxtest::app(), s.title));
     EXPECT_GE(s.width, s.plainWidth) << "never narrower than FOX's own";
   }
+  EXPECT_LT(shown[1].plainWidth, UTILS::titleBarWidth(foxtest::app(), shown[1].title))
+      << "FOX's box of this short text is too narrow for its title";
 }
 
 TEST_F(GeoFilterFrameTest, ARefusedNameIsShownAndTheZoneDestroyed)
