@@ -240,6 +240,13 @@ std::string printLongitude(double longitude, GeodeticFormat format, bool allNume
 
 int getAngleFromDegreeString(const std::string& text, bool radians, double& angle)
 {
+  std::string why;
+  return getAngleFromDegreeString(text, radians, angle, why);
+}
+
+int getAngleFromDegreeString(const std::string& text, bool radians, double& angle, std::string& why)
+{
+  why.clear();
   // A plain number is taken as degrees
   if (isValidNumber(text, angle, true))
   {
@@ -263,15 +270,31 @@ int getAngleFromDegreeString(const std::string& text, bool radians, double& angl
     start = (end == std::string::npos) ? end : text.find_first_not_of(DELIMITERS, end);
   }
   if (tokens.empty())
+  {
+    why = "is not an angle";
     return 1;
+  }
 
   static const double DIVISORS[3] = {1.0, 60.0, 3600.0};
+  static const char* const FIELD_NAMES[3] = {"degrees", "minutes", "seconds"};
   double value = 0.0;
   for (size_t i = 0; i < tokens.size(); ++i)
   {
     double field = 0.0;
     if (!isValidNumber(tokens[i], field, true))
+    {
+      why = "is not an angle";
       return 1;
+    }
+    // Minutes and seconds of 60 or more are no angle anyone writes: "36,85" is a
+    // decimal written with a comma, not 37 degrees 25 minutes.
+    if (i > 0 && !(std::fabs(field) < 60.0))
+    {
+      why = std::string("is not an angle: ") + FIELD_NAMES[i] + " " + tokens[i] + " are not below 60";
+      if (text.find(',') != std::string::npos)
+        why += " (a comma separates degrees, minutes and seconds; a decimal is written with a point)";
+      return 1;
+    }
     value += std::fabs(field) / DIVISORS[i];
   }
   value *= sign;

@@ -59,13 +59,22 @@ std::string printLongitude(double longitude, GeodeticFormat format, bool allNume
  * Reads a degree text: a plain number, or up to three fields (degrees,
  * minutes, seconds) separated by blanks, tabs, newlines, commas, colons,
  * quote marks, degree marks or hemisphere letters. S, W or "-" anywhere
- * makes the angle negative.
+ * makes the angle negative. Minutes and seconds must be below 60: "36,85" is
+ * refused (the comma separates fields), "48,5" is 48 degrees 5 minutes.
  * @param text the degree text
  * @param radians when true the angle is returned in radians, else in degrees
  * @param angle receives the angle, or 0 on failure
  * @return 0 success, 1 failure
  */
 int getAngleFromDegreeString(const std::string& text, bool radians, double& angle);
+
+/**
+ * The same; minutes or seconds of 60 or more are no angle ("36,85", "12 30 75").
+ * On failure `why` says what is wrong with the text, worded to follow the text in a
+ * message: "is not an angle", or "is not an angle: minutes 85 are not below 60"
+ * (with a note on the comma when the text has one); empty on success.
+ */
+int getAngleFromDegreeString(const std::string& text, bool radians, double& angle, std::string& why);
 
 }
 

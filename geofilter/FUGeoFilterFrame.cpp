@@ -16,6 +16,7 @@
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterIcons.h"
 #include "geofilter/GeoFilterSerializer.h"
+#include "geofilter/RefusalBox.h"
 #include "geofilter/ZoneValues.h"
 
 namespace
@@ -228,6 +229,8 @@ void FUGeoFilterFrame::buildWidgets_()
   new FXLabel(circleMatrix, "Radius (m):", nullptr, LABEL_NORMAL, 0, 0, 0, 0, PAD, PAD, PAD, PAD);
   new FXTextField(circleMatrix, 15, this, ID_CIRCLE_RADIUS, fieldOptions | TEXTFIELD_REAL, 0, 0, 0, 0, PAD, PAD, PAD,
                   PAD);
+  readingLabels_[SHAPE_CIRCLE] = new FXLabel(circlePage_, "", nullptr, LABEL_NORMAL | JUSTIFY_LEFT | LAYOUT_FILL_X, 0,
+                                             0, 0, 0, PAD, PAD, 0, 0);
   buildVertexPage_(false);
   buildVertexPage_(true);
 
@@ -287,6 +290,8 @@ void FUGeoFilterFrame::buildVertexPage_(bool volume)
     volAltField_ = new FXTextField(matrix, 15, this, ID_VOL_ALT, fieldOptions | TEXTFIELD_REAL, 0, 0, 0, 0, PAD, PAD,
                                    PAD, PAD);
   }
+  readingLabels_[volume ? SHAPE_VOLUME : SHAPE_POLYGON] =
+      new FXLabel(right, "", nullptr, LABEL_NORMAL | JUSTIFY_LEFT | LAYOUT_FILL_X, 0, 0, 0, 0, PAD, PAD, 0, 0);
   FXLabel* pointLabel = bannerKeepingItsSpace(right, "Unsaved Changes To Selected Point");
   auto* row = new FXHorizontalFrame(right, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X | LAYOUT_BOTTOM, 0, 0, 0, 0, 0, 0, 0, 0,
                                     4, 4);
@@ -514,6 +519,8 @@ void FUGeoFilterFrame::clearBoundsInputs_()
   polyLat_ = polyLon_ = 0.0;
   volLat_ = volLon_ = volAlt_ = 0.0;
   unreadTexts_.clear();
+  readings_.clear();
+  showReadings_();
   clearVertices_(polyList_);
   clearVertices_(volList_);
   hideChangeLabels_();
@@ -576,7 +583,7 @@ UTILS::GeoFilter* FUGeoFilterFrame::createGeoFilter_()
                                                             : vertexProblem_(volList_, true);
     if (!problem.empty())
     {
-      FXMessageBox::error(this, MBOX_OK, caption, "%s", problem.c_str());
+      UTILS::showRefusal(this, caption, problem);
       return nullptr;
     }
   }
@@ -647,7 +654,7 @@ void FUGeoFilterFrame::displayPolygonErrorDialog_(int result)
   static const char* const TEXTS[] = {"The polygon is valid.", "The polygon must have at least 3 vertices.",
                                       "The polygon must be convex."};
   const char* text = (result >= 0 && result <= 2) ? TEXTS[result] : "Unknown error.";
-  FXMessageBox::error(this, MBOX_OK, "Unable to create geofilter", "%s", text);
+  UTILS::showRefusal(this, "Unable to create geofilter", text);
 }
 
 void FUGeoFilterFrame::displayVolumeErrorDialog_(int result)
@@ -662,7 +669,7 @@ void FUGeoFilterFrame::displayVolumeErrorDialog_(int result)
        "the lower face.\nThe first half and second half of the list of vertices represent both of these faces."),
   };
   const char* text = (result >= 0 && result <= 5) ? TEXTS[result] : "Unknown error.";
-  FXMessageBox::error(this, MBOX_OK, "Unable to create geofilter", "%s", text);
+  UTILS::showRefusal(this, "Unable to create geofilter", text);
 }
 
 // ---- the zone list ----
@@ -936,13 +943,50 @@ long FUGeoFilterFrame::onChgVolume(FXObject*, FXSelector, void*)
 void FUGeoFilterFrame::readAngle_(FXuint field, const std::string& text, double& value)
 {
   double read = 0.0;
-  if (korvCore::getAngleFromDegreeString(text, true, read) != 0)
+  std::string why;
+  readings_.erase(field);
+  if (korvCore::getAngleFromDegreeString(text, true, read, why) != 0)
   {
     unreadTexts_[field] = text;
+    showReadings_();
     return;
   }
   unreadTexts_.erase(field);
   value = read;
+  // A text of degrees, minutes and seconds is shown as it was read: "48,5" is 48
+  // degrees 5 minutes, which a person who meant 48.5 sees here.
+  double plain = 0.0;
+  if (!korvCore::isValidNumber(trimmed(text.c_str()), plain, true))
+  {
+    const bool latitude = field == ID_CIRCLE_LAT || field == ID_POLY_LAT || field == ID_VOL_LAT;
+    const std::string shown =
+        latitude ? korvCore::printLatitude(read, korvCore::FMT_DEGREES_MINUTES_SECONDS, false, 2, korvCore::DEG_SYM_UTF8)
+                 : korvCore::printLongitude(read, korvCore::FMT_DEGREES_MINUTES_SECONDS, false, 2,
+                                            korvCore::DEG_SYM_UTF8);
+    readings_[field] = std::string(latitude ? "Lat " : "Lon ") + korvCore::drawableUtf8(trimmed(text.c_str())) +
+                       " is " + shown;
+  }
+  showReadings_();
+}
+
+void FUGeoFilterFrame::showReadings_()
+{
+  const FXuint fields[3][2] = {{ID_CIRCLE_LAT, ID_CIRCLE_LON}, {ID_POLY_LAT, ID_POLY_LON}, {ID_VOL_LAT, ID_VOL_LON}};
+  for (int page = 0; page < 3; ++page)
+  {
+    if (readingLabels_[page] == nullptr)
+      continue;
+    std::string text;
+    for (const FXuint field : fields[page])
+    {
+      const auto reading = readings_.find(field);
+      if (reading == readings_.end())
+        continue;
+      text += (text.empty() ? "" : "; ") + reading->second;
+    }
+    if (readingLabels_[page]->getText() != text.c_str())
+      readingLabels_[page]->setText(text.c_str());
+  }
 }
 
 void FUGeoFilterFrame::readLength_(FXuint field, const std::string& text, double& value)
@@ -961,13 +1005,17 @@ std::string FUGeoFilterFrame::inputProblem_(FXuint field, double value, UTILS::Z
 {
   const std::string name = UTILS::zoneValueName(kind);
   const auto unread = field != 0 ? unreadTexts_.find(field) : unreadTexts_.end();
+  const bool angle = kind == UTILS::ZoneValue::LATITUDE || kind == UTILS::ZoneValue::LONGITUDE;
   if (unread != unreadTexts_.end())
   {
     if (trimmed(unread->second.c_str()).empty())
       return name + " is empty.";
-    return name + " \"" + korvCore::quotedForMessage(unread->second) + "\" is not a number.";
+    std::string why = "is not a number";
+    double ignored = 0.0;
+    if (angle)
+      korvCore::getAngleFromDegreeString(unread->second, true, ignored, why);
+    return name + " \"" + korvCore::quotedForMessage(unread->second) + "\" " + why + ".";
   }
-  const bool angle = kind == UTILS::ZoneValue::LATITUDE || kind == UTILS::ZoneValue::LONGITUDE;
   const std::string problem = UTILS::zoneValueProblem(value, kind, angle);
   if (problem.empty())
     return std::string();
@@ -993,7 +1041,7 @@ bool FUGeoFilterFrame::refuseInputs_(const char* caption, std::initializer_list<
     }
     if (!problem.empty())
     {
-      FXMessageBox::error(this, MBOX_OK, caption, "%s", problem.c_str());
+      UTILS::showRefusal(this, caption, problem);
       return true;
     }
   }
@@ -1026,10 +1074,10 @@ bool FUGeoFilterFrame::refuseUnwritableName_(const UTILS::GeoFilter* zone, const
 {
   if (UTILS::GeoFilterSerializer::isWritableName(zone->getName()))
     return false;
-  FXMessageBox::error(this, MBOX_OK, caption,
-                      "The name \"%s\" cannot be saved: a name may hold no double quote and no line break, "
-                      "and may not end in a backslash.",
-                      zone->getName().c_str());
+  UTILS::showRefusal(this, caption,
+                     "The name \"" + zone->getName() +
+                         "\" cannot be saved: a name may hold no double quote and no line break, and may not end "
+                         "in a backslash.");
   return true;
 }
 
@@ -1045,8 +1093,7 @@ long FUGeoFilterFrame::onCmdGeoFilterAdd(FXObject*, FXSelector, void*)
   }
   if (manager_ == nullptr || manager_->addFilter(zone) != 0)
   {
-    FXMessageBox::error(this, MBOX_OK, "Unable to Add Geo-Filter ", "The name \"%s\" already used.",
-                        zone->getName().c_str());
+    UTILS::showRefusal(this, "Unable to Add Geo-Filter ", "The name \"" + zone->getName() + "\" already used.");
     delete zone;
     return 1;
   }
@@ -1072,8 +1119,8 @@ long FUGeoFilterFrame::onCmdGeoFilterUpdate(FXObject*, FXSelector, void*)
     }
     else if (manager_ == nullptr || manager_->replaceFilter(rowFilter_(row), zone) != 0)
     {
-      FXMessageBox::error(this, MBOX_OK, "Unable to Rename Geo-Filter ", "The name \"%s\" already used.",
-                          zone->getName().c_str());
+      UTILS::showRefusal(this, "Unable to Rename Geo-Filter ",
+                         "The name \"" + zone->getName() + "\" already used.");
       delete zone;
       return 1;
     }
@@ -1160,6 +1207,9 @@ long FUGeoFilterFrame::onCmdPolyVertexList(FXObject*, FXSelector, void*)
     polyLon_ = v[1];
     unreadTexts_.erase(ID_POLY_LAT);
     unreadTexts_.erase(ID_POLY_LON);
+    readings_.erase(ID_POLY_LAT);
+    readings_.erase(ID_POLY_LON);
+    showReadings_();
   }
   hideLabel(polyPointLabel_);
   return 1;
@@ -1226,6 +1276,9 @@ long FUGeoFilterFrame::onCmdVolVertexList(FXObject*, FXSelector, void*)
     volAlt_ = v[2];
     unreadTexts_.erase(ID_VOL_LAT);
     unreadTexts_.erase(ID_VOL_LON);
+    readings_.erase(ID_VOL_LAT);
+    readings_.erase(ID_VOL_LON);
+    showReadings_();
     unreadTexts_.erase(ID_VOL_ALT);
   }
   hideLabel(volPointLabel_);

@@ -144,6 +144,12 @@ public:
   FX::FXLabel* filterChangeLabel() const { return filterChangeLabel_; }
   FX::FXLabel* polygonPointLabel() const { return polyPointLabel_; }
   FX::FXLabel* volumePointLabel() const { return volPointLabel_; }
+  // The line under a shape page's fields that says what an angle typed as degrees,
+  // minutes and seconds was read as (empty when there is none); by shape type.
+  FX::FXLabel* readingLabel(int shapeType) const
+  {
+    return shapeType >= 0 && shapeType < 3 ? readingLabels_[shapeType] : nullptr;
+  }
 
   // The sort of the zone list, shared by every frame: column and direction.
   static int sortColumn() { return sortColumn_; }
@@ -291,6 +297,14 @@ protected:
   FUListBox* shapeBox_ = nullptr;
   // The texts of the fields that did not read as a number, by field id.
   std::map<FX::FXuint, std::string> unreadTexts_;
+  // Of each angle field whose text was read as degrees, minutes and seconds (not a
+  // plain decimal), what it was read as ("Lat 48,5 is 48\u00b0 05' 00.00\" N"), by
+  // field id; shown under the fields of its page.
+  std::map<FX::FXuint, std::string> readings_;
+  // The reading line of the circle, polygon and volume pages.
+  FX::FXLabel* readingLabels_[3] = {nullptr, nullptr, nullptr};
+  // Writes each page's reading line from readings_.
+  void showReadings_();
 
   static int sortColumn_;
   static bool sortDescending_;

@@ -131,6 +131,8 @@ public:
   double getRefLat() const override;
   double getRefLon() const override;
   double getRefAlt() const override;
+  // Whether a reference origin was set (without one the getters above warn).
+  bool hasOrigin() const { return hasOrigin_(); }
 
 protected:
   // Copies the attributes and the reference origin of another zone.

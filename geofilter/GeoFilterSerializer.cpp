@@ -376,8 +376,30 @@ bool GeoFilterSerializer::isWritableName(const std::string& name)
   return name.find_first_of("\"\n\r") == std::string::npos && (name.empty() || name.back() != '\\');
 }
 
+std::string GeoFilterSerializer::saveProblem(const std::vector<GeoFilter*>& zones, bool withOrigin)
+{
+  for (const GeoFilter* zone : zones)
+  {
+    if (zone == nullptr)
+      continue;
+    const std::string problem = zoneSaveProblem(*zone, withOrigin);
+    if (!problem.empty())
+      return "the zone \"" + korvCore::quotedForMessage(zone->getName()) + "\" cannot be saved: its " + problem +
+             " (a file of it would not load)";
+  }
+  return std::string();
+}
+
 bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const
 {
+  // Nothing is written of zones that would not read back: a file missing one of them
+  // would read as whole.
+  const std::string problem = saveProblem(zones);
+  if (!problem.empty())
+  {
+    reportError("Not saving the geo-filters: " + problem + ".");
+    return false;
+  }
   for (const char* line : HEADER)
     out << line << '\n';
 
@@ -528,14 +550,15 @@ int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterInterface* 
   for (auto& item : zones_)
   {
     GeoFilter* zone = item.second.zone;
-    item.second.zone = nullptr;
-    if (!zone || !isValid_(zone))
+    if (!isValid_(item.second))
     {
-      refuse_("Ignoring invalid geo-filter " + indexText(item.first) + ".", item.second.line);
+      refuseInvalid_(item.first, item.second);
+      item.second.zone = nullptr;
       delete zone;
       result = 1;
       continue;
     }
+    item.second.zone = nullptr;
     const std::string name = zone->getName();
     if (target->addFilter(zone) != 0)
     {
@@ -554,8 +577,11 @@ int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
   for (auto& item : zones_)
   {
     GeoFilter* zone = item.second.zone;
+    const bool valid = isValid_(item.second);
+    if (!valid)
+      refuseInvalid_(item.first, item.second);
     item.second.zone = nullptr;
-    if (zone && isValid_(zone))
+    if (valid)
     {
       if (manager.addFilter(zone) != 0)
       {
@@ -575,7 +601,6 @@ int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
     }
     if (zone)
       forgetDisabledName_(zone->getName());
-    refuse_("Ignoring invalid geo-filter " + indexText(item.first) + ".", item.second.line);
     delete zone;
     result = 1;
   }
@@ -773,6 +798,7 @@ void GeoFilterDeserializer::applyBounds_(std::uint32_t index, Entry& entry, cons
   {
     circle->setOrigin(v[0], v[1], 0.0);
     circle->setRadius(v[2]);
+    ++entry.vertices;
   }
   else if (GeoFilter2DPolygon* polygon = entry.polygon)
   {
@@ -824,13 +850,33 @@ bool GeoFilterDeserializer::readPlainBoundsLine_(std::string_view line)
   return true;
 }
 
-bool GeoFilterDeserializer::isValid_(GeoFilter* zone)
+void GeoFilterDeserializer::refuseInvalid_(std::uint32_t index, const Entry& entry)
 {
+  refuse_("Ignoring invalid geo-filter " + indexText(index) + ".", entry.line);
+  if (entry.circle == nullptr)
+    return;
+  // A circle is only its centre and radius: the reason is told, as the polygon's and
+  // the volume's checks tell theirs.
+  const std::string why = "  Geo-filter " + indexText(index) + " \"" +
+                          korvCore::quotedForMessage(entry.circle->getName()) +
+                          "\" is a circle without a GeoFilterBounds line of its centre and radius that could be read.";
+  if (!sink_)
+    reportError(why);
+  else
+    sink_(entry.line, why);
+}
+
+bool GeoFilterDeserializer::isValid_(const Entry& entry)
+{
+  GeoFilter* zone = entry.zone;
   if (!zone)
     return false;
   switch (zone->getType())
   {
-  case GeoFilter::GEO_FILTER_CIRCLE: return true;
+  // A circle never given a centre and a radius a zone may hold (every bounds line of
+  // it refused, or none there) has none: it would be kept at an infinite latitude and
+  // saved as a text no reader takes.
+  case GeoFilter::GEO_FILTER_CIRCLE: return entry.circle != nullptr && entry.vertices > 0;
   case GeoFilter::GEO_FILTER_2D_POLYGON:
   {
     auto* polygon = dynamic_cast<GeoFilter2DPolygon*>(zone);

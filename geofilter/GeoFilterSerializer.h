@@ -37,8 +37,10 @@ public:
 
   // The header, every zone numbered from 0 in the manager's order, then an
   // empty line; 0. A zone whose name would not read back is left out with an
-  // error message (its index used up), and the result is then 1. Leaves the
-  // stream with precision 8 in general notation and '0' as its fill character.
+  // error message (its index used up), and the result is then 1. When a zone
+  // holds a number its reader refuses (saveProblem), nothing is written, the
+  // error message names the zone, and the result is 1. Leaves the stream with
+  // precision 8 in general notation and '0' as its fill character.
   int writeToStream(const GeoFilterManager& manager, std::ostream& out) const;
   // The same for the zones of the shared service; -1 and nothing written for a
   // null service.
@@ -47,6 +49,12 @@ public:
   // Whether a zone of this name can be written so that it reads back: no double
   // quote, no line break, and no backslash at the end.
   static bool isWritableName(const std::string& name);
+  // Why the zones cannot be saved so that they read back, naming the first zone that
+  // holds a number a zone may not hold (ZoneValues.h: zoneSaveProblem): "the zone
+  // \"Harbour\" cannot be saved: its radius inf is not a finite number (a file of it
+  // would not load)". Empty when they can. Every saver of zones asks it first (a saver
+  // that writes the reference origin of polygons and volumes with `withOrigin`).
+  static std::string saveProblem(const std::vector<GeoFilter*>& zones, bool withOrigin = false);
 
 protected:
   // The enabled flag written for a zone.
@@ -122,7 +130,7 @@ private:
   struct Entry
   {
     GeoFilter* zone = nullptr;  // owned
-    std::size_t vertices = 0;   // vertices given to the zone so far
+    std::size_t vertices = 0;   // vertices given to the zone so far (a circle: bounds lines taken)
     std::size_t line = 0;       // of its "GeoFilter" line
     // The zone as the kind its bounds are given to (at most one set).
     GeoFilterCircle* circle = nullptr;
@@ -141,7 +149,11 @@ private:
   // unless a value is not one a zone may hold: then the line is refused and changes
   // nothing.
   void applyBounds_(std::uint32_t index, Entry& entry, const double* values);
-  static bool isValid_(GeoFilter* zone);
+  // Whether the entry's zone may be handed over: a circle given its centre and radius,
+  // a polygon or volume that passes its check.
+  static bool isValid_(const Entry& entry);
+  // "Ignoring invalid geo-filter N." and, of a circle, why.
+  void refuseInvalid_(std::uint32_t index, const Entry& entry);
   void forgetDisabledName_(const std::string& name);
   // One refusal, to the sink or to korvNotify; `line` 0 is the line being read.
   void refuse_(const std::string& text, std::size_t line = 0);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/NumberText.h"
+#include "geofilter/GeoFilterClasses.h"
+
 namespace UTILS
 {
 namespace
@@ -53,5 +56,64 @@ const char* zoneValueName(ZoneValue kind)
   case ZoneValue::RADIUS: return "Radius";
   }
   return "Value";
+}
+
+namespace
+{
+// "latitude 2 is not between -pi/2 and pi/2 (radians)", or empty.
+std::string valueProblem(double value, ZoneValue kind)
+{
+  const std::string problem = zoneValueProblem(value, kind);
+  if (problem.empty())
+    return problem;
+  std::string name = zoneValueName(kind);
+  name[0] = static_cast<char>(name[0] - 'A' + 'a');
+  return name + " " + korvCore::realText(value) + " " + problem;
+}
+
+// The first problem of the corners, each latitude, longitude and (withAltitude) altitude.
+std::string cornersProblem(const std::vector<korvCore::Vec3>& corners, bool withAltitude)
+{
+  for (std::size_t i = 0; i < corners.size(); ++i)
+  {
+    std::string problem = valueProblem(corners[i].lat(), ZoneValue::LATITUDE);
+    if (problem.empty())
+      problem = valueProblem(corners[i].lon(), ZoneValue::LONGITUDE);
+    if (problem.empty() && withAltitude)
+      problem = valueProblem(corners[i].alt(), ZoneValue::ALTITUDE);
+    if (!problem.empty())
+      return "corner " + std::to_string(i + 1) + ": " + problem;
+  }
+  return std::string();
+}
+}
+
+std::string zoneSaveProblem(const GeoFilter& zone, bool withOrigin)
+{
+  const auto* circle = dynamic_cast<const GeoFilterCircle*>(&zone);
+  const auto* polygon = dynamic_cast<const GeoFilter2DPolygon*>(&zone);
+  const auto* volume = dynamic_cast<const GeoFilter3DVolume*>(&zone);
+  // A circle's origin is its centre; a polygon's or volume's is saved only where asked
+  // (the keyword text gives its corners alone).
+  if (circle != nullptr || withOrigin)
+  {
+    const auto* adapter = dynamic_cast<const GeoFilterAdapter*>(&zone);
+    if (adapter != nullptr && !adapter->hasOrigin())
+      return circle != nullptr ? "centre is not set" : "origin is not set";
+    std::string problem = valueProblem(zone.getRefLat(), ZoneValue::LATITUDE);
+    if (problem.empty())
+      problem = valueProblem(zone.getRefLon(), ZoneValue::LONGITUDE);
+    if (problem.empty() && volume != nullptr)
+      problem = valueProblem(zone.getRefAlt(), ZoneValue::ALTITUDE);
+    if (!problem.empty())
+      return problem;
+  }
+  if (circle != nullptr)
+    return valueProblem(circle->getRadius(), ZoneValue::RADIUS);
+  if (polygon != nullptr)
+    return cornersProblem(polygon->getVertices(), false);
+  if (volume != nullptr)
+    return cornersProblem(volume->getVertices(), true);
+  return std::string();
 }
 }

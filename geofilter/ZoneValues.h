@@ -9,6 +9,8 @@
 
 namespace UTILS
 {
+class GeoFilter;
+
 enum class ZoneValue
 {
   LATITUDE,   // -pi/2 .. pi/2
@@ -31,6 +33,16 @@ std::string zoneValueProblem(double value, ZoneValue kind, bool degrees = false)
 // The value's name at the start of a message: "Latitude", "Longitude", "Altitude",
 // "Radius".
 const char* zoneValueName(ZoneValue kind);
+
+// Why the zone cannot be saved so that its files read back: the first of the numbers
+// a file holds of it (a circle's centre and radius; each corner's latitude, longitude
+// and, of a volume, altitude; with `withOrigin` also the reference origin of a polygon
+// or volume, which the XML configuration writes) that a zone may not hold, worded to
+// follow the zone's name ("radius -5 is not above 0", "latitude inf is not a finite
+// number", "corner 3: longitude 7 is not between -2 pi and 2 pi (radians)"). Empty
+// when every number may be held. A zone without the origin it needs has none to save:
+// "centre is not set" (a circle never given one), "origin is not set".
+std::string zoneSaveProblem(const GeoFilter& zone, bool withOrigin);
 }
 
 #endif

@@ -208,13 +208,32 @@ bool same(const std::string& word, const char* expected)
   return korvCore::caseCompare(word, expected) == 0;
 }
 
-// A degree text; false when it is none.
-bool angle(const std::string& token, double& degrees)
+// A degree text; false when it is none. Of a text that is no angle for more than its
+// being none (minutes or seconds of 60 or more: "36,85" is no decimal), `why` gets the
+// token and the reason, when it holds none yet.
+bool angle(const std::string& token, double& degrees, std::string& why)
 {
   // A plain decimal is its own degree value (the degree reader would strtod it alike).
   if (plainDecimal(token, degrees))
     return true;
-  return korvCore::getAngleFromDegreeString(token, false, degrees) == 0;
+  std::string reason;
+  if (korvCore::getAngleFromDegreeString(token, false, degrees, reason) == 0)
+    return true;
+  if (why.empty() && reason != "is not an angle")
+    why = "\"" + korvCore::quotedForMessage(token) + "\" " + reason;
+  return false;
+}
+
+// A keyword's message of invalid values with the reason, when there is one:
+// "CenterLL command has invalid values: \"36,85\" is not an angle: minutes 85 are not below 60."
+std::string withReason(std::string message, const std::string& why)
+{
+  if (why.empty())
+    return message;
+  const bool stop = !message.empty() && message.back() == '.';
+  if (stop)
+    message.pop_back();
+  return message + ": " + why + (stop ? "." : "");
 }
 
 // An angle brought into [0, 360).
@@ -818,9 +837,11 @@ void GOGFileLoader::llboxCommand_(const Tokens& tokens)
   if (argCount(tokens) != 6)
     return;
   double north = 0.0, south = 0.0, east = 0.0, west = 0.0;
-  if (!angle(tokens[1], north) || !angle(tokens[2], south) || !angle(tokens[3], east) || !angle(tokens[4], west))
+  std::string why;
+  if (!angle(tokens[1], north, why) || !angle(tokens[2], south, why) || !angle(tokens[3], east, why) ||
+      !angle(tokens[4], west, why))
   {
-    error_("LatLonAltBox has invalid lat and lon bounds");
+    error_(withReason("LatLonAltBox has invalid lat and lon bounds", why).c_str());
     return;
   }
   // The boxes' traced edges cost memory of their own: a file holds a bounded number.
@@ -865,9 +886,10 @@ void GOGFileLoader::latLonCommand_(const Tokens& tokens)
     return;
   }
   double lat = 0.0, lon = 0.0;
-  if (!angle(tokens[1], lat) || !angle(tokens[2], lon))
+  std::string why;
+  if (!angle(tokens[1], lat, why) || !angle(tokens[2], lon, why))
   {
-    error_("Latlon command has invalid values.");
+    error_(withReason("Latlon command has invalid values.", why).c_str());
     return;
   }
   double alt = 0.0;
@@ -965,11 +987,12 @@ void GOGFileLoader::centerLLCommand_(const Tokens& tokens)
     return;
   }
   double lat = 0.0, lon = 0.0;
-  if (!angle(tokens[1], lat) || !angle(tokens[2], lon))
+  std::string why;
+  if (!angle(tokens[1], lat, why) || !angle(tokens[2], lon, why))
   {
     centerX_ = 0.0;
     centerY_ = 0.0;
-    error_("CenterLL command has invalid values.");
+    error_(withReason("CenterLL command has invalid values.", why).c_str());
     return;
   }
   double alt = refAlt_;
@@ -1039,11 +1062,12 @@ void GOGFileLoader::referenceCommand_(const Tokens& tokens)
   if (relative_)
     return;
   double lat = 0.0, lon = 0.0;
-  if (!angle(tokens[1], lat) || !angle(tokens[2], lon))
+  std::string why;
+  if (!angle(tokens[1], lat, why) || !angle(tokens[2], lon, why))
   {
     refLat_ = 0.0;
     refLon_ = 0.0;
-    error_("Reference command has invalid values.");
+    error_(withReason("Reference command has invalid values.", why).c_str());
     return;
   }
   double alt = refAlt_;

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "core/String.h"
+
 namespace XML
 {
 namespace
@@ -9,7 +11,7 @@ namespace
 bool inRange(unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; }
 
 // Length of the well-formed UTF-8 sequence of a character XML 1.0 can hold that
-// starts at text[i], or 0 when there is none (the byte is then Latin-1).
+// starts at text[i], or 0 when there is none (the byte is then Windows-1252's).
 std::size_t utf8Length(const std::string& text, std::size_t i)
 {
   const std::size_t left = text.size() - i;
@@ -235,8 +237,8 @@ std::string XmlWriter::convertAsciiToUtf8_(const std::string& text) const
       i += length;
       continue;
     }
-    out += static_cast<char>(0xC0 | (b >> 6));
-    out += static_cast<char>(0x80 | (b & 0x3F));
+    // The suite's one rule for text that is not UTF-8: the byte is Windows-1252's.
+    out += korvCore::drawableUtf8(std::string(1, static_cast<char>(b)));
     ++i;
   }
   return out;

@@ -9,7 +9,8 @@
 // - line breaks become "&#xD;" (a carriage return when read back);
 // - characters XML 1.0 cannot hold (control characters other than tab, line feed
 //   and carriage return, U+FFFE, U+FFFF) are dropped;
-// - bytes that are not well-formed UTF-8 are read as Latin-1 and converted.
+// - bytes that are not well-formed UTF-8 are read as Windows-1252 (the suite's one
+//   rule, korvCore::drawableUtf8: 0x92 is U+2019, 0x80 the euro sign) and converted.
 // Names, the prefix and the raw attribute text are the caller's and are written
 // as they stand.
 
@@ -53,7 +54,8 @@ public:
   // The text as XML 1.0 can hold it: the forbidden characters dropped and, when
   // converting, every byte that is not part of well-formed UTF-8 (overlong
   // forms, surrogates, code points above U+10FFFF, 0xC0, 0xC1, 0xF5 to 0xFF)
-  // written as the UTF-8 form of its Latin-1 character.
+  // written as the UTF-8 form of its Windows-1252 character (U+FFFD for the five
+  // bytes that code page leaves undefined).
   std::string convertAsciiToUtf8_(const std::string& text) const;
 
 private:

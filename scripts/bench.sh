@@ -21,7 +21,9 @@
 #
 #   scripts/bench.sh                 every benchmark program, then the idle step
 #   scripts/bench.sh orbitar         only programs whose name contains "orbitar"
-#   scripts/bench.sh zonwarden       the memory of large alerts configurations (peak and kept)
+#   scripts/bench.sh zonwarden       the memory of large alerts configurations (peak and kept),
+#                                    and the check of a platform against 100,000 whitelisted names
+#                                    (zonwarden_whitelist_check_bench: goal 100x the scan of every name)
 #   scripts/bench.sh -- ARGS         extra arguments for every program (e.g. --benchmark_filter=Sgp4)
 #   scripts/bench.sh scale [ROWS]    the scale benchmark of the running host (scripts/bench-scale.sh)
 #   scripts/bench.sh idle            the idle step alone

@@ -178,6 +178,16 @@ TEST(AngleString, GetAngleFromDegreeString)
     {"x 12", false, 1, 0},
     {"12.5.5 N", false, 1, 0},
     {"SW", true, 1, 0},
+    // A comma separates fields; minutes and seconds below 60 only
+    {"48,5", false, 0, 48.0 + 5.0 / 60.0},
+    {"36,85", false, 1, 0},
+    {"12 60", false, 1, 0},
+    {"12 59.999", false, 0, 12.0 + 59.999 / 60.0},
+    {"12,30,59.5", false, 0, 12.0 + 30.0 / 60.0 + 59.5 / 3600.0},
+    {"12,30,60", false, 1, 0},
+    {"12 30 75.5 S", false, 1, 0},
+    {"12 -60", false, 1, 0},
+    {"100 0", false, 0, 100.0},  // the degrees take any value
   };
   for (const Case& c : cases)
   {
@@ -185,6 +195,33 @@ TEST(AngleString, GetAngleFromDegreeString)
     double angle = 99.0;
     EXPECT_EQ(c.status, getAngleFromDegreeString(c.text, c.radians, angle));
     EXPECT_DOUBLE_EQ(c.expected, angle);
+  }
+}
+
+TEST(AngleString, DegreeTextRefusalSaysWhy)
+{
+  const struct
+  {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"12.5", ""},
+      {"48,5", ""},
+      {"", "is not an angle"},
+      {"12 x", "is not an angle"},
+      {"36,85",
+       "is not an angle: minutes 85 are not below 60 (a comma separates degrees, minutes and seconds; a decimal is "
+       "written with a point)"},
+      {"12 60", "is not an angle: minutes 60 are not below 60"},
+      {"12:30:60.0", "is not an angle: seconds 60.0 are not below 60"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    double angle = 0.0;
+    std::string why = "stale";
+    EXPECT_EQ(*c.why == '\0' ? 0 : 1, getAngleFromDegreeString(c.text, false, angle, why));
+    EXPECT_EQ(c.why, why);
   }
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -150,11 +152,16 @@ TEST(ZoneReader, BadLinesAreReportedAndSkipped)
       {"negative index", "GeoFilterColor -1 ff\n",
        {{NOTIFY_ERROR, "Ignoring GeoFilterColor keyword with bad index -1."}},
        {"Good"}},
+      // The circle is left without its centre and radius: it is no zone.
       {"bounds before their zone", "GeoFilterBounds 7 0.1 0.2 100\nGeoFilter 7 \"Late\" Circle\n",
        {{NOTIFY_ERROR, "Ignoring GeoFilterBounds keyword referencing geo-filter index 7."},
-        {NOTIFY_ERROR, "  Geo-filter 7 has not been created yet."}},
-       {"Good", "Late"}},
-      {"duplicate index", "GeoFilter 3 \"First\" Circle\nGeoFilter 3 \"Second\" Circle\n",
+        {NOTIFY_ERROR, "  Geo-filter 7 has not been created yet."},
+        {NOTIFY_ERROR, "Ignoring invalid geo-filter 7."},
+        {NOTIFY_ERROR, "  Geo-filter 7 \"Late\" is a circle without a GeoFilterBounds line of its centre and radius "
+                       "that could be read."}},
+       {"Good"},
+       1},
+      {"duplicate index", "GeoFilter 3 \"First\" Circle\nGeoFilter 3 \"Second\" Circle\nGeoFilterBounds 3 0.1 0.2 100\n",
        {{NOTIFY_ERROR, "Found new geo-filter with the same index (3) as a previous geo-filter."},
         {NOTIFY_ERROR, "  Deleting previous geo-filter."}},
        {"Good", "Second"}},
@@ -249,13 +256,15 @@ TEST(ZoneReader, NumbersReadExactlyAsStrtodReadsThem)
   for (std::size_t i = 0; i < texts.size(); ++i)
   {
     const auto* circle = dynamic_cast<const UTILS::GeoFilterCircle*>(manager.geoFilter("z" + std::to_string(i)));
-    ASSERT_NE(nullptr, circle) << texts[i];
     const double expected = korvCore::cLocaleStrtod(texts[i]);
     if (expected > 0.0)
     {
+      ASSERT_NE(nullptr, circle) << texts[i];
       EXPECT_EQ(expected, circle->getRadius()) << texts[i];
       continue;
     }
+    // Its only bounds line refused, the circle has no radius: it is not taken.
+    EXPECT_EQ(nullptr, circle) << texts[i];
     EXPECT_EQ("Ignoring GeoFilterBounds with index " + std::to_string(i) + ".  Radius " +
                   korvCore::realText(expected) + " is not above 0.",
               refused[2 * i + 2])
@@ -276,7 +285,8 @@ TEST(ZoneReader, OneReaderReadsTwiceFromAFreshStart)
 
   korvNotify::CaptureSink sink;
   ListManager second;
-  std::istringstream two("GeoFilterBounds 0 0.1 0.2 100\nGeoFilterVisible 0 false\nGeoFilter 0 \"Late\" Circle\n");
+  std::istringstream two("GeoFilterBounds 0 0.1 0.2 100\nGeoFilterVisible 0 false\nGeoFilter 0 \"Late\" Circle\n"
+                         "GeoFilterBounds 0 0.1 0.2 200\n");
   EXPECT_EQ(0, reader.readFromStream(two, second));
   const std::vector<korvNotify::Message> messages = sink.messages();
   ASSERT_EQ(4u, messages.size());
@@ -286,7 +296,7 @@ TEST(ZoneReader, OneReaderReadsTwiceFromAFreshStart)
   ASSERT_EQ((std::vector<std::string>{"Late"}), second.names());
   const auto* late = dynamic_cast<const UTILS::GeoFilterCircle*>(second.geoFilter("Late"));
   ASSERT_NE(nullptr, late);
-  EXPECT_NE(100.0, late->getRadius());
+  EXPECT_EQ(200.0, late->getRadius());
   const auto* good = dynamic_cast<const UTILS::GeoFilterCircle*>(first.geoFilter("Good"));
   ASSERT_NE(nullptr, good);
   EXPECT_EQ(750.0, good->getRadius());
@@ -297,7 +307,9 @@ TEST(ZoneReader, ZonesReachTheManagerInIndexOrder)
   UTILS::FileReaderHelper factory;
   UTILS::GeoFilterDeserializer reader(factory);
   ListManager manager;
-  std::istringstream in("GeoFilter 5 \"five\" Circle\nGeoFilter 1 \"one\" Circle\nGeoFilter 3 \"three\" Circle\n");
+  std::istringstream in("GeoFilter 5 \"five\" Circle\nGeoFilterBounds 5 0.1 0.2 100\n"
+                        "GeoFilter 1 \"one\" Circle\nGeoFilterBounds 1 0.1 0.2 100\n"
+                        "GeoFilter 3 \"three\" Circle\nGeoFilterBounds 3 0.1 0.2 100\n");
   EXPECT_EQ(0, reader.readFromStream(in, manager));
   EXPECT_EQ((std::vector<std::string>{"one", "three", "five"}), manager.names());
 }
@@ -316,7 +328,8 @@ TEST(ZoneReader, ValuesAndLineEnds)
                         "GeoFilter 1 \"\" Circle\r\n"
                         "GeoFilterInRegion 1 true\r\n"
                         "GeoFilterVisible 1 no\r\n"
-                        "GeoFilterColor 1 zz\r\n");
+                        "GeoFilterColor 1 zz\r\n"
+                        "GeoFilterBounds 1 0.1 0.2 10\r\n");
   EXPECT_EQ(0, reader.readFromStream(in, manager));
   const auto zones = manager.getGeoFilters();
   ASSERT_EQ(2u, zones.size());
@@ -382,10 +395,10 @@ TEST(ZoneReader, LongTextsReadWhole)
 // A circle "ok", an invalid two-vertex polygon "bad" and a circle "refused",
 // all three stored disabled.
 const char HAND_OVER[] =
-    "GeoFilter 0 \"ok\" Circle\nGeoFilterEnabled 0 false\n"
+    "GeoFilter 0 \"ok\" Circle\nGeoFilterEnabled 0 false\nGeoFilterBounds 0 0.1 0.2 100\n"
     "GeoFilter 1 \"bad\" Polygon\nGeoFilterEnabled 1 false\n"
     "GeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.11 0\n"
-    "GeoFilter 2 \"refused\" Circle\nGeoFilterEnabled 2 off\n";
+    "GeoFilter 2 \"refused\" Circle\nGeoFilterEnabled 2 off\nGeoFilterBounds 2 0.1 0.3 100\n";
 
 TEST(ZoneReader, HandingOverToAManager)
 {
@@ -940,7 +953,7 @@ TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
        {"5: Ignoring GeoFilterBounds with index 1.  Longitude 7 is not between -2 pi and 2 pi (radians)."}},
       {"an invalid polygon", harbour + "GeoFilter 1 \"Line\" Polygon\nGeoFilterBounds 1 0.6 -1.3 0\n",
        {"6: Ignoring invalid geo-filter 1."}},
-      {"two zones of one index", harbour + "GeoFilter 0 \"Other\" Circle\n",
+      {"two zones of one index", harbour + "GeoFilter 0 \"Other\" Circle\nGeoFilterBounds 0 0.6 -1.3 100\n",
        {"6: Found new geo-filter with the same index (0) as a previous geo-filter.",
         "6:   Deleting previous geo-filter."}},
       // Read whole: a byte-order mark at the start, comments, blank lines, the obsolete
@@ -984,6 +997,44 @@ TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
 // A zone saved as keyword text reads back as the very same numbers, also those that
 // need all seventeen digits (0.1 + 0.2 is 0.30000000000000004), and a longitude of the
 // convention 0 .. 2 pi (4 rad) is taken as it is.
+// A zone the manager refuses because a different zone holds its name is left out: told
+// with its line and counted, so that a text holding it does not count as read whole. The
+// same zone already there loses nothing and is neither.
+TEST(ZoneReader, AZoneWhoseNameADifferentZoneHoldsIsToldAndCounted)
+{
+  const std::string text = "GeoFilter 0 \"Harbour\" Circle\nGeoFilterBounds 0 0.5 -1.2 750\n"
+                           "GeoFilter 1 \"Reef\" Circle\nGeoFilterBounds 1 0.4 -1.2 300\n";
+  for (const double heldRadius : {750.0, 900.0})
+  {
+    SCOPED_TRACE(heldRadius);
+    ListManager manager;
+    auto* held = new UTILS::GeoFilterCircleImpl("Harbour");
+    held->setOrigin(0.5, -1.2, 0.0);
+    held->setRadius(heldRadius);
+    manager.addFilter(held);
+    manager.refuse = {"Harbour"};  // one zone of a name
+    UTILS::FileReaderHelper factory;
+    UTILS::GeoFilterDeserializer reader(factory);
+    std::vector<std::string> told;
+    reader.setRefusalSink(
+        [&](std::size_t line, const std::string& t) { told.push_back(std::to_string(line) + ": " + t); });
+    std::istringstream in(text);
+    EXPECT_EQ(0, reader.readFromStream(in, manager));
+    EXPECT_EQ((std::vector<std::string>{"Harbour", "Reef"}), manager.names());
+    EXPECT_EQ(held, manager.geoFilter("Harbour"));
+    if (heldRadius == 750.0)
+    {
+      EXPECT_EQ(std::vector<std::string>{}, told);
+      EXPECT_EQ(0u, reader.refusals());
+      continue;
+    }
+    EXPECT_EQ((std::vector<std::string>{
+                  "1: Geo-filter 0 \"Harbour\" is not taken: a different zone of that name is there already."}),
+              told);
+    EXPECT_EQ(1u, reader.refusals());
+  }
+}
+
 TEST(ZoneReader, NumbersOfSeventeenDigitsAndLongitudesPastPiReadBackExactly)
 {
   ListManager written;
@@ -1013,5 +1064,119 @@ TEST(ZoneReader, NumbersOfSeventeenDigitsAndLongitudesPastPiReadBackExactly)
   // The zone holds it as the same meridian of the convention -pi .. pi.
   EXPECT_NEAR(4.0 - 2 * M_PI, read.getGeoFilters()[1]->getRefLon(), 1e-15);
   EXPECT_TRUE(read.getGeoFilters()[1]->inRegion(0.5, 4.0 - 2 * M_PI, 0.0));
+}
+
+// Nothing is saved that its reader refuses. Each row is a zone the reader refuses
+// (a circle without a centre and a radius a zone may hold, a corner beyond the pole,
+// a value that is no finite number): read beside a good zone, the first read refuses
+// it, tells it and counts it; what was taken writes and reads back whole. The same
+// zone made in memory holding the refused number is not saved: the writer writes
+// nothing and names it.
+TEST(ZoneRoundTrip, NothingIsSavedThatItsReaderRefuses)
+{
+  using Make = std::function<UTILS::GeoFilter*()>;
+  const auto circle = [](double lat, double lon, double radius, bool centred = true) {
+    auto* zone = new UTILS::GeoFilterCircleImpl("Bad");
+    if (centred)
+      zone->setOrigin(lat, lon, 0.0);
+    zone->setRadius(radius);
+    return zone;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct
+  {
+    const char* what;
+    std::string text;  // zone 1 of the file
+    Make make;         // the zone in memory (none where a zone cannot hold the number)
+    const char* named;  // what the writer's refusal says of it
+  } cases[] = {
+      {"a circle without bounds", "GeoFilter 1 \"Bad\" Circle\n",
+       [&] { return circle(0, 0, 10000.0, false); }, "its centre is not set"},
+      {"a circle's latitude beyond the pole", "GeoFilter 1 \"Bad\" Circle\nGeoFilterBounds 1 2.0 0.5 750\n",
+       nullptr, ""},  // a circle's origin is held at the pole: it has no such zone
+      {"a negative radius", "GeoFilter 1 \"Bad\" Circle\nGeoFilterBounds 1 0.5 0.5 -5\n",
+       [&] { return circle(0.5, 0.5, -5.0); }, "its radius -5 is not above 0"},
+      {"an infinite radius", "GeoFilter 1 \"Bad\" Circle\nGeoFilterBounds 1 0.5 0.5 inf\n",
+       [&] { return circle(0.5, 0.5, inf); }, "its radius inf is not a finite number"},
+      {"a longitude of no number", "GeoFilter 1 \"Bad\" Circle\nGeoFilterBounds 1 0.5 nan 750\n",
+       [&] { return circle(0.5, nan, 750.0); }, "its longitude nan is not a finite number"},
+      {"a polygon corner beyond the pole",
+       "GeoFilter 1 \"Bad\" Polygon\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
+       "GeoFilterBounds 1 1.7 0.2 0\n",
+       [] {
+         auto* zone = new UTILS::GeoFilter2DPolygonImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1);
+         zone->addVertex(0.1, 0.2);
+         zone->addVertex(1.7, 0.2);
+         return zone;
+       },
+       "its corner 3: latitude 1.7 is not between -pi/2 and pi/2 (radians)"},
+      {"a volume corner at no altitude",
+       "GeoFilter 1 \"Bad\" Volume\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
+       "GeoFilterBounds 1 0.2 0.2 0\nGeoFilterBounds 1 0.1 0.1 100\nGeoFilterBounds 1 0.1 0.2 100\n"
+       "GeoFilterBounds 1 0.2 0.2 inf\n",
+       [&] {
+         auto* zone = new UTILS::GeoFilter3DVolumeImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         for (const double alt : {0.0, 100.0})
+         {
+           zone->addVertex(0.1, 0.1, alt);
+           zone->addVertex(0.1, 0.2, alt);
+           zone->addVertex(0.2, 0.2, alt == 0.0 ? 0.0 : inf);
+         }
+         return zone;
+       },
+       "its corner 6: altitude inf is not a finite number"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    // The first read: the zone is refused, told and counted; the good one is taken.
+    UTILS::FileReaderHelper factory;
+    UTILS::GeoFilterDeserializer reader(factory);
+    std::vector<std::string> told;
+    reader.setRefusalSink([&](std::size_t, const std::string& text) { told.push_back(text); });
+    ListManager first;
+    std::istringstream in(std::string(GOOD_ZONE) + c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(1, reader.readFromStream(in, first));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ((std::vector<std::string>{"Good"}), first.names());
+    EXPECT_GT(reader.refusals(), 0u);
+    EXPECT_NE(std::find(told.begin(), told.end(), "Ignoring invalid geo-filter 1."), told.end())
+        << ::testing::PrintToString(told);
+
+    // What was taken is written and read back whole, the same zones.
+    const std::string text = write(first);
+    UTILS::GeoFilterDeserializer again(factory);
+    ListManager second;
+    std::istringstream back(text);
+    EXPECT_EQ(0, again.readFromStream(back, second));
+    EXPECT_EQ(0u, again.refusals());
+    ASSERT_EQ(first.names(), second.names());
+    EXPECT_TRUE(first.getGeoFilters()[0]->areEqual(second.getGeoFilters()[0]));
+
+    // The refused zone held in memory: no text is written of it, nor of the zones with
+    // it, and the message names it.
+    if (!c.make)
+      continue;
+    ListManager holding;
+    holding.addFilter(first.getGeoFilters()[0]->clone());
+    holding.addFilter(c.make());
+    korvNotify::CaptureSink sink;
+    std::ostringstream out;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(1, UTILS::GeoFilterSerializer().writeToStream(holding, out));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("", out.str());
+    ASSERT_EQ(1u, sink.messages().size());
+    EXPECT_EQ(std::string("Not saving the geo-filters: the zone \"Bad\" cannot be saved: ") + c.named +
+                  " (a file of it would not load).",
+              sink.messages()[0].text);
+    EXPECT_EQ(std::string("the zone \"Bad\" cannot be saved: ") + c.named + " (a file of it would not load)",
+              UTILS::GeoFilterSerializer::saveProblem(holding.getGeoFilters()));
+  }
 }
 }

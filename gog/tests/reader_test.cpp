@@ -678,6 +678,23 @@ TEST_F(GogReader, XyWithoutReferenceUsesTheFactoryPoint)
   EXPECT_NEAR(points->getPoint_(1)[1], -159.9194988, 1e-12);
 }
 
+// Degrees, minutes and seconds with commas: "48,5" is 48 degrees 5 minutes, "10,30,59.5"
+// 10 degrees 30 minutes 59.5 seconds, as the zone form and the point editor read them.
+TEST_F(GogReader, LatitudesAndLongitudesWithCommasAreDegreesAndMinutes)
+{
+  const Loaded l = load("start\nline\nll 48,5 7,5\nll 10,30,59.5 -120,59,59.9\nll 48.5 7.5\nend\n");
+  EXPECT_EQ(l.messages(), std::vector<std::string>{});
+  const CPGOGPoints* points = l.as<CPGOGPoints>(0);
+  ASSERT_NE(points, nullptr);
+  ASSERT_EQ(points->pointCount, 3u);
+  EXPECT_NEAR(points->getPoint_(0)[0], 48.0 + 5.0 / 60.0, 1e-12);
+  EXPECT_NEAR(points->getPoint_(0)[1], 7.0 + 5.0 / 60.0, 1e-12);
+  EXPECT_NEAR(points->getPoint_(1)[0], 10.0 + 30.0 / 60.0 + 59.5 / 3600.0, 1e-12);
+  EXPECT_NEAR(points->getPoint_(1)[1], -(120.0 + 59.0 / 60.0 + 59.9 / 3600.0), 1e-12);
+  EXPECT_NEAR(points->getPoint_(2)[0], 48.5, 1e-12);
+  EXPECT_NEAR(points->getPoint_(2)[1], 7.5, 1e-12);
+}
+
 TEST_F(GogReader, XyAboveAReferenceAltitudeAgreesWithCartConvert)
 {
   const auto rows = gogTest::readNumberTable("tangent_plane.csv");
@@ -1115,6 +1132,19 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
       {"bad latitude", "start\nline\nll north east\nend\n", {"Latlon command has invalid values."}},
       {"bad centre", "start\ncircle\ncenterll x y\nend\n", {"CenterLL command has invalid values."}},
       {"bad reference", "start\ncircle\nref a b\nend\n", {"Reference command has invalid values."}},
+      // A comma separates degrees, minutes and seconds: minutes or seconds of 60 or more
+      // are no angle, and the message says which text and why.
+      {"a centre's decimal written with a comma", "start\ncircle\ncenterll 36,85 -75,98\nend\n",
+       {"CenterLL command has invalid values: \"36,85\" is not an angle: minutes 85 are not below 60 (a comma "
+        "separates degrees, minutes and seconds; a decimal is written with a point)."}},
+      {"seconds of 60", "start\nline\nll 10 20\nll 10:30:60 20\nend\n",
+       {"Latlon command has invalid values: \"10:30:60\" is not an angle: seconds 60 are not below 60."}},
+      {"a reference's longitude", "start\ncircle\nref 10 20,75\nend\n",
+       {"Reference command has invalid values: \"20,75\" is not an angle: minutes 75 are not below 60 (a comma "
+        "separates degrees, minutes and seconds; a decimal is written with a point)."}},
+      {"a box bound", "start\nlatlonaltbox 20 10 40,60 30 0 1\nend\n",
+       {"LatLonAltBox has invalid lat and lon bounds: \"40,60\" is not an angle: minutes 60 are not below 60 (a "
+        "comma separates degrees, minutes and seconds; a decimal is written with a point)"}},
       {"a megabyte of quotes", "start\nannotation " + std::string(1 << 20, '"') + "\nll 1 2\nend\n",
        {"Annotation object requires at least 2 parameters", "Encountered latlon before object is created."}},
       {"huge box", "start\nlatlonaltbox 1e300 -1e300 1e300 -1e300 0 1\nend\n", {}},

@@ -1,6 +1,8 @@
 #include "plugins/shapewright/PointEditGui.h"
 
 #include "core/AngleString.h"
+#include "core/String.h"
+#include "core/ValidNumber.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
 #include "framework/gui/PIFunctor.h"
@@ -49,11 +51,12 @@ double altitudeFrom(const Preferences& prefs, const PIGUI::PITextField* field)
   return UTILS::unitsConvertValue(prefs.altitudeUnits(), UTILS::UNITS_METERS, field->getValueDouble());
 }
 
-// An angle text in the preferences' geodetic units, as radians; false when it is no angle.
-bool angleFrom(const Preferences& prefs, const std::string& text, double& radians)
+// An angle text in the preferences' geodetic units, as radians; false when it is no
+// angle, with `why` saying so ("is not an angle: minutes 85 are not below 60").
+bool angleFrom(const Preferences& prefs, const std::string& text, double& radians, std::string& why)
 {
   double degrees = 0.0;
-  if (korvCore::getAngleFromDegreeString(text, false, degrees) != 0)
+  if (korvCore::getAngleFromDegreeString(text, false, degrees, why) != 0)
     return false;
   // Degrees, degrees-minutes and degrees-minutes-seconds texts all read as degrees.
   UTILS::UnitType_t units = prefs.geodeticUnits();
@@ -89,7 +92,10 @@ void ValueUnitEntry::setUnitsText(const std::string& text) { units_->setValue(te
 
 LlaEditGUI::LlaEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, FunctorTwoParams__* change) : prefs_(prefs)
 {
-  PIGUI::PIHorizontalMatrix* matrix = panelMatrix(parent);
+  // The page: the fields, and under them the line that says what a typed angle was
+  // read as, or why it was refused.
+  auto* page = new PIGUI::PIVerticalFrame(parent, SWITCHER_OPTIONS, 0, 0, 0, 0, 0, 0, 0, 2);
+  PIGUI::PIHorizontalMatrix* matrix = panelMatrix(page);
   rowLabel(matrix, "Lat:\tLatitude in specified units");
   latField_ = rowField(matrix, change);
   latUnits_ = unitsLabel(matrix, prefs_->geodeticUnits());
@@ -99,6 +105,7 @@ LlaEditGUI::LlaEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, Functo
   rowLabel(matrix, "Alt:\tAltitude in specified units");
   altField_ = rowField(matrix, change);
   altUnits_ = unitsLabel(matrix, prefs_->altitudeUnits());
+  note_ = new PIGUI::PILabel(page, "", 0, 0, 0, 2, 2, 0, 0);
 }
 
 LlaEditGUI::~LlaEditGUI() = default;
@@ -127,22 +134,62 @@ std::string longitudeText(const UTILS::TspiUnitsFormatter& formatter, double lon
 void LlaEditGUI::getLlaPoint(korvCore::Vec3& point) const
 {
   const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
+  std::string note;
+  // One field: its angle, or the last one kept and the field showing it again. A text
+  // the person typed (not the one shown) says what it was read as when it was written
+  // with degrees, minutes and seconds, or why it was refused.
+  const auto read = [&](PIGUI::PITextField* field, std::string& shown, bool isLatitude, double& angle) {
+    const std::string text = field->getValueText();
+    const bool typed = text != shown;
+    const double kept = angle;
+    std::string why;
+    const char* name = isLatitude ? "Latitude" : "Longitude";
+    if (!angleFrom(*prefs_, text, angle, why))
+    {
+      shown = isLatitude ? latitudeText(formatter, kept) : longitudeText(formatter, kept);
+      field->setValue(shown);
+      if (typed)
+        note += std::string(note.empty() ? "" : "; ") + name + " \"" + korvCore::quotedForMessage(text) + "\" " +
+                why + ": it stays " + shown;
+      return;
+    }
+    double plain = 0.0;
+    if (!typed || korvCore::isValidNumber(text, plain, true))
+      return;
+    const std::string readAs =
+        isLatitude ? korvCore::printLatitude(angle, korvCore::FMT_DEGREES_MINUTES_SECONDS, false, 2,
+                                             korvCore::DEG_SYM_UTF8)
+                   : korvCore::printLongitude(angle, korvCore::FMT_DEGREES_MINUTES_SECONDS, false, 2,
+                                              korvCore::DEG_SYM_UTF8);
+    note += std::string(note.empty() ? "" : "; ") + (isLatitude ? "Lat " : "Lon ") + korvCore::drawableUtf8(text) +
+            " is " + readAs;
+  };
   double latitude = last_.lat();
-  if (!angleFrom(*prefs_, latField_->getValueText(), latitude))
-    latField_->setValue(latitudeText(formatter, last_.lat()));
+  read(latField_, shownLat_, true, latitude);
   double longitude = last_.lon();
-  if (!angleFrom(*prefs_, lonField_->getValueText(), longitude))
-    lonField_->setValue(longitudeText(formatter, last_.lon()));
+  read(lonField_, shownLon_, false, longitude);
+  if (note != noteText_)
+  {
+    noteText_ = note;
+    note_->setValue(note);
+  }
   point = korvCore::Vec3(latitude, longitude, altitudeFrom(*prefs_, altField_));
   last_ = point;
 }
 
-void LlaEditGUI::updateValue(const korvCore::Vec3& point)
+void LlaEditGUI::updateValue(const korvCore::Vec3& point, bool keepNote)
 {
   last_ = point;
+  if (!keepNote && !noteText_.empty())
+  {
+    noteText_.clear();
+    note_->setValue(noteText_);
+  }
   const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
-  latField_->setValue(latitudeText(formatter, point.lat()));
-  lonField_->setValue(longitudeText(formatter, point.lon()));
+  shownLat_ = latitudeText(formatter, point.lat());
+  shownLon_ = longitudeText(formatter, point.lon());
+  latField_->setValue(shownLat_);
+  lonField_->setValue(shownLon_);
   altField_->setValue(formatter.formatAltitude(point.alt()));
 }
 
@@ -364,8 +411,9 @@ void PointEditGui::refresh()
   switch (page_)
   {
   case LLA_PAGE:
+    // The fields show what was read; the line under them still says how.
     lla_->getLlaPoint(point);
-    lla_->updateValue(point);
+    lla_->updateValue(point, true);
     break;
   case XYZ_PAGE:
     xyz_->getXyzPoint(point);

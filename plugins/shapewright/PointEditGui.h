@@ -9,7 +9,11 @@
 // A point handed in or out is always geodetic (latitude and longitude in radians,
 // altitude in metres); the preferences decide the units shown and typed. A
 // latitude, longitude or MGRS text that does not parse is refused: the point keeps
-// the value the panel last showed or read, and the field shows that value again.
+// the value the panel last showed or read, and the field shows that value again. A
+// comma separates degrees, minutes and seconds as a blank does; minutes or seconds of
+// 60 or more are no angle. Under the latitude and longitude a line says what a typed
+// angle of degrees, minutes and seconds was read as ("Lat 48,5 is 48\u00b0 05' 00.00\"
+// N"), or why a typed one was refused.
 //
 // The widgets are host proxies; the owner learns of an edit through the change
 // functor, which every field carries, and then reads the point.
@@ -71,16 +75,23 @@ public:
 
   // The typed point; a latitude or longitude that does not parse keeps its last value.
   void getLlaPoint(korvCore::Vec3& point) const;
-  void updateValue(const korvCore::Vec3& point);
+  // Shows the point; the note under the fields goes unless kept (a refresh that shows
+  // what was just read keeps it).
+  void updateValue(const korvCore::Vec3& point, bool keepNote = false);
   // Relabels the units; the numbers stay.
   void notifyPrefsUpdate();
 
   PIGUI::PITextField* latitudeField() const { return latField_; }
   PIGUI::PITextField* longitudeField() const { return lonField_; }
   PIGUI::PITextField* altitudeField() const { return altField_; }
+  // The line under the fields: what the typed angles were read as, or why one was
+  // refused; empty when the fields hold what the panel showed or plain decimals.
+  PIGUI::PILabel* noteLabel() const { return note_; }
+  const std::string& noteText() const { return noteText_; }
 
 private:
   const Preferences* prefs_;
+  PIGUI::PILabel* note_ = nullptr;
   PIGUI::PILabel* latUnits_;
   PIGUI::PILabel* lonUnits_;
   PIGUI::PILabel* altUnits_;
@@ -89,6 +100,11 @@ private:
   PIGUI::PITextField* altField_;
   // The point last shown or read.
   mutable korvCore::Vec3 last_;
+  // The texts the panel last wrote into the angle fields (any other was typed), and
+  // the note's text.
+  mutable std::string shownLat_;
+  mutable std::string shownLon_;
+  mutable std::string noteText_;
 };
 
 class XyzEditGUI

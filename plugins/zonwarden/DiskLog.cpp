@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/OrdinalTimeFormatter.h"
+#include "core/String.h"
 #include "core/SystemTime.h"
 #include "core/TimeStamp.h"
 #include "framework/data/PIDataClock.h"
@@ -137,7 +138,10 @@ void DiskLog::logMessage_(const korvCore::TimeStamp& systemTime, const std::stri
                            "," + csvField(platform) + "," + csvField(zone) + "," +
                            (keepIn ? "Keep In" : "Keep Out") + "," + csvField(reason) + "," +
                            ordinal.toString(dataTime, dataTime.referenceYear(), 1) + "\n";
-  logger_->addText(QString::fromUtf8(line.c_str(), static_cast<int>(line.size())));
+  // A name that is not UTF-8 (a zone file's Windows-1252) is written as its letters by
+  // the suite's one rule, not as Qt's replacement characters.
+  const std::string text = korvCore::drawableUtf8(line);
+  logger_->addText(QString::fromUtf8(text.c_str(), static_cast<int>(text.size())));
 }
 
 // ---------------------------------------------------------------------------

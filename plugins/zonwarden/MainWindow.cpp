@@ -10,6 +10,7 @@
 #include "framework/data/PIDataClock.h"
 #include "framework/data/PIDataScenario.h"
 #include "geofilter/GeoFilterEnableState.h"
+#include "geofilter/RefusalBox.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/AlertsFrame.h"
 #include "plugins/zonwarden/GeoAlertsIcons.h"
@@ -287,11 +288,11 @@ long MainWindow::onCmdLoad(FXObject*, FXSelector, void*)
   const int result = facade_->loadSettings(path);
   const std::string& said = facade_->loadDiagnostics();
   if (result != 0)
-    FXMessageBox::error(this, MBOX_OK, "Geo Alerts Configuration", "Could not load %s:\n%s", path.c_str(),
-                        firstLines(said.empty() ? std::string("the file could not be read\n") : said).c_str());
+    UTILS::showRefusal(this, "Geo Alerts Configuration",
+                       "Could not load " + path + ":\n" +
+                           firstLines(said.empty() ? std::string("the file could not be read\n") : said));
   else if (!said.empty())
-    FXMessageBox::warning(this, MBOX_OK, "Geo Alerts Configuration", "While loading %s:\n%s", path.c_str(),
-                          firstLines(said).c_str());
+    UTILS::showRefusal(this, "Geo Alerts Configuration", "While loading " + path + ":\n" + firstLines(said), true);
   return 1;
 }
 
@@ -305,8 +306,8 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
     return 1;
   std::string error;
   if (facade_->saveXmlSettings(path, &error) != 0)
-    FXMessageBox::error(this, MBOX_OK, "Geo Alerts Configuration", "The configuration was not saved:\n%s\n%s",
-                        error.c_str(), "A file that was there is kept as it was.");
+    UTILS::showRefusal(this, "Geo Alerts Configuration",
+                       "The configuration was not saved:\n" + error + "\nA file that was there is kept as it was.");
   return 1;
 }
 
@@ -322,13 +323,13 @@ long MainWindow::onCmdSaveTaven(FXObject*, FXSelector, void*)
   if (facade_->saveTavenSettings(path, &error) == 0)
     return 1;
   if (!error.empty())
-    FXMessageBox::error(this, MBOX_OK, "Save Zones", "The zones were not saved:\n%s\n%s", error.c_str(),
-                        "A file that was there is kept as it was.");
+    UTILS::showRefusal(this, "Save Zones",
+                       "The zones were not saved:\n" + error + "\nA file that was there is kept as it was.");
   else
-    FXMessageBox::warning(this, MBOX_OK, "Save Zones",
-                          "%s was written without the zones whose names the keyword text cannot carry\n"
-                          "(a double quote, a line break or a backslash at the end): see the host's messages.",
-                          path.c_str());
+    UTILS::showRefusal(this, "Save Zones",
+                       path + " was written without the zones whose names the keyword text cannot carry\n"
+                              "(a double quote, a line break or a backslash at the end): see the host's messages.",
+                       true);
   return 1;
 }
 

@@ -3,8 +3,11 @@
 
 // The whitelist by platform names: approves, in its zone, every platform whose name
 // is one of the listed names, compared whole (without regard to the case of ASCII
-// letters unless case-sensitive). No patterns.
+// letters unless case-sensitive). No patterns. A name is looked up in O(log n) in an
+// index of the names as compared (kept in step with every change of the names or of
+// the flag), so a check over 100,000 names costs a handful of comparisons.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,13 @@ public:
   PlatformNamesWhitelist& operator=(const PlatformNamesWhitelist& other);
 
 private:
+  // The index again, after the names or the flag changed.
+  void reindex_();
+
   std::vector<std::string> names_;
+  // The positions in names_, in the order of the names as compared (folded unless
+  // case-sensitive).
+  std::vector<std::size_t> order_;
   bool caseSensitive_ = false;
   const UTILS::GeoFilter* zone_ = nullptr;
 };

@@ -672,12 +672,21 @@ void Serializer::loadCircle_(const ConfigurationElement& entry)
   zone->setColor(values.color(entry));
   zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
   zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
-  if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
+  const ConfigurationElement* bounds = entry.findChild(XML_BOUND);
+  if (bounds != nullptr)
   {
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
     zone->setRadius(values.number(*bounds, XML_RADIUS, DEFAULT_RADIUS, UTILS::ZoneValue::RADIUS));
+  }
+  else if (values.valid())
+  {
+    // A circle is its centre: without one it would be kept at an infinite latitude,
+    // and saved so that no reader takes it.
+    log_() << "Zone " << quoted(zone->getName()) << ": a circle without <" << XML_BOUND << "> (its centre) at line "
+           << entry.line() << "; the zone is ignored\n";
+    return;
   }
   if (values.valid())
     offerZone(zones_, std::move(zone), true, "circle", entry, log_());
@@ -880,7 +889,15 @@ void Serializer::loadAlerts_(const ConfigurationElement& block)
 int Serializer::saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state,
                                 std::string* error) const
 {
-  std::string why;
+  // A zone its reader would refuse is not written: the save is refused, naming it, and
+  // the file that was there stays as it was.
+  std::string why = UTILS::GeoFilterSerializer::saveProblem(zones_.getGeoFilters(), true);
+  if (!why.empty())
+  {
+    if (error != nullptr)
+      *error = fileName + " was not written: " + why + ".";
+    return 1;
+  }
   if (korvCore::writeFileWhole(fileName, [&](std::ostream& out) { saveXmlSettings(out, state); }, why))
     return 0;
   if (error != nullptr)
@@ -1048,7 +1065,13 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
   // A zone the keyword text cannot carry is left out with a message (the other
   // zones are written): the file is then not reported as written whole.
   int written = 0;
-  std::string why;
+  std::string why = UTILS::GeoFilterSerializer::saveProblem(zones_.getGeoFilters());
+  if (!why.empty())
+  {
+    if (error != nullptr)
+      *error = fileName + " was not written: " + why + ".";
+    return 1;
+  }
   const UTILS::ExternalEnableStateSerializer writer(state.disabledFilters());
   if (!korvCore::writeFileWhole(
           fileName, [&](std::ostream& out) { written = writer.writeToStream(zones_, out); }, why))

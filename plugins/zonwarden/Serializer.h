@@ -71,11 +71,16 @@ public:
   // Replaces every alert and whitelist with those of the document; adds the zones
   // it defines; switches the zones it lists.
   int loadXmlSettings(std::istream& in, GeoFilterEnableState& state);
+  // The configuration written whole; 1, with the file left as it was and `error` saying
+  // why, when the writing fails or a zone holds a number its reader would refuse
+  // (UTILS::GeoFilterSerializer::saveProblem: the error names the zone).
   int saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state,
                       std::string* error = nullptr) const;
+  // The document as it stands (what a file save would write when it writes).
   int saveXmlSettings(std::ostream& out, const GeoFilterEnableState& state) const;
   // The zones with their enable state as keyword text; 1 also when a zone could not
-  // be written (the others are, and the zone's message has gone to the host).
+  // be written (the others are, and the zone's message has gone to the host). A zone
+  // holding a number its reader would refuse refuses the whole save, as for XML.
   int saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state,
                         std::string* error = nullptr) const;
   // Adds the zones of the keyword text and switches off those it lists as disabled.

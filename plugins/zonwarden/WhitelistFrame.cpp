@@ -5,6 +5,7 @@
 #include <fox-1.6/FXPNGIcon.h>
 #include <vector>
 
+#include "core/String.h"
 #include "foxwidgets/FUFoxUtils.h"
 #include "foxwidgets/FUListBox.h"
 #include "framework/data/PIDataPoints.h"
@@ -32,9 +33,10 @@ const int MOUSE_PRESS = 0;
 bool inDisplayHost() { return PIKorvid::runningInKORVID() || PIKorvid::runningInKORVID10(); }
 
 // The entry a row holds (the row owns a heap-held shared pointer to it).
-// An entry's row: its list text, and of a long list of names the first ones and a
-// count of the others (a row is painted in one piece: a whitelist of thousands of
-// names would be one text of hundreds of kilobytes).
+// An entry's row: its list text, and of a long list of names their count first (where
+// the List column shows it, whatever its width), then the first names and a count of
+// the others (a row is painted in one piece: a whitelist of thousands of names would
+// be one text of hundreds of kilobytes).
 std::string rowText(const Whitelist& entry)
 {
   constexpr std::size_t MOST_SHOWN = 400;
@@ -56,7 +58,9 @@ std::string rowText(const Whitelist& entry)
   for (std::size_t at = text.find(", ", tab); at != std::string::npos && at < cut; at = text.find(", ", at + 2))
     ++shown;
   text.resize(cut);
-  return text + ", ... and " + std::to_string(names->names().size() - shown) + " more";
+  const std::size_t total = names->names().size();
+  return text.substr(0, tab + 1) + korvCore::groupedCount(total) + " names: " + text.substr(tab + 1) + ", ... and " +
+         korvCore::groupedCount(total - shown) + " more";
 }
 
 std::shared_ptr<Whitelist>* holderOf(FXIconList* list, FXint row)

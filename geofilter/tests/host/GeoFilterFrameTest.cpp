@@ -17,6 +17,7 @@
 #include "geofilter/FUGeoFilterFrame.h"
 #include "geofilter/GeoFilterClient.h"
 #include "geofilter/GeoFilterManagerLocal.h"
+#include "geofilter/RefusalBox.h"
 #include "geofilter/tests/host/GeoFilterHostTest.h"
 
 namespace
@@ -232,6 +233,53 @@ TEST_F(GeoFilterFrameTest, AngleTextIsReadByTheCoreAngleParser)
   EXPECT_EQ("-118.5", std::string(child<FXTextField>(frame, FUGeoFilterFrame::ID_CIRCLE_LAT)->getText().text()));
 }
 
+// A comma separates degrees, minutes and seconds: what an angle typed so was read as is
+// shown under the fields ("48,5" is 48 degrees 5 minutes, not 48.5), on each page; a
+// plain decimal needs no such line, and a text that is no angle shows none.
+TEST_F(GeoFilterFrameTest, WhatAnAngleTypedWithCommasWasReadAsIsShown)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  const struct
+  {
+    FXuint field;
+    int page;
+    const char* text;
+    double degrees;     // what the field holds after
+    const char* shown;  // the page's reading line
+  } cases[] = {
+      {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "48,5", 48.0 + 5.0 / 60.0,
+       "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N"},
+      {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "-12,30,30", -(12.5 + 30.0 / 3600.0),
+       "Lat -12,30,30 is 12\xC2\xB0 30' 30.00\" S"},
+      {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "48.5", 48.5, ""},
+      {FUGeoFilterFrame::ID_CIRCLE_LON, FUGeoFilterFrame::SHAPE_CIRCLE, "7,5 E", 7.0 + 5.0 / 60.0,
+       "Lon 7,5 E is 7\xC2\xB0 05' 00.00\" E"},
+      {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "36,85", 48.5,
+       "Lon 7,5 E is 7\xC2\xB0 05' 00.00\" E"},
+      {FUGeoFilterFrame::ID_POLY_LAT, FUGeoFilterFrame::SHAPE_POLYGON, "10,59,59.5", 10.0 + 59.0 / 60.0 + 59.5 / 3600.0,
+       "Lat 10,59,59.5 is 10\xC2\xB0 59' 59.50\" N"},
+      {FUGeoFilterFrame::ID_VOL_LON, FUGeoFilterFrame::SHAPE_VOLUME, "120 30 W", -120.5,
+       "Lon 120 30 W is 120\xC2\xB0 30' 00.00\" W"},
+  };
+  double held[3][2] = {{0, 0}, {0, 0}, {0, 0}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    type(frame, c.field, c.text);
+    const bool lat = c.field == FUGeoFilterFrame::ID_CIRCLE_LAT || c.field == FUGeoFilterFrame::ID_POLY_LAT ||
+                     c.field == FUGeoFilterFrame::ID_VOL_LAT;
+    held[c.page][lat ? 0 : 1] = c.degrees;
+    EXPECT_NEAR(rad(held[0][0]), frame->circleLatitude(), 1e-12);
+    EXPECT_NEAR(rad(held[0][1]), frame->circleLongitude(), 1e-12);
+    EXPECT_EQ(std::string(c.shown), frame->readingLabel(c.page)->getText().text());
+  }
+  // A new shape clears the inputs and what they were read as.
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_CIRCLE);
+  for (int page = 0; page < 3; ++page)
+    EXPECT_EQ(std::string(), frame->readingLabel(page)->getText().text()) << page;
+}
+
 // Add and Update refuse, by name, a value no zone may hold (the rule the zone files'
 // readers follow): a radius never typed after a reset (0), one below 0, a text that is
 // no number (kept in its field as typed), a latitude beyond the poles. A longitude of
@@ -250,7 +298,11 @@ TEST_F(GeoFilterFrameTest, AddAndUpdateRefuseAValueNoZoneMayHoldByName)
   } cases[] = {
       {"no radius typed", "10", "20", nullptr, "Radius 0 m is not above 0."},
       {"a radius below 0", "10", "20", "-5", "Radius -5 m is not above 0."},
-      {"a latitude that is no number", "abc", "20", "300", "Latitude \"abc\" is not a number."},
+      {"a latitude that is no angle", "abc", "20", "300", "Latitude \"abc\" is not an angle."},
+      {"a decimal written with a comma", "36,85", "20", "300",
+       "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, minutes and "
+       "seconds; a decimal is written with a point)."},
+      {"seconds of 60", "10 30 60", "20", "300", "Latitude \"10 30 60\" is not an angle: seconds 60 are not below 60."},
       {"a latitude beyond the pole", "95", "20", "300", "Latitude 95 is not between -90 and 90 degrees."},
       {"a longitude beyond a turn", "10", "400", "300", "Longitude 400 is not between -360 and 360 degrees."},
       {"a latitude emptied", "", "20", "300", "Latitude is empty."},
@@ -348,6 +400,60 @@ TEST_F(GeoFilterFrameTest, InvalidShapesShowTheirReasonAndBuildNothing)
   EXPECT_TRUE(manager.getGeoFilters().empty());
   EXPECT_EQ(7, frame->volumeList()->getNumItems());  // the inputs stay
   EXPECT_EQ("Lagoon", frame->name());
+}
+
+// A refusal box is at least as wide as a window manager's title bar needs to show its
+// whole title beside its buttons (titleBarWidth), where FOX's box of the same short
+// text is narrower: its title was cut ("Unable to... geofilter").
+TEST_F(GeoFilterFrameTest, ARefusalBoxIsWideEnoughForItsWholeTitle)
+{
+  auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
+  FUGeoFilterFrame* frame = makeFrame(&manager);
+  type(frame, FUGeoFilterFrame::ID_NAME, "Lagoon");
+  chooseShape(frame, FUGeoFilterFrame::SHAPE_POLYGON);
+  addPolygonVertex(frame, "1", "1");
+  addPolygonVertex(frame, "1", "2");
+  struct Shown
+  {
+    std::string title;
+    int width = 0;
+    int plainWidth = 0;  // FOX's own box of the same title, text and an icon as large
+  };
+  std::vector<Shown> shown;
+  FXIcon icon(foxtest::app(), nullptr, 0, 0, 32, 32);
+  const auto measure = [&](FXWindow* modal) {
+    auto* box = static_cast<FXMessageBox*>(modal);
+    Shown s;
+    s.title = box->getTitle().text();
+    s.width = box->getWidth();
+    FXMessageBox plain(foxtest::mainWindow(), box->getTitle(), foxtest::labelText(box).c_str(), &icon,
+                       MBOX_OK | DECOR_TITLE | DECOR_BORDER);
+    plain.create();
+    s.plainWidth = plain.getDefaultWidth();
+    shown.push_back(s);
+    foxtest::click(FXMessageBox::ID_CLICKED_OK)(modal);
+  };
+  foxtest::Responder responder;
+  responder.then(measure);
+  press(frame, FUGeoFilterFrame::ID_FILTER_ADD);
+  // Every title of the zone windows over a short text.
+  for (const char* title : {"Unable to create geofilter", "Unable to Add Geo-Filter ", "Unable to Rename Geo-Filter ",
+                            "Unable to Add Point", "Geo Alerts Configuration"})
+  {
+    responder.then(measure);
+    UTILS::showRefusal(frame, title, "The polygon must be convex.");
+  }
+  ASSERT_EQ(6u, shown.size());
+  EXPECT_EQ(0, responder.unexpected());
+  EXPECT_EQ("Unable to create geofilter", shown[0].title);
+  for (const Shown& s : shown)
+  {
+    SCOPED_TRACE(s.title);
+    EXPECT_GE(s.width, UTILS::titleBarWidth(foxtest::app(), s.title));
+    EXPECT_GE(s.width, s.plainWidth) << "never narrower than FOX's own";
+  }
+  EXPECT_LT(shown[1].plainWidth, UTILS::titleBarWidth(foxtest::app(), shown[1].title))
+      << "FOX's box of this short text is too narrow for its title";
 }
 
 TEST_F(GeoFilterFrameTest, ARefusedNameIsShownAndTheZoneDestroyed)

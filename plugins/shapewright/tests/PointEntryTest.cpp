@@ -236,6 +236,66 @@ TEST_F(PointEntryTest, ATextThatIsNoPositionIsRefusedAndTheLastValueShownAgain)
   EXPECT_EQ("11SMT", text(editor().mgrsPanel().zoneField()));
 }
 
+// A comma separates degrees, minutes and seconds: minutes or seconds of 60 or more are
+// no angle and are refused by name, and the line under the fields says what a typed
+// angle was read as ("48,5" is 48 degrees 5 minutes); plain decimals and the texts the
+// panel wrote itself need no line.
+TEST_F(PointEntryTest, CommaAndMinuteFormsAreReadOrRefusedAndTheReadingIsShown)
+{
+  editor().setPointConverter(nullptr);
+  const korvCore::Vec3 start(34.1 * kDegToRad, -117.2 * kDegToRad, 50.0);
+  editor().setPoint(start);
+  EXPECT_EQ("", editor().llaPanel().noteText()) << "the panel's own texts";
+  const struct
+  {
+    const char* lat;
+    const char* lon;      // null: the longitude field is left as it is
+    double latDegrees;    // what the point holds after
+    const char* note;     // the line under the fields; "...": what the latitude field shows again
+  } cases[] = {
+      {"48,5", nullptr, 48.0 + 5.0 / 60.0, "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N"},
+      {"10,30,59.5", "7,5 W", 10.0 + 30.0 / 60.0 + 59.5 / 3600.0,
+       "Lat 10,30,59.5 is 10\xC2\xB0 30' 59.50\" N; Lon 7,5 W is 7\xC2\xB0 05' 00.00\" W"},
+      {"48.5", nullptr, 48.5, "Lon 7,5 W is 7\xC2\xB0 05' 00.00\" W"},
+      {"36,85", nullptr, 48.5,
+       "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, minutes and "
+       "seconds; a decimal is written with a point): it stays ...; Lon 7,5 W is 7\xC2\xB0 05' 00.00\" W"},
+      {"12 30 60", "8", 48.5, "Latitude \"12 30 60\" is not an angle: seconds 60 are not below 60: it stays ..."},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.lat);
+    type(editor().llaPanel().latitudeField(), c.lat);
+    if (c.lon != nullptr)
+      type(editor().llaPanel().longitudeField(), c.lon);
+    korvCore::Vec3 read;
+    editor().getPoint(read);
+    EXPECT_NEAR(c.latDegrees * kDegToRad, read.lat(), 1e-12);
+    std::string note = c.note;
+    const std::size_t dots = note.find("...");
+    if (dots != std::string::npos)
+      note.replace(dots, 3, text(editor().llaPanel().latitudeField()));
+    EXPECT_EQ(note, editor().llaPanel().noteText());
+    EXPECT_EQ(note, driver().widget(editor().llaPanel().noteLabel()->hostObject)->text);
+  }
+  // A point shown by the panel clears the line.
+  editor().setPoint(start);
+  EXPECT_EQ("", editor().llaPanel().noteText());
+}
+
+// The points list reads what is typed as the editor does: "48,5" is 48 degrees 5 minutes.
+TEST_F(PointEntryTest, APointTypedWithCommasReachesTheContainerAsDegreesAndMinutes)
+{
+  VectorContainer container;
+  OverlayEditor::PointsGui& panel = points(&container);
+  panel.setPointConverter(nullptr);
+  ASSERT_TRUE(driver().click(panel.insertButton()->hostObject));
+  type(panel.pointEditor().llaPanel().latitudeField(), "48,5");
+  ASSERT_EQ(1u, container.points.size());
+  EXPECT_NEAR((48.0 + 5.0 / 60.0) * kDegToRad, container.points[0].lat(), 1e-12);
+  EXPECT_EQ("Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", panel.pointEditor().llaPanel().noteText());
+}
+
 // A latitude or longitude that shows as zero reads north and east (a new shape starts
 // a hair off 0); one that shows digits keeps its side.
 TEST_F(PointEntryTest, AZeroLatitudeAndLongitudeReadNorthAndEast)

@@ -9,7 +9,10 @@ def png(pixels, w, h):
     return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) +
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
-CLEAR = (0, 0, 0, 0)
+# Transparent pixels are white: FOX 1.6 draws a disabled icon (a greyed button, a tab
+# that is off) etched from the pixels darker than the icon's average brightness, the
+# transparent ones counted, so black ones would leave nothing darker to etch: a blank.
+CLEAR = (255, 255, 255, 0)
 
 def canvas(n=16):
     return [[CLEAR] * n for _ in range(n)]

@@ -219,6 +219,23 @@ TEST_F(DiskLogTest, FieldsWithCommasQuotesOrLineBreaksAreQuoted)
   EXPECT_NE(written[1].find(",Fault,\"A,B\",Harbor,Keep Out,"), std::string::npos) << written[1];
 }
 
+// Names that are not UTF-8 (a zone file's or a feed's Windows-1252) are written as
+// their letters, by the suite's one rule: not as replacement characters, not cut.
+TEST_F(DiskLogTest, NamesThatAreNotUtf8AreWrittenAsTheirWindows1252Letters)
+{
+  zone_->setName("Pier\x92s \x80 5 \x96 Ost");
+  const unsigned long id = platform("CAF\xC9 \xDC" "1");
+  unsigned long event = id;
+  engine_->collector->listenToEvents(static_cast<PIApplicationEvents_t>(5), &event);
+  engine_->collector->processPendingPlatforms();
+  point(id, zwTest::llaPoint(10, 20, 0, 3.0));
+  const Lines written = lines();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_NE(written[1].find(",Fault,CAF\xC3\x89 \xC3\x9C" "1,Pier\xE2\x80\x99s \xE2\x82\xAC 5 \xE2\x80\x93 Ost,Keep Out,"),
+            std::string::npos)
+      << written[1];
+}
+
 TEST_F(DiskLogTest, AnUnwritableHomeIsReportedOnceAndTheAlertsGoOn)
 {
   const std::string file = dir_.file("plainfile");

@@ -411,16 +411,25 @@ TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
   {
     const char* name;
     std::string text;
-    const char* said;  // in the one notification
-    const char* kept;  // a zone that is read all the same
+    const char* said;     // in the one notification
+    const char* kept;     // a zone that is read all the same
+    const char* verdict;  // "did not load whole": read with lines passed over; "did not load": a zone refused
   } cases[] = {
       {"a misspelt type", replaced("\"Harbour\" Circle", "\"Harbour\" Circel"),
-       "Ignoring unknown geo-filter type (Circel).", "Anchorage"},
+       "Ignoring unknown geo-filter type (Circel).", "Anchorage", "it did not load whole"},
       {"a byte-order mark before the first zone line", replaced("\nGeoFilter 0 ", "\n\xEF\xBB\xBFGeoFilter 0 "),
-       "Ignoring a line behind a byte-order mark", "Anchorage"},
-      {"a comma-decimal bound", replaced("-1.3261012", "-1,3261012"), "Invalid number detected.", "Anchorage"},
+       "Ignoring a line behind a byte-order mark", "Anchorage", "it did not load whole"},
+      // The circle's only bounds line refused, the circle itself is: no centre, no zone.
+      {"a comma-decimal bound", replaced("-1.3261012", "-1,3261012"), "Invalid number detected.", "Anchorage",
+       "it did not load"},
       {"a polygon corner with a letter", replaced("0.64402649 -1.3247049", "0.64402649 -1.32470x49"),
-       "Line 24: Ignoring GeoFilterBounds with index 1.  Invalid number detected.", "Harbour"},
+       "Line 24: Ignoring GeoFilterBounds with index 1.  Invalid number detected.", "Harbour",
+       "it did not load whole"},
+      // Another zone of a name the first holds: the service takes one zone of a name.
+      {"a second zone of the name Harbour",
+       example + "\nGeoFilter 9 \"Harbour\" Circle\nGeoFilterBounds 9 0.1 0.2 300\n",
+       "Geo-filter 9 \"Harbour\" is not taken: a different zone of that name is there already.", "Anchorage",
+       "it did not load whole"},
   };
   for (const auto& c : cases)
   {
@@ -434,7 +443,7 @@ TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
     plugin_->Close();
     EXPECT_EQ(zwTest::readFile(autoSave()), c.text);
     ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
-    EXPECT_NE(told().back().find("it did not load whole, so it is kept as it is"), std::string::npos)
+    EXPECT_NE(told().back().find(std::string(c.verdict) + ", so it is kept as it is"), std::string::npos)
         << told().back();
     EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
     EXPECT_EQ(besideFile(), "") << "a run that changed nothing writes nothing beside it";

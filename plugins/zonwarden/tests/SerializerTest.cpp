@@ -1,6 +1,9 @@
 // The alerts configuration file: the exact text written, round trips, the load
 // results, malformed entries, and the zones' keyword text.
 
+#include <functional>
+#include <limits>
+
 #include "core/NumberText.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
@@ -238,6 +241,90 @@ TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
   EXPECT_NE(zones.find("\"Harbor\" Circle"), std::string::npos);
 }
 
+// A zone holding a number its reader refuses (a circle never given a centre, a
+// radius below 0, a corner at no finite altitude) is not saved: the configuration and
+// the keyword export are refused naming the zone, and the file that was there is
+// kept byte for byte. The zones as they are written otherwise read back whole.
+TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct
+  {
+    const char* name;
+    std::function<UTILS::GeoFilter*()> make;
+    const char* said;
+  } cases[] = {
+      {"a circle without a centre", [] { return new UTILS::GeoFilterCircleImpl("Lost"); }, "its centre is not set"},
+      {"a radius below 0", [] { return zwTest::circle("Lost", 10, 20, -5); }, "its radius -5 is not above 0"},
+      {"an infinite radius", [&] { return zwTest::circle("Lost", 10, 20, inf); },
+       "its radius inf is not a finite number"},
+      {"a volume corner at no finite altitude",
+       [&] {
+         auto* zone = new UTILS::GeoFilter3DVolumeImpl("Lost");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.2, inf);
+         return zone;
+       },
+       "its corner 2: altitude inf is not a finite number"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    addZone(zwTest::circle("Harbor", 10, 20, 500));
+    const std::string xml = dir_.file("kept.alert");
+    const std::string keywords = dir_.file("kept.prefs");
+    zwTest::writeFile(xml, "what was there\n");
+    zwTest::writeFile(keywords, "what was there\n");
+    // What is saved without the zone reads back whole.
+    EXPECT_EQ(facade_->saveXmlSettings(dir_.file("good.alert")), 0);
+    EXPECT_EQ(facade_->saveTavenSettings(dir_.file("good.prefs")), 0);
+    for (const char* file : {"good.alert", "good.prefs"})
+    {
+      zoneService().clearFilters();
+      EXPECT_EQ(facade_->loadSettings(dir_.file(file)), 0) << file;
+      EXPECT_EQ(facade_->loadDiagnostics(), "") << file;
+      EXPECT_NE(zoneService().geoFilter("Harbor"), nullptr) << file;
+    }
+
+    addZone(c.make());
+    korvStandin::StderrCapture errors;
+    std::string error;
+    EXPECT_EQ(facade_->saveXmlSettings(xml, &error), 1);
+    EXPECT_EQ(error, xml + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
+                         " (a file of it would not load).");
+    error.clear();
+    EXPECT_EQ(facade_->saveTavenSettings(keywords, &error), 1);
+    EXPECT_EQ(error, keywords + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
+                         " (a file of it would not load).");
+    EXPECT_EQ(zwTest::readFile(xml), "what was there\n");
+    EXPECT_EQ(zwTest::readFile(keywords), "what was there\n");
+  }
+}
+
+// Zone keyword text that is not UTF-8 (an older editor's Windows-1252): the zone keeps
+// the bytes as read, so that the keyword text is written back as it was; the XML
+// configuration, which is UTF-8, writes its letters by the suite's one rule (quotes,
+// the euro sign and dashes, not C1 control characters).
+TEST_F(SerializerTest, AZoneNameInWindows1252IsKeptAsReadAndWrittenAsItsLettersInXml)
+{
+  const std::string name = "Pier\x92s \x80 5 \x96 Ost";
+  const std::string keywords = "GeoFilter 0 \"" + name + "\" Circle\nGeoFilterBounds 0 0.5 -1.2 750\n";
+  zwTest::writeFile(dir_.file("zones.prefs"), keywords);
+  ASSERT_EQ(facade_->loadSettings(dir_.file("zones.prefs")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  ASSERT_NE(zoneService().geoFilter(name), nullptr) << "the model keeps the bytes as read";
+
+  const std::string xml = saved();
+  EXPECT_NE(xml.find("<Name>Pier\xE2\x80\x99s \xE2\x82\xAC 5 \xE2\x80\x93 Ost</Name>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("\xC2\x92"), std::string::npos) << "no C1 control character";
+
+  ASSERT_EQ(facade_->saveTavenSettings(dir_.file("again.prefs")), 0);
+  EXPECT_NE(zwTest::readFile(dir_.file("again.prefs")).find("GeoFilter 0 \"" + name + "\" Circle"), std::string::npos)
+      << "the keyword text is written back with the bytes it held";
+}
+
 TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
 {
   addZone(zwTest::circle("Harbor", 10, 20, 500));
@@ -245,8 +332,8 @@ TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
   EXPECT_EQ(facade_->loadSettings(zwTest::testData("malformed.alert")), 0);
   EXPECT_EQ(errors.text(), zwTest::readFile(zwTest::testData("malformed.expected")));
   EXPECT_EQ(whitelists(), (std::vector<std::string>{"Harbor\tAlpha", "Bay\tBravo"}));
-  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbor: Alarm Sound", "Bay: Alarm Sound History Log",
-                                                "Cove: Blinking Platform"}));
+  // Cove, a circle without its centre, is no zone: its alert names nothing.
+  EXPECT_EQ(alerts(), (std::vector<std::string>{"Harbor: Alarm Sound", "Bay: Alarm Sound History Log"}));
   const auto* bay = dynamic_cast<const UTILS::GeoFilterCircle*>(facade_->filterManager()->geoFilter("Bay"));
   ASSERT_NE(bay, nullptr);
   EXPECT_FALSE(bay->getInsideRegion());

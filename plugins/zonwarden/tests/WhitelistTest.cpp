@@ -1,6 +1,9 @@
 // The whitelists by platform name and by category data, and the group of all
 // whitelist entries kept in step with the zones of the shared zone service.
 
+#include <algorithm>
+
+#include "core/String.h"
 #include "geofilter/GeoFilterClient.h"
 #include "geofilter/GeoFilterEnableState.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
@@ -71,6 +74,54 @@ TEST_F(WhitelistTest, NamesAreComparedWholeAndCaseSensitiveOnlyWhenAsked)
   EXPECT_FALSE(noZone.isApproved(alpha_, zones));
   EXPECT_TRUE(zones.empty());
   EXPECT_FALSE(PlatformNamesWhitelist(std::vector<std::string>{}, harbor_.get()).isApproved(alpha_, *harbor_));
+}
+
+// The names are looked up in an index of their own: after every kind of change (names
+// set, added, removed, the flag switched, a copy, an assignment) a name is approved
+// exactly when a scan of the names finds it, with and without regard to case.
+TEST_F(WhitelistTest, TheLookupOfANameFollowsEveryChangeOfTheNamesAndTheFlag)
+{
+  std::vector<std::string> names;
+  for (int i = 0; i < 500; ++i)
+    names.push_back((i % 3 == 0 ? "UNIT-" : i % 3 == 1 ? "unit-" : "Unit-") + std::to_string(i * 7 % 500));
+  names.push_back(std::string("Nul\0Byte", 8));
+  names.push_back("");
+  PlatformNamesWhitelist list(names, harbor_.get());
+  const std::vector<std::string> probes = {"unit-0",    "UNIT-7",   "Unit-499", "unit-500", "uNiT-250", "Unit-",
+                                           "Zulu",      "zulu",     "ZULU",     "Nul",      std::string("NUL\0byte", 8),
+                                           "unit-0 ",   " unit-0",  "Alpha"};
+  const auto check = [&](const PlatformNamesWhitelist& l, const char* after) {
+    for (const std::string& probe : probes)
+    {
+      const bool scanned = std::any_of(l.names().begin(), l.names().end(), [&](const std::string& n) {
+        return l.isCaseSensitive() ? n == probe : korvCore::caseEqual(n, probe);
+      });
+      zwTest::FakePlatform platform(9, probe);
+      EXPECT_EQ(l.isApproved(platform, *harbor_), scanned) << after << ": " << probe;
+    }
+  };
+  check(list, "made");
+  list.setCaseSensitive(true);
+  check(list, "case-sensitive");
+  list.addName("Zulu");
+  check(list, "Zulu added, case-sensitive");
+  list.setCaseSensitive(false);
+  check(list, "not case-sensitive");
+  list.removeName("UNIT-7");
+  list.removeName("unit-0");
+  check(list, "two removed");
+  list.addName("alpha");
+  list.addName("ALPHA");
+  check(list, "alpha added twice");
+  const PlatformNamesWhitelist copy(list);
+  check(copy, "a copy");
+  PlatformNamesWhitelist assigned;
+  assigned = list;
+  check(assigned, "assigned");
+  list.setNames({"ZULU", "Unit-250"});
+  check(list, "names set");
+  list.setCaseSensitive(true);
+  check(list, "names set, case-sensitive");
 }
 
 TEST_F(WhitelistTest, AFreshCategoryFilterWhitelistApprovesEveryPlatformInItsZone)

@@ -4,7 +4,10 @@
 // plug-ins' results (files written, rules applied, platforms in the scenario and in
 // the Time Late window).
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -853,6 +856,108 @@ TEST_F(Desktop, APluginsWindowShownAsTheRunStartsOpensBelowTheMenuBar)
   ASSERT_TRUE(desktop::windowPlace("Geo Alerts", at));
   EXPECT_GE(at.y, file.y + file.height) << "it covers the main window's menu bar: " << at.x << "," << at.y
                                         << "; the menus end at " << file.y + file.height;
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+namespace
+{
+// The rows of the widgets inside the window of that title, as the X server has them:
+// every viewable window without children (a field, a button, a label), grouped by
+// the row they start on, top to bottom, each row left to right. For the plug-ins' own
+// FOX windows, which the layout file does not give.
+std::vector<std::vector<Place>> widgetRows(const std::string& title)
+{
+  std::vector<Place> leaves;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return {};
+  std::function<void(Window)> walk = [&](Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+      return;
+    bool any = false;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(display, children[i], &a) == 0 || a.map_state != IsViewable)
+        continue;
+      any = true;
+      walk(children[i]);
+    }
+    if (!any)
+      leaves.push_back(desktop::x::placeOf(display, window));
+    if (children != nullptr)
+      XFree(children);
+  };
+  const Window top = desktop::x::named(display, DefaultRootWindow(display), title);
+  if (top != 0)
+    walk(top);
+  XCloseDisplay(display);
+  std::sort(leaves.begin(), leaves.end(), [](const Place& a, const Place& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  std::vector<std::vector<Place>> rows;
+  for (const Place& leaf : leaves)
+  {
+    if (rows.empty() || std::abs(rows.back().front().y - leaf.y) > 3)
+      rows.emplace_back();
+    rows.back().push_back(leaf);
+  }
+  return rows;
+}
+}
+
+// The Geo Alerts window's refusals under a window manager's title bar: a zone of no
+// radius refused with a short text ("Radius 0 m is not above 0.") shows its whole
+// title "Unable to create geofilter". FOX's box of that text was 241 pixels wide, where
+// openbox cut the title to "Unable to... geofilter"; from 300 pixels it shows it whole
+// (the screenshot shows it).
+TEST_F(Desktop, TheGeoAlertsRefusalBoxShowsItsWholeTitle)
+{
+  desktop::Screen screen(1280, 1024);
+  ASSERT_TRUE(screen.ok()) << "an X server of its own";
+  WindowManager manager(dir_);
+  ASSERT_TRUE(manager.ok()) << "openbox did not start: " << desktop::slurp(dir_ + "/openbox.log");
+  Program p(withPlugins({"zonwarden"}, {"--action", "Show Geo Alerts Plug-in@0"}), false, dir_);
+  started(p);
+  Place window;
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowPlace("Geo Alerts", window); }, 20.0)) << p.out()
+                                                                                                   << p.err();
+  desktop::pause(1000);
+  ASSERT_TRUE(desktop::windowPlace("Geo Alerts", window));
+  // The Zones page's form in the window's lower half: the row of the Name field (and
+  // the shape box), then the latitude, longitude and radius fields; the bottom row of
+  // three buttons above the banner is Add, Update, Remove.
+  const std::vector<std::vector<Place>> rows = widgetRows("Geo Alerts");
+  const Place* name = nullptr;
+  const Place* add = nullptr;
+  for (const auto& row : rows)
+  {
+    if (row.front().y < window.y + window.height / 2)
+      continue;
+    if (name == nullptr && row.size() >= 2 && row.front().height >= 18 && row.front().width >= 100)
+      name = &row.front();
+    if (row.size() == 3 && std::abs(row[0].width - row[2].width) <= 2 && row[0].width >= 60)
+      add = &row[0];
+  }
+  ASSERT_NE(name, nullptr) << "no Name field found";
+  ASSERT_NE(add, nullptr) << "no row of Add, Update and Remove found";
+  desktop::click(name->centerX(), name->centerY());
+  desktop::type("Harbour");
+  desktop::key("Return");
+  desktop::click(add->centerX(), add->centerY());
+  const std::string title = "Unable to create geofilter";
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(title); }, 20.0)) << p.out() << p.err();
+  desktop::pause(500);
+  Place box, frame;
+  ASSERT_TRUE(desktop::windowPlace(title, box));
+  ASSERT_TRUE(framePlace(title, frame));
+  std::printf("refusal box %dx%d (framed %dx%d)\n", box.width, box.height, frame.width, frame.height);
+  std::fflush(stdout);
+  EXPECT_GE(box.width, 300) << "its title bar cuts \"" << title << "\"";
+  desktop::screenshot("geo-alerts-refusal.png", {title});
+  desktop::focus(title);
+  desktop::key("Return");
+  EXPECT_TRUE(desktop::waitFor([&] { return !desktop::shown(title); }, 10.0));
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 

@@ -5,6 +5,7 @@
 
 #include <fox-1.6/fxkeys.h>
 
+#include "core/String.h"
 #include "foxwidgets/FUListBox.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
@@ -18,6 +19,10 @@
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
+
+// Last: Xlib's macros clash with other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -259,8 +264,57 @@ TEST_F(WhitelistFrameTest, TheButtonsFollowEachChangeAtOnce)
 
 namespace
 {
-// A whitelist of thousands of names is one row of bounded text: its first names and a
-// count of the others (a row is painted in one piece).
+// The pixels inside a button's frame (its icon's place) that are not its background,
+// read back from the X server: what a person sees of its glyph.
+int glyphPixels(FX::FXButton* button)
+{
+  auto* display = static_cast<Display*>(foxtest::app()->getDisplay());
+  const int w = button->getWidth();
+  const int h = button->getHeight();
+  XImage* image = XGetImage(display, static_cast<Window>(button->id()), 0, 0, w, h, AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return -1;
+  const FX::FXColor back = button->getBackColor();
+  const unsigned long background = (FXREDVAL(back) << 16) | (FXGREENVAL(back) << 8) | FXBLUEVAL(back);
+  int glyph = 0;
+  for (int y = 3; y < h - 3; ++y)
+    for (int x = 3; x < w - 3; ++x)
+      glyph += (XGetPixel(image, x, y) & 0xFFFFFF) != background ? 1 : 0;
+  XDestroyImage(image);
+  return glyph;
+}
+
+// The buttons that add and remove a platform name show their glyphs, greyed while they
+// cannot be pressed: FOX etches a disabled icon from its pixels darker than the icon's
+// average, and icons whose transparent pixels were black drew blank squares.
+TEST_F(WhitelistFrameTest, TheAddAndRemoveButtonsShowTheirGlyphsGreyedOrNot)
+{
+  FX::FXButton* add = zwGui::child<FX::FXButton>(page_, WhitelistFrame::ID_ADD_PLATFORM);
+  FX::FXButton* remove = zwGui::child<FX::FXButton>(page_, WhitelistFrame::ID_REMOVE_PLATFORM);
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(remove, nullptr);
+  ASSERT_FALSE(enabled(WhitelistFrame::ID_ADD_PLATFORM));
+  ASSERT_FALSE(enabled(WhitelistFrame::ID_REMOVE_PLATFORM));
+  // The add icon's cross and the remove icon's bar, greyed: a dozen pixels and more.
+  const auto drawn = [&](FX::FXButton* button) {
+    return foxtest::pumpUntil([&] {
+      button->update();
+      foxtest::pump();
+      return glyphPixels(button) >= 12;
+    }, 10000);
+  };
+  EXPECT_TRUE(drawn(add)) << glyphPixels(add);
+  EXPECT_TRUE(drawn(remove)) << glyphPixels(remove);
+  page_->nameField()->setText("Alpha");
+  page_->handle(page_->nameField(), FXSEL(FX::SEL_CHANGED, WhitelistFrame::ID_NAME_FIELD), nullptr);
+  foxtest::app()->forceRefresh();
+  if (add->isEnabled())
+    EXPECT_TRUE(drawn(add)) << "enabled: " << glyphPixels(add);
+}
+
+// A whitelist of thousands of names is one row of bounded text: the count of its names
+// first, where the List column shows it, then its first names and a count of the
+// others (a row is painted in one piece).
 TEST_F(WhitelistFrameTest, AnEntryOfManyNamesShowsTheFirstAndACount)
 {
   std::vector<std::string> names;
@@ -272,12 +326,19 @@ TEST_F(WhitelistFrameTest, AnEntryOfManyNamesShowsTheFirstAndACount)
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], "Reef\tAlpha");
   const std::string& row = shown[0];
-  EXPECT_LE(row.size(), 440u);
-  ASSERT_EQ(row.compare(0, 22, "Harbor\tBoat 0, Boat 1,"), 0) << row;
+  EXPECT_LE(row.size(), 460u);
+  const std::string head = "Harbor\t20,000 names: Boat 0, Boat 1,";
+  ASSERT_EQ(row.compare(0, head.size(), head), 0) << row;
+  // The count is seen: its text is narrower than the List column.
+  FXIconList* list = page_->entryList();
+  EXPECT_LT(list->getFont()->getTextWidth(FXString("20,000 names:")) + 8, list->getHeaderSize(1));
   const std::size_t count = row.rfind(", ... and ");
   ASSERT_NE(count, std::string::npos) << row;
-  const std::size_t listed = static_cast<std::size_t>(std::count(row.begin(), row.begin() + count, ',')) + 1;
-  EXPECT_EQ(row.substr(count), ", ... and " + std::to_string(20000 - listed) + " more");
+  // The names listed: one more than the separators ", " before the count.
+  std::size_t listed = 1;
+  for (std::size_t at = row.find(", "); at < count; at = row.find(", ", at + 2))
+    ++listed;
+  EXPECT_EQ(row.substr(count), ", ... and " + korvCore::groupedCount(20000 - listed) + " more");
   const std::string last = "Boat " + std::to_string(listed - 1);
   EXPECT_EQ(row.substr(count - last.size(), last.size()), last) << row;
 }
