@@ -72,6 +72,13 @@ bool askOverwrite(FX::FXWindow* owner, const char* title, const char* path)
                                     path) == FX::MBOX_CLICKED_YES;
 }
 
+bool askNameUsed(FX::FXWindow* owner, const char* title, const char* path, const char* extension)
+{
+  const std::string text = std::string("The file is saved as:\n") + path + "\nFiles of this kind end in \"" + extension +
+                           "\"; the file type \"All Files\" keeps a name as typed.\nSave it under this name?";
+  return FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, title, "%s", text.c_str()) == FX::MBOX_CLICKED_YES;
+}
+
 const char* const READ_ERROR = "File Read Error";
 const char* const WRITE_ERROR = "File Write Error";
 
@@ -419,7 +426,16 @@ bool FURegGetWritableFile(FX::FXWindow* owner, std::string* result, const char* 
     {
       const FX::FXString chosenPatterns = FUGetPatterns_(patternText);
       if (!FX::FXPath::match(chosenPatterns, candidate.c_str(), FX::FILEMATCH_NOESCAPE))
-        candidate += FUFirstExtension_(chosenPatterns).text();
+      {
+        const FX::FXString extension = FUFirstExtension_(chosenPatterns);
+        const FX::FXString typedName = FX::FXPath::name(candidate.c_str());
+        candidate += extension.text();
+        // A name typed with an ending of its own ("s.prefs") is not the one the file gets: the
+        // person sees the name used before anything is written, and No goes back to the dialog.
+        if (!extension.empty() && !FX::FXPath::extension(typedName).empty() &&
+            !askNameUsed(owner, orEmpty(title), candidate.c_str(), extension.text()))
+          continue;
+      }
     }
     if (!FUCheckWritableFilename(owner, candidate.c_str(), title, false))
       continue;

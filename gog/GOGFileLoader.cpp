@@ -23,6 +23,65 @@
 
 namespace
 {
+// The longest text line a load takes. A GOG line holds a keyword and a few arguments (a
+// point, a colour, a name); what is longer is text without line ends, read no further.
+constexpr std::size_t MOST_LINE_BYTES = std::size_t(4) << 20;
+
+// One line as korvCore::getStrippedLine reads it (a UTF-8 byte-order mark at the stream's
+// start dropped, trailing white space removed), of at most `most` bytes: of a longer line
+// only the first `most` and a little more are read, `tooLong` is set and false answered,
+// so text without line ends costs no more memory than the bound.
+bool getBoundedLine(std::istream& in, std::string& line, std::size_t most, bool& tooLong)
+{
+  line.clear();
+  tooLong = false;
+  // Only a line that starts with the mark's first byte asks where it is.
+  const bool atStart = in.good() && in.rdbuf() != nullptr && in.peek() == 0xEF && in.tellg() == std::streampos(0);
+  char chunk[64 * 1024];
+  bool any = false;
+  for (;;)
+  {
+    in.getline(chunk, sizeof chunk);
+    const std::streamsize got = in.gcount();
+    if (in.bad())
+      return false;
+    if (in.eof())
+    {
+      // The last line, without its line end; nothing at all is the end of the input.
+      line.append(chunk, static_cast<std::size_t>(got));
+      if (!any && got == 0)
+        return false;
+      in.clear(std::ios::eofbit);
+      break;
+    }
+    if (!in.fail())
+    {
+      // The line end was read (and counted) but not stored.
+      line.append(chunk, static_cast<std::size_t>(got > 0 ? got - 1 : 0));
+      break;
+    }
+    // The chunk is full and the line goes on.
+    any = true;
+    line.append(chunk, static_cast<std::size_t>(got));
+    in.clear();
+    if (line.size() > most)
+    {
+      tooLong = true;
+      return false;
+    }
+  }
+  if (line.size() > most)
+  {
+    tooLong = true;
+    return false;
+  }
+  if (atStart)
+    korvCore::stripByteOrderMark(line);
+  const std::size_t last = line.find_last_not_of(" \n\r\t");
+  line.erase(last == std::string::npos ? 0 : last + 1);
+  return true;
+}
+
 constexpr double kDefaultLat = 22.1194392;
 constexpr double kDefaultLon = -159.9194988;
 
@@ -228,7 +287,8 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   Tokens tokens;
   std::string keyword;
   std::uint64_t bytesCounted = 0;  // for a stream without a position
-  while (korvCore::getStrippedLine(*lines, lineText_))
+  bool tooLong = false;
+  while (getBoundedLine(*lines, lineText_, MOST_LINE_BYTES, tooLong))
   {
     ++lineNumber_;
     bytesCounted += lineText_.size() + 1;
@@ -328,6 +388,18 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       block.clear();
       blockOpen = false;
     }
+  }
+  // A line past the bound is no GOG line (text without line ends, another format): the
+  // reading stops there, before the rest of it is held, and says so with its number.
+  if (tooLong)
+  {
+    const std::string start = lineText_.substr(0, 40) + "...";
+    printError_(lineNumber_ + 1, start.c_str(),
+                ("Line longer than " + korvCore::groupedCount(MOST_LINE_BYTES) +
+                 " bytes, which no GOG line is; the file is not read past it")
+                    .c_str());
+    lineText_.clear();
+    lineText_.shrink_to_fit();
   }
   // A block still open at the end of the stream is dropped, its lines left out (a file
   // cut short); not when the load was stopped.

@@ -375,34 +375,57 @@ TEST_F(FileSelect, DefaultDirectoryEntries)
 TEST_F(FileSelect, WritablePromptAppendsTheExtensionOfTheChosenPatternCaseSensitively)
 {
   const FX::FXString patterns = "All Files (*)\nZone Files (*.alert)";
+  const auto nameUsed = [this](const std::string& saved) {
+    return "Save Zones | The file is saved as:\n" + dir_.file(saved) +
+           "\nFiles of this kind end in \".alert\"; the file type \"All Files\" keeps a name as typed.\nSave it under "
+           "this name?";
+  };
   struct Case
   {
     const char* typed;
     int pattern;
     const char* saved;
+    bool told;  ///< the name typed had an ending of its own, so the name used is shown first
   } cases[] = {
-      {"zones", 1, "zones.alert"},
-      {"zones.alert", 1, "zones.alert"},
-      {"zones.ALERT", 1, "zones.ALERT.alert"},
-      {"name.txt", 1, "name.txt.alert"},
-      {"zones", 0, "zones"},
+      {"zones", 1, "zones.alert", false},
+      {"zones.alert", 1, "zones.alert", false},
+      {"zones.ALERT", 1, "zones.ALERT.alert", true},
+      {"name.txt", 1, "name.txt.alert", true},
+      {"zones", 0, "zones", false},
   };
   for (const Case& c : cases)
   {
+    SCOPED_TRACE(c.typed);
     const int pattern = c.pattern;
+    const size_t before = messages().size();
     responder_.then(foxtest::chooseFile(dir_.file(c.typed), [pattern](FX::FXFileDialog* d) {
       d->setCurrentPattern(pattern);
     }));
+    if (c.told)
+      responder_.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_YES));
     std::string result = "stale";
     ASSERT_TRUE(UTILS::FURegGetWritableFile(mainWindow(), &result, nullptr, patterns, true, "Save Zones"));
-    EXPECT_EQ(result, dir_.file(c.saved)) << c.typed;
+    EXPECT_EQ(result, dir_.file(c.saved));
+    ASSERT_EQ(before + (c.told ? 1 : 0), messages().size());
+    if (c.told)
+      EXPECT_EQ(nameUsed(c.saved), messages().back());
   }
+  // No to the name used goes back to the dialog; the name typed there next is taken.
+  responder_.then(foxtest::chooseFile(dir_.file("s.prefs"), [](FX::FXFileDialog* d) { d->setCurrentPattern(1); }));
+  responder_.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_NO));
+  responder_.then(foxtest::chooseFile(dir_.file("s.prefs"), [](FX::FXFileDialog* d) { d->setCurrentPattern(0); }));
+  std::string chosen;
+  ASSERT_TRUE(UTILS::FURegGetWritableFile(mainWindow(), &chosen, nullptr, patterns, true, "Save Zones"));
+  EXPECT_EQ(dir_.file("s.prefs"), chosen);
+  EXPECT_EQ(nameUsed("s.prefs.alert"), messages().back());
+  EXPECT_EQ(0u, responder_.pending());
+  const size_t told = messages().size();
   // Without appending, the name stays as typed.
   responder_.then(foxtest::chooseFile(dir_.file("zones"), [](FX::FXFileDialog* d) { d->setCurrentPattern(1); }));
   std::string result;
   ASSERT_TRUE(UTILS::FURegGetWritableFile(mainWindow(), &result, nullptr, patterns, false, "Save Zones"));
   EXPECT_EQ(result, dir_.file("zones"));
-  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(told, messages().size());
 }
 
 TEST_F(FileSelect, OverwriteAnsweredNoAsksAgainAndYesAccepts)

@@ -17,6 +17,10 @@
 //                     held beyond the text while it read (peak_over_text, the text's
 //                     size the unit) and what it held after, with the file's objects
 //                     (held_over_points: the points' own 24 bytes each the unit).
+// NoLineEndsPeakMemory the most a process holds while it reads 200 MB of text without a
+//                     line end (made as it is read, so that only the reader's memory
+//                     counts), in a process of its own (peak_MB): the reader stops at its
+//                     line bound instead of holding the text and its tokens.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <sstream>
 #include <streambuf>
@@ -307,6 +312,79 @@ void largeLineMemory(benchmark::State& state)
   state.counters["held_over_points"] = (after - before) / pointBytes;
 }
 
+// 200 MB of "ll 1 2 " and never a line end, made as it is read.
+class EndlessLineBuffer : public std::streambuf
+{
+public:
+  explicit EndlessLineBuffer(std::size_t total) : left_(total)
+  {
+    for (std::size_t i = 0; i + 7 <= sizeof chunk_; i += 7)
+      std::memcpy(chunk_ + i, "ll 1 2 ", 7);
+  }
+
+protected:
+  int_type underflow() override
+  {
+    if (left_ == 0)
+      return traits_type::eof();
+    const std::size_t n = std::min(left_, sizeof chunk_ - sizeof chunk_ % 7);
+    left_ -= n;
+    setg(chunk_, chunk_, chunk_ + n);
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+private:
+  char chunk_[1 << 16];
+  std::size_t left_;
+};
+
+void NoLineEndsPeakMemory(benchmark::State& state)
+{
+  constexpr std::size_t kBytes = 200u * 1000u * 1000u;
+  double figures[3] = {0.0, 0.0, 0.0};  // before, peak, errors told
+  for (auto _ : state)
+  {
+    int fds[2];
+    if (::pipe(fds) != 0)
+    {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+      ::close(fds[0]);
+      std::ofstream("/proc/self/clear_refs") << "5";
+      double measured[3] = {statusBytes("VmRSS"), 0.0, 0.0};
+      {
+        EndlessLineBuffer buffer(kBytes);
+        std::istream in(&buffer);
+        CPGOGFile file("arialbd.ttf 8");
+        std::ostringstream told;
+        std::streambuf* cerr = std::cerr.rdbuf(told.rdbuf());
+        file.loadAbsoluteGOGFile(in, "no-line-ends.gog");
+        std::cerr.rdbuf(cerr);
+        measured[1] = statusBytes("VmHWM");
+        measured[2] = static_cast<double>(file.errorCount);
+      }
+      const ssize_t written = ::write(fds[1], measured, sizeof measured);
+      ::_exit(written == static_cast<ssize_t>(sizeof measured) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    const ssize_t got = child > 0 ? ::read(fds[0], figures, sizeof figures) : -1;
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0)
+      ::waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof figures) || figures[2] < 1.0)
+    {
+      state.SkipWithError("the child did not refuse the text");
+      return;
+    }
+  }
+  state.counters["peak_MB"] = (figures[1] - figures[0]) / 1e6;
+}
+
 // The same figures, one goal each.
 void LargeLinePeakMemory(benchmark::State& state) { largeLineMemory(state); }
 void LargeLineHeldMemory(benchmark::State& state) { largeLineMemory(state); }
@@ -324,6 +402,7 @@ BENCHMARK(TokenizeOnly20MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Floor30MBps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(LargeLinePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LargeLineHeldMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(NoLineEndsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 int main(int argc, char** argv)
@@ -340,6 +419,8 @@ int main(int argc, char** argv)
   // it the points' own 24 bytes each and a tenth more.
   benchmark::AddCustomContext("goal LargeLinePeakMemory", "peak_over_text <= 2.5");
   benchmark::AddCustomContext("goal LargeLineHeldMemory", "held_over_points <= 1.1");
+  // Goal: 200 MB without a line end cost no more than the reader's line bound and a little.
+  benchmark::AddCustomContext("goal NoLineEndsPeakMemory", "peak_MB <= 20");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1223,6 +1223,50 @@ TEST_F(GogReader, AByteOrderMarkInFrontIsSkipped)
   EXPECT_EQ(comment.file->comments, std::vector<std::string>{"# first"});
 }
 
+// Lines are read as getStrippedLine reads them, also those longer than the reader's
+// chunk; a line longer than the bound (text without line ends) stops the reading there,
+// told with its number, and what came before it is kept.
+TEST_F(GogReader, ALineLongerThanAnyGogLineStopsTheReadingAndIsTold)
+{
+  const std::string longName(200000, 'n');  // longer than a chunk of the reader
+  const struct
+  {
+    const char* name;
+    std::string text;
+    std::size_t objects;
+    std::string name0;
+  } whole[] = {
+      {"a long name", "start\ncircle\nradius 5\n3d name " + longName + "\nend\n", 1, longName},
+      {"CR LF and no last line end", "start\r\ncircle\r\nradius 5\r\n3d name Last\r\nend", 1, "Last"},
+      {"a name of exactly the chunk", "start\ncircle\n3d name " + std::string(65535 - 8, 'c') + "\nend\n", 1,
+       std::string(65535 - 8, 'c')},
+  };
+  for (const auto& c : whole)
+  {
+    SCOPED_TRACE(c.name);
+    const Loaded l = load(c.text);
+    EXPECT_EQ(l.errors, "");
+    ASSERT_EQ(l.file->objects.size(), c.objects);
+    EXPECT_EQ(l.file->errorCount, 0u);
+    EXPECT_EQ(l.object(0)->name, c.name0);
+  }
+
+  // 5 MB without a line end after a good block: the block is kept, the rest refused.
+  std::string text = "start\ncircle\nradius 5\n3d name Kept\nend\n";
+  text += "ll";
+  text.append(std::size_t(5) << 20, ' ');
+  text += "1 2\nstart\ncircle\n3d name After\nend\n";
+  const Loaded l = load(text);
+  ASSERT_EQ(l.file->objects.size(), 1u);
+  EXPECT_EQ(l.object(0)->name, "Kept");
+  EXPECT_EQ(l.file->errorCount, 1u);
+  ASSERT_EQ(l.file->firstErrors.size(), 1u);
+  EXPECT_EQ(0u, l.file->firstErrors[0].find("Line 6: Line longer than 4,194,304 bytes, which no GOG line is; the file "
+                                            "is not read past it: ll"))
+      << l.file->firstErrors[0];
+  EXPECT_NE(std::string::npos, l.errors.find("Line 6: ll")) << l.errors.substr(0, 400);
+}
+
 // A block of many points is held until its end in about its own bytes (not a token
 // list and a string a line), its point list is given room for them all before they
 // come (no growth by doubling), and the points are those of the lines, in order.

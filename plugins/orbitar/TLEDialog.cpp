@@ -57,6 +57,33 @@ namespace
   {
     return TLEPrefGlobals::g_Prefs;
   }
+
+  /// Whether the settings may be written to `path`: yes when nothing there would be lost, else
+  /// when the person answers Yes in a box of the host's toolkit. With no window to ask in, the
+  /// file is kept and the person told why in a box over `parent`.
+  bool mayReplace(const std::string& path, PIGUI::PIWindow* parent)
+  {
+    const std::string why = prefs()->whyNotWhole(path);
+    if (why.empty())
+      return true;
+    const std::string shown = "\"" + korvCore::quotedForMessage(path, std::string::npos) + "\"";
+    FX::FXApp* app = PICommon::getApplication();
+    if (app == nullptr)
+    {
+      PICommon::debugMsgBox("Save Configuration File",
+        korvCore::wrapForMessageBox(shown + " did not load whole: " + why +
+                                    ". It is kept as it is; save the settings under another name."),
+        parent);
+      return false;
+    }
+    const std::string text = shown + " did not load whole: " + why +
+                             ".\nReplace it with these settings all the same? What did not read is lost.";
+    FX::FXWindow* owner = PICommon::getMainWindow();
+    const FX::FXuint answer = owner != nullptr
+      ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Save Configuration File", "%s", text.c_str())
+      : FX::FXMessageBox::question(app, FX::MBOX_YES_NO, "Save Configuration File", "%s", text.c_str());
+    return answer == FX::MBOX_CLICKED_YES;
+  }
 }
 
 namespace
@@ -453,9 +480,10 @@ int TLEDialog::onCmdSaveOpts(PIObject*, void*)
     "TLE Configuration File (*.cfg)\nAll Files (*)", false, SETTINGS_GROUP, nullptr, std::string());
   if (!prefs())
     return 1;
-  // A save that fails keeps the old file and says why, in a box over this window
+  // A file that would not load whole is replaced only when the person says so; a save that
+  // fails keeps the old file and says why, in a box over this window
   std::string error;
-  if (!path.empty() && prefs()->saveConfigFile(path, &error) != 0 && !error.empty())
+  if (!path.empty() && mayReplace(path, this) && prefs()->saveConfigFile(path, &error) != 0 && !error.empty())
     PICommon::debugMsgBox("Save Configuration File", korvCore::wrapForMessageBox(error), this);
   prefs()->saveToRegistry();
   return 1;

@@ -1,13 +1,17 @@
 #include "plugins/orbitar/TLEPrefs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <fxver.h>
 #include <fxdefs.h>
@@ -141,6 +145,53 @@ namespace
         ++contents.elementLines;
     }
     return contents;
+  }
+}
+
+namespace
+{
+  /// What makes a file's text no configuration at all
+  struct Refusal
+  {
+    enum Kind
+    {
+      NONE,
+      UTF16,
+      NOT_TEXT,      ///< `line` holds bytes that are not text
+      ELEMENT_SETS,  ///< a TLE file given in place of a configuration
+    } kind = NONE;
+    size_t line = 0;
+  };
+
+  /// Looks at a file's text as a whole; the stream is left at its start
+  Refusal refusalOf(std::istream& in)
+  {
+    char head[2] = {};
+    in.read(head, sizeof head);
+    const auto headSize = static_cast<size_t>(in.gcount());
+    in.clear();
+    in.seekg(0);
+    Refusal refusal;
+    if (korvCore::utf16ByteOrderMark(head, headSize) != korvCore::Utf16Mark::NONE)
+      refusal.kind = Refusal::UTF16;
+    else
+    {
+      const Contents contents = examine(in);
+      if (contents.binaryLine != 0)
+        refusal = { Refusal::NOT_TEXT, contents.binaryLine };
+      else if (contents.elementLines >= 2)
+        refusal.kind = Refusal::ELEMENT_SETS;
+    }
+    in.clear();
+    in.seekg(0);
+    return refusal;
+  }
+
+  /// Where the lines of a file read only to be looked at are echoed: nowhere
+  std::ostream& quietStream()
+  {
+    static std::ostream nowhere(nullptr);
+    return nowhere;
   }
 }
 
@@ -381,52 +432,85 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
   }
 
   // A file of another kind is refused as a whole, with one message saying what it is
-  char head[2] = {};
-  in.read(head, sizeof head);
-  const auto headSize = static_cast<size_t>(in.gcount());
-  in.clear();
-  in.seekg(0);
-  if (korvCore::utf16ByteOrderMark(head, headSize) != korvCore::Utf16Mark::NONE)
+  const Refusal refusal = refusalOf(in);
+  if (refusal.kind != Refusal::NONE)
   {
     PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
-    std::cerr << "Error: \"" << printable(fileName) << "\" is UTF-16 text; save it as UTF-8" << std::endl;
-    return 1;
-  }
-  const Contents contents = examine(in);
-  if (contents.binaryLine != 0 || contents.elementLines >= 2)
-  {
-    PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
-    if (contents.binaryLine != 0)
-      std::cerr << "Error: \"" << printable(fileName) << "\" is not a configuration file: line "
-                << contents.binaryLine << " holds bytes that are not text" << std::endl;
+    std::cerr << "Error: \"" << printable(fileName) << "\" ";
+    if (refusal.kind == Refusal::UTF16)
+      std::cerr << "is UTF-16 text; save it as UTF-8";
+    else if (refusal.kind == Refusal::NOT_TEXT)
+      std::cerr << "is not a configuration file: line " << refusal.line << " holds bytes that are not text";
     else
-      std::cerr << "Error: \"" << printable(fileName) << "\" is an element-set (TLE) file, not a configuration "
-                << "file: name it in a configuration file with the line \"" << DP_TLE_FILE << " "
-                << printable(fileName) << "\"" << std::endl;
+      std::cerr << "is an element-set (TLE) file, not a configuration file: name it in a configuration file with "
+                << "the line \"" << DP_TLE_FILE << " " << printable(fileName) << "\"";
+    std::cerr << std::endl;
     return 1;
   }
-  in.clear();
-  in.seekg(0);
 
   std::cout << "Loading configuration file: \"" << fileName << "\"" << std::endl;
   configFile = fileName;
   PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
+  readLines_(in);
+  return 0;
+}
 
+TLEPrefs::LinesRead TLEPrefs::readLines_(std::istream& in)
+{
+  LinesRead read;
   std::string line;
-  while (korvCore::getStrippedLine(in, line))
+  for (size_t number = 1; korvCore::getStrippedLine(in, line); ++number)
   {
     const std::vector<std::string> words = splitWords(line);
     if (words.empty() || words[0].find('#') != std::string::npos)
       continue;
-    if (words.size() == 1 || !applyConfigLine_(words))
-      std::cout << std::endl << "Did not understand: " << printable(line) << std::endl;
+    std::string why;
+    if (words.size() == 1 || !applyConfigLine_(words, &why))
+    {
+      // A file name or text key alone is how an empty name is written: told as the file
+      // format has it, but nothing of the person's is left out.
+      static const char* const TEXT_KEYS[] = { DP_CLASSIFICATION, DP_DEFAULT_MODEL, DP_RULE_FILE, DP_TLE_FILE,
+        DP_FOOTPRINT_FILE };
+      const bool emptyText = words.size() == 1 &&
+        std::find(std::begin(TEXT_KEYS), std::end(TEXT_KEYS), words[0]) != std::end(TEXT_KEYS);
+      if (!emptyText && read.notUnderstood++ == 0)
+        read.firstNotUnderstood = number;
+      if (echo_)
+        std::cout << std::endl << "Did not understand: " << printable(line) << (why.empty() ? "" : ": " + why)
+                  << std::endl;
+    }
   }
-  return 0;
+  return read;
 }
 
-bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words)
+std::string TLEPrefs::whyNotWhole(const std::string& fileName) const
+{
+  struct stat info;
+  if (fileName.empty() || ::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return std::string();  // nothing there to lose (the writer refuses what is not a file)
+  std::ifstream in(fileName.c_str(), std::ios::binary);
+  if (!in.is_open())
+    return "it cannot be read";
+  const Refusal refusal = refusalOf(in);
+  if (refusal.kind == Refusal::UTF16)
+    return "it is UTF-16 text";
+  if (refusal.kind == Refusal::NOT_TEXT)
+    return "line " + std::to_string(refusal.line) + " holds bytes that are not text";
+  if (refusal.kind == Refusal::ELEMENT_SETS)
+    return "it is an element-set (TLE) file, not a configuration file";
+  TLEPrefs scratch;
+  scratch.echo_ = false;
+  const LinesRead read = scratch.readLines_(in);
+  if (read.notUnderstood == 0)
+    return std::string();
+  return std::to_string(read.notUnderstood) + (read.notUnderstood == 1 ? " line" : " lines") +
+         " of it (the first: line " + std::to_string(read.firstNotUnderstood) + ") did not read";
+}
+
+bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words, std::string* why)
 {
   const std::string& key = words[0];
+  std::ostream& echo = echo_ ? std::cout : quietStream();
 
   // Texts take the rest of the line, blanks included
   std::string* const texts[] = { &classification, &defaultModel, &ruleFile, &tleFile, &footprintFile };
@@ -438,9 +522,9 @@ bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words)
       continue;
     *texts[i] = korvCore::expandEnv(handleEmbeddedSpaces(words));
     if (texts[i] == &classification)
-      std::cout << " Classification: " << classification << std::endl;
+      echo << " Classification: " << classification << std::endl;
     else if (texts[i] == &defaultModel)
-      std::cout << " Default Model: " << defaultModel << std::endl;
+      echo << " Default Model: " << defaultModel << std::endl;
     return true;
   }
 
@@ -448,70 +532,84 @@ bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words)
   if (words.size() != 2)
     return false;
   const std::string& value = words[1];
-  const double number = korvCore::cLocaleStrtod(value.c_str());
+  char* end = nullptr;
+  const double number = korvCore::cLocaleStrtod(value.c_str(), &end);
   const bool realKey = key == DP_PLATFORM_DATA_LIMIT || key == DP_RADAR_FREQ || key == DP_ANT_HGT ||
     key == DP_ANT_LEN || key == DP_ANT_AZIM || key == DP_ANT_ELEV;
   if (realKey && !std::isfinite(number))
     return false;  // "nan", "inf", 1e999: no setting takes them
+  // A number followed by more ("9400,5" with a decimal comma, "45,9", "12x") is no value: read as
+  // far as it goes, it would be another number than the one written.
+  const bool numberKey = realKey || key == DP_THREAD_TIMER;
+  if (numberKey && end != value.c_str() && *end != '\0')
+  {
+    if (why)
+      *why = "\"" + printable(value) + "\" is not a number" +
+             (*end == ',' ? std::string(" (decimals are written with a point: ") +
+                              printable(value.substr(0, static_cast<size_t>(end - value.c_str()))) + "." +
+                              printable(std::string(end + 1)) + ")"
+                          : std::string());
+    return false;
+  }
   if (key == DP_CLASSIFICATION_COLOR)
   {
     classificationColor = hexColor(value);
-    std::cout << " Classification Color: " << " = 0x" << hexText(classificationColor) << std::endl;
+    echo << " Classification Color: " << " = 0x" << hexText(classificationColor) << std::endl;
   }
   else if (key == DP_PLATFORM_DATA_LIMIT)
   {
     platformDataLimit = number;
-    std::cout << " Platform Data Limit: " << platformDataLimit << std::endl;
+    echo << " Platform Data Limit: " << platformDataLimit << std::endl;
   }
   else if (key == DP_THREAD_TIMER)
   {
     threadTimer = clampedInt(value, MIN_THREAD_TIMER, MAX_THREAD_TIMER);
-    std::cout << " Thread Timer: " << threadTimer << std::endl;
+    echo << " Thread Timer: " << threadTimer << std::endl;
   }
   else if (key == DP_DEBUG_OUTPUT)
   {
     debugOutput = isTrueText(value);
-    std::cout << " Debug Output: " << debugOutput << std::endl;
+    echo << " Debug Output: " << debugOutput << std::endl;
   }
   else if (key == DP_APPEND)
   {
     append = isTrueText(value);
-    std::cout << " Append: " << append << std::endl;
+    echo << " Append: " << append << std::endl;
   }
   else if (key == DP_CENTER_SATELLITE)
   {
     centerSatellite = isTrueText(value);
-    std::cout << " Center Satellite: " << centerSatellite << std::endl;
+    echo << " Center Satellite: " << centerSatellite << std::endl;
   }
   else if (key == DP_ADD_FOOTPRINT)
   {
     addFootprint = isTrueText(value);
-    std::cout << " Show Footprint: " << addFootprint << std::endl;
+    echo << " Show Footprint: " << addFootprint << std::endl;
   }
   else if (key == DP_RADAR_FREQ)
   {
     setRadarFreq(number);
-    std::cout << " Radar Freq: " << radarFreq << std::endl;
+    echo << " Radar Freq: " << radarFreq << std::endl;
   }
   else if (key == DP_ANT_HGT)
   {
     setAntHgt(number);
-    std::cout << " Antenna Hgt: " << antHgt << std::endl;
+    echo << " Antenna Hgt: " << antHgt << std::endl;
   }
   else if (key == DP_ANT_LEN)
   {
     setAntLen(number);
-    std::cout << " Antenna Len: " << antLen << std::endl;
+    echo << " Antenna Len: " << antLen << std::endl;
   }
   else if (key == DP_ANT_AZIM)
   {
     setAntAzim(number);
-    std::cout << " Antenna Azim: " << antAzim << std::endl;
+    echo << " Antenna Azim: " << antAzim << std::endl;
   }
   else if (key == DP_ANT_ELEV)
   {
     setAntElev(number);
-    std::cout << " Antenna Elev: " << antElev << std::endl;
+    echo << " Antenna Elev: " << antElev << std::endl;
   }
   else
     return false;

@@ -1,6 +1,8 @@
 #ifndef KORV_PLUGINS_ORBITAR_TLEPREFS_H
 #define KORV_PLUGINS_ORBITAR_TLEPREFS_H
 
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,12 @@ public:
    * characters only and cut short, and skipped.
    */
   int loadConfigFile(const std::string& fileName);
+  /**
+   * Why replacing the file would lose something the person wrote: "" when there is no regular file
+   * of that name or when it loads whole; else a sentence (it cannot be read, is no configuration
+   * text, or lines of it do not read). Nothing of these settings changes.
+   */
+  std::string whyNotWhole(const std::string& fileName) const;
 
   /// The poll period of the plug-in's timer in milliseconds: 1000 / threadTimer, the rate
   /// brought into [1, 30] first
@@ -110,8 +118,19 @@ public:
   TLEPluginEngine* engine;     ///< the running engine (not owned); null when not connected
 
 private:
-  /// Applies one line of a configuration file; false when it does not read
-  bool applyConfigLine_(const std::vector<std::string>& words);
+  /// The lines of a configuration file that did not read: how many, and the first (from 1)
+  struct LinesRead
+  {
+    size_t notUnderstood = 0;
+    size_t firstNotUnderstood = 0;
+  };
+  /// Applies every line of a configuration file; those that do not read are told (unless quiet)
+  LinesRead readLines_(std::istream& in);
+  /// Applies one line of a configuration file; false when it does not read, with the reason in
+  /// *why where there is more to say than that
+  bool applyConfigLine_(const std::vector<std::string>& words, std::string* why);
+
+  bool echo_ = true;  ///< what is read is told on standard output
 };
 
 namespace TLEPrefGlobals

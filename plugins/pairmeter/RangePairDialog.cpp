@@ -25,6 +25,7 @@ namespace
 {
 constexpr FX::FXuint DIALOG_OPTIONS = FX::DECOR_ALL;
 constexpr FX::FXint DEFAULT_WIDTH = 400;
+constexpr FX::FXint VISIBLE_ROWS = 12;
 }
 
 RangePairDialog::RangePairDialog() = default;
@@ -69,6 +70,8 @@ void RangePairDialog::build_(TavenPrefs* prefs)
                                       0, 0, 0, 0, 0);
     *side.list = new FXList(frame, nullptr, 0, LIST_SINGLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     (*side.list)->setSortFunc(FXList::ascending);
+    // Tall enough to choose from at a glance (FOX's own default shows two rows and a half)
+    (*side.list)->setNumVisible(VISIBLE_ROWS);
     auto* buttons = new FXHorizontalFrame(column, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
     new FXButton(buttons, "Filter...", nullptr, this, side.filter, BUTTON_NORMAL);
     new FXButton(buttons, "Refresh", nullptr, this, side.refresh, BUTTON_NORMAL);

@@ -144,35 +144,35 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
   // a word: Save would drop them.
   if (!leftOut.complete())
   {
+    // The file's name on a line of its own, then each thing said as a sentence of its own line.
     std::ostringstream message;
     message << fileName << ":";
     if (leftOut.lineErrors() != 0)
     {
       const std::uint64_t lines = leftOut.lineErrors();
-      message << " " << korvCore::groupedCount(lines) << (lines == 1 ? " line was" : " lines were")
+      message << "\n" << korvCore::groupedCount(lines) << (lines == 1 ? " line was" : " lines were")
               << " not understood or refused, and what " << (lines == 1 ? "it says is" : "they say is")
               << " not in the shapes:";
       for (const std::string& line : leftOut.firstLineErrors())
         message << "\n  " << line;
       if (lines > leftOut.firstLineErrors().size())
         message << "\n  " << korvCore::RepeatLimiter::moreText(lines - leftOut.firstLineErrors().size());
-      message << "\n";
     }
     if (leftOut.commentsOnly() != 0)
     {
       const std::uint64_t lines = leftOut.commentsOnly();
-      message << " it holds " << korvCore::groupedCount(lines) << (lines == 1 ? " comment line" : " comment lines")
+      message << "\nIt holds " << korvCore::groupedCount(lines) << (lines == 1 ? " comment line" : " comment lines")
               << " and no shape, and the editor keeps no comments: Save would leave an empty overlay.";
     }
     if (!leftOut.empty())
     {
       const int total = leftOut.total();
-      message << " " << total << (total == 1 ? " object was" : " objects were") << " left out ("
+      message << "\n" << total << (total == 1 ? " object was" : " objects were") << " left out ("
               << leftOut.describe() << "). The editor cannot hold " << (total == 1 ? "it" : "them")
               << ", and Save will not write " << (total == 1 ? "it." : "them.");
     }
     if (!incompleteFile_.empty())
-      message << " Save will not replace " << fileName << " with the rest; Save As can.";
+      message << "\nSave will not replace " << fileName << " with the rest; Save As can.";
     PICommon::debugMsgBox("Overlay Editor", message.str(), this);
   }
   return added;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 
 #include <cstdlib>
@@ -428,6 +429,37 @@ TEST_F(TLEPrefsTest, LinesThatDoNotReadAreReportedAndIgnored)
   }
 }
 
+// A number written with a decimal comma, or with more after it, is refused by name: read as
+// far as it goes it would be another number than the one meant ("9400,5" is not 9400).
+TEST_F(TLEPrefsTest, ANumberWithMoreAfterItIsRefusedByName)
+{
+  const struct
+  {
+    const char* line;
+    const char* said;  ///< after "Did not understand: LINE: "
+  } cases[] = {
+    { "TLE_RadarFreq 9400,5", "\"9400,5\" is not a number (decimals are written with a point: 9400.5)" },
+    { "TLE_AntAzim 45,9", "\"45,9\" is not a number (decimals are written with a point: 45.9)" },
+    { "TLE_AntElev -12,25", "\"-12,25\" is not a number (decimals are written with a point: -12.25)" },
+    { "TLE_PlatformDataLimit 1,5e3", "\"1,5e3\" is not a number (decimals are written with a point: 1.5e3)" },
+    { "TLE_ThreadTimer 10,5", "\"10,5\" is not a number (decimals are written with a point: 10.5)" },
+    { "TLE_AntHgt 150cm", "\"150cm\" is not a number" },
+    { "TLE_AntLen 5.5.5", "\"5.5.5\" is not a number" },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.line);
+    TLEPrefs p;
+    const std::string echo = loadText(p, std::string("TLE_Classification A\n") + c.line + "\n");
+    EXPECT_EQ(1u, countOf(echo, "\nDid not understand: " + std::string(c.line) + ": " + c.said + "\n")) << echo;
+    EXPECT_EQ(1u, countOf(echo, "Did not understand")) << echo;
+    TLEPrefs defaults;
+    defaults.configFile = p.configFile;
+    defaults.classification = "A";
+    expectSame(defaults, p);
+  }
+}
+
 TEST_F(TLEPrefsTest, OnlyPrintableTextIsEchoedAndAtMostEightyCharacters)
 {
   TLEPrefs p;
@@ -481,6 +513,53 @@ TEST_F(TLEPrefsTest, AnElementSetFileOrBytesThatAreNotTextAreNoConfiguration)
     defaults.configFile = p.configFile;
     expectSame(defaults, p);
   }
+}
+
+// What replacing a file would lose: nothing when there is no file or it loads whole, else what
+// of it did not read. Looking changes no setting.
+TEST_F(TLEPrefsTest, WhatReplacingAFileWouldLoseIsNamed)
+{
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("TLE_Classification A\r\n"))
+    utf16 += std::string{ c, '\0' };
+  const struct
+  {
+    const char* name;
+    std::string text;  ///< "" for no file at all
+    std::string lost;
+  } cases[] = {
+    { "no file", "", "" },
+    { "a file that loads whole", "# comment\nTLE_Classification A\nTLE_RadarFreq 6000\n\n", "" },
+    { "empty names, as the defaults are saved", "TLE_RuleFile \nTLE_TLEFile\nTLE_FootprintFile \n", "" },
+    { "one line that does not read", "TLE_Classification A\nTLE_RadarFreq 9400,5\n",
+      "1 line of it (the first: line 2) did not read" },
+    { "lines of a later version", "TLE_Future 1\nTLE_Classification A\nTLE_Other x y\n",
+      "2 lines of it (the first: line 1) did not read" },
+    { "UTF-16", utf16, "it is UTF-16 text" },
+    { "not text", "TLE_Classification A\nTLE_Append TRUE\x01\n", "line 2 holds bytes that are not text" },
+    { "element sets",
+      "ISS\n1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+      "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n",
+      "it is an element-set (TLE) file, not a configuration file" },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.path() + "/looked-at.cfg";
+    std::remove(path.c_str());
+    if (!c.text.empty())
+      dir_.write("looked-at.cfg", c.text);
+    TLEPrefs p;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(c.lost, p.whyNotWhole(path));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    TLEPrefs defaults;
+    expectSame(defaults, p);
+    EXPECT_EQ("", p.configFile);
+  }
+  // A folder is not a file to lose: the writer refuses it with its own reason.
+  TLEPrefs p;
+  EXPECT_EQ("", p.whyNotWhole(dir_.path()));
 }
 
 TEST_F(TLEPrefsTest, ValuesAreReadAsTheFileDefinesThem)

@@ -235,6 +235,24 @@ TEST_F(PairTest, EveryKindOfEntityIsListedByName)
   EXPECT_EQ("Alpha", items(dialog->endList()).back());  // the end list keeps its order
 }
 
+// Each list is a dozen rows high when the dialog opens, whatever it holds.
+TEST_F(PairTest, BothListsShowADozenRowsWhenTheDialogOpens)
+{
+  for (int i = 0; i < 30; ++i)
+    platform("ship " + std::to_string(i), 0.0, 0.01 * i);
+  build();
+  dialog->show();
+  dialog->layout();
+  for (FXList* list : {dialog->beginList(), dialog->endList()})
+  {
+    ASSERT_GE(list->getNumItems(), 12);
+    const FXint rowHeight = list->getItemHeight(0);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(list->getHeight(), 12 * rowHeight) << "rows shown: " << list->getHeight() / static_cast<double>(rowHeight);
+  }
+  dialog->hide();
+}
+
 TEST_F(PairTest, RemovalsReachBothListsAlsoWhenQueuedBeforeShowing)
 {
   const auto a = platform("A", 0.0, 0.0);

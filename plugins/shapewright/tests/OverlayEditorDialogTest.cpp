@@ -845,10 +845,10 @@ TEST_F(OverlayEditorDialogTest, AFileThatDidNotLoadWholeIsToldAndNotReplacedBySa
   EXPECT_EQ((std::vector<std::string>{"Round", "Lined"}), rows());
   const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
   ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ(dir / "partly.gog" + ": 2 lines were not understood or refused, and what they say is not in the shapes:\n"
+  EXPECT_EQ(dir / "partly.gog" + ":\n2 lines were not understood or refused, and what they say is not in the shapes:\n"
                                  "  Line 12: Unknown command: bogus 1\n"
                                  "  Line 13: Unknown command: bogus 2\n"
-                                 " Save will not replace " + dir / "partly.gog" + " with the rest; Save As can.",
+                                 "Save will not replace " + dir / "partly.gog" + " with the rest; Save As can.",
             boxes[0].message);
 
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
@@ -929,7 +929,8 @@ TEST_F(OverlayEditorDialogTest, AFileThatYieldsNothingIsToldAndNotReplaced)
       {"notes.gog", "Harbour patrol notes\nmeet at the pier\n", "2 lines were not understood"},
       {"nomark.gog", withoutMark, "lines were not understood"},
       {"comments.gog", "# the harbour shapes are in harbour.gog\n# (this file only says so)\n",
-       "it holds 2 comment lines and no shape"},
+       ":\nIt holds 2 comment lines and no shape, and the editor keeps no comments: Save would leave an empty "
+       "overlay.\nSave will not replace "},
       {"harbour.kml", kml, "7 lines were not understood"},
   };
   const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();

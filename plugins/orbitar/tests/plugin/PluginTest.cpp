@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fx.h>
+
+#include "foxwidgets/tests/FoxTestHarness.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIFunctionParams.h"
@@ -839,6 +842,74 @@ TEST_F(PluginTest, SaveOptionsWritesTheRegistryAlsoWhenCancelled)
   setNumber(ANT_LEN, 77);
   click(RESTORE_OPTIONS);
   EXPECT_EQ(550, number(ANT_LEN));
+}
+
+// Save Options over a configuration that did not load whole (here refused at start as UTF-16)
+// keeps it as it is unless the person says Yes; the registry is written in every case.
+TEST_F(PluginTest, SaveOptionsKeepsAFileThatDidNotLoadWholeUnlessThePersonSaysYes)
+{
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("TLE_Classification SECRET\r\nTLE_AntLen 77\r\n"))
+    utf16 += std::string{ c, '\0' };
+  const std::string config = file("team.cfg", utf16);
+  const auto contents = [&config] {
+    std::ifstream in(config, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  registry().setValue("TLE_ConfigurationFile", config);
+  ASSERT_EQ(0, start());
+  showDialog();
+
+  // No window to ask in: kept, and the box says why.
+  view().fileDialogs().scriptAnswer(config);
+  click(SAVE_OPTIONS);
+  ASSERT_EQ(1u, messageBoxes().size());
+  EXPECT_EQ("Save Configuration File", messageBoxes()[0].first);
+  std::string said = messageBoxes()[0].second;
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  EXPECT_NE(std::string::npos, said.find("\"" + config + "\" did not load whole: it is UTF-16 text. It is kept as "
+                                         "it is; save the settings under another name."))
+    << said;
+  EXPECT_EQ(utf16, contents());
+  for (const char* key : KEYS)
+    EXPECT_TRUE(registry().contains(key)) << key;
+
+  // With the host's windows it asks: No keeps the file byte for byte, Yes replaces it.
+  std::string error;
+  ASSERT_TRUE(view().openHostWindows("", error)) << error;
+  for (const bool yes : { false, true })
+  {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    foxtest::Responder responder;
+    responder.then(foxtest::click(yes ? FX::FXMessageBox::ID_CLICKED_YES : FX::FXMessageBox::ID_CLICKED_NO));
+    view().fileDialogs().scriptAnswer(config);
+    click(SAVE_OPTIONS);
+    EXPECT_EQ(0u, responder.pending());
+    EXPECT_EQ(0, responder.unexpected());
+    ASSERT_EQ(1u, responder.seen().size());
+    EXPECT_EQ("Save Configuration File", responder.seen()[0].title);
+    EXPECT_NE(std::string::npos,
+              responder.seen()[0].text.find("did not load whole: it is UTF-16 text.\nReplace it with these "
+                                            "settings all the same? What did not read is lost."))
+      << responder.seen()[0].text;
+    EXPECT_EQ(1u, messageBoxes().size());
+    if (!yes)
+      EXPECT_EQ(utf16, contents());
+  }
+  EXPECT_NE(std::string::npos, contents().find("\nTLE_AntLen 550")) << contents();
+  EXPECT_EQ(config, registry().value("TLE_ConfigurationFile"));
+
+  // A file that loads whole (the defaults just written) is replaced without a question: the
+  // answer queued for one is left.
+  foxtest::Responder guard;
+  guard.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_NO));
+  view().fileDialogs().scriptAnswer(config);
+  click(SAVE_OPTIONS);
+  EXPECT_TRUE(guard.seen().empty());
+  EXPECT_EQ(1u, guard.pending());
+  EXPECT_EQ(1u, messageBoxes().size());
 }
 
 TEST_F(PluginTest, AClassificationChangeShowsAtOnceAlsoWhileConnected)
