@@ -196,7 +196,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   // "end"): reported and counted, without making the next block faulty.
   const auto reportLeftOut = [this](std::uint64_t line, const std::string& text, const char* message) {
     const bool reported = errorReported_;
-    printError_(line, text.c_str(), message);
+    printError_(line, &text, message);
     errorReported_ = reported;
   };
   // The "start" line of the block being read, for a report that the block was left out.
@@ -300,7 +300,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     if (blockOpen && !isFileKeyword && objectKeywords_->find(keyword) == objectKeywords_->end())
     {
       const bool reported = errorReported_;
-      printError_(lineNumber_, lineText_.c_str(), "Unknown command");
+      printError_(lineNumber_, &lineText_, "Unknown command");
       errorReported_ = reported;
       blockHasUnknown = true;
       continue;
@@ -323,7 +323,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       }
       else
       {
-        printError_(lineNumber_, lineText_.c_str(), "Found \"end\" without a \"start\"");
+        printError_(lineNumber_, &lineText_, "Found \"end\" without a \"start\"");
       }
       block.clear();
       blockOpen = false;
@@ -516,7 +516,7 @@ void GOGFileLoader::replayLine_(const Tokens& tokens, const std::string& text, s
   }
   else if (fileKeywords_->find(keyword) == fileKeywords_->end())
   {
-    printError_(lineNumber_, lineText_.c_str(), "Unknown command");
+    printError_(lineNumber_, &lineText_, "Unknown command");
   }
 }
 
@@ -693,7 +693,7 @@ void GOGFileLoader::endCommand_(const Tokens&)
   errorReported_ = false;
 }
 
-void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char* message) const
+void GOGFileLoader::printError_(std::uint64_t line, const std::string* text, const char* message) const
 {
   errorReported_ = true;
   if (file_)
@@ -705,7 +705,7 @@ void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char
       kept = "Line " + std::to_string(line) + ": ";
     kept += message ? message : "error";
     if (text)
-      kept += std::string(": ") + text;
+      kept += ": " + *text;
     file_->firstErrors.push_back(korvCore::quotedForMessage(kept));
   }
   if (repeats_ && !repeats_->admit(message ? message : ""))
@@ -720,8 +720,10 @@ void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char
     out << std::endl << "  ";
     if (line != 0)
       out << "Line " << line << ": ";
+    // Control bytes (a NUL among them) and bytes that are not UTF-8 as \xNN, a long
+    // line cut.
     if (text)
-      out << text;
+      out << korvCore::quotedForMessage(*text);
     out << std::endl;
   }
   else
@@ -735,5 +737,5 @@ void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char
 
 void GOGFileLoader::error_(const char* message) const
 {
-  printError_(lineNumber_, lineText_.c_str(), message);
+  printError_(lineNumber_, &lineText_, message);
 }
