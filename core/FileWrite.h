@@ -110,7 +110,8 @@ FileWriteResult writeFileWholeVia(const std::string& path,
 std::string replaceRefusal(const std::string& path);
 
 // True when a file is at path (or where its link points) that this process may not
-// write: the writer does not replace it without FileWriteOptions::replaceWriteProtected.
+// write, or that has no write bit at all (for root too): the writer does not replace it
+// without FileWriteOptions::replaceWriteProtected.
 bool isWriteProtected(const std::string& path);
 
 }  // namespace korvCore
