@@ -351,6 +351,31 @@ bool writeAll(int fd, const char* data, std::size_t size, std::string& reason) {
   return true;
 }
 
+// Renames the temporary over the target, again while a signal interrupts the call. A
+// rename that was done before the signal came (a network file system may answer so)
+// finds its temporary gone when it is tried again: the target holds the temporary then,
+// and it is done.
+bool renameOver(const Target& t, const Temporary& temporary, std::string& reason) {
+  const FileWriteCalls& calls = fileWriteCalls();
+  bool interrupted = false;
+  while (calls.rename(temporary.path.c_str(), t.path.c_str()) != 0) {
+    const int code = errno;
+    if (code == EINTR) {
+      interrupted = true;
+      continue;
+    }
+    struct stat held;
+    struct stat named;
+    if (interrupted && code == ENOENT && ::fstat(temporary.lock, &held) == 0 &&
+        ::lstat(t.path.c_str(), &named) == 0 && sameFile(held, named)) {
+      return true;
+    }
+    reason = errnoText(code);
+    return false;
+  }
+  return true;
+}
+
 // Syncs and closes the temporary, renames it over the target. The temporary is gone
 // afterwards whatever happens.
 bool finish(const Target& t, Temporary& temporary, std::string& reason) {
@@ -370,8 +395,7 @@ bool finish(const Target& t, Temporary& temporary, std::string& reason) {
     reason = errnoText(errno);
     ok = false;
   }
-  if (ok && calls.rename(temporary.path.c_str(), t.path.c_str()) != 0) {
-    reason = errnoText(errno);
+  if (ok && !renameOver(t, temporary, reason)) {
     ok = false;
   }
   discard(temporary, !ok);
@@ -406,8 +430,28 @@ std::string hardLinkNotice(const std::string& path, const struct stat& old) {
   return notice;
 }
 
-bool writeProtected(const std::string& path) {
+// Whether the file at path, of the status given, may not be written by this process:
+// access(2) says so (its bits, its owner, an immutable file's EPERM), or it has no write
+// bit at all. The last holds for a process that may write anything (root) too, as
+// editors treat such a file: it was made read-only on purpose.
+bool writeProtected(const std::string& path, const struct stat& info) {
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return true;
+  }
   return fileWriteCalls().access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+// Gives the temporary the bits it is to have. A file system without permissions refuses
+// fchmod (EPERM, ENOTSUP): its files have no bits to keep, and the file is written all
+// the same. Any other failure (EIO) would leave the new file with bits the old one did
+// not have (a private file open to others, a read-only one writable): the write fails.
+bool giveBits(int fd, mode_t mode, std::string& reason) {
+  const FileWriteCalls& calls = fileWriteCalls();
+  if (uninterrupted([&] { return calls.fchmod(fd, mode); }) == 0 || errno == EPERM || errno == ENOTSUP) {
+    return true;
+  }
+  reason = errnoText(errno);
+  return false;
 }
 
 using Fill = std::function<bool(int fd, const std::string& temporary, std::string& reason)>;
@@ -429,7 +473,7 @@ FileWriteResult writeWith(const std::string& path, const FileWriteOptions& optio
   }
   struct stat old;
   const bool exists = ::stat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (exists && !options.replaceWriteProtected && writeProtected(target.path)) {
+  if (exists && !options.replaceWriteProtected && writeProtected(target.path, old)) {
     return failed(FileWriteFailure::WRITE_PROTECTED, path, "it is write-protected");
   }
   const std::string stem = temporaryStem(target);
@@ -441,21 +485,20 @@ FileWriteResult writeWith(const std::string& path, const FileWriteOptions& optio
   if (!createTemporary(target, stem, exists ? 0600 : 0666, temporary, reason)) {
     return failed(FileWriteFailure::FAILED, path, reason);
   }
-  const FileWriteCalls& calls = fileWriteCalls();
   mode_t mode = 0;
+  // Written by this process first, also where the old file is read-only (replaced after
+  // the person was asked): the owner's write bit comes off at the end.
   if (exists) {
     mode = keepOwner(temporary.fd, old);
-    // Written by this process first, also where the old file is read-only (replaced
-    // after the person was asked): the owner's write bit comes off at the end. A file
-    // system without permissions refuses fchmod; the file is written all the same.
-    uninterrupted([&] { return calls.fchmod(temporary.fd, mode | S_IWUSR); });
+    if (!giveBits(temporary.fd, mode | S_IWUSR, reason)) {
+      discard(temporary, true);
+      return failed(FileWriteFailure::FAILED, path, reason);
+    }
   }
-  if (!fill(temporary.fd, temporary.path, reason)) {
+  if (!fill(temporary.fd, temporary.path, reason) ||
+      (exists && (mode & S_IWUSR) == 0 && !giveBits(temporary.fd, mode, reason))) {
     discard(temporary, true);
     return failed(FileWriteFailure::FAILED, path, reason);
-  }
-  if (exists && (mode & S_IWUSR) == 0) {
-    uninterrupted([&] { return calls.fchmod(temporary.fd, mode); });
   }
   if (!finish(target, temporary, reason)) {
     return failed(FileWriteFailure::FAILED, path, reason);
@@ -494,7 +537,7 @@ std::string replaceRefusal(const std::string& path) {
 
 bool isWriteProtected(const std::string& path) {
   struct stat info;
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && writeProtected(path);
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && writeProtected(path, info);
 }
 
 FileWriteResult writeFileWhole(const std::string& path, const std::string& contents, const FileWriteOptions& options) {

@@ -19,9 +19,10 @@
 // - when the file exists, has the old file's owner and group (as far as this process
 //   may give them: fchown) and its permission bits before the first byte is written,
 //   so a private file is never readable by others on the way; a new file gets the
-//   bits of the process's umask;
+//   bits of the process's umask. Where the bits cannot be given (EIO), the write fails;
+//   a file system without permissions (fchmod's EPERM or ENOTSUP) is written all the same;
 // - every write (short writes continued, EINTR retried), the fsync and the close are
-//   checked before the rename.
+//   checked before the rename (itself retried after EINTR).
 // A temporary of this form that no process holds locked is what a killed writer left:
 // the next write of that file removes it. Nothing else beside the file is touched: a
 // person's "zones.alert.tmp-20261228" or another program's temporary stays, and so
@@ -32,8 +33,10 @@
 // - a file that exists but is not a regular file (a folder, a device, a pipe):
 //   FileWriteFailure::NOT_REPLACEABLE, "it is a folder, not a file" or "it is not a
 //   regular file";
-// - a file this process may not write (its bits or its owner say so, access(2)):
-//   FileWriteFailure::WRITE_PROTECTED, "cannot write \"PATH\": it is write-protected".
+// - a file this process may not write (its bits or its owner say so, access(2), or it
+//   is immutable), and a file with no write bit at all, which is write-protected for
+//   root too (as editors treat it): FileWriteFailure::WRITE_PROTECTED,
+//   "cannot write \"PATH\": it is write-protected".
 //   Renaming over it would succeed where the folder may be written, so this is asked
 //   before. A caller that offers Save As may ask the person and, when told to, write
 //   again with FileWriteOptions::replaceWriteProtected; the new file keeps the old
@@ -107,7 +110,8 @@ FileWriteResult writeFileWholeVia(const std::string& path,
 std::string replaceRefusal(const std::string& path);
 
 // True when a file is at path (or where its link points) that this process may not
-// write: the writer does not replace it without FileWriteOptions::replaceWriteProtected.
+// write, or that has no write bit at all (for root too): the writer does not replace it
+// without FileWriteOptions::replaceWriteProtected.
 bool isWriteProtected(const std::string& path);
 
 }  // namespace korvCore

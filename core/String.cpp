@@ -214,6 +214,34 @@ Utf16Mark utf16ByteOrderMark(const char* bytes, std::size_t size) {
 
 Utf16Mark utf16ByteOrderMark(const std::string& text) { return utf16ByteOrderMark(text.data(), text.size()); }
 
+Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size) {
+  const Utf16Mark mark = utf16ByteOrderMark(bytes, size);
+  if (mark != Utf16Mark::NONE) {
+    return mark;
+  }
+  const std::size_t units = std::min<std::size_t>(size, 64) / 2;
+  if (units == 0) {
+    return Utf16Mark::NONE;
+  }
+  const auto byteAt = [bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  const auto asciiText = [](unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F); };
+  // The side of the first character's NUL byte: 0 for big-endian, 1 for little-endian.
+  std::size_t nul = 0;
+  if (byteAt(1) == 0 && asciiText(byteAt(0))) {
+    nul = 1;
+  } else if (!(byteAt(0) == 0 && asciiText(byteAt(1)))) {
+    return Utf16Mark::NONE;
+  }
+  for (std::size_t unit = 1; unit < units; ++unit) {
+    if (byteAt(2 * unit + nul) != 0 || byteAt(2 * unit + 1 - nul) == 0) {
+      return Utf16Mark::NONE;
+    }
+  }
+  return nul == 1 ? Utf16Mark::LITTLE_ENDIAN_MARK : Utf16Mark::BIG_ENDIAN_MARK;
+}
+
+Utf16Mark utf16ByteOrder(const std::string& text) { return utf16ByteOrder(text.data(), text.size()); }
+
 namespace {
 
 // The code point of the valid UTF-8 sequence of `length` bytes at text[at].

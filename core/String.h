@@ -89,6 +89,14 @@ enum class Utf16Mark { NONE, LITTLE_ENDIAN_MARK, BIG_ENDIAN_MARK };
 // is either.
 Utf16Mark utf16ByteOrderMark(const char* bytes, std::size_t size);
 Utf16Mark utf16ByteOrderMark(const std::string& text);
+// The byte order of a text that is UTF-16, told by its first bytes (the first 64 of
+// those given are looked at): its byte-order mark, or, without one (an editor's "UTF-16
+// LE" or "BE"), characters below U+0100 each of a NUL byte and another, the NUL on the
+// same side in every one, the first an ASCII text character (a printable one, a tab or
+// a line end). NONE for any other text: a reader that takes UTF-8 refuses a UTF-16 file
+// in one sentence when this is not NONE, instead of once for each of its lines.
+Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size);
+Utf16Mark utf16ByteOrder(const std::string& text);
 
 // A message for a message box, its lines wrapped at blanks (or after a '/', or hard,
 // in a long path) so that none is longer than `width` characters (UTF-8 characters,

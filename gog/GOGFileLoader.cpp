@@ -255,7 +255,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   // "end"): reported and counted, without making the next block faulty.
   const auto reportLeftOut = [this](std::uint64_t line, const std::string& text, const char* message) {
     const bool reported = errorReported_;
-    printError_(line, text.c_str(), message);
+    printError_(line, &text, message);
     errorReported_ = reported;
   };
   // The "start" line of the block being read, for a report that the block was left out.
@@ -360,7 +360,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     if (blockOpen && !isFileKeyword && objectKeywords_->find(keyword) == objectKeywords_->end())
     {
       const bool reported = errorReported_;
-      printError_(lineNumber_, lineText_.c_str(), "Unknown command");
+      printError_(lineNumber_, &lineText_, "Unknown command");
       errorReported_ = reported;
       blockHasUnknown = true;
       continue;
@@ -383,7 +383,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
       }
       else
       {
-        printError_(lineNumber_, lineText_.c_str(), "Found \"end\" without a \"start\"");
+        printError_(lineNumber_, &lineText_, "Found \"end\" without a \"start\"");
       }
       block.clear();
       blockOpen = false;
@@ -394,7 +394,7 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   if (tooLong)
   {
     const std::string start = lineText_.substr(0, 40) + "...";
-    printError_(lineNumber_ + 1, start.c_str(),
+    printError_(lineNumber_ + 1, &start,
                 ("Line longer than " + korvCore::groupedCount(MOST_LINE_BYTES) +
                  " bytes, which no GOG line is; the file is not read past it")
                     .c_str());
@@ -588,7 +588,7 @@ void GOGFileLoader::replayLine_(const Tokens& tokens, const std::string& text, s
   }
   else if (fileKeywords_->find(keyword) == fileKeywords_->end())
   {
-    printError_(lineNumber_, lineText_.c_str(), "Unknown command");
+    printError_(lineNumber_, &lineText_, "Unknown command");
   }
 }
 
@@ -765,7 +765,7 @@ void GOGFileLoader::endCommand_(const Tokens&)
   errorReported_ = false;
 }
 
-void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char* message) const
+void GOGFileLoader::printError_(std::uint64_t line, const std::string* text, const char* message) const
 {
   errorReported_ = true;
   if (file_)
@@ -777,7 +777,7 @@ void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char
       kept = "Line " + std::to_string(line) + ": ";
     kept += message ? message : "error";
     if (text)
-      kept += std::string(": ") + text;
+      kept += ": " + *text;
     file_->firstErrors.push_back(korvCore::quotedForMessage(kept));
   }
   if (repeats_ && !repeats_->admit(message ? message : ""))
@@ -792,8 +792,10 @@ void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char
     out << std::endl << "  ";
     if (line != 0)
       out << "Line " << line << ": ";
+    // Control bytes (a NUL among them) and bytes that are not UTF-8 as \xNN, a long
+    // line cut.
     if (text)
-      out << text;
+      out << korvCore::quotedForMessage(*text);
     out << std::endl;
   }
   else
@@ -807,5 +809,5 @@ void GOGFileLoader::printError_(std::uint64_t line, const char* text, const char
 
 void GOGFileLoader::error_(const char* message) const
 {
-  printError_(lineNumber_, lineText_.c_str(), message);
+  printError_(lineNumber_, &lineText_, message);
 }

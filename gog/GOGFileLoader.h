@@ -115,7 +115,7 @@ public:
   void initializeGogObject_(CPGOGObject* object);
   // Reports one error on standard error (see above) and marks the block as faulty.
   // line 0 and a null text give the one-line form.
-  void printError_(std::uint64_t line, const char* text, const char* message) const;
+  void printError_(std::uint64_t line, const std::string* text, const char* message) const;
   bool isRelativeGOGFile() const;
 
   // Block counts so far.

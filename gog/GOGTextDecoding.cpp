@@ -17,22 +17,23 @@ korvCore::Utf16Mark takeUtf16Mark(std::istream& in)
   if (!in.good())
     return korvCore::Utf16Mark::NONE;
   const std::istream::int_type first = in.peek();
-  if (first != 0xFF && first != 0xFE)
+  if (first == std::istream::traits_type::eof())
     return korvCore::Utf16Mark::NONE;
   in.get();
   const std::istream::int_type second = in.peek();
   const char bytes[2] = {static_cast<char>(first), static_cast<char>(second)};
-  const korvCore::Utf16Mark mark = second == std::istream::traits_type::eof()
-                                       ? korvCore::Utf16Mark::NONE
-                                       : korvCore::utf16ByteOrderMark(bytes, sizeof bytes);
-  if (mark != korvCore::Utf16Mark::NONE)
+  const korvCore::Utf16Mark order = second == std::istream::traits_type::eof()
+                                        ? korvCore::Utf16Mark::NONE
+                                        : korvCore::utf16ByteOrder(bytes, sizeof bytes);
+  if (order != korvCore::Utf16Mark::NONE && korvCore::utf16ByteOrderMark(bytes, sizeof bytes) == order)
   {
     in.get();
-    return mark;
+    return order;
   }
+  // No mark: the first character is one of the text.
   in.clear(in.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
   in.unget();
-  return mark;
+  return order;
 }
 
 Utf16Decoder::Utf16Decoder(std::istream& source, korvCore::Utf16Mark mark)

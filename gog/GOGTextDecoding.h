@@ -1,8 +1,8 @@
 #ifndef KORV_GOG_GOGTEXTDECODING_H
 #define KORV_GOG_GOGTEXTDECODING_H
 
-// GOG text saved in UTF-16 (Notepad's "Unicode", with its byte-order mark) read as the
-// UTF-8 text the reader takes: a stream buffer that decodes the bytes of another stream
+// GOG text saved in UTF-16 (Notepad's "Unicode", with its byte-order mark, or an
+// editor's "UTF-16 LE/BE" without it) read as the UTF-8 text the reader takes: a stream buffer that decodes the bytes of another stream
 // as they are read, so that a large file is not held twice and the other stream's
 // position still tells how far the reading is. A failed read of the other stream leaves
 // it bad, as reading it directly would.
@@ -24,7 +24,10 @@
 namespace GOG
 {
 // Consumes a UTF-16 byte-order mark (FF FE or FE FF) at the stream's current position
-// and tells which it was; any other bytes are left unread (NONE).
+// and tells which it was. Without a mark, UTF-16 is told by its first character, ASCII
+// text with a NUL byte before or after it (korvCore::utf16ByteOrder; no GOG text in
+// UTF-8 has a NUL as its first or second byte): its byte order is told, and nothing is
+// consumed. NONE for any other text, left unread.
 korvCore::Utf16Mark takeUtf16Mark(std::istream& in);
 
 class Utf16Decoder : public std::streambuf

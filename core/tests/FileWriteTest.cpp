@@ -59,11 +59,14 @@ struct Seen {
   uid_t ownerAtFirstWrite = 0;
   gid_t groupAtFirstWrite = 0;
   int failWith = 0;  // errno of the failing call
-  int interruptions = 0;  // EINTR given so far
+  int interruptions = 0;  // the calls that were given EINTR, one bit each
+  int interruptedTimes[8] = {};  // how often each was
+  std::vector<std::string> opened;  // every path opened
 };
 Seen seen;
 
 int recordingOpen(const char* path, int flags, mode_t mode) {
+  seen.opened.push_back(path);
   const int fd = real().open(path, flags, mode);
   if (fd >= 0 && (flags & O_CREAT) != 0) {
     seen.created.push_back(path);
@@ -269,8 +272,8 @@ TEST_F(FileWrite, AReadOnlyFolderKeepsTheOldFileUnprivileged) {
   EXPECT_EQ(read(file), "old");
 }
 
-// The sync, the close, the rename or a write of the temporary fails: the write fails
-// with the reason, the old file stays and no temporary is left.
+// The sync, the close, the rename, a write of the temporary or the giving of its bits
+// fails: the write fails with the reason, the old file stays and no temporary is left.
 int failingFsync(int fd) {
   if (fd == seen.createdFd) {
     errno = seen.failWith;
@@ -295,6 +298,10 @@ ssize_t failingWrite(int, const void*, std::size_t) {
   errno = seen.failWith;
   return -1;
 }
+int failingFchmod(int, mode_t) {
+  errno = seen.failWith;
+  return -1;
+}
 
 TEST_F(FileWrite, AFailedSyncCloseOrRenameKeepsTheOldFile) {
   const std::string file = path("session.csv");
@@ -309,6 +316,8 @@ TEST_F(FileWrite, AFailedSyncCloseOrRenameKeepsTheOldFile) {
       {"close", [](korvCore::FileWriteCalls& c) { c.close = failingClose; }, ENOSPC},
       {"rename", [](korvCore::FileWriteCalls& c) { c.rename = failingRename; }, EIO},
       {"write", [](korvCore::FileWriteCalls& c) { c.write = failingWrite; }, EIO},
+      // The new file would have other bits than the old one (0600 for 0644).
+      {"fchmod", [](korvCore::FileWriteCalls& c) { c.fchmod = failingFchmod; }, EIO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.call) + ": " + std::strerror(c.code));
@@ -341,42 +350,72 @@ TEST_F(FileWrite, AFailedSyncCloseOrRenameKeepsTheOldFile) {
     EXPECT_EQ(read(file), std::string(c.call) == "write" ? "new" : "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"session.csv"}) << "no temporary is left";
   }
+
+  // A file system without permissions refuses fchmod: its files have no bits to keep,
+  // and the file is written.
+  for (const int code : {EPERM, ENOTSUP}) {
+    SCOPED_TRACE(std::string("fchmod: ") + std::strerror(code));
+    put(file, "old");
+    seen = Seen();
+    seen.failWith = code;
+    ReplacedCalls calls;
+    calls->fchmod = failingFchmod;
+    std::string error;
+    EXPECT_TRUE(korvCore::writeFileWhole(file, "new contents", error)) << error;
+    EXPECT_EQ(read(file), "new contents");
+    EXPECT_EQ(entries(), std::vector<std::string>{"session.csv"});
+  }
 }
 
-// Writes of 1 to 3 bytes at a time, and a signal that interrupts each call once: the
-// file holds exactly the contents.
+// Writes of 1 to 3 bytes at a time, and a signal that interrupts each call three times
+// in a row: the file holds exactly the contents.
+constexpr int INTERRUPTIONS_IN_A_ROW = 3;
 ssize_t shortWrite(int fd, const void* data, std::size_t size) {
   if (++seen.writes == 1 && !seen.created.empty()) {
     seen.lockedAtFirstWrite = heldLocked(seen.created.back());
   }
-  if (seen.writes == 2) {
+  if (seen.writes >= 2 && seen.writes < 2 + INTERRUPTIONS_IN_A_ROW) {
     errno = EINTR;
     return -1;
   }
   const std::size_t most = 1 + static_cast<std::size_t>(seen.writes % 3);
   return real().write(fd, data, std::min(size, most));
 }
+// The call numbered `which` (a bit of Seen::interruptions) interrupted the first times.
 template <class Call, class... Args>
-auto interruptedOnce(int which, Call call, Args... args) {
-  if ((seen.interruptions & which) == 0) {
-    seen.interruptions |= which;
+auto interruptedFirst(int which, Call call, Args... args) {
+  int& times = seen.interruptedTimes[which];
+  if (times < INTERRUPTIONS_IN_A_ROW) {
+    ++times;
+    seen.interruptions |= 1 << which;
     errno = EINTR;
     return static_cast<decltype(call(args...))>(-1);
   }
   return call(args...);
 }
 int interruptedOpen(const char* path, int flags, mode_t mode) {
-  return interruptedOnce(1, recordingOpen, path, flags, mode);
+  return interruptedFirst(0, recordingOpen, path, flags, mode);
 }
-int interruptedFsync(int fd) { return interruptedOnce(2, real().fsync, fd); }
-int interruptedFlock(int fd, int operation) { return interruptedOnce(4, real().flock, fd, operation); }
-int interruptedFchown(int fd, uid_t owner, gid_t group) { return interruptedOnce(8, real().fchown, fd, owner, group); }
-int interruptedFchmod(int fd, mode_t mode) { return interruptedOnce(16, real().fchmod, fd, mode); }
+int interruptedFsync(int fd) { return interruptedFirst(1, real().fsync, fd); }
+int interruptedFlock(int fd, int operation) { return interruptedFirst(2, real().flock, fd, operation); }
+int interruptedFchown(int fd, uid_t owner, gid_t group) { return interruptedFirst(3, real().fchown, fd, owner, group); }
+int interruptedFchmod(int fd, mode_t mode) { return interruptedFirst(4, real().fchmod, fd, mode); }
+int interruptedRename(const char* from, const char* to) { return interruptedFirst(6, real().rename, from, to); }
+// A rename done before the signal came, which says EINTR all the same.
+int renamedThenInterrupted(const char* from, const char* to) {
+  const int result = real().rename(from, to);
+  if (seen.interruptedTimes[6]++ == 0 && result == 0) {
+    errno = EINTR;
+    return -1;
+  }
+  return result;
+}
 // A close interrupted after it closed the descriptor (what Linux does).
 int interruptedClose(int fd) {
   const int result = real().close(fd);
   if ((seen.interruptions & 32) == 0 && result == 0) {
     seen.interruptions |= 32;
+    ++seen.interruptedTimes[5];
     errno = EINTR;
     return -1;
   }
@@ -401,16 +440,29 @@ TEST_F(FileWrite, ShortWritesAndInterruptedCallsWriteEverything) {
     calls->flock = interruptedFlock;
     calls->fchown = interruptedFchown;
     calls->fchmod = interruptedFchmod;
+    calls->rename = interruptedRename;
     ASSERT_TRUE(korvCore::writeFileWhole(file, contents, error)) << error;
   }
   EXPECT_EQ(read(file), contents);
   EXPECT_GT(seen.writes, 300) << "short writes were asked for";
-  EXPECT_EQ(seen.interruptions, 1 | 2 | 4 | 16 | 32) << "each call was interrupted once";
+  EXPECT_EQ(seen.interruptions, 1 | 2 | 4 | 16 | 32 | 64) << "each call was interrupted";
   EXPECT_TRUE(seen.lockedAtFirstWrite) << "the temporary is locked while it is written";
   EXPECT_EQ(entries(), std::vector<std::string>{"track.txt"});
   struct stat info;
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  // A rename that was done, though the call says it was interrupted: its second try
+  // finds no temporary, and the file is the new one.
+  seen = Seen();
+  {
+    ReplacedCalls calls;
+    calls->rename = renamedThenInterrupted;
+    ASSERT_TRUE(korvCore::writeFileWhole(file, "renamed", error)) << error;
+  }
+  EXPECT_EQ(seen.interruptedTimes[6], 2);
+  EXPECT_EQ(read(file), "renamed");
+  EXPECT_EQ(entries(), std::vector<std::string>{"track.txt"});
 }
 
 // Links planted at the names of the next temporaries (a process's id is no secret)
@@ -472,7 +524,9 @@ TEST_F(FileWrite, NamesTakenByLinksOrFilesArePassedOver) {
 // A temporary left by a killed writer (no process holds its lock) is removed by the next
 // write of that file. One that a running writer holds locked, here a child process,
 // stays; so does every file that only looks like a temporary: a person's dated copy,
-// another program's temporary, the old form of the name, a link, a folder.
+// another program's temporary, the old form of the name, a link, a folder, a pipe. What
+// is not a regular file is not even opened (a pipe or a device may do something when
+// opened).
 TEST_F(FileWrite, OnlyLeftTemporariesOfTheFileAreRemoved) {
   const std::string file = path("scenario.json");
   put(path("victim"), "the victim's");
@@ -492,6 +546,7 @@ TEST_F(FileWrite, OnlyLeftTemporariesOfTheFileAreRemoved) {
   }
   ASSERT_EQ(::symlink("victim", path(".scenario.json.korv-tmp-7-7").c_str()), 0);
   ASSERT_EQ(::mkdir(path(".scenario.json.korv-tmp-8-8").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(path(".scenario.json.korv-tmp-9-9").c_str(), 0644), 0);
   put(path(held), "being written");
 
   // A writer that runs: a child holding the temporary's lock until told to end.
@@ -520,10 +575,18 @@ TEST_F(FileWrite, OnlyLeftTemporariesOfTheFileAreRemoved) {
   ASSERT_EQ(ok, 'y') << "the child holds the temporary";
 
   std::string error;
-  ASSERT_TRUE(korvCore::writeFileWhole(file, "{}", error)) << error;
+  {
+    ReplacedCalls calls;
+    calls->open = recordingOpen;
+    ASSERT_TRUE(korvCore::writeFileWhole(file, "{}", error)) << error;
+  }
+  for (const char* notAFile : {".scenario.json.korv-tmp-7-7", ".scenario.json.korv-tmp-8-8",
+                               ".scenario.json.korv-tmp-9-9"}) {
+    EXPECT_EQ(std::count(seen.opened.begin(), seen.opened.end(), path(notAFile)), 0) << notAFile << " was opened";
+  }
   std::vector<std::string> expected = alike;
   expected.insert(expected.end(), {"scenario.json", "victim", ".scenario.json.korv-tmp-7-7",
-                                   ".scenario.json.korv-tmp-8-8", held});
+                                   ".scenario.json.korv-tmp-8-8", ".scenario.json.korv-tmp-9-9", held});
   EXPECT_EQ(entries(), sorted(expected));
   EXPECT_EQ(read(path(held)), "being written");
   EXPECT_EQ(read(path("victim")), "the victim's");
@@ -541,6 +604,121 @@ TEST_F(FileWrite, OnlyLeftTemporariesOfTheFileAreRemoved) {
   ASSERT_TRUE(korvCore::writeFileWhole(file, "{ }", error)) << error;
   expected.pop_back();
   EXPECT_EQ(entries(), sorted(expected));
+}
+
+// Another writer's clean-up may open a temporary between its creation and its lock, and
+// take its lock first: that writer removes it as a left one. The writer that made it
+// does not write into it, but goes on to the next name.
+int cleanUpHolds = -1;  // the descriptor through which the "clean-up" holds the first temporary
+std::string heldByCleanUp;
+int createdAndTakenByACleanUp(const char* path, int flags, mode_t mode) {
+  const int fd = recordingOpen(path, flags, mode);
+  if (fd >= 0 && (flags & O_CREAT) != 0 && heldByCleanUp.empty()) {
+    heldByCleanUp = path;
+    cleanUpHolds = real().open(path, O_RDONLY | O_CLOEXEC, 0);
+    if (cleanUpHolds < 0 || real().flock(cleanUpHolds, LOCK_EX | LOCK_NB) != 0) {
+      ADD_FAILURE() << "the clean-up could not take the temporary";
+    }
+  }
+  return fd;
+}
+// The clean-up, holding the lock, sees the same file at the name and removes it.
+ssize_t writeWhileTheCleanUpRemoves(int fd, const void* data, std::size_t size) {
+  if (cleanUpHolds >= 0) {
+    real().unlink(heldByCleanUp.c_str());
+    real().close(cleanUpHolds);
+    cleanUpHolds = -1;
+  }
+  return real().write(fd, data, size);
+}
+
+TEST_F(FileWrite, ATemporaryAnotherCleanUpTookIsPassedOver) {
+  const std::string file = path("zones.alert");
+  put(file, "old");
+  heldByCleanUp.clear();
+  cleanUpHolds = -1;
+  std::string error;
+  {
+    ReplacedCalls calls;
+    calls->open = createdAndTakenByACleanUp;
+    calls->write = writeWhileTheCleanUpRemoves;
+    EXPECT_TRUE(korvCore::writeFileWhole(file, "new", error)) << error;
+  }
+  ASSERT_EQ(seen.created.size(), 2u) << "the taken temporary is passed over";
+  EXPECT_EQ(seen.created[0], heldByCleanUp);
+  EXPECT_EQ(read(file), "new");
+  EXPECT_EQ(entries(), std::vector<std::string>{"zones.alert"});
+}
+
+// A left temporary that, between the clean-up's open and its lock, was removed and
+// made anew by another writer (of the same name, in another PID namespace): the lock
+// the clean-up took is of the old file, and the new one at the name is not removed.
+std::string swappedName;
+ino_t swappedInode = 0;
+int swappedHolder = -1;  // the other writer's lock of the new file
+int flockAfterTheNameIsTakenAgain(int fd, int operation) {
+  struct stat info;
+  if (!swappedName.empty() && swappedHolder < 0 && ::fstat(fd, &info) == 0 && info.st_ino == swappedInode) {
+    real().unlink(swappedName.c_str());
+    std::ofstream(swappedName) << "another writer's";
+    swappedHolder = real().open(swappedName.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (swappedHolder < 0 || real().flock(swappedHolder, LOCK_EX | LOCK_NB) != 0) {
+      ADD_FAILURE() << "the other writer could not take its temporary";
+    }
+  }
+  return real().flock(fd, operation);
+}
+
+TEST_F(FileWrite, TheCleanUpRemovesOnlyTheFileItLocked) {
+  const std::string file = path("zones.alert");
+  swappedName = path(".zones.alert.korv-tmp-1-0");
+  put(swappedName, "cut");
+  struct stat info;
+  ASSERT_EQ(::stat(swappedName.c_str(), &info), 0);
+  swappedInode = info.st_ino;
+  swappedHolder = -1;
+  std::string error;
+  {
+    ReplacedCalls calls;
+    calls->flock = flockAfterTheNameIsTakenAgain;
+    EXPECT_TRUE(korvCore::writeFileWhole(file, "new", error)) << error;
+  }
+  EXPECT_GE(swappedHolder, 0) << "the clean-up did not lock the left temporary";
+  EXPECT_EQ(read(swappedName), "another writer's");
+  EXPECT_EQ(read(file), "new");
+  ::close(swappedHolder);
+  swappedName.clear();
+}
+
+// A left temporary this process may not read (0200, left by a writer whose bits came
+// from an old write-only file) is opened for writing to be locked, and removed. As root
+// permissions are modelled: an open to read is refused where the owner may not read.
+int openAsPermissionsSay(const char* path, int flags, mode_t mode) {
+  struct stat info;
+  if ((flags & O_CREAT) == 0 && (flags & O_ACCMODE) == O_RDONLY && ::stat(path, &info) == 0 &&
+      S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR) == 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return real().open(path, flags, mode);
+}
+
+TEST_F(FileWrite, AnUnreadableLeftTemporaryIsRemovedUnprivileged) {
+  const std::string file = path("keys.vfm");
+  put(file, "old");
+  const std::string left = ".keys.vfm.korv-tmp-1-0";
+  put(path(left), "cut");
+  ASSERT_EQ(::chmod(path(left).c_str(), 0200), 0);
+  std::string error;
+  {
+    ReplacedCalls calls;
+    if (::geteuid() == 0) {
+      calls->open = openAsPermissionsSay;
+    }
+    EXPECT_TRUE(korvCore::writeFileWhole(file, "new", error)) << error;
+  }
+  EXPECT_EQ(read(file), "new");
+  EXPECT_EQ(entries(), std::vector<std::string>{"keys.vfm"});
 }
 
 // A temporary in writing is held from its creation until it is renamed: another write
@@ -674,13 +852,101 @@ TEST_F(FileWrite, TheTemporaryHasTheOldFilesModeOwnerAndGroupBeforeItsFirstByte)
   }
 }
 
+// Where the owner cannot be given (an unprivileged user replacing another owner's file,
+// modelled here as root by an fchown that may not give files away), the group is kept
+// where the writer is in it, and a set-user-id or set-group-id bit only goes with the
+// owner or group it was set for.
+bool groupRefused = false;  // the writer is not in the old file's group either
+int fchownOfAnUnprivilegedUser(int fd, uid_t owner, gid_t group) {
+  if ((owner != static_cast<uid_t>(-1) && owner != ::geteuid()) || (groupRefused && group != ::getegid())) {
+    errno = EPERM;
+    return -1;
+  }
+  return real().fchown(fd, owner, group);
+}
+
+TEST_F(FileWrite, WhereTheOwnerCannotBeGivenTheGroupIsKeptAndTheSetIdBitsGoWithThem) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root may make a file of another owner to be replaced";
+  }
+  const uid_t me = ::geteuid();
+  const gid_t myGroup = ::getegid();
+  const struct {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool groupRefused;
+    mode_t newMode;
+    gid_t newGroup;
+  } cases[] = {
+      {0664, 65534, 65534, false, 0664, 65534},
+      {06755, 65534, myGroup, false, 02755, myGroup},
+      {06775, 65534, 65534, false, 02775, 65534},
+      {02664, 65534, 65534, true, 0664, myGroup},
+      {04755, me, 65534, true, 04755, myGroup},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << std::dec << " " << c.owner << ":" << c.group);
+    const std::string file = path("run.sh");
+    ::unlink(file.c_str());
+    put(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    groupRefused = c.groupRefused;
+    std::string error;
+    {
+      ReplacedCalls calls;
+      calls->fchown = fchownOfAnUnprivilegedUser;
+      ASSERT_TRUE(korvCore::writeFileWhole(file, "new", error)) << error;
+    }
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, me);
+    EXPECT_EQ(info.st_gid, c.newGroup);
+    EXPECT_EQ(info.st_mode & 07777, c.newMode);
+    EXPECT_EQ(read(file), "new");
+  }
+  groupRefused = false;
+}
+
+// A new file gets the bits the umask leaves of 0666, as any program's new file.
+TEST_F(FileWrite, ANewFileGetsTheBitsOfTheUmask) {
+  struct Umask {
+    mode_t was = ::umask(022);
+    ~Umask() { ::umask(was); }
+  } umask;
+  const struct {
+    mode_t umask;
+    mode_t mode;
+  } cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}, {002, 0664}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.umask);
+    ::umask(c.umask);
+    const std::string file = path("new.gog");
+    const std::string via = path("new.prefs");
+    ::unlink(file.c_str());
+    ::unlink(via.c_str());
+    std::string error;
+    ASSERT_TRUE(korvCore::writeFileWhole(file, "start\nend\n", error)) << error;
+    ASSERT_TRUE(korvCore::writeFileWholeVia(
+        via, [](const std::string& temporary) { return static_cast<bool>(std::ofstream(temporary) << "[s]\n"); },
+        error))
+        << error;
+    for (const std::string& made : {file, via}) {
+      struct stat info;
+      ASSERT_EQ(::stat(made.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, c.mode) << made;
+    }
+  }
+}
+
 // A file this process may not write is not replaced (though the folder would let the
 // writer rename over it): the person is told, and a caller may tell this refusal from
 // the others and, after asking, replace it all the same. Here the file system's answer
 // is replaced (root may write anything); the Unprivileged test below asks the real one.
 int refusingAccess(const char* path, int mode) {
   if ((mode & W_OK) != 0 && std::string(path).find("protected") != std::string::npos) {
-    errno = EACCES;
+    errno = seen.failWith != 0 ? seen.failWith : EACCES;
     return -1;
   }
   return real().access(path, mode);
@@ -724,6 +990,73 @@ TEST_F(FileWrite, AWriteProtectedFileIsNotReplacedUnlessAsked) {
   EXPECT_EQ(info.st_mode & 07777, 0444u);
   // A new file or a writable one is no concern of this.
   EXPECT_TRUE(korvCore::writeFileWhole(path("other.gog"), "x", error)) << error;
+
+  // Bits that cannot be given back at the end (EIO): not replaced by a writable file.
+  {
+    ReplacedCalls failing;
+    failing->access = refusingAccess;
+    failing->fchmod = [](int fd, mode_t mode) {
+      if ((mode & S_IWUSR) == 0) {
+        errno = EIO;
+        return -1;
+      }
+      return real().fchmod(fd, mode);
+    };
+    result = korvCore::writeFileWhole(file, "version 3\n", asked);
+  }
+  EXPECT_EQ(result.failure, FileWriteFailure::FAILED);
+  EXPECT_EQ(result.error, "cannot write \"" + file + "\": " + std::strerror(EIO));
+  EXPECT_EQ(read(file), "version 2\n");
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+
+  // Files with their write bits whose writing access(2) refuses: another owner's
+  // (EACCES), an immutable one (chattr +i: EPERM).
+  for (const int code : {EACCES, EPERM}) {
+    SCOPED_TRACE(std::strerror(code));
+    seen.failWith = code;
+    const std::string other = path("protected-" + std::to_string(code) + ".cfg");
+    put(other, "kept");
+    ASSERT_EQ(::chmod(other.c_str(), 0644), 0);
+    EXPECT_TRUE(korvCore::isWriteProtected(other));
+    result = korvCore::writeFileWhole(other, "new", FileWriteOptions());
+    EXPECT_EQ(result.failure, FileWriteFailure::WRITE_PROTECTED);
+    EXPECT_EQ(result.error, "cannot write \"" + other + "\": it is write-protected");
+    EXPECT_EQ(read(other), "kept");
+  }
+  EXPECT_EQ(sorted(entries()), sorted({"link.gog", "other.gog", "protected.gog", "protected-" + std::to_string(EACCES) +
+                                       ".cfg", "protected-" + std::to_string(EPERM) + ".cfg"}));
+}
+
+// A file with no write bit is write-protected for a process that may write anything
+// (root, whom access(2) lets write it) too, as editors treat it: it is not replaced
+// unless asked. A write bit of its own is enough for its owner and root.
+TEST_F(FileWrite, AFileWithNoWriteBitIsWriteProtectedForRootToo) {
+  const struct {
+    mode_t mode;
+    bool isProtected;
+  } cases[] = {{0444, true}, {0400, true}, {0000, true}, {0644, false}, {0200, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+    const std::string file = path("harbour.gog");
+    ::unlink(file.c_str());
+    put(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    EXPECT_EQ(korvCore::isWriteProtected(file), c.isProtected);
+    korvCore::FileWriteResult result = korvCore::writeFileWhole(file, "new", FileWriteOptions());
+    EXPECT_EQ(result.failure, c.isProtected ? FileWriteFailure::WRITE_PROTECTED : FileWriteFailure::NONE);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(read(file), c.isProtected ? "old" : "new");
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    FileWriteOptions asked;
+    asked.replaceWriteProtected = true;
+    result = korvCore::writeFileWhole(file, "asked", asked);
+    EXPECT_TRUE(result.written()) << result.error;
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << "the bits are kept";
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{"harbour.gog"});
 }
 
 TEST_F(FileWrite, AWriteProtectedFileIsNotReplacedUnlessAskedUnprivileged) {

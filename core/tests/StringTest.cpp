@@ -462,6 +462,49 @@ TEST(String, Utf16ByteOrderMark) {
   EXPECT_EQ(korvCore::utf16ByteOrderMark(""), korvCore::Utf16Mark::NONE);
 }
 
+// UTF-16 with its mark or without one (ASCII and Latin-1 text, one NUL byte in every
+// character), and what is not UTF-16 text.
+TEST(String, Utf16ByteOrder) {
+  using korvCore::Utf16Mark;
+  const auto utf16 = [](const std::string& text, bool big) {
+    std::string bytes;
+    for (const char c : text) {
+      bytes += big ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+  };
+  const std::string config = "DIS_Port 4000\r\nDIS_Ip 10.1.2.3\r\nDIS_TTL 8\r\n# \xFC" "ber Caf\xE9\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    Utf16Mark order;
+  } cases[] = {
+      {"a little-endian mark", std::string("\xFF\xFEv\0", 4), Utf16Mark::LITTLE_ENDIAN_MARK},
+      {"a big-endian mark", std::string("\xFE\xFF\0v", 4), Utf16Mark::BIG_ENDIAN_MARK},
+      {"little-endian without a mark", utf16(config, false), Utf16Mark::LITTLE_ENDIAN_MARK},
+      {"big-endian without a mark", utf16(config, true), Utf16Mark::BIG_ENDIAN_MARK},
+      {"one character of each", utf16("s", false), Utf16Mark::LITTLE_ENDIAN_MARK},
+      {"one character, big-endian", utf16("\t", true), Utf16Mark::BIG_ENDIAN_MARK},
+      {"an odd last byte", utf16("start", false) + "x", Utf16Mark::LITTLE_ENDIAN_MARK},
+      {"UTF-8", "DIS_Port 4000\n", Utf16Mark::NONE},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFversion 2", Utf16Mark::NONE},
+      {"a NUL in UTF-8 text", std::string("ab\0cd", 5), Utf16Mark::NONE},
+      {"UTF-32 without a mark", std::string("a\0\0\0b\0\0\0", 8), Utf16Mark::NONE},
+      {"a first character that is no text", std::string("\x01\0a\0", 4), Utf16Mark::NONE},
+      {"a character beyond U+00FF", utf16("abc", false) + "\xAC\x20", Utf16Mark::NONE},
+      {"the NUL on the other side", utf16("ab", false) + std::string("\0c", 2), Utf16Mark::NONE},
+      {"one byte", "v", Utf16Mark::NONE},
+      {"nothing", "", Utf16Mark::NONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(korvCore::utf16ByteOrder(c.bytes), c.order);
+    EXPECT_EQ(korvCore::utf16ByteOrder(c.bytes.data(), c.bytes.size()), c.order);
+  }
+  // Only the first 64 bytes are looked at.
+  EXPECT_EQ(korvCore::utf16ByteOrder(utf16(std::string(32, 'a'), false) + "\xAC\x20"), Utf16Mark::LITTLE_ENDIAN_MARK);
+}
+
 TEST(String, GroupedCount) {
   EXPECT_EQ(korvCore::groupedCount(0), "0");
   EXPECT_EQ(korvCore::groupedCount(999), "999");

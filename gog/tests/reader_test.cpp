@@ -169,7 +169,8 @@ TEST_F(GogReader, StartAndEndGuards)
   EXPECT_EQ(loader.readBlock_(nullptr), 1);
   const GOGBlock empty;
   EXPECT_EQ(loader.readBlock_(&empty), 1);
-  EXPECT_EQ(gogTest::stderrOf([&] { loader.printError_(0, "text", nullptr); }),
+  const std::string text = "text";
+  EXPECT_EQ(gogTest::stderrOf([&] { loader.printError_(0, &text, nullptr); }),
             "CPGOGFile ERROR <g.gog>:\n  text\n");
 }
 
@@ -227,6 +228,11 @@ TEST_F(GogReader, EveryLineNotTakenIsCounted)
   const Loaded kml = load("<kml>\n<Placemark/>\n");
   EXPECT_EQ(kml.file->firstErrors,
             (std::vector<std::string>{"Line 1: Unknown command: <kml>", "Line 2: Unknown command: <Placemark/>"}));
+  // A line holding a NUL or another control byte is quoted whole, the byte as \xNN, in
+  // the file's list and on standard error.
+  const Loaded nul = load(std::string("start\ncircle\nend\nbo\0gus \x1B[2J 1\n", 31));
+  EXPECT_EQ(nul.file->firstErrors, std::vector<std::string>{"Line 4: Unknown command: bo\\x00gus \\x1B[2J 1"});
+  EXPECT_EQ(nul.errors, "CPGOGFile ERROR <t.gog>: Unknown command\n  Line 4: bo\\x00gus \\x1B[2J 1\n");
 }
 
 // UTF-16 text (with its byte-order mark, as Notepad's "Unicode" saves it), either byte
@@ -253,8 +259,8 @@ TEST_F(GogReader, Utf16TextReadsAsItsCharacters)
     else
       units.push_back(c);
   }
-  const auto encoded = [&units](bool big, const std::vector<std::uint32_t>& extra, bool oddByte) {
-    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+  const auto encoded = [&units](bool big, const std::vector<std::uint32_t>& extra, bool oddByte, bool marked) {
+    std::string bytes = !marked ? "" : big ? "\xFE\xFF" : "\xFF\xFE";
     std::vector<std::uint32_t> all = units;
     all.insert(all.end(), extra.begin(), extra.end());
     for (const std::uint32_t u : all)
@@ -273,6 +279,7 @@ TEST_F(GogReader, Utf16TextReadsAsItsCharacters)
     std::vector<std::uint32_t> extra;
     bool oddByte;
     std::vector<std::string> messages;
+    bool marked = true;
   } cases[] = {
       {"little-endian", false, {}, false, {}},
       {"big-endian", true, {}, false, {}},
@@ -281,11 +288,15 @@ TEST_F(GogReader, Utf16TextReadsAsItsCharacters)
       {"with a lone surrogate", false, {'\n', '#', 0xD83D, '#', 0xDE00, '\n'}, false,
        {"UTF-16 text with 2 characters that are not UTF-16 (read as U+FFFD)"}},
       {"with an odd last byte", true, {'\n', '#'}, true, {"UTF-16 text with 1 character that is not UTF-16 (read as U+FFFD)"}},
+      // An editor's "UTF-16 LE" or "BE" without the mark: the NUL beside the first
+      // character tells it.
+      {"little-endian without a mark", false, {}, false, {}, false},
+      {"big-endian without a mark", true, {}, false, {}, false},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.what);
-    const std::string bytes = encoded(c.big, c.extra, c.oddByte);
+    const std::string bytes = encoded(c.big, c.extra, c.oddByte, c.marked);
     const Loaded l = load(bytes);
     EXPECT_EQ(l.messages(), c.messages) << l.errors;
     ASSERT_EQ(l.file->objects.size(), 2u);
@@ -1042,7 +1053,7 @@ TEST_F(GogReader, BadInputLosesNothing)
   // Lines 5, 12 and 18 outside blocks, and lines 9 and 15 inside them, are not understood.
   EXPECT_EQ(l.messages(), (std::vector<std::string>(5, "Unknown command")));
   EXPECT_EQ(l.file->errorCount, 5u);
-  EXPECT_NE(l.errors.find("  Line 9: ll\n"), std::string::npos);
+  EXPECT_NE(l.errors.find("  Line 9: ll\\x00 3 4\n"), std::string::npos) << "quoted whole, its NUL as \\x00";
   EXPECT_NE(l.errors.find("  Line 15: yyyy"), std::string::npos);
 }
 

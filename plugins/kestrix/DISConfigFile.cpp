@@ -267,12 +267,12 @@ std::string handleEmbeddedSpaces(const std::vector<std::string>& tokens)
 
 bool startsAsUtf16(std::istream& in)
 {
-  char head[2] = {};
+  char head[64] = {};
   in.read(head, sizeof head);
   const auto got = static_cast<std::size_t>(in.gcount());
   in.clear();
   in.seekg(0);
-  return korvCore::utf16ByteOrderMark(head, got) != korvCore::Utf16Mark::NONE;
+  return korvCore::utf16ByteOrder(head, got) != korvCore::Utf16Mark::NONE;
 }
 
 int DISPrefs::loadConfigFile(const std::string& fileName)

@@ -165,8 +165,8 @@ std::string handleEmbeddedSpaces(const std::vector<std::string>& tokens);
 // carriage return and tab.
 std::vector<std::string> splitTokens(const std::string& line);
 
-// Whether a file opened at its start begins with a UTF-16 byte-order mark; the stream
-// is left at its start.
+// Whether a file opened at its start is UTF-16 text, with its byte-order mark or without
+// one (korvCore::utf16ByteOrder); the stream is left at its start.
 bool startsAsUtf16(std::istream& in);
 }
 

@@ -161,11 +161,26 @@ int PlatformConfigurationDialog::parseStream_(std::istream& in, const std::strin
   problems_.clear();
   ReaderState state;
   state.source = source;
-  std::string line;
-  while (korvCore::getStrippedLine(in, line))
+  // Text in UTF-16 has a NUL byte in every character: no line of it could be read, and
+  // one sentence says so instead of one for each line.
+  char head[64];
+  in.read(head, sizeof head);
+  const auto headSize = static_cast<std::size_t>(in.gcount());
+  in.clear();
+  in.seekg(0);
+  if (korvCore::utf16ByteOrder(head, headSize) != korvCore::Utf16Mark::NONE)
   {
-    ++state.lineNumber;
-    parseLine_(line, state);
+    state.lineNumber = 1;
+    report_(state, "it is UTF-16 text; save it as UTF-8");
+  }
+  else
+  {
+    std::string line;
+    while (korvCore::getStrippedLine(in, line))
+    {
+      ++state.lineNumber;
+      parseLine_(line, state);
+    }
   }
   closeTab_(state);
 

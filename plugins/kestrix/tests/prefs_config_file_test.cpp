@@ -341,16 +341,19 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
   }
 }
 
-// A configuration saved as UTF-16 (Notepad's "Unicode", either byte order) is refused
-// in one sentence; no line of it is echoed, and nothing changes.
+// A configuration saved as UTF-16 (Notepad's "Unicode", either byte order, or an
+// editor's "UTF-16 LE/BE" without the byte-order mark) is refused in one sentence; no
+// line of it is echoed, and nothing changes.
 TEST_F(ConfigFile, AUtf16FileIsRefusedInOneSentence)
 {
   kestrixTest::TempDir dir;
   const std::string text = "DIS_Port 4000\r\nDIS_Ip 10.1.2.3\r\nDIS_TTL 8\r\n";
-  for (const bool bigEndian : {false, true})
+  for (const int form : {0, 1, 2, 3})
   {
-    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const bool bigEndian = form % 2 == 1;
+    const bool marked = form < 2;
+    SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") + (marked ? "" : " without a mark"));
+    std::string bytes = !marked ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char c : text)
       bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
     const std::string file = dir.write("u16.cfg", bytes);

@@ -191,15 +191,22 @@ TEST_F(ModelMapping, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
   const std::string missing = dir_.path("nope.dis");
   const std::string folder = dir_.path();
   std::string utf16Bytes = "\xFF\xFE";
+  std::string unmarkedBytes;  // big-endian without a byte-order mark
   for (const char c : std::string("DIS 1.2.225.1.1.3.0 f-16\r\nDIS 1.1.225.0.0.0.0 tank\r\n"))
+  {
     utf16Bytes += std::string{c, '\0'};
+    unmarkedBytes += std::string{'\0', c};
+  }
   const std::string utf16 = dir_.write("u16.dis", utf16Bytes);
+  const std::string unmarked = dir_.write("u16be.dis", unmarkedBytes);
   std::vector<Row> rows = {
       {"missing", missing, 1, {"Cannot read the DIS model mapping file \"" + missing + "\": no such file"}, before},
       {"a folder", folder, 1,
        {"Cannot read the DIS model mapping file \"" + folder + "\": it is a folder, not a file"}, before},
       {"UTF-16 text", utf16, 1,
        {"Cannot read the DIS model mapping file \"" + utf16 + "\": it is UTF-16 text; save it as UTF-8"}, before},
+      {"UTF-16 text without a mark", unmarked, 1,
+       {"Cannot read the DIS model mapping file \"" + unmarked + "\": it is UTF-16 text; save it as UTF-8"}, before},
       {"partly good", partly, 0,
        {"\"" + partly + "\":3: not a mapping line (\"DIS <type> <model>\"), skipped: \"DIS 1.2.3 short\"",
         "\"" + partly + "\":5: not a mapping line (\"DIS <type> <model>\"), skipped: \"F-16 1.2.225.1.1.3.0\""},

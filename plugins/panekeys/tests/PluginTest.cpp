@@ -414,8 +414,8 @@ TEST_F(PanekeysTest, BadFilesAreReadToTheEnd)
       // An editor's UTF-8 byte-order mark is no part of the first keyword (action 1 was once dropped).
       {"a byte-order mark", "\xEF\xBB\xBF" "action 1 Ctrl-1\nviewport 1 Inset on\n", {1}, 0},
       {"a byte-order mark, CRLF", "\xEF\xBB\xBF" "action 1 Ctrl-1\r\nviewport 1 Inset on\r\n", {1}, 0},
-      // Every line is one bad token; the last "line" is the NUL after the last line end.
-      {"UTF-16", utf16("action 1 Ctrl-1\nviewport 1 Inset on\n"), {}, 3},
+      // Refused in one sentence, no warning for each line (see the next test).
+      {"UTF-16", utf16("action 1 Ctrl-1\nviewport 1 Inset on\n"), {}, 0},
       {"a 1 MB line", "action 1 Ctrl-1\n" + megabyteLine + "\nviewport 1 Inset on\n", {1}, 1},
       // One token, or none when the expression gives up on it.
       {"a 1 MB line of quotes", "action 1 Ctrl-1\n" + quotes + "\nviewport 1 Inset on\n", {1}, anyCount},
@@ -462,12 +462,27 @@ TEST_F(PanekeysTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
     std::vector<int> bound;
   };
   const std::string partly = file("action 1 Ctrl-1\nviewport 1 Inset on\naction 2\nbanana\n", "partly.vfm");
+  // UTF-16 (Notepad's "Unicode" with its byte-order mark, an editor's big-endian without).
+  std::string marked = "\xFF\xFE";
+  std::string unmarked;
+  for (const char c : std::string("action 1 Ctrl-1\r\nviewport 1 Inset on\r\n"))
+  {
+    marked += std::string{c, '\0'};
+    unmarked += std::string{'\0', c};
+  }
+  const std::string utf16 = file(marked, "utf16.vfm");
+  const std::string utf16be = file(unmarked, "utf16be.vfm");
   std::vector<Row> rows = {
       {"missing", dir_ + "/missing.vfm",
        "[VPHotKey] Cannot read the configuration file " + dir_ + "/missing.vfm: no such file\n", " (not found)", {}},
       {"a folder", dir_, "[VPHotKey] Cannot read the configuration file " + dir_ + ": it is a folder, not a file\n",
        " (not a readable file)", {}},
       {"partly good", partly, summary(partly, 2, 4, 1), "", {1}},
+      {"UTF-16", utf16, "[VPHotKey] Cannot read the configuration file " + utf16 + ": it is UTF-16 text; save it as UTF-8\n",
+       " (UTF-16 text)", {}},
+      {"UTF-16 without a mark", utf16be,
+       "[VPHotKey] Cannot read the configuration file " + utf16be + ": it is UTF-16 text; save it as UTF-8\n",
+       " (UTF-16 text)", {}},
   };
   if (!asRoot)
     rows.push_back({"unreadable", unreadable,

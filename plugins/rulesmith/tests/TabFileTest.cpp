@@ -254,9 +254,14 @@ TEST_F(TabFileTest, AFileThatCannotBeOpenedStillGetsTheFixedPages)
 TEST_F(TabFileTest, EveryBadLineCostsOnlyThatLine)
 {
   const std::string huge(1 << 20, 'A');
+  // Two lines, with the byte-order mark or (big-endian) without it.
   std::string utf16 = "\xFF\xFE";
-  for (char c : std::string("TAB_NAME T X\n"))
+  std::string unmarked;
+  for (char c : std::string("TAB_NAME T HOOK_TAB\nDISPLAY_FIELD_OPTIONS o \"X, Y\"\n"))
+  {
     utf16 += std::string(1, c) + '\0';
+    unmarked += std::string(1, '\0') + c;
+  }
   struct Row
   {
     const char* name;
@@ -314,11 +319,8 @@ TEST_F(TabFileTest, EveryBadLineCostsOnlyThatLine)
       {"an empty file", "", {}, {}},
       {"only comments and blanks", "# a\n// b\n   \n\t# c\n\n", {}, {}},
       {"CRLF line ends", "TAB_NAME \"T\" HOOK_TAB\r\nDISPLAY_FIELD_OPTIONS o \"X, Y\"\r\n", {"T"}, {}},
-      {"a UTF-16 file",
-       utf16,
-       {},
-       {"1: Found invalid line : \\xFF\\xFET\\x00" "A\\x00" "B\\x00_\\x00N\\x00" "A\\x00M\\x00" "E\\x00 \\x00T\\x00 \\x00X\\x00",
-        "2: Found invalid line : \\x00"}},
+      {"a UTF-16 file", utf16, {}, {"1: it is UTF-16 text; save it as UTF-8"}},
+      {"a UTF-16 file without a mark", unmarked, {}, {"1: it is UTF-16 text; save it as UTF-8"}},
       {"a 1 MB line",
        "TAB_NAME T HOOK_TAB\n" + huge + "\nDISPLAY_FIELD_OPTIONS o \"X, Y\"\n",
        {"T"},

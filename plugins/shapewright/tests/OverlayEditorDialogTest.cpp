@@ -885,14 +885,17 @@ std::string utf16(const std::string& text, bool bigEndian)
   return bytes;
 }
 
-// A file in UTF-16 loads as the shapes it holds, and Save writes them.
+// A file in UTF-16 loads as the shapes it holds, and Save writes them: with its
+// byte-order mark or, as an editor's "UTF-16 LE/BE" saves it, without.
 TEST_F(OverlayEditorDialogTest, AUtf16FileLoadsItsShapesAndSavesThem)
 {
   TempDir dir;
-  for (const bool big : {false, true})
+  for (const int form : {0, 1, 2, 3})
   {
-    SCOPED_TRACE(big ? "big-endian" : "little-endian");
-    writeFile(dir / "u16.gog", utf16(HARBOUR_GOG, big));
+    const bool big = form % 2 == 1;
+    const bool marked = form < 2;
+    SCOPED_TRACE(std::string(big ? "big-endian" : "little-endian") + (marked ? "" : " without a mark"));
+    writeFile(dir / "u16.gog", utf16(HARBOUR_GOG, big).substr(marked ? 0 : 2));
     fileDialogs().scriptAnswer(dir / "u16.gog");
     ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
     EXPECT_EQ((std::vector<std::string>{"Harbour Watch", "Anchorage", "Channel", "Harbour"}), rows());
@@ -907,8 +910,8 @@ TEST_F(OverlayEditorDialogTest, AUtf16FileLoadsItsShapesAndSavesThem)
   }
 }
 
-// Text the reader does not understand (another format: a KML file, notes, UTF-16 without
-// its byte-order mark) or a text of comments only never reads as an empty file read
+// Text the reader does not understand (another format: a KML file, notes) or a text of
+// comments only never reads as an empty file read
 // whole: the load says so, Save does not replace the file with an empty overlay (Save As,
 // which asks first, may), and a KML file's Save to the .gog of its name asks first.
 TEST_F(OverlayEditorDialogTest, AFileThatYieldsNothingIsToldAndNotReplaced)
@@ -919,7 +922,6 @@ TEST_F(OverlayEditorDialogTest, AFileThatYieldsNothingIsToldAndNotReplaced)
       "<Placemark><name>Harbour Watch</name><Point><coordinates>-75.98,36.85</coordinates></Point></Placemark>\n"
       "<Placemark><name>Channel</name><Point><coordinates>-75.80,36.95</coordinates></Point></Placemark>\n"
       "</Document>\n</kml>\n";
-  std::string withoutMark = utf16(HARBOUR_GOG, false).substr(2);
   const struct
   {
     const char* file;
@@ -927,7 +929,6 @@ TEST_F(OverlayEditorDialogTest, AFileThatYieldsNothingIsToldAndNotReplaced)
     const char* told;
   } cases[] = {
       {"notes.gog", "Harbour patrol notes\nmeet at the pier\n", "2 lines were not understood"},
-      {"nomark.gog", withoutMark, "lines were not understood"},
       {"comments.gog", "# the harbour shapes are in harbour.gog\n# (this file only says so)\n",
        ":\nIt holds 2 comment lines and no shape, and the editor keeps no comments: Save would leave an empty "
        "overlay.\nSave will not replace "},

@@ -163,6 +163,12 @@ std::string HostRegistry::value(const std::string& key) const
 
 void HostRegistry::setValue(const std::string& key, const std::string& value)
 {
+  // Such a key would make the file one that no later run reads.
+  if (key.find('\0') != std::string::npos)
+  {
+    tell_("the registry key \"" + korvCore::quotedForMessage(key) + "\" holds a NUL byte; its value is not stored");
+    return;
+  }
   values_[key] = value;
   if (path_.empty())
     return;
@@ -238,6 +244,14 @@ bool HostRegistry::parse(const std::string& given, std::map<std::string, std::st
     if (!unescape(line.substr(0, tab), key, fault) || !unescape(line.substr(tab + 1), value, fault))
     {
       error = "line " + std::to_string(lineNumber) + ": " + fault;
+      return false;
+    }
+    // A NUL byte is no part of a key a plug-in asks for: "Preci\0sion" would be another
+    // key than the "Precision" an editor seems to show, and both would be written back.
+    if (key.find('\0') != std::string::npos)
+    {
+      error = "line " + std::to_string(lineNumber) + ": the key \"" + korvCore::quotedForMessage(key) +
+              "\" holds a NUL byte";
       return false;
     }
     read[key] = value;

@@ -10,7 +10,8 @@
 //   <key>TAB<value>
 // where backslash, tab, line feed and carriage return inside keys and values are
 // written \\, \t, \n and \r. A UTF-8 byte-order mark in front and CR LF line ends
-// (an editor's) are read as if they were not there.
+// (an editor's) are read as if they were not there. A key holds no NUL byte: a file
+// with one does not read (its line is named), and a key with one is not stored.
 //
 // Several runs may share one file. Each write is made under a lock of the file's
 // folder: the file as it is then is read again, the keys this run set since its last

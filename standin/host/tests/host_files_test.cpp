@@ -174,6 +174,54 @@ TEST_F(RegistryFile, AnEditorsByteOrderMarkAndLineEndsAreRead)
   EXPECT_EQ(values, (std::map<std::string, std::string>{{"key", "value"}, {"x", "a\rb"}}));
 }
 
+// A NUL byte in a key (an editor shows "Preci^@sion" as one more "Precision"): the file
+// is refused with the line named, never read as another key and written back with it;
+// a plug-in's key holding one is not stored, so no run writes a file the next refuses.
+TEST_F(RegistryFile, AKeyHoldingANulByteIsRefusedByItsLine)
+{
+  const std::string text = std::string("korvid-standin registry 1\nPrecision\t3\nPreci\0sion\t2\n", 51);
+  std::map<std::string, std::string> values;
+  std::string error;
+  EXPECT_FALSE(HostRegistry::parse(text, values, error));
+  EXPECT_EQ(error, "line 3: the key \"Preci\\x00sion\" holds a NUL byte");
+  // A NUL in a value is the value's.
+  EXPECT_TRUE(HostRegistry::parse(std::string("korvid-standin registry 1\nk\ta\0b\n", 32), values, error)) << error;
+  EXPECT_EQ(values.at("k"), std::string("a\0b", 3));
+
+  std::ofstream(path_, std::ios::binary) << text;
+  HostRegistry refused;
+  EXPECT_FALSE(refused.attachFile(path_, error));
+  EXPECT_EQ(error, "registry file " + path_ + ": line 3: the key \"Preci\\x00sion\" holds a NUL byte");
+  EXPECT_EQ(slurp(path_), text);
+
+  ASSERT_EQ(unlink(path_.c_str()), 0);
+  HostRegistry registry;
+  std::vector<std::string> told;
+  attach(registry, told);
+  registry.setValue(std::string("Preci\0sion", 10), "2");
+  registry.setValue("Precision", "3");
+  EXPECT_EQ(told, std::vector<std::string>{"the registry key \"Preci\\x00sion\" holds a NUL byte; its value is not stored"});
+  EXPECT_EQ(stored(), (std::map<std::string, std::string>{{"Precision", "3"}}));
+}
+
+// A registry file with no write bit (made read-only on purpose) is kept as it is, for
+// root too, whom the system would let write it: told once, the values kept in memory.
+TEST_F(RegistryFile, AFileWithNoWriteBitIsKeptForRootToo)
+{
+  std::ofstream(path_) << "korvid-standin registry 1\nshared\t0\n";
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  HostRegistry registry;
+  std::vector<std::string> told;
+  attach(registry, told);
+  registry.setValue("a", "1");
+  registry.setValue("a", "2");
+  EXPECT_FALSE(registry.flush(true));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("cannot write \"" + path_ + "\": it is write-protected", 0), 0u) << told[0];
+  EXPECT_EQ(slurp(path_), "korvid-standin registry 1\nshared\t0\n");
+  EXPECT_EQ(registry.value("a"), "2");
+}
+
 // A file that cannot be written is told once, however many changes follow, and
 // again only when it can be written again; the values stay in memory.
 TEST_F(RegistryFile, AFailedWriteIsToldOnceAndTheValuesAreKept)
