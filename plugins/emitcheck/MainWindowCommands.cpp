@@ -25,7 +25,9 @@ namespace
 
 std::string fileError(const std::string& name, FileIOCodes code)
 {
-  return "Error with file " + name + ": " + FileIOErrorMessages().strerror(code);
+  // A folder, a named pipe or a file that may not be read is named with what it is.
+  const std::string why = code == FIO_FILE_NOT_FOUND ? NotAReadableFile(name) : std::string();
+  return "Error with file " + name + ": " + (why.empty() ? FileIOErrorMessages().strerror(code) : why);
 }
 
 const std::string kNotRecognized = ": File format not recognized; verify first line of the file.";
@@ -137,6 +139,9 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
     getApp()->beginWaitCursor();
     engine->GetEmittersFromDebriefAndBand();
     engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &warnings);
+    // A report the session could not read when it was opened gives its rows back the
+    // session's values.
+    engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
     appendMessages_(warnings);
     fillTable();
     sortTableByColumn();
@@ -351,7 +356,8 @@ long MainWindow::SelectedEmitter(int choice)
 
 long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
 {
-  if (!engine || engine->validation.entries.empty())
+  // A session whose rows all belong to a report not read still has them to save.
+  if (!engine || (engine->validation.entries.empty() && engine->validation.heldRows.empty()))
   {
     FXMessageBox::question(this, MBOX_OK, "File Save Error", "No validation report to save");
     return 1;
@@ -389,9 +395,16 @@ long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
     return 1;
   loadingSession = true;
   std::vector<std::string> messages;
+  bool nothingChanged = false;
   engine->OpenConfiguration(name, &yearOfData, &maxTimeDifference, &maxBearingDifference, &classification,
-                            &classificationColor, beamLength, &messages);
+                            &classificationColor, beamLength, &messages, &nothingChanged);
   loadingSession = false;
+  if (nothingChanged)
+  {
+    // A session refused as it was read: the window stays as it was, and says why.
+    appendMessages_(messages);
+    return 1;
+  }
   timeDifferenceSpinner->setValue(maxTimeDifference);
   bearingDifferenceSpinner->setValue(maxBearingDifference);
   fillTable();
@@ -443,6 +456,7 @@ long MainWindow::onCmdMapping(FXObject*, FXSelector, void*)
   std::vector<std::string> messages;
   engine->GetEmittersFromDebriefAndBand();
   engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
+  engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
   appendMessages_(messages);
   fillTable();
   sortTableByColumn();
