@@ -22,6 +22,7 @@
 #   scripts/bench.sh                 every benchmark program, then the idle step
 #   scripts/bench.sh orbitar         only programs whose name contains "orbitar"
 #   scripts/bench.sh zonwarden       the memory of large alerts configurations (peak and kept)
+#   scripts/bench.sh emitcheck_table the validation window at 100,000 rows: open, sort, reopen (seconds)
 #   scripts/bench.sh -- ARGS         extra arguments for every program (e.g. --benchmark_filter=Sgp4)
 #   scripts/bench.sh scale [ROWS]    the scale benchmark of the running host (scripts/bench-scale.sh)
 #   scripts/bench.sh idle            the idle step alone

@@ -143,8 +143,7 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
     // session's values.
     engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
     appendMessages_(warnings);
-    fillTable();
-    sortTableByColumn();
+    sortTableByColumn();  // sorted, then the table filled
     UpdateBookmarkDialog();
     getApp()->endWaitCursor();
   }
@@ -190,8 +189,7 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
     if (engine)
       engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
     appendMessages_(messages);
-    fillTable();
-    sortTableByColumn();
+    sortTableByColumn();  // sorted, then the table filled
     getApp()->endWaitCursor();
   }
   else if (bearingDifferenceChanged)
@@ -407,8 +405,7 @@ long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
   }
   timeDifferenceSpinner->setValue(maxTimeDifference);
   bearingDifferenceSpinner->setValue(maxBearingDifference);
-  fillTable();
-  sortTableByColumn();
+  sortTableByColumn();  // sorted, then the table filled
   appendMessages_(messages);
   PIData::setClassification(classification);
   PIData::setClassificationColor(classificationColor);
@@ -458,8 +455,7 @@ long MainWindow::onCmdMapping(FXObject*, FXSelector, void*)
   engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
   engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
   appendMessages_(messages);
-  fillTable();
-  sortTableByColumn();
+  sortTableByColumn();  // sorted, then the table filled
   UpdateBookmarkDialog();
   getApp()->endWaitCursor();
   return 1;
