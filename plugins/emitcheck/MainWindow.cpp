@@ -52,6 +52,22 @@ int readBoundedInt(FXRegistry& registry, const char* key, int fallback, int low,
 
 int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int compareFlags(bool a, bool b) { return static_cast<int>(a) - static_cast<int>(b); }
+
+// A label that shows a figure: at least `least` pixels wide, and as wide as its text
+// needs beyond that, so that a figure of any size (100,000 rows and more) is shown
+// whole; the window lays it out again when its text grows.
+class FigureLabel : public FXLabel
+{
+public:
+  FigureLabel(FXComposite* parent, FXint least)
+    : FXLabel(parent, " ", nullptr, FRAME_SUNKEN | FRAME_THICK), least_(least)
+  {
+  }
+  FXint getDefaultWidth() override { return FXMAX(least_, FXLabel::getDefaultWidth()); }
+
+private:
+  FXint least_;
+};
 }
 
 const char* const MainWindow::HeadingLabels[COLUMN_COUNT] = {
@@ -157,7 +173,7 @@ MainWindow::MainWindow(FXWindow* owner)
   auto* values = new FXMatrix(metrics, 4, MATRIX_BY_COLUMNS);
   auto value = [values](const char* caption, int width) {
     new FXLabel(values, caption);
-    return new FXLabel(values, " ", nullptr, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FIX_WIDTH, 0, 0, width, 0);
+    return new FigureLabel(values, width);
   };
   racketsValue = value("Rackets:", 40);
   overallValidValue = value("  Overall Valid:", 120);

@@ -168,6 +168,77 @@ TEST_F(MainWindowTest, LayoutAndDefaults)
   EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "ColumnWidthComments", -1), 300);
 }
 
+// Every figure of the Metrics box is shown whole, at any count: each value label, as
+// the window lays it out on the screen, is at least as wide as its text in the label's
+// font with the label's padding and frame, and lies inside the window; it is never
+// narrower than before (40 pixels for the counts, 120 for the shares). Here 10,000
+// rows of which 4,169 have both tracks (a share of 46.5 % read "6.5% (1939 of 416"
+// in labels of a fixed width), then the largest counts there can be.
+TEST_F(MainWindowTest, TheMetricsShowEveryFigureWhole)
+{
+  make();
+  window->resize(1280, 612);
+  window->show(PLACEMENT_DEFAULT);
+  foxtest::pump();
+  FXLabel* const counts[] = {window->racketsValue, window->withTrackDataValue, window->withEmitterDataValue,
+                             window->withBothValue};
+  FXLabel* const shares[] = {window->overallValidValue, window->validEmitterValue, window->validBearingValue};
+  const auto shownWhole = [this](FXLabel* label, int least) {
+    window->layout();
+    foxtest::pump();
+    const std::string shown = text(label->getText());
+    const FXint needed = label->getFont()->getTextWidth(label->getText()) + label->getPadLeft() +
+                         label->getPadRight() + 2 * label->getBorderWidth();
+    FXint x = 0;
+    FXint y = 0;
+    label->translateCoordinatesTo(x, y, window, 0, 0);
+    EXPECT_GE(label->getWidth(), needed) << "\"" << shown << "\" is cut";
+    EXPECT_GE(label->getWidth(), least) << "\"" << shown << "\"";
+    EXPECT_LE(x + label->getWidth(), window->getWidth()) << "\"" << shown << "\" runs out of the window";
+  };
+
+  ValidationEntryList& rows = window->engine->validation.entries;
+  for (int r = 0; r < 10000; ++r)
+  {
+    auto e = std::make_unique<ValidationEntry>();
+    e->unit = "SHIP1";
+    e->timeText = "001 01:00:00";
+    e->racketTrackPoint = true;
+    e->emitterTrackPoint = r < 4169;
+    e->validOverall = r < 1939;
+    e->validRadar = r < 2502;
+    e->validBearing = r < 2809;
+    rows.push_back(std::move(e));
+  }
+  window->engine->validation.CalculateMetrics();
+  window->fillTable();
+  EXPECT_EQ(metric(window->racketsValue), "10000");
+  EXPECT_EQ(metric(window->withBothValue), "4169");
+  EXPECT_EQ(metric(window->overallValidValue), " 46.5% (1939 of 4169)");
+  EXPECT_EQ(metric(window->validEmitterValue), " 60.0% (2502 of 4169)");
+  EXPECT_EQ(metric(window->validBearingValue), " 67.4% (2809 of 4169)");
+  for (FXLabel* label : counts)
+    shownWhole(label, 40);
+  for (FXLabel* label : shares)
+    shownWhole(label, 120);
+
+  // The widest texts the figures can have, and a small one after them: the labels
+  // follow their text, never below their width of before.
+  for (FXLabel* label : counts)
+    label->setText("-2147483648");
+  for (FXLabel* label : shares)
+    label->setText(PercentageFormat(2147483647, 1).c_str());
+  for (FXLabel* label : counts)
+    shownWhole(label, 40);
+  for (FXLabel* label : shares)
+    shownWhole(label, 120);
+  window->racketsValue->setText("0");
+  window->overallValidValue->setText("00.0% (0 of 0)");
+  shownWhole(window->racketsValue, 40);
+  shownWhole(window->overallValidValue, 120);
+  window->engine->validation.entries.clear();
+}
+
 TEST_F(MainWindowTest, SettingsAreReadAndWrittenBack)
 {
   FXRegistry& reg = app()->reg();
