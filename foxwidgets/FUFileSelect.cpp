@@ -6,6 +6,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "utils/FileBase.h"
+
 namespace
 {
 // The view-mode bits of a file list's style: mini icons and big icons.
@@ -179,6 +181,7 @@ public:
     const FX::FXString folder = filebox->getDirectory();
     std::vector<std::string> paths;
     std::string missing;
+    std::string noFiles;  // there, but a folder, a named pipe, a device
     for (const std::string& name : names)
     {
       const FX::FXString given = name[0] == '~' ? FX::FXPath::expand(name.c_str()) : FX::FXString(name.c_str());
@@ -191,12 +194,16 @@ public:
       }
       if (FX::FXStat::isFile(path))
         paths.push_back(path.text());
+      else if (FX::FXStat::exists(path))
+        noFiles += std::string(path.text()) + ": " + UTILS::fileUnreadableReason(path.text()) + "\n";
       else
         missing += std::string(path.text()) + "\n";
     }
-    if (!missing.empty())
+    if (!missing.empty() || !noFiles.empty())
     {
-      showError(this, READ_ERROR, "No such file:\n%s", missing.c_str());
+      const std::string text = (missing.empty() ? std::string() : "No such file:\n" + missing) +
+                               (noFiles.empty() ? std::string() : "Not a file:\n" + noFiles);
+      showError(this, READ_ERROR, "%s", text.c_str());
       return 1;
     }
     typed_ = paths;

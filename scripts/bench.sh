@@ -24,6 +24,7 @@
 #   scripts/bench.sh zonwarden       the memory of large alerts configurations (peak and kept),
 #                                    and the check of a platform against 100,000 whitelisted names
 #                                    (zonwarden_whitelist_check_bench: goal 100x the scan of every name)
+#   scripts/bench.sh emitcheck_table the validation window at 100,000 rows: open, sort, reopen (seconds)
 #   scripts/bench.sh -- ARGS         extra arguments for every program (e.g. --benchmark_filter=Sgp4)
 #   scripts/bench.sh scale [ROWS]    the scale benchmark of the running host (scripts/bench-scale.sh)
 #   scripts/bench.sh idle            the idle step alone

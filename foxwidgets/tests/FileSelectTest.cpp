@@ -230,6 +230,16 @@ TEST_F(FileSelect, MultiOpenTakesTypedNamesAndPathsWithReturnOrOk)
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back(), "File Read Error | No such file:\n" + dir_.file("sub/missing.log") + "\n")
       << "named in the folder the dialog showed";
+
+  // One that is there but no file (a named pipe) is named for what it is.
+  const std::string pipe = dir_.file("sub/pipe.log");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  responder_.then(foxtest::typeName("\"" + a + "\" \"" + pipe + "\"", true));
+  responder_.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+  responder_.then(foxtest::typeName(a, false));
+  ASSERT_TRUE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Typed", "Logs (*.log)", "Open", nullptr, SECTION));
+  EXPECT_EQ(results, std::vector<std::string>{a});
+  EXPECT_EQ(messages().back(), "File Read Error | Not a file:\n" + pipe + ": it is not a regular file\n");
 }
 
 TEST_F(FileSelect, SingleFileDialogsTakeATypedPathWithTheKeyboardInTheirNameField)

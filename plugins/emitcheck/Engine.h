@@ -16,6 +16,7 @@
 // Every operation runs on the host's main thread. Messages are appended to the
 // caller's list, never cleared.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,12 +117,23 @@ public:
   // by hand. Each listed file is looked for in the session's own folder, then in the
   // folder it was in when the session was saved; the scenario also is the one open
   // when that has its name. The out-values take the session's values.
-  // False when the file cannot be opened (nothing changes) or the scenario cannot be
-  // found (the host's scenario stays) or loaded; problems with single files or rows
-  // go to `messages`.
+  // Rows of the same unit, time and assessed emitter take the saved values in their
+  // order (the row of the same assessed bearing first). What the session holds that
+  // this opening could not read (the lines of reports not read, the rows no report
+  // gave, a debrief's band report not read) is kept and written back by SaveSession.
+  // False when the file cannot be read as a session (another encoding, cut short,
+  // no session at all) or its scenario cannot be found: nothing changes then
+  // (`nothingChanged` set when given); false also when the scenario cannot be
+  // loaded. Problems with single files or rows go to `messages`.
   bool OpenConfiguration(const std::string& path, std::string* yearOfData, int* maxTimeDiffMinutes,
                          int* maxBearingDiffDegrees, std::string* classification, unsigned int* classificationColour,
-                         double beamLengthNm, std::vector<std::string>* messages);
+                         double beamLengthNm, std::vector<std::string>* messages, bool* nothingChanged = nullptr);
+  // Puts the kept rows of the session (those no report gave when it was opened) on
+  // the rows that now have their unit, time and assessed emitter (a report opened
+  // since), as the opening would have; they are then no longer kept.
+  void PlaceHeldRows(double maxTimeDiff, double maxBearingDiff);
+  // Whether the session holds what this opening could not read (see OpenConfiguration).
+  bool HoldsUnreadParts() const { return !validation.heldRows.empty() || !heldFiles_.empty() || !heldBands_.empty(); }
 
   // ---- drawing ----------------------------------------------------------------
   void DrawAllEmitterBeams(double beamLengthNm);
@@ -168,6 +180,29 @@ private:
   RacketList retiredRackets_;
   DebriefList retiredDebriefs_;
   BandList retiredBands_;
+
+  // A report line of the opened session whose report was not read, as it was, to be
+  // written back where it stood: after the line of the report `after` (its file
+  // name; empty: before every report of its kind).
+  struct HeldFile
+  {
+    std::string key;                 // "RACKET:" or "DEBRIEF:"
+    std::string name;                // the file name it lists, trimmed
+    std::vector<std::string> lines;  // the file line and its "Folder:" line
+    std::string after;
+  };
+  std::vector<HeldFile> heldFiles_;
+  // The band report of a debrief (by the debrief's file name) that was not read: its
+  // name and the folder it was in, as the session listed them.
+  struct HeldBand
+  {
+    std::string name;
+    std::string folder;
+  };
+  std::map<std::string, HeldBand> heldBands_;
+  // Applies the saved row lines to the rows; answers the lines no row took.
+  std::vector<std::string> applySavedRows_(const std::vector<std::string>& lines, double maxTimeDiff,
+                                           double maxBearingDiff);
 
   // Fills a row from the answer of FindBestEmitter or FindNamedEmitter.
   void fillFromMatch_(ValidationEntry* row, EmitterEntry* match, Emitter* emitter, double bearing,

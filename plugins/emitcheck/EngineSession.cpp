@@ -22,6 +22,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 
 #include "core/FileWrite.h"
 #include "core/String.h"
@@ -144,6 +145,20 @@ std::string fileError(const std::string& found, const std::vector<std::string>& 
       "Error with file " + quotedForMessage(found.empty() ? places.front() : found) + ": ";
   if (code == notThisKind)
     return head + "File format not recognized; verify first line of the file.";
+  if (code == FIO_FILE_NOT_FOUND)
+  {
+    // Something there that is no file to read (a folder, a named pipe, a file that
+    // may not be read) is named with what it is.
+    std::vector<std::string> there{found};
+    if (found.empty())
+      there = places;
+    for (const std::string& place : there)
+    {
+      const std::string why = NotAReadableFile(place);
+      if (!why.empty() && why != "no such file")
+        return "Error with file " + quotedForMessage(place) + ": " + why;
+    }
+  }
   return head + FileIOErrorMessages().strerror(code) + (found.empty() ? alsoLookedFor(places) : std::string());
 }
 
@@ -172,6 +187,7 @@ struct ListedFile
   std::string key;                   // "SCENARIO:", "RACKET:" or "DEBRIEF:"
   std::vector<std::string> columns;  // the columns after the keyword, as read
   std::vector<std::string> folders;  // trimmed; empty when none was saved
+  std::vector<std::string> lines;    // the file line and its "Folder:" line, as read
   std::string folder(std::size_t i) const { return i < folders.size() ? folders[i] : std::string(); }
 };
 
@@ -181,7 +197,7 @@ std::string whyNotOpened(const std::string& path, FileIOCodes code)
 {
   if (code == FIO_TYPE_NOT_SUPPORTED)
     return "a session file is a .csv file";
-  const std::string reason = UTILS::fileUnreadableReason(path);
+  const std::string reason = NotAReadableFile(path);
   return reason.empty() ? FileIOErrorMessages().strerror(code) : reason;
 }
 
@@ -205,6 +221,44 @@ int limitValue(const std::vector<std::string_view>& columns, int fallback, int l
   }
   return static_cast<int>(value);
 }
+
+// The lines of a session file as the reader gives them (a UTF-8 byte-order mark at
+// the start and every line's trailing white space dropped); empty when the file was
+// read whole as text of this kind, else why not, for the person.
+std::string readSessionLines(const std::string& path, std::vector<std::string>& lines)
+{
+  InputReader reader;
+  const FileIOCodes opened = reader.Open(path);
+  if (opened != FIO_NO_ERROR)
+    return whyNotOpened(path, opened);
+  std::string line;
+  while (reader.ReadRawLine(line))
+    lines.push_back(line);
+  const bool failed = reader.Failed();
+  reader.Close();
+  if (failed)
+    return "it could not be read to its end (a read error)";
+  // Text saved as UTF-16 (Notepad's "Unicode"): with its mark, or a NUL byte beside
+  // every character of its first line.
+  if (!lines.empty())
+  {
+    const std::string& first = lines.front();
+    bool everyOtherNul = first.size() >= 2;
+    for (std::size_t i = 0; i < first.size() && everyOtherNul; ++i)
+      everyOtherNul = (first[i] == '\0') == (first[0] == '\0' ? i % 2 == 0 : i % 2 == 1);
+    if (korvCore::utf16ByteOrderMark(first) != korvCore::Utf16Mark::NONE || everyOtherNul)
+      return "it is UTF-16 text; save it as UTF-8";
+  }
+  return std::string();
+}
+}
+
+std::string SessionBearingText(double bearing)
+{
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << Bearing180to360(bearing);
+  return out.str();
 }
 
 std::string Validation::SessionTableText(int maxTimeDiffMinutes, int maxBearingDiffDegrees,
@@ -240,6 +294,8 @@ std::string Validation::SessionTableText(int maxTimeDiffMinutes, int maxBearingD
         << trueFalse(row->validRadar) << "," << trueFalse(row->validBearing) << "," << trueFalse(row->validOverall)
         << "," << quoted(row->comment) << "\n";
   }
+  for (const std::string& line : heldRows)
+    out << line << "\n";
   out << "\n\n" << classification << "\n\n";
   return out.str();
 }
@@ -247,7 +303,7 @@ std::string Validation::SessionTableText(int maxTimeDiffMinutes, int maxBearingD
 FileIOCodes Validation::SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                  const std::string& classification, unsigned int, std::string* error) const
 {
-  if (entries.empty())
+  if (entries.empty() && heldRows.empty())
     return FIO_NO_ENTRIES;
   return writeWhole(path, SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification), error);
 }
@@ -259,16 +315,63 @@ std::string Engine::SessionFilesText(const std::string& classification, unsigned
   out << classification << "\n\n\nFiles:\n";
   const std::string scenario = PIData::getScenarioFileName();
   out << "Scenario: ," << quoted(baseName(scenario)) << "\n" << folderLine({scenario});
+  // The lines of reports the opened session listed and that were not read stand
+  // where they stood, unless a report of that name has been read since.
+  const auto listed = [&](const std::string& key, const std::string& path) {
+    bool found = false;
+    if (key == "RACKET:")
+      for (const auto& racket : rackets)
+        found = found || racket->fileName == path;
+    else
+      for (const auto& debrief : debriefs)
+        found = found || debrief->fileName == path;
+    return found;
+  };
+  const auto held = [&](const std::string& key, const std::string& after) {
+    for (const HeldFile& file : heldFiles_)
+    {
+      const bool here = after.empty() ? file.after.empty() || !listed(key, file.after) : file.after == after;
+      if (file.key != key || !here)
+        continue;
+      bool readSince = false;
+      if (key == "RACKET:")
+        for (const auto& racket : rackets)
+          readSince = readSince || baseName(racket->fileName) == file.name;
+      else
+        for (const auto& debrief : debriefs)
+          readSince = readSince || baseName(debrief->fileName) == file.name;
+      if (!readSince)
+        for (const std::string& line : file.lines)
+          out << line << "\n";
+    }
+  };
+  held("RACKET:", std::string());
   for (const auto& racket : rackets)
+  {
     out << "Racket: ," << quoted(baseName(racket->fileName)) << "\n" << folderLine({racket->fileName});
+    held("RACKET:", racket->fileName);
+  }
+  held("DEBRIEF:", std::string());
   for (const auto& debrief : debriefs)
   {
     out << "Debrief: ," << quoted(baseName(debrief->fileName));
+    const auto heldBand = heldBands_.find(debrief->fileName);
     if (debrief->band != nullptr)
       out << ", " << quoted(baseName(debrief->band->fileName)) << "\n"
           << folderLine({debrief->fileName, debrief->band->fileName});
+    else if (heldBand != heldBands_.end())
+    {
+      // Its band report was not read when the session was opened: named as it was.
+      out << ", " << quoted(heldBand->second.name) << "\n";
+      const std::string folder = folderOf(debrief->fileName);
+      if (writableFolder(folder))
+        out << "Folder: ," << quoted(folder)
+            << (writableFolder(heldBand->second.folder) ? ", " + quoted(heldBand->second.folder) : std::string())
+            << "\n";
+    }
     else
       out << ", NONE\n" << folderLine({debrief->fileName});
+    held("DEBRIEF:", debrief->fileName);
   }
   char colour[16];
   std::snprintf(colour, sizeof(colour), "%08X", classificationColour);
@@ -308,7 +411,7 @@ FileIOCodes Engine::SaveSession(const std::string& path, int maxTimeDiffMinutes,
                                 const std::string& classification, unsigned int classificationColour,
                                 std::string* error) const
 {
-  if (validation.entries.empty())
+  if (validation.entries.empty() && validation.heldRows.empty())
     return FIO_NO_ENTRIES;
   return writeWhole(path,
                     validation.SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification) +
@@ -342,41 +445,62 @@ void Engine::releaseRetired_()
 bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData, int* maxTimeDiffMinutes,
                                int* maxBearingDiffDegrees, std::string* classification,
                                unsigned int* classificationColour, double beamLengthNm,
-                               std::vector<std::string>* messages)
+                               std::vector<std::string>* messages, bool* nothingChanged)
 {
-  InputReader reader;
-  const FileIOCodes opened = reader.Open(path);
-  if (opened != FIO_NO_ERROR)
-  {
-    messages->push_back("Could not open session " + quotedForMessage(path) + ": " + whyNotOpened(path, opened));
-    return false;  // nothing changed
-  }
-  // The rows still point at the reports: they go only once the rows are rebuilt.
-  retireReports_();
-  const std::string base = folderOf(path);
+  if (nothingChanged != nullptr)
+    *nothingChanged = true;
+  const auto refuse = [&](const std::string& why) {
+    messages->push_back("Could not open session " + quotedForMessage(path) + ": " + why);
+    return false;
+  };
+  std::vector<std::string> lines;
+  const std::string unread = readSessionLines(path, lines);
+  if (!unread.empty())
+    return refuse(unread);
 
+  // What the session holds, read whole before anything changes.
+  int timeDifference = *maxTimeDiffMinutes;
+  int bearingDifference = *maxBearingDiffDegrees;
+  std::vector<std::string> limitMessages;
+  bool sessionLines = false;   // a line only a session has before its file list
+  std::size_t filesAt = lines.size();
+  std::size_t tableAt = lines.size();
   std::vector<std::string_view> columns;
-  bool files = false;
-  while (!files && reader.ReadLine(columns))
+  std::string scratch;
+  for (std::size_t i = 0; i < lines.size() && filesAt == lines.size(); ++i)
   {
+    splitQuotedViews(lines[i], ',', true, columns, scratch);
     const std::string key = korvCore::upperCase(trim(columns[0]));
     if (key == "MAX TIME DIFF (MIN):")
-      *maxTimeDiffMinutes = limitValue(columns, 5, 0, 20, "Max Time Diff (min):", messages);
+      timeDifference = limitValue(columns, 5, 0, 20, "Max Time Diff (min):", &limitMessages);
     else if (key == "MAX BEARING DIFF (DEG):")
-      *maxBearingDiffDegrees = limitValue(columns, 10, 1, 20, "Max Bearing Diff (deg):", messages);
+      bearingDifference = limitValue(columns, 10, 1, 20, "Max Bearing Diff (deg):", &limitMessages);
     else if (key == "FILES:")
-      files = true;
+      filesAt = i;
+    else if (key == "UNIT" && tableAt == lines.size())
+      tableAt = i;
+    sessionLines = sessionLines || key == "MAX TIME DIFF (MIN):" || key == "MAX BEARING DIFF (DEG):" ||
+                   key == "UNIT" || korvCore::caseStartsWith(key, "RACKET VALIDATION SESSION FILE");
   }
-  // The file list: each file line with the "Folder:" line that may follow it, read
-  // whole first; then the files are found and read in the order of the list.
+  if (filesAt == lines.size())
+  {
+    bool blank = true;
+    for (const std::string& line : lines)
+      blank = blank && trim(line).empty();
+    if (blank)
+      return refuse("it is empty");
+    return refuse(sessionLines ? "it is cut short: it ends before its list of files (no \"Files:\" line)"
+                               : "it is not a session file (it has no list of files, no \"Files:\" line)");
+  }
+  // The file list: each file line with the "Folder:" line that may follow it.
   std::vector<ListedFile> listed;
   bool folderMayFollow = false;
-  // A listed report that was not read (its message names it) takes rows with it (a
-  // racket report its own, a debrief or band report the emitters of every row): their
-  // hand-made values have no row to go to.
-  bool reportMissing = false;
-  while (files && reader.ReadLine(columns))
+  bool classified = false;
+  std::string classificationRead = *classification;
+  unsigned int colourRead = *classificationColour;
+  for (std::size_t i = filesAt + 1; i < lines.size(); ++i)
   {
+    splitQuotedViews(lines[i], ',', true, columns, scratch);
     const std::string key = korvCore::upperCase(trim(columns[0]));
     const bool fileLine = (columns.size() == 2 && (key == "SCENARIO:" || key == "RACKET:")) ||
                           (columns.size() == 3 && key == "DEBRIEF:");
@@ -384,61 +508,107 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     {
       ListedFile file;
       file.key = key;
-      for (std::size_t i = 1; i < columns.size(); ++i)
-        file.columns.emplace_back(columns[i]);
+      for (std::size_t c = 1; c < columns.size(); ++c)
+        file.columns.emplace_back(columns[c]);
+      file.lines.push_back(lines[i]);
       listed.push_back(std::move(file));
     }
     else if (key == "FOLDER:" && folderMayFollow)
     {
-      for (std::size_t i = 1; i < columns.size(); ++i)
-        listed.back().folders.push_back(trim(columns[i]));
+      for (std::size_t c = 1; c < columns.size(); ++c)
+        listed.back().folders.push_back(trim(columns[c]));
+      listed.back().lines.push_back(lines[i]);
     }
     else if (columns.size() == 3 && key == "CLASSIFICATION:")
     {
-      *classification = std::string(columns[1]);
-      *classificationColour = static_cast<unsigned int>(std::strtoul(std::string(columns[2]).c_str(), nullptr, 16));
+      classificationRead = std::string(columns[1]);
+      colourRead = static_cast<unsigned int>(std::strtoul(std::string(columns[2]).c_str(), nullptr, 16));
+      classified = true;
     }
     folderMayFollow = fileLine;
   }
-  reader.Close();
+  if (!classified)
+    return refuse("it is cut short: it ends in its list of files (no \"Classification:\" line after \"Files:\")");
 
+  // The scenario is found before anything changes: without it the session stops, and
+  // the current scenario and work stay as they are.
+  const std::string base = folderOf(path);
+  struct ScenarioPlace
+  {
+    std::string file;  // the file to load; empty: the open scenario serves
+  };
+  std::vector<ScenarioPlace> scenarios;
+  for (const ListedFile& file : listed)
+  {
+    if (file.key != "SCENARIO:")
+      continue;
+    const std::string name = trim(file.columns[0]);
+    std::vector<std::string> places = placesOf(base, name, file.folder(0));
+    // The scenario that is open, when it has that name, is the one the session was
+    // made with wherever it was opened from; when its file is gone, it stays as it is.
+    const std::string open = PIData::isScenarioInitialized() ? PIData::getScenarioFileName() : std::string();
+    const bool openHasTheName = !name.empty() && !namesADirectory(name) && baseName(open) == name;
+    if (openHasTheName && std::find(places.begin(), places.end(), open) == places.end())
+      places.push_back(open);
+    const std::string scenario = firstFileOf(places);
+    if (scenario.empty() && !openHasTheName)
+    {
+      messages->push_back("Could not find scenario: " + quotedForMessage(places.front()) + alsoLookedFor(places));
+      return false;
+    }
+    scenarios.push_back(ScenarioPlace{scenario});
+  }
+
+  if (nothingChanged != nullptr)
+    *nothingChanged = false;
+  *maxTimeDiffMinutes = timeDifference;
+  *maxBearingDiffDegrees = bearingDifference;
+  *classification = classificationRead;
+  *classificationColour = colourRead;
+  messages->insert(messages->end(), limitMessages.begin(), limitMessages.end());
+  // The rows still point at the reports: they go only once the rows are rebuilt.
+  retireReports_();
+
+  // A listed report that was not read (its message names it) takes rows with it (a
+  // racket report its own, a debrief or band report the emitters of every row): their
+  // hand-made values have no row to go to. Its line is kept, to be written back.
+  bool reportMissing = false;
+  std::vector<HeldFile> heldFiles;
+  std::map<std::string, HeldBand> heldBands;
+  std::string lastRacket;
+  std::string lastDebrief;
+  const auto hold = [&](const ListedFile& file, const std::string& after) {
+    HeldFile kept{file.key, trim(file.columns[0]), file.lines, after};
+    // A line without a folder keeps the folder it was looked for in.
+    if (file.lines.size() == 1 && writableFolder(base))
+    {
+      const bool withBand = file.columns.size() > 1 && korvCore::upperCase(trim(file.columns[1])) != "NONE";
+      kept.lines.push_back("Folder: ," + quoted(base) + (withBand ? ", " + quoted(base) : std::string()));
+    }
+    heldFiles.push_back(std::move(kept));
+    reportMissing = true;
+  };
+  std::size_t scenarioIndex = 0;
   for (const ListedFile& file : listed)
   {
     const double begin = PIData::clockGetBegin();
     const double end = PIData::clockGetEnd();
     if (file.key == "SCENARIO:")
     {
-      const std::string name = trim(file.columns[0]);
-      std::vector<std::string> places = placesOf(base, name, file.folder(0));
-      // The scenario that is open, when it has that name, is the one the session was
-      // made with wherever it was opened from.
-      const std::string open = PIData::isScenarioInitialized() ? PIData::getScenarioFileName() : std::string();
-      const bool openHasTheName = !name.empty() && !namesADirectory(name) && baseName(open) == name;
-      if (openHasTheName && std::find(places.begin(), places.end(), open) == places.end())
-        places.push_back(open);
-      const std::string scenario = firstFileOf(places);
-      if (scenario.empty() && openHasTheName)
+      const std::string scenario = scenarios[scenarioIndex++].file;
+      if (!scenario.empty())
       {
-        // Its file is gone, but the scenario is there: it stays as it is.
-        *yearOfData = getYearOfData();
-        continue;
-      }
-      // The current scenario stays unless the session's one is there to replace it.
-      if (scenario.empty())
-      {
-        messages->push_back("Could not find scenario: " + quotedForMessage(places.front()) + alsoLookedFor(places));
-        return false;
-      }
-      if (PIData::isScenarioInitialized())
-      {
-        PIData::deleteScenario();
-        entityStrings.clearAll();
-      }
-      PIData::loadDataFile(scenario);
-      if (!PIData::isScenarioInitialized())
-      {
-        messages->push_back("Failed to load scenario: " + quotedForMessage(scenario));
-        return false;
+        if (PIData::isScenarioInitialized())
+        {
+          PIData::deleteScenario();
+          entityStrings.clearAll();
+        }
+        PIData::loadDataFile(scenario);
+        if (!PIData::isScenarioInitialized())
+        {
+          messages->push_back("Failed to load scenario: " + quotedForMessage(scenario));
+          return false;
+        }
       }
       *yearOfData = getYearOfData();
     }
@@ -449,7 +619,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
                             ": File name must not contain a directory");
-        reportMissing = true;
+        hold(file, lastRacket);
         continue;
       }
       const std::vector<std::string> places = placesOf(base, name, file.folder(0));
@@ -457,11 +627,14 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       auto racket = std::make_unique<Racket>();
       const FileIOCodes code = racket->Open(found.empty() ? places.front() : found, begin, end, messages);
       if (code == FIO_NO_ERROR)
+      {
+        lastRacket = racket->fileName;
         rackets.push_back(std::move(racket));
+      }
       else
       {
         messages->push_back(fileError(found, places, code, FIO_NOT_RACKET));
-        reportMissing = true;
+        hold(file, lastRacket);
       }
     }
     else if (file.key == "DEBRIEF:")
@@ -471,7 +644,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[0]) +
                             ": File name must not contain a directory");
-        reportMissing = true;
+        hold(file, lastDebrief);
         continue;
       }
       const std::vector<std::string> places = placesOf(base, name, file.folder(0));
@@ -482,10 +655,11 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       if (code != FIO_NO_ERROR)
       {
         messages->push_back(fileError(found, places, code, FIO_NOT_DEBRIEF));
-        reportMissing = true;
+        hold(file, lastDebrief);
         continue;
       }
       Debrief* held = debrief.get();
+      lastDebrief = debrief->fileName;
       debriefs.push_back(std::move(debrief));
       const std::string bandName = trim(file.columns[1]);
       if (korvCore::upperCase(bandName) == "NONE")
@@ -494,10 +668,12 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
         held->bandType = NO_BAND;
         continue;
       }
+      const std::string bandFolder = file.folder(1).empty() ? base : file.folder(1);
       if (namesADirectory(bandName))
       {
         messages->push_back("Error with file " + quotedForMessage(file.columns[1]) +
                             ": File name must not contain a directory");
+        heldBands[held->fileName] = HeldBand{bandName, bandFolder};
         reportMissing = true;
         continue;
       }
@@ -513,6 +689,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       else
       {
         messages->push_back(fileError(bandFound, bandPlaces, bandCode, FIO_NOT_BAND));
+        heldBands[held->fileName] = HeldBand{bandName, bandFolder};
         reportMissing = true;
       }
     }
@@ -523,30 +700,100 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
   GenerateReport(60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees, beamLengthNm, messages);
   releaseRetired_();
 
-  const FileIOCodes again = reader.Open(path);
-  if (again != FIO_NO_ERROR)
+  // The rows of the table, after its header: every line of 13 or 14 columns (other
+  // lines are passed over without a message).
+  std::vector<std::string> rowLines;
+  for (std::size_t i = tableAt + 1; i < lines.size(); ++i)
   {
-    messages->push_back("Could not open session " + quotedForMessage(path) + " again for its values entered by hand: " +
-                        whyNotOpened(path, again));
-    return false;
+    splitQuotedViews(lines[i], ',', true, columns, scratch);
+    if (columns.size() == 13 || columns.size() == 14)
+      rowLines.push_back(std::move(lines[i]));
   }
-  bool table = false;
-  while (reader.ReadLine(columns))
+  validation.heldRows = applySavedRows_(rowLines, 60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees);
+  // Without a report that was not read the row is not there, and that report was
+  // named already; with every report read, the session's line is at fault.
+  if (!reportMissing)
+    for (std::size_t i = 0; i < validation.heldRows.size(); ++i)
+      messages->push_back("Error with file " + path + ": Could not process manual value.");
+  heldFiles_ = std::move(heldFiles);
+  heldBands_ = std::move(heldBands);
+  return true;
+}
+
+void Engine::PlaceHeldRows(double maxTimeDiff, double maxBearingDiff)
+{
+  if (!validation.heldRows.empty())
+    validation.heldRows = applySavedRows_(validation.heldRows, maxTimeDiff, maxBearingDiff);
+}
+
+std::vector<std::string> Engine::applySavedRows_(const std::vector<std::string>& lines, double maxTimeDiff,
+                                                 double maxBearingDiff)
+{
+  // The rows by unit, time and assessed emitter (letter case ignored), in their
+  // order; within one key, by assessed bearing as the session writes it.
+  struct Group
   {
-    if (!table)
+    std::vector<ValidationEntry*> rows;
+    std::vector<char> taken;
+    std::size_t next = 0;  // no row before it is free
+    std::unordered_map<std::string, std::pair<std::vector<std::size_t>, std::size_t>> byBearing;
+  };
+  const auto keyOf = [](std::string_view unit, std::string_view time, std::string_view emitter) {
+    std::string key = korvCore::upperCase(std::string(unit));
+    key += '\n';
+    key += korvCore::upperCase(std::string(time));
+    key += '\n';
+    key += korvCore::upperCase(std::string(emitter));
+    return key;
+  };
+  const auto view = [](const FX::FXString& s) { return std::string_view(s.text(), static_cast<std::size_t>(s.length())); };
+  std::unordered_map<std::string, Group> groups;
+  for (const auto& row : validation.entries)
+  {
+    Group& group = groups[keyOf(view(row->unit), view(row->timeText), view(row->assessedEmitter))];
+    group.byBearing[SessionBearingText(row->assessedBearing)].first.push_back(group.rows.size());
+    group.rows.push_back(row.get());
+    group.taken.push_back(0);
+  }
+
+  std::vector<std::string> unplaced;
+  std::vector<std::string_view> columns;
+  std::string scratch;
+  for (const std::string& line : lines)
+  {
+    splitQuotedViews(line, ',', true, columns, scratch);
+    ValidationEntry* row = nullptr;
+    const auto group = groups.find(keyOf(trimView(columns[0]), trimView(columns[1]), trimView(columns[2])));
+    if (group != groups.end())
     {
-      table = korvCore::upperCase(trim(columns[0])) == "UNIT";
-      continue;
+      // The first free row of the same bearing, else the first free row: the n-th
+      // saved row of a key goes to the n-th row of it.
+      Group& g = group->second;
+      std::size_t pick = g.rows.size();
+      const auto bearing = g.byBearing.find(trim(columns[3]));
+      if (bearing != g.byBearing.end())
+      {
+        auto& [rows, cursor] = bearing->second;
+        while (cursor < rows.size() && g.taken[rows[cursor]] != 0)
+          ++cursor;
+        if (cursor < rows.size())
+          pick = rows[cursor];
+      }
+      if (pick == g.rows.size())
+      {
+        while (g.next < g.rows.size() && g.taken[g.next] != 0)
+          ++g.next;
+        pick = g.next;
+      }
+      if (pick < g.rows.size())
+      {
+        g.taken[pick] = 1;
+        row = g.rows[pick];
+      }
     }
-    if (columns.size() != 13 && columns.size() != 14)
-      continue;
-    ValidationEntry* row = FindValidationEntry(trim(columns[0]), trim(columns[1]), trim(columns[2]));
     if (row == nullptr)
     {
-      // Without a report that was not read the row is not there, and that report was
-      // named already; with every report read, the session's line is at fault.
-      if (!reportMissing)
-        messages->push_back("Error with file " + path + ": Could not process manual value.");
+      unplaced.push_back(line);
       continue;
     }
     if (korvCore::upperCase(trim(columns[7])) == "YES")
@@ -556,7 +803,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       const std::string callSign = trim(columns[6]);
       row->emitterName = FX::FXString(emitterName.data(), static_cast<FX::FXint>(emitterName.size()));
       row->opforCallSign = FX::FXString(callSign.data(), static_cast<FX::FXint>(callSign.size()));
-      ReCalculateOneEntry(row, 60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees);
+      ReCalculateOneEntry(row, maxTimeDiff, maxBearingDiff);
     }
     row->validRadar = korvCore::upperCase(trim(columns[10])) == "TRUE";
     row->validBearing = korvCore::upperCase(trim(columns[11])) == "TRUE";
@@ -564,6 +811,5 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     if (columns.size() == 14)
       row->comment = FX::FXString(columns[13].data(), static_cast<FX::FXint>(columns[13].size()));
   }
-  reader.Close();
-  return true;
+  return unplaced;
 }

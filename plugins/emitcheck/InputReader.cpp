@@ -251,6 +251,10 @@ std::unique_ptr<std::vector<std::string>> InputReader::ReadLine()
 
 bool InputReader::ReadLine(std::vector<std::string_view>& columns) { return reader_ && reader_->ReadLine(columns); }
 
+bool InputReader::ReadRawLine(std::string& line) { return reader_ && reader_->ReadRawLine(line); }
+
+bool InputReader::Failed() const { return reader_ && reader_->Failed(); }
+
 bool InputReader::Close()
 {
   if (!reader_)

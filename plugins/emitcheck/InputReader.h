@@ -29,6 +29,11 @@ public:
   // The columns of the next line as views, valid until the next read or Close;
   // false at the end of the input or on a read error.
   virtual bool ReadLine(std::vector<std::string_view>& columns) = 0;
+  // The next line as read (trailing white space removed), without splitting; false
+  // at the end of the input or on a read error.
+  virtual bool ReadRawLine(std::string& line) = 0;
+  // Whether reading stopped at a read error rather than at the end of the input.
+  virtual bool Failed() const = 0;
 };
 
 class ReaderCSV : public ReaderBase
@@ -43,8 +48,8 @@ public:
   // True when a file was open (it is then closed).
   bool Close() override;
 
-  // The next line as read (trailing white space removed), without splitting.
-  bool ReadRawLine(std::string& line);
+  bool ReadRawLine(std::string& line) override;
+  bool Failed() const override { return failed_; }
 
 private:
   bool fill_();
@@ -74,6 +79,9 @@ public:
   // The held reader's next line; null when nothing is held.
   std::unique_ptr<std::vector<std::string>> ReadLine();
   bool ReadLine(std::vector<std::string_view>& columns);
+  bool ReadRawLine(std::string& line);
+  // Whether the held reader stopped at a read error (false when nothing is held).
+  bool Failed() const;
   // False when nothing is held; else the reader's Close, after which it is gone.
   bool Close();
 

@@ -3,6 +3,7 @@
 // preferences. The report commands are in MainWindowCommands.cpp.
 #include "plugins/emitcheck/MainWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -51,6 +52,22 @@ int readBoundedInt(FXRegistry& registry, const char* key, int fallback, int low,
 
 int compareNumbers(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int compareFlags(bool a, bool b) { return static_cast<int>(a) - static_cast<int>(b); }
+
+// A label that shows a figure: at least `least` pixels wide, and as wide as its text
+// needs beyond that, so that a figure of any size (100,000 rows and more) is shown
+// whole; the window lays it out again when its text grows.
+class FigureLabel : public FXLabel
+{
+public:
+  FigureLabel(FXComposite* parent, FXint least)
+    : FXLabel(parent, " ", nullptr, FRAME_SUNKEN | FRAME_THICK), least_(least)
+  {
+  }
+  FXint getDefaultWidth() override { return FXMAX(least_, FXLabel::getDefaultWidth()); }
+
+private:
+  FXint least_;
+};
 }
 
 const char* const MainWindow::HeadingLabels[COLUMN_COUNT] = {
@@ -156,7 +173,7 @@ MainWindow::MainWindow(FXWindow* owner)
   auto* values = new FXMatrix(metrics, 4, MATRIX_BY_COLUMNS);
   auto value = [values](const char* caption, int width) {
     new FXLabel(values, caption);
-    return new FXLabel(values, " ", nullptr, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FIX_WIDTH, 0, 0, width, 0);
+    return new FigureLabel(values, width);
   };
   racketsValue = value("Rackets:", 40);
   overallValidValue = value("  Overall Valid:", 120);
@@ -295,55 +312,48 @@ std::string MainWindow::RemoveCR(std::string text)
 
 // ---- table --------------------------------------------------------------------------
 
+namespace
+{
+// Puts the item into the cell with its justification and state: one change of the
+// table per cell (each change of a cell repaints it).
+void putItem(FXTable* t, int row, int column, FXTableItem* item, bool enabled, bool left)
+{
+  item->setJustify(left ? FXTableItem::LEFT | FXTableItem::CENTER_Y : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
+  item->setEnabled(enabled);
+  t->setItem(row, column, item, FALSE);
+}
+}
+
 void MainWindow::AddItemText(FXTable* t, int row, int column, const FXString& value, bool enabled, bool left)
 {
-  t->setItemText(row, column, value, FALSE);
-  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
-                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
-  if (enabled)
-    t->enableItem(row, column);
-  else
-    t->disableItem(row, column);
+  putItem(t, row, column, new FXTableItem(value), enabled, left);
 }
 
 void MainWindow::AddTimeText(FXTable* t, int row, int column, const FXString& value, double time, bool enabled,
                              bool left)
 {
-  t->setItem(row, column, new FXTimeTableItem(value, time, nullptr), FALSE);
-  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
-                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
-  if (enabled)
-    t->enableItem(row, column);
-  else
-    t->disableItem(row, column);
+  putItem(t, row, column, new FXTimeTableItem(value, time, nullptr), enabled, left);
 }
 
 void MainWindow::AddItem(FXTable* t, int row, int column, bool checked, bool enabled, bool left)
 {
-  t->setItem(row, column, new FXCheckTableItem(checked, "[x]", "[ ]", this, ID_TABLE, nullptr), FALSE);
-  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
-                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
-  if (enabled)
-    t->enableItem(row, column);
-  else
-    t->disableItem(row, column);
+  putItem(t, row, column, new FXCheckTableItem(checked, "[x]", "[ ]", this, ID_TABLE, nullptr), enabled, left);
 }
 
 void MainWindow::AddItemBool(FXTable* t, int row, int column, bool checked, bool enabled, bool left)
 {
-  t->setItem(row, column, new FXCheckTableItem(checked, "Yes", "No", this, ID_TABLE, nullptr), FALSE);
-  t->setItemJustify(row, column, left ? FXTableItem::LEFT | FXTableItem::CENTER_Y
-                                      : FXTableItem::CENTER_X | FXTableItem::CENTER_Y);
-  if (enabled)
-    t->enableItem(row, column);
-  else
-    t->disableItem(row, column);
+  putItem(t, row, column, new FXCheckTableItem(checked, "Yes", "No", this, ID_TABLE, nullptr), enabled, left);
 }
 
 void MainWindow::AddRow(FXTable* t, ValidationEntry* e)
 {
   const int row = t->getNumRows();
   t->insertRows(row, 1, FALSE);
+  fillRow_(t, row, e);
+}
+
+void MainWindow::fillRow_(FXTable* t, int row, ValidationEntry* e)
+{
   t->setRowText(row, FXStringVal(row + 1));
   AddItemText(t, row, COL_UNIT, e->unit, false, true);
   AddTimeText(t, row, COL_TIME, e->timeText, e->time, false, false);
@@ -364,9 +374,15 @@ void MainWindow::fillTable()
 {
   if (table->getNumRows() > 0)
     table->removeRows(0, table->getNumRows(), FALSE);
-  if (engine)
-    for (const auto& entry : engine->validation.entries)
-      AddRow(table, entry.get());
+  // All rows made at once: FOX's table copies every cell for each insertion, so rows
+  // added one by one cost the square of their number.
+  if (engine && !engine->validation.entries.empty())
+  {
+    const ValidationEntryList& rows = engine->validation.entries;
+    table->insertRows(0, static_cast<int>(rows.size()), FALSE);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      fillRow_(table, static_cast<int>(r), rows[r].get());
+  }
   fillHeader();
 }
 
@@ -463,18 +479,19 @@ void MainWindow::sortTableByColumn()
       fillTable();
     return;
   }
+  // By the column, then by time, in the direction chosen; rows equal in both keep
+  // the order they had.
   ValidationEntryList& rows = engine->validation.entries;
-  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-  {
-    for (std::size_t j = i + 1; j < rows.size(); ++j)
-    {
-      int c = compareRows(rows[i].get(), rows[j].get(), sortColumn, sortReverse);
-      if (c == 0 && sortColumn != COL_TIME)
-        c = compareRows(rows[i].get(), rows[j].get(), COL_TIME, sortReverse);
-      if (c > 0)
-        std::swap(rows[i], rows[j]);
-    }
-  }
+  const int column = sortColumn;
+  const bool reverse = sortReverse;
+  std::stable_sort(rows.begin(), rows.end(),
+                   [this, column, reverse](const std::unique_ptr<ValidationEntry>& a,
+                                           const std::unique_ptr<ValidationEntry>& b) {
+                     int c = compareRows(a.get(), b.get(), column, reverse);
+                     if (c == 0 && column != COL_TIME)
+                       c = compareRows(a.get(), b.get(), COL_TIME, reverse);
+                     return c < 0;
+                   });
   fillTable();
 }
 
@@ -643,14 +660,24 @@ void MainWindow::UpdateBookmarkDialog()
     return;
   const int year = std::atoi(yearOfData.c_str());
   bookmarkDialog->clearAllEntries();
-  auto add = [this, year](const char* type, const std::string& unit, const std::string& name, double time) {
-    const int row = bookmarkDialog->addRow();
+  // The rows made at once, then filled.
+  std::size_t count = 0;
+  if (engine)
+  {
+    for (const auto& racket : engine->rackets)
+      count += racket->entries.size();
+    for (const auto& emitter : engine->emitters)
+      count += emitter->entries.size();
+  }
+  int row = bookmarkDialog->addRows(static_cast<int>(count));
+  auto add = [this, year, &row](const char* type, const std::string& unit, const std::string& name, double time) {
     bookmarkDialog->insertItemText(row, 0, type, ColumnEffects::LEFT);
     bookmarkDialog->insertItemText(row, 1, unit, ColumnEffects::LEFT);
     bookmarkDialog->insertItemText(row, 2, name, ColumnEffects::LEFT);
     bookmarkDialog->insertTimeText(
         row, 3, UTILS::getTimeString(year, time, korvCore::FMT_ORDINAL, 5, true, false, UTILS::NUMERIC_DECIMAL), time,
         ColumnEffects::CENTER);
+    ++row;
   };
   if (engine)
   {

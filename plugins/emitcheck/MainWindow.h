@@ -203,6 +203,8 @@ private:
   void appendMessages_(const std::vector<std::string>& messages);
   void sendClassification_();
   void saveSettings_();
+  // The cells of row `row` (which exists) from the entry.
+  void fillRow_(FX::FXTable* t, int row, ValidationEntry* e);
 
   FX::FXGIFIcon* bigIcon_ = nullptr;
   FX::FXGIFIcon* miniIcon_ = nullptr;

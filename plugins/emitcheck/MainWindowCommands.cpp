@@ -25,7 +25,9 @@ namespace
 
 std::string fileError(const std::string& name, FileIOCodes code)
 {
-  return "Error with file " + name + ": " + FileIOErrorMessages().strerror(code);
+  // A folder, a named pipe or a file that may not be read is named with what it is.
+  const std::string why = code == FIO_FILE_NOT_FOUND ? NotAReadableFile(name) : std::string();
+  return "Error with file " + name + ": " + (why.empty() ? FileIOErrorMessages().strerror(code) : why);
 }
 
 const std::string kNotRecognized = ": File format not recognized; verify first line of the file.";
@@ -137,9 +139,11 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
     getApp()->beginWaitCursor();
     engine->GetEmittersFromDebriefAndBand();
     engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &warnings);
+    // A report the session could not read when it was opened gives its rows back the
+    // session's values.
+    engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
     appendMessages_(warnings);
-    fillTable();
-    sortTableByColumn();
+    sortTableByColumn();  // sorted, then the table filled
     UpdateBookmarkDialog();
     getApp()->endWaitCursor();
   }
@@ -185,8 +189,7 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
     if (engine)
       engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
     appendMessages_(messages);
-    fillTable();
-    sortTableByColumn();
+    sortTableByColumn();  // sorted, then the table filled
     getApp()->endWaitCursor();
   }
   else if (bearingDifferenceChanged)
@@ -351,7 +354,8 @@ long MainWindow::SelectedEmitter(int choice)
 
 long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
 {
-  if (!engine || engine->validation.entries.empty())
+  // A session whose rows all belong to a report not read still has them to save.
+  if (!engine || (engine->validation.entries.empty() && engine->validation.heldRows.empty()))
   {
     FXMessageBox::question(this, MBOX_OK, "File Save Error", "No validation report to save");
     return 1;
@@ -389,13 +393,19 @@ long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
     return 1;
   loadingSession = true;
   std::vector<std::string> messages;
+  bool nothingChanged = false;
   engine->OpenConfiguration(name, &yearOfData, &maxTimeDifference, &maxBearingDifference, &classification,
-                            &classificationColor, beamLength, &messages);
+                            &classificationColor, beamLength, &messages, &nothingChanged);
   loadingSession = false;
+  if (nothingChanged)
+  {
+    // A session refused as it was read: the window stays as it was, and says why.
+    appendMessages_(messages);
+    return 1;
+  }
   timeDifferenceSpinner->setValue(maxTimeDifference);
   bearingDifferenceSpinner->setValue(maxBearingDifference);
-  fillTable();
-  sortTableByColumn();
+  sortTableByColumn();  // sorted, then the table filled
   appendMessages_(messages);
   PIData::setClassification(classification);
   PIData::setClassificationColor(classificationColor);
@@ -443,9 +453,9 @@ long MainWindow::onCmdMapping(FXObject*, FXSelector, void*)
   std::vector<std::string> messages;
   engine->GetEmittersFromDebriefAndBand();
   engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
+  engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
   appendMessages_(messages);
-  fillTable();
-  sortTableByColumn();
+  sortTableByColumn();  // sorted, then the table filled
   UpdateBookmarkDialog();
   getApp()->endWaitCursor();
   return 1;

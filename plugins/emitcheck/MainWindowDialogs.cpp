@@ -1,6 +1,9 @@
 #include "plugins/emitcheck/MainWindowDialogs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 
 #include <fox-1.6/fx.h>
 
@@ -130,28 +133,45 @@ void BookmarkDialog::show()
   table->recalc();
 }
 
-int BookmarkDialog::addRow()
+int BookmarkDialog::addRow() { return addRows(1); }
+
+int BookmarkDialog::addRows(int count)
 {
-  const int row = table->getNumRows();
-  table->insertRows(row, 1, FALSE);
-  table->setRowText(row, FXStringVal(row + 1));
-  return row;
+  const int first = table->getNumRows();
+  if (count <= 0)
+    return first;
+  table->insertRows(first, count, FALSE);
+  for (int row = first; row < first + count; ++row)
+    table->setRowText(row, FXStringVal(row + 1));
+  return first;
+}
+
+namespace
+{
+// The item justified and disabled before it goes into the cell: one change of the
+// table per cell.
+void putDisabledItem(FXTable* table, int row, int column, FXTableItem* item,
+                     ColumnEffects::Justification justification)
+{
+  item->setJustify(justificationMap(justification));
+  item->setEnabled(FALSE);
+  table->setItem(row, column, item, FALSE);
+}
 }
 
 void BookmarkDialog::insertItemText(int row, int column, const std::string& text,
                                     ColumnEffects::Justification justification)
 {
-  table->setItemText(row, column, text.c_str(), FALSE);
-  table->setItemJustify(row, column, justificationMap(justification));
-  table->disableItem(row, column);
+  putDisabledItem(table, row, column,
+                  new FXTableItem(FXString(text.data(), static_cast<FXint>(text.size()))), justification);
 }
 
 void BookmarkDialog::insertTimeText(int row, int column, const std::string& text, double time,
                                     ColumnEffects::Justification justification)
 {
-  table->setItem(row, column, new FXTimeTableItem(text.c_str(), time, nullptr), FALSE);
-  table->setItemJustify(row, column, justificationMap(justification));
-  table->disableItem(row, column);
+  putDisabledItem(table, row, column,
+                  new FXTimeTableItem(FXString(text.data(), static_cast<FXint>(text.size())), time, nullptr),
+                  justification);
 }
 
 void BookmarkDialog::clearAllEntries()
@@ -215,26 +235,34 @@ int compareRows(FXTable* table, int rowA, int rowB, int column, bool reverse)
 void sortTableByColumn(FXTable* table, int column, int tieColumn, bool reverse)
 {
   const int rows = table->getNumRows();
-  if (rows < 2 || column < 0 || column >= table->getNumColumns())
+  const int columns = table->getNumColumns();
+  if (rows < 2 || column < 0 || column >= columns)
     return;
-  for (int i = 0; i < rows - 1; ++i)
+  const bool tie = tieColumn >= 0 && tieColumn < columns && column != tieColumn;
+  // The texts compared, taken once per row; then the order, then the cells moved.
+  std::vector<FXString> keys(static_cast<std::size_t>(rows));
+  std::vector<FXString> ties(tie ? static_cast<std::size_t>(rows) : 0);
+  for (int r = 0; r < rows; ++r)
   {
-    for (int j = i + 1; j < rows; ++j)
-    {
-      int c = compareRows(table, i, j, column, reverse);
-      if (c == 0 && tieColumn >= 0 && tieColumn < table->getNumColumns() && column != tieColumn)
-        c = compareRows(table, i, j, tieColumn, reverse);
-      if (c <= 0)
-        continue;
-      for (int k = 0; k < table->getNumColumns(); ++k)
-      {
-        FXTableItem* a = table->extractItem(i, k, FALSE);
-        FXTableItem* b = table->extractItem(j, k, FALSE);
-        table->setItem(i, k, b, FALSE);
-        table->setItem(j, k, a, FALSE);
-      }
-    }
+    keys[static_cast<std::size_t>(r)] = table->getItemText(r, column);
+    if (tie)
+      ties[static_cast<std::size_t>(r)] = table->getItemText(r, tieColumn);
   }
+  std::vector<int> order(static_cast<std::size_t>(rows));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    int c = FX::compare(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+    if (c == 0 && tie)
+      c = FX::compare(ties[static_cast<std::size_t>(a)], ties[static_cast<std::size_t>(b)]);
+    return (reverse ? -c : c) < 0;
+  });
+  std::vector<FXTableItem*> items(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < columns; ++k)
+      items[static_cast<std::size_t>(r) * columns + k] = table->extractItem(r, k, FALSE);
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < columns; ++k)
+      table->setItem(r, k, items[static_cast<std::size_t>(order[static_cast<std::size_t>(r)]) * columns + k], FALSE);
 }
 
 // ---- details ------------------------------------------------------------------------

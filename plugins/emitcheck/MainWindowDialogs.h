@@ -77,6 +77,9 @@ public:
   void show() override;
   // A new last row (its header the 1-based row number); answers its index.
   int addRow();
+  // `count` new last rows at once (rows added one by one cost the square of their
+  // number in FOX's table); answers the index of the first.
+  int addRows(int count);
   // Cell text, justified and disabled.
   void insertItemText(int row, int column, const std::string& text, ColumnEffects::Justification justification);
   // A time cell showing the text and holding the time.
@@ -105,7 +108,9 @@ private:
 
 // Byte-wise comparison of the two rows' texts in `column`, negated when `reverse`.
 int compareRows(FX::FXTable* table, int rowA, int rowB, int column, bool reverse);
-// Exchange sort of the rows by `column`, ties by `tieColumn` (none when negative).
+// Sorts the rows by the texts of `column` compared byte by byte, ties by those of
+// `tieColumn` (none when negative), both negated when `reverse`; rows equal in both
+// keep their order. The cells are moved, the row header texts stay.
 void sortTableByColumn(FX::FXTable* table, int column, int tieColumn, bool reverse);
 
 // Where one row came from: racket file and line, debrief file and line, band file

@@ -7,10 +7,13 @@
 #include <exception>
 #include <iostream>
 
+#include <sys/stat.h>
+
 #include "core/Exception.h"
 #include "core/NumberText.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/TimeText.h"
+#include "utils/FileBase.h"
 #include "utils/TimeStringFunctions.h"
 
 namespace PLUGIN_UTILS
@@ -254,6 +257,14 @@ double Bearing360to180(double bearing)
   if (bearing == NO_BEARING || bearing <= 180.0)
     return bearing;
   return bearing - 360.0;
+}
+
+std::string NotAReadableFile(const std::string& path)
+{
+  struct stat info;
+  if (!path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
+    return "it is a named pipe (FIFO), not a file";
+  return UTILS::fileUnreadableReason(path);
 }
 
 std::string FormatGeneralErrorMessage(const std::string& file, int line)

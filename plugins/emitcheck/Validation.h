@@ -62,7 +62,7 @@ public:
   void CalculateMetrics();
 
   // The table part of a session file: classification, title, limits, counters,
-  // event names, the table header and one line per row.
+  // event names, the table header, one line per row, then the held rows.
   std::string SessionTableText(int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                const std::string& classification) const;
   // Writes a session file of the table part alone, whole or not at all (the file
@@ -81,7 +81,14 @@ public:
   int validEmitterCount = 0;
   int validBearingCount = 0;
   ValidationEntryList entries;
+  // Row lines of the session opened that no report gave (their report was not read),
+  // as the file held them: written back after the rows.
+  std::vector<std::string> heldRows;
 };
+
+// A bearing as the session file's columns hold it: the 0..360 form in the stream's
+// default format (six significant digits), -999 when not known.
+std::string SessionBearingText(double bearing);
 
 // "%5.1f%% (%d of %d)" of 100 * count / total (both taken through single
 // precision first); "00.0% (0 of 0)" when total is 0.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -459,8 +460,15 @@ void SmartRangeDialog::copyCheck_(FUCheckIconList* list, FXint row)
 template <class Ids>
 void SmartRangeDialog::updateList_(FUCheckIconList* list, const Ids& ids)
 {
+  // The rows by id, found once: a search of the list for each id would cost the square
+  // of the platforms.
+  std::unordered_map<std::uint64_t, FXint> rowOf;
   for (FXint i = 0; i < list->getNumItems(); ++i)
-    static_cast<TrackItemData*>(list->getItemData(i))->seen = false;
+  {
+    auto* data = static_cast<TrackItemData*>(list->getItemData(i));
+    data->seen = false;
+    rowOf.emplace(data->id, i);
+  }
   const bool autoEnable = tool_->settings()->autoEnableGraphics;
   const bool initialized = PIData::isScenarioInitialized();
   bool changed = false;
@@ -469,12 +477,8 @@ void SmartRangeDialog::updateList_(FUCheckIconList* list, const Ids& ids)
     if (initialized && !PIKorvid::getPrefDrawFlag(id))
       continue;
     const FXString text = getListText(id);
-    FXint row = -1;
-    for (FXint i = 0; i < list->getNumItems() && row < 0; ++i)
-    {
-      if (static_cast<TrackItemData*>(list->getItemData(i))->id == id)
-        row = i;
-    }
+    const auto found = rowOf.find(id);
+    FXint row = found != rowOf.end() ? found->second : -1;
     if (row >= 0)
     {
       static_cast<TrackItemData*>(list->getItemData(row))->seen = true;
@@ -487,6 +491,7 @@ void SmartRangeDialog::updateList_(FUCheckIconList* list, const Ids& ids)
     else
     {
       row = list->appendItem(text, 0, nullptr, nullptr, new TrackItemData{id, tool_, true});
+      rowOf.emplace(id, row);
       if (autoEnable)
         list->checkItem(row, FALSE);
       changed = true;

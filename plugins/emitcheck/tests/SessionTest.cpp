@@ -483,6 +483,20 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   std::filesystem::copy_file(saved, other.file("session.txt"));
   std::filesystem::create_directory(other.file("folder.csv"));
   ASSERT_EQ(mkfifo(other.file("pipe.csv").c_str(), 0600), 0);
+  // Text of another encoding, a session cut short in its table or in its list of
+  // files, a report that is no session, an empty file: each is named for what it is,
+  // not for what then goes wrong (no platforms, rows that are not found).
+  const std::string text = slurp(saved);
+  std::string utf16;
+  for (char c : text)
+    utf16 += std::string(1, c) + '\0';
+  other.write("utf16.csv", "\xFF\xFE" + utf16);
+  other.write("utf16bare.csv", utf16);
+  const std::size_t firstRow = text.find('\n', text.find("\nUnit, Time,") + 1) + 1;
+  other.write("cutInTable.csv", text.substr(0, text.find('\n', firstRow) + 1));
+  other.write("cutInFiles.csv", text.substr(0, text.find("Debrief: ,")));
+  std::filesystem::copy_file(run.racket, other.file("report.csv"));
+  other.write("empty.csv", "\n\n");
   const struct
   {
     std::string path;
@@ -490,19 +504,40 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   } rows[] = {
       {other.file("missing.csv"), "no such file"},
       {other.file("folder.csv"), "it is a folder, not a file"},
-      {other.file("pipe.csv"), "it is not a regular file"},
+      {other.file("pipe.csv"), "it is a named pipe (FIFO), not a file"},
       {other.file("session.txt"), "a session file is a .csv file"},
+      {other.file("utf16.csv"), "it is UTF-16 text; save it as UTF-8"},
+      {other.file("utf16bare.csv"), "it is UTF-16 text; save it as UTF-8"},
+      {other.file("cutInTable.csv"), "it is cut short: it ends before its list of files (no \"Files:\" line)"},
+      {other.file("cutInFiles.csv"),
+       "it is cut short: it ends in its list of files (no \"Classification:\" line after \"Files:\")"},
+      {other.file("report.csv"), "it is not a session file (it has no list of files, no \"Files:\" line)"},
+      {other.file("empty.csv"), "it is empty"},
   };
+  // The work at hand stays as it is.
+  year = "1999";
+  maxTime = 1;
+  maxBearing = 2;
+  classification = "none";
+  Engine engine;
+  ASSERT_TRUE(generate(engine, run, &messages));
+  const ValidationEntry* firstOfTheWork = engine.validation.entries.front().get();
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row.path);
     messages.clear();
-    Engine engine;
-    EXPECT_FALSE(open(engine, row.path));
+    bool nothingChanged = false;
+    EXPECT_FALSE(engine.OpenConfiguration(row.path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0,
+                                          &messages, &nothingChanged));
+    EXPECT_TRUE(nothingChanged);
     EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + row.path + ": " + row.reason});
     EXPECT_EQ(maxTime, 1);
     EXPECT_EQ(classification, "none");
+    ASSERT_EQ(engine.validation.entries.size(), 3u);
+    EXPECT_EQ(engine.validation.entries.front().get(), firstOfTheWork);
+    EXPECT_EQ(engine.rackets.size(), 1u);
   }
+  engine.ClearEmitterBeams();
 }
 
 // Permissions bind only a user who is not root: emitcheck_engine_tests_unprivileged
@@ -635,4 +670,184 @@ TEST_F(Session, ReopensUnderATurkishLocaleInAnyLetterCaseBehindAByteOrderMark)
     EXPECT_EQ(std::string(third.opforCallSign.text()), "BANDIT2");
     engine.ClearEmitterBeams();
   }
+}
+
+// Rows of one unit, time and assessed emitter (reports given to the minute) each get
+// back their own flags and comment: the n-th saved row of a key goes to the n-th row
+// of it, the row of the same assessed bearing first, so that a table saved sorted by
+// another column reads back the same. A session opened and saved again is the same
+// file.
+TEST_F(Session, RowsOfTheSameUnitTimeAndEmitterKeepTheirOwnValues)
+{
+  dir.write("racket.csv", lines({"Racket Report,,", "# VERSION: 2.1", "# EVENT: EX1",
+                                 "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: SHIP1",
+                                 "001 01:00:00,FL01,RDR-A,,,,090,first contact",
+                                 "001 01:00:00,FL01,RDR-A,,,,200,second bearing same minute",
+                                 "001 01:00:00,FL01,RDR-A,,,,200,and again",
+                                 "001 01:05:00,FL01,RDR-A,,,,180,later"}));
+  // The person's values: the first found valid in its emitter only, the second not
+  // even there, the third with a comment of its own.
+  const auto byHand = [](Engine& engine) {
+    auto& rows = engine.validation.entries;
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_TRUE(rows[0]->validBearing && rows[1]->validRadar && rows[2]->validRadar);
+    rows[0]->validBearing = false;
+    rows[0]->validOverall = false;
+    rows[0]->comment = "seen by hand";
+    rows[1]->validRadar = false;
+    rows[1]->comment = "not it";
+    rows[2]->comment = "the same minute again";
+  };
+  const struct
+  {
+    const char* order;
+    std::function<void(Engine&)> sort;
+  } orders[] = {
+      {"as made", [](Engine&) {}},
+      // As the table sorted by the assessed bearing, the greatest first, saves them.
+      {"by bearing",
+       [](Engine& engine) {
+         std::stable_sort(engine.validation.entries.begin(), engine.validation.entries.end(),
+                          [](const auto& a, const auto& b) {
+                            return Bearing180to360(a->assessedBearing) > Bearing180to360(b->assessedBearing);
+                          });
+       }},
+  };
+  for (const auto& order : orders)
+  {
+    SCOPED_TRACE(order.order);
+    const std::string path = dir.file("session.csv");
+    ASSERT_TRUE(savedSession(path, 5, 10, "UNCLASSIFIED", 0, [&](Engine& engine) {
+      byHand(engine);
+      order.sort(engine);
+    }));
+    const std::string saved = slurp(path);
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const auto& rows = engine.validation.entries;
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0]->assessedBearing, 90.0);
+    EXPECT_TRUE(rows[0]->validRadar);
+    EXPECT_FALSE(rows[0]->validBearing);
+    EXPECT_EQ(std::string(rows[0]->comment.text()), "seen by hand");
+    EXPECT_EQ(rows[1]->assessedBearing, -160.0);
+    EXPECT_FALSE(rows[1]->validRadar);
+    EXPECT_EQ(std::string(rows[1]->comment.text()), "not it");
+    EXPECT_TRUE(rows[2]->validRadar);
+    EXPECT_EQ(std::string(rows[2]->comment.text()), "the same minute again");
+    EXPECT_EQ(std::string(rows[3]->comment.text()), "later");
+    order.sort(engine);
+    ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    EXPECT_EQ(slurp(path), saved);
+    engine.ClearEmitterBeams();
+  }
+}
+
+namespace
+{
+// How a listed report is not there to be read.
+enum class NotRead
+{
+  Missing,     // moved away
+  AFolder,     // a folder in its place
+  Unreadable,  // no permission to read it
+};
+
+struct SpoiledReport
+{
+  const char* name;  // of the run's files
+  NotRead how;
+  const char* message;  // the start of the message naming it, after "Error with file <path>: "
+};
+
+class SessionWithAReportNotRead : public Session
+{
+protected:
+  // The run's session with edit()'s values opened while the report is not there to be
+  // read: the message names it and what it is; saved over itself, then opened again
+  // once the report is back and saved once more, it is the session first saved: its
+  // rows, report lines and hand-made values were all kept.
+  void keepsWhatItCouldNotRead(const SpoiledReport& report)
+  {
+    SCOPED_TRACE(report.name);
+    const std::string path = dir.file("session.csv");
+    ASSERT_TRUE(savedEditedSession(path));
+    const std::string original = slurp(path);
+    const std::string file = dir.file(report.name);
+    const std::string away = dir.file("away.csv");
+    switch (report.how)
+    {
+    case NotRead::Missing:
+      std::filesystem::rename(file, away);
+      break;
+    case NotRead::AFolder:
+      std::filesystem::rename(file, away);
+      std::filesystem::create_directory(file);
+      break;
+    case NotRead::Unreadable:
+      ASSERT_EQ(chmod(file.c_str(), 0), 0);
+      break;
+    }
+    messages.clear();
+    Engine opened;
+    ASSERT_TRUE(open(opened, path));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "Error with file " + file + ": " + report.message);
+    EXPECT_TRUE(opened.HoldsUnreadParts());
+    std::string error;
+    ASSERT_EQ(opened.SaveSession(path, maxTime, maxBearing, classification, colour, &error), FIO_NO_ERROR) << error;
+    opened.ClearEmitterBeams();
+    const std::string whileNotRead = slurp(path);
+    EXPECT_NE(whileNotRead.find(report.name), std::string::npos) << whileNotRead;
+
+    switch (report.how)
+    {
+    case NotRead::AFolder:
+      std::filesystem::remove(file);
+      [[fallthrough]];
+    case NotRead::Missing:
+      std::filesystem::rename(away, file);
+      break;
+    case NotRead::Unreadable:
+      ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+      break;
+    }
+    messages.clear();
+    Engine back;
+    ASSERT_TRUE(open(back, path));
+    expectTheSettingsSaved();
+    ASSERT_EQ(back.SaveSession(path, maxTime, maxBearing, classification, colour, &error), FIO_NO_ERROR) << error;
+    back.ClearEmitterBeams();
+    EXPECT_EQ(slurp(path), original) << "saved while " << report.name << " was not read:\n" << whileNotRead;
+  }
+};
+}
+
+// A session opened while one of its reports is missing or a folder stands in its place
+// keeps that report's line, its rows and every value entered by hand in them when it
+// is saved; once the report is back they are all there again.
+TEST_F(SessionWithAReportNotRead, SavingKeepsWhatTheOpeningCouldNotRead)
+{
+  const char* const notFound = "File not found or permission denied";
+  const char* const folder = "it is a folder, not a file";
+  const SpoiledReport reports[] = {
+      {"racket.csv", NotRead::Missing, notFound},   {"racket.csv", NotRead::AFolder, folder},
+      {"bandit1.csv", NotRead::Missing, notFound},  {"bandit2.csv", NotRead::AFolder, folder},
+      {"band.csv", NotRead::Missing, notFound},     {"band.csv", NotRead::AFolder, folder},
+  };
+  for (const SpoiledReport& report : reports)
+    keepsWhatItCouldNotRead(report);
+}
+
+// The same for a report the person may not read; permissions bind only a user who is
+// not root: emitcheck_engine_tests_unprivileged runs this as another user.
+TEST_F(SessionWithAReportNotRead, SavingKeepsAnUnreadableReportUnprivileged)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "permissions do not hold for root (emitcheck_engine_tests_unprivileged runs this)";
+  const char* const unreadable = "it cannot be read (permission denied)";
+  for (const char* name : {"racket.csv", "bandit1.csv", "band.csv"})
+    keepsWhatItCouldNotRead({name, NotRead::Unreadable, unreadable});
 }

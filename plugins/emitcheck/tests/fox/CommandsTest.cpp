@@ -593,6 +593,49 @@ TEST_F(Commands, OpeningASession)
   EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
+// A session refused as it is read (here text of another encoding) changes nothing in
+// the window: the metrics stay blank in a fresh window and stay as they were over
+// work at hand; only the message is added.
+TEST_F(Commands, ARefusedSessionChangesNothing)
+{
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("UNCLASSIFIED\n\nFiles:\nClassification: ,\"X\", 0x0\n"))
+    utf16 += std::string(1, c) + '\0';
+  const std::string path = dir.write("utf16.csv", utf16);
+  const std::string refused = "Could not open session " + path + ": it is UTF-16 text; save it as UTF-8";
+  const auto metrics = [this] {
+    return std::vector<std::string>{text(window->racketsValue->getText()), text(window->overallValidValue->getText()),
+                                    text(window->validEmitterValue->getText()), text(window->withBothValue->getText())};
+  };
+  const std::vector<std::string> blank = metrics();
+  EXPECT_EQ(blank, std::vector<std::string>(4, " "));
+  window->classification = "OTHER";  // not sent: a refused session sends nothing
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_OPEN_SESSION);
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(metrics(), blank);
+  EXPECT_EQ(messages(), std::vector<std::string>{refused});
+  EXPECT_EQ(scenarioOf(host()).classification(), "UNCLASSIFIED");
+
+  window->classification = "UNCLASSIFIED";
+  run.build(host(), dir);
+  openRun(kRunFiles);
+  window->messageList->clearItems();
+  const std::vector<std::string> before = metrics();
+  window->sortColumn = MainWindow::COL_ASSESSED_BEARING;
+  window->sortTableByColumn();
+  const std::string firstRow = cell(0, MainWindow::COL_ASSESSED_BEARING);
+  window->timeDifferenceSpinner->setValue(9);
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_OPEN_SESSION);
+  EXPECT_EQ(metrics(), before);
+  EXPECT_EQ(messages(), std::vector<std::string>{refused});
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  EXPECT_EQ(cell(0, MainWindow::COL_ASSESSED_BEARING), firstRow);
+  EXPECT_EQ(window->timeDifferenceSpinner->getValue(), 9);
+  EXPECT_EQ(window->bookmarkDialog->getTable()->getNumRows(), 5);
+}
+
 // A save that cannot complete keeps the session saved before and tells the person
 // which file and why.
 TEST_F(Commands, ASaveThatCannotCompleteKeepsTheOldSessionAndSaysWhy)
@@ -668,6 +711,21 @@ TEST_F(Commands, AWriteProtectedSessionIsNotReplacedUnprivileged)
   EXPECT_EQ(responder.seen()[before + 2].text,
             "The session was not saved: cannot write \"" + path + "\": it is write-protected.");
   EXPECT_EQ(slurp(path), saved);
+}
+
+// A report the person may not read is named for what it is, not as a file not found.
+TEST_F(Commands, AnUnreadableReportIsNamedForWhatItIsUnprivileged)
+{
+  if (foxtest::runningAsRoot())
+    GTEST_SKIP() << "permissions do not hold for root (emitcheck_window_tests_unprivileged runs this)";
+  run.build(host(), dir);
+  ASSERT_EQ(chmod(run.racket.c_str(), 0), 0);
+  openRun(kRunFiles);
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_TRUE(window->engine->rackets.empty());
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().front(), "Error with file " + run.racket + ": it cannot be read (permission denied)");
+  chmod(run.racket.c_str(), 0644);
 }
 
 // Saved in one folder with its reports and scenario in another, opened from a third:

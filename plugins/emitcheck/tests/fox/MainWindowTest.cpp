@@ -168,6 +168,77 @@ TEST_F(MainWindowTest, LayoutAndDefaults)
   EXPECT_EQ(reg.readIntEntry("RACKET_SETTINGS", "ColumnWidthComments", -1), 300);
 }
 
+// Every figure of the Metrics box is shown whole, at any count: each value label, as
+// the window lays it out on the screen, is at least as wide as its text in the label's
+// font with the label's padding and frame, and lies inside the window; it is never
+// narrower than before (40 pixels for the counts, 120 for the shares). Here 10,000
+// rows of which 4,169 have both tracks (a share of 46.5 % read "6.5% (1939 of 416"
+// in labels of a fixed width), then the largest counts there can be.
+TEST_F(MainWindowTest, TheMetricsShowEveryFigureWhole)
+{
+  make();
+  window->resize(1280, 612);
+  window->show(PLACEMENT_DEFAULT);
+  foxtest::pump();
+  FXLabel* const counts[] = {window->racketsValue, window->withTrackDataValue, window->withEmitterDataValue,
+                             window->withBothValue};
+  FXLabel* const shares[] = {window->overallValidValue, window->validEmitterValue, window->validBearingValue};
+  const auto shownWhole = [this](FXLabel* label, int least) {
+    window->layout();
+    foxtest::pump();
+    const std::string shown = text(label->getText());
+    const FXint needed = label->getFont()->getTextWidth(label->getText()) + label->getPadLeft() +
+                         label->getPadRight() + 2 * label->getBorderWidth();
+    FXint x = 0;
+    FXint y = 0;
+    label->translateCoordinatesTo(x, y, window, 0, 0);
+    EXPECT_GE(label->getWidth(), needed) << "\"" << shown << "\" is cut";
+    EXPECT_GE(label->getWidth(), least) << "\"" << shown << "\"";
+    EXPECT_LE(x + label->getWidth(), window->getWidth()) << "\"" << shown << "\" runs out of the window";
+  };
+
+  ValidationEntryList& rows = window->engine->validation.entries;
+  for (int r = 0; r < 10000; ++r)
+  {
+    auto e = std::make_unique<ValidationEntry>();
+    e->unit = "SHIP1";
+    e->timeText = "001 01:00:00";
+    e->racketTrackPoint = true;
+    e->emitterTrackPoint = r < 4169;
+    e->validOverall = r < 1939;
+    e->validRadar = r < 2502;
+    e->validBearing = r < 2809;
+    rows.push_back(std::move(e));
+  }
+  window->engine->validation.CalculateMetrics();
+  window->fillTable();
+  EXPECT_EQ(metric(window->racketsValue), "10000");
+  EXPECT_EQ(metric(window->withBothValue), "4169");
+  EXPECT_EQ(metric(window->overallValidValue), " 46.5% (1939 of 4169)");
+  EXPECT_EQ(metric(window->validEmitterValue), " 60.0% (2502 of 4169)");
+  EXPECT_EQ(metric(window->validBearingValue), " 67.4% (2809 of 4169)");
+  for (FXLabel* label : counts)
+    shownWhole(label, 40);
+  for (FXLabel* label : shares)
+    shownWhole(label, 120);
+
+  // The widest texts the figures can have, and a small one after them: the labels
+  // follow their text, never below their width of before.
+  for (FXLabel* label : counts)
+    label->setText("-2147483648");
+  for (FXLabel* label : shares)
+    label->setText(PercentageFormat(2147483647, 1).c_str());
+  for (FXLabel* label : counts)
+    shownWhole(label, 40);
+  for (FXLabel* label : shares)
+    shownWhole(label, 120);
+  window->racketsValue->setText("0");
+  window->overallValidValue->setText("00.0% (0 of 0)");
+  shownWhole(window->racketsValue, 40);
+  shownWhole(window->overallValidValue, 120);
+  window->engine->validation.entries.clear();
+}
+
 TEST_F(MainWindowTest, SettingsAreReadAndWrittenBack)
 {
   FXRegistry& reg = app()->reg();
@@ -310,6 +381,117 @@ TEST_F(MainWindowTest, SortingByHeaderClicks)
   EXPECT_EQ(window->sortColumn, 0);
   EXPECT_FALSE(window->sortReverse);
   EXPECT_EQ(column(MainWindow::COL_TIME), (std::vector<std::string>{"001 01:00:00", "001 01:00:00", "001 01:05:00"}));
+}
+
+// Each column sorts by its own comparison, as before: times and bearings as numbers
+// (a time text or a bearing text in another order does not matter), texts byte by
+// byte, flags false first; ties by time, in the same direction. Rows equal in the
+// column and the time keep the order they had, in either direction (the rows' comment
+// tells them apart here).
+TEST_F(MainWindowTest, SortingKeepsEachColumnsComparisonAndTheOrderOfEqualRows)
+{
+  make();
+  struct Row
+  {
+    const char* unit;
+    const char* timeText;
+    double time;
+    double bearing;
+    bool valid;
+    const char* id;
+  };
+  const Row rows[] = {
+      {"b", "a", 7200, 90, true, "r0"},   {"B", "b", 3600, 180, false, "r1"}, {"a", "c", 3600, -999, true, "r2"},
+      {"b", "d", 3600, 10, false, "r3"},  {"b", "d", 3600, 10, false, "r4"},  {"a", "c", 3600, 350, true, "r5"},
+  };
+  const auto fill = [&] {
+    window->engine->validation.entries.clear();
+    for (const Row& r : rows)
+    {
+      auto e = std::make_unique<ValidationEntry>();
+      e->unit = r.unit;
+      e->timeText = r.timeText;
+      e->time = r.time;
+      e->assessedBearing = r.bearing == PLUGIN_UTILS::NO_BEARING ? r.bearing : PLUGIN_UTILS::Bearing360to180(r.bearing);
+      e->validOverall = r.valid;
+      e->comment = r.id;
+      window->engine->validation.entries.push_back(std::move(e));
+    }
+  };
+  const struct
+  {
+    int column;
+    bool reverse;
+    std::vector<std::string> order;
+  } cases[] = {
+      {MainWindow::COL_TIME, false, {"r1", "r2", "r3", "r4", "r5", "r0"}},
+      {MainWindow::COL_TIME, true, {"r0", "r1", "r2", "r3", "r4", "r5"}},
+      {MainWindow::COL_UNIT, false, {"r1", "r2", "r5", "r3", "r4", "r0"}},
+      {MainWindow::COL_UNIT, true, {"r0", "r3", "r4", "r2", "r5", "r1"}},
+      {MainWindow::COL_ASSESSED_BEARING, false, {"r2", "r3", "r4", "r0", "r1", "r5"}},
+      {MainWindow::COL_ASSESSED_BEARING, true, {"r5", "r1", "r0", "r3", "r4", "r2"}},
+      {MainWindow::COL_VALID, false, {"r1", "r3", "r4", "r2", "r5", "r0"}},
+      {MainWindow::COL_VALID, true, {"r0", "r2", "r5", "r1", "r3", "r4"}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.column) + (c.reverse ? " reversed" : ""));
+    fill();
+    window->sortColumn = c.column;
+    window->sortReverse = c.reverse;
+    window->sortTableByColumn();
+    EXPECT_EQ(column(MainWindow::COL_COMMENTS), c.order);
+  }
+  // Equal rows keep the order they had before this sort: r4 before r3 stays so.
+  fill();
+  std::swap(window->engine->validation.entries[3], window->engine->validation.entries[4]);
+  window->sortColumn = MainWindow::COL_UNIT;
+  window->sortReverse = false;
+  window->sortTableByColumn();
+  EXPECT_EQ(column(MainWindow::COL_COMMENTS), (std::vector<std::string>{"r1", "r2", "r5", "r4", "r3", "r0"}));
+
+  // The bookmarks: every column, the time too, compared as text; ties by the time
+  // text; equal rows in their order.
+  BookmarkDialog& bookmarks = *window->bookmarkDialog;
+  FXTable* t = bookmarks.getTable();
+  const std::vector<std::vector<std::string>> marks = {
+      {"Racket", "b", "x1", "001 2020 01:00:00"}, {"Emitter", "B", "x2", "001 2020 00:30:00"},
+      {"Racket", "b", "x3", "001 2020 01:00:00"}, {"Racket", "a", "x4", "001 2020 00:10:00"},
+      {"Emitter", "b", "x5", "001 2020 00:10:00"}};
+  const auto third = [t] {
+    std::vector<std::string> out;
+    for (int r = 0; r < t->getNumRows(); ++r)
+      out.push_back(text(t->getItemText(r, 2)));
+    return out;
+  };
+  const struct
+  {
+    int column;
+    bool reverse;
+    std::vector<std::string> order;
+  } markCases[] = {
+      {1, false, {"x2", "x4", "x5", "x1", "x3"}},
+      {1, true, {"x1", "x3", "x5", "x4", "x2"}},
+      {0, false, {"x5", "x2", "x4", "x1", "x3"}},
+      {3, true, {"x1", "x3", "x2", "x4", "x5"}},
+  };
+  for (const auto& c : markCases)
+  {
+    SCOPED_TRACE("bookmarks " + std::to_string(c.column) + (c.reverse ? " reversed" : ""));
+    bookmarks.clearAllEntries();
+    const int first = bookmarks.addRows(static_cast<int>(marks.size()));
+    for (std::size_t r = 0; r < marks.size(); ++r)
+    {
+      for (int k = 0; k < 3; ++k)
+        bookmarks.insertItemText(first + static_cast<int>(r), k, marks[r][static_cast<std::size_t>(k)],
+                                 ColumnEffects::LEFT);
+      bookmarks.insertTimeText(first + static_cast<int>(r), 3, marks[r][3], static_cast<double>(r),
+                               ColumnEffects::CENTER);
+    }
+    sortTableByColumn(t, c.column, bookmarks.timeColumn, c.reverse);
+    EXPECT_EQ(third(), c.order);
+    EXPECT_EQ(text(t->getRowText(0)), "1");  // the row headers stay
+  }
 }
 
 TEST_F(MainWindowTest, AClickInAUnitCellMovesTheClock)
