@@ -103,7 +103,7 @@ namespace
     {
       if (count_ == 0 && pos_ == end_)
         fill();
-      return count_ == 0 && korvCore::utf16ByteOrderMark(buffer_ + pos_, end_ - pos_) != korvCore::Utf16Mark::NONE;
+      return count_ == 0 && korvCore::utf16ByteOrder(buffer_ + pos_, end_ - pos_) != korvCore::Utf16Mark::NONE;
     }
 
     bool next(Line& line)

@@ -166,13 +166,14 @@ namespace
   /// Looks at a file's text as a whole; the stream is left at its start
   Refusal refusalOf(std::istream& in)
   {
-    char head[2] = {};
+    // UTF-16 with its byte-order mark or without one (told by its first characters)
+    char head[64] = {};
     in.read(head, sizeof head);
     const auto headSize = static_cast<size_t>(in.gcount());
     in.clear();
     in.seekg(0);
     Refusal refusal;
-    if (korvCore::utf16ByteOrderMark(head, headSize) != korvCore::Utf16Mark::NONE)
+    if (korvCore::utf16ByteOrder(head, headSize) != korvCore::Utf16Mark::NONE)
       refusal.kind = Refusal::UTF16;
     else
     {

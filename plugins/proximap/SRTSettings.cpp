@@ -372,7 +372,7 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem,
     return refuse("it cannot be read (" + std::string(std::strerror(errno)) + ")");
   // Another kind of file, or bytes that are not text: nothing to take from it, and one
   // sentence says so (not one line for each of its lines).
-  if (korvCore::utf16ByteOrderMark(text) != korvCore::Utf16Mark::NONE)
+  if (korvCore::utf16ByteOrder(text) != korvCore::Utf16Mark::NONE)
     return refuse("it is UTF-16 text; save it as UTF-8");
   srtSettingsFile::Sections sections;
   std::vector<srtSettingsFile::BadLine> badLines;

@@ -390,10 +390,13 @@ TEST(TLEParser, FilesWithoutGoodSets)
 TEST(TLEParser, UnicodeTextAFolderOrAPipeIsOneMessage)
 {
   const std::string sets = setText(numberedSet(11, "A")) + setText(numberedSet(12, "B"));
-  for (const bool bigEndian : { false, true })
+  for (const int form : { 0, 1, 2, 3 })
   {
-    SCOPED_TRACE(bigEndian ? "UTF-16 big-endian" : "UTF-16 little-endian");
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    // With its byte-order mark, and without one (an editor's "UTF-16 LE" or "BE")
+    const bool bigEndian = form % 2 == 1;
+    const bool marked = form < 2;
+    SCOPED_TRACE(std::string(bigEndian ? "UTF-16 big-endian" : "UTF-16 little-endian") + (marked ? "" : ", no mark"));
+    std::string bytes = !marked ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char c : sets)
       bytes += bigEndian ? std::string{ '\0', c } : std::string{ c, '\0' };
     const Result r = parse(bytes);

@@ -496,6 +496,8 @@ TEST_F(TLEPrefsTest, AnElementSetFileOrBytesThatAreNotTextAreNoConfiguration)
     { "a control character late", "TLE_Classification A\nTLE_Append TRUE\x01\n",
       "\" is not a configuration file: line 2 holds bytes that are not text\n" },
     { "UTF-16 text", utf16("TLE_Classification A\r\nTLE_Append TRUE\r\n"), "\" is UTF-16 text; save it as UTF-8\n" },
+    { "UTF-16 text without its mark", utf16("TLE_Classification A\r\nTLE_Append TRUE\r\n").substr(2),
+      "\" is UTF-16 text; save it as UTF-8\n" },
   };
   for (const auto& c : cases)
   {

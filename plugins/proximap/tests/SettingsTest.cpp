@@ -380,7 +380,9 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
                            {dir.write("noise.srt", noise), noSection},
                            {dir.write("binary.srt", std::string("[SETTINGS]\nRange=5\n\0\x01", 21)), notText},
                            {dir.write("utf16le.srt", utf16("\xff\xfe", "[SETTINGS]\nRange=5\n", false)), utf16Text},
-                           {dir.write("utf16be.srt", utf16("\xfe\xff", "[SETTINGS]\nRange=5\n", true)), utf16Text}};
+                           {dir.write("utf16be.srt", utf16("\xfe\xff", "[SETTINGS]\nRange=5\n", true)), utf16Text},
+                           {dir.write("utf16le-nomark.srt", utf16("", "[SETTINGS]\nRange=5\n", false)), utf16Text},
+                           {dir.write("utf16be-nomark.srt", utf16("", "[SETTINGS]\nRange=5\n", true)), utf16Text}};
   if (!foxtest::runningAsRoot())
     rows.push_back({unreadable, "it cannot be read (permission denied?)"});
   for (const Row& row : rows)
