@@ -96,6 +96,12 @@ public:
   // overlay keeping what was read.
   void setStopQuery(std::function<bool()> query) { stopQuery_ = std::move(query); }
 
+  // Whether the view draws the overlays' points, lines and polygons (GogPointLists:
+  // the default) or leaves them to the GOG library with the other shapes, for tests
+  // that hold the one against the other. The overlays are read again at the next
+  // frame.
+  void setListsDrawnByView(bool on) { listsByView_ = on; }
+
   RenderStats render(const PlanProjection& projection, const SceneSnapshot& scene);
   // The platforms' labels the last frame drew, in the order drawn (none overlaps
   // another).
@@ -150,6 +156,7 @@ private:
   std::unique_ptr<FontGLFontList> gogFonts_;
   std::map<void*, std::unique_ptr<GogEntry>> gogs_;
   std::uint64_t gogReads_ = 0;
+  bool listsByView_ = true;
   // The overlays' filled polygons, kept while the view and the overlays stay as they
   // were.
   PixelLayer fillLayer_;
