@@ -985,6 +985,13 @@ const HoldsCase kHoldsCases[] = {
                                     false);
      },
      10.5},
+    // 5/3 rounds up: at the double just below it three steps a second have made five.
+    {"a marching stipple whose next step is a sum that rounds up", 1.5,
+     [](SnapshotHoldsTest&) {
+       PIKorvid::createAnimatedLine(0.0, 0.0, 0.0, 0.0, 0.1, 0.0, 0xF0F0, 0, 0xFFFFFFFFu, 0, 1.0, 1, 3.0, 0.0, -1.0,
+                                    false);
+     },
+     std::nextafter(5.0 / 3.0, 0.0)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SnapshotHoldsTest, ::testing::ValuesIn(kHoldsCases),

@@ -45,7 +45,9 @@
 #include "framework/common/PIHostWindows.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorvidContextMenus.h"
+#include "framework/common/PIOverlayText.h"
 #include "framework/display/PIKorvidGOG.h"
+#include "framework/display/PIKorvidPreferences.h"
 #include "framework/display/PIKorvidViews.h"
 #include "framework/gui/PIFunctor.h"
 #include "geofilter/FUGeoFilterFrame.h"
@@ -1260,6 +1262,29 @@ TEST_F(ViewWindowTest, ALookDrawsAFrameOnlyWhenTheViewChangedByAWholePixel)
   }
 }
 
+// A trail across the meridian opposite the view's centre: a pan moves that meridian
+// over some of its points, which now lie a whole earth away on the other side, so its
+// pixels are printed anew; a point that then comes within the pixel of the last draws
+// nothing new.
+TEST_F(ViewWindowTest, ATrailOppositeTheCentreIsPrintedAnewWhenAPanMovesTheMeridianOverIt)
+{
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{20.0, 0.0});
+  const unsigned long far = platform("Far", 20.0, 179.95, 0.0, 90.0);
+  move(far, 20.0, 179.99, 1.0, 90.0);
+  move(far, 20.0, -179.99, 2.0, 90.0);
+  move(far, 20.0, -179.95, 3.0, 90.0);
+  setTime(3.0);
+  view_->paint();
+  EXPECT_FALSE(view_->frameIfChanged()) << "nothing changed";
+  view_->controller().projection().panPixels(10.0, 0.0);
+  EXPECT_TRUE(view_->frameIfChanged()) << "panned";
+  EXPECT_FALSE(view_->frameIfChanged()) << "panned, looked at again";
+  move(far, 20.0, -179.95, 4.0, 90.0);
+  setTime(4.0);
+  EXPECT_FALSE(view_->frameIfChanged()) << "a point within the pixel of the last";
+}
+
 // A look reads the scene again only when something it is read from may have changed
 // since the last read; with nothing changed (the clock running on past platforms that
 // stand at their last points too) it reads nothing, and each change brings its frame
@@ -1276,7 +1301,8 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
   zone->setRadius(20000.0);
   zone->setColor(0xFF0000FFu);
   ASSERT_EQ(host().family<korvStandin::GeoFilterFamily>()->service().addFilter(zone), 0);
-  unsigned long mover = 0, trail = 0;
+  unsigned long mover = 0, trail = 0, painted = 0, turner = 0, stepper = 0;
+  int overlayText = 0;
   const auto settle = [this] {
     for (int i = 0; i < 3 && view_->frameIfChanged(); ++i)
     {
@@ -1296,6 +1322,33 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
       {"a redraw the host asks for", [] {}, [&] { view().feedback().redraw(); }},
       {"the mouse moving in the view", [] {}, [&] { mouse(FX::SEL_MOTION, 50, 60); }},
       {"the view panned", [] {}, [&] { view_->controller().key(korvStandinView::ViewKey::Left); }},
+      {"the view's height alone changed",
+       [] {},
+       [&] {
+         auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
+         canvas->resize(canvas->getWidth(), canvas->getHeight() - 20);
+       }},
+      {"a platform recoloured, its trail's colour its own",
+       [&] {
+         painted = platform("Painted", 9.9, 0.6, 0.0);
+         PIKorvid::setTrackOverrideColor(painted, 0xFFFF00FFu, true);
+       },
+       [&] { PIData::setColor(painted, 0x00FF00FFu, 0.0); }},
+      {"a platform turned by a degree where it stands",
+       [&] { turner = platform("Turner", 10.1, 0.7, 0.0, 90.0); },
+       [&] { move(turner, 10.1, 0.7, 8.0, 91.0); }},
+      {"a zone's line alone recoloured (its fill keeps its colour)", [] {},
+       [&] { zone->setColor(0x00FF0040u); }},
+      {"a screen text's background set",
+       [&] {
+         PICommon::PIOverlayText text;
+         text.text = "Status";
+         text.x = 40;
+         text.y = 40;
+         overlayText = PICommon::createOverlayText(&text);
+         ASSERT_NE(overlayText, 0);
+       },
+       [&] { ASSERT_EQ(PICommon::setOverlayTextBackgroundColor(overlayText, 0x000000C0u), 0); }},
       {"the running clock moving a platform between two points",
        [&] {
          mover = platform("Mover", 9.8, 0.0, 100.0, 90.0);
@@ -1330,6 +1383,15 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
          }
        },
        [&] { this->clock().advance(1.6); }},
+      {"the clock stepped onto exactly the time of a platform's next point",
+       [&] {
+         clock.stop();
+         stepper = platform("Stepper", 10.3, 0.3, 400.0);
+         move(stepper, 10.3, 0.6, 500.0);
+         PIData::setPlatformInterpolate(stepper, false);
+         setTime(450.0);
+       },
+       [&] { setTime(500.0); }},
   };
   for (const Row& row : rows)
   {
