@@ -1387,11 +1387,11 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
        [&] {
          clock.stop();
          stepper = platform("Stepper", 10.3, 0.3, 400.0);
-         move(stepper, 10.3, 0.6, 500.0);
+         move(stepper, 10.3, 0.6, 455.0);
          PIData::setPlatformInterpolate(stepper, false);
          setTime(450.0);
        },
-       [&] { setTime(500.0); }},
+       [&] { setTime(455.0); }},
   };
   for (const Row& row : rows)
   {
