@@ -74,24 +74,43 @@ struct HeldBytes
 };
 }
 
-void* operator new(std::size_t size)
+namespace
+{
+void* allocate(std::size_t size) noexcept
 {
   void* p = std::malloc(size != 0 ? size : 1);
-  if (p == nullptr)
-    throw std::bad_alloc();
-  countAllocation(p);
+  if (p != nullptr)
+    countAllocation(p);
   return p;
 }
-void operator delete(void* p) noexcept
+void release(void* p) noexcept
 {
   countRelease(p);
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept
-{
-  countRelease(p);
-  std::free(p);
 }
+
+// Every form but the aligned ones (left to the library, which pairs them itself).
+void* operator new(std::size_t size)
+{
+  if (void* p = allocate(size))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+  if (void* p = allocate(size))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace
 {

@@ -639,6 +639,7 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     {
       entry = std::make_unique<GogEntry>();
       entry->serial = ++gogReads_;
+      ++stats.gogsRead;
       entry->textData = text.data();
       entry->textSize = text.size();
       entry->relative = relative;
@@ -795,7 +796,15 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
                     c.alpha());
     }
   }
-  // Overlays the host no longer shows.
+  // Overlays the host holds hidden keep what was read of them while their text is
+  // the one read; those it no longer holds go.
+  for (const GogMark& mark : scene.hiddenGogs)
+  {
+    const auto it = gogs_.find(mark.handle);
+    if (it != gogs_.end() && it->second->textData == mark.overlay->text.data() &&
+        it->second->textSize == mark.overlay->text.size() && it->second->relative == (mark.overlay->host != 0))
+      it->second->seen = true;
+  }
   for (auto it = gogs_.begin(); it != gogs_.end();)
     it = it->second->seen ? std::next(it) : gogs_.erase(it);
 }

@@ -1208,11 +1208,16 @@ private:
     for (void* handle : gogs.order())
     {
       const auto it = gogs.all().find(handle);
-      if (it == gogs.all().end() || it->second.wvs || !it->second.shown)
+      if (it == gogs.all().end() || it->second.wvs)
         continue;
       GogMark mark;
       mark.handle = handle;
       mark.overlay = &it->second;
+      if (!it->second.shown)
+      {
+        out_.hiddenGogs.push_back(mark);
+        continue;
+      }
       Placed p;
       if (it->second.host != 0 && scenario_ != nullptr && placed_(it->second.host, p))
       {

@@ -151,6 +151,10 @@ struct SceneSnapshot
   std::vector<GeoLine> lines;  // outlines, lines, circles, zones, associations
   std::vector<GeoText> texts;  // range labels
   std::vector<GogMark> gogs;
+  // Overlays the host holds hidden (an overlay the Overlay Editor draws while it edits
+  // it, and hides when it closes): not drawn, but what was read of them is kept, so
+  // that showing one again does not read it again.
+  std::vector<GogMark> hiddenGogs;
   std::vector<ScreenText> screenTexts;
 };
 

@@ -57,6 +57,7 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetDriver.h"
 #include "standin/view/PlanView.h"
 #include "standin/view/TextAtlas.h"
 #include "standin/view/tests/LargeOverlays.h"
@@ -890,6 +891,58 @@ TEST_F(ViewWindowTest, ClicksInTheViewDrawAPolygonThroughTheOverlayEditor)
   }
   EXPECT_NEAR(view_->controller().projection().centre().lon, -117.0, 1e-9) << "no panning while drawing";
 }
+}
+
+// The Overlay Editor over a ring of a million points, closed and opened again: the
+// ring it draws while it edits and the ring it leaves behind are each read once, when
+// first shown, and kept while hidden, so that neither closing nor reopening writes or
+// reads them again, and each frame after them costs what a still frame costs.
+TEST_F(ViewWindowTest, TheOverlayEditorReopensOverALargeRingWithoutReadingItAgain)
+{
+  load("shapewright");
+  const std::string path = dir_ + "/ring.gog";
+  {
+    std::ofstream out(path);
+    out << largeOverlays::ring();
+    ASSERT_TRUE(out.good());
+  }
+  void* ring = PIKorvid::loadGOGFile(path, 0, true);
+  ASSERT_NE(ring, nullptr);
+  view_->controller().projection().setScale(0.004);
+  view_->controller().centreOn(GeoPoint{36.5, -75.5});
+  korvStandinView::RenderStats stats = view_->paint();
+  EXPECT_EQ(stats.gogsRead, 1u);
+  const auto timed = [](const char* what, const std::function<void()>& step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    std::printf("%s: %.3f s\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
+  display().openGogListMenu({ring});
+  timed("sent to the editor", [&] { ASSERT_TRUE(display().chooseMenuItem("Send to Overlay Editor")); });
+  timed("the frame after", [&] { stats = view_->paint(); });
+  EXPECT_FALSE(display().gogs().find(ring)->shown) << "the editor draws the ring while it edits it";
+  EXPECT_EQ(stats.gogsRead, 1u) << "the editor's ring, read once";
+  const std::vector<void*> editing = display().gogs().order();
+  ASSERT_EQ(editing.size(), 2u);
+  korvStandin::WidgetDriver driver(host().family<korvStandin::GuiFamily>()->widgets());
+  void* close = driver.find(nullptr, korvStandin::WidgetKind::PushButton, "Close\tClose this dialog");
+  ASSERT_NE(close, nullptr);
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round);
+    timed("closed", [&] { ASSERT_TRUE(driver.click(close)) << driver.lastError(); });
+    timed("the frame after", [&] { stats = view_->paint(); });
+    EXPECT_TRUE(display().gogs().find(ring)->shown);
+    EXPECT_EQ(stats.gogsRead, 0u) << "the ring left behind, kept while hidden";
+    EXPECT_EQ(stats.gogListsPrepared, 0u);
+    timed("reopened", [&] { ASSERT_EQ(view().actions().execute("Overlay Editor Dialog"), 0); });
+    timed("the frame after", [&] { stats = view_->paint(); });
+    EXPECT_FALSE(display().gogs().find(ring)->shown);
+    EXPECT_EQ(display().gogs().order(), editing) << "the editor's ring is shown again, not written anew";
+    EXPECT_EQ(stats.gogsRead, 0u) << "the editor's ring, kept while hidden";
+    EXPECT_EQ(stats.gogListsPrepared, 0u);
+    EXPECT_EQ(stats.gogs, 1u);
+  }
 }
 
 TEST_F(ViewWindowTest, TheMapIsCopiedWhileTheViewStandsStillAsItWasDrawn)
