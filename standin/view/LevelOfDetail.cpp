@@ -51,6 +51,7 @@ double distance2(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b)
 std::size_t PolylineSimplifier::simplify(const GeoPoint* points, std::size_t count, double tolerance,
                                          std::vector<GeoPoint>& out)
 {
+  looks_ = 0;
   if (!(tolerance > 0.0) || count <= 2)
   {
     out.insert(out.end(), points, points + count);
@@ -90,6 +91,7 @@ std::size_t PolylineSimplifier::simplify(const GeoPoint* points, std::size_t cou
       }
     }
     looks += last - first;
+    looks_ = looks;
     if (at == 0)
       continue;
     if (looks > budget)

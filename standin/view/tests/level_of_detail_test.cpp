@@ -111,6 +111,26 @@ TEST(PolylineSimplifierTest, CornersWiderThanTheToleranceStay)
   EXPECT_EQ(s.simplify(zigzag.data(), zigzag.size(), 2.0, coarse), 2u);
 }
 
+// A zigzag of thin teeth, whose farthest point from a stretch's chord lies next to one
+// of its ends every time: the simplification still measures about n log n distances
+// (not one per point kept for every point), and every point lies within the tolerance of
+// the line drawn.
+TEST(PolylineSimplifierTest, AZigzagWhoseFarthestPointsLieAtTheEndsCostsAboutNLogN)
+{
+  constexpr std::size_t kPoints = 20000;
+  std::vector<GeoPoint> zigzag;
+  for (std::size_t i = 0; i < kPoints; ++i)
+    zigzag.push_back(GeoPoint{i % 2 == 0 ? -10.0 : 10.0, -50.0 + 1e-4 * static_cast<double>(i)});
+  PolylineSimplifier s;
+  std::vector<GeoPoint> out;
+  s.simplify(zigzag.data(), zigzag.size(), 1e-4, out);
+  EXPECT_LE(s.looks(), 30 * kPoints);
+  EXPECT_DOUBLE_EQ(out.front().lon, zigzag.front().lon);
+  EXPECT_DOUBLE_EQ(out.back().lon, zigzag.back().lon);
+  for (std::size_t i = 0; i < kPoints; i += 101)
+    ASSERT_LE(distanceToPolyline(zigzag[i], out), 1e-4 + 1e-12) << i;
+}
+
 TEST(PolylineSimplifierTest, EveryPointLiesWithinTwiceTheToleranceOfTheLineDrawn)
 {
   std::mt19937 random(7);
