@@ -18,14 +18,21 @@ constexpr int kJitStackMax = 1024 * 1024;
 constexpr unsigned long kRecursionLimit = 5000;
 }
 
-// The pattern, compiled and studied once for the process (it is never changed after), with
+// The pattern, compiled and studied once for the program (it is never changed after), with
 // the JIT's stack taken per thread through the JIT's callback: tokenizers are cheap to make
-// and may split on several threads.
+// and may split on several threads. Freed when the program ends or the library that holds
+// it is unloaded (a plug-in the host lets go): a pointer to it that went with the
+// library would leave it behind.
 struct Tokenizer::Impl
 {
   pcre* compiled = nullptr;
   pcre_extra* extra = nullptr;
   pcre_extra fallbackExtra{};
+  pcre_extra* studied = nullptr;  // what pcre_study made, freed with the pattern
+  Impl();
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 };
 
 namespace
@@ -45,26 +52,36 @@ pcre_jit_stack* threadJitStack(void*)
 }
 }
 
+Tokenizer::Impl::Impl()
+{
+  const char* error = nullptr;
+  int offset = 0;
+  compiled = pcre_compile(kPattern, 0, &error, &offset, nullptr);
+  if (!compiled)
+    return;
+  studied = pcre_study(compiled, PCRE_STUDY_JIT_COMPILE, &error);
+  extra = studied;
+  int jit = 0;
+  if (extra && pcre_fullinfo(compiled, extra, PCRE_INFO_JIT, &jit) == 0 && jit)
+    pcre_assign_jit_stack(extra, threadJitStack, nullptr);
+  if (!extra)
+    extra = &fallbackExtra;
+  extra->flags |= PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+  extra->match_limit_recursion = kRecursionLimit;
+}
+
+Tokenizer::Impl::~Impl()
+{
+  if (studied)
+    pcre_free_study(studied);
+  if (compiled)
+    pcre_free(compiled);
+}
+
 Tokenizer::Tokenizer()
 {
-  static Impl* const shared = [] {
-    auto* impl = new Impl;
-    const char* error = nullptr;
-    int offset = 0;
-    impl->compiled = pcre_compile(kPattern, 0, &error, &offset, nullptr);
-    if (!impl->compiled)
-      return impl;
-    impl->extra = pcre_study(impl->compiled, PCRE_STUDY_JIT_COMPILE, &error);
-    int jit = 0;
-    if (impl->extra && pcre_fullinfo(impl->compiled, impl->extra, PCRE_INFO_JIT, &jit) == 0 && jit)
-      pcre_assign_jit_stack(impl->extra, threadJitStack, nullptr);
-    pcre_extra* extra = impl->extra ? impl->extra : &impl->fallbackExtra;
-    extra->flags |= PCRE_EXTRA_MATCH_LIMIT_RECURSION;
-    extra->match_limit_recursion = kRecursionLimit;
-    impl->extra = extra;
-    return impl;
-  }();
-  impl_ = shared;
+  static Impl shared;
+  impl_ = &shared;
 }
 
 Tokenizer::~Tokenizer() = default;

@@ -43,7 +43,7 @@ public:
 
 private:
   struct Impl;
-  Impl* impl_;  // the process's, never freed
+  Impl* impl_;  // the program's (or the library's that holds it)
 };
 }
 

@@ -163,6 +163,11 @@ TEST(ManagerLocalTest, ItsRevisionGrowsAtEveryChangeOfWhatItHolds)
   UTILS::GeoFilter* port = zone("Port");
   EXPECT_EQ(0, manager.replaceFilter(harbour, port));
   grew("replaced by a zone with fewer changes");
+  // A zone added as made, with no change of its own to count.
+  UTILS::GeoFilter* fresh = new UTILS::GeoFilterCircleImpl("Fresh");
+  EXPECT_EQ(fresh->revision(), 0u);
+  EXPECT_EQ(0, manager.addFilter(fresh));
+  grew("a zone added as made");
   EXPECT_EQ(1, manager.addFilter(nullptr));
   EXPECT_EQ(manager.revision(), seen.back()) << "a refused zone changes nothing";
   manager.clearFilters();

@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "core/tests/ScopedLocale.h"
@@ -26,6 +32,85 @@
 #include "gog/GOGFileLoader.h"
 #include "gog/tests/GogTestSupport.h"
 #include "core/NumberText.h"
+
+// The program's operator new counts the heap bytes live (each block as the allocator
+// gives it) and, while a test watches, the most that were live at once.
+namespace
+{
+std::atomic<long long> g_liveBytes{0};
+std::atomic<long long> g_peakBytes{0};
+std::atomic<bool> g_watching{false};
+
+void countAllocation(void* p)
+{
+  const long long now = g_liveBytes += static_cast<long long>(malloc_usable_size(p));
+  if (!g_watching)
+    return;
+  long long peak = g_peakBytes;
+  while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now))
+  {
+  }
+}
+void countRelease(void* p)
+{
+  if (p != nullptr)
+    g_liveBytes -= static_cast<long long>(malloc_usable_size(p));
+}
+
+// Bytes live now; watch() starts counting the most from now on, peak() answers it.
+struct HeldBytes
+{
+  static long long live() { return g_liveBytes; }
+  static void watch()
+  {
+    g_peakBytes = g_liveBytes.load();
+    g_watching = true;
+  }
+  static long long peak()
+  {
+    g_watching = false;
+    return g_peakBytes;
+  }
+};
+}
+
+namespace
+{
+void* allocate(std::size_t size) noexcept
+{
+  void* p = std::malloc(size != 0 ? size : 1);
+  if (p != nullptr)
+    countAllocation(p);
+  return p;
+}
+void release(void* p) noexcept
+{
+  countRelease(p);
+  std::free(p);
+}
+}
+
+// Every form but the aligned ones (left to the library, which pairs them itself).
+void* operator new(std::size_t size)
+{
+  if (void* p = allocate(size))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+  if (void* p = allocate(size))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace
 {
@@ -1307,6 +1392,44 @@ TEST_F(GogReader, ABlockOfManyPointsIsHeldInAboutItsOwnBytes)
     EXPECT_NEAR(points.getPoint_(i)[0], 20.0 + i * 1e-5, 1e-9) << i;
     EXPECT_NEAR(points.getPoint_(i)[1], -60.0 - i * 1e-5, 1e-9) << i;
   }
+}
+
+// What reading a block of many points holds at its most: its held lines, in chunks of
+// the room they were given (mostBytesHeld), and one room for its points given before
+// they come (no list grown by doubling: 540,000 values would take 2^20 of them, twice
+// the room of 2^19, at the end); after it, the points in their own room only, though
+// the room was given for all the block's lines (what they did not use given back).
+TEST_F(GogReader, ABlockOfManyPointsHoldsItsLinesAndOneRoomForItsPoints)
+{
+  constexpr int kPoints = 180000;
+  constexpr int kOtherLines = 40000;  // more than an eighth of the points: room given back
+  std::string text = "start\nline\n";
+  // Lines of five lengths, so that the chunks' ends fall at every few bytes of a line.
+  for (int i = 0; i < kPoints; ++i)
+    text += "ll " + korvCore::realText(20.0 + i * 1e-5, 'f', 6) + " " + korvCore::realText(-60.0 - i * 1e-5, 'f', 6 + i % 4) +
+            "\n";
+  for (int i = 0; i < kOtherLines; ++i)
+    text += "linecolor yellow\n";
+  text += "end\n";
+  std::istringstream in(text);
+  auto file = std::make_unique<CPGOGFile>("arialbd.ttf 8");
+  const long long before = HeldBytes::live();
+  long long peak = 0;
+  HeldBytes::watch();
+  {
+    GOGFileLoader loader("t.gog", file.get(), false);
+    EXPECT_EQ(loader.load(nullptr, in), 0);
+    peak = HeldBytes::peak() - before;
+    const long long lines = static_cast<long long>(loader.mostLinesHeld());
+    const long long held = static_cast<long long>(loader.mostBytesHeld());
+    EXPECT_LE(peak, held + 24 * lines + 256 * 1024) << "held lines " << held << ", " << lines << " lines";
+  }
+  const long long after = HeldBytes::live() - before;
+  ASSERT_EQ(file->objects.size(), 1u);
+  const auto& points = dynamic_cast<const CPGOGPoints&>(*file->objects[0]);
+  ASSERT_EQ(points.pointCount, static_cast<unsigned int>(kPoints));
+  EXPECT_LE(points.points.capacity(), points.points.size() + 3 * 8u);
+  EXPECT_LE(after, 24LL * kPoints + 64 * 1024);
 }
 
 // A block's lines that no keyword knows are told when read and not kept: the reader

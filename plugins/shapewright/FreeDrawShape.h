@@ -125,6 +125,8 @@ protected:
   void dirty_() override;
   // Removes every animated line.
   void hide_() override;
+  // Its lines go: drawn again from its points when it is activated.
+  void conceal_() override { hide_(); }
 
 private:
   int createAnimatedLine_(const korvCore::Vec3& from, const korvCore::Vec3& to);

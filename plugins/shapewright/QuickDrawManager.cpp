@@ -409,6 +409,8 @@ void QuickDrawManager::dropCurrentShape_()
     shape->mouseTool()->setDrawDoneCallback(nullptr);
   mouseManager_.clearMouseTool();
   overlay_->removeShape(shape);
+  // Its live overlay goes now (a shape merely deactivated would keep it hidden).
+  shape->setShown(false);
   shape->setActive(false);
   // This may run inside the sketch's own tool (its draw-done): the shape, and the
   // tool with it, are deleted later.

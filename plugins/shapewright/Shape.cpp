@@ -54,6 +54,15 @@ void Shape::hide_()
   // The handle goes whatever the host answers.
   PIKorvid::unloadGOGFile(hostOverlay_);
   hostOverlay_ = nullptr;
+  concealed_ = false;
+}
+
+void Shape::conceal_()
+{
+  if (hostOverlay_ == nullptr || concealed_)
+    return;
+  PIKorvid::showGOGFile(hostOverlay_, false);
+  concealed_ = true;
 }
 
 void Shape::dirty_()
@@ -83,12 +92,19 @@ void Shape::setActive(bool active)
   active_ = active;
   if (active)
   {
+    // Drawn before and unchanged since: shown again as it was.
+    if (concealed_ && hostOverlay_ != nullptr && shown_)
+    {
+      PIKorvid::showGOGFile(hostOverlay_, true);
+      concealed_ = false;
+      return;
+    }
     dirty_();
     return;
   }
   if (mouseTool() != nullptr)
     mouseTool()->deactivate();
-  hide_();
+  conceal_();
 }
 
 korvCore::Vec3 Shape::centerPoint() const

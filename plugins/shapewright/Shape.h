@@ -4,8 +4,12 @@
 // The editor's model of one drawable overlay item. A shape never draws itself:
 // after every change it writes itself as GOG text and has the host replace the
 // overlay it showed before (dirty_), so the host draws every shape. A shape is drawn
-// exactly while it is shown and active and it has something to write; the host's
-// handle of its overlay is non-null only then.
+// exactly while it is shown and active and it has something to write. Deactivated (the
+// editor closed), it keeps its overlay in the host, hidden, and shows it again when it
+// is activated unchanged, so that reopening the editor over a large shape neither
+// writes it again nor has the host's view read it again; any change in between lets
+// the overlay go. The host's handle of its overlay is non-null only while it is drawn
+// or kept so.
 //
 // Positions are geodetic (latitude and longitude in radians, altitude in metres),
 // also while a shape is attached to a platform; colours are packed red << 24 |
@@ -59,7 +63,7 @@ public:
   virtual void setName(const std::string& name) { name_ = name; }
   // Hiding also ends the mouse tool's work.
   virtual void setShown(bool shown);
-  // Deactivating also ends the mouse tool's work.
+  // Deactivating also ends the mouse tool's work and hides what the shape drew.
   virtual void setActive(bool active);
   virtual Bounds boundingBox() const = 0;
 
@@ -88,6 +92,8 @@ protected:
   virtual void dirty_();
   // Unloads the host overlay.
   virtual void hide_();
+  // Hides the host overlay, kept to be shown again (concealed_) by setActive(true).
+  virtual void conceal_();
 
   // The start every shape's attaching shares: keeps the converter; detaching
   // (id 0) is done here and redraws; the same platform again, or another while
@@ -107,6 +113,7 @@ protected:
   bool anchorCenter_ = true;
   unsigned long attachedPlatformId_ = 0;
   void* hostOverlay_ = nullptr;
+  bool concealed_ = false;  // hostOverlay_ hidden by conceal_, unchanged since
   MouseTool* mouseTool_ = nullptr;  // the concrete shape's
   PointConverter* pointConverter_ = nullptr;
   std::string name_;

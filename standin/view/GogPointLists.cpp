@@ -161,28 +161,59 @@ void GogPointLists::prepareAt_(double tolerance, std::size_t keepEvery)
     };
     if (shape.mode == GL_LINES)
     {
-      // Segments: each drawn whole, one shorter than the tolerance left out (an
-      // absolute one crossing the date line is never drawn, as the library does not).
+      // Segments, thinned as a line is where they join end to end (a track of many
+      // short ones): one is left out only when it is shorter than the tolerance and
+      // starts within the tolerance of the last point kept, the next going on from
+      // that point; the last end of such a chain is kept. A segment that does not join
+      // the one before is drawn whole, however short (an absolute one crossing the
+      // date line is never drawn, as the library does not).
       run_.clear();
+      bool chained = false;  // a chain is open: `kept` its last point kept
+      bool pending = false;  // its last end read was left out: `dropped`
+      GeoPoint kept{}, dropped{};
+      const auto closeChain = [&] {
+        if (chained && pending)
+        {
+          run_.push_back(kept);
+          run_.push_back(dropped);
+        }
+        chained = pending = false;
+      };
       for (unsigned int i = 0; i + 1 < n; i += 2)
       {
         const GeoPoint a = at(i), b = at(i + 1);
         if (absolute && std::fabs(b.lon - a.lon) > 180.0)
+        {
+          closeChain();
           continue;
-        if (distance(a, b) < tolerance && !run_.empty())
+        }
+        if (!chained || !(distance(a, kept) < tolerance))
+        {
+          closeChain();
+          chained = true;
+          kept = a;
+        }
+        if (distance(b, kept) < tolerance)
+        {
+          pending = true;
+          dropped = b;
           continue;
-        run_.push_back(a);
+        }
+        run_.push_back(kept);
         run_.push_back(b);
+        kept = b;
+        pending = false;
       }
+      closeChain();
       if (keepEvery > 1)
       {
-        std::size_t kept = 0;
+        std::size_t out = 0;
         for (std::size_t k = 0; k + 1 < run_.size(); k += 2 * keepEvery)
         {
-          run_[kept++] = run_[k];
-          run_[kept++] = run_[k + 1];
+          run_[out++] = run_[k];
+          run_[out++] = run_[k + 1];
         }
-        run_.resize(kept);
+        run_.resize(out);
       }
       endRun(run_);
       vertices_ += run_.size();
@@ -236,6 +267,28 @@ void GogPointLists::prepareAt_(double tolerance, std::size_t keepEvery)
       run_.push_back(last);
     finishRun(simplify);
   }
+}
+
+std::vector<std::vector<GeoPoint>> GogPointLists::runs() const
+{
+  std::vector<std::vector<GeoPoint>> out;
+  for (const Shape& shape : shapes_)
+  {
+    if (shape.filled)
+    {
+      out.push_back(shape.ring);
+      continue;
+    }
+    for (std::size_t r = 0; r < shape.starts.size(); ++r)
+    {
+      std::vector<GeoPoint> run;
+      for (int k = shape.starts[r]; k < shape.starts[r] + shape.counts[r]; ++k)
+        run.push_back(GeoPoint{shape.vertices[2 * static_cast<std::size_t>(k) + 1],
+                               shape.vertices[2 * static_cast<std::size_t>(k)]});
+      out.push_back(std::move(run));
+    }
+  }
+  return out;
 }
 
 void GogPointLists::drawGL() const

@@ -7,7 +7,10 @@
 // - their points are read from the GOG objects (stored there once) and made ready
 //   once per scale: thinned and simplified within a tolerance (half a pixel, as the
 //   trails are; LevelOfDetail.h), kept while the scale stays within a factor of two
-//   of it, and given to GL as arrays, a list as one strip (or one loop);
+//   of it, and given to GL as arrays, a list as one strip (or one loop); line
+//   segments that join end to end (a track of many short ones) are thinned as a line
+//   is, a short one left out only where the next goes on from the last point kept,
+//   and one that joins none is drawn however short;
 // - an outline (a polygon that is not filled) is drawn as its outline, however often
 //   it crosses itself: nothing is tessellated;
 // - a filled polygon is filled by the odd-even rule on the CPU, at a cost of the rows
@@ -67,6 +70,9 @@ public:
   bool prepare(double tolerance);
   // Vertices made ready by the last prepare(), each list's counted once.
   std::size_t vertices() const { return vertices_; }
+  // What the last prepare() made ready, for tests: the lists' runs in order (a filled
+  // polygon's corners as one), x as `lon` and y as `lat` (metres for a relative file).
+  std::vector<std::vector<GeoPoint>> runs() const;
 
   // Draws the outlines, lines and points in the current GL frame (the vertex array
   // client state enabled).

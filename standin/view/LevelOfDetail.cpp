@@ -51,6 +51,7 @@ double distance2(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b)
 std::size_t PolylineSimplifier::simplify(const GeoPoint* points, std::size_t count, double tolerance,
                                          std::vector<GeoPoint>& out)
 {
+  looks_ = 0;
   if (!(tolerance > 0.0) || count <= 2)
   {
     out.insert(out.end(), points, points + count);
@@ -62,7 +63,13 @@ std::size_t PolylineSimplifier::simplify(const GeoPoint* points, std::size_t cou
   keep_.assign(n, 0);
   keep_.front() = keep_.back() = 1;
   const double tolerance2 = tolerance * tolerance;
-  // Douglas-Peucker without recursion: stretches (first, last) still to look at.
+  // Douglas-Peucker without recursion: stretches (first, last) still to look at. Its
+  // worst case (a zigzag whose farthest point lies next to an end of every stretch)
+  // looks at every point once for each point kept: past a budget of looks, a stretch
+  // that must be split is split in its middle, which leaves every point left out
+  // within the tolerance all the same and bounds the looks by about n log n.
+  const std::size_t budget = 8 * n;
+  std::size_t looks = 0;
   stack_.clear();
   stack_.push_back(0);
   stack_.push_back(n - 1);
@@ -83,8 +90,12 @@ std::size_t PolylineSimplifier::simplify(const GeoPoint* points, std::size_t cou
         at = i;
       }
     }
+    looks += last - first;
+    looks_ = looks;
     if (at == 0)
       continue;
+    if (looks > budget)
+      at = first + (last - first) / 2;
     keep_[at] = 1;
     stack_.insert(stack_.end(), {first, at, at, last});
   }

@@ -36,8 +36,11 @@ public:
   // (degrees); a tolerance that is not positive keeps every point. Answers how many
   // points it appended.
   std::size_t simplify(const GeoPoint* points, std::size_t count, double tolerance, std::vector<GeoPoint>& out);
+  // How many distances the last simplify measured (its cost), for tests.
+  std::size_t looks() const { return looks_; }
 
 private:
+  std::size_t looks_ = 0;
   std::vector<GeoPoint> thinned_;
   std::vector<unsigned char> keep_;
   std::vector<std::size_t> stack_;

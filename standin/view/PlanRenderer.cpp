@@ -108,6 +108,7 @@ struct PlanRenderer::GogEntry
   bool relative = false;
   std::unique_ptr<CPGOGFile> file;
   GogPointLists lists;  // its points, lines and polygons, drawn at the view's scale
+  bool listsByView = true;  // the lists were taken from the file (else it draws them)
   std::uint64_t serial = 0;  // which read of an overlay this is
   bool seen = false;
 };
@@ -633,10 +634,12 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
     // text; the entry only knows which it read).
     const bool relative = mark.overlay->host != 0;
     const std::string& text = mark.overlay->text;
-    if (!entry || entry->textData != text.data() || entry->textSize != text.size() || entry->relative != relative)
+    if (!entry || entry->textData != text.data() || entry->textSize != text.size() || entry->relative != relative ||
+        entry->listsByView != listsByView_)
     {
       entry = std::make_unique<GogEntry>();
       entry->serial = ++gogReads_;
+      ++stats.gogsRead;
       entry->textData = text.data();
       entry->textSize = text.size();
       entry->relative = relative;
@@ -658,7 +661,9 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
       GOGFileLoader::setStopQuery(std::move(outer));
       // Points, lines and polygons are drawn by the view at its scale; the rest by
       // the GOG library.
-      entry->lists.take(*entry->file);
+      entry->listsByView = listsByView_;
+      if (listsByView_)
+        entry->lists.take(*entry->file);
     }
     entry->seen = true;
     CPGOGFile& file = *entry->file;
@@ -791,7 +796,15 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
                     c.alpha());
     }
   }
-  // Overlays the host no longer shows.
+  // Overlays the host holds hidden keep what was read of them while their text is
+  // the one read; those it no longer holds go.
+  for (const GogMark& mark : scene.hiddenGogs)
+  {
+    const auto it = gogs_.find(mark.handle);
+    if (it != gogs_.end() && it->second->textData == mark.overlay->text.data() &&
+        it->second->textSize == mark.overlay->text.size() && it->second->relative == (mark.overlay->host != 0))
+      it->second->seen = true;
+  }
   for (auto it = gogs_.begin(); it != gogs_.end();)
     it = it->second->seen ? std::next(it) : gogs_.erase(it);
 }

@@ -72,6 +72,7 @@ struct RenderStats
   std::size_t coastPoints = 0;  // coastline points drawn (each copy of the earth counted)
   std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
   std::size_t gogPoints = 0;         // the overlays' points, lines and polygons: vertices drawn (each copy once)
+  std::size_t gogsRead = 0;          // overlays read afresh from their text (the others kept)
   std::size_t gogListsPrepared = 0;  // overlays whose lists were made ready afresh at the frame's scale
   std::size_t gogFillRows = 0;       // rows the filled polygons' edges spanned when last painted
   bool gogFillsPainted = false;      // the filled polygons painted afresh (else laid as kept)
@@ -95,6 +96,12 @@ public:
   // Asked while an overlay is read: true ends the read (the run is ending), the
   // overlay keeping what was read.
   void setStopQuery(std::function<bool()> query) { stopQuery_ = std::move(query); }
+
+  // Whether the view draws the overlays' points, lines and polygons (GogPointLists:
+  // the default) or leaves them to the GOG library with the other shapes, for tests
+  // that hold the one against the other. The overlays are read again at the next
+  // frame.
+  void setListsDrawnByView(bool on) { listsByView_ = on; }
 
   RenderStats render(const PlanProjection& projection, const SceneSnapshot& scene);
   // The platforms' labels the last frame drew, in the order drawn (none overlaps
@@ -150,6 +157,7 @@ private:
   std::unique_ptr<FontGLFontList> gogFonts_;
   std::map<void*, std::unique_ptr<GogEntry>> gogs_;
   std::uint64_t gogReads_ = 0;
+  bool listsByView_ = true;
   // The overlays' filled polygons, kept while the view and the overlays stay as they
   // were.
   PixelLayer fillLayer_;

@@ -57,6 +57,8 @@ public:
   PlanView& operator=(const PlanView&) = delete;
 
   PlanViewController& controller() { return controller_; }
+  // The renderer (null until the canvas is made), for tests.
+  PlanRenderer* renderer() { return renderer_.get(); }
   // The canvas (FX::FXGLCanvas*), for tests that send it FOX events.
   void* canvas() const;
   // Whether the coastlines were read; why not, when they were not.

@@ -26,6 +26,7 @@ namespace korvStandinView
 {
 using korvStandin::Entity;
 using korvStandin::EntityKind;
+using korvStandin::GenericDataItem;
 using korvStandin::Scenario;
 
 namespace
@@ -579,7 +580,8 @@ private:
                            : colour;
     const std::string& alias = rules.alias ? *rules.alias : e.alias();
     const bool useAlias = rules.useAlias.value_or(d != nullptr && d->useAlias);
-    const std::string& label = useAlias && !alias.empty() ? alias : e.name();
+    const std::string* callSign = callSign_(e.id(), now);
+    const std::string& label = useAlias && !alias.empty() ? alias : callSign != nullptr ? *callSign : e.name();
     if (mark.label != label)
     {
       mark.label = label;
@@ -590,6 +592,37 @@ private:
     mark.highlight = rules.circleHighlight.value_or(d != nullptr && d->circleHighlight);
     mark.highlightColour = rules.circleHighlightColour.value_or(d != nullptr ? d->circleHighlightColor : 0u);
     readTrail_(e, now, cache, kept, mark);
+  }
+
+  // The call sign a platform goes by at `now` (its generic data "KORVID_Callsign" in
+  // force then, as Scenario::genericDataAt finds them; empty data is none), and until
+  // when that stays so; null when it has none.
+  const std::string* callSign_(EntityId id, double now)
+  {
+    static const std::string kCallSignTag = "KORVID_Callsign";
+    const GenericDataItem* inForce = nullptr;
+    for (const GenericDataItem& item : scenario_->genericData(id))
+    {
+      if (item.tag != kCallSignTag)
+        continue;
+      if (!(item.time <= now))
+      {
+        holdsUntil_(item.time);
+        continue;
+      }
+      if (inForce == nullptr || !(item.time < inForce->time))
+        inForce = &item;
+    }
+    if (inForce == nullptr)
+      return nullptr;
+    if (inForce->expireTime >= 0.0)
+    {
+      const double expires = inForce->time + inForce->expireTime;
+      if (!(now < expires))
+        return nullptr;
+      holdsUntil_(sumBefore(expires));
+    }
+    return inForce->data.empty() ? nullptr : &inForce->data;
   }
 
   // Swaps the marks of two slots, `to` one this frame's platforms have not reached;
@@ -1175,11 +1208,16 @@ private:
     for (void* handle : gogs.order())
     {
       const auto it = gogs.all().find(handle);
-      if (it == gogs.all().end() || it->second.wvs || !it->second.shown)
+      if (it == gogs.all().end() || it->second.wvs)
         continue;
       GogMark mark;
       mark.handle = handle;
       mark.overlay = &it->second;
+      if (!it->second.shown)
+      {
+        out_.hiddenGogs.push_back(mark);
+        continue;
+      }
       Placed p;
       if (it->second.host != 0 && scenario_ != nullptr && placed_(it->second.host, p))
       {

@@ -18,7 +18,9 @@
 //   time, its preference "draw" is on and its latest status is not off. Colour: the
 //   preferences' override colour when set, else the latest colour the data services
 //   set, else kPlatformColour. Label: the alias when the preferences say so and there
-//   is one, else the name; shown when the label preferences allow. Trail: the points
+//   is one, else the name the platform goes by at the clock's time: its call sign (the
+//   generic data "KORVID_Callsign" in force then, as rulesmith's Names page writes it)
+//   where it has one, else its name; shown when the label preferences allow. Trail: the points
 //   of the last historySeconds (kTrailSeconds when unset), at most historyPoints
 //   (kTrailPoints when unset), in the track override colour when set, else in the
 //   platform's colour. Symbol: a drawn picture of the platform's icon where the view
@@ -149,6 +151,10 @@ struct SceneSnapshot
   std::vector<GeoLine> lines;  // outlines, lines, circles, zones, associations
   std::vector<GeoText> texts;  // range labels
   std::vector<GogMark> gogs;
+  // Overlays the host holds hidden (an overlay the Overlay Editor draws while it edits
+  // it, and hides when it closes): not drawn, but what was read of them is kept, so
+  // that showing one again does not read it again.
+  std::vector<GogMark> hiddenGogs;
   std::vector<ScreenText> screenTexts;
 };
 

@@ -77,6 +77,9 @@ TEST_F(ShapeModelTest, EveryChangeOfADrawnShapeReplacesItsOverlay)
   EXPECT_EQ(3, pointLines(overlayText(second)));
 }
 
+// Hiding unloads the shape's overlay and ends its tool's work; deactivating (the editor
+// closed) keeps the overlay in the host, hidden, and activating shows that same overlay
+// again unless the shape changed in between.
 TEST_F(ShapeModelTest, HidingOnlyUnloadsAndEndsTheToolsWork)
 {
   std::unique_ptr<FakeShape> shape = drawnShape();
@@ -92,9 +95,26 @@ TEST_F(ShapeModelTest, HidingOnlyUnloadsAndEndsTheToolsWork)
   EXPECT_EQ(0u, overlayCount());
   shape->setActive(true);
   EXPECT_EQ(1u, overlayCount());
+  void* drawn = shape->hostOverlay();
+  ASSERT_NE(nullptr, drawn);
   shape->setActive(false);
-  EXPECT_EQ(0u, overlayCount());
+  EXPECT_EQ(drawn, shape->hostOverlay()) << "kept";
+  ASSERT_EQ(1u, overlayCount());
+  EXPECT_FALSE(display().gogs().find(drawn)->shown) << "hidden";
+  shape->setActive(true);
+  EXPECT_EQ(drawn, shape->hostOverlay()) << "shown again, not written anew";
+  EXPECT_TRUE(display().gogs().find(drawn)->shown);
+  // A change while inactive lets the kept overlay go; activating draws the shape anew.
+  shape->setActive(false);
+  shape->setShowPoints(!shape->showPoints());
   EXPECT_EQ(nullptr, shape->hostOverlay());
+  EXPECT_EQ(0u, overlayCount());
+  shape->setActive(true);
+  ASSERT_NE(nullptr, shape->hostOverlay());
+  EXPECT_TRUE(display().gogs().find(shape->hostOverlay())->shown);
+  EXPECT_EQ(1u, overlayCount());
+  shape->setShown(false);
+  EXPECT_EQ(0u, overlayCount());
 }
 
 TEST_F(ShapeModelTest, ARefusedLoadLeavesNoHandleAndTheNextChangeTriesAgain)

@@ -79,6 +79,15 @@ TEST_F(HostChangesTest, CallsThatMayChangeTheModelsCountAndReadsAndTimersDoNot)
        },
        true},
       {"a colour set", [id] { PIData::setColor(id, 0xFF0000FFu, 0.0); }, true},
+      {"category data added",
+       [id] {
+         PIData::PICategoryDataPoint p;
+         p.time = 0.0;
+         p.category = "Force";
+         p.value = "Friendly";
+         PIData::addCategoryData(id, &p);
+       },
+       true},
       {"an alias shown", [id] { PIKorvid::setUseAlias(id, true); }, true},
       {"the clock set", [] { PIData::clockSetTime(5.0, 0.0); }, true},
       {"a redraw asked for", [] { PICommon::forceOpenGLRedraw(); }, true},

@@ -1,7 +1,9 @@
 // How much the plan view draws at a scale: polylines thinned and simplified within
-// their tolerance, labels placed only where they overlap no other, and the texts'
-// glyphs measured and queued from the atlas; and the trails' segments painted into
-// a layer of pixels as GL rasterizes and blends lines.
+// their tolerance, an overlay's lists made ready for a frame (their ends kept, line
+// segments thinned only where they join, the vertices bounded), labels placed only
+// where they overlap no other, and the texts' glyphs measured and queued from the
+// atlas; and the trails' segments painted into a layer of pixels as GL rasterizes and
+// blends lines.
 
 #include <atomic>
 #include <cmath>
@@ -9,11 +11,15 @@
 #include <cstring>
 #include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
+#include "gog/CPGOGFile.h"
+#include "standin/view/GogPointLists.h"
 #include "standin/view/LevelOfDetail.h"
 #include "standin/view/PixelLayer.h"
 #include "standin/view/TextAtlas.h"
@@ -103,6 +109,26 @@ TEST(PolylineSimplifierTest, CornersWiderThanTheToleranceStay)
   std::vector<GeoPoint> fine, coarse;
   EXPECT_EQ(s.simplify(zigzag.data(), zigzag.size(), 0.5, fine), zigzag.size());
   EXPECT_EQ(s.simplify(zigzag.data(), zigzag.size(), 2.0, coarse), 2u);
+}
+
+// A zigzag of thin teeth, whose farthest point from a stretch's chord lies next to one
+// of its ends every time: the simplification still measures about n log n distances
+// (not one per point kept for every point), and every point lies within the tolerance of
+// the line drawn.
+TEST(PolylineSimplifierTest, AZigzagWhoseFarthestPointsLieAtTheEndsCostsAboutNLogN)
+{
+  constexpr std::size_t kPoints = 20000;
+  std::vector<GeoPoint> zigzag;
+  for (std::size_t i = 0; i < kPoints; ++i)
+    zigzag.push_back(GeoPoint{i % 2 == 0 ? -10.0 : 10.0, -50.0 + 1e-4 * static_cast<double>(i)});
+  PolylineSimplifier s;
+  std::vector<GeoPoint> out;
+  s.simplify(zigzag.data(), zigzag.size(), 1e-4, out);
+  EXPECT_LE(s.looks(), 30 * kPoints);
+  EXPECT_DOUBLE_EQ(out.front().lon, zigzag.front().lon);
+  EXPECT_DOUBLE_EQ(out.back().lon, zigzag.back().lon);
+  for (std::size_t i = 0; i < kPoints; i += 101)
+    ASSERT_LE(distanceToPolyline(zigzag[i], out), 1e-4 + 1e-12) << i;
 }
 
 TEST(PolylineSimplifierTest, EveryPointLiesWithinTwiceTheToleranceOfTheLineDrawn)
@@ -782,5 +808,119 @@ TEST_F(TrailLayoutTest, ATrailIsHiddenOnlyWhenItLiesWithinTheSymbolsDiamond)
     layout.place(view, scene(c.trail), 1, 4.5);
     EXPECT_EQ(layout.runs(0).empty(), !c.drawn) << c.what;
   }
+}
+
+// An overlay's lists made ready at a tolerance (degrees), read from absolute GOG text.
+struct PreparedLists
+{
+  CPGOGFile file{"arialbd.ttf 8"};
+  korvStandinView::GogPointLists lists;
+  PreparedLists(const std::string& text, double tolerance)
+  {
+    std::istringstream in(text);
+    file.loadAbsoluteGOGFile(in, "lists.gog");
+    lists.take(file);
+    EXPECT_TRUE(lists.prepare(tolerance));
+  }
+};
+
+std::string ll(double lat, double lon)
+{
+  return "ll " + korvCore::realText(lat, 'f', 7) + " " + korvCore::realText(lon, 'f', 7) + "\n";
+}
+
+bool same(const GeoPoint& a, double lat, double lon)
+{
+  // The lists hold floats.
+  return std::fabs(a.lat - lat) < 1e-5 && std::fabs(a.lon - lon) < 1e-5;
+}
+
+// What a list keeps of its points at a tolerance of 0.01 degrees: the ends of a line
+// and of each piece of it the date line cuts, and of line segments those that do not
+// join the one before whole, however short, while segments end to end are thinned
+// as a line is.
+TEST(GogPointListsTest, ListsKeepTheirEndsAndSegmentsThinOnlyWhereTheyJoin)
+{
+  constexpr double kTolerance = 0.01;
+  {
+    SCOPED_TRACE("a line whose last point lies within the tolerance of the one before");
+    PreparedLists p("start\nline\n" + ll(0, 0) + ll(0, 1) + ll(0, 1.004) + "end\n", kTolerance);
+    const auto runs = p.lists.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_GE(runs[0].size(), 2u);
+    EXPECT_TRUE(same(runs[0].back(), 0.0, 1.004)) << runs[0].back().lon;
+  }
+  {
+    SCOPED_TRACE("a line across the date line, its point before the crossing within the tolerance");
+    PreparedLists p("start\nline\n" + ll(0, 178) + ll(0, 179) + ll(0, 179.004) + ll(0, -179.5) + ll(0, -178) + "end\n",
+                    kTolerance);
+    const auto runs = p.lists.runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(same(runs[0].front(), 0.0, 178.0));
+    EXPECT_TRUE(same(runs[0].back(), 0.0, 179.004)) << runs[0].back().lon;
+    EXPECT_TRUE(same(runs[1].front(), 0.0, -179.5));
+    EXPECT_TRUE(same(runs[1].back(), 0.0, -178.0));
+  }
+  {
+    SCOPED_TRACE("1,000 segments of a tenth of the tolerance end to end");
+    std::string text = "start\nlinesegs\n";
+    for (int i = 0; i < 1000; ++i)
+      text += ll(1.0, 0.001 * i) + ll(1.0, 0.001 * (i + 1));
+    PreparedLists p(text + "end\n", kTolerance);
+    const auto runs = p.lists.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<GeoPoint>& v = runs[0];
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_EQ(v.size() % 2, 0u);
+    // Thinned: a segment about every tolerance, no more than a line keeps.
+    EXPECT_LE(v.size(), 2u * 110u);
+    EXPECT_GE(v.size(), 2u * 90u);
+    // Whole: from the first point to the last, each segment going on from the last.
+    EXPECT_TRUE(same(v.front(), 1.0, 0.0));
+    EXPECT_TRUE(same(v.back(), 1.0, 1.0)) << v.back().lon;
+    for (std::size_t k = 2; k < v.size(); k += 2)
+      ASSERT_TRUE(same(v[k], v[k - 1].lat, v[k - 1].lon)) << k;
+  }
+  {
+    SCOPED_TRACE("short segments that join none, and a long one");
+    PreparedLists p("start\nlinesegs\n" + ll(0, 0) + ll(0, 0.001) + ll(2, 2) + ll(2, 2.002) + ll(3, 3) + ll(3, 4) +
+                        ll(4, 4) + ll(4, 4) + "end\n",
+                    kTolerance);
+    const auto runs = p.lists.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<GeoPoint>& v = runs[0];
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_TRUE(same(v[0], 0, 0) && same(v[1], 0, 0.001));
+    EXPECT_TRUE(same(v[2], 2, 2) && same(v[3], 2, 2.002));
+    EXPECT_TRUE(same(v[4], 3, 3) && same(v[5], 3, 4));
+    EXPECT_TRUE(same(v[6], 4, 4) && same(v[7], 4, 4)) << "a segment of no length is a dot";
+  }
+}
+
+// A scribble of 250,002 points scattered over 80 by 120 degrees, each a corner at any
+// tolerance: what a frame draws of it is bounded all the same, by the doubled tolerance
+// and then every k-th point, and the line still ends at its last point.
+TEST(GogPointListsTest, AListPastTheVertexBoundIsDrawnFromEveryKthPointWithItsEnds)
+{
+  constexpr int kPoints = 250002;
+  std::string text = "start\nline\n";
+  text.reserve(static_cast<std::size_t>(kPoints) * 30);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> lat(-40.0, 40.0), lon(-60.0, 60.0);
+  GeoPoint first{}, last{};
+  for (int i = 0; i < kPoints; ++i)
+  {
+    last = GeoPoint{std::round(lat(random) * 1e5) / 1e5, std::round(lon(random) * 1e5) / 1e5};
+    if (i == 0)
+      first = last;
+    text += ll(last.lat, last.lon);
+  }
+  PreparedLists p(text + "end\n", 1e-5);
+  EXPECT_LE(p.lists.vertices(), korvStandinView::GogPointLists::kMaxVertices);
+  EXPECT_GE(p.lists.vertices(), korvStandinView::GogPointLists::kMaxVertices / 2);
+  const auto runs = p.lists.runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(same(runs[0].front(), first.lat, first.lon));
+  EXPECT_TRUE(same(runs[0].back(), last.lat, last.lon)) << runs[0].back().lat << " " << runs[0].back().lon;
 }
 }

@@ -287,6 +287,57 @@ TEST_F(SnapshotTest, ARuleFollowsThePlatformsCategoryDataInForceAndItsName)
   EXPECT_TRUE(drawn(25.0)) << "the rule removed";
 }
 
+void callSign(unsigned long id, const std::string& name, double time, double expires = -1.0)
+{
+  PIData::PIGenericDataPoint p;
+  p.time = time;
+  p.expireTime = expires;
+  p.tag = "KORVID_Callsign";
+  p.data = name;
+  ASSERT_EQ(PIData::createGenericData(id, &p), 0);
+}
+
+// A platform goes by the call sign in force at the clock's time where it has one (the
+// generic data rulesmith's Names page writes): its label is the call sign from its time
+// on, the later one from its own, and its name again when the call signs go (Reset)
+// or expire; an alias shown where the preferences say so comes first.
+TEST_F(SnapshotTest, APlatformIsLabelledWithItsCallSignInForce)
+{
+  const unsigned long viper = platform("Viper", 1.0, 1.0);
+  const unsigned long other = platform("Other", 2.0, 2.0);
+  callSign(viper, "ALPHA", 10.0);
+  callSign(viper, "BRAVO", 50.0);
+  callSign(other, "LATE", 20.0, 15.0);
+  PIData::PIGenericDataPoint unrelated;
+  unrelated.time = 0.0;
+  unrelated.tag = "KORVID_InfoText";
+  unrelated.data = "not a name";
+  ASSERT_EQ(PIData::createGenericData(other, &unrelated), 0);
+  struct Row
+  {
+    double time;
+    const char* viper;
+    const char* other;
+  };
+  for (const Row& row : {Row{5.0, "Viper", "Other"}, Row{10.0, "ALPHA", "Other"}, Row{30.0, "ALPHA", "LATE"},
+                         Row{35.0, "ALPHA", "Other"}, Row{60.0, "BRAVO", "Other"}})
+  {
+    setTime(row.time);
+    const SceneSnapshot s = read();
+    ASSERT_NE(mark(s, viper), nullptr);
+    ASSERT_NE(mark(s, other), nullptr);
+    EXPECT_EQ(mark(s, viper)->label, row.viper) << "at " << row.time;
+    EXPECT_EQ(mark(s, other)->label, row.other) << "at " << row.time;
+  }
+  ASSERT_EQ(PIData::setObjectAlias(viper, "Snake"), 0);
+  PIKorvid::setUseAlias(viper, true);
+  EXPECT_EQ(mark(read(), viper)->label, "Snake");
+  PIKorvid::setUseAlias(viper, false);
+  EXPECT_EQ(mark(read(), viper)->label, "BRAVO");
+  ASSERT_EQ(PIData::deleteGenericData(viper, "KORVID_Callsign"), 0);
+  EXPECT_EQ(mark(read(), viper)->label, "Viper");
+}
+
 TEST(DisplayRuleValues, FlagsAndColoursReadAsTheHostsRuleTextsWriteThem)
 {
   const struct
@@ -888,7 +939,7 @@ TEST_P(SnapshotHoldsTest, AReadSaysUntilWhenItHolds)
       out.precision(17);
       for (const auto& m : scene.platforms)
       {
-        out << m.id << " " << m.at.lat << " " << m.at.lon << " " << m.colour << " [";
+        out << m.id << " " << m.at.lat << " " << m.at.lon << " " << m.colour << " " << m.label << " [";
         for (const GeoPoint& p : m.trail)
           out << p.lat << " " << p.lon << ",";
         out << "]";
@@ -952,6 +1003,18 @@ const HoldsCase kHoldsCases[] = {
        ASSERT_EQ(PIKorvid::addPrefRule(rule("Draw", "no", "Force(1)~Opposing(1)", "^Viper$"), &id, 4), 0);
      },
      30.0},
+    {"a call sign to come", 10.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, 0.0);
+       callSign(a, "ALPHA", 35.0);
+     },
+     35.0},
+    {"a call sign that expires", 10.0,
+     [](SnapshotHoldsTest& t) {
+       const unsigned long a = t.platform("A", 0.0, 0.0, 0.0);
+       callSign(a, "ALPHA", 5.0, 40.0);
+     },
+     45.0},
     {"a beam between two of its points", 10.0,
      [](SnapshotHoldsTest& t) {
        const unsigned long a = t.platform("A", 0.0, 0.0, -100.0);
@@ -985,6 +1048,13 @@ const HoldsCase kHoldsCases[] = {
                                     false);
      },
      10.5},
+    // 5/3 rounds up: at the double just below it three steps a second have made five.
+    {"a marching stipple whose next step is a sum that rounds up", 1.5,
+     [](SnapshotHoldsTest&) {
+       PIKorvid::createAnimatedLine(0.0, 0.0, 0.0, 0.0, 0.1, 0.0, 0xF0F0, 0, 0xFFFFFFFFu, 0, 1.0, 1, 3.0, 0.0, -1.0,
+                                    false);
+     },
+     std::nextafter(5.0 / 3.0, 0.0)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SnapshotHoldsTest, ::testing::ValuesIn(kHoldsCases),

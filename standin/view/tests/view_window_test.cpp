@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,7 +46,9 @@
 #include "framework/common/PIHostWindows.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorvidContextMenus.h"
+#include "framework/common/PIOverlayText.h"
 #include "framework/display/PIKorvidGOG.h"
+#include "framework/display/PIKorvidPreferences.h"
 #include "framework/display/PIKorvidViews.h"
 #include "framework/gui/PIFunctor.h"
 #include "geofilter/FUGeoFilterFrame.h"
@@ -53,6 +58,7 @@
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/host/gui/GuiFamily.h"
+#include "standin/host/gui/WidgetDriver.h"
 #include "standin/view/PlanView.h"
 #include "standin/view/TextAtlas.h"
 #include "standin/view/tests/LargeOverlays.h"
@@ -606,6 +612,204 @@ TEST_F(ViewWindowTest, ALargeRingAndOutlinesCrossingThemselvesDrawInFramesOfBoun
     EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
 }
 
+// The view draws an overlay's points, lines, line segments and polygons itself (thinned
+// and simplified to its scale); the GOG library draws the same file as a whole. For
+// every kind of shape, in absolute and relative files and across the date line, at
+// scales from ten pixels to a hundredth of a pixel a segment, the pixels the view's
+// drawing lights are those the library's lights, each within a pixel of one of the
+// other's. A track of thousands of short segments end to end (a client program's,
+// loaded through the host's file service as the remote API loads it) is drawn as the
+// same points as a line are.
+TEST_F(ViewWindowTest, OverlaysAreDrawnAsTheGogLibraryDrawsThemAtEveryScale)
+{
+  ASSERT_NE(view_->renderer(), nullptr);
+  const double firstScale = view_->controller().projection().scale();
+  const unsigned long anchor = platform("Anchor", 10.0, 20.0);
+  ASSERT_NE(anchor, 0u);
+  PIData::setColor(anchor, 0x0000FFFFu, 0.0);
+  const auto num = [](double v) { return korvCore::realText(v, 'f', 7); };
+  const auto ll = [&](double lat, double lon) { return "ll " + num(lat) + " " + num(lon) + "\n"; };
+  const auto xy = [&](double x, double y) { return "xy " + num(x) + " " + num(y) + "\n"; };
+  // A list of `n` steps of `step` degrees (or metres) from (lat, lon) heading `dir`
+  // degrees from east, wiggling a little; `pairs` writes each step as a segment.
+  const auto walk = [&](bool relative, double lat, double lon, double step, int n, double dir, bool pairs) {
+    std::string out;
+    double y = lat, x = lon;
+    const double c = std::cos(dir * viewTest::kRad), s = std::sin(dir * viewTest::kRad);
+    const auto put = [&](double py, double px) { out += relative ? xy(px, py) : ll(py, px); };
+    for (int i = 0; i < n; ++i)
+    {
+      const double turn = 0.4 * std::sin(i * 0.05);
+      const double nx = x + step * (c * std::cos(turn) - s * std::sin(turn));
+      const double ny = y + step * (s * std::cos(turn) + c * std::sin(turn));
+      if (pairs || i == 0)
+        put(y, x);
+      put(ny, nx);
+      x = nx;
+      y = ny;
+    }
+    return out;
+  };
+  const auto ringOf = [&](bool relative, double lat, double lon, double radius, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+    {
+      const double a = 2.0 * viewTest::kPi * i / n, r = radius * (1.0 + 0.3 * std::sin(5.0 * a));
+      out += relative ? xy(lon + r * std::cos(a), lat + r * std::sin(a)) : ll(lat + r * std::sin(a), lon + r * std::cos(a));
+    }
+    return out;
+  };
+  struct Case
+  {
+    std::string what;
+    std::string text;
+    bool relative;    // attached to the anchor: metres east and north of it
+    GeoPoint centre;  // where the view looks
+    double segment;   // degrees a segment (or a shape's step) spans on the map
+    std::vector<double> pixelsPerSegment;
+  };
+  const std::vector<double> scales{10.0, 1.0, 0.1, 0.01};
+  const double metre = 1.0 / korvStandinView::kMetresPerDegree;
+  const std::string block = "start\n";
+  std::vector<Case> cases = {
+      {"points", block + "points\npointsize 3\nlinecolor yellow\n" + walk(false, 5.0, 5.0, 0.01, 300, 30.0, false) + "end\n",
+       false, GeoPoint{5.0, 5.0}, 0.01, scales},
+      {"a line", block + "line\nlinecolor magenta\nlinewidth 2\n" + walk(false, 5.0, 5.0, 0.01, 1000, 10.0, false) + "end\n",
+       false, GeoPoint{5.0, 5.0}, 0.01, scales},
+      {"segments end to end", block + "linesegs\nlinecolor red\nlinewidth 2\n" + walk(false, 5.0, 5.0, 0.01, 1000, -20.0, true) + "end\n",
+       false, GeoPoint{5.0, 5.0}, 0.01, scales},
+      {"1,000 segments of 0.001 degrees", block + "linesegs\nlinecolor red\n" + walk(false, 5.0, 5.0, 0.001, 1000, 0.0, true) + "end\n",
+       false, GeoPoint{5.0, 5.5}, 0.001, {0.4, 0.2, 0.1}},
+      {"a polygon", block + "poly\nlinecolor green\n" + ringOf(false, 5.0, 5.0, 1.0, 600) + "end\n", false, GeoPoint{5.0, 6.0},
+       0.01, scales},
+      {"a filled polygon", block + "poly\nfilled\nlinecolor yellow\n" + ringOf(false, 5.0, 5.0, 1.0, 600) + "end\n", false,
+       GeoPoint{5.0, 6.0}, 0.01, scales},
+      {"a circle", "rangeunits meters\n" + block + "circle\ncenterll 5 5\nradius 50000\nlinecolor cyan\nend\n", false,
+       GeoPoint{5.0, 5.0}, 0.01, scales},
+      {"an ellipse", "rangeunits meters\n" + block + "ellipse\ncenterll 5 5\nmajoraxis 90000\nminoraxis 40000\nlinecolor cyan\nend\n",
+       false, GeoPoint{5.0, 5.0}, 0.01, scales},
+      {"an arc", "rangeunits meters\n" + block + "arc\ncenterll 5 5\nradius 50000\nanglestart 10\nangleend 200\nlinecolor cyan\nend\n",
+       false, GeoPoint{5.0, 5.0}, 0.01, scales},
+      {"an annotation", block + "annotation Harbour master\nll 5 5\nlinecolor yellow\nend\n", false, GeoPoint{5.0, 5.0}, 0.01,
+       {1.0}},
+      {"a line across the date line", block + "line\nlinecolor magenta\nlinewidth 2\n" + walk(false, 0.0, 178.0, 0.01, 400, 0.0, false) + "end\n",
+       false, GeoPoint{0.0, 180.0}, 0.01, scales},
+      {"segments across the date line", block + "linesegs\nlinecolor red\nlinewidth 2\n" + walk(false, 0.0, 178.0, 0.01, 400, 0.0, true) + "end\n",
+       false, GeoPoint{0.0, 180.0}, 0.01, scales},
+      {"a relative line", "rangeunits meters\n" + block + "line\nlinecolor magenta\n" + walk(true, 0.0, 0.0, 1000.0, 500, 20.0, false) + "end\n",
+       true, GeoPoint{10.0, 20.0}, 1000.0 * metre, scales},
+      {"relative segments end to end", "rangeunits meters\n" + block + "linesegs\nlinecolor red\nlinewidth 2\n" + walk(true, 0.0, 0.0, 1000.0, 500, -30.0, true) + "end\n",
+       true, GeoPoint{10.0, 20.0}, 1000.0 * metre, scales},
+      {"a relative filled polygon", "rangeunits meters\n" + block + "poly\nfilled\nlinecolor yellow\n" + ringOf(true, 0.0, 0.0, 300000.0, 400) + "end\n",
+       true, GeoPoint{10.0, 20.0}, 4700.0 * metre, scales},
+  };
+
+  // The pixels an overlay lights: where the frame differs from the frame without it
+  // (by more than the rounding of a label blended over other layers).
+  const auto lit = [](const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without) {
+    std::vector<char> out(with.size() / 4, 0);
+    for (std::size_t i = 0; i < out.size(); ++i)
+      for (std::size_t k = 0; k < 3; ++k)
+        out[i] = out[i] || std::abs(int(with[4 * i + k]) - int(without[4 * i + k])) > 8;
+    return out;
+  };
+  const int w = view_->width(), h = view_->height();
+  // Pixels of `a` with none of `b` within a pixel (on the view's edge, the pixel beside
+  // it may lie outside the view).
+  const auto strays = [w, h](const std::vector<char>& a, const std::vector<char>& b, std::string& first) {
+    std::size_t n = 0;
+    for (int y = 1; y + 1 < h; ++y)
+      for (int x = 1; x + 1 < w; ++x)
+      {
+        if (!a[static_cast<std::size_t>(y) * w + x])
+          continue;
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx)
+            near = x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h &&
+                   b[static_cast<std::size_t>(y + dy) * w + (x + dx)];
+        if (!near && n++ == 0)
+          first = std::to_string(x) + "," + std::to_string(y);
+      }
+    return n;
+  };
+  const auto count = [](const std::vector<char>& v) { return static_cast<std::size_t>(std::count(v.begin(), v.end(), 1)); };
+  const auto compare = [&](const std::string& what, const std::function<void*()>& load, const GeoPoint& centre, double scale) {
+    SCOPED_TRACE(what + " at " + korvCore::realText(scale, 'g', 6) + " degrees a pixel");
+    view_->controller().projection().setScale(scale);
+    view_->controller().centreOn(centre);
+    const std::vector<std::uint8_t> bare = frame();
+    void* overlay = load();
+    EXPECT_NE(overlay, nullptr);
+    // The first frame finds an annotation's font, the second draws with it.
+    frame();
+    const std::vector<char> byView = lit(frame(), bare);
+    view_->renderer()->setListsDrawnByView(false);
+    frame();
+    const std::vector<char> byLibrary = lit(frame(), bare);
+    view_->renderer()->setListsDrawnByView(true);
+    EXPECT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
+    std::string first;
+    EXPECT_EQ(strays(byView, byLibrary, first), 0u)
+        << "pixels the view lights that the library does not, the first at " << first << " (" << count(byView)
+        << " lit by the view, " << count(byLibrary) << " by the library)";
+    EXPECT_EQ(strays(byLibrary, byView, first), 0u)
+        << "pixels the library lights that the view does not, the first at " << first << " (" << count(byView)
+        << " lit by the view, " << count(byLibrary) << " by the library)";
+    return std::make_pair(byView, byLibrary);
+  };
+  for (const Case& c : cases)
+  {
+    std::size_t drawn = 0;
+    for (const double pixels : c.pixelsPerSegment)
+    {
+      drawn += count(compare(
+                         c.what,
+                         [&] {
+                           std::istringstream in(c.text);
+                           return PIKorvid::loadGOGStream(in, c.relative ? anchor : 0);
+                         },
+                         c.centre, c.segment / pixels)
+                         .second);
+    }
+    EXPECT_GT(drawn, 0u) << c.what << ": the library draws it in the view";
+  }
+
+  // 4,000 segments end to end along the equator from 20 W to 20 E, as a client program
+  // loads a track: a file through the host's service. At the view's first scale and
+  // nearer, it lights a line two pixels wide along its length, within a pixel of what
+  // the same points as a line light.
+  std::string segments = "version 2\nstart\nlinesegs\nlinecolor red\nlinewidth 2\n";
+  std::string line = "version 2\nstart\nline\nlinecolor red\nlinewidth 2\n";
+  for (int i = 0; i < 4000; ++i)
+  {
+    segments += ll(0.0, -20.0 + 0.01 * i) + ll(0.0, -20.0 + 0.01 * (i + 1));
+    line += ll(0.0, -20.0 + 0.01 * i);
+  }
+  line += ll(0.0, 20.0) + "end\n";
+  segments += "end\n";
+  const std::string segmentsFile = dir_ + "/track.gog", lineFile = dir_ + "/line.gog";
+  for (const auto& file : {std::make_pair(segmentsFile, segments), std::make_pair(lineFile, line)})
+  {
+    std::ofstream out(file.first);
+    out << file.second;
+    ASSERT_TRUE(out.good()) << file.first;
+  }
+  for (const double scale : {firstScale, 0.05, 0.01, 0.001})
+  {
+    const auto asSegments =
+        compare("the track of 4,000 segments", [&] { return PIKorvid::loadGOGFile(segmentsFile, 0, true); },
+                GeoPoint{0.0, 0.0}, scale);
+    const auto asLine =
+        compare("the track as a line", [&] { return PIKorvid::loadGOGFile(lineFile, 0, true); }, GeoPoint{0.0, 0.0}, scale);
+    const double length = std::min(40.0 / scale, static_cast<double>(w));
+    EXPECT_GE(static_cast<double>(count(asSegments.first)), 2.0 * (length - 2.0)) << "at " << scale << " degrees a pixel";
+    std::string first;
+    EXPECT_EQ(strays(asSegments.first, asLine.first, first), 0u) << "at " << scale << " degrees a pixel: " << first;
+    EXPECT_EQ(strays(asLine.first, asSegments.first, first), 0u) << "at " << scale << " degrees a pixel: " << first;
+  }
+}
+
 TEST_F(ViewWindowTest, ADragInTheViewDrawsAZoneThroughTheZoneFrame)
 {
   load("zonwarden");
@@ -688,6 +892,58 @@ TEST_F(ViewWindowTest, ClicksInTheViewDrawAPolygonThroughTheOverlayEditor)
   }
   EXPECT_NEAR(view_->controller().projection().centre().lon, -117.0, 1e-9) << "no panning while drawing";
 }
+}
+
+// The Overlay Editor over a ring of a million points, closed and opened again: the
+// ring it draws while it edits and the ring it leaves behind are each read once, when
+// first shown, and kept while hidden, so that neither closing nor reopening writes or
+// reads them again, and each frame after them costs what a still frame costs.
+TEST_F(ViewWindowTest, TheOverlayEditorReopensOverALargeRingWithoutReadingItAgain)
+{
+  load("shapewright");
+  const std::string path = dir_ + "/ring.gog";
+  {
+    std::ofstream out(path);
+    out << largeOverlays::ring();
+    ASSERT_TRUE(out.good());
+  }
+  void* ring = PIKorvid::loadGOGFile(path, 0, true);
+  ASSERT_NE(ring, nullptr);
+  view_->controller().projection().setScale(0.004);
+  view_->controller().centreOn(GeoPoint{36.5, -75.5});
+  korvStandinView::RenderStats stats = view_->paint();
+  EXPECT_EQ(stats.gogsRead, 1u);
+  const auto timed = [](const char* what, const std::function<void()>& step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    std::printf("%s: %.3f s\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
+  display().openGogListMenu({ring});
+  timed("sent to the editor", [&] { ASSERT_TRUE(display().chooseMenuItem("Send to Overlay Editor")); });
+  timed("the frame after", [&] { stats = view_->paint(); });
+  EXPECT_FALSE(display().gogs().find(ring)->shown) << "the editor draws the ring while it edits it";
+  EXPECT_EQ(stats.gogsRead, 1u) << "the editor's ring, read once";
+  const std::vector<void*> editing = display().gogs().order();
+  ASSERT_EQ(editing.size(), 2u);
+  korvStandin::WidgetDriver driver(host().family<korvStandin::GuiFamily>()->widgets());
+  void* close = driver.find(nullptr, korvStandin::WidgetKind::PushButton, "Close\tClose this dialog");
+  ASSERT_NE(close, nullptr);
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round);
+    timed("closed", [&] { ASSERT_TRUE(driver.click(close)) << driver.lastError(); });
+    timed("the frame after", [&] { stats = view_->paint(); });
+    EXPECT_TRUE(display().gogs().find(ring)->shown);
+    EXPECT_EQ(stats.gogsRead, 0u) << "the ring left behind, kept while hidden";
+    EXPECT_EQ(stats.gogListsPrepared, 0u);
+    timed("reopened", [&] { ASSERT_EQ(view().actions().execute("Overlay Editor Dialog"), 0); });
+    timed("the frame after", [&] { stats = view_->paint(); });
+    EXPECT_FALSE(display().gogs().find(ring)->shown);
+    EXPECT_EQ(display().gogs().order(), editing) << "the editor's ring is shown again, not written anew";
+    EXPECT_EQ(stats.gogsRead, 0u) << "the editor's ring, kept while hidden";
+    EXPECT_EQ(stats.gogListsPrepared, 0u);
+    EXPECT_EQ(stats.gogs, 1u);
+  }
 }
 
 TEST_F(ViewWindowTest, TheMapIsCopiedWhileTheViewStandsStillAsItWasDrawn)
@@ -1125,6 +1381,29 @@ TEST_F(ViewWindowTest, ALookDrawsAFrameOnlyWhenTheViewChangedByAWholePixel)
   }
 }
 
+// A trail across the meridian opposite the view's centre: a pan moves that meridian
+// over some of its points, which now lie a whole earth away on the other side, so its
+// pixels are printed anew; a point that then comes within the pixel of the last draws
+// nothing new.
+TEST_F(ViewWindowTest, ATrailOppositeTheCentreIsPrintedAnewWhenAPanMovesTheMeridianOverIt)
+{
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{20.0, 0.0});
+  const unsigned long far = platform("Far", 20.0, 179.95, 0.0, 90.0);
+  move(far, 20.0, 179.99, 1.0, 90.0);
+  move(far, 20.0, -179.99, 2.0, 90.0);
+  move(far, 20.0, -179.95, 3.0, 90.0);
+  setTime(3.0);
+  view_->paint();
+  EXPECT_FALSE(view_->frameIfChanged()) << "nothing changed";
+  view_->controller().projection().panPixels(10.0, 0.0);
+  EXPECT_TRUE(view_->frameIfChanged()) << "panned";
+  EXPECT_FALSE(view_->frameIfChanged()) << "panned, looked at again";
+  move(far, 20.0, -179.95, 4.0, 90.0);
+  setTime(4.0);
+  EXPECT_FALSE(view_->frameIfChanged()) << "a point within the pixel of the last";
+}
+
 // A look reads the scene again only when something it is read from may have changed
 // since the last read; with nothing changed (the clock running on past platforms that
 // stand at their last points too) it reads nothing, and each change brings its frame
@@ -1141,7 +1420,8 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
   zone->setRadius(20000.0);
   zone->setColor(0xFF0000FFu);
   ASSERT_EQ(host().family<korvStandin::GeoFilterFamily>()->service().addFilter(zone), 0);
-  unsigned long mover = 0, trail = 0;
+  unsigned long mover = 0, trail = 0, painted = 0, turner = 0, stepper = 0;
+  int overlayText = 0;
   const auto settle = [this] {
     for (int i = 0; i < 3 && view_->frameIfChanged(); ++i)
     {
@@ -1161,6 +1441,33 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
       {"a redraw the host asks for", [] {}, [&] { view().feedback().redraw(); }},
       {"the mouse moving in the view", [] {}, [&] { mouse(FX::SEL_MOTION, 50, 60); }},
       {"the view panned", [] {}, [&] { view_->controller().key(korvStandinView::ViewKey::Left); }},
+      {"the view's height alone changed",
+       [] {},
+       [&] {
+         auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
+         canvas->resize(canvas->getWidth(), canvas->getHeight() - 20);
+       }},
+      {"a platform recoloured, its trail's colour its own",
+       [&] {
+         painted = platform("Painted", 9.9, 0.6, 0.0);
+         PIKorvid::setTrackOverrideColor(painted, 0xFFFF00FFu, true);
+       },
+       [&] { PIData::setColor(painted, 0x00FF00FFu, 0.0); }},
+      {"a platform turned by a degree where it stands",
+       [&] { turner = platform("Turner", 10.1, 0.7, 0.0, 90.0); },
+       [&] { move(turner, 10.1, 0.7, 8.0, 91.0); }},
+      {"a zone's line alone recoloured (its fill keeps its colour)", [] {},
+       [&] { zone->setColor(0x00FF0040u); }},
+      {"a screen text's background set",
+       [&] {
+         PICommon::PIOverlayText text;
+         text.text = "Status";
+         text.x = 40;
+         text.y = 40;
+         overlayText = PICommon::createOverlayText(&text);
+         ASSERT_NE(overlayText, 0);
+       },
+       [&] { ASSERT_EQ(PICommon::setOverlayTextBackgroundColor(overlayText, 0x000000C0u), 0); }},
       {"the running clock moving a platform between two points",
        [&] {
          mover = platform("Mover", 9.8, 0.0, 100.0, 90.0);
@@ -1195,6 +1502,15 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
          }
        },
        [&] { this->clock().advance(1.6); }},
+      {"the clock stepped onto exactly the time of a platform's next point",
+       [&] {
+         clock.stop();
+         stepper = platform("Stepper", 10.3, 0.3, 400.0);
+         move(stepper, 10.3, 0.6, 455.0);
+         PIData::setPlatformInterpolate(stepper, false);
+         setTime(450.0);
+       },
+       [&] { setTime(455.0); }},
   };
   for (const Row& row : rows)
   {
