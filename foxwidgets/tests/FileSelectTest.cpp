@@ -418,7 +418,9 @@ TEST_F(FileSelect, WritablePromptAppendsTheExtensionOfTheChosenPatternCaseSensit
     EXPECT_EQ(result, dir_.file(c.saved));
     ASSERT_EQ(before + (c.told ? 1 : 0), messages().size());
     if (c.told)
+    {
       EXPECT_EQ(nameUsed(c.saved), messages().back());
+    }
   }
   // No to the name used goes back to the dialog; the name typed there next is taken.
   responder_.then(foxtest::chooseFile(dir_.file("s.prefs"), [](FX::FXFileDialog* d) { d->setCurrentPattern(1); }));

@@ -896,7 +896,9 @@ TEST_F(PluginTest, SaveOptionsKeepsAFileThatDidNotLoadWholeUnlessThePersonSaysYe
       << responder.seen()[0].text;
     EXPECT_EQ(1u, messageBoxes().size());
     if (!yes)
+    {
       EXPECT_EQ(utf16, contents());
+    }
   }
   EXPECT_NE(std::string::npos, contents().find("\nTLE_AntLen 550")) << contents();
   EXPECT_EQ(config, registry().value("TLE_ConfigurationFile"));
