@@ -484,8 +484,8 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
 
 // A settings file an editor saved with a UTF-8 byte-order mark in front is read
 // whole: the first section's entries (emitcheck's) reach the plug-in and are written
-// back. One of which FOX's parser refuses a line (an entry above every section) is
-// kept as it is, told once, and the run's status says it was not written.
+// back. One of which FOX's parser drops or changes an entry is kept as it is, told
+// once, and the run's status says it was not written.
 TEST(StandinProgram, TheToolkitsSettingsWithAByteOrderMarkAreReadWholeAndOnesWithARefusedLineAreKept)
 {
   if (env("DISPLAY").empty())
@@ -509,16 +509,32 @@ TEST(StandinProgram, TheToolkitsSettingsWithAByteOrderMarkAreReadWholeAndOnesWit
     EXPECT_NE(written.find(line), std::string::npos) << line << written;
   EXPECT_NE(written.find("ColumnWidth"), std::string::npos) << "written by this run: " << written;
 
-  const std::string refused = "BeamLengthNM=5\n[RACKET_SETTINGS]\nClassification=SECRET\n";
-  std::ofstream(settings, std::ios::binary | std::ios::trunc) << refused;
-  o = runWith(args, "", nullptr, inHome);
-  EXPECT_EQ(slurp(settings), refused);
-  const std::string said = "the toolkit's settings file \"" + settings +
-                           "\" is not a settings file FOX reads whole (line 1: a key=value before the first [section])";
-  const std::size_t at = o.err.find(said);
-  EXPECT_NE(at, std::string::npos) << o.err;
-  EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
-  EXPECT_EQ(o.exitCode, 1) << o.err;
+  // Kept as they are: an entry above every section; a person's file of which FOX drops
+  // the entries lined up with tabs and, after a quoted value ending in a backslash,
+  // reads the next section into this one.
+  const struct
+  {
+    std::string text, why;
+  } refused[] = {
+      {"BeamLengthNM=5\n[RACKET_SETTINGS]\nClassification=SECRET\n", "line 1: a key=value before the first [section]"},
+      {"[RACKET_SETTINGS]\nClassification\t= SECRET\nBeamLengthNM\t= 75\nLastFolder=\"/data/runs\\\n[Team Notes]\n"
+       "reviewer=Alice\nnext_review=2027-01-15\n",
+       "line 2: FOX's parser drops \"Classification\" of [RACKET_SETTINGS]"},
+  };
+  for (const auto& file : refused)
+  {
+    SCOPED_TRACE(file.why);
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << file.text;
+    o = runWith({"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation@0.5", "--duration", "3"}, "",
+                nullptr, inHome);
+    EXPECT_EQ(slurp(settings), file.text);
+    const std::string said =
+        "the toolkit's settings file \"" + settings + "\" is not a settings file FOX reads whole (" + file.why + ")";
+    const std::size_t at = o.err.find(said);
+    EXPECT_NE(at, std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+  }
   std::system(("rm -rf '" + home + "'").c_str());
 }
 
