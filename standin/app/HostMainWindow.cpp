@@ -396,26 +396,52 @@ std::optional<std::string> HostMainWindow::Impl::askForFile_(const FileDialogs::
   }
   if (request.kind != FileDialogs::Kind::Directory)
     dialog.setPatternList(patternList(request.filter));
+  // A starting path that names a file (the name a save offers) opens in its folder with
+  // the name in the file name field; else it is the folder to open in.
   const std::string start = request.startPath.empty() ? view.fileDialogs().storedDirectory(request.key, request.group)
                                                       : request.startPath;
   if (!start.empty())
-    dialog.setDirectory(fx(start));
+  {
+    if (request.kind == FileDialogs::Kind::Directory || FX::FXStat::isDirectory(fx(start)))
+      dialog.setDirectory(fx(start));
+    else
+      dialog.setFilename(fx(start));
+  }
   // The person types the name (or a whole path) at once.
   dialog.create();
-  if (FX::FXTextField* name = firstTextField(&dialog))
-    name->setFocus();
+  FX::FXTextField* name = firstTextField(&dialog);
   const unsigned long endedBefore = view.windows().modalLoopsEnded();
-  if (!dialog.execute(FX::PLACEMENT_OWNER))
+  const auto runEnded = [&] {
+    if (view.windows().modalLoopsEnded() == endedBefore)
+      return false;
+    host.say("the file dialog \"" + request.caption + "\" answered cancelled: the run ended");
+    return true;
+  };
+  for (;;)
   {
-    if (view.windows().modalLoopsEnded() != endedBefore)
-      host.say("the file dialog \"" + request.caption + "\" answered cancelled: the run ended");
-    return std::nullopt;
+    if (name != nullptr)
+      name->setFocus();
+    if (!dialog.execute(FX::PLACEMENT_OWNER))
+    {
+      runEnded();
+      return std::nullopt;
+    }
+    const std::string chosen =
+        (request.kind == FileDialogs::Kind::Directory ? dialog.getDirectory() : dialog.getFilename()).text();
+    if (chosen.empty())
+      return std::nullopt;
+    // A save that asks to be asked (its flag) replaces a file there only after Yes; No
+    // goes back to the dialog, as it was.
+    if (request.kind != FileDialogs::Kind::Save || !request.flag || !FX::FXStat::exists(fx(chosen)))
+      return chosen;
+    const FX::FXuint answer = FX::FXMessageBox::question(&dialog, FX::MBOX_YES_NO, "Replace File",
+                                                         "%s exists. Replace it?",
+                                                         korvCore::drawableUtf8(FX::FXPath::name(fx(chosen)).text()).c_str());
+    if (runEnded())
+      return std::nullopt;
+    if (answer == FX::MBOX_CLICKED_YES)
+      return chosen;
   }
-  const std::string chosen =
-      (request.kind == FileDialogs::Kind::Directory ? dialog.getDirectory() : dialog.getFilename()).text();
-  if (chosen.empty())
-    return std::nullopt;
-  return chosen;
 }
 
 void HostMainWindow::Impl::openScenario_()

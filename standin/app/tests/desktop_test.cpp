@@ -163,6 +163,72 @@ TEST_F(Desktop, TheOverlayEditorLoadsAGogFileAndSavesIt)
   EXPECT_NE(desktop::slurp(scenario).find(out), std::string::npos) << desktop::slurp(scenario);
 }
 
+// The host's save dialog keeps the editor's promise: a file of the name chosen is
+// replaced only after the person said Yes to "NAME exists. Replace it?"; No keeps it
+// byte for byte and goes back to the dialog. Save of a loaded .kml opens the dialog in
+// its folder with the .gog name it offers filled in.
+TEST_F(Desktop, TheOverlayEditorAsksBeforeASaveReplacesAFile)
+{
+  const std::string precious = "start\ncircle\ncenterlla 24.5 -81.8 0\nradius 2000\n3d name Precious\nend\n";
+  const std::string kml = file("area.kml", "start\ncircle\ncenterlla 24.6 -81.7 0\nradius 500\n3d name Area\nend\n");
+  const std::string area = file("area.gog", precious);  // another GOG of the person's, of the name offered
+  const std::string other = file("precious.gog", precious);
+  Program p(withPlugins({"shapewright"}, {"--action", "Overlay Editor Dialog@0.5"}));
+  started(p);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Overlay Editor"); }));
+  ASSERT_TRUE(p.clickOn("push button", "...", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
+  desktop::focus("Load Overlay File");
+  desktop::type(kml);
+  desktop::key("Return");
+  Place field;
+  ASSERT_TRUE(p.find("text field", area, "Overlay Editor", field)) << "the name Save offers\n" << p.out();
+  const char* const dialog = "Save Overlay File";
+  const char* const question = "Replace File";
+  // Return in the dialog, and whether the question came; then its answer. (A window
+  // that is not there would be waited for without end: each step is asserted.)
+  const auto asked = [&] {
+    desktop::focus(dialog);
+    desktop::key("Return");
+    return desktop::waitFor([&] { return desktop::shown(question); }, 20.0);
+  };
+  const auto reply = [&](const std::string& keys) {
+    desktop::screenshot("overlay-editor-replace.png", {question});
+    desktop::focus(question);
+    desktop::key(keys);
+    return desktop::waitFor([&] { return !desktop::shown(question); }, 20.0);
+  };
+  // Save: the dialog holds area.gog in the .kml's folder; Return asks about that file.
+  ASSERT_TRUE(p.clickOn("push button", "Save", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(dialog); })) << p.out();
+  ASSERT_TRUE(asked()) << "the question about area.gog\n" << p.out();
+  ASSERT_TRUE(reply("alt+n"));
+  desktop::pause(1000);
+  EXPECT_EQ(desktop::slurp(area), precious) << "No keeps the file";
+  ASSERT_TRUE(desktop::shown(dialog)) << "No goes back to the dialog";
+  desktop::focus(dialog);
+  desktop::key("Escape");
+  ASSERT_TRUE(desktop::waitFor([&] { return !desktop::shown(dialog); }));
+  EXPECT_EQ(desktop::slurp(area), precious);
+  // Save As, the name of another existing file typed: No keeps it, Yes replaces it.
+  ASSERT_TRUE(p.clickOn("push button", "Save As...", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(dialog); })) << p.out();
+  desktop::focus(dialog);
+  desktop::type(other);
+  ASSERT_TRUE(asked()) << "the question about precious.gog\n" << p.out();
+  ASSERT_TRUE(reply("alt+n"));
+  desktop::pause(1000);
+  EXPECT_EQ(desktop::slurp(other), precious) << "No keeps the file byte for byte";
+  ASSERT_TRUE(desktop::shown(dialog)) << "No goes back to the dialog";
+  ASSERT_TRUE(asked());
+  ASSERT_TRUE(reply("alt+y"));
+  EXPECT_TRUE(desktop::waitFor([&] { return desktop::slurp(other).find("Area") != std::string::npos; }))
+      << desktop::slurp(other) << p.out();
+  EXPECT_EQ(desktop::slurp(other).find("Precious"), std::string::npos);
+  EXPECT_EQ(desktop::slurp(area), precious) << "only the file chosen is replaced";
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
 TEST_F(Desktop, APlatformConfigurationRuleIsApplied)
 {
   const std::string scenario = dir_ + "/scenario.json";
