@@ -450,7 +450,7 @@ int TLEDialog::onCmdLoadRasterFile(PIObject*, void*)
 int TLEDialog::onCmdSaveOpts(PIObject*, void*)
 {
   const std::string path = PICommon::showFileSaveDialog("Save Configuration File", "LastTLEConfigDir",
-    "TLE Configuration File (*.cfg)\nAll Files (*)", false, SETTINGS_GROUP, nullptr, std::string());
+    "TLE Configuration File (*.cfg)\nAll Files (*)", true, SETTINGS_GROUP, nullptr, std::string());
   if (!prefs())
     return 1;
   // A save that fails keeps the old file and says why, in a box over this window

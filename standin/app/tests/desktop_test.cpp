@@ -229,6 +229,77 @@ TEST_F(Desktop, TheOverlayEditorAsksBeforeASaveReplacesAFile)
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 
+// The plug-ins' other saves to a file the person names ask before they replace a file
+// there too, in their own FOX prompts (Geo Alerts) or through the host's dialog (the TLE
+// window's Save Options...): No keeps the file byte for byte and goes back to the
+// dialog, Escape leaves it.
+TEST_F(Desktop, ThePluginsSavesAskBeforeReplacingAFile)
+{
+  const std::string kept = "a file of the person's\n";
+  const struct
+  {
+    const char* plugin;
+    const char* action;
+    const char* window;
+    const char* dialog;
+    const char* question;  // the question's title (FOX's prompts: the dialog's)
+    const char* name;
+  } saves[] = {
+      {"zonwarden", "Show Geo Alerts Plug-in@0.5", "Geo Alerts", "Save Geo Alerts Configuration",
+       "Save Geo Alerts Configuration", "zones.alert"},
+      {"orbitar", "Show TLE@0.5", "REAL TIME TLE", "Save Configuration File", "Replace File", "tle.cfg"},
+  };
+  for (const auto& save : saves)
+  {
+    SCOPED_TRACE(save.plugin);
+    const std::string path = file(save.name, kept);
+    Program p(withPlugins({save.plugin}, {"--action", save.action}));
+    started(p);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.window); })) << p.out() << p.err();
+    desktop::pause(1000);
+    if (std::string(save.plugin) == "zonwarden")
+    {
+      desktop::focus(save.window);
+      desktop::key("ctrl+s");
+    }
+    else
+    {
+      // Save Options... is on the Configuration page, the second row of the page list.
+      Place list, button;
+      ASSERT_TRUE(p.find("list", "Connection", save.window, list));
+      for (int y = list.y + 8; y < list.y + list.height && !p.find("push button", "Save Options...", save.window, button, 0.5);
+           y += 6)
+        desktop::click(list.x + 20, y);
+      ASSERT_TRUE(p.clickOn("push button", "Save Options...", save.window));
+    }
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.dialog); })) << p.out() << p.err();
+    const std::vector<unsigned long> dialog = desktop::windowsNamed(save.dialog);
+    ASSERT_EQ(dialog.size(), 1u);
+    desktop::focusWindow(dialog[0]);
+    desktop::type(path);
+    desktop::key("Return");
+    // The question: a window of its title that is not the dialog.
+    unsigned long question = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+      for (unsigned long w : desktop::windowsNamed(save.question))
+        if (w != dialog[0])
+          question = w;
+      return question != 0;
+    }, 20.0)) << "the question\n" << p.out() << p.err();
+    desktop::focusWindow(question);
+    desktop::key("alt+n");
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowsNamed(save.question).size() < 2 || !desktop::shown(save.question); }, 20.0));
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.dialog); }, 20.0)) << "No goes back to the dialog";
+    desktop::pause(500);
+    EXPECT_EQ(desktop::slurp(path), kept) << "No keeps the file byte for byte";
+    desktop::focusWindow(desktop::windowsNamed(save.dialog).front());
+    desktop::key("Escape");
+    EXPECT_TRUE(desktop::waitFor([&] { return !desktop::shown(save.dialog); }, 20.0));
+    EXPECT_EQ(desktop::slurp(path), kept);
+    EXPECT_EQ(p.stop(), 0) << p.err();
+  }
+}
+
 TEST_F(Desktop, APlatformConfigurationRuleIsApplied)
 {
   const std::string scenario = dir_ + "/scenario.json";
@@ -395,7 +466,8 @@ TEST_F(Desktop, FileOpenScenarioReadsARecordedScenario)
 TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedScenario)
 {
   // As docs/emitcheck.md has it: the recorded scenario opened, the window from its
-  // action, the three reports typed into File > Open File... (Ctrl+F) at once.
+  // action, the three reports typed into File > Open File... (Ctrl+F) at once. Then
+  // Save Session, and again under that name, which asks before replacing it.
   const std::string session = dir_ + "/session.csv";
   Program p(withPlugins({"emitcheck"}, {"--scenario", example("emitcheck", "scenario.json"), "--action",
                                         "Racket Validation@0.5"}));
@@ -427,6 +499,33 @@ TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedSc
   desktop::key("Return");
   ASSERT_TRUE(desktop::waitFor([&] { return desktop::slurp(session).find("Scenario: ") != std::string::npos; }))
       << p.out() << p.err();
+  // Saved again under that name: the question comes first; No keeps the file and goes
+  // back to the dialog, Escape leaves it.
+  const std::string first = desktop::slurp(session);
+  ASSERT_TRUE(desktop::waitFor([] { return !desktop::shown("File Save"); }));
+  desktop::focus(tool);
+  desktop::key("ctrl+s");
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("File Save"); })) << p.out() << p.err();
+  const std::vector<unsigned long> dialog = desktop::windowsNamed("File Save");
+  ASSERT_EQ(dialog.size(), 1u);
+  desktop::focusWindow(dialog[0]);
+  desktop::type(session);
+  desktop::key("Return");
+  unsigned long question = 0;
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (unsigned long w : desktop::windowsNamed("File Save"))
+      if (w != dialog[0])
+        question = w;
+    return question != 0;
+  }, 20.0)) << "the question\n" << p.out() << p.err();
+  desktop::focusWindow(question);
+  desktop::key("alt+n");
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowsNamed("File Save").size() == 1; }, 20.0));
+  desktop::pause(500);
+  EXPECT_EQ(desktop::slurp(session), first) << "No keeps the file byte for byte";
+  desktop::focusWindow(desktop::windowsNamed("File Save").front());
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([] { return !desktop::shown("File Save"); }, 20.0));
   EXPECT_EQ(p.stop(), 0) << p.err();
   const std::string saved = desktop::slurp(session);
   for (const char* line : {"Rackets: ,3\n", "With Both: ,3\n", "Overall Valid: ,100.0% (3 of 3)\n",
