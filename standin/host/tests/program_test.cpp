@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +15,11 @@
 #include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -570,6 +573,55 @@ TEST(StandinProgram, TheToolkitsSettingsThatCannotBeWrittenSayWhyAndTheStatusSay
   EXPECT_EQ(slurp(settings), before);
   EXPECT_EQ(std::system(("test \"$(ls -A '" + folder + "')\" = korvid-standin").c_str()), 0) << "nothing left beside it";
   std::system(("rm -rf '" + home + "'").c_str());
+}
+
+// The private runtime folder a run makes for Qt (without XDG_RUNTIME_DIR) is held
+// locked while the run lives: a run killed leaves it, and the next run removes it, as
+// the whole-file writer removes the temporaries of killed writers. A live run's
+// folder and what is not such a folder stay.
+TEST(StandinProgram, TheRuntimeFolderOfAKilledRunIsRemovedByTheNextRun)
+{
+  char dir[] = "/tmp/korv-runtimeXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string tmp = dir;
+  const std::string prefix = tmp + "/korvid-standin-runtime-";
+  ASSERT_EQ(mkdir((prefix + "Left01").c_str(), 0700), 0);  // of a run killed earlier
+  std::ofstream(prefix + "File01") << "a file of that name\n";
+  ASSERT_EQ(mkdir((prefix + "long-name").c_str(), 0700), 0);
+  const auto names = [&tmp] {
+    std::set<std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp))
+      all.insert(entry.path().filename().string());
+    return all;
+  };
+  const auto privately = [&tmp] {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+  };
+  const std::vector<std::string> briefly{"--plugin", pluginPath("kindtagger"), "--headless", "--duration", "0"};
+  std::string killedOnes;
+  Outcome o = runWith({"--plugin", pluginPath("kindtagger"), "--headless"}, "",
+                      [&](pid_t live) {
+                        std::set<std::string> during = names();
+                        for (const char* old : {"korvid-standin-runtime-Left01", "korvid-standin-runtime-File01",
+                                                "korvid-standin-runtime-long-name"})
+                          during.erase(old);
+                        ASSERT_EQ(during.size(), 1u) << "the live run's folder";
+                        killedOnes = *during.begin();
+                        // Another run meanwhile: the live run's folder stays, the killed run's goes.
+                        const Outcome other = runWith(briefly, "", nullptr, privately);
+                        EXPECT_EQ(other.exitCode, 0) << other.err;
+                        EXPECT_EQ(names(), (std::set<std::string>{killedOnes, "korvid-standin-runtime-File01",
+                                                                   "korvid-standin-runtime-long-name"}));
+                        kill(live, SIGKILL);
+                      },
+                      privately);
+  EXPECT_EQ(o.exitCode, 128 + SIGKILL);
+  EXPECT_EQ(names().count(killedOnes), 1u) << "a killed run leaves its folder";
+  o = runWith(briefly, "", nullptr, privately);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(names(), (std::set<std::string>{"korvid-standin-runtime-File01", "korvid-standin-runtime-long-name"}));
+  std::filesystem::remove_all(tmp);
 }
 
 TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
