@@ -1004,6 +1004,55 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, PluginWindowSpots, ::test
                            return info.param ? "Framed" : "Bare";
                          });
 
+// With a window manager's frames: Geo Alerts, nearly as high as the room below the
+// main window's menu bar, opens with its title bar below the bar; Racket Validation,
+// opened next, leaves Geo Alerts' title bar in sight.
+TEST_F(Desktop, FramedWindowsOpenBelowTheMenuBarAndLeaveEachOthersTitleBarInSight)
+{
+  constexpr int kWidth = 1600, kHeight = 1024;
+  desktop::Screen screen(kWidth, kHeight);
+  ASSERT_TRUE(screen.ok()) << "an X server of its own";
+  WindowManager manager(dir_);
+  ASSERT_TRUE(manager.ok()) << "openbox did not start: " << desktop::slurp(dir_ + "/openbox.log");
+  Program p(withPlugins({"zonwarden", "emitcheck"}, {}), false, dir_);
+  started(p);
+  // The main window moved so that 777 px are left below its menu bar: Geo Alerts'
+  // frame (767 px) fits there, its title bar included, and not with the bar's height
+  // counted twice.
+  Place file, main;
+  ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));
+  ASSERT_TRUE(desktop::windowPlace("Korvid (stand-in)", main));
+  const int wantedBar = kHeight - 777;
+  desktop::call({"xdotool", "search", "--limit", "1", "--name", "^Korvid \\(stand-in\\)$", "windowmove",
+                 std::to_string(main.x), std::to_string(main.y + wantedBar - (file.y + file.height))});
+  ASSERT_TRUE(desktop::waitFor([&] {
+    return p.find("menu title", "File", "Korvid (stand-in)", file, 1.0) && file.y + file.height == wantedBar;
+  }, 20.0)) << "the menu bar ends at " << file.y + file.height;
+  const int barBottom = file.y + file.height;
+  Place alerts, alertsFrame, racket, racketFrame;
+  const auto open = [&](const char* title, int entry, Place& at, Place& frame) {
+    p.menu("p", entry);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowPlace(title, at); }, 20.0)) << p.out() << p.err();
+    desktop::pause(1000);
+    ASSERT_TRUE(desktop::windowPlace(title, at));
+    ASSERT_TRUE(framePlace(title, frame));
+    std::printf("%s at %d,%d, %dx%d, framed %d,%d, %dx%d; the menu bar ends at %d\n", title, at.x, at.y, at.width,
+                at.height, frame.x, frame.y, frame.width, frame.height, barBottom);
+    std::fflush(stdout);
+  };
+  open("Geo Alerts", 1, alerts, alertsFrame);
+  EXPECT_GE(alertsFrame.y, barBottom) << "its title bar is over the menu bar";
+  EXPECT_LE(alertsFrame.y + alertsFrame.height, kHeight) << "it lies on the screen";
+  open("Racket Validation Tool", 2, racket, racketFrame);
+  // Geo Alerts' title bar: its frame's top, down to its window.
+  const bool across = racketFrame.x < alertsFrame.x + alertsFrame.width && alertsFrame.x < racketFrame.x + racketFrame.width;
+  EXPECT_FALSE(across && racketFrame.y < alerts.y && racketFrame.y + racketFrame.height > alertsFrame.y)
+      << "Racket Validation covers Geo Alerts' title bar";
+  EXPECT_GE(racketFrame.y, barBottom) << "its title bar is over the menu bar";
+  desktop::screenshot("plugin-windows-title-bars.png");
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
 // A plug-in's own window shown as the run starts (an action at 0 s, before the main
 // window has laid out its menu bar) opens below the menu bar too, as one opened later.
 TEST_F(Desktop, APluginsWindowShownAsTheRunStartsOpensBelowTheMenuBar)
