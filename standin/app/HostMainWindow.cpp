@@ -574,6 +574,7 @@ void HostMainWindow::reportLayout()
 }
 
 std::size_t HostMainWindow::layoutsWorkedOut() const { return impl_->layoutsWorkedOut; }
+bool HostMainWindow::layoutWriteFailed() const { return impl_->layoutFailed; }
 
 void HostMainWindow::setLayoutFile(const std::string& path)
 {

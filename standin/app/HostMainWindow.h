@@ -61,6 +61,8 @@ public:
   // where the toolkit laid out and drew what update() made; never from inside a FOX
   // handler.
   void reportLayout();
+  // Whether the layout file's last write failed (it was told).
+  bool layoutWriteFailed() const;
   // How often reportLayout worked the layout out (for tests).
   std::size_t layoutsWorkedOut() const;
 

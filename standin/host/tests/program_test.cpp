@@ -280,6 +280,10 @@ TEST(StandinProgram, CommandLinesGiveTheirMessagesAndExitStatuses)
        {"the folder of /nonexistent/dir/journal.txt does not exist"}, ""},
       {{"--plugin", ravelin, "--duration", "0", "--scenario-json", "/tmp"}, 1,
        {"cannot write the scenario dump to \"/tmp\""}, "ran 1 plug-in(s)"},
+      // A file a plug-in asked the host to write fails the run as the host's own do.
+      {{"--plugin", env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_registry_plugin.so", "--duration", "0", "--",
+        "--prefsFile", "/tmp"},
+       1, {"preferences not saved: cannot write \"/tmp\": it is a folder, not a file"}, "ran 1 plug-in(s)"},
   };
   for (const Row& row : rows)
   {
