@@ -397,6 +397,13 @@ struct FoxWidgetView::Impl
   // Where a new window of that size goes (`self`: the window itself, when it is one
   // of FOX's already); noted as the last corner.
   std::pair<int, int> spot(int width, int height, const FX::FXWindow* self);
+  // What a menu entry shows of the key its text names (FoxWidgetView::setMenuKeys).
+  FoxWidgetView::MenuKeys menuKeys;
+  std::string menuKey(const Widget& w) const
+  {
+    const std::string key = part(w.text, 1);
+    return menuKeys ? menuKeys(key, w.functors) : key;
+  }
 };
 
 bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made)
@@ -556,7 +563,9 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
     FX::FXComposite* into = parent != nullptr ? parent : menuPane;
     if (into == nullptr)
       return false;
-    m.window = new FX::FXMenuCommand(into, fx(w.text), nullptr, target, ViewTarget::ID_CLICK);
+    // Made with its label only: FOX would bind the key its text names itself; the host's
+    // hot keys run the actions, and the key is shown where it runs this entry's.
+    m.window = new FX::FXMenuCommand(into, fx(part(w.text, 0)), nullptr, target, ViewTarget::ID_CLICK);
     break;
   }
   case WidgetKind::MenuSeparator:
@@ -671,7 +680,7 @@ bool FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
     {
       auto* item = static_cast<FX::FXMenuCommand*>(win);
       item->setText(fx(part(w.text, 0)));
-      item->setAccelText(fx(part(w.text, 1)));
+      item->setAccelText(fx(menuKey(w)));
       item->setHelpText(fx(part(w.text, 2)));
       break;
     }
@@ -1357,6 +1366,26 @@ void* FoxWidgetView::innerOf(void* handle) const
 }
 
 std::size_t FoxWidgetView::shownCount() const { return impl_->mirrors.size(); }
+
+void FoxWidgetView::setMenuKeys(MenuKeys keys)
+{
+  impl_->menuKeys = std::move(keys);
+  refreshMenuKeys();
+}
+
+void FoxWidgetView::refreshMenuKeys()
+{
+  for (auto& entry : impl_->mirrors)
+  {
+    const Widget* w = impl_->widget(entry.first);
+    if (w == nullptr || w->kind != WidgetKind::MenuItem || entry.second.window == nullptr)
+      continue;
+    auto* item = static_cast<FX::FXMenuCommand*>(entry.second.window);
+    const FX::FXString key = fx(impl_->menuKey(*w));
+    if (item->getAccelText() != key)
+      item->setAccelText(key);
+  }
+}
 
 void FoxWidgetView::placeNewWindow(void* topWindow)
 {

@@ -502,6 +502,11 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.main->recalc();
   m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
                                               host.family<GuiFamily>()->widgets());
+  // A plug-in's menu entry shows the key its text names only where that key opens it
+  // (two plug-ins may name one key; it runs the action bound to it).
+  m.widgets->setMenuKeys([this](const std::string& key, const std::vector<FunctorTwoParams__*>& callbacks) {
+    return impl_->view.actions().menuKeyShown(key, callbacks);
+  });
   windows.setKeyHandler([this](unsigned int code) { return impl_->hotKey_(code); });
   // A plug-in's own window that opens where no one placed it opens as the host's
   // dialogs do: over the main window, cascaded, not over its menus.
@@ -540,6 +545,8 @@ HostMainWindow::~HostMainWindow()
 void HostMainWindow::update()
 {
   impl_->widgets->sync(impl_->view.windows().eventsHandled());
+  if (impl_->view.actions().revision() != impl_->actionsRevision)
+    impl_->widgets->refreshMenuKeys();
   impl_->rebuildActions_();
   impl_->showStatus_();
   const std::size_t boxes = impl_->boxes.size();

@@ -716,6 +716,22 @@ TEST(StandinProgram, ListsTheRegisteredActionsWithTheirHotKeys)
     EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
   // The plug-ins are started for the list and closed after it; no run loop.
   EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("asks for the hot key"), std::string::npos) << o.out;
+}
+
+// Two plug-ins asking for one hot key ("[": DIS... and TLE...): the first keeps it, and
+// the run tells once as it starts that the second's entry is shown without it.
+TEST(StandinProgram, ASecondPluginAskingForAKeyThatIsTakenIsToldOnce)
+{
+  const Outcome o = run({"--plugin", pluginPath("kestrix"), "--plugin", pluginPath("orbitar"), "--list-actions"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  for (const char* line : {"Show DIS\tDIS\t[\n", "Show TLE\tTLE\t\n"})
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+  const std::string said = "korvid-standin: TLE asks for the hot key \"[\" on \"TLE...\", which is taken: it runs "
+                           "\"Show DIS\"; \"TLE...\" is shown without it\n";
+  const std::size_t at = o.out.find(said);
+  EXPECT_NE(at, std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("asks for the hot key", at + said.size()), std::string::npos) << "said once: " << o.out;
 }
 
 TEST(StandinProgram, ActionsFromTheCommandLineRunWhenTheirTimeComes)
