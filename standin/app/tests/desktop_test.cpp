@@ -1049,7 +1049,6 @@ TEST_F(Desktop, FramedWindowsOpenBelowTheMenuBarAndLeaveEachOthersTitleBarInSigh
   EXPECT_FALSE(across && racketFrame.y < alerts.y && racketFrame.y + racketFrame.height > alertsFrame.y)
       << "Racket Validation covers Geo Alerts' title bar";
   EXPECT_GE(racketFrame.y, barBottom) << "its title bar is over the menu bar";
-  desktop::screenshot("plugin-windows-title-bars.png");
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 
