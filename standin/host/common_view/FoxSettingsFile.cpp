@@ -9,14 +9,14 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include "core/FileWrite.h"
 #include "core/String.h"
