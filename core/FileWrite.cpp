@@ -590,4 +590,6 @@ bool writeFileWholeVia(const std::string& path, const std::function<bool(const s
   return asBool(writeFileWholeVia(path, write, FileWriteOptions()), error);
 }
 
+bool lockIfFree(int fd) { return lockNow(fd); }
+
 }  // namespace korvCore

@@ -114,6 +114,12 @@ std::string replaceRefusal(const std::string& path);
 // without FileWriteOptions::replaceWriteProtected.
 bool isWriteProtected(const std::string& path);
 
+// Takes the lock (flock, exclusive) of the open file or folder `fd` at once when no
+// process holds it, kept until `fd` is closed: the rule by which a temporary is told
+// from one a killed writer left, for others of the program's own that live as long as
+// their process (a run's private folder). True when taken.
+bool lockIfFree(int fd);
+
 }  // namespace korvCore
 
 #endif

@@ -477,7 +477,7 @@ int TLEDialog::onCmdLoadRasterFile(PIObject*, void*)
 int TLEDialog::onCmdSaveOpts(PIObject*, void*)
 {
   const std::string path = PICommon::showFileSaveDialog("Save Configuration File", "LastTLEConfigDir",
-    "TLE Configuration File (*.cfg)\nAll Files (*)", false, SETTINGS_GROUP, nullptr, std::string());
+    "TLE Configuration File (*.cfg)\nAll Files (*)", true, SETTINGS_GROUP, nullptr, std::string());
   if (!prefs())
     return 1;
   // A file that would not load whole is replaced only when the person says so; a save that

@@ -170,8 +170,10 @@ void MainWindow::updateStatus_()
 
 int MainWindow::onCmdStartLogging(PIObject*, void*)
 {
+  // Not asked about a file of that name: the log goes to a new file named after it and
+  // the time (name_YYYYMMDD-HHMMSS.raf), which never replaces one.
   const std::string name = PICommon::showFileSaveDialog("Save Remote API Log", "RemoteApiLogFile",
-                                                        REMOTE_API_FILE_TYPE, true, "SETTINGS", this, "");
+                                                        REMOTE_API_FILE_TYPE, false, "SETTINGS", this, "");
   if (name.empty())
     return 1;
   manager_.logToFile(name);

@@ -397,6 +397,13 @@ struct FoxWidgetView::Impl
   // Where a new window of that size goes (`self`: the window itself, when it is one
   // of FOX's already); noted as the last corner.
   std::pair<int, int> spot(int width, int height, const FX::FXWindow* self);
+  // What a menu entry shows of the key its text names (FoxWidgetView::setMenuKeys).
+  FoxWidgetView::MenuKeys menuKeys;
+  std::string menuKey(const Widget& w) const
+  {
+    const std::string key = part(w.text, 1);
+    return menuKeys ? menuKeys(key, w.functors) : key;
+  }
 };
 
 bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FXWindow*>& made)
@@ -556,7 +563,9 @@ bool FoxWidgetView::Impl::make(void* handle, const Widget& w, std::vector<FX::FX
     FX::FXComposite* into = parent != nullptr ? parent : menuPane;
     if (into == nullptr)
       return false;
-    m.window = new FX::FXMenuCommand(into, fx(w.text), nullptr, target, ViewTarget::ID_CLICK);
+    // Made with its label only: FOX would bind the key its text names itself; the host's
+    // hot keys run the actions, and the key is shown where it runs this entry's.
+    m.window = new FX::FXMenuCommand(into, fx(part(w.text, 0)), nullptr, target, ViewTarget::ID_CLICK);
     break;
   }
   case WidgetKind::MenuSeparator:
@@ -671,7 +680,7 @@ bool FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
     {
       auto* item = static_cast<FX::FXMenuCommand*>(win);
       item->setText(fx(part(w.text, 0)));
-      item->setAccelText(fx(part(w.text, 1)));
+      item->setAccelText(fx(menuKey(w)));
       item->setHelpText(fx(part(w.text, 2)));
       break;
     }
@@ -889,35 +898,58 @@ std::pair<int, int> FoxWidgetView::Impl::spot(int width, int height, const FX::F
   FrameSides frame = self != nullptr ? frameOf(self) : FrameSides{};
   if (!frame.framed)
     frame = frameOf(main);
-  const int right = area.x + area.width - width - (frame.framed ? frame.left + frame.right : kDecorationWidth);
-  const int bottom = area.y + area.height - height - (frame.framed ? frame.top + frame.bottom : kDecorationHeight);
-  // The windows of the program open now (the main window apart): its FOX windows and
-  // those of the other toolkit placed here that are still open.
-  std::vector<Area> open;
+  // The window's own origin goes within these, its frame around it on the screen.
+  const int left = area.x + (frame.framed ? frame.left : 0);
+  const int highest = area.y + (frame.framed ? frame.top : 0);
+  const int right = area.x + area.width - width - (frame.framed ? frame.right : kDecorationWidth);
+  const int bottom = area.y + area.height - height - (frame.framed ? frame.bottom : kDecorationHeight);
+  // The windows of the program open now (the main window apart), with their frames:
+  // its FOX windows and those of the other toolkit placed here that are still open.
+  struct Open
+  {
+    Area area;
+    FrameSides frame;
+  };
+  std::vector<Open> open;
   for (FX::FXWindow* other = root->getFirst(); other != nullptr; other = other->getNext())
   {
     if (other == self || other == main || !other->shown() || other->id() == 0 ||
         dynamic_cast<FX::FXTopWindow*>(other) == nullptr)
       continue;
-    open.push_back(placeOf(other, root));
+    const FrameSides sides = frameOf(other);
+    open.push_back(Open{placeOf(other, root), sides.framed ? sides : frame});
   }
   others.erase(std::remove_if(others.begin(), others.end(), [](const Other& o) { return !o.open(); }), others.end());
   for (const Other& o : others)
-    open.push_back(o.area);
+    open.push_back(Open{o.area, frame});
   // A spot is taken where another window has its corner or its middle.
   const auto taken = [&](int x, int y) {
-    return std::any_of(open.begin(), open.end(), [&](const Area& a) {
+    return std::any_of(open.begin(), open.end(), [&](const Open& o) {
+      const Area& a = o.area;
       const bool corner = std::abs(a.x - x) < kCascadeStep && std::abs(a.y - y) < kCascadeStep;
       const bool middle = std::abs(a.x + a.width / 2 - (x + width / 2)) < kCascadeStep / 2 &&
                           std::abs(a.y + a.height / 2 - (y + height / 2)) < kCascadeStep / 2;
       return corner || middle;
     });
   };
+  // Whether the window's frame there would cover the title bar another window's frame
+  // has above it (that window could no longer be seen for what it is, nor moved).
+  const auto coversTitleBar = [&](int x, int y) {
+    const Area mine{x - frame.left, y - frame.top, width + frame.left + frame.right,
+                    height + frame.top + frame.bottom};
+    return std::any_of(open.begin(), open.end(), [&](const Open& o) {
+      const Area bar{o.area.x - o.frame.left, o.area.y - o.frame.top, o.area.width + o.frame.left + o.frame.right,
+                     o.frame.top};
+      const Area both = intersection(mine, bar);
+      return bar.height > 0 && both.width > 0 && both.height > 0;
+    });
+  };
   // A step right of and below the window placed last while it is open, else over the
-  // middle of the main window; on from there while the spot is taken; past the
-  // screen's edge, from its left edge again. Below the main window's menu bar where
-  // the window fits there (its menus stay in reach); a window wider or taller than
-  // the screen at its left or top edge.
+  // middle of the main window; on from there while the spot is taken or would cover
+  // another window's title bar; past the screen's edge, from its left edge again. Below
+  // the main window's menu bar where the window fits there (its menus stay in reach); a
+  // window wider or taller than the screen at its left or top edge. Where every spot
+  // covers a title bar, the first one that is not taken.
   const Area owner = placeOf(main, root);
   int below = owner.y;
   for (FX::FXWindow* child = main->getFirst(); child != nullptr; child = child->getNext())
@@ -927,8 +959,8 @@ std::pair<int, int> FoxWidgetView::Impl::spot(int width, int height, const FX::F
     if (dynamic_cast<FX::FXMenuBar*>(child) != nullptr && child->shown())
       below = std::max(below, placeOf(child, root).y + std::max(child->getHeight(), child->getDefaultHeight()));
   }
-  const int top = within(below + frame.top, area.y, bottom);
-  const bool fitsAcross = right >= area.x, fitsDown = bottom >= area.y;
+  const int top = within(below + frame.top, highest, bottom);
+  const bool fitsAcross = right >= left, fitsDown = bottom >= highest;
   int x = 0, y = 0;
   if (lastOpen && lastOpen())
   {
@@ -937,26 +969,43 @@ std::pair<int, int> FoxWidgetView::Impl::spot(int width, int height, const FX::F
   }
   else
   {
-    x = within(owner.x + (owner.width - width) / 2, area.x, right);
+    x = within(owner.x + (owner.width - width) / 2, left, right);
     y = within(std::max(owner.y + (owner.height - height) / 2, top), top, bottom);
   }
   const auto beyond = [&] { return (fitsAcross && x > right) || (fitsDown && y > bottom); };
   constexpr int kMostSteps = 64;
-  for (int step = 0; step < kMostSteps && (beyond() || taken(x, y)); ++step)
+  bool free = false, untaken = false;
+  int firstX = x, firstY = y;
+  for (int step = 0; step < kMostSteps && !free; ++step)
   {
     if (beyond())
     {
-      x = area.x;
+      x = left;
       y = top;
+      continue;
     }
-    else
+    if (!taken(x, y))
     {
-      x += kCascadeStep;
-      y += kCascadeStep;
+      if (!untaken)
+      {
+        untaken = true;
+        firstX = x;
+        firstY = y;
+      }
+      free = !coversTitleBar(x, y);
+      if (free)
+        break;
     }
+    x += kCascadeStep;
+    y += kCascadeStep;
   }
-  x = fitsAcross ? within(x, area.x, right) : area.x;
-  y = fitsDown ? within(y, area.y, bottom) : area.y;
+  if (!free && untaken)
+  {
+    x = firstX;
+    y = firstY;
+  }
+  x = fitsAcross ? within(x, left, right) : left;
+  y = fitsDown ? within(y, highest, bottom) : highest;
   lastCorner = {x, y};
   return lastCorner;
 }
@@ -1317,6 +1366,26 @@ void* FoxWidgetView::innerOf(void* handle) const
 }
 
 std::size_t FoxWidgetView::shownCount() const { return impl_->mirrors.size(); }
+
+void FoxWidgetView::setMenuKeys(MenuKeys keys)
+{
+  impl_->menuKeys = std::move(keys);
+  refreshMenuKeys();
+}
+
+void FoxWidgetView::refreshMenuKeys()
+{
+  for (auto& entry : impl_->mirrors)
+  {
+    const Widget* w = impl_->widget(entry.first);
+    if (w == nullptr || w->kind != WidgetKind::MenuItem || entry.second.window == nullptr)
+      continue;
+    auto* item = static_cast<FX::FXMenuCommand*>(entry.second.window);
+    const FX::FXString key = fx(impl_->menuKey(*w));
+    if (item->getAccelText() != key)
+      item->setAccelText(key);
+  }
+}
 
 void FoxWidgetView::placeNewWindow(void* topWindow)
 {

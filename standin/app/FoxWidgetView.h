@@ -32,6 +32,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class FunctorTwoParams__;
 
 namespace korvStandin
 {
@@ -77,6 +80,14 @@ public:
   // title of its window, and its state ("enabled" or "disabled", then ",checked" when
   // checked), separated by tabs.
   std::string layout() const;
+  // What a menu entry shows of the hot key its text names after its first tab, given
+  // that text and the entry's callbacks (by default the text as it is): the host shows
+  // a key only on the entry whose action it runs. refreshMenuKeys shows it again on
+  // every entry (after the hot keys changed).
+  typedef std::function<std::string(const std::string& keyText, const std::vector<FunctorTwoParams__*>& callbacks)>
+      MenuKeys;
+  void setMenuKeys(MenuKeys keys);
+  void refreshMenuKeys();
   // Places a top-level window of the program (FX::FXTopWindow*) that is about to be
   // shown for the first time, as dialogs are placed (see above).
   void placeNewWindow(void* topWindow);

@@ -399,26 +399,52 @@ std::optional<std::string> HostMainWindow::Impl::askForFile_(const FileDialogs::
   }
   if (request.kind != FileDialogs::Kind::Directory)
     dialog.setPatternList(patternList(request.filter));
+  // A starting path that names a file (the name a save offers) opens in its folder with
+  // the name in the file name field; else it is the folder to open in.
   const std::string start = request.startPath.empty() ? view.fileDialogs().storedDirectory(request.key, request.group)
                                                       : request.startPath;
   if (!start.empty())
-    dialog.setDirectory(fx(start));
+  {
+    if (request.kind == FileDialogs::Kind::Directory || FX::FXStat::isDirectory(fx(start)))
+      dialog.setDirectory(fx(start));
+    else
+      dialog.setFilename(fx(start));
+  }
   // The person types the name (or a whole path) at once.
   dialog.create();
-  if (FX::FXTextField* name = firstTextField(&dialog))
-    name->setFocus();
+  FX::FXTextField* name = firstTextField(&dialog);
   const unsigned long endedBefore = view.windows().modalLoopsEnded();
-  if (!dialog.execute(FX::PLACEMENT_OWNER))
+  const auto runEnded = [&] {
+    if (view.windows().modalLoopsEnded() == endedBefore)
+      return false;
+    host.say("the file dialog \"" + request.caption + "\" answered cancelled: the run ended");
+    return true;
+  };
+  for (;;)
   {
-    if (view.windows().modalLoopsEnded() != endedBefore)
-      host.say("the file dialog \"" + request.caption + "\" answered cancelled: the run ended");
-    return std::nullopt;
+    if (name != nullptr)
+      name->setFocus();
+    if (!dialog.execute(FX::PLACEMENT_OWNER))
+    {
+      runEnded();
+      return std::nullopt;
+    }
+    const std::string chosen =
+        (request.kind == FileDialogs::Kind::Directory ? dialog.getDirectory() : dialog.getFilename()).text();
+    if (chosen.empty())
+      return std::nullopt;
+    // A save that asks to be asked (its flag) replaces a file there only after Yes; No
+    // goes back to the dialog, as it was.
+    if (request.kind != FileDialogs::Kind::Save || !request.flag || !FX::FXStat::exists(fx(chosen)))
+      return chosen;
+    const FX::FXuint answer = FX::FXMessageBox::question(&dialog, FX::MBOX_YES_NO, "Replace File",
+                                                         "%s exists. Replace it?",
+                                                         korvCore::drawableUtf8(FX::FXPath::name(fx(chosen)).text()).c_str());
+    if (runEnded())
+      return std::nullopt;
+    if (answer == FX::MBOX_CLICKED_YES)
+      return chosen;
   }
-  const std::string chosen =
-      (request.kind == FileDialogs::Kind::Directory ? dialog.getDirectory() : dialog.getFilename()).text();
-  if (chosen.empty())
-    return std::nullopt;
-  return chosen;
 }
 
 void HostMainWindow::Impl::openScenario_()
@@ -479,6 +505,11 @@ HostMainWindow::HostMainWindow(Host& host) : impl_(std::make_unique<Impl>(host))
   m.main->recalc();
   m.widgets = std::make_unique<FoxWidgetView>(m.app, m.main, m.pluginPane, m.toolbar,
                                               host.family<GuiFamily>()->widgets());
+  // A plug-in's menu entry shows the key its text names only where that key opens it
+  // (two plug-ins may name one key; it runs the action bound to it).
+  m.widgets->setMenuKeys([this](const std::string& key, const std::vector<FunctorTwoParams__*>& callbacks) {
+    return impl_->view.actions().menuKeyShown(key, callbacks);
+  });
   windows.setKeyHandler([this](unsigned int code) { return impl_->hotKey_(code); });
   // A plug-in's own window that opens where no one placed it opens as the host's
   // dialogs do: over the main window, cascaded, not over its menus.
@@ -517,6 +548,8 @@ HostMainWindow::~HostMainWindow()
 void HostMainWindow::update()
 {
   impl_->widgets->sync(impl_->view.windows().eventsHandled());
+  if (impl_->view.actions().revision() != impl_->actionsRevision)
+    impl_->widgets->refreshMenuKeys();
   impl_->rebuildActions_();
   impl_->showStatus_();
   const std::size_t boxes = impl_->boxes.size();
@@ -551,6 +584,7 @@ void HostMainWindow::reportLayout()
 }
 
 std::size_t HostMainWindow::layoutsWorkedOut() const { return impl_->layoutsWorkedOut; }
+bool HostMainWindow::layoutWriteFailed() const { return impl_->layoutFailed; }
 
 void HostMainWindow::setLayoutFile(const std::string& path)
 {

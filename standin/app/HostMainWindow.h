@@ -16,8 +16,10 @@
 // modal dialog or box is open (it answers as cancelled).
 // Hot keys registered with the host run their actions when the main window has the
 // focus and none of its widgets takes the key. The host's file dialogs ask the
-// person with a FOX file dialog (unless the command line gave a standing answer),
-// and message boxes show in FOX message boxes. The plug-ins' host-drawn widgets are
+// person with a FOX file dialog (unless the command line gave a standing answer):
+// a file offered opens in its folder with its name filled in, and a save whose
+// request asks for it asks before a file of the chosen name is replaced; message
+// boxes show in FOX message boxes. The plug-ins' host-drawn widgets are
 // shown by a FoxWidgetView.
 //
 // Header free of FOX.
@@ -59,6 +61,8 @@ public:
   // where the toolkit laid out and drew what update() made; never from inside a FOX
   // handler.
   void reportLayout();
+  // Whether the layout file's last write failed (it was told).
+  bool layoutWriteFailed() const;
   // How often reportLayout worked the layout out (for tests).
   std::size_t layoutsWorkedOut() const;
 

@@ -1,5 +1,7 @@
 #include "standin/app/QtEventLoop.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "core/FileWrite.h"
 
 // GLib first: Qt's keyword macros (signals, slots) would rewrite its declarations.
 #include <glib.h>
@@ -68,30 +73,102 @@ bool usableRuntimeDir(const char* path)
          st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
 }
 
-// The private runtime folder made for this run; removed when the program ends.
+// The private runtime folders of runs: "korvid-standin-runtime-XXXXXX" in the
+// temporary folder, each held locked by its run while it lives (the whole-file
+// writer's rule for its temporaries). One whose lock can be taken was left by a run
+// that is gone (killed): the next run removes it.
+const char kRuntimePrefix[] = "korvid-standin-runtime-";
+
+bool isRuntimeName(const char* name)
+{
+  const std::size_t prefix = sizeof kRuntimePrefix - 1;
+  if (std::strncmp(name, kRuntimePrefix, prefix) != 0 || std::strlen(name) != prefix + 6)
+    return false;
+  return std::all_of(name + prefix, name + prefix + 6, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+// The folder at `path`, opened and locked when it is one of this user's that no
+// process holds (never through a link); -1 otherwise.
+int lockedFolder(const std::string& path)
+{
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISDIR(named.st_mode) || named.st_uid != ::geteuid())
+    return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  struct stat held;
+  if (::fstat(fd, &held) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino ||
+      !korvCore::lockIfFree(fd))
+  {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void removeLeftRuntimeDirs(const std::string& temporary)
+{
+  DIR* dir = ::opendir(temporary.c_str());
+  if (dir == nullptr)
+    return;
+  while (const dirent* entry = ::readdir(dir))
+  {
+    if (!isRuntimeName(entry->d_name))
+      continue;
+    const std::string path = temporary + "/" + entry->d_name;
+    const int fd = lockedFolder(path);
+    if (fd < 0)
+      continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// The private runtime folder made for this run, locked while it lives; removed when
+// the program ends.
 struct PrivateRuntimeDir
 {
   std::string path;
+  int lock = -1;
   ~PrivateRuntimeDir()
   {
     if (path.empty())
       return;
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
+    if (lock >= 0)
+      ::close(lock);
   }
 };
 
 void provideRuntimeDir()
 {
   static PrivateRuntimeDir made;
-  if (!made.path.empty() || usableRuntimeDir(std::getenv("XDG_RUNTIME_DIR")))
+  if (!made.path.empty())
     return;
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/korvid-standin-runtime-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr)  // mode 0700
-    return;  // Qt says what it misses then
-  made.path = pattern;
-  setenv("XDG_RUNTIME_DIR", made.path.c_str(), 1);
+  const std::string temporary = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+  removeLeftRuntimeDirs(temporary);
+  if (usableRuntimeDir(std::getenv("XDG_RUNTIME_DIR")))
+    return;
+  // Locked at once; one that another run's clean-up took meanwhile (it saw it unlocked)
+  // is left to it, and another is made.
+  for (int attempt = 0; attempt < 8 && made.path.empty(); ++attempt)
+  {
+    std::string pattern = temporary + "/" + kRuntimePrefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)  // mode 0700
+      return;  // Qt says what it misses then
+    made.lock = lockedFolder(pattern);
+    if (made.lock >= 0)
+      made.path = pattern;
+  }
+  if (!made.path.empty())
+    setenv("XDG_RUNTIME_DIR", made.path.c_str(), 1);
 }
 
 QtMessageHandler g_previousHandler = nullptr;

@@ -223,7 +223,41 @@ bool StandinRunner::load()
   }
   reportUnknownOptions_(ignoredOptions);
   reportAddressedOptions_(refusedOptions);
+  tellMenuKeysNotTheirs_();
   return true;
+}
+
+void StandinRunner::tellMenuKeysNotTheirs_()
+{
+  GuiFamily* gui = host_->family<GuiFamily>();
+  CommonViewFamily* view = host_->family<CommonViewFamily>();
+  if (gui == nullptr || view == nullptr)
+    return;
+  const WidgetModel& model = gui->widgets();
+  for (void* handle : model.subtree(nullptr))
+  {
+    const Widget* w = model.find(handle);
+    if (w == nullptr || w->kind != WidgetKind::MenuItem)
+      continue;
+    // "label\tkey\thelp"
+    const std::size_t tab = w->text.find('\t');
+    if (tab == std::string::npos)
+      continue;
+    const std::string label = w->text.substr(0, tab);
+    const std::string key = w->text.substr(tab + 1, w->text.find('\t', tab + 1) - tab - 1);
+    std::string instead;
+    if (key.empty() || !view->actions().menuKeyShown(key, w->functors, &instead).empty())
+      continue;
+    std::string who = "a plug-in";
+    for (const auto& loaded : loaded_)
+    {
+      if (loaded->plugin->pluginHandle() == w->plugin)
+        who = loaded->name;
+    }
+    out_ << "korvid-standin: " << who << " asks for the hot key \"" << key << "\" on \"" << label << "\", which "
+         << (instead.empty() ? std::string("runs no action") : "is taken: it runs \"" + instead + "\"") << "; \""
+         << label << "\" is shown without it" << std::endl;
+  }
 }
 
 void StandinRunner::reportAddressedOptions_(const std::vector<std::string>& refused)

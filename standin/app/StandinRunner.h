@@ -176,6 +176,10 @@ private:
   void reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored);
   // Names each addressed option whose plug-in is not loaded or did not register it.
   void reportAddressedOptions_(const std::vector<std::string>& refused);
+  // Tells once, after the plug-ins started, of each menu entry whose text names a hot
+  // key that runs another action (a second plug-in asking for a key taken) or none:
+  // the entry is shown without it.
+  void tellMenuKeysNotTheirs_();
   void runAction_(const ScheduledAction& action);
   // From inside a toolkit's modal loop: ends the modal loops when the run is over,
   // else turns the host's loop once.

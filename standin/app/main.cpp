@@ -330,7 +330,9 @@ int main(int argc, char** argv)
   runner.setProgressView(nullptr);
   if (qtHost)
     qtHost->setPlacer(nullptr);
+  const bool layoutWritten = mainWindow == nullptr || !mainWindow->layoutWriteFailed();
   mainWindow.reset();
-  // A registry file that could not be written was named when that happened.
-  return written && !registry.writeFailed() ? 0 : 1;
+  // One rule for every file the host writes, its own and those the plug-ins asked for:
+  // one that could not be written (named when that happened) makes the status 1.
+  return written && layoutWritten && !registry.writeFailed() && runner.host().filesNotWritten() == 0 ? 0 : 1;
 }

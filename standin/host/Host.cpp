@@ -226,6 +226,13 @@ void Host::reportProblem(const std::string& text)
     core->notifications().add(NotificationLog::Notification{text, 2, "korvid-standin", nullptr});
 }
 
+void Host::reportFileNotWritten(const std::string& error)
+{
+  ++filesNotWritten_;
+  if (notWrittenSaid_.insert(error).second)
+    reportProblem(error);
+}
+
 void Host::sendEvent(int event, void* data)
 {
   // The host's own changes (a scenario file opened from its menu) come with an event.

@@ -213,6 +213,12 @@ public:
   // be written): one line on standard error and an error in the host's notification
   // log. The caller says it once, not once per attempt.
   void reportProblem(const std::string& text);
+  // A file a plug-in asked the host to write (its preferences, hot keys, views, rules,
+  // a data file, bookmarks) was not written; `error` names the file and the reason.
+  // Told as reportProblem tells it, the same text once a run, and counted: the run's
+  // exit status is then 1, as for the host's own files.
+  void reportFileNotWritten(const std::string& error);
+  std::size_t filesNotWritten() const { return filesNotWritten_; }
 
   // Host application events (PIApplicationEvents_t, HostEvent below) for the
   // plug-ins. Whoever dispatches the plug-ins' client messages (the program, a test)
@@ -266,6 +272,8 @@ private:
     std::ostream* stream = nullptr;  // null: the console
   };
   std::vector<RefusalGuard> refusalGuards_;
+  std::size_t filesNotWritten_ = 0;
+  std::set<std::string> notWrittenSaid_;
 };
 }
 

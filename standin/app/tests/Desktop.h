@@ -312,6 +312,48 @@ inline Window named(Display* display, Window window, const std::string& title)
 }
 }
 
+// Every viewable window of that title (a dialog and the question it asks may share
+// one), in the order of the window tree.
+inline std::vector<unsigned long> windowsNamed(const std::string& title)
+{
+  std::vector<unsigned long> found;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return found;
+  const auto previous = XSetErrorHandler(ignoreXErrors);
+  std::function<void(Window)> walk = [&](Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+      return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(display, children[i], &a) == 0 || a.map_state != IsViewable)
+        continue;
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) != 0 && name != nullptr && title == name)
+        found.push_back(children[i]);
+      if (name != nullptr)
+        XFree(name);
+      walk(children[i]);
+    }
+    if (children != nullptr)
+      XFree(children);
+  };
+  walk(DefaultRootWindow(display));
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return found;
+}
+
+// Gives the keyboard to that window.
+inline bool focusWindow(unsigned long window)
+{
+  return call({"xdotool", "windowfocus", "--sync", std::to_string(window)}) == 0;
+}
+
 // Where the viewable window of that title is on the screen; false when there is none.
 inline bool windowPlace(const std::string& title, Place& place)
 {

@@ -166,6 +166,143 @@ TEST_F(Desktop, TheOverlayEditorLoadsAGogFileAndSavesIt)
   EXPECT_NE(desktop::slurp(scenario).find(out), std::string::npos) << desktop::slurp(scenario);
 }
 
+// The host's save dialog keeps the editor's promise: a file of the name chosen is
+// replaced only after the person said Yes to "NAME exists. Replace it?"; No keeps it
+// byte for byte and goes back to the dialog. Save of a loaded .kml opens the dialog in
+// its folder with the .gog name it offers filled in.
+TEST_F(Desktop, TheOverlayEditorAsksBeforeASaveReplacesAFile)
+{
+  const std::string precious = "start\ncircle\ncenterlla 24.5 -81.8 0\nradius 2000\n3d name Precious\nend\n";
+  const std::string kml = file("area.kml", "start\ncircle\ncenterlla 24.6 -81.7 0\nradius 500\n3d name Area\nend\n");
+  const std::string area = file("area.gog", precious);  // another GOG of the person's, of the name offered
+  const std::string other = file("precious.gog", precious);
+  Program p(withPlugins({"shapewright"}, {"--action", "Overlay Editor Dialog@0.5"}));
+  started(p);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Overlay Editor"); }));
+  ASSERT_TRUE(p.clickOn("push button", "...", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
+  desktop::focus("Load Overlay File");
+  desktop::type(kml);
+  desktop::key("Return");
+  Place field;
+  ASSERT_TRUE(p.find("text field", area, "Overlay Editor", field)) << "the name Save offers\n" << p.out();
+  const char* const dialog = "Save Overlay File";
+  const char* const question = "Replace File";
+  // Return in the dialog, and whether the question came; then its answer. (A window
+  // that is not there would be waited for without end: each step is asserted.)
+  const auto asked = [&] {
+    desktop::focus(dialog);
+    desktop::key("Return");
+    return desktop::waitFor([&] { return desktop::shown(question); }, 20.0);
+  };
+  const auto reply = [&](const std::string& keys) {
+    desktop::screenshot("overlay-editor-replace.png", {question});
+    desktop::focus(question);
+    desktop::key(keys);
+    return desktop::waitFor([&] { return !desktop::shown(question); }, 20.0);
+  };
+  // Save: the dialog holds area.gog in the .kml's folder; Return asks about that file.
+  ASSERT_TRUE(p.clickOn("push button", "Save", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(dialog); })) << p.out();
+  ASSERT_TRUE(asked()) << "the question about area.gog\n" << p.out();
+  ASSERT_TRUE(reply("alt+n"));
+  desktop::pause(1000);
+  EXPECT_EQ(desktop::slurp(area), precious) << "No keeps the file";
+  ASSERT_TRUE(desktop::shown(dialog)) << "No goes back to the dialog";
+  desktop::focus(dialog);
+  desktop::key("Escape");
+  ASSERT_TRUE(desktop::waitFor([&] { return !desktop::shown(dialog); }));
+  EXPECT_EQ(desktop::slurp(area), precious);
+  // Save As, the name of another existing file typed: No keeps it, Yes replaces it.
+  ASSERT_TRUE(p.clickOn("push button", "Save As...", "Overlay Editor"));
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(dialog); })) << p.out();
+  desktop::focus(dialog);
+  desktop::type(other);
+  ASSERT_TRUE(asked()) << "the question about precious.gog\n" << p.out();
+  ASSERT_TRUE(reply("alt+n"));
+  desktop::pause(1000);
+  EXPECT_EQ(desktop::slurp(other), precious) << "No keeps the file byte for byte";
+  ASSERT_TRUE(desktop::shown(dialog)) << "No goes back to the dialog";
+  ASSERT_TRUE(asked());
+  ASSERT_TRUE(reply("alt+y"));
+  EXPECT_TRUE(desktop::waitFor([&] { return desktop::slurp(other).find("Area") != std::string::npos; }))
+      << desktop::slurp(other) << p.out();
+  EXPECT_EQ(desktop::slurp(other).find("Precious"), std::string::npos);
+  EXPECT_EQ(desktop::slurp(area), precious) << "only the file chosen is replaced";
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// The plug-ins' other saves to a file the person names ask before they replace a file
+// there too, in their own FOX prompts (Geo Alerts) or through the host's dialog (the TLE
+// window's Save Options...): No keeps the file byte for byte and goes back to the
+// dialog, Escape leaves it.
+TEST_F(Desktop, ThePluginsSavesAskBeforeReplacingAFile)
+{
+  const std::string kept = "a file of the person's\n";
+  const struct
+  {
+    const char* plugin;
+    const char* action;
+    const char* window;
+    const char* dialog;
+    const char* question;  // the question's title (FOX's prompts: the dialog's)
+    const char* name;
+  } saves[] = {
+      {"zonwarden", "Show Geo Alerts Plug-in@0.5", "Geo Alerts", "Save Geo Alerts Configuration",
+       "Save Geo Alerts Configuration", "zones.alert"},
+      {"orbitar", "Show TLE@0.5", "REAL TIME TLE", "Save Configuration File", "Replace File", "tle.cfg"},
+  };
+  for (const auto& save : saves)
+  {
+    SCOPED_TRACE(save.plugin);
+    const std::string path = file(save.name, kept);
+    Program p(withPlugins({save.plugin}, {"--action", save.action}));
+    started(p);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.window); })) << p.out() << p.err();
+    desktop::pause(1000);
+    if (std::string(save.plugin) == "zonwarden")
+    {
+      desktop::focus(save.window);
+      desktop::key("ctrl+s");
+    }
+    else
+    {
+      // Save Options... is on the Configuration page, the second row of the page list.
+      Place list, button;
+      ASSERT_TRUE(p.find("list", "Connection", save.window, list));
+      for (int y = list.y + 8; y < list.y + list.height && !p.find("push button", "Save Options...", save.window, button, 0.5);
+           y += 6)
+        desktop::click(list.x + 20, y);
+      ASSERT_TRUE(p.clickOn("push button", "Save Options...", save.window));
+    }
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.dialog); })) << p.out() << p.err();
+    const std::vector<unsigned long> dialog = desktop::windowsNamed(save.dialog);
+    ASSERT_EQ(dialog.size(), 1u);
+    desktop::focusWindow(dialog[0]);
+    desktop::type(path);
+    desktop::key("Return");
+    // The question: a window of its title that is not the dialog.
+    unsigned long question = 0;
+    ASSERT_TRUE(desktop::waitFor([&] {
+      for (unsigned long w : desktop::windowsNamed(save.question))
+        if (w != dialog[0])
+          question = w;
+      return question != 0;
+    }, 20.0)) << "the question\n" << p.out() << p.err();
+    desktop::focusWindow(question);
+    desktop::key("alt+n");
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowsNamed(save.question).size() < 2 || !desktop::shown(save.question); }, 20.0));
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.dialog); }, 20.0)) << "No goes back to the dialog";
+    desktop::pause(500);
+    EXPECT_EQ(desktop::slurp(path), kept) << "No keeps the file byte for byte";
+    desktop::focusWindow(desktop::windowsNamed(save.dialog).front());
+    desktop::key("Escape");
+    EXPECT_TRUE(desktop::waitFor([&] { return !desktop::shown(save.dialog); }, 20.0));
+    EXPECT_EQ(desktop::slurp(path), kept);
+    EXPECT_EQ(p.stop(), 0) << p.err();
+  }
+}
+
 TEST_F(Desktop, APlatformConfigurationRuleIsApplied)
 {
   const std::string scenario = dir_ + "/scenario.json";
@@ -332,7 +469,8 @@ TEST_F(Desktop, FileOpenScenarioReadsARecordedScenario)
 TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedScenario)
 {
   // As docs/emitcheck.md has it: the recorded scenario opened, the window from its
-  // action, the three reports typed into File > Open File... (Ctrl+F) at once.
+  // action, the three reports typed into File > Open File... (Ctrl+F) at once. Then
+  // Save Session, and again under that name, which asks before replacing it.
   const std::string session = dir_ + "/session.csv";
   Program p(withPlugins({"emitcheck"}, {"--scenario", example("emitcheck", "scenario.json"), "--action",
                                         "Racket Validation@0.5"}));
@@ -364,6 +502,33 @@ TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedSc
   desktop::key("Return");
   ASSERT_TRUE(desktop::waitFor([&] { return desktop::slurp(session).find("Scenario: ") != std::string::npos; }))
       << p.out() << p.err();
+  // Saved again under that name: the question comes first; No keeps the file and goes
+  // back to the dialog, Escape leaves it.
+  const std::string first = desktop::slurp(session);
+  ASSERT_TRUE(desktop::waitFor([] { return !desktop::shown("File Save"); }));
+  desktop::focus(tool);
+  desktop::key("ctrl+s");
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("File Save"); })) << p.out() << p.err();
+  const std::vector<unsigned long> dialog = desktop::windowsNamed("File Save");
+  ASSERT_EQ(dialog.size(), 1u);
+  desktop::focusWindow(dialog[0]);
+  desktop::type(session);
+  desktop::key("Return");
+  unsigned long question = 0;
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (unsigned long w : desktop::windowsNamed("File Save"))
+      if (w != dialog[0])
+        question = w;
+    return question != 0;
+  }, 20.0)) << "the question\n" << p.out() << p.err();
+  desktop::focusWindow(question);
+  desktop::key("alt+n");
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowsNamed("File Save").size() == 1; }, 20.0));
+  desktop::pause(500);
+  EXPECT_EQ(desktop::slurp(session), first) << "No keeps the file byte for byte";
+  desktop::focusWindow(desktop::windowsNamed("File Save").front());
+  desktop::key("Escape");
+  EXPECT_TRUE(desktop::waitFor([] { return !desktop::shown("File Save"); }, 20.0));
   EXPECT_EQ(p.stop(), 0) << p.err();
   const std::string saved = desktop::slurp(session);
   for (const char* line : {"Rackets: ,3\n", "With Both: ,3\n", "Overall Valid: ,100.0% (3 of 3)\n",
@@ -841,6 +1006,54 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, PluginWindowSpots, ::test
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Framed" : "Bare";
                          });
+
+// With a window manager's frames: Geo Alerts, nearly as high as the room below the
+// main window's menu bar, opens with its title bar below the bar; Racket Validation,
+// opened next, leaves Geo Alerts' title bar in sight.
+TEST_F(Desktop, FramedWindowsOpenBelowTheMenuBarAndLeaveEachOthersTitleBarInSight)
+{
+  constexpr int kWidth = 1600, kHeight = 1024;
+  desktop::Screen screen(kWidth, kHeight);
+  ASSERT_TRUE(screen.ok()) << "an X server of its own";
+  WindowManager manager(dir_);
+  ASSERT_TRUE(manager.ok()) << "openbox did not start: " << desktop::slurp(dir_ + "/openbox.log");
+  Program p(withPlugins({"zonwarden", "emitcheck"}, {}), false, dir_);
+  started(p);
+  // The main window moved so that 777 px are left below its menu bar: Geo Alerts'
+  // frame (767 px) fits there, its title bar included, and not with the bar's height
+  // counted twice.
+  Place file, main;
+  ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));
+  ASSERT_TRUE(desktop::windowPlace("Korvid (stand-in)", main));
+  const int wantedBar = kHeight - 777;
+  desktop::call({"xdotool", "search", "--limit", "1", "--name", "^Korvid \\(stand-in\\)$", "windowmove",
+                 std::to_string(main.x), std::to_string(main.y + wantedBar - (file.y + file.height))});
+  ASSERT_TRUE(desktop::waitFor([&] {
+    return p.find("menu title", "File", "Korvid (stand-in)", file, 1.0) && file.y + file.height == wantedBar;
+  }, 20.0)) << "the menu bar ends at " << file.y + file.height;
+  const int barBottom = file.y + file.height;
+  Place alerts, alertsFrame, racket, racketFrame;
+  const auto open = [&](const char* title, int entry, Place& at, Place& frame) {
+    p.menu("p", entry);
+    ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowPlace(title, at); }, 20.0)) << p.out() << p.err();
+    desktop::pause(1000);
+    ASSERT_TRUE(desktop::windowPlace(title, at));
+    ASSERT_TRUE(framePlace(title, frame));
+    std::printf("%s at %d,%d, %dx%d, framed %d,%d, %dx%d; the menu bar ends at %d\n", title, at.x, at.y, at.width,
+                at.height, frame.x, frame.y, frame.width, frame.height, barBottom);
+    std::fflush(stdout);
+  };
+  open("Geo Alerts", 1, alerts, alertsFrame);
+  EXPECT_GE(alertsFrame.y, barBottom) << "its title bar is over the menu bar";
+  EXPECT_LE(alertsFrame.y + alertsFrame.height, kHeight) << "it lies on the screen";
+  open("Racket Validation Tool", 2, racket, racketFrame);
+  // Geo Alerts' title bar: its frame's top, down to its window.
+  const bool across = racketFrame.x < alertsFrame.x + alertsFrame.width && alertsFrame.x < racketFrame.x + racketFrame.width;
+  EXPECT_FALSE(across && racketFrame.y < alerts.y && racketFrame.y + racketFrame.height > alertsFrame.y)
+      << "Racket Validation covers Geo Alerts' title bar";
+  EXPECT_GE(racketFrame.y, barBottom) << "its title bar is over the menu bar";
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
 
 // A plug-in's own window shown as the run starts (an action at 0 s, before the main
 // window has laid out its menu bar) opens below the menu bar too, as one opened later.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/common/PIActions.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
 #include "framework/gui/PIDialogBox.h"
@@ -317,7 +318,10 @@ TEST_F(FoxWidgets, MenuItemsGoIntoThePluginsMenuAndRunTheirHandler)
       return 1;
     }
   } owner{&runs};
-  auto* item = new PIGUI::PIMenuItem(nullptr, "Probe...\t[", makeCallbackFunctor(&owner, &Owner::onShow));
+  FunctorTwoParams__* show = makeCallbackFunctor(&owner, &Owner::onShow);
+  auto* item = new PIGUI::PIMenuItem(nullptr, "Probe...\t[", show);
+  PICommon::createAction("Probe", "Show Probe", show);
+  ASSERT_EQ(PICommon::initializeHotKey("Show Probe", PICommon::parseAccelerator("[")), 0);
   sync();
   auto* command = dynamic_cast<FX::FXMenuCommand*>(static_cast<FX::FXWindow*>(widgets().windowOf(item->hostObject)));
   ASSERT_NE(command, nullptr);
@@ -327,6 +331,44 @@ TEST_F(FoxWidgets, MenuItemsGoIntoThePluginsMenuAndRunTheirHandler)
   act(command);
   EXPECT_EQ(runs, 1);
   delete item;
+  sync();
+}
+
+// Two plug-ins' entries naming one key ("DIS...\t[", "TLE...\t["): the key is shown
+// only on the entry whose action it runs, and follows the key when it is bound to the
+// other action; an entry naming a key that runs no action shows none.
+TEST_F(FoxWidgets, AMenuEntryShowsItsHotKeyOnlyWhereTheKeyOpensIt)
+{
+  struct Owner
+  {
+    int onShow(PIObject*, void*) { return 1; }
+  } dis, tle, other;
+  FunctorTwoParams__* showDis = makeCallbackFunctor(&dis, &Owner::onShow);
+  FunctorTwoParams__* showTle = makeCallbackFunctor(&tle, &Owner::onShow);
+  auto* disItem = new PIGUI::PIMenuItem(nullptr, "DIS...\t[", showDis);
+  auto* tleItem = new PIGUI::PIMenuItem(nullptr, "TLE...\t[", showTle);
+  auto* loneItem = new PIGUI::PIMenuItem(nullptr, "Lone...\tCtrl-F9", makeCallbackFunctor(&other, &Owner::onShow));
+  PICommon::createAction("DIS", "Show DIS", showDis);
+  EXPECT_EQ(PICommon::initializeHotKey("Show DIS", PICommon::parseAccelerator("[")), 0);
+  PICommon::createAction("TLE", "Show TLE", showTle);
+  EXPECT_EQ(PICommon::initializeHotKey("Show TLE", PICommon::parseAccelerator("[")), 3) << "the key is taken";
+  sync();
+  const auto keyOf = [&](PIGUI::PIMenuItem* item) {
+    auto* command =
+        dynamic_cast<FX::FXMenuCommand*>(static_cast<FX::FXWindow*>(widgets().windowOf(item->hostObject)));
+    return command != nullptr ? std::string(command->getAccelText().text()) : std::string("(none)");
+  };
+  EXPECT_EQ(keyOf(disItem), "[");
+  EXPECT_EQ(keyOf(tleItem), "");
+  EXPECT_EQ(keyOf(loneItem), "");
+  // The key given to the other action.
+  ASSERT_EQ(PICommon::setHotKey("Show TLE", PICommon::parseAccelerator("["), 0), 0);
+  sync();
+  EXPECT_EQ(keyOf(disItem), "");
+  EXPECT_EQ(keyOf(tleItem), "[");
+  delete disItem;
+  delete tleItem;
+  delete loneItem;
   sync();
 }
 }

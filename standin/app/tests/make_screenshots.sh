@@ -8,12 +8,19 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 build="$(cd "${1:-$root/build/test}" && pwd)"
 out="$root/docs/screenshots"
 mkdir -p "$out"
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# An X server of its own: it picks a free display and says which once it takes
+# connections (a display number picked here may be another's on a shared machine).
+numbers="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
 xvfb=$!
 openbox=""
-trap 'kill $openbox $xvfb 2>/dev/null || true' EXIT
-sleep 1
+trap 'kill $openbox $xvfb 2>/dev/null || true; rm -f "$numbers"' EXIT
+for _ in $(seq 1 300); do
+  [ -s "$numbers" ] && break
+  sleep 0.1
+done
+[ -s "$numbers" ] || { echo "make_screenshots.sh: Xvfb did not start" >&2; exit 1; }
+display=":$(head -n 1 "$numbers")"
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 openbox=$!
 sleep 1

@@ -1,5 +1,6 @@
 #include "standin/host/common_view/Actions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -195,6 +196,23 @@ std::vector<Actions::Binding> Actions::bindings() const
       out.push_back(Binding{a.first, p.first, p.second});
   }
   return out;
+}
+
+std::string Actions::menuKeyShown(const std::string& keyText, const std::vector<FunctorTwoParams__*>& callbacks,
+                                  std::string* runsInstead) const
+{
+  if (runsInstead != nullptr)
+    runsInstead->clear();
+  if (keyText.empty())
+    return std::string();
+  const std::string action = actionForKey(parseAcceleratorText(keyText));
+  const Action* runs = find(action);
+  if (runs != nullptr && runs->callback != nullptr &&
+      std::find(callbacks.begin(), callbacks.end(), runs->callback) != callbacks.end())
+    return keyText;
+  if (runsInstead != nullptr)
+    *runsInstead = action;
+  return std::string();
 }
 
 bool Actions::saveHotKeys(const std::string& path, std::string& error) const

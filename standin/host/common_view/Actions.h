@@ -78,6 +78,13 @@ public:
   int setHotKey(const std::string& action, unsigned int key, int position);
   // Every binding, by action name then position.
   std::vector<Binding> bindings() const;
+  // What a menu entry shows of the hot key its text names after its first tab
+  // ("DIS...\t["): the key, where pressing it runs the action the entry opens (an
+  // action whose callback is one of the entry's `callbacks`); else "" (the key runs
+  // another action, or none). `runsInstead`, when given, is set to the action the key
+  // runs then ("" for none).
+  std::string menuKeyShown(const std::string& keyText, const std::vector<FunctorTwoParams__*>& callbacks,
+                           std::string* runsInstead = nullptr) const;
 
   bool saveHotKeys(const std::string& path, std::string& error) const;
   // Replaces every binding with the file's; a file that cannot be read or is

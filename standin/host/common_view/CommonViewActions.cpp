@@ -153,7 +153,7 @@ void CommonViewFamily::serveActions(Host& host)
                  {
                    std::string error;
                    if (!actions_.saveHotKeys(a.stringAt(0), error))
-                     r.host.say("hot keys not saved: " + error);
+                     r.host.reportFileNotWritten("hot keys not saved: " + error);
                  }
                  break;
                case PI_ACTION_NAMES:  // appended to the caller's list
@@ -188,7 +188,7 @@ void CommonViewFamily::servePreferenceFiles(Host& host)
                else if (a.subOperation() == PI_PREFERENCE_FILE_SAVE)
                {
                  if (!preferences_.save(a.stringAt(0), error))
-                   r.host.say("preferences not saved: " + error);
+                   r.host.reportFileNotWritten("preferences not saved: " + error);
                }
                return nullptr;
              },

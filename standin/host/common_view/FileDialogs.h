@@ -32,7 +32,11 @@ public:
   struct Request
   {
     Kind kind = Kind::Load;
+    // startPath: where the dialog opens, a folder or a file (a save offering a name:
+    // its folder, with the name given).
     std::string caption, key, filter, group, startPath;
+    // For a save: a file of the name chosen is replaced only after the person said so
+    // (the program's dialog asks "NAME exists. Replace it?"; No goes back to it).
     bool flag = false;
     void* parent = nullptr;  // the parent window's host handle, or null
     std::string offered;     // where the dialog opened

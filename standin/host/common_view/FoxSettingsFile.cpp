@@ -9,10 +9,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "core/FileWrite.h"
 #include "core/String.h"
@@ -23,10 +27,6 @@ namespace korvStandin
 {
 namespace
 {
-// The longest line FOX's parser reads at once (its line buffer, without the line
-// end); the rest of a longer line is read as a line of its own.
-constexpr std::size_t kLongestLine = 2000;
-
 // FOX's parser and writer take a file's name. They are given a pipe's instead
 // (/proc/self/fd/N), fed or drained by a thread of its own: the text stays in memory,
 // where neither a full disk nor a file-size limit cuts it.
@@ -143,8 +143,170 @@ bool withTextWritten(const std::function<bool(const std::string& path)>& write, 
   return wrote;
 }
 
-// FOX's parser takes these for blanks (C's isspace in the "C" locale).
-bool isFoxSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// Reads `text` (no byte-order mark) into `settings` with FOX's parser. The warnings
+// it writes about lines it drops name the pipe it was given, not the file: they are
+// left out (the caller says what was dropped, naming the file). They go to C's
+// standard error stream, which is another one meanwhile (the process's other
+// writers use std::cerr, which keeps its own).
+bool parseWithFox(FX::FXSettings& settings, const std::string& text, bool mark, std::string& error)
+{
+  char* warnings = nullptr;
+  std::size_t size = 0;
+  FILE* aside = ::open_memstream(&warnings, &size);
+  FILE* const standardError = stderr;
+  if (aside != nullptr)
+    stderr = aside;
+  const bool read = withTextToRead(
+      text, [&settings, mark](const std::string& path) { return settings.parseFile(path.c_str(), mark); }, error);
+  stderr = standardError;
+  if (aside != nullptr)
+    std::fclose(aside);
+  std::free(warnings);
+  if (!read && error.empty())
+    error = "FOX's parser could not read it";
+  return read;
+}
+
+// A blank of a settings line as a person sees it (C's isspace in the "C" locale).
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+int hexDigit(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// A value as written after the "=": blanks around it left out; in double quotes, up
+// to the closing quote, with the escapes FOX's writer makes (\n, \t, \", \\, \xHH,
+// octal \ooo, and the other C letters), any other escaped character standing for
+// itself; a backslash at the end of the line for itself.
+std::string valueAsWritten(const std::string& line, std::size_t at)
+{
+  while (at < line.size() && isBlank(line[at]))
+    ++at;
+  if (at == line.size() || line[at] != '"')
+  {
+    std::size_t end = line.size();
+    while (end > at && isBlank(line[end - 1]))
+      --end;
+    return line.substr(at, end - at);
+  }
+  std::string value;
+  for (++at; at < line.size() && line[at] != '"'; ++at)
+  {
+    if (line[at] != '\\' || at + 1 == line.size())
+    {
+      value += line[at];
+      continue;
+    }
+    const char c = line[++at];
+    switch (c)
+    {
+    case 'a': value += '\a'; break;
+    case 'b': value += '\b'; break;
+    case 'f': value += '\f'; break;
+    case 'n': value += '\n'; break;
+    case 'r': value += '\r'; break;
+    case 't': value += '\t'; break;
+    case 'v': value += '\v'; break;
+    case 'x':
+    {
+      int code = 0, digits = 0;
+      while (digits < 2 && at + 1 < line.size() && hexDigit(line[at + 1]) >= 0)
+      {
+        code = code * 16 + hexDigit(line[++at]);
+        ++digits;
+      }
+      value += digits > 0 ? static_cast<char>(code) : 'x';
+      break;
+    }
+    default:
+      if (c >= '0' && c <= '7')
+      {
+        int code = c - '0';
+        for (int digits = 1; digits < 3 && at + 1 < line.size() && line[at + 1] >= '0' && line[at + 1] <= '7';
+             ++digits)
+          code = code * 8 + (line[++at] - '0');
+        value += static_cast<char>(code & 0xFF);
+      }
+      else
+        value += c;
+      break;
+    }
+  }
+  return value;
+}
+
+// What the lines of a settings file say, each read as a person who wrote it means
+// it: a "[section]" (the text up to its first "]"), a "key=value" (the key without
+// the blanks around it, the value as written) in the section above it, blank lines
+// and comments ('#' or ';'), blanks at a line's start left out.
+struct LineEntry
+{
+  std::size_t line = 0;  // the last line that gave it (a later one replaces an earlier one)
+  std::string value;
+};
+typedef std::map<std::pair<std::string, std::string>, LineEntry> Entries;  // by section and key
+
+// False, with `why`, for a line that is none of those (FOX drops it too).
+bool readLines(const std::string& text, Entries& entries, std::string& why)
+{
+  bool inSection = false;
+  std::string section;
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();)
+  {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    const auto refuse = [&](const std::string& how) {
+      why = "line " + std::to_string(number) + ": " + how;
+      return false;
+    };
+    if (line.find('\0') != std::string::npos)
+      return refuse("a NUL byte");
+    std::size_t first = 0;
+    while (first < line.size() && isBlank(line[first]))
+      ++first;
+    if (first == line.size() || line[first] == '#' || line[first] == ';')
+      continue;
+    if (line[first] == '[')
+    {
+      const std::size_t close = line.find(']', first);
+      if (close == std::string::npos)
+        return refuse("a [section] without its \"]\"");
+      section = line.substr(first + 1, close - first - 1);
+      inSection = true;
+      continue;
+    }
+    const std::size_t equals = line.find('=', first);
+    if (equals == std::string::npos)
+      return refuse("neither a [section] nor a key=value");
+    if (!inSection)
+      return refuse("a key=value before the first [section]");
+    std::size_t keyEnd = equals;
+    while (keyEnd > first && isBlank(line[keyEnd - 1]))
+      --keyEnd;
+    entries[{section, line.substr(first, keyEnd - first)}] = LineEntry{number, valueAsWritten(line, equals + 1)};
+  }
+  return true;
+}
+
+// "KEY" of [SECTION], quoted for a message.
+std::string entryName(const std::string& section, const std::string& key)
+{
+  return "\"" + korvCore::quotedForMessage(key, 60) + "\" of [" + korvCore::quotedForMessage(section, 60) + "]";
+}
 
 // The first entry that `whole` lacks of `part` (only its marked entries when
 // `markedOnly`), or holds with another value, as "[section] key"; "" when none.
@@ -220,40 +382,56 @@ bool foxSettingsReadWhole(const std::string& given, std::string& why)
 {
   std::string text = given;
   korvCore::stripByteOrderMark(text);
-  bool inSection = false;
-  std::size_t number = 0;
-  for (std::size_t start = 0; start < text.size();)
+  const auto refuse = [&](const std::string& how) {
+    why = "is not a settings file FOX reads whole (" + how + ")";
+    return false;
+  };
+  Entries written;
+  std::string how;
+  if (!readLines(text, written, how))
+    return refuse(how);
+  // What FOX's own parser keeps of it, entry by entry, against what the lines say.
+  FX::FXSettings fox;
+  if (!parseWithFox(fox, text, false, how))
+    return refuse(how);
+  std::map<std::pair<std::string, std::string>, std::string> kept;
+  for (FX::FXint s = fox.first(); s < fox.size(); s = fox.next(s))
   {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    const auto refuse = [&](const std::string& how) {
-      why = "is not a settings file FOX reads whole (line " + std::to_string(number) + ": " + how + ")";
-      return false;
-    };
-    if (line.find('\0') != std::string::npos)
-      return refuse("a NUL byte");
-    if (line.size() > kLongestLine)
-      return refuse("longer than " + std::to_string(kLongestLine) + " bytes");
-    std::size_t first = 0;
-    while (first < line.size() && isFoxSpace(line[first]))
-      ++first;
-    if (first == line.size() || line[first] == '#' || line[first] == ';')
+    const FX::FXStringDict* section = fox.data(s);
+    if (section == nullptr)
       continue;
-    if (line[first] == '[')
-    {
-      if (line.find(']', first) == std::string::npos)
-        return refuse("a [section] without its \"]\"");
-      inSection = true;
-      continue;
-    }
-    if (line.find('=', first) == std::string::npos)
-      return refuse("neither a [section] nor a key=value");
-    if (!inSection)
-      return refuse("a key=value before the first [section]");
+    for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
+      kept[{fox.key(s), section->key(e)}] = section->data(e);
+  }
+  // The first line, in the file's order, whose entry FOX does not keep as written.
+  const std::pair<std::string, std::string>* first = nullptr;
+  for (const auto& entry : written)
+  {
+    const auto found = kept.find(entry.first);
+    if ((found == kept.end() || found->second != entry.second.value) &&
+        (first == nullptr || entry.second.line < written.at(*first).line))
+      first = &entry.first;
+  }
+  if (first != nullptr)
+  {
+    const LineEntry& entry = written.at(*first);
+    const auto found = kept.find(*first);
+    const std::string at = "line " + std::to_string(entry.line) + ": FOX's parser ";
+    if (found == kept.end())
+      return refuse(at + "drops " + entryName(first->first, first->second));
+    if (found->second.size() < entry.value.size() && entry.value.compare(0, found->second.size(), found->second) == 0)
+      return refuse(at + "keeps " + std::to_string(found->second.size()) + " of the " +
+                    std::to_string(entry.value.size()) + " bytes of the value of " +
+                    entryName(first->first, first->second));
+    return refuse(at + "reads " + entryName(first->first, first->second) + " as \"" +
+                  korvCore::quotedForMessage(found->second, 60) + "\", where the line holds \"" +
+                  korvCore::quotedForMessage(entry.value, 60) + "\"");
+  }
+  for (const auto& entry : kept)
+  {
+    if (written.count(entry.first) == 0)
+      return refuse("FOX's parser reads " + entryName(entry.first.first, entry.first.second) +
+                    ", which no line holds");
   }
   return true;
 }
@@ -262,14 +440,7 @@ bool parseFoxSettings(FX::FXSettings& settings, const std::string& given, bool m
 {
   std::string text = given;
   korvCore::stripByteOrderMark(text);
-  if (!withTextToRead(text, [&settings, mark](const std::string& path) { return settings.parseFile(path.c_str(), mark); },
-                      error))
-  {
-    if (error.empty())
-      error = "FOX's parser could not read it";
-    return false;
-  }
-  return true;
+  return parseWithFox(settings, text, mark, error);
 }
 
 bool saveFoxSettings(FX::FXSettings& settings, const std::string& path, std::string& error,

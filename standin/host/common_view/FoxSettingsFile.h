@@ -7,8 +7,8 @@
 // writer, which checks no write; the host reads and writes it through these instead:
 //  - a UTF-8 byte-order mark an editor put in front is skipped before FOX's parser
 //    sees the text (the parser would refuse every line of the first section);
-//  - a file there of which FOX's parser refuses a line is not written over, as one
-//    that is no settings file at all;
+//  - a file there of which FOX's parser drops or changes an entry is not written
+//    over, as one that is no settings file at all;
 //  - the new text is made by FOX's writer in memory, read back and compared with the
 //    settings both ways, and only then written whole (korvCore::writeFileWhole), so a
 //    failed write keeps the old file and says why (a full disk, a size limit).
@@ -29,9 +29,14 @@ namespace korvStandin
 std::string foxSettingsPath(const std::string& home, const std::string& vendor, const std::string& application);
 
 // Whether `text` (the file's bytes, a byte-order mark in front left out) reads whole
-// with FOX's parser: each line blank, a comment ('#' or ';'), a "[section]" or a
-// "key=value" after a section, none longer than the parser reads at once and none
-// holding a NUL byte. Else `why` names the first line it would refuse and how.
+// with FOX's parser. FOX's own parser (FX::FXSettings::parseFile) reads it, and what
+// it kept is compared with what every line says, read as a person who wrote it
+// means it: each line blank, a comment ('#' or ';'), a "[section]" or a "key=value"
+// after a section, blanks around a key and an unquoted value left out, a quoted
+// value with its escapes. Whole when FOX keeps each entry the lines give (the last
+// line of a key in its section), with the value the line holds, and no other. Else
+// `why` names the first line whose entry FOX drops or reads otherwise (a line that
+// is none of those forms, or holds a NUL byte, is named as such).
 bool foxSettingsReadWhole(const std::string& text, std::string& why);
 
 // Reads `text` into `settings` with FOX's own parser, a UTF-8 byte-order mark at its

@@ -72,7 +72,7 @@ void DisplayFamily::serveFiles_(Host& host)
     if (s == nullptr)
       return refuse_(what, "the host has no scenario");
     if (!writeTextFile(a.stringAt(0), dumpScenarioJson(*s), why))
-      return refuse_(what, why);
+      return host_->reportFileNotWritten(std::string(what) + ": " + why);
     files_.written.push_back(a.stringAt(0));
     a.setInt(slot, 0);
   };
@@ -112,7 +112,7 @@ void DisplayFamily::serveFiles_(Host& host)
         text += joinFields({korvCore::realText(b.time, 'g', 17), b.category, b.text}) + "\n";
       }
       if (!writeTextFile(file, text, why))
-        return refuse_("saveBookmarksFile", why);
+        return host_->reportFileNotWritten("saveBookmarksFile: " + why);
       files_.written.push_back(file);
       a.setInt(1, 0);
       break;

@@ -85,7 +85,7 @@ void DisplayFamily::serveRules_(Host& host)
       const bool ok = writeTextFile(a.stringAt(0), rules_.text(), why);
       answer(a, ok);
       if (!ok)
-        return refuse_("savePrefRuleFile", why);
+        return host_->reportFileNotWritten("savePrefRuleFile: " + why);
       rules_.setRuleFile(a.stringAt(0));
       break;
     }

@@ -129,7 +129,7 @@ void DisplayFamily::serveViews_(Host& host)
     case PI_VIEW_SAVE_FILE:
       a.setInt(1, 1);
       if (!writeTextFile(a.stringAt(0), views_.text(), why))
-        return refuse_("saveViewFile", why);
+        return host_->reportFileNotWritten("saveViewFile: " + why);
       views_.setViewFile(a.stringAt(0));
       a.setInt(1, 0);
       break;

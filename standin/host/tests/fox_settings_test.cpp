@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fox-1.6/fx.h>
 
@@ -33,39 +34,131 @@ std::string slurp(const std::string& path)
   return s.str();
 }
 
-// What FOX's parser refuses of a file (it says so on standard error and drops the
-// line), found before the file would be written over; each row checked against FOX's
-// parser 1.6 by hand.
-TEST(FoxSettingsFile, TheLinesFoxsParserRefusesAreFound)
+// A line of exactly `bytes` bytes (without its line end) holding the entry k=x...x.
+std::string lineOf(std::size_t bytes) { return "k=" + std::string(bytes - 2, 'x'); }
+
+// The guard's answer is FOX's: each row is read by FOX's own parser here, and the
+// entries its lines give (as the person wrote them) must all be what FOX kept exactly
+// when the guard calls the file whole. A row whose `whole` is not what FOX does
+// fails too: the table is held against FOX itself.
+TEST(FoxSettingsFile, AFileReadsWholeExactlyWhenFoxsOwnParserKeepsEveryEntryOfItsLines)
 {
-  const std::string longValue = "k=" + std::string(1998, 'x');  // FOX reads 2000 bytes of a line at once
+  struct Entry
+  {
+    std::string section, key, value;
+  };
   const struct
   {
-    std::string text;
-    std::string refused;  // "" when it reads whole, else what `why` says
+    std::string name, text;
+    std::vector<Entry> entries;  // what the lines say
+    bool whole;                  // what FOX does
+    std::string why;             // for one that is not: the guard's words
   } rows[] = {
-      {"", ""},
-      {"[s]\nk=v\n", ""},
-      {"\xEF\xBB\xBF[s]\nk=v\n", ""},
-      {"  [s] tail\n\tk v = w \r\n  # note\n ; note\n\n   \n[]\n=v\n", ""},
-      {"[s]]\nk=\"quoted \\t value\n", ""},
-      {"[s]\n" + longValue + "\n", ""},
-      {"[s]\n" + longValue + "x\n", "line 2: longer than 2000 bytes"},
-      {"k=v\n[s]\n", "line 1: a key=value before the first [section]"},
-      {"\xEF\xBB\xBFk=v\n", "line 1: a key=value before the first [section]"},
-      {"[s]\nk=v\n[t\nw=1\n", "line 3: a [section] without its \"]\""},
-      {"[s]\nkey\n", "line 2: neither a [section] nor a key=value"},
-      {std::string("[s]\nk=v\0w\n", 10), "line 2: a NUL byte"},
-      {std::string("\x01\x02 not settings\n", 16), "line 1: neither a [section] nor a key=value"},
+      {"empty", "", {}, true, ""},
+      {"a section and an entry", "[s]\nk=v\n", {{"s", "k", "v"}}, true, ""},
+      {"a byte-order mark", "\xEF\xBB\xBF[s]\nk=v\n", {{"s", "k", "v"}}, true, ""},
+      {"blanks, tabs, comments, CR LF, an empty section and key",
+       "  [s] tail\n\tk v = w \r\n  # note\n ; note\n\n   \n\r\n[]\n=v\n",
+       {{"s", "k v", "w"}, {"", "", "v"}},
+       true,
+       ""},
+      {"quoted values and their escapes",
+       "[s]]\nk=\"quoted \\t value\n"
+       "e=\"a\\nb\\\\c\\\"d\\x41\\101\\q\" tail\nf=x \"y\" z\ng=\"\"\nh=\n",
+       {{"s", "k", "quoted \t value"}, {"s", "e", "a\nb\\c\"dAAq"}, {"s", "f", "x \"y\" z"}, {"s", "g", ""}, {"s", "h", ""}},
+       true,
+       ""},
+      {"a key given twice, a section given twice", "[s]\nk=1\n[t]\nj=2\n[s]\nk=3\n",
+       {{"s", "k", "3"}, {"t", "j", "2"}}, true, ""},
+      {"letters that are not ASCII", "[\xC3\xA9t\xE9]\ncl\xC3\xA9=v\xFF\n", {{"\xC3\xA9t\xE9", "cl\xC3\xA9", "v\xFF"}},
+       true, ""},
+      // FOX skips only blanks and tabs at a line's start.
+      {"a vertical tab at the start", "[s]\n\vk=v\n", {{"s", "k", "v"}}, false,
+       "line 2: FOX's parser drops \"k\" of [s]"},
+      {"a form feed at the start", "[s]\n\fk=v\n", {{"s", "k", "v"}}, false, "line 2: FOX's parser drops \"k\" of [s]"},
+      {"a carriage return at the start", "[s]\n\rk=v\n", {{"s", "k", "v"}}, false,
+       "line 2: FOX's parser drops \"k\" of [s]"},
+      {"a carriage return before a section", "[s]\nk=v\n\r[t]\nj=w\n", {{"s", "k", "v"}, {"t", "j", "w"}}, false,
+       "line 4: FOX's parser drops \"j\" of [t]"},
+      // FOX refuses a section name or cuts a key at a control byte.
+      {"a tab in a section name", "[a\tb]\nk=v\n", {{"a\tb", "k", "v"}}, false,
+       "line 2: FOX's parser drops \"k\" of [a\\x09b]"},
+      {"ESC in a section name", "[a\x1B" "b]\nk=v\n", {{"a\x1B" "b", "k", "v"}}, false,
+       "line 2: FOX's parser drops \"k\" of [a\\x1Bb]"},
+      {"DEL in a section name", "[a\x7F" "b]\nk=v\n", {{"a\x7F" "b", "k", "v"}}, false,
+       "line 2: FOX's parser drops \"k\" of [a\\x7Fb]"},
+      {"values lined up with tabs", "[RACKET_SETTINGS]\nBeamLengthNM\t= 75\n", {{"RACKET_SETTINGS", "BeamLengthNM", "75"}},
+       false, "line 2: FOX's parser drops \"BeamLengthNM\" of [RACKET_SETTINGS]"},
+      {"ESC in a key", "[s]\nk\x1B" "j=v\n", {{"s", "k\x1B" "j", "v"}}, false,
+       "line 2: FOX's parser drops \"k\\x1Bj\" of [s]"},
+      {"DEL in a key", "[s]\nk\x7F=v\n", {{"s", "k\x7F", "v"}}, false, "line 2: FOX's parser drops \"k\\x7F\" of [s]"},
+      {"a tab inside a value", "[s]\nk=a\tb\n", {{"s", "k", "a\tb"}}, false,
+       "line 2: FOX's parser keeps 1 of the 3 bytes of the value of \"k\" of [s]"},
+      // A quoted value ending in one backslash: FOX reads on past it.
+      {"a quoted value ending in a backslash",
+       "[RACKET_SETTINGS]\nLastFolder=\"/data/runs\\\n[Team Notes]\nreviewer=Alice\n",
+       {{"RACKET_SETTINGS", "LastFolder", "/data/runs\\"}, {"Team Notes", "reviewer", "Alice"}},
+       false,
+       "line 2: FOX's parser keeps 10 of the 11 bytes of the value of \"LastFolder\" of [RACKET_SETTINGS]"},
+      // FOX reads 2,000 bytes of a line at once, its line end apart.
+      {"a line of 2,000 bytes", "[s]\n" + lineOf(2000) + "\n", {{"s", "k", std::string(1998, 'x')}}, true, ""},
+      {"a line of 2,000 bytes and CR LF", "[s]\n" + lineOf(2000) + "\r\nj=w\r\n",
+       {{"s", "k", std::string(1998, 'x')}, {"s", "j", "w"}}, true, ""},
+      {"a line of 2,001 bytes", "[s]\n" + lineOf(2001) + "\n", {{"s", "k", std::string(1999, 'x')}}, false,
+       "line 2: FOX's parser keeps 1998 of the 1999 bytes of the value of \"k\" of [s]"},
+      // Lines FOX drops whatever they hold.
+      {"an entry before the first section", "k=v\n[s]\n", {}, false, "line 1: a key=value before the first [section]"},
+      {"a section without its bracket", "[s]\nk=v\n[t\nw=1\n", {}, false, "line 3: a [section] without its \"]\""},
+      {"neither", "[s]\nkey\n", {}, false, "line 2: neither a [section] nor a key=value"},
+      {"a NUL byte", std::string("[s]\nk=v\0w\n", 10), {}, false, "line 2: a NUL byte"},
+      {"not settings", std::string("\x01\x02 not settings\n", 16), {}, false, "line 1: neither a [section] nor a key=value"},
   };
   for (const auto& row : rows)
   {
-    SCOPED_TRACE(row.text.substr(0, 60));
+    SCOPED_TRACE(row.name);
+    // What FOX itself keeps of the lines' entries.
+    if (!row.entries.empty())
+    {
+      FX::FXSettings fox;
+      std::string error;
+      ASSERT_TRUE(parseFoxSettings(fox, row.text, false, error)) << error;
+      bool keptAll = true;
+      for (const Entry& e : row.entries)
+      {
+        const FX::FXStringDict* section = fox.find(e.section.c_str());
+        const char* value = section != nullptr ? section->find(e.key.c_str()) : nullptr;
+        keptAll = keptAll && value != nullptr && e.value == value;
+      }
+      EXPECT_EQ(keptAll, row.whole) << "what FOX's parser does";
+    }
     std::string why;
-    EXPECT_EQ(foxSettingsReadWhole(row.text, why), row.refused.empty());
-    if (!row.refused.empty())
-      EXPECT_EQ(why, "is not a settings file FOX reads whole (" + row.refused + ")");
+    EXPECT_EQ(foxSettingsReadWhole(row.text, why), row.whole) << why;
+    if (!row.whole)
+      EXPECT_EQ(why, "is not a settings file FOX reads whole (" + row.why + ")");
   }
+}
+
+// Every value FOX's writer makes (every byte but NUL, DEL and the other control
+// bytes, which its parser stops at; blanks at the ends; quotes, backslashes, comment
+// signs) reads whole by the guard, as by FOX.
+TEST(FoxSettingsFile, WhatFoxsWriterMakesReadsWhole)
+{
+  FX::FXSettings settings;
+  std::string bytes;
+  for (int c = 0x20; c < 0x100; ++c)
+    if (c != 0x7F)
+      bytes += static_cast<char>(c);
+  const std::vector<std::string> values{bytes, "", " \t lead and trail \t ", "\"q\"", "a\\b\\", "#x;y", "=", "[s]", "\n\r\t\a\b\f\v"};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    settings.writeStringEntry(i % 2 == 0 ? "Even" : "Odd Section", ("key " + std::to_string(i)).c_str(), values[i].c_str());
+  char pattern[] = "/tmp/korv-fox-writerXXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/settings";
+  ASSERT_TRUE(settings.unparseFile(path.c_str()));
+  const std::string text = slurp(path);
+  std::filesystem::remove_all(pattern);
+  std::string why;
+  EXPECT_TRUE(foxSettingsReadWhole(text, why)) << why << "\n" << text;
 }
 
 // An editor's byte-order mark in front: FOX's parser is given the text without it, so

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +15,11 @@
 #include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -278,6 +281,10 @@ TEST(StandinProgram, CommandLinesGiveTheirMessagesAndExitStatuses)
        {"the folder of /nonexistent/dir/journal.txt does not exist"}, ""},
       {{"--plugin", ravelin, "--duration", "0", "--scenario-json", "/tmp"}, 1,
        {"cannot write the scenario dump to \"/tmp\""}, "ran 1 plug-in(s)"},
+      // A file a plug-in asked the host to write fails the run as the host's own do.
+      {{"--plugin", env("KORV_TEST_LIBRARY_DIR") + "/libkorv_test_registry_plugin.so", "--duration", "0", "--",
+        "--prefsFile", "/tmp"},
+       1, {"preferences not saved: cannot write \"/tmp\": it is a folder, not a file"}, "ran 1 plug-in(s)"},
   };
   for (const Row& row : rows)
   {
@@ -523,8 +530,8 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
 
 // A settings file an editor saved with a UTF-8 byte-order mark in front is read
 // whole: the first section's entries (emitcheck's) reach the plug-in and are written
-// back. One of which FOX's parser refuses a line (an entry above every section) is
-// kept as it is, told once, and the run's status says it was not written.
+// back. One of which FOX's parser drops or changes an entry is kept as it is, told
+// once, and the run's status says it was not written.
 TEST(StandinProgram, TheToolkitsSettingsWithAByteOrderMarkAreReadWholeAndOnesWithARefusedLineAreKept)
 {
   if (env("DISPLAY").empty())
@@ -548,16 +555,32 @@ TEST(StandinProgram, TheToolkitsSettingsWithAByteOrderMarkAreReadWholeAndOnesWit
     EXPECT_NE(written.find(line), std::string::npos) << line << written;
   EXPECT_NE(written.find("ColumnWidth"), std::string::npos) << "written by this run: " << written;
 
-  const std::string refused = "BeamLengthNM=5\n[RACKET_SETTINGS]\nClassification=SECRET\n";
-  std::ofstream(settings, std::ios::binary | std::ios::trunc) << refused;
-  o = runWith(args, "", nullptr, inHome);
-  EXPECT_EQ(slurp(settings), refused);
-  const std::string said = "the toolkit's settings file \"" + settings +
-                           "\" is not a settings file FOX reads whole (line 1: a key=value before the first [section])";
-  const std::size_t at = o.err.find(said);
-  EXPECT_NE(at, std::string::npos) << o.err;
-  EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
-  EXPECT_EQ(o.exitCode, 1) << o.err;
+  // Kept as they are: an entry above every section; a person's file of which FOX drops
+  // the entries lined up with tabs and, after a quoted value ending in a backslash,
+  // reads the next section into this one.
+  const struct
+  {
+    std::string text, why;
+  } refused[] = {
+      {"BeamLengthNM=5\n[RACKET_SETTINGS]\nClassification=SECRET\n", "line 1: a key=value before the first [section]"},
+      {"[RACKET_SETTINGS]\nClassification\t= SECRET\nBeamLengthNM\t= 75\nLastFolder=\"/data/runs\\\n[Team Notes]\n"
+       "reviewer=Alice\nnext_review=2027-01-15\n",
+       "line 2: FOX's parser drops \"Classification\" of [RACKET_SETTINGS]"},
+  };
+  for (const auto& file : refused)
+  {
+    SCOPED_TRACE(file.why);
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << file.text;
+    o = runWith({"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation@0.5", "--duration", "3"}, "",
+                nullptr, inHome);
+    EXPECT_EQ(slurp(settings), file.text);
+    const std::string said =
+        "the toolkit's settings file \"" + settings + "\" is not a settings file FOX reads whole (" + file.why + ")";
+    const std::size_t at = o.err.find(said);
+    EXPECT_NE(at, std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find(said, at + 1), std::string::npos) << o.err;
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+  }
   std::system(("rm -rf '" + home + "'").c_str());
 }
 
@@ -593,6 +616,55 @@ TEST(StandinProgram, TheToolkitsSettingsThatCannotBeWrittenSayWhyAndTheStatusSay
   EXPECT_EQ(slurp(settings), before);
   EXPECT_EQ(std::system(("test \"$(ls -A '" + folder + "')\" = korvid-standin").c_str()), 0) << "nothing left beside it";
   std::system(("rm -rf '" + home + "'").c_str());
+}
+
+// The private runtime folder a run makes for Qt (without XDG_RUNTIME_DIR) is held
+// locked while the run lives: a run killed leaves it, and the next run removes it, as
+// the whole-file writer removes the temporaries of killed writers. A live run's
+// folder and what is not such a folder stay.
+TEST(StandinProgram, TheRuntimeFolderOfAKilledRunIsRemovedByTheNextRun)
+{
+  char dir[] = "/tmp/korv-runtimeXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string tmp = dir;
+  const std::string prefix = tmp + "/korvid-standin-runtime-";
+  ASSERT_EQ(mkdir((prefix + "Left01").c_str(), 0700), 0);  // of a run killed earlier
+  std::ofstream(prefix + "File01") << "a file of that name\n";
+  ASSERT_EQ(mkdir((prefix + "long-name").c_str(), 0700), 0);
+  const auto names = [&tmp] {
+    std::set<std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp))
+      all.insert(entry.path().filename().string());
+    return all;
+  };
+  const auto privately = [&tmp] {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+  };
+  const std::vector<std::string> briefly{"--plugin", pluginPath("kindtagger"), "--headless", "--duration", "0"};
+  std::string killedOnes;
+  Outcome o = runWith({"--plugin", pluginPath("kindtagger"), "--headless"}, "",
+                      [&](pid_t live) {
+                        std::set<std::string> during = names();
+                        for (const char* old : {"korvid-standin-runtime-Left01", "korvid-standin-runtime-File01",
+                                                "korvid-standin-runtime-long-name"})
+                          during.erase(old);
+                        ASSERT_EQ(during.size(), 1u) << "the live run's folder";
+                        killedOnes = *during.begin();
+                        // Another run meanwhile: the live run's folder stays, the killed run's goes.
+                        const Outcome other = runWith(briefly, "", nullptr, privately);
+                        EXPECT_EQ(other.exitCode, 0) << other.err;
+                        EXPECT_EQ(names(), (std::set<std::string>{killedOnes, "korvid-standin-runtime-File01",
+                                                                   "korvid-standin-runtime-long-name"}));
+                        kill(live, SIGKILL);
+                      },
+                      privately);
+  EXPECT_EQ(o.exitCode, 128 + SIGKILL);
+  EXPECT_EQ(names().count(killedOnes), 1u) << "a killed run leaves its folder";
+  o = runWith(briefly, "", nullptr, privately);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(names(), (std::set<std::string>{"korvid-standin-runtime-File01", "korvid-standin-runtime-long-name"}));
+  std::filesystem::remove_all(tmp);
 }
 
 TEST(StandinProgram, PluginOptionsAfterTheSeparatorAreAccepted)
@@ -683,6 +755,22 @@ TEST(StandinProgram, ListsTheRegisteredActionsWithTheirHotKeys)
     EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
   // The plug-ins are started for the list and closed after it; no run loop.
   EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("asks for the hot key"), std::string::npos) << o.out;
+}
+
+// Two plug-ins asking for one hot key ("[": DIS... and TLE...): the first keeps it, and
+// the run tells once as it starts that the second's entry is shown without it.
+TEST(StandinProgram, ASecondPluginAskingForAKeyThatIsTakenIsToldOnce)
+{
+  const Outcome o = run({"--plugin", pluginPath("kestrix"), "--plugin", pluginPath("orbitar"), "--list-actions"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  for (const char* line : {"Show DIS\tDIS\t[\n", "Show TLE\tTLE\t\n"})
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+  const std::string said = "korvid-standin: TLE asks for the hot key \"[\" on \"TLE...\", which is taken: it runs "
+                           "\"Show DIS\"; \"TLE...\" is shown without it\n";
+  const std::size_t at = o.out.find(said);
+  EXPECT_NE(at, std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("asks for the hot key", at + said.size()), std::string::npos) << "said once: " << o.out;
 }
 
 TEST(StandinProgram, ActionsFromTheCommandLineRunWhenTheirTimeComes)

@@ -2,12 +2,14 @@
 // reads "RegistryPlugin/Count" (missing reads as ""), adds one and writes it back.
 // With the options key=NAME and writes=N it also stores 1, 2, ... N under
 // "RegistryPlugin/NAME", one value per periodic callback, and then says
-// "registry plugin: NAME done" on standard output.
+// "registry plugin: NAME done" on standard output. With --prefsFile PATH it asks the
+// host to save its preference file there at its start-up.
 
 #include <cstdio>
 #include <string>
 
 #include "framework/binding/PIPluginExports.h"
+#include "framework/common/PIPreferenceFiles.h"
 #include "framework/gui/PIRegistry.h"
 
 namespace
@@ -20,6 +22,7 @@ public:
   {
     registration.registerOption("key", "Key of the values stored one per callback");
     registration.registerOption("writes", "How many values to store under the key");
+    registration.registerOption("prefsFile", "Where the host saves its preference file at the start-up");
     return 0;
   }
   using PIApp::PIApplication_v1_20::StartUp;
@@ -31,6 +34,9 @@ public:
     key_ = arguments.optionValue("key");
     const std::string writes = arguments.optionValue("writes");
     writes_ = writes.empty() ? 0 : std::stoi(writes);
+    const std::string prefs = arguments.optionValue("prefsFile");
+    if (!prefs.empty())
+      PICommon::savePrefsFile(prefs);
     return 0;
   }
   int Callback() override
