@@ -211,13 +211,64 @@ bool PlatformList::showPlatform_(unsigned long id, int index)
   return true;
 }
 
-bool PlatformList::removeRow_(int index)
+bool PlatformList::removeAbsentRows_()
 {
-  const bool selected = isItemSelected(index) != FALSE;
-  delete row_(index);
-  setItemData(index, nullptr);
-  removeItem(index, false);
-  return selected;
+  // FOX's removeItem shifts the rest of the list and moves the anchor, current, extent,
+  // cursor and viewable marks once for each row: row by row, n removals cost n squared.
+  // Here the rows that stay close up in one pass, and each mark ends where the removals
+  // one by one would have left it: on the first row that stays at or after it, else on
+  // the last row that stays (-1 when none does).
+  const FX::FXint count = items.no();
+  FX::FXint* const marks[] = {&anchor, &current, &extent, &cursor, &viewable};
+  constexpr int kMarks = 5;
+  FX::FXint moved[kMarks] = {-1, -1, -1, -1, -1};
+  bool placed[kMarks] = {false, false, false, false, false};
+  const FX::FXint currentBefore = current;
+  bool currentRemoved = false;
+  bool removedSelected = false;
+  FX::FXint kept = 0;
+  for (FX::FXint from = 0; from < count; ++from)
+  {
+    FX::FXIconItem* item = items[from];
+    Row* row = static_cast<Row*>(item->getData());
+    if (row == nullptr || !row->present)
+    {
+      removedSelected = item->isSelected() || removedSelected;
+      currentRemoved = currentRemoved || from == currentBefore;
+      delete row;
+      delete item;
+      continue;
+    }
+    for (int k = 0; k < kMarks; ++k)
+    {
+      if (!placed[k] && *marks[k] >= 0 && *marks[k] <= from)
+      {
+        moved[k] = kept;
+        placed[k] = true;
+      }
+    }
+    items[kept++] = item;
+  }
+  if (kept == count)
+    return false;
+  items.no(kept);
+  for (int k = 0; k < kMarks; ++k)
+  {
+    if (*marks[k] >= 0)
+      *marks[k] = placed[k] ? moved[k] : kept - 1;
+  }
+  if (currentRemoved && current >= 0)
+  {
+    // As FOX does when the current row goes: the row now current takes the focus, and
+    // is selected in browse mode.
+    if (hasFocus())
+      items[current]->setFocus(TRUE);
+    constexpr FX::FXuint selectionMode = FX::ICONLIST_SINGLESELECT | FX::ICONLIST_BROWSESELECT;
+    if ((options & selectionMode) == FX::ICONLIST_BROWSESELECT && items[current]->isEnabled())
+      selectItem(current, false);
+  }
+  recalc();
+  return removedSelected;
 }
 
 void PlatformList::tellTargetSelectionRemoved_()
@@ -256,16 +307,7 @@ void PlatformList::refreshList()
     }
   }
 
-  bool removedSelected = false;
-  for (FX::FXint i = 0; i < getNumItems();)
-  {
-    const Row* row = row_(i);
-    if (row == nullptr || !row->present)
-      removedSelected = removeRow_(i) || removedSelected;
-    else
-      ++i;
-  }
-  if (removedSelected)
+  if (removeAbsentRows_())
     tellTargetSelectionRemoved_();
   if (changed)
     sortItems();
@@ -278,22 +320,30 @@ void PlatformList::processAppEvents_()
   // The observers hear of the count at the end, unless a full refresh told them.
   FX::FXint reported = getNumItems();
   bool changed = false;
-  // Row of each platform, built when first needed and dropped when rows go.
+  // The row of each platform, made once when first needed. Rows of removed platforms
+  // are only marked absent during the pass and all go together at its end, and new
+  // rows are appended, so the row numbers stay true for the whole pass (a full
+  // refresh, which moves rows, drops the map).
   std::unordered_map<unsigned long, int> rows;
   bool rowsKnown = false;
-  auto indexOf = [&](unsigned long id) {
-    if (!rowsKnown)
+  auto knowRows = [&]() {
+    if (rowsKnown)
+      return;
+    rows.clear();
+    rows.reserve(static_cast<std::size_t>(getNumItems()));
+    for (FX::FXint i = 0; i < getNumItems(); ++i)
     {
-      rows.clear();
-      for (FX::FXint i = 0; i < getNumItems(); ++i)
-      {
-        if (const Row* row = row_(i))
-          rows.emplace(row->id, i);
-      }
-      rowsKnown = true;
+      if (const Row* row = row_(i))
+        rows.emplace(row->id, i);
     }
-    const auto found = rows.find(id);
-    return found == rows.end() ? -1 : found->second;
+    rowsKnown = true;
+  };
+  bool absentRows = false;
+  bool removedSelected = false;
+  const auto removeAbsent = [&]() {
+    if (absentRows)
+      removedSelected = removeAbsentRows_() || removedSelected;
+    absentRows = false;
   };
 
   const std::list<SavedAppEvent> queue = std::move(eventQueue_);
@@ -317,6 +367,7 @@ void PlatformList::processAppEvents_()
     {
       case EVENT_SCENARIO_CHANGED:
       case EVENT_SCENARIO_CLEARED:
+        removeAbsent();
         refreshList();
         reported = getNumItems();
         changed = false;
@@ -324,12 +375,13 @@ void PlatformList::processAppEvents_()
         break;
       case EVENT_PLATFORM_REMOVED:
       {
-        const int index = indexOf(event.id);
-        if (index >= 0)
+        knowRows();
+        const auto found = rows.find(event.id);
+        if (found != rows.end())
         {
-          rowsKnown = false;
-          if (removeRow_(index))
-            tellTargetSelectionRemoved_();
+          row_(found->second)->present = false;
+          rows.erase(found);
+          absentRows = true;
         }
         break;
       }
@@ -340,7 +392,9 @@ void PlatformList::processAppEvents_()
           break;
         if (testShowPlatform_(event.id))
         {
-          const int index = indexOf(event.id);
+          knowRows();
+          const auto found = rows.find(event.id);
+          const int index = found == rows.end() ? -1 : found->second;
           changed = showPlatform_(event.id, index) || changed;
           if (index < 0)
             rows.emplace(event.id, getNumItems() - 1);
@@ -351,27 +405,54 @@ void PlatformList::processAppEvents_()
         break;
     }
   }
+  removeAbsent();
+  if (removedSelected)
+    tellTargetSelectionRemoved_();
   if (changed)
     sortItems();
   if (getNumItems() != reported)
     fireOnListSizeChanged_(static_cast<unsigned long>(getNumItems()));
 }
 
-void PlatformList::sortItems() { FX::FXIconList::sortItems(); }
+void PlatformList::sortItems()
+{
+  // FOX's own sort (a shell sort) compares some n^1.5 pairs of rows; a merge sort
+  // compares n log n, and rows that sort equal keep their order. As with FOX's, the
+  // current row stays current, and the layout is redone only when rows moved.
+  const FX::FXint count = items.no();
+  if (count < 2)
+    return;
+  FX::FXIconItem** const first = items.data();
+  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
+  if (std::is_sorted(first, first + count, before))
+    return;
+  FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
+  std::stable_sort(first, first + count, before);
+  if (currentItem != nullptr)
+    current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
+  recalc();
+}
 
 FX::FXint PlatformList::listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b)
 {
   const FX::FXString& textA = a->getText();
   const FX::FXString& textB = b->getText();
-  if (textA == textB)
-    return 0;
   const auto* rowA = static_cast<const Row*>(a->getData());
   const auto* rowB = static_cast<const Row*>(b->getData());
   if (rowA == nullptr || rowB == nullptr)
-    return textA < textB ? -1 : 1;
+    return sign(FX::compare(textA, textB));
   const PlatformList& list = *rowA->list;
   int order;
-  if (list.sortColumn_ == 0)
+  if (list.sortColumn_ == 0 && list.nameSort_ == list.alphabeticalSort_)
+  {
+    // Equal texts are equal in byte order too: one comparison serves both.
+    order = sign(FX::compare(textA, textB));
+  }
+  else if (textA == textB)
+  {
+    return 0;
+  }
+  else if (list.sortColumn_ == 0)
   {
     order = list.nameSort_->sort(rowA->id, textA, rowB->id, textB);
   }

@@ -191,8 +191,9 @@ private:
   // Appends a row for the platform or brings its text up to date; true when
   // either changed the list.
   bool showPlatform_(unsigned long id, int index);
-  // Removes a row with its record; true when it was selected.
-  bool removeRow_(int index);
+  // Removes the rows whose platform is marked absent (and rows without a record), with
+  // their records, in one pass; true when one of them was selected.
+  bool removeAbsentRows_();
   void tellTargetSelectionRemoved_();
 
   // Arms the timer that handles the queued host events: 50 ms after the last of a
