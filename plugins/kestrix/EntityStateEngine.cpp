@@ -78,6 +78,8 @@ void EntityStateEngine::connect()
 
 void EntityStateEngine::disconnect()
 {
+  zombieQueue_.clear();
+  waitingZombies_.clear();
   entities_.clear();
   byPluginId_.clear();
   staticEntities_.clear();
@@ -133,6 +135,8 @@ int EntityStateEngine::processIncomingESPDU_(const IncomingESPDU& record, Points
     const double time =
         scenarioServices_.getPduTime(record.platformPoint.time, record.uniqueId, record.absoluteTime);
     scenarioServices_.processScenarioData(time);
+    if (!waitingZombies_.empty())
+      waitingZombies_.erase(record.uniqueId);  // heard again: no longer silent
     if (entities_.find(record.uniqueId) == entities_.end())
     {
       processPlatformHeaderData_(record, time);
@@ -307,13 +311,35 @@ std::string EntityStateEngine::getIconName_(const IncomingESPDU& record) const
   return "x";
 }
 
-void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
+void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds,
+                                      std::chrono::steady_clock::duration budget)
 {
-  if (zombieIds.empty())
-    return;
-  const std::size_t listed = zombieIds.size();
   for (const unsigned long id : zombieIds)
   {
+    if (waitingZombies_.insert(id).second)
+      zombieQueue_.push_back(id);
+  }
+  zombieIds.clear();
+  if (zombieQueue_.empty())
+    return;
+  // Each removal tells every plug-in of it: the clock is read every few of them.
+  constexpr int kBetweenLooks = 64;
+  const auto until = std::chrono::steady_clock::now() + budget;
+  std::size_t listed = 0;
+  int sinceLook = 0;
+  while (!zombieQueue_.empty())
+  {
+    if (++sinceLook == kBetweenLooks)
+    {
+      sinceLook = 0;
+      if (std::chrono::steady_clock::now() >= until)
+        break;
+    }
+    const unsigned long id = zombieQueue_.front();
+    zombieQueue_.pop_front();
+    if (waitingZombies_.erase(id) == 0)
+      continue;  // heard again since
+    ++listed;
     const auto it = entities_.find(id);
     if (it == entities_.end())
       continue;
@@ -330,9 +356,8 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
     staticEntities_.erase(id);
     ++zombiePlatforms_;
   }
-  if (prefs_.debugOutput)
+  if (prefs_.debugOutput && listed != 0)
     PICommon::notify("Removed " + std::to_string(listed) + " zombies\n", PICommon::NOTIFY_NOTICE, "");
-  zombieIds.clear();
 }
 
 void EntityStateEngine::entityRemoved(unsigned long pluginId)
