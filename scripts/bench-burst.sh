@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The burst benchmark of the product: the real korvid-standin (Release) on an X server of
+# its own (cmake/own-display.sh) with its windows and map, all twelve plug-ins loaded with
+# the options of their pages' examples and nine plug-in windows open (those of the idle
+# step, Platform Configuration, the Overlay Editor and Remote API), kestrix timing a
+# platform out after 10 s (long enough for their arrival to be over first). The paced
+# sender (plugins/kestrix/bench/dis_sender) sends KORV_BURST_RATE (50,000) PDUs a second
+# over KORV_BURST_ENTITIES (50,000) entities for 4 s and stops: every platform appears at
+# once, and some 10 s later every one times out at once. From the host's processor time, sampled every 0.1 s, it prints:
+#   appear      s from the sender's end until the host is idle again
+#   go          s from the start of the time-outs' burst until the host is idle again
+#               (goal: at most 2 s)
+#   sigterm     s from a SIGTERM sent 0.3 s into the time-outs' burst (a second run)
+#               until the host ended (goal: at most 1 s)
+#   duration    s from the end of the host's --duration, set to fall some 3 s after the
+#               time-outs can begin (a third run), until the host ended (goal: at most 1 s),
+#               with how long before its end the burst had started
+# The host is idle when it took less than a quarter of a core over the last 0.5 s. A
+# goal is a figure to compare: the script exits 0 when every figure was measured, 1 when
+# a run failed.
+#
+#   scripts/bench-burst.sh          (also run by scripts/bench.sh, or alone as scripts/bench.sh burst)
+# Environment: KORV_BURST_RATE, KORV_BURST_ENTITIES, KORV_JOBS (the build's jobs),
+# KORV_BENCH_BUILD_DIR (build/bench), KORV_BURST_NO_BUILD=1 (use the build as it is).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/bench-build.sh"
+if [ "${KORV_BURST_NO_BUILD:-0}" != 1 ]; then
+  bench_build korvid-standin korv_all_plugins dis_sender
+fi
+
+# Qt's windows go to the X server too.
+unset QT_QPA_PLATFORM
+exec sh "$root/cmake/own-display.sh" /usr/bin/python3 - "$root" "$build" <<'PY'
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+root, build = sys.argv[1], sys.argv[2]
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(root, "scripts"))
+from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, stop  # noqa: E402
+rate = int(os.environ.get("KORV_BURST_RATE", "50000"))
+entities = int(os.environ.get("KORV_BURST_ENTITIES", "50000"))
+sending = 4           # s of PDUs
+timeout = 10          # DIS_PlatformTimeout: long enough for the arrival to be over
+busy_share = 25.0     # % of a core over the last 0.5 s: busy
+goals = {"go": 2.0, "sigterm": 1.0, "duration": 1.0}
+
+standin, sender = programs(build, "bench-burst.sh", "KORV_BURST_NO_BUILD")
+windows = ["Show Geo Alerts Plug-in", "Racket Validation", "Show Smart Range Tool", "Show Time Late Dialog",
+           "Show DIS", "Show TLE", "Show Platform Configuration Plug-in", "Overlay Editor Dialog",
+           "Show Remote API Server Plug-in"]
+
+
+class Sampler:
+    """The host's processor time every 0.1 s; whether it is busy over the last 0.5 s."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.samples = [(time.time(), cpu_seconds(pid))]
+
+    def step(self):
+        time.sleep(0.1)
+        self.samples.append((time.time(), cpu_seconds(self.pid)))
+
+    def busy(self):
+        t1, c1 = self.samples[-1]
+        for t0, c0 in reversed(self.samples):
+            if t1 - t0 >= 0.5:
+                return 100.0 * (c1 - c0) / (t1 - t0) >= busy_share
+        return True
+
+    def until(self, done, limit):
+        """Steps until done() holds; the time it took, or None past `limit` seconds."""
+        start = time.time()
+        while not done():
+            if time.time() - start > limit:
+                return None
+            self.step()
+        return time.time() - start
+
+
+def start(work, port, extra=()):
+    config = os.path.join(work, "dis.cfg")
+    with open(os.path.join(root, "examples/kestrix/dis.cfg")) as f:
+        example = [line for line in f if not line.startswith(("DIS_Port", "DIS_Ip", "DIS_PlatformTimeout"))]
+    with open(config, "w") as f:
+        f.write("DIS_Ip 127.0.0.1\nDIS_Port %d\nDIS_PlatformTimeout %d\n" % (port, timeout))
+        f.writelines(example)
+    shutil.copy(os.path.join(root, "examples/zonwarden/harbour.alert"), os.path.join(work, "geoalertsplugin.prefs"))
+    env = dict(os.environ, HOME=work, KORVID_HOME=work, XDG_RUNTIME_DIR=work)
+    command = [standin, "--registry", os.path.join(work, "registry")] + list(extra)
+    for p in PLUGINS:
+        command += ["--plugin", plugin(build, p)]
+    for a in windows:
+        command += ["--action", a]
+    command += ["--", "kestrix:configFile=" + config, "kestrix:autoStart",
+                "orbitar:configFile=examples/orbitar/orbitar.cfg", "orbitar:autoStart",
+                "ravelin:autoStart", "ravelin:port=%d" % free_port(),
+                "rulesmith:configFile=examples/rulesmith/tabs.cfg",
+                "proximap:prefs=examples/proximap/SmartRangeTool.prefs",
+                "lagwatch:configfile=examples/lagwatch/TimeLatePluginConfig.tlml",
+                "panekeys:file=examples/panekeys/viewports.vfm"]
+    log = open(os.path.join(work, "host.log"), "w")
+    host = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=root)
+    deadline = time.time() + 60
+    while "korvid-standin: loaded" not in open(log.name).read():
+        if host.poll() is not None or time.time() > deadline:
+            log.close()
+            raise RuntimeError("the host did not start (see %s)" % log.name)
+        time.sleep(0.1)
+    time.sleep(6.0)  # the plug-ins settle, the windows open and draw
+    return host, log
+
+
+def send(port):
+    sent = subprocess.run([sender, "--port", str(port), "--rate", str(rate), "--entities", str(entities),
+                           "--seconds", str(sending)], capture_output=True, text=True)
+    if sent.returncode != 0:
+        raise RuntimeError("the sender said: " + sent.stdout + sent.stderr)
+    return time.time()
+
+
+def run(kind):
+    """One run of the host; its figures."""
+    work = tempfile.mkdtemp(prefix="korv-burst-")
+    port = free_port()
+    figures = {}
+    extra = []
+    if kind == "duration":
+        # 6 s to start and settle, the PDUs, then the time-out and some 3 s: within the
+        # time-outs' burst
+        duration = 6.0 + sending + timeout + 2.0 + 1.0
+        extra = ["--duration", "%g" % duration]
+    launched = time.time()
+    host, log = start(work, port, extra)
+    ok = False
+    try:
+        sampler = Sampler(host.pid)
+        stopped = send(port)
+        if kind == "duration":
+            end = launched + duration
+            burst = None
+            while host.poll() is None and time.time() < end + 60:
+                sampler.step()
+                if burst is None and time.time() > stopped + timeout - 0.5 and sampler.busy():
+                    burst = time.time()
+            host.wait(timeout=60)
+            figures["duration"] = time.time() - end
+            figures["burst before the end"] = end - burst if burst is not None else None
+            ok = True
+            return figures
+        appear = sampler.until(lambda: not sampler.busy(), 120)
+        if appear is None:
+            raise RuntimeError("the host was still busy 120 s after the sender's end")
+        figures["appear"] = time.time() - stopped
+        # The time-outs: not before `timeout` s after the last PDU, at the latest one
+        # cull period later. A host still busy then with the platforms' arrival is
+        # counted from the earliest moment they can time out.
+        while time.time() < stopped + timeout - 0.5:
+            sampler.step()
+        if sampler.until(sampler.busy, 2 * timeout + 5) is None:
+            if kind == "sigterm":
+                raise RuntimeError("no burst of time-outs came")
+            figures["go"] = 0.0  # the time-outs never took a quarter of a core
+            ok = True
+            return figures
+        burst = max(time.time(), stopped + timeout)
+        if kind == "sigterm":
+            time.sleep(0.3)
+            asked = time.time()
+            host.send_signal(signal.SIGTERM)
+            host.wait(timeout=600)
+            figures["sigterm"] = time.time() - asked
+            ok = True
+            return figures
+        if sampler.until(lambda: not sampler.busy(), 600) is None:
+            raise RuntimeError("the host was still busy 600 s after the time-outs began")
+        # The 0.5 s window that found it idle began in the burst's last work.
+        figures["go"] = max(0.0, time.time() - burst - 0.5)
+        ok = True
+        return figures
+    finally:
+        if host.poll() is None:
+            stop(host)
+        log.close()
+        if ok:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print("  the run's files: " + work)
+
+
+def line(name, value, note=""):
+    goal = goals.get(name)
+    verdict = "" if goal is None else "  goal <= %g s: %s" % (goal, "met" if value <= goal else "NOT met")
+    print("  %-40s %6.2f s%s%s" % (name, value, verdict, note))
+
+
+print("load before: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
+print("%d platforms, %d PDUs a second for %d s, timed out after %d s" % (entities, rate, sending, timeout))
+try:
+    figures = run("go")
+    line("appear", figures["appear"])
+    line("go", figures["go"])
+    line("sigterm", run("sigterm")["sigterm"])
+    d = run("duration")
+    before = d["burst before the end"]
+    line("duration", d["duration"],
+         "  (the burst began %.1f s before the end)" % before if before is not None and before > 0
+         else "  (no burst before the end)")
+except (RuntimeError, subprocess.TimeoutExpired) as e:
+    sys.exit("bench-burst.sh: %s" % e)
+print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
+PY
