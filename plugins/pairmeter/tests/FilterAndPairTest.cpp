@@ -281,9 +281,8 @@ TEST_F(PairTest, ABurstOfRemovalsLeavesTheOtherItemsAsTheyWere)
   addPairEnabled();
   Items expected;
   for (const std::string& name : before)
-    if (name == "B" || name == "D" || name == "F")
-      expected.push_back(name == "B" ? std::string() : name);
-  expected.erase(std::remove(expected.begin(), expected.end(), std::string()), expected.end());
+    if (name == "D" || name == "F")
+      expected.push_back(name);
   expected.push_back("B again");
   EXPECT_EQ(expected, items(dialog->beginList()));
   EXPECT_EQ(expected, items(dialog->endList()));
