@@ -552,7 +552,7 @@ TEST_F(PlatformListTest, RemovalsInAnyOrderAddsAndReAddsInOneBurst)
   {
     ADD = puFoxTest::EVENT_PLATFORM_ADDED,
     REMOVE = puFoxTest::EVENT_PLATFORM_REMOVED,
-    GONE  // removed from the host, then told
+    GONE = 100  // removed from the host, then told
   };
   struct Case
   {
@@ -698,9 +698,12 @@ TEST_F(PlatformListTest, ABurstOfRemovalsLeavesTheListAsFoxsRemovalsOneByOne)
       for (int i = ROWS - 1; i > 0; --i)
         std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(next(i + 1))]);
       order.resize(static_cast<std::size_t>(1 + next(ROWS)));
+      // Half the rounds with the lists focused, as the window system tells it.
       const bool withFocus = round % 2 == 1;
+      FXEvent focusIn{};
+      focusIn.type = SEL_FOCUSIN;
       if (withFocus)
-        fox->setFocus();
+        fox->handle(fox, FXSEL(SEL_FOCUSIN, 0), &focusIn);
       for (int row : order)
       {
         for (FXint i = 0; i < fox->getNumItems(); ++i)
@@ -713,7 +716,7 @@ TEST_F(PlatformListTest, ABurstOfRemovalsLeavesTheListAsFoxsRemovalsOneByOne)
       const std::string expected = fox->state();
       if (withFocus)
       {
-        ours->setFocus();
+        ours->handle(ours, FXSEL(SEL_FOCUSIN, 0), &focusIn);
         focused += ours->hasFocus() && expected.find("focus") != std::string::npos ? 1 : 0;
       }
       for (int row : order)
@@ -721,7 +724,10 @@ TEST_F(PlatformListTest, ABurstOfRemovalsLeavesTheListAsFoxsRemovalsOneByOne)
         unsigned long id = ids[static_cast<std::size_t>(row)];
         ours->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &id);
       }
-      ASSERT_TRUE(eventsHandled(ours));
+      // The timer's handler at once: no layout or pointer event between (they would
+      // move the marks themselves).
+      foxtest::app()->removeTimeout(ours, PlatformList::ID_TIMEOUT_APP_EVENT);
+      ours->handle(ours, FXSEL(SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
       ASSERT_EQ(expected, ours->state()) << "mode " << mode << ", round " << round << ", marks " << marks[0] << " "
                                          << marks[1] << " " << marks[2] << " " << marks[3] << " " << marks[4];
     }
