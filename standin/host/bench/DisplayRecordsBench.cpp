@@ -99,8 +99,9 @@ void feed(benchmark::State& state)
 }
 void FeedOfWaves(benchmark::State& state) { feed(state); }
 void FeedOfWavesMemory(benchmark::State& state) { feed(state); }
-BENCHMARK(FeedOfWaves)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The memory first: the second run finds the memory the first let go of.
 BENCHMARK(FeedOfWavesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FeedOfWaves)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 int main(int argc, char** argv)
