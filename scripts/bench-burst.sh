@@ -6,15 +6,16 @@
 # platform out after 10 s (long enough for their arrival to be over first). The paced
 # sender (plugins/kestrix/bench/dis_sender) sends KORV_BURST_RATE (50,000) PDUs a second
 # over KORV_BURST_ENTITIES (50,000) entities for 4 s and stops: every platform appears at
-# once, and some 10 s later every one times out at once. From the host's processor time, sampled every 0.1 s, it prints:
+# once, and one to two time-outs later every one but entity 1 times out at once (entity 1
+# goes on at 20 PDUs a second: kestrix looks for silent platforms as PDUs come). From the host's processor time, sampled every 0.1 s, it prints:
 #   appear      s from the sender's end until the host is idle again
 #   go          s from the start of the time-outs' burst until the host is idle again
 #               (goal: at most 2 s)
 #   sigterm     s from a SIGTERM sent 0.3 s into the time-outs' burst (a second run)
 #               until the host ended (goal: at most 1 s)
-#   duration    s from the end of the host's --duration, set to fall some 3 s after the
-#               time-outs can begin (a third run), until the host ended (goal: at most 1 s),
-#               with how long before its end the burst had started
+#   duration    s from the end of the host's --duration, set to fall 1 s after the
+#               sender's end, while the platforms' arrival keeps the host busy (a third
+#               run), until the host ended (goal: at most 1 s)
 # The host is idle when it took less than a quarter of a core over the last 0.5 s. A
 # goal is a figure to compare: the script exits 0 when every figure was measured, 1 when
 # a run failed.
@@ -119,40 +120,44 @@ def start(work, port, extra=()):
 
 
 def send(port):
+    """The burst, then entity 1 alone at 20 PDUs a second (the second value, to end)."""
     sent = subprocess.run([sender, "--port", str(port), "--rate", str(rate), "--entities", str(entities),
                            "--seconds", str(sending)], capture_output=True, text=True)
     if sent.returncode != 0:
         raise RuntimeError("the sender said: " + sent.stdout + sent.stderr)
-    return time.time()
+    stopped = time.time()
+    trickle = subprocess.Popen([sender, "--port", str(port), "--rate", "20", "--entities", "1", "--seconds",
+                                str(4 * timeout + 30)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return stopped, trickle
 
 
-def run(kind):
-    """One run of the host; its figures."""
+def run(kind, loading=None):
+    """One run of the host; its figures (and how long it took to load, from its launch
+    until the plug-ins had settled)."""
     work = tempfile.mkdtemp(prefix="korv-burst-")
     port = free_port()
     figures = {}
     extra = []
     if kind == "duration":
-        # 6 s to start and settle, the PDUs, then the time-out and some 3 s: within the
-        # time-outs' burst
-        duration = 6.0 + sending + timeout + 2.0 + 1.0
+        duration = loading + sending + 1.0
         extra = ["--duration", "%g" % duration]
     launched = time.time()
     host, log = start(work, port, extra)
+    figures["loading"] = time.time() - launched
     ok = False
+    trickle = None
     try:
         sampler = Sampler(host.pid)
-        stopped = send(port)
+        stopped, trickle = send(port)
         if kind == "duration":
             end = launched + duration
-            burst = None
+            figures["busy at the end"] = False
             while host.poll() is None and time.time() < end + 60:
                 sampler.step()
-                if burst is None and time.time() > stopped + timeout - 0.5 and sampler.busy():
-                    burst = time.time()
+                if abs(time.time() - end) < 0.2:
+                    figures["busy at the end"] = sampler.busy()
             host.wait(timeout=60)
             figures["duration"] = time.time() - end
-            figures["burst before the end"] = end - burst if burst is not None else None
             ok = True
             return figures
         appear = sampler.until(lambda: not sampler.busy(), 120)
@@ -186,6 +191,9 @@ def run(kind):
         ok = True
         return figures
     finally:
+        if trickle is not None and trickle.poll() is None:
+            trickle.terminate()
+            trickle.wait()
         if host.poll() is None:
             stop(host)
         log.close()
@@ -208,11 +216,8 @@ try:
     line("appear", figures["appear"])
     line("go", figures["go"])
     line("sigterm", run("sigterm")["sigterm"])
-    d = run("duration")
-    before = d["burst before the end"]
-    line("duration", d["duration"],
-         "  (the burst began %.1f s before the end)" % before if before is not None and before > 0
-         else "  (no burst before the end)")
+    d = run("duration", figures["loading"])
+    line("duration", d["duration"], "" if d["busy at the end"] else "  (the host was not busy at its end)")
 except (RuntimeError, subprocess.TimeoutExpired) as e:
     sys.exit("bench-burst.sh: %s" % e)
 print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
