@@ -3,7 +3,7 @@
 # its own (cmake/own-display.sh) with its windows and map, all twelve plug-ins loaded with
 # the options of their pages' examples and nine plug-in windows open (those of the idle
 # step, Platform Configuration, the Overlay Editor and Remote API), kestrix timing a
-# platform out after 10 s (long enough for their arrival to be over first). The paced
+# platform out after 15 s (long enough for their arrival to be over first). The paced
 # sender (plugins/kestrix/bench/dis_sender) sends KORV_BURST_RATE (50,000) PDUs a second
 # over KORV_BURST_ENTITIES (50,000) entities for 4 s and stops: every platform appears at
 # once, and one to two time-outs later every one but entity 1 times out at once (entity 1
@@ -48,7 +48,7 @@ from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, stop  
 rate = int(os.environ.get("KORV_BURST_RATE", "50000"))
 entities = int(os.environ.get("KORV_BURST_ENTITIES", "50000"))
 sending = 4           # s of PDUs
-timeout = 10          # DIS_PlatformTimeout: long enough for the arrival to be over
+timeout = 15          # DIS_PlatformTimeout: long enough for the arrival to be over
 busy_share = 25.0     # % of a core over the last 0.5 s: busy
 goals = {"go": 2.0, "sigterm": 1.0, "duration": 1.0}
 
@@ -109,14 +109,16 @@ def start(work, port, extra=()):
                 "panekeys:file=examples/panekeys/viewports.vfm"]
     log = open(os.path.join(work, "host.log"), "w")
     host = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=root)
+    # The host's first turn runs the actions: its --duration counts from then.
     deadline = time.time() + 60
-    while "korvid-standin: loaded" not in open(log.name).read():
+    while "korvid-standin: action" not in open(log.name).read():
         if host.poll() is not None or time.time() > deadline:
             log.close()
             raise RuntimeError("the host did not start (see %s)" % log.name)
-        time.sleep(0.1)
+        time.sleep(0.05)
+    first_turn = time.time()
     time.sleep(6.0)  # the plug-ins settle, the windows open and draw
-    return host, log
+    return host, log, first_turn
 
 
 def send(port):
@@ -132,8 +134,8 @@ def send(port):
 
 
 def run(kind, loading=None):
-    """One run of the host; its figures (and how long it took to load, from its launch
-    until the plug-ins had settled)."""
+    """One run of the host; its figures (and the seconds from its first turn to the
+    start of the PDUs)."""
     work = tempfile.mkdtemp(prefix="korv-burst-")
     port = free_port()
     figures = {}
@@ -141,16 +143,15 @@ def run(kind, loading=None):
     if kind == "duration":
         duration = loading + sending + 1.0
         extra = ["--duration", "%g" % duration]
-    launched = time.time()
-    host, log = start(work, port, extra)
-    figures["loading"] = time.time() - launched
+    host, log, first_turn = start(work, port, extra)
     ok = False
     trickle = None
     try:
         sampler = Sampler(host.pid)
         stopped, trickle = send(port)
+        figures["loading"] = stopped - sending - first_turn
         if kind == "duration":
-            end = launched + duration
+            end = first_turn + duration
             figures["busy at the end"] = False
             while host.poll() is None and time.time() < end + 60:
                 sampler.step()
@@ -164,6 +165,9 @@ def run(kind, loading=None):
         if appear is None:
             raise RuntimeError("the host was still busy 120 s after the sender's end")
         figures["appear"] = time.time() - stopped
+        if figures["appear"] > timeout - 0.5:
+            raise RuntimeError("the platforms' arrival took %.1f s: the time-outs cannot be told from it"
+                               % figures["appear"])
         # The time-outs: not before `timeout` s after the last PDU, at the latest one
         # cull period later. A host still busy then with the platforms' arrival is
         # counted from the earliest moment they can time out.
