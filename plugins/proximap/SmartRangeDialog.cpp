@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -380,19 +381,19 @@ void SmartRangeDialog::listenToPIAppEvents(PIApplicationEvents_t event, void* da
   else if (number == EVENT_ENTITY_REMOVED && data != nullptr)
   {
     const std::uint64_t id = *static_cast<const std::uint64_t*>(data);
-    if (id == shownReference_ || hasRow_(prepopList_, id) || hasRow_(autoList_, id))
+    if (id == shownReference_ || rowIds_.count(id) != 0)
       refreshLists();
   }
 }
 
-bool SmartRangeDialog::hasRow_(const FUCheckIconList* list, std::uint64_t id)
+void SmartRangeDialog::noteRowIds_()
 {
-  for (FXint i = 0; i < list->getNumItems(); ++i)
+  rowIds_.clear();
+  for (const FUCheckIconList* list : {prepopList_, autoList_})
   {
-    if (static_cast<const TrackItemData*>(list->getItemData(i))->id == id)
-      return true;
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+      rowIds_.insert(static_cast<const TrackItemData*>(list->getItemData(i))->id);
   }
-  return false;
 }
 
 void SmartRangeDialog::showOptions_(SRTPrefsDialog::Pages page, FXuint placement)
@@ -464,17 +465,19 @@ void SmartRangeDialog::updateList_(FUCheckIconList* list, const Ids& ids)
   const bool autoEnable = tool_->settings()->autoEnableGraphics;
   const bool initialized = PIData::isScenarioInitialized();
   bool changed = false;
+  // The row of each platform, found once (the first row of an id, as a walk from the
+  // top finds it); new rows are appended.
+  std::unordered_map<std::uint64_t, FXint> rows;
+  rows.reserve(static_cast<std::size_t>(list->getNumItems()));
+  for (FXint i = 0; i < list->getNumItems(); ++i)
+    rows.emplace(static_cast<TrackItemData*>(list->getItemData(i))->id, i);
   for (const auto id : ids)
   {
     if (initialized && !PIKorvid::getPrefDrawFlag(id))
       continue;
     const FXString text = getListText(id);
-    FXint row = -1;
-    for (FXint i = 0; i < list->getNumItems() && row < 0; ++i)
-    {
-      if (static_cast<TrackItemData*>(list->getItemData(i))->id == id)
-        row = i;
-    }
+    const auto found = rows.find(id);
+    FXint row = found != rows.end() ? found->second : -1;
     if (row >= 0)
     {
       static_cast<TrackItemData*>(list->getItemData(row))->seen = true;
@@ -487,6 +490,7 @@ void SmartRangeDialog::updateList_(FUCheckIconList* list, const Ids& ids)
     else
     {
       row = list->appendItem(text, 0, nullptr, nullptr, new TrackItemData{id, tool_, true});
+      rows.emplace(id, row);
       if (autoEnable)
         list->checkItem(row, FALSE);
       changed = true;
@@ -530,6 +534,7 @@ void SmartRangeDialog::refreshLists()
   for (const auto id : s.presetList)
     automatic.erase(id);
   updateAutoList_(automatic);
+  noteRowIds_();
   fitColumns_(prepopList_, s.presetColumnWidths.data(), presetColumnsByHand_);
   fitColumns_(autoList_, s.autoColumnWidths.data(), autoColumnsByHand_);
 }
