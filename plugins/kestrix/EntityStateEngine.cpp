@@ -86,38 +86,54 @@ void EntityStateEngine::disconnect()
   entityStrings_->clearAll();
 }
 
-int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent)
+int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent,
+                               std::chrono::steady_clock::duration budget)
 {
-  // The records are this call's whatever happens: spent, or deleted.
+  // The records handled are this call's whatever happens: spent, or deleted.
   struct Release
   {
     std::vector<IncomingESPDU*>& records;
     std::vector<IncomingESPDU*>* spent;
+    std::size_t handled;
     ~Release()
     {
+      const auto end = records.begin() + static_cast<std::ptrdiff_t>(std::min(handled, records.size()));
+      bool kept = false;
       if (spent != nullptr)
       {
         try
         {
-          spent->insert(spent->end(), records.begin(), records.end());
-          records.clear();
-          return;
+          spent->insert(spent->end(), records.begin(), end);
+          kept = true;
         }
         catch (...)
         {
           // No room to keep them: they go.
         }
       }
-      for (IncomingESPDU* r : records)
-        delete r;
-      records.clear();
+      if (!kept)
+      {
+        for (auto it = records.begin(); it != end; ++it)
+          delete *it;
+      }
+      records.erase(records.begin(), end);
     }
-  } release{records, spent};
+  } release{records, spent, records.size()};
 
   points_.clear();
   int failures = 0;
-  for (const IncomingESPDU* record : records)
+  const bool timed = budget != std::chrono::steady_clock::duration::max();
+  const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
+  // A new platform tells every plug-in of it: the clock is read every few records.
+  constexpr std::size_t kBetweenLooks = 64;
+  for (std::size_t k = 0; k < records.size(); ++k)
   {
+    if (timed && k != 0 && k % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= until)
+    {
+      release.handled = k;
+      break;
+    }
+    const IncomingESPDU* record = records[k];
     if (record == nullptr || !record->valid)
       continue;
     failures += processIncomingESPDU_(*record, points_);

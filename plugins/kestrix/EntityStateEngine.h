@@ -85,8 +85,10 @@ public:
   // Handles the records in order and takes them over: appends every one to `spent`
   // (to be filled again by the reception side), or deletes it when `spent` is null,
   // and empties the vector. Answers how many failed; any failure keeps the batch's
-  // points back.
-  int process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent = nullptr);
+  // points back. With a budget, only the records handled within it are taken (at
+  // least one): the rest stay in the vector, in order, for the next call.
+  int process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent = nullptr,
+              std::chrono::steady_clock::duration budget = std::chrono::steady_clock::duration::max());
   // Takes the listed entities (unique ids) to remove with their platforms, and empties
   // the list. They go in the order listed, for at most `budget` of this call: the
   // rest wait for the next calls (a time-out of 50,000 platforms at once is spread

@@ -331,6 +331,31 @@ TEST_F(EntityStates, SilentEntitiesAreRemovedAndCounted)
   EXPECT_EQ(1u, kestrixTest::notices(host(), 4).size()) << "an empty list says nothing";
 }
 
+// Thousands of new entities at once go over several calls, each within its budget
+// (with none, a few dozen a call): the records handled are taken, the rest wait in the
+// list in their order.
+TEST_F(EntityStates, ABatchWithABudgetIsTakenASliceACallInOrder)
+{
+  constexpr unsigned kEntities = 200;
+  std::vector<IncomingESPDU*> records;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    records.push_back(kestrixTest::entityState(es(k, 10)));
+  const IncomingESPDU* last = records.back();
+  ASSERT_EQ(0, engine_->process(records, nullptr, std::chrono::steady_clock::duration::zero()));
+  ASSERT_FALSE(records.empty());
+  EXPECT_LT(records.size(), kEntities);
+  EXPECT_EQ(last, records.back()) << "the rest wait in their order";
+  EXPECT_EQ(kEntities - records.size(), view().platforms().size());
+  EXPECT_NE(0u, platformOf(1));
+  EXPECT_EQ(0u, platformOf(kEntities));
+  int calls = 1;
+  for (; !records.empty() && calls < 100; ++calls)
+    ASSERT_EQ(0, engine_->process(records, nullptr, std::chrono::steady_clock::duration::zero()));
+  EXPECT_GT(calls, 2);
+  EXPECT_EQ(kEntities, view().platforms().size());
+  EXPECT_NE(0u, platformOf(kEntities));
+}
+
 // Thousands of entities timing out at once go over several calls, each within its
 // budget (with none, a few dozen a call), in the order listed; one listed twice goes
 // once; one heard again before its turn keeps its platform.
