@@ -39,6 +39,8 @@ constexpr FX::FXuint APP_EVENT_DELAY_MS = 50;
 // timer then is not put off again, so the list follows the feed and its queue stays
 // bounded.
 constexpr std::chrono::milliseconds APP_EVENT_LONGEST_WAIT{500};
+// A pass over the queue reads the clock every so many events.
+constexpr std::size_t EVENTS_BETWEEN_LOOKS = 64;
 
 struct Column
 {
@@ -346,8 +348,9 @@ void PlatformList::processAppEvents_()
     absentRows = false;
   };
 
-  const std::list<SavedAppEvent> queue = std::move(eventQueue_);
+  std::list<SavedAppEvent> queue = std::move(eventQueue_);
   eventQueue_.clear();
+  const auto passEnds = std::chrono::steady_clock::now() + longestPass_;
   // A platform added and removed again within the burst is gone by now: the host no
   // longer knows its id, and would refuse every question about it. Each platform's
   // last removal in the queue, by position.
@@ -360,8 +363,17 @@ void PlatformList::processAppEvents_()
     ++position;
   }
   position = 0;
-  for (const SavedAppEvent& event : queue)
+  for (auto next = queue.begin(); next != queue.end(); ++next)
   {
+    if (position != 0 && position % EVENTS_BETWEEN_LOOKS == 0 && std::chrono::steady_clock::now() >= passEnds)
+    {
+      // The rest in the next pass, before whatever came meanwhile.
+      eventQueue_.splice(eventQueue_.begin(), queue, next, queue.end());
+      getApp()->addTimeout(this, ID_TIMEOUT_APP_EVENT, 0);
+      eventsWaitingSince_ = std::chrono::steady_clock::now() - APP_EVENT_LONGEST_WAIT;
+      break;
+    }
+    const SavedAppEvent& event = *next;
     const std::size_t at = position++;
     switch (event.event)
     {

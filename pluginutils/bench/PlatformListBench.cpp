@@ -86,14 +86,18 @@ PUPlatformList::PlatformList* makeList()
   return list;
 }
 
-// The events as the owner forwards them, then the pass of the event timer; seconds.
+// The events as the owner forwards them, then the passes of the event timer until the
+// queue is empty; seconds.
 double burst(PUPlatformList::PlatformList* list, int event, const std::vector<unsigned long>& ids)
 {
   const auto start = std::chrono::steady_clock::now();
   for (unsigned long id : ids)
     list->listenToPIAppEvents(static_cast<PIApplicationEvents_t>(event), &id);
-  g_app->removeTimeout(list, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT);
-  list->handle(list, FXSEL(FX::SEL_TIMEOUT, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+  while (g_app->hasTimeout(list, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT))
+  {
+    g_app->removeTimeout(list, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT);
+    list->handle(list, FXSEL(FX::SEL_TIMEOUT, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+  }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -1,6 +1,7 @@
 // The platform list on the stand-in host: rows of the host's platforms, host events
 // handled after a short delay, filters, sorting by header, keys and refreshing.
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -770,4 +771,45 @@ TEST_F(PlatformListTest, SortingLeavesTheRowsAndMarksAsFoxsSort)
     EXPECT_EQ(fox->state(), ours->state()) << "current row " << currentRow;
     fox->setSortFunc([](const FXIconItem* a, const FXIconItem* b) { return compare(b->getText(), a->getText()); });
   }
+}
+
+// A burst longer than a pass is handled in passes one right after the other (here a
+// pass reads the clock every 64 events and ends at once): each pass shows what it
+// handled, sorted, and the last leaves the list as one pass would have.
+TEST_F(PlatformListTest, ALongBurstIsHandledInPassesRightAfterEachOther)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  list->setLongestPass(std::chrono::milliseconds(0));
+  SizeObserver observer;
+  list->addObserver(&observer);
+  std::vector<unsigned long> ids;
+  std::vector<std::string> names;
+  for (int k = 0; k < 300; ++k)
+  {
+    names.push_back("P" + std::to_string(1000 + (k * 7919) % 1000));
+    ids.push_back(platform(names.back()));
+  }
+  for (unsigned long id : ids)
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+  // The first pass: 64 events, its rows sorted; the rest comes at once after.
+  foxtest::app()->removeTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT);
+  list->handle(list, FXSEL(SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+  EXPECT_EQ(64, list->getNumItems());
+  std::vector<std::string> shown = rows(list);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_TRUE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT));
+  // A removal that comes meanwhile is handled after what was queued before it.
+  const unsigned long gone = ids[200];
+  PIData::removePlatformBeamOrGate(gone, true);
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), const_cast<unsigned long*>(&gone));
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_GT(observer.sizes.size(), 2u);
+  std::vector<std::string> expected;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (k != 200)
+      expected.push_back(names[k]);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, rows(list));
+  EXPECT_EQ(static_cast<unsigned long>(expected.size()), observer.sizes.back());
+  list->removeObserver(&observer);
 }
