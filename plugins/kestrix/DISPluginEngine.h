@@ -46,7 +46,7 @@ constexpr int kEntityRemovedEvent = 4;
 // Records (and zombie ids) held per list while the scenario is not yet set up.
 constexpr std::size_t kMaxHeldRecords = 10000;
 // The share of a turn of the host's loop the entity states take.
-constexpr std::chrono::steady_clock::duration kStatesBudget = std::chrono::milliseconds(200);
+constexpr std::chrono::steady_clock::duration kStatesBudget = std::chrono::milliseconds(100);
 
 // Runs the parser's receive step while the parser is active, on the processors the
 // thread that made it may use (OpenThreads lets a new thread run on every processor
