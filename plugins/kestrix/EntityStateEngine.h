@@ -98,7 +98,7 @@ public:
                      std::chrono::steady_clock::duration budget = kZombieBudget);
   // Entities taken by removeZombies that have still to go.
   std::size_t zombiesWaiting() const { return waitingZombies_.size(); }
-  static constexpr std::chrono::steady_clock::duration kZombieBudget = std::chrono::milliseconds(100);
+  static constexpr std::chrono::steady_clock::duration kZombieBudget = std::chrono::milliseconds(200);
   // The host flushed a platform's data (0: every platform's): its category and
   // generic data are sent again, and a static entity adds its point again.
   void processFlush(unsigned long pluginId);
