@@ -322,6 +322,10 @@ void PlatformList::processAppEvents_()
   // The observers hear of the count at the end, unless a full refresh told them.
   FX::FXint reported = getNumItems();
   bool changed = false;
+  // Rows appended in this pass (they end the list) and whether a row there took a new
+  // text: the sort at the end merges the new rows into the sorted ones when it can.
+  FX::FXint appended = 0;
+  bool retexted = false;
   // The row of each platform, made once when first needed. Rows of removed platforms
   // are only marked absent during the pass and all go together at its end, and new
   // rows are appended, so the row numbers stay true for the whole pass (a full
@@ -383,6 +387,8 @@ void PlatformList::processAppEvents_()
         refreshList();
         reported = getNumItems();
         changed = false;
+        appended = 0;
+        retexted = false;
         rowsKnown = false;
         break;
       case EVENT_PLATFORM_REMOVED:
@@ -407,7 +413,14 @@ void PlatformList::processAppEvents_()
           knowRows();
           const auto found = rows.find(event.id);
           const int index = found == rows.end() ? -1 : found->second;
-          changed = showPlatform_(event.id, index) || changed;
+          if (showPlatform_(event.id, index))
+          {
+            changed = true;
+            if (index < 0)
+              ++appended;
+            else
+              retexted = true;
+          }
           if (index < 0)
             rows.emplace(event.id, getNumItems() - 1);
         }
@@ -421,7 +434,7 @@ void PlatformList::processAppEvents_()
   if (removedSelected)
     tellTargetSelectionRemoved_();
   if (changed)
-    sortItems();
+    sortNewRows_(retexted ? getNumItems() : appended);
   if (getNumItems() != reported)
     fireOnListSizeChanged_(static_cast<unsigned long>(getNumItems()));
 }
@@ -440,6 +453,28 @@ void PlatformList::sortItems()
     return;
   FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
   std::stable_sort(first, first + count, before);
+  if (currentItem != nullptr)
+    current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
+  recalc();
+}
+
+void PlatformList::sortNewRows_(FX::FXint appended)
+{
+  // A burst in several passes would sort every row at each pass: the rows of a pass
+  // are sorted alone and merged into the rows before them, when those are in order
+  // (the same order as sorting them all, equal rows keeping their order).
+  const FX::FXint count = items.no();
+  const FX::FXint kept = count - appended;
+  FX::FXIconItem** const first = items.data();
+  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
+  if (appended <= 0 || kept <= 0 || !std::is_sorted(first, first + kept, before))
+  {
+    sortItems();
+    return;
+  }
+  FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
+  std::stable_sort(first + kept, first + count, before);
+  std::inplace_merge(first, first + kept, first + count, before);
   if (currentItem != nullptr)
     current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
   recalc();

@@ -196,6 +196,9 @@ private:
   // Appends a row for the platform or brings its text up to date; true when
   // either changed the list.
   bool showPlatform_(unsigned long id, int index);
+  // Sorts the rows after a pass that appended `appended` rows at the end (all of them:
+  // every row).
+  void sortNewRows_(FX::FXint appended);
   // Removes the rows whose platform is marked absent (and rows without a record), with
   // their records, in one pass; true when one of them was selected.
   bool removeAbsentRows_();
