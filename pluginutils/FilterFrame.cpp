@@ -18,6 +18,7 @@ namespace
 {
 // Host application event: the scenario is being cleared.
 constexpr int EVENT_SCENARIO_CLEARED = 3;
+constexpr int EVENT_ENTITY_REMOVED = 4;
 
 const FX::FXuint NO_PAD = 0;
 }
@@ -180,10 +181,13 @@ bool FilterFrame::doesPlatformMatch(unsigned long id) const
   return !filter_ || filter_->doesPlatformMatch(id);
 }
 
-void FilterFrame::listenToPIAppEvents(PIApplicationEvents_t event, void*)
+void FilterFrame::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
 {
+  // What is known of a platform goes with it.
   if (static_cast<int>(event) == EVENT_SCENARIO_CLEARED)
     inactivePlatforms_.clear();
+  else if (static_cast<int>(event) == EVENT_ENTITY_REMOVED && data != nullptr)
+    inactivePlatforms_.erase(*static_cast<const unsigned long*>(data));
 }
 
 void FilterFrame::fireFilterChangeSignal_()

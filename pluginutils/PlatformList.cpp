@@ -39,6 +39,8 @@ constexpr FX::FXuint APP_EVENT_DELAY_MS = 50;
 // timer then is not put off again, so the list follows the feed and its queue stays
 // bounded.
 constexpr std::chrono::milliseconds APP_EVENT_LONGEST_WAIT{500};
+// A pass over the queue reads the clock every so many events.
+constexpr std::size_t EVENTS_BETWEEN_LOOKS = 64;
 
 struct Column
 {
@@ -211,13 +213,64 @@ bool PlatformList::showPlatform_(unsigned long id, int index)
   return true;
 }
 
-bool PlatformList::removeRow_(int index)
+bool PlatformList::removeAbsentRows_()
 {
-  const bool selected = isItemSelected(index) != FALSE;
-  delete row_(index);
-  setItemData(index, nullptr);
-  removeItem(index, false);
-  return selected;
+  // FOX's removeItem shifts the rest of the list and moves the anchor, current, extent,
+  // cursor and viewable marks once for each row: row by row, n removals cost n squared.
+  // Here the rows that stay close up in one pass, and each mark ends where the removals
+  // one by one would have left it: on the first row that stays at or after it, else on
+  // the last row that stays (-1 when none does).
+  const FX::FXint count = items.no();
+  FX::FXint* const marks[] = {&anchor, &current, &extent, &cursor, &viewable};
+  constexpr int kMarks = 5;
+  FX::FXint moved[kMarks] = {-1, -1, -1, -1, -1};
+  bool placed[kMarks] = {false, false, false, false, false};
+  const FX::FXint currentBefore = current;
+  bool currentRemoved = false;
+  bool removedSelected = false;
+  FX::FXint kept = 0;
+  for (FX::FXint from = 0; from < count; ++from)
+  {
+    FX::FXIconItem* item = items[from];
+    Row* row = static_cast<Row*>(item->getData());
+    if (row == nullptr || !row->present)
+    {
+      removedSelected = item->isSelected() || removedSelected;
+      currentRemoved = currentRemoved || from == currentBefore;
+      delete row;
+      delete item;
+      continue;
+    }
+    for (int k = 0; k < kMarks; ++k)
+    {
+      if (!placed[k] && *marks[k] >= 0 && *marks[k] <= from)
+      {
+        moved[k] = kept;
+        placed[k] = true;
+      }
+    }
+    items[kept++] = item;
+  }
+  if (kept == count)
+    return false;
+  items.no(kept);
+  for (int k = 0; k < kMarks; ++k)
+  {
+    if (*marks[k] >= 0)
+      *marks[k] = placed[k] ? moved[k] : kept - 1;
+  }
+  if (currentRemoved && current >= 0)
+  {
+    // As FOX does when the current row goes: the row now current takes the focus, and
+    // is selected in browse mode.
+    if (hasFocus())
+      items[current]->setFocus(TRUE);
+    constexpr FX::FXuint selectionMode = FX::ICONLIST_SINGLESELECT | FX::ICONLIST_BROWSESELECT;
+    if ((options & selectionMode) == FX::ICONLIST_BROWSESELECT && items[current]->isEnabled())
+      selectItem(current, false);
+  }
+  recalc();
+  return removedSelected;
 }
 
 void PlatformList::tellTargetSelectionRemoved_()
@@ -256,16 +309,7 @@ void PlatformList::refreshList()
     }
   }
 
-  bool removedSelected = false;
-  for (FX::FXint i = 0; i < getNumItems();)
-  {
-    const Row* row = row_(i);
-    if (row == nullptr || !row->present)
-      removedSelected = removeRow_(i) || removedSelected;
-    else
-      ++i;
-  }
-  if (removedSelected)
+  if (removeAbsentRows_())
     tellTargetSelectionRemoved_();
   if (changed)
     sortItems();
@@ -278,26 +322,39 @@ void PlatformList::processAppEvents_()
   // The observers hear of the count at the end, unless a full refresh told them.
   FX::FXint reported = getNumItems();
   bool changed = false;
-  // Row of each platform, built when first needed and dropped when rows go.
+  // Rows appended in this pass (they end the list) and whether a row there took a new
+  // text: the sort at the end merges the new rows into the sorted ones when it can.
+  FX::FXint appended = 0;
+  bool retexted = false;
+  // The row of each platform, made once when first needed. Rows of removed platforms
+  // are only marked absent during the pass and all go together at its end, and new
+  // rows are appended, so the row numbers stay true for the whole pass (a full
+  // refresh, which moves rows, drops the map).
   std::unordered_map<unsigned long, int> rows;
   bool rowsKnown = false;
-  auto indexOf = [&](unsigned long id) {
-    if (!rowsKnown)
+  auto knowRows = [&]() {
+    if (rowsKnown)
+      return;
+    rows.clear();
+    rows.reserve(static_cast<std::size_t>(getNumItems()));
+    for (FX::FXint i = 0; i < getNumItems(); ++i)
     {
-      rows.clear();
-      for (FX::FXint i = 0; i < getNumItems(); ++i)
-      {
-        if (const Row* row = row_(i))
-          rows.emplace(row->id, i);
-      }
-      rowsKnown = true;
+      if (const Row* row = row_(i))
+        rows.emplace(row->id, i);
     }
-    const auto found = rows.find(id);
-    return found == rows.end() ? -1 : found->second;
+    rowsKnown = true;
+  };
+  bool absentRows = false;
+  bool removedSelected = false;
+  const auto removeAbsent = [&]() {
+    if (absentRows)
+      removedSelected = removeAbsentRows_() || removedSelected;
+    absentRows = false;
   };
 
-  const std::list<SavedAppEvent> queue = std::move(eventQueue_);
+  std::list<SavedAppEvent> queue = std::move(eventQueue_);
   eventQueue_.clear();
+  const auto passEnds = std::chrono::steady_clock::now() + longestPass_;
   // A platform added and removed again within the burst is gone by now: the host no
   // longer knows its id, and would refuse every question about it. Each platform's
   // last removal in the queue, by position.
@@ -310,26 +367,39 @@ void PlatformList::processAppEvents_()
     ++position;
   }
   position = 0;
-  for (const SavedAppEvent& event : queue)
+  for (auto next = queue.begin(); next != queue.end(); ++next)
   {
+    if (position != 0 && position % EVENTS_BETWEEN_LOOKS == 0 && std::chrono::steady_clock::now() >= passEnds)
+    {
+      // The rest in the next pass, before whatever came meanwhile.
+      eventQueue_.splice(eventQueue_.begin(), queue, next, queue.end());
+      getApp()->addTimeout(this, ID_TIMEOUT_APP_EVENT, 0);
+      eventsWaitingSince_ = std::chrono::steady_clock::now() - APP_EVENT_LONGEST_WAIT;
+      break;
+    }
+    const SavedAppEvent& event = *next;
     const std::size_t at = position++;
     switch (event.event)
     {
       case EVENT_SCENARIO_CHANGED:
       case EVENT_SCENARIO_CLEARED:
+        removeAbsent();
         refreshList();
         reported = getNumItems();
         changed = false;
+        appended = 0;
+        retexted = false;
         rowsKnown = false;
         break;
       case EVENT_PLATFORM_REMOVED:
       {
-        const int index = indexOf(event.id);
-        if (index >= 0)
+        knowRows();
+        const auto found = rows.find(event.id);
+        if (found != rows.end())
         {
-          rowsKnown = false;
-          if (removeRow_(index))
-            tellTargetSelectionRemoved_();
+          row_(found->second)->present = false;
+          rows.erase(found);
+          absentRows = true;
         }
         break;
       }
@@ -340,8 +410,17 @@ void PlatformList::processAppEvents_()
           break;
         if (testShowPlatform_(event.id))
         {
-          const int index = indexOf(event.id);
-          changed = showPlatform_(event.id, index) || changed;
+          knowRows();
+          const auto found = rows.find(event.id);
+          const int index = found == rows.end() ? -1 : found->second;
+          if (showPlatform_(event.id, index))
+          {
+            changed = true;
+            if (index < 0)
+              ++appended;
+            else
+              retexted = true;
+          }
           if (index < 0)
             rows.emplace(event.id, getNumItems() - 1);
         }
@@ -351,27 +430,76 @@ void PlatformList::processAppEvents_()
         break;
     }
   }
+  removeAbsent();
+  if (removedSelected)
+    tellTargetSelectionRemoved_();
   if (changed)
-    sortItems();
+    sortNewRows_(retexted ? getNumItems() : appended);
   if (getNumItems() != reported)
     fireOnListSizeChanged_(static_cast<unsigned long>(getNumItems()));
 }
 
-void PlatformList::sortItems() { FX::FXIconList::sortItems(); }
+void PlatformList::sortItems()
+{
+  // FOX's own sort (a shell sort) compares some n^1.5 pairs of rows; a merge sort
+  // compares n log n, and rows that sort equal keep their order. As with FOX's, the
+  // current row stays current, and the layout is redone only when rows moved.
+  const FX::FXint count = items.no();
+  if (count < 2)
+    return;
+  FX::FXIconItem** const first = items.data();
+  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
+  if (std::is_sorted(first, first + count, before))
+    return;
+  FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
+  std::stable_sort(first, first + count, before);
+  if (currentItem != nullptr)
+    current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
+  recalc();
+}
+
+void PlatformList::sortNewRows_(FX::FXint appended)
+{
+  // A burst in several passes would sort every row at each pass: the rows of a pass
+  // are sorted alone and merged into the rows before them, when those are in order
+  // (the same order as sorting them all, equal rows keeping their order).
+  const FX::FXint count = items.no();
+  const FX::FXint kept = count - appended;
+  FX::FXIconItem** const first = items.data();
+  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
+  if (appended <= 0 || kept <= 0 || !std::is_sorted(first, first + kept, before))
+  {
+    sortItems();
+    return;
+  }
+  FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
+  std::stable_sort(first + kept, first + count, before);
+  std::inplace_merge(first, first + kept, first + count, before);
+  if (currentItem != nullptr)
+    current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
+  recalc();
+}
 
 FX::FXint PlatformList::listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b)
 {
   const FX::FXString& textA = a->getText();
   const FX::FXString& textB = b->getText();
-  if (textA == textB)
-    return 0;
   const auto* rowA = static_cast<const Row*>(a->getData());
   const auto* rowB = static_cast<const Row*>(b->getData());
   if (rowA == nullptr || rowB == nullptr)
-    return textA < textB ? -1 : 1;
+    return sign(FX::compare(textA, textB));
   const PlatformList& list = *rowA->list;
   int order;
-  if (list.sortColumn_ == 0)
+  if (list.sortColumn_ == 0 && list.nameSort_ == list.alphabeticalSort_)
+  {
+    // Equal texts are equal in byte order too: one comparison serves both.
+    order = sign(FX::compare(textA, textB));
+  }
+  else if (textA == textB)
+  {
+    return 0;
+  }
+  else if (list.sortColumn_ == 0)
   {
     order = list.nameSort_->sort(rowA->id, textA, rowB->id, textB);
   }

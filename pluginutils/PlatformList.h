@@ -9,7 +9,8 @@
 // handled 50 ms after the last of a burst (a platform added and removed within one
 // burst is not asked about: it is gone); a refresh interval re-reads the whole
 // list periodically. When the host removes the selected platform the target gets
-// SEL_COMMAND with the list's message and no data.
+// SEL_COMMAND with the list's message and no data. A burst takes at most some 100 ms of
+// the host's loop a pass (setLongestPass); what is left is handled in passes right after.
 //
 // Columns: "Name" (the alias when the host shows it), then "Original ID" and
 // "# Pts" when asked for. Host main thread only.
@@ -147,6 +148,10 @@ public:
 
   // Every host application event, from the owner.
   void listenToPIAppEvents(PIApplicationEvents_t event, void* data);
+  // How long a pass over the queued events may take (100 ms; the clock is read every
+  // 64 events): the rest is handled in passes right after, so the host's loop, and a
+  // signal or File > Quit, do not wait for a burst of 50,000 platforms.
+  void setLongestPass(std::chrono::milliseconds longest) { longestPass_ = longest; }
 
   int sortColumn() const { return sortColumn_; }
   bool reverseSort() const { return reverse_; }
@@ -191,8 +196,12 @@ private:
   // Appends a row for the platform or brings its text up to date; true when
   // either changed the list.
   bool showPlatform_(unsigned long id, int index);
-  // Removes a row with its record; true when it was selected.
-  bool removeRow_(int index);
+  // Sorts the rows after a pass that appended `appended` rows at the end (all of them:
+  // every row).
+  void sortNewRows_(FX::FXint appended);
+  // Removes the rows whose platform is marked absent (and rows without a record), with
+  // their records, in one pass; true when one of them was selected.
+  bool removeAbsentRows_();
   void tellTargetSelectionRemoved_();
 
   // Arms the timer that handles the queued host events: 50 ms after the last of a
@@ -213,6 +222,7 @@ private:
   bool showOriginalId_ = false;
   bool showPointCount_ = false;
   std::vector<ListObserver*> observers_;
+  std::chrono::milliseconds longestPass_{100};
 };
 }
 

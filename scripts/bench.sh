@@ -16,8 +16,11 @@
 # reference produced a figure, and 1 otherwise (a program that failed, a benchmark that
 # reported an error).
 #
-# After the programs comes the idle step (scripts/bench-idle.sh): the host's processor time
-# on a desktop with all twelve plug-ins and nothing to do, with its goal.
+# After the programs come the idle step (scripts/bench-idle.sh): the host's processor time
+# on a desktop with all twelve plug-ins and nothing to do, with its goal; and the burst
+# step (scripts/bench-burst.sh): 50,000 platforms appearing and timing out at once on
+# that desktop with the plug-ins' windows open, how soon the host is idle again and how
+# soon it obeys SIGTERM and its --duration, with their goals.
 #
 #   scripts/bench.sh                 every benchmark program, then the idle step
 #   scripts/bench.sh orbitar         only programs whose name contains "orbitar"
@@ -28,6 +31,7 @@
 #   scripts/bench.sh -- ARGS         extra arguments for every program (e.g. --benchmark_filter=Sgp4)
 #   scripts/bench.sh scale [ROWS]    the scale benchmark of the running host (scripts/bench-scale.sh)
 #   scripts/bench.sh idle            the idle step alone
+#   scripts/bench.sh burst           the burst step alone
 # KORV_JOBS sets the build parallelism (default: the number of cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -38,6 +42,10 @@ fi
 if [ "${1:-}" = idle ]; then
   shift
   exec "$root/scripts/bench-idle.sh" "$@"
+fi
+if [ "${1:-}" = burst ]; then
+  shift
+  exec "$root/scripts/bench-burst.sh" "$@"
 fi
 . "$root/scripts/bench-build.sh"
 
@@ -184,10 +192,16 @@ if [ -z "$pattern" ]; then
     failed+=("idle")
     status=1
   fi
+  echo "== burst"
+  if ! KORV_BURST_NO_BUILD=1 KORV_BENCH_BUILD_DIR="$build" "$root/scripts/bench-burst.sh"; then
+    echo "bench.sh: the burst step failed" >&2
+    failed+=("burst")
+    status=1
+  fi
 fi
 if [ $status = 0 ]; then
   if [ -z "$pattern" ]; then
-    echo "bench.sh: all $programs benchmark programs ran, and the idle step"
+    echo "bench.sh: all $programs benchmark programs ran, and the idle and burst steps"
   else
     echo "bench.sh: all $programs benchmark programs ran"
   fi

@@ -93,6 +93,7 @@ DISPluginEngine::DISPluginEngine(const DISPrefs& prefs) : prefs_(prefs)
 DISPluginEngine::~DISPluginEngine()
 {
   disconnect();
+  dropWaitingStates_();
   swapContainer_.clearData();
   emissionEngine_.reset();
   engagementEngine_.reset();
@@ -164,8 +165,16 @@ int DISPluginEngine::connectToDIS()
   return 1;
 }
 
+void DISPluginEngine::dropWaitingStates_()
+{
+  for (IncomingESPDU* record : waitingStates_)
+    delete record;
+  waitingStates_.clear();
+}
+
 int DISPluginEngine::disconnect()
 {
+  dropWaitingStates_();
   if (parser_.isActive())
   {
     parser_.setActive(false);
@@ -206,8 +215,28 @@ int DISPluginEngine::idle()
 
     if (!swapContainer_.entityStates.empty())
     {
+      if (waitingStates_.empty())
+        waitingStates_.swap(swapContainer_.entityStates);
+      else
+      {
+        waitingStates_.insert(waitingStates_.end(), swapContainer_.entityStates.begin(),
+                              swapContainer_.entityStates.end());
+        swapContainer_.entityStates.clear();
+      }
+      // A main thread that cannot keep up loses the oldest records, as the reception
+      // side does when the main thread is far behind.
+      if (waitingStates_.size() > kMaxQueuedEntityStates)
+      {
+        const std::size_t excess = waitingStates_.size() - kMaxQueuedEntityStates;
+        swapContainer_.spentEntityStates.insert(swapContainer_.spentEntityStates.end(), waitingStates_.begin(),
+                                                waitingStates_.begin() + static_cast<std::ptrdiff_t>(excess));
+        waitingStates_.erase(waitingStates_.begin(), waitingStates_.begin() + static_cast<std::ptrdiff_t>(excess));
+      }
+    }
+    if (!waitingStates_.empty())
+    {
       const int failed =
-          entityStateEngine_->process(swapContainer_.entityStates, &swapContainer_.spentEntityStates);
+          entityStateEngine_->process(waitingStates_, &swapContainer_.spentEntityStates, kStatesBudget);
       note("Entity state engine", failed);
       result += failed;
       lastDataTime_ = systemTime_;

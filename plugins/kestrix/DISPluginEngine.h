@@ -17,6 +17,7 @@
 // machine's processors (taskset, a CPU set) keeps its reception there too. Records held back until the scenario is set up
 // are capped (kMaxHeldRecords per list), the oldest dropped first.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ constexpr int kFlushEvent = 13;
 constexpr int kEntityRemovedEvent = 4;
 // Records (and zombie ids) held per list while the scenario is not yet set up.
 constexpr std::size_t kMaxHeldRecords = 10000;
+// The share of a turn of the host's loop the entity states take.
+constexpr std::chrono::steady_clock::duration kStatesBudget = std::chrono::milliseconds(100);
 
 // Runs the parser's receive step while the parser is active, on the processors the
 // thread that made it may use (OpenThreads lets a new thread run on every processor
@@ -118,6 +121,8 @@ public:
 private:
   // The held lists trimmed to kMaxHeldRecords, the oldest first.
   void capHeldRecords_();
+  // Deletes the entity states still waiting for their turn.
+  void dropWaitingStates_();
   // The year scenario times count from: the preferences' reference year; with 0 there,
   // the UTC year of the first time stamp placed (the sender's traffic), or of the system
   // clock until one is.
@@ -125,6 +130,10 @@ private:
   // Seconds since 1970 of the start of that year.
   double referenceYearStart_();
 
+  // Entity states taken from the reception side and not handled yet: each turn
+  // handles them within kStatesBudget, oldest first (50,000 new platforms at once are
+  // spread over the host's turns, which go on answering).
+  std::vector<IncomingESPDU*> waitingStates_;
   DISParser parser_;
   std::unique_ptr<ElectronicEmissionEngine> emissionEngine_;
   std::unique_ptr<EngagementMessageEngine> engagementEngine_;

@@ -78,44 +78,62 @@ void EntityStateEngine::connect()
 
 void EntityStateEngine::disconnect()
 {
+  zombieQueue_.clear();
+  waitingZombies_.clear();
   entities_.clear();
   byPluginId_.clear();
   staticEntities_.clear();
   entityStrings_->clearAll();
 }
 
-int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent)
+int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent,
+                               std::chrono::steady_clock::duration budget)
 {
-  // The records are this call's whatever happens: spent, or deleted.
+  // The records handled are this call's whatever happens: spent, or deleted.
   struct Release
   {
     std::vector<IncomingESPDU*>& records;
     std::vector<IncomingESPDU*>* spent;
+    std::size_t handled;
     ~Release()
     {
+      const auto end = records.begin() + static_cast<std::ptrdiff_t>(std::min(handled, records.size()));
+      bool kept = false;
       if (spent != nullptr)
       {
         try
         {
-          spent->insert(spent->end(), records.begin(), records.end());
-          records.clear();
-          return;
+          spent->insert(spent->end(), records.begin(), end);
+          kept = true;
         }
         catch (...)
         {
           // No room to keep them: they go.
         }
       }
-      for (IncomingESPDU* r : records)
-        delete r;
-      records.clear();
+      if (!kept)
+      {
+        for (auto it = records.begin(); it != end; ++it)
+          delete *it;
+      }
+      records.erase(records.begin(), end);
     }
-  } release{records, spent};
+  } release{records, spent, records.size()};
 
   points_.clear();
   int failures = 0;
-  for (const IncomingESPDU* record : records)
+  const bool timed = budget != std::chrono::steady_clock::duration::max();
+  const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
+  // A new platform tells every plug-in of it: the clock is read every few records.
+  constexpr std::size_t kBetweenLooks = 64;
+  for (std::size_t k = 0; k < records.size(); ++k)
   {
+    if (timed && k != 0 && k % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= until)
+    {
+      release.handled = k;
+      break;
+    }
+    const IncomingESPDU* record = records[k];
     if (record == nullptr || !record->valid)
       continue;
     failures += processIncomingESPDU_(*record, points_);
@@ -133,6 +151,8 @@ int EntityStateEngine::processIncomingESPDU_(const IncomingESPDU& record, Points
     const double time =
         scenarioServices_.getPduTime(record.platformPoint.time, record.uniqueId, record.absoluteTime);
     scenarioServices_.processScenarioData(time);
+    if (!waitingZombies_.empty())
+      waitingZombies_.erase(record.uniqueId);  // heard again: no longer silent
     if (entities_.find(record.uniqueId) == entities_.end())
     {
       processPlatformHeaderData_(record, time);
@@ -307,13 +327,35 @@ std::string EntityStateEngine::getIconName_(const IncomingESPDU& record) const
   return "x";
 }
 
-void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
+void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds,
+                                      std::chrono::steady_clock::duration budget)
 {
-  if (zombieIds.empty())
-    return;
-  const std::size_t listed = zombieIds.size();
   for (const unsigned long id : zombieIds)
   {
+    if (waitingZombies_.insert(id).second)
+      zombieQueue_.push_back(id);
+  }
+  zombieIds.clear();
+  if (zombieQueue_.empty())
+    return;
+  // Each removal tells every plug-in of it: the clock is read every few of them.
+  constexpr int kBetweenLooks = 64;
+  const auto until = std::chrono::steady_clock::now() + budget;
+  std::size_t listed = 0;
+  int sinceLook = 0;
+  while (!zombieQueue_.empty())
+  {
+    if (++sinceLook == kBetweenLooks)
+    {
+      sinceLook = 0;
+      if (std::chrono::steady_clock::now() >= until)
+        break;
+    }
+    const unsigned long id = zombieQueue_.front();
+    zombieQueue_.pop_front();
+    if (waitingZombies_.erase(id) == 0)
+      continue;  // heard again since
+    ++listed;
     const auto it = entities_.find(id);
     if (it == entities_.end())
       continue;
@@ -330,9 +372,8 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds)
     staticEntities_.erase(id);
     ++zombiePlatforms_;
   }
-  if (prefs_.debugOutput)
+  if (prefs_.debugOutput && listed != 0)
     PICommon::notify("Removed " + std::to_string(listed) + " zombies\n", PICommon::NOTIFY_NOTICE, "");
-  zombieIds.clear();
 }
 
 void EntityStateEngine::entityRemoved(unsigned long pluginId)

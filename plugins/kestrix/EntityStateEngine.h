@@ -14,12 +14,15 @@
 //
 // Main thread only; no locks. The records reach it through the swap container.
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -82,10 +85,20 @@ public:
   // Handles the records in order and takes them over: appends every one to `spent`
   // (to be filled again by the reception side), or deletes it when `spent` is null,
   // and empties the vector. Answers how many failed; any failure keeps the batch's
-  // points back.
-  int process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent = nullptr);
-  // Removes the listed entities (unique ids) and their platforms; empties the list.
-  void removeZombies(std::vector<unsigned long>& zombieIds);
+  // points back. With a budget, only the records handled within it are taken (at
+  // least one): the rest stay in the vector, in order, for the next call.
+  int process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent = nullptr,
+              std::chrono::steady_clock::duration budget = std::chrono::steady_clock::duration::max());
+  // Takes the listed entities (unique ids) to remove with their platforms, and empties
+  // the list. They go in the order listed, for at most `budget` of this call: the
+  // rest wait for the next calls (a time-out of 50,000 platforms at once is spread
+  // over the main loop's turns, which go on answering). An entity heard again before
+  // its turn stays.
+  void removeZombies(std::vector<unsigned long>& zombieIds,
+                     std::chrono::steady_clock::duration budget = kZombieBudget);
+  // Entities taken by removeZombies that have still to go.
+  std::size_t zombiesWaiting() const { return waitingZombies_.size(); }
+  static constexpr std::chrono::steady_clock::duration kZombieBudget = std::chrono::milliseconds(200);
   // The host flushed a platform's data (0: every platform's): its category and
   // generic data are sent again, and a static entity adds its point again.
   void processFlush(unsigned long pluginId);
@@ -128,6 +141,9 @@ private:
   std::unique_ptr<PUEntityStrings::EntityStringsManager> entityStrings_;
   const DISPrefs& prefs_;
   Points points_;  // the batch's points; kept for its capacity
+  // Zombies still to remove, in order, and the ones of them not heard again since.
+  std::deque<unsigned long> zombieQueue_;
+  std::unordered_set<unsigned long> waitingZombies_;
 };
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/pairmeter/RangePairDialog.h"
 
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include <fox-1.6/fx.h>
@@ -94,8 +95,8 @@ RangePairDialog::~RangePairDialog()
   delete beginFilter_;
   delete endFilter_;
   delete categoryManager_;
-  beginList_->clearItems();
-  endList_->clearItems();
+  clearList_(beginList_);
+  clearList_(endList_);
   for (auto& entry : entities_)
     delete entry.second;
   entities_.clear();
@@ -164,8 +165,8 @@ void RangePairDialog::initEntityMap()
 void RangePairDialog::flushEntityMap()
 {
   getApp()->beginWaitCursor();
-  beginList_->clearItems();
-  endList_->clearItems();
+  clearList_(beginList_);
+  clearList_(endList_);
   for (auto& entry : entities_)
     delete entry.second;
   entities_.clear();
@@ -181,11 +182,10 @@ void RangePairDialog::refilter_(const ListDataElement* element, FX::FXList* list
 {
   if (passesFilter_(element->id, element->name, filter))
   {
-    const FX::FXint index = list->findItemByData(element);
-    if (index < 0)
+    if (listed_(list).insert(element).second)
       list->appendItem(element->name.c_str(), nullptr, const_cast<ListDataElement*>(element));
     else
-      list->setItemText(index, element->name.c_str());
+      list->setItemText(list->findItemByData(element), element->name.c_str());
   }
   else
     removeItemFromList_(element, list);
@@ -193,6 +193,11 @@ void RangePairDialog::refilter_(const ListDataElement* element, FX::FXList* list
 
 void RangePairDialog::processEvents_()
 {
+  if (events_.empty())
+    return;
+  // The items of the entities removed go together at the end, their elements after
+  // them.
+  std::unordered_set<const ListDataElement*> removed;
   while (!events_.empty())
   {
     const EventStructure event = events_.front();
@@ -202,13 +207,7 @@ void RangePairDialog::processEvents_()
       const auto found = entities_.find(event.id);
       if (found == entities_.end() || found->second == nullptr)
         continue;
-      for (FX::FXList* list : {beginList_, endList_})
-      {
-        FX::FXint index;
-        while ((index = list->findItemByData(found->second)) >= 0)
-          list->removeItem(index);
-      }
-      delete found->second;
+      removed.insert(found->second);
       entities_.erase(found);
     }
     else if (event.kind == 1)
@@ -223,6 +222,12 @@ void RangePairDialog::processEvents_()
       refilter_(slot, endList_, endFilter_);
     }
   }
+  if (removed.empty())
+    return;
+  removeItemsFromList_(removed, beginList_);
+  removeItemsFromList_(removed, endList_);
+  for (const ListDataElement* element : removed)
+    delete element;
 }
 
 bool RangePairDialog::passesFilter_(std::uint64_t id, const std::string& name, const PlatFilterDialog* filter) const
@@ -238,15 +243,67 @@ bool RangePairDialog::passesFilter_(std::uint64_t id, const std::string& name, c
 
 void RangePairDialog::addItemToList_(const ListDataElement* element, FX::FXList* list)
 {
-  if (list->findItemByData(element) < 0)
+  if (listed_(list).insert(element).second)
     list->appendItem(element->name.c_str(), nullptr, const_cast<ListDataElement*>(element));
 }
 
 void RangePairDialog::removeItemFromList_(const ListDataElement* element, FX::FXList* list)
 {
+  if (listed_(list).erase(element) == 0)
+    return;
   const FX::FXint index = list->findItemByData(element);
   if (index >= 0)
     list->removeItem(index);
+}
+
+void RangePairDialog::removeItemsFromList_(const std::unordered_set<const ListDataElement*>& elements,
+                                           FX::FXList* list)
+{
+  std::unordered_set<const ListDataElement*>& listed = listed_(list);
+  std::size_t going = 0;
+  for (const ListDataElement* element : elements)
+    going += listed.erase(element);
+  if (going == 0)
+    return;
+  struct Kept
+  {
+    FX::FXString text;
+    void* data;
+    bool selected;
+  };
+  std::vector<Kept> kept;
+  kept.reserve(static_cast<std::size_t>(list->getNumItems()));
+  const void* current = list->getCurrentItem() >= 0 ? list->getItemData(list->getCurrentItem()) : nullptr;
+  FX::FXint newCurrent = -1;
+  for (FX::FXint i = 0; i < list->getNumItems(); ++i)
+  {
+    const auto* element = static_cast<const ListDataElement*>(list->getItemData(i));
+    if (elements.count(element) != 0)
+      continue;
+    if (element == current)
+      newCurrent = static_cast<FX::FXint>(kept.size());
+    kept.push_back(Kept{list->getItemText(i), list->getItemData(i), list->isItemSelected(i) != FALSE});
+  }
+  list->clearItems();
+  for (const Kept& k : kept)
+  {
+    const FX::FXint index = list->appendItem(k.text, nullptr, k.data);
+    if (k.selected)
+      list->selectItem(index);
+  }
+  if (newCurrent >= 0)
+    list->setCurrentItem(newCurrent);
+}
+
+void RangePairDialog::clearList_(FX::FXList* list)
+{
+  list->clearItems();
+  listed_(list).clear();
+}
+
+std::unordered_set<const RangePairDialog::ListDataElement*>& RangePairDialog::listed_(const FX::FXList* list)
+{
+  return list == beginList_ ? inBeginList_ : inEndList_;
 }
 
 void RangePairDialog::loadValues(bool begin, bool end)
@@ -258,13 +315,15 @@ void RangePairDialog::loadValues(bool begin, bool end)
   {
     if (side.first == nullptr)
       continue;
+    std::unordered_set<const ListDataElement*> failing;
     for (const auto& entry : entities_)
     {
       if (passesFilter_(entry.first, entry.second->name, side.second))
         addItemToList_(entry.second, side.first);
       else
-        removeItemFromList_(entry.second, side.first);
+        failing.insert(entry.second);
     }
+    removeItemsFromList_(failing, side.first);
   }
 }
 
@@ -322,7 +381,7 @@ long RangePairDialog::onCmdControls(FX::FXObject*, FX::FXSelector selector, void
   {
     const bool begin = FXSELID(selector) == ID_BEGIN_REFRESH;
     syncFilterTreeLists_();
-    (begin ? beginList_ : endList_)->clearItems();
+    clearList_(begin ? beginList_ : endList_);
     getApp()->beginWaitCursor();
     loadValues(begin, !begin);
     getApp()->endWaitCursor();

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 #include "foxwidgets/FUDialogBox.h"
 
@@ -96,8 +97,16 @@ private:
   bool passesFilter_(std::uint64_t id, const std::string& name, const PlatFilterDialog* filter) const;
   // Appends an item unless one with the element is there.
   void addItemToList_(const ListDataElement* element, FX::FXList* list);
-  // Removes the first item with the element.
+  // Removes the item with the element.
   void removeItemFromList_(const ListDataElement* element, FX::FXList* list);
+  // Removes the items of these elements in one pass (FOX's removeItem shifts the rest
+  // of the list each time), the others keeping their order, selection and current item.
+  void removeItemsFromList_(const std::unordered_set<const ListDataElement*>& elements, FX::FXList* list);
+  // Empties a list.
+  void clearList_(FX::FXList* list);
+  // The elements that have an item in the list (one item each), so that no question of
+  // membership walks the list.
+  std::unordered_set<const ListDataElement*>& listed_(const FX::FXList* list);
   // Brings the element's item in `list` in line with `filter` (one item per element).
   void refilter_(const ListDataElement* element, FX::FXList* list, const PlatFilterDialog* filter);
   void syncFilterTreeLists_();
@@ -107,6 +116,8 @@ private:
   unsigned int message_ = 0;
   FX::FXList* beginList_ = nullptr;
   FX::FXList* endList_ = nullptr;
+  std::unordered_set<const ListDataElement*> inBeginList_;
+  std::unordered_set<const ListDataElement*> inEndList_;
   FX::FXButton* addButton_ = nullptr;
   PlatFilterDialog* beginFilter_ = nullptr;
   PlatFilterDialog* endFilter_ = nullptr;

@@ -381,19 +381,19 @@ void SmartRangeDialog::listenToPIAppEvents(PIApplicationEvents_t event, void* da
   else if (number == EVENT_ENTITY_REMOVED && data != nullptr)
   {
     const std::uint64_t id = *static_cast<const std::uint64_t*>(data);
-    if (id == shownReference_ || hasRow_(prepopList_, id) || hasRow_(autoList_, id))
+    if (id == shownReference_ || rowIds_.count(id) != 0)
       refreshLists();
   }
 }
 
-bool SmartRangeDialog::hasRow_(const FUCheckIconList* list, std::uint64_t id)
+void SmartRangeDialog::noteRowIds_()
 {
-  for (FXint i = 0; i < list->getNumItems(); ++i)
+  rowIds_.clear();
+  for (const FUCheckIconList* list : {prepopList_, autoList_})
   {
-    if (static_cast<const TrackItemData*>(list->getItemData(i))->id == id)
-      return true;
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+      rowIds_.insert(static_cast<const TrackItemData*>(list->getItemData(i))->id);
   }
-  return false;
 }
 
 void SmartRangeDialog::showOptions_(SRTPrefsDialog::Pages page, FXuint placement)
@@ -535,6 +535,7 @@ void SmartRangeDialog::refreshLists()
   for (const auto id : s.presetList)
     automatic.erase(id);
   updateAutoList_(automatic);
+  noteRowIds_();
   fitColumns_(prepopList_, s.presetColumnWidths.data(), presetColumnsByHand_);
   fitColumns_(autoList_, s.autoColumnWidths.data(), autoColumnsByHand_);
 }

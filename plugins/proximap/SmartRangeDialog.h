@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "foxwidgets/FUDialogBox.h"
 #include "plugins/proximap/SRTPrefsDialog.h"
@@ -156,7 +157,9 @@ private:
   template <class Ids>
   void updateList_(FUCheckIconList* list, const Ids& ids);
   void copyCheck_(FUCheckIconList* list, FX::FXint row);
-  static bool hasRow_(const FUCheckIconList* list, std::uint64_t id);
+  // Notes which platforms have a row (after the lists changed), so that a removal
+  // asks without walking the rows.
+  void noteRowIds_();
   void storeColumnWidth_(FUCheckIconList* list, int* widths, void* column);
   // Sizes the columns to their titles and widest cells (at least the stored widths),
   // the Track column taking what is left of the list's width; until the person sizes
@@ -188,6 +191,7 @@ private:
   double refSpeed_ = 0.0;     // knots
   double refAltitude_ = 0.0;  // metres
   std::uint64_t shownReference_ = 0;  // the reference whose values the last refresh took; 0: none
+  std::unordered_set<std::uint64_t> rowIds_;  // the platforms with a row in either list
 };
 
 #endif

@@ -1,9 +1,12 @@
 #include "plugins/shapewright/AttachedGogGui.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "framework/common/PICommonTimeouts.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataRecords.h"
@@ -24,6 +27,8 @@ constexpr int LABEL_OPTIONS = 2082;  // FOX: left-justified, centred in the row
 constexpr int NAME_OPTIONS = 35875;  // FOX: a sunken label that fills its row
 constexpr int INNER_OPTIONS = 23555;
 constexpr int ROW_OPTIONS = 24;  // FOX: packed at the bottom right
+// How long after the first of a burst of new platforms a shown list is refreshed.
+constexpr int kRefreshDelayMs = 100;
 
 PIData::PIPlatformHeader headerOf(unsigned long id)
 {
@@ -74,6 +79,7 @@ SelectPlatformDialog::SelectPlatformDialog(MouseManager& manager, FunctorTwoPara
 
 SelectPlatformDialog::~SelectPlatformDialog()
 {
+  refreshTimeout_ = PICommon::removeTimeout(refreshTimeout_);
   cleanUp_();
   tool_->setListener(nullptr);
   listener_.reset();
@@ -110,20 +116,55 @@ void SelectPlatformDialog::cleanUp_()
 
 void SelectPlatformDialog::refreshPlatformList()
 {
-  // The rows go first: they point at the ids freed next.
-  list_->clearItems();
-  cleanUp_();
   std::vector<unsigned long> platforms;
   PIData::getPlatformList(&platforms);
   // std::string compares byte by byte, a prefix first; equal names keep the host's order.
   std::multimap<std::string, unsigned long> byName;
   for (unsigned long id : platforms)
     byName.emplace(headerOf(id).name, id);
+  // The rows there take the new texts and ids, the missing ones are appended and the
+  // extra ones go from the end: a list cleared row by row from the top costs the
+  // square of its rows. As after a clear, no row is selected.
+  list_->deselectAll();
+  const int before = std::max(0, list_->getNumItems());
+  std::vector<unsigned long*> ids;
+  ids.reserve(byName.size());
+  int row = 0;
   for (const auto& entry : byName)
   {
-    rowIds_.push_back(new unsigned long(entry.second));
-    list_->appendItem(entry.first, rowIds_.back());
+    ids.push_back(new unsigned long(entry.second));
+    if (row < before)
+    {
+      list_->setItemText(row, entry.first);
+      list_->setItemData(row, ids.back());
+    }
+    else
+      list_->appendItem(entry.first, ids.back());
+    ++row;
   }
+  for (int extra = before - 1; extra >= row; --extra)
+    list_->removeItem(extra);
+  // The rows point at the new ids now: the old ones go.
+  cleanUp_();
+  rowIds_ = std::move(ids);
+}
+
+void SelectPlatformDialog::platformsAdded()
+{
+  if (!isShown() || refreshTimeout_ != nullptr)
+    return;
+  if (refreshFunctor_ == nullptr)
+    refreshFunctor_ = makeCallbackFunctor(this, &SelectPlatformDialog::onTimeoutRefresh);
+  refreshTimeout_ = PICommon::createTimeout(kRefreshDelayMs, refreshFunctor_);
+  if (refreshTimeout_ == nullptr)
+    refreshPlatformList();  // a host without timeouts: at once, as before
+}
+
+int SelectPlatformDialog::onTimeoutRefresh(PIObject*, void*)
+{
+  refreshTimeout_ = nullptr;
+  refreshPlatformList();
+  return 1;
 }
 
 int SelectPlatformDialog::rowOf_(unsigned long id)
@@ -230,6 +271,8 @@ void AttachedGogGui::reset()
 }
 
 void AttachedGogGui::refreshPlatformList() { dialog_->refreshPlatformList(); }
+
+void AttachedGogGui::platformsAdded() { dialog_->platformsAdded(); }
 
 int AttachedGogGui::onCmdSelect(PIObject*, void*)
 {

@@ -58,8 +58,13 @@ public:
   bool centerOnHost() const;
   // One row per platform, by name in byte order (equal names in the host's order).
   void refreshPlatformList();
+  // New platforms: a shown dialog refreshes its list once a burst, a moment after the
+  // first of them (a refresh for each would cost the square of a live feed's
+  // platforms); a hidden one refreshes when shown.
+  void platformsAdded();
 
   int onCmdPlatformList(PIObject* sender, void* data);
+  int onTimeoutRefresh(PIObject* sender, void* data);
   int onCmdPick(PIObject* sender, void* data);
   int onCmdRefresh(PIObject* sender, void* data);
 
@@ -84,6 +89,8 @@ private:
   FunctorTwoParams__* pickEnded_;
   std::shared_ptr<PlatformSelectListener> listener_;
   std::vector<unsigned long*> rowIds_;
+  FunctorTwoParams__* refreshFunctor_ = nullptr;
+  void* refreshTimeout_ = nullptr;
 };
 
 class AttachedGogGui : public PIGUI::PIHorizontalFrame
@@ -105,6 +112,7 @@ public:
   // Unchecks the box and shows "--"; the attached id stays.
   void reset();
   void refreshPlatformList();
+  void platformsAdded();
 
   int onCmdSelect(PIObject* sender, void* data);
   int onCmdSelected(PIObject* sender, void* data);

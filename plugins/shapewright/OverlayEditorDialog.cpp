@@ -664,7 +664,7 @@ int OverlayEditorDialog::onCmdHelp(PIObject*, void*)
 // ---------------------------------------------------------------------------
 // Scenario events
 
-void OverlayEditorDialog::scenarioPlatformAdded() { attachGui_->refreshPlatformList(); }
+void OverlayEditorDialog::scenarioPlatformAdded() { attachGui_->platformsAdded(); }
 
 void OverlayEditorDialog::scenarioGOGsChanged()
 {

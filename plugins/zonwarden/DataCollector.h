@@ -8,6 +8,7 @@
 // platform a pre-authorisation callback through which the host hands over each new
 // point. Host main thread only.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -81,8 +82,11 @@ public:
   void listenToEvents(PIApplicationEvents_t event, void* data);
   // Sets up every platform of an initialised scenario.
   void addScenarioPlatforms();
-  // Sets up the platforms created since the last call, in ascending id order.
-  void processPendingPlatforms();
+  // Sets up the platforms created since the last call, in ascending id order, for at
+  // most `budget` of this call (each is told to the monitor, which may log it): the
+  // rest wait for the next call, so thousands created at once (a DIS exercise heard at
+  // once) are spread over the host's turns, which go on answering.
+  void processPendingPlatforms(std::chrono::steady_clock::duration budget = std::chrono::milliseconds(200));
   // A new point of a known platform: converted to geodetic coordinates, it becomes
   // the platform's last point and the observers hear positionUpdated. A point of an
   // unknown platform, or one that cannot be converted, is dropped.

@@ -1,8 +1,16 @@
 // Entity display preferences: the wrappers' records, the stand-in's settings per
 // entity, preferences by field path and preference streams.
 
+#include <functional>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataScenario.h"
 #include "framework/display/PIKorvidPreferences.h"
 #include "framework/display/tests/DisplayServicesTest.h"
 #include "standin/host/display/LabelSettings.h"
@@ -274,6 +282,83 @@ TEST_F(PreferencesTest, PreferenceStreamsRoundTripAndABadStreamChangesNothing)
   EXPECT_TRUE(getUseAlias(platform));
   std::istringstream unknown("draw=false\n");
   EXPECT_EQ(loadEntityPreferencesStream(999, unknown), 1);
+}
+
+// A read makes no display record: an entity nothing was set for is drawn with the
+// defaults, and a live feed's platforms that are only asked about leave nothing behind.
+// What was kept for an entity (its record, its texture icon, its range associations,
+// its radio settings) goes when the entity goes, with what hung on it, and all of it
+// when the scenario goes; the dump holds the records of the entities there are.
+TEST_F(PreferencesTest, WhatIsKeptForAnEntityGoesWithItAndAReadKeepsNothing)
+{
+  std::string value;
+  PIKorvTextSettings textRead;
+  PIKorvLabelSettings labelRead;
+  std::ostringstream saved;
+  const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+      {"getUseAlias", [&] { EXPECT_FALSE(getUseAlias(platform)); }},
+      {"getTextSettings", [&] { EXPECT_EQ(getTextSettings(platform, &textRead), 0); }},
+      {"getLabelSettings", [&] { EXPECT_EQ(getLabelSettings(platform, &labelRead), 0); }},
+      {"getLabelVisibility", [&] { EXPECT_TRUE(getLabelVisibility(platform)); }},
+      {"getPrefDrawFlag", [&] { EXPECT_TRUE(getPrefDrawFlag(platform)); }},
+      {"getCircleHighlightEnabled", [&] { EXPECT_FALSE(getCircleHighlightEnabled(platform)); }},
+      {"getCircleHighlightColor", [&] { getCircleHighlightColor(platform); }},
+      {"getTrackHistory", [&] { getTrackHistory(platform); }},
+      {"getTrackOverrideColor", [&] { getTrackOverrideColor(platform); }},
+      {"getUseTrackOverrideColor", [&] { EXPECT_FALSE(getUseTrackOverrideColor(platform)); }},
+      {"getOverrideColor", [&] { getOverrideColor(platform); }},
+      {"getUseOverrideColor", [&] { EXPECT_FALSE(getUseOverrideColor(platform)); }},
+      {"getAlphaVolume", [&] { EXPECT_FALSE(getAlphaVolume(platform)); }},
+      {"getPreference", [&] { EXPECT_EQ(getPreference(platform, "useAlias", &value), 0); }},
+      {"saveEntityPreferencesStream", [&] { EXPECT_EQ(saveEntityPreferencesStream(platform, saved), 0); }},
+      {"savePreferencesStream", [&] { EXPECT_EQ(savePreferencesStream(saved), 0); }},
+  };
+  for (const auto& [what, read] : reads)
+  {
+    read();
+    EXPECT_TRUE(display().entities().all().empty()) << what << " made a record";
+  }
+  EXPECT_EQ(value, "false");
+
+  korvStandin::PlatformData other;
+  other.header.name = "bravo";
+  const unsigned long stays = scenario().create(0, other);
+  ASSERT_EQ(setUseAlias(platform, true), 0);
+  ASSERT_EQ(setPreference(beam, "overrideColor", "0x00FF00FF"), 0);
+  ASSERT_EQ(setPlatformAcceptsProjector(platform, projector, true), 0);
+  ASSERT_EQ(setUseAlias(stays, true), 0);
+  korvStandin::SceneObjects& scene = display().scene();
+  scene.textureIcons()[platform] = 1;
+  scene.textureIcons()[stays] = 2;
+  scene.setAssociation(korvStandin::RangeAssociation{platform, stays, true, 0});
+  scene.setAssociation(korvStandin::RangeAssociation{stays, beam, true, 0});
+  korvStandin::RadioSettings& radio = display().radio();
+  radio.antennas[beam].gain = 3.0;
+  radio.crossSections[platform].frequency = 9.0f;
+  radio.crossSections[stays].frequency = 8.0f;
+  radio.propagation[beam].model = 1;
+  ASSERT_EQ(display().entities().all().size(), 3u);
+
+  PIData::removePlatformBeamOrGate(platform, true);
+  std::vector<unsigned long> kept;
+  for (const auto& d : display().entities().all())
+    kept.push_back(d.first);
+  EXPECT_EQ(kept, std::vector<unsigned long>{stays}) << "the platform's, its beam's and its projector's went";
+  EXPECT_EQ(scene.textureIcons().size(), 1u);
+  EXPECT_EQ(scene.textureIcons().count(stays), 1u);
+  EXPECT_TRUE(scene.associations().empty());
+  EXPECT_TRUE(radio.antennas.empty());
+  EXPECT_TRUE(radio.propagation.empty());
+  EXPECT_EQ(radio.crossSections.size(), 1u);
+  const nlohmann::json dump = nlohmann::json::parse(display().reportJson());
+  ASSERT_TRUE(dump.contains("entities")) << dump.dump();
+  EXPECT_EQ(dump["entities"].size(), 1u) << dump["entities"].dump();
+  EXPECT_TRUE(dump["entities"].contains(std::to_string(stays))) << dump["entities"].dump();
+
+  PIData::deleteScenario();
+  EXPECT_TRUE(display().entities().all().empty());
+  EXPECT_TRUE(scene.textureIcons().empty());
+  EXPECT_TRUE(radio.crossSections.empty());
 }
 }
 

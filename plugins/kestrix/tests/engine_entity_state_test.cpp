@@ -2,6 +2,7 @@
 // platforms made and moved, static entities, renames and new models, category and
 // generic data, refused platforms, silent entities and flushes.
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -328,6 +329,71 @@ TEST_F(EntityStates, SilentEntitiesAreRemovedAndCounted)
   std::vector<unsigned long> none;
   engine_->removeZombies(none);
   EXPECT_EQ(1u, kestrixTest::notices(host(), 4).size()) << "an empty list says nothing";
+}
+
+// Thousands of new entities at once go over several calls, each within its budget
+// (with none, a few dozen a call): the records handled are taken, the rest wait in the
+// list in their order.
+TEST_F(EntityStates, ABatchWithABudgetIsTakenASliceACallInOrder)
+{
+  constexpr unsigned kEntities = 200;
+  std::vector<IncomingESPDU*> records;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    records.push_back(kestrixTest::entityState(es(k, 10)));
+  const IncomingESPDU* last = records.back();
+  ASSERT_EQ(0, engine_->process(records, nullptr, std::chrono::steady_clock::duration::zero()));
+  ASSERT_FALSE(records.empty());
+  EXPECT_LT(records.size(), kEntities);
+  EXPECT_EQ(last, records.back()) << "the rest wait in their order";
+  EXPECT_EQ(kEntities - records.size(), view().platforms().size());
+  EXPECT_NE(0u, platformOf(1));
+  EXPECT_EQ(0u, platformOf(kEntities));
+  int calls = 1;
+  for (; !records.empty() && calls < 100; ++calls)
+    ASSERT_EQ(0, engine_->process(records, nullptr, std::chrono::steady_clock::duration::zero()));
+  EXPECT_GT(calls, 2);
+  EXPECT_EQ(kEntities, view().platforms().size());
+  EXPECT_NE(0u, platformOf(kEntities));
+}
+
+// Thousands of entities timing out at once go over several calls, each within its
+// budget (with none, a few dozen a call), in the order listed; one listed twice goes
+// once; one heard again before its turn keeps its platform.
+TEST_F(EntityStates, ZombiesGoASliceACallAndOneHeardAgainStays)
+{
+  constexpr unsigned kEntities = 200;
+  std::vector<EntityStateFields> first;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    first.push_back(es(k, 10));
+  ASSERT_EQ(0, batch(first));
+  const unsigned long stays = platformOf(150);
+  std::vector<unsigned long> zombies;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    zombies.push_back(entityId(k));
+  zombies.push_back(entityId(7));
+  engine_->removeZombies(zombies, std::chrono::steady_clock::duration::zero());
+  EXPECT_TRUE(zombies.empty());
+  const std::size_t left = engine_->zombiesWaiting();
+  EXPECT_GT(left, 0u);
+  EXPECT_LT(left, kEntities);
+  EXPECT_EQ(left, view().platforms().size());
+  EXPECT_EQ(0u, engine_->getPluginID(entityId(1))) << "the first listed went first";
+  EXPECT_NE(0u, engine_->getPluginID(entityId(kEntities)));
+
+  ASSERT_EQ(0, batch({es(150, 20)}));
+  int calls = 1;
+  for (; engine_->zombiesWaiting() != 0 && calls < 100; ++calls)
+    engine_->removeZombies(zombies, std::chrono::steady_clock::duration::zero());
+  EXPECT_GT(calls, 2);
+  EXPECT_EQ(kEntities - 1, engine_->zombiePlatforms());
+  ASSERT_EQ(1u, view().platforms().size());
+  EXPECT_EQ(stays, platformOf(150));
+
+  // With the default budget a few hundred go in one call.
+  zombies = {entityId(150)};
+  engine_->removeZombies(zombies);
+  EXPECT_EQ(0u, engine_->zombiesWaiting());
+  EXPECT_TRUE(view().platforms().empty());
 }
 
 // A flush of the host id a removed zombie had (the host may still flush it) leaves

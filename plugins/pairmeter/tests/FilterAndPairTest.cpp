@@ -1,8 +1,11 @@
 // The pair chooser and its filter dialogs over the stand-in host's scenario.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foxwidgets/FUFileLocalClass.h"
 #include "foxwidgets/FXCheckTreeList.h"
@@ -270,6 +273,40 @@ TEST_F(PairTest, RemovalsReachBothListsAlsoWhenQueuedBeforeShowing)
   EXPECT_TRUE(items(dialog->beginList()).empty());
   EXPECT_TRUE(items(dialog->endList()).empty());
   EXPECT_EQ(0u, dialog->entityCount());
+}
+
+// A live feed's platforms going by the thousand: the removals of one update go from
+// both lists together; the items that stay keep their order, the selected one stays
+// selected, and an entity removed and heard of again in the same update is listed
+// once, at the end.
+TEST_F(PairTest, ABurstOfRemovalsLeavesTheOtherItemsAsTheyWere)
+{
+  std::vector<std::uint64_t> ids;
+  for (const char* name : {"A", "B", "C", "D", "E", "F"})
+    ids.push_back(platform(name, 0.0, 0.0));
+  build();
+  dialog->show();
+  const Items before = items(dialog->beginList());
+  ASSERT_EQ(6u, before.size());
+  const FXint selected = dialog->beginList()->findItem("D");
+  ASSERT_GE(selected, 0);
+  dialog->beginList()->selectItem(selected);
+  const std::uint64_t d = dialog->getBeginEntity();
+  for (const char* name : {"E", "A", "C"})
+    dialog->modifyEntity(ids[static_cast<std::size_t>(name[0] - 'A')], 0, "");
+  dialog->modifyEntity(ids[1], 0, "");
+  dialog->modifyEntity(ids[1], 1, "B again");
+  addPairEnabled();
+  Items expected;
+  for (const std::string& name : before)
+    if (name == "D" || name == "F")
+      expected.push_back(name);
+  expected.push_back("B again");
+  EXPECT_EQ(expected, items(dialog->beginList()));
+  EXPECT_EQ(expected, items(dialog->endList()));
+  EXPECT_EQ(d, dialog->getBeginEntity()) << "the selection stays";
+  EXPECT_EQ(0u, dialog->getEndEntity());
+  EXPECT_EQ(3u, dialog->entityCount());
 }
 
 TEST_F(PairTest, AHeaderForAKnownIdRenamesItsItemsInPlace)

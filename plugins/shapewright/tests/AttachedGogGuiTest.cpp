@@ -12,9 +12,11 @@
 #include "framework/gui/PIFunctor.h"
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITextField.h"
+#include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataServices.h"
 #include "plugins/shapewright/AttachedGogGui.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "standin/host/common_core/CommonCoreFamily.h"
 
 namespace
 {
@@ -175,4 +177,45 @@ TEST_F(AttachedGogGuiTest, APickOfAnUnlistedEntityLooksOnceMoreAndStops)
   EXPECT_EQ(0u, row_->dialog().selectedPlatform());
   EXPECT_EQ(4u, list().rows.size());
 }
+}
+
+// A live feed adds platforms by the thousand: a shown list takes them in one refresh a
+// moment after the first of a burst (not one refresh each), and a hidden one when it
+// is shown. A refresh brings the rows there up to date in place, with no row selected.
+TEST_F(AttachedGogGuiTest, ABurstOfNewPlatformsIsListedInOneRefresh)
+{
+  auto& core = *host().family<korvStandin::CommonCoreFamily>();
+  row_->platformsAdded();  // hidden: nothing to do now
+  EXPECT_EQ(0u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size());
+  ASSERT_TRUE(driver().toggle(handle(row_->attachButton())));
+  ASSERT_EQ(3u, list().rows.size());
+  ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 2));
+
+  journal().clear();
+  for (const char* name : {"delta", "Echo", "charlie"})
+  {
+    platform(name);
+    row_->platformsAdded();
+  }
+  EXPECT_EQ(0u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size()) << "nothing before the moment passed";
+  clock().advance(0.2);
+  core.runDueTimeouts();
+  EXPECT_EQ(1u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size());
+  std::vector<std::string> texts;
+  for (const auto& r : list().rows)
+    texts.push_back(r.text);
+  EXPECT_EQ((std::vector<std::string>{"Bravo", "Bravo", "Echo", "alpha", "charlie", "delta"}), texts);
+  EXPECT_EQ(0u, row_->dialog().selectedPlatform());
+  ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 3));
+  EXPECT_EQ(alpha_, row_->dialog().selectedPlatform());
+
+  // Fewer platforms: the extra rows go from the end.
+  PIData::removePlatformBeamOrGate(bravo1_, true);
+  row_->dialog().refreshPlatformList();
+  texts.clear();
+  for (const auto& r : list().rows)
+    texts.push_back(r.text);
+  EXPECT_EQ((std::vector<std::string>{"Bravo", "Echo", "alpha", "charlie", "delta"}), texts);
+  ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 0));
+  EXPECT_EQ(bravo2_, row_->dialog().selectedPlatform());
 }

@@ -2,10 +2,13 @@
 // host: host events, redraw ticks and the points the host hands over through the
 // pre-authorisation callbacks.
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/SystemTimeSource.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
@@ -284,6 +287,33 @@ TEST_F(DataCollectorTest, PointsOfUnknownPlatformsAndNullUserDataAreIgnored)
   EXPECT_EQ(point(a, zwTest::llaPoint(1, 2, 3, 4.0)), korvStandin::PointResult::Taken);
   EXPECT_EQ(log_->lines, Lines{});
   EXPECT_FALSE(scenario().callbacks().hasPreAuthorize(a));
+}
+
+// Thousands of platforms created at once are set up over several calls, each within
+// its budget (with none, a few a call), in ascending id order; one removed before its
+// turn is never set up.
+TEST_F(DataCollectorTest, ManyNewPlatformsAreSetUpASliceACall)
+{
+  std::vector<unsigned long> ids;
+  for (int k = 0; k < 100; ++k)
+  {
+    ids.push_back(platform("P" + std::to_string(k)));
+    event(ENTITY_CREATED, ids.back());
+  }
+  collector_->processPendingPlatforms(std::chrono::steady_clock::duration::zero());
+  const std::size_t first = collector_->platforms().size();
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, ids.size());
+  EXPECT_EQ(ids.size() - first, collector_->pendingIds().size());
+  EXPECT_EQ(0u, collector_->pendingIds().count(ids.front())) << "the lowest ids first";
+  event(ENTITY_REMOVED, ids.back());
+  int calls = 1;
+  for (; !collector_->pendingIds().empty() && calls < 100; ++calls)
+    collector_->processPendingPlatforms(std::chrono::steady_clock::duration::zero());
+  EXPECT_GT(calls, 2);
+  EXPECT_EQ(ids.size() - 1, collector_->platforms().size());
+  collector_->processPendingPlatforms();  // nothing left
+  EXPECT_EQ(ids.size() - 1, collector_->platforms().size());
 }
 
 TEST_F(DataCollectorTest, ANewPlatformTakesItsLatestPointFromTheHost)

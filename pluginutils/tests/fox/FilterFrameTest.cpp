@@ -384,6 +384,11 @@ TEST_F(FilterFrameTest, SwitchingStatesReplacesTheHostCallback)
   display().fireEntityStatus({{seven, false}});
   EXPECT_FALSE(frame->doesPlatformMatch(seven));
   EXPECT_TRUE(frame->doesPlatformMatch(other));
+  // A platform that goes takes its report along (its id is never used again).
+  unsigned long gone = seven;
+  frame->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &gone);
+  EXPECT_TRUE(frame->doesPlatformMatch(seven));
+  frame->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), nullptr);
 
   // Back to both: the callback goes, the owner hears at once, a value out of range is ignored.
   journal().clear();

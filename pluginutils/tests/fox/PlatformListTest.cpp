@@ -1,5 +1,8 @@
 // The platform list on the stand-in host: rows of the host's platforms, host events
 // handled after a short delay, filters, sorting by header, keys and refreshing.
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -44,6 +47,55 @@ struct ReverseNames : PUPlatformList::CustomSort
   {
     return a < b ? 1 : (b < a ? -1 : 0);
   }
+};
+
+// An icon list's marks and rows as text: "anchor current extent cursor viewable | rows",
+// a row with "*" when selected and "^" when it has the focus.
+template <class List>
+std::string iconListState(const List& list, const std::vector<FXint>& marks)
+{
+  std::ostringstream out;
+  for (FXint m : marks)
+    out << m << ' ';
+  out << (list.hasFocus() ? "focus" : "") << '|';
+  for (FXint i = 0; i < list.getNumItems(); ++i)
+    out << ' ' << list.getItemText(i).text() << (list.isItemSelected(i) ? "*" : "")
+        << (list.getItem(i)->hasFocus() ? "^" : "");
+  return out.str();
+}
+
+// A platform list and FOX's own icon list whose marks a test sets and reads.
+struct MarkedPlatformList : PlatformList
+{
+  MarkedPlatformList(FXComposite* parent, FXuint mode)
+      : PlatformList(parent, nullptr, false, false, nullptr, 0, ICONLIST_DETAILED | mode)
+  {
+  }
+  std::vector<FXint> marks() const { return {anchor, current, extent, cursor, viewable}; }
+  void setMarks(const std::vector<FXint>& m)
+  {
+    anchor = m[0];
+    current = m[1];
+    extent = m[2];
+    cursor = m[3];
+    viewable = m[4];
+  }
+  std::string state() const { return iconListState(*this, marks()); }
+};
+
+struct MarkedIconList : FXIconList
+{
+  MarkedIconList(FXComposite* parent, FXuint mode) : FXIconList(parent, nullptr, 0, ICONLIST_DETAILED | mode) {}
+  std::vector<FXint> marks() const { return {anchor, current, extent, cursor, viewable}; }
+  void setMarks(const std::vector<FXint>& m)
+  {
+    anchor = m[0];
+    current = m[1];
+    extent = m[2];
+    cursor = m[3];
+    viewable = m[4];
+  }
+  std::string state() const { return iconListState(*this, marks()); }
 };
 
 class PlatformListTest : public puFoxTest::FoxHostTest
@@ -488,4 +540,276 @@ TEST_F(PlatformListTest, NoScenarioEmptiesTheList)
   list->refreshList();
   EXPECT_EQ(0, list->getNumItems());
 }
+}
+
+// The rows of a burst of removals all go in one pass at its end; what the list shows
+// afterwards is what removing them one by one in the burst's order showed: the rows
+// that stay in their order, the selection of the rows that stay, one word to the
+// target when a selected row went, the observers told once. A platform removed and
+// added again in the burst gets a new row; one added twice gets one row.
+TEST_F(PlatformListTest, RemovalsInAnyOrderAddsAndReAddsInOneBurst)
+{
+  enum Kind
+  {
+    ADD = puFoxTest::EVENT_PLATFORM_ADDED,
+    REMOVE = puFoxTest::EVENT_PLATFORM_REMOVED,
+    GONE = 100  // removed from the host, then told
+  };
+  struct Case
+  {
+    const char* what;
+    std::vector<std::string> selected;
+    std::vector<std::pair<Kind, std::string>> events;  // "G" and "H" are new
+    std::vector<std::string> rows;
+    std::vector<std::string> selectedAfter;
+    std::size_t commands;
+    std::vector<unsigned long> sizes;
+  };
+  const std::vector<Case> cases = {
+      {"from the top", {"E"}, {{GONE, "A"}, {GONE, "B"}, {GONE, "C"}}, {"D", "E", "F"}, {"E"}, 0, {3}},
+      {"from the bottom up", {}, {{GONE, "F"}, {GONE, "E"}, {GONE, "D"}}, {"A", "B", "C"}, {}, 0, {3}},
+      {"scattered, a selected one among them",
+       {"B", "C"},
+       {{GONE, "E"}, {GONE, "A"}, {GONE, "C"}},
+       {"B", "D", "F"},
+       {"B"},
+       1,
+       {3}},
+      {"two selected ones: one word", {"A", "F"}, {{GONE, "F"}, {GONE, "A"}}, {"B", "C", "D", "E"}, {}, 1, {4}},
+      {"every row", {"C"}, {{GONE, "D"}, {GONE, "B"}, {GONE, "F"}, {GONE, "A"}, {GONE, "E"}, {GONE, "C"}},
+       {}, {}, 1, {0}},
+      {"a removal told twice", {}, {{GONE, "B"}, {REMOVE, "B"}}, {"A", "C", "D", "E", "F"}, {}, 0, {5}},
+      {"adds and removals mixed",
+       {"D"},
+       {{ADD, "H"}, {GONE, "B"}, {ADD, "G"}, {GONE, "F"}, {ADD, "H"}},
+       {"A", "C", "D", "E", "G", "H"},
+       {"D"},
+       0,
+       {}},
+      {"removed and added again: a new row",
+       {"C"},
+       {{REMOVE, "C"}, {ADD, "C"}, {ADD, "C"}, {ADD, "A"}},
+       {"A", "B", "C", "D", "E", "F"},
+       {},
+       1,
+       {}},
+      {"added, then removed again", {}, {{ADD, "C"}, {REMOVE, "C"}}, {"A", "B", "D", "E", "F"}, {}, 0, {5}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    stage = std::make_unique<foxtest::Stage>(500, 400);
+    scenario().clear();
+    startScenario();
+    owner.messages.clear();
+    std::map<std::string, unsigned long> ids;
+    for (const char* name : {"C", "A", "F", "B", "E", "D"})
+      ids[name] = platform(name);
+    PlatformList* list = makeList(nullptr, false, false);
+    list->refreshList();
+    for (const std::string& name : c.selected)
+      ASSERT_EQ(0, list->select(ids[name]));
+    SizeObserver observer;
+    list->addObserver(&observer);
+    for (const auto& [kind, name] : c.events)
+    {
+      if (ids.count(name) == 0)
+        ids[name] = platform(name);
+      if (kind == GONE)
+        PIData::removePlatformBeamOrGate(ids[name], true);
+      unsigned long id = ids[name];
+      list->listenToPIAppEvents(appEvent(kind == ADD ? ADD : REMOVE), &id);
+    }
+    ASSERT_TRUE(eventsHandled(list));
+    EXPECT_EQ(c.rows, rows(list));
+    std::vector<std::string> selected;
+    for (unsigned long id : list->getSelections())
+    {
+      for (const auto& [name, known] : ids)
+        if (known == id)
+          selected.push_back(name);
+    }
+    EXPECT_EQ(c.selectedAfter, selected);
+    EXPECT_EQ(c.commands, commands(list));
+    EXPECT_EQ(c.sizes, observer.sizes);
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+      EXPECT_EQ(ids[rows(list)[static_cast<std::size_t>(i)]], list->indexToID(i));
+    list->removeObserver(&observer);
+  }
+}
+
+// The rows of a burst go together, without FOX's removeItem; the icon list's marks
+// (anchor, current, extent, cursor, the row made visible), the selection and the focus
+// end as FOX's removeItem one row at a time leaves them, in either selection mode.
+TEST_F(PlatformListTest, ABurstOfRemovalsLeavesTheListAsFoxsRemovalsOneByOne)
+{
+  constexpr int ROWS = 8;
+  std::vector<std::string> names;
+  std::vector<unsigned long> ids;
+  for (int i = 0; i < ROWS; ++i)
+  {
+    names.push_back(std::string(1, static_cast<char>('A' + i)));
+    ids.push_back(platform(names.back()));
+  }
+  unsigned int seed = 7;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned int>(n));
+  };
+  std::unique_ptr<foxtest::Stage> foxStage;
+  int focused = 0;
+  for (FXuint mode : {ICONLIST_EXTENDEDSELECT, ICONLIST_BROWSESELECT})
+  {
+    for (int round = 0; round < 120; ++round)
+    {
+      stage = std::make_unique<foxtest::Stage>(500, 400);
+      foxStage = std::make_unique<foxtest::Stage>(500, 400);
+      auto* ours = new MarkedPlatformList(stage->window(), mode);
+      auto* fox = new MarkedIconList(foxStage->window(), mode);
+      stage->show();
+      foxStage->show();
+      ours->refreshList();
+      for (const std::string& name : names)
+        fox->appendItem(name.c_str());
+      ASSERT_EQ(ROWS, ours->getNumItems());
+      // Marks anywhere on the rows or none; a few rows selected; the current row focused.
+      std::vector<FXint> marks;
+      for (int k = 0; k < 5; ++k)
+        marks.push_back(next(ROWS + 1) - 1);
+      ours->setMarks(marks);
+      fox->setMarks(marks);
+      for (int i = 0; i < ROWS; ++i)
+      {
+        if (next(3) == 0)
+        {
+          ours->selectItem(i, false);
+          fox->selectItem(i, false);
+        }
+        if (i == marks[1])
+        {
+          ours->getItem(i)->setFocus(TRUE);
+          fox->getItem(i)->setFocus(TRUE);
+        }
+      }
+      ASSERT_EQ(fox->state(), ours->state());
+
+      std::vector<int> order(ROWS);
+      for (int i = 0; i < ROWS; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+      for (int i = ROWS - 1; i > 0; --i)
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(next(i + 1))]);
+      order.resize(static_cast<std::size_t>(1 + next(ROWS)));
+      // Half the rounds with the lists focused, as the window system tells it.
+      const bool withFocus = round % 2 == 1;
+      FXEvent focusIn{};
+      focusIn.type = SEL_FOCUSIN;
+      if (withFocus)
+        fox->handle(fox, FXSEL(SEL_FOCUSIN, 0), &focusIn);
+      for (int row : order)
+      {
+        for (FXint i = 0; i < fox->getNumItems(); ++i)
+          if (fox->getItemText(i) == names[static_cast<std::size_t>(row)].c_str())
+          {
+            fox->removeItem(i, false);
+            break;
+          }
+      }
+      const std::string expected = fox->state();
+      if (withFocus)
+      {
+        ours->handle(ours, FXSEL(SEL_FOCUSIN, 0), &focusIn);
+        focused += ours->hasFocus() && expected.find("focus") != std::string::npos ? 1 : 0;
+      }
+      for (int row : order)
+      {
+        unsigned long id = ids[static_cast<std::size_t>(row)];
+        ours->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &id);
+      }
+      // The timer's handler at once: no layout or pointer event between (they would
+      // move the marks themselves).
+      foxtest::app()->removeTimeout(ours, PlatformList::ID_TIMEOUT_APP_EVENT);
+      ours->handle(ours, FXSEL(SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+      ASSERT_EQ(expected, ours->state()) << "mode " << mode << ", round " << round << ", marks " << marks[0] << " "
+                                         << marks[1] << " " << marks[2] << " " << marks[3] << " " << marks[4];
+    }
+  }
+  EXPECT_GT(focused, 0) << "no round had the lists focused";
+}
+
+// The list sorts its rows itself (a merge sort; FOX's is a shell sort): the rows end in
+// the order of FOX's sort with the same comparison, the current row stays current and
+// the other marks stay where they were, as FOX leaves them.
+TEST_F(PlatformListTest, SortingLeavesTheRowsAndMarksAsFoxsSort)
+{
+  const std::vector<std::string> names = {"delta", "Alpha", "echo", "bravo", "Charlie", "alpha", "foxtrot", "golf"};
+  for (const std::string& name : names)
+    platform(name);
+  std::unique_ptr<foxtest::Stage> foxStage = std::make_unique<foxtest::Stage>(500, 400);
+  auto* ours = new MarkedPlatformList(stage->window(), ICONLIST_EXTENDEDSELECT);
+  auto* fox = new MarkedIconList(foxStage->window(), ICONLIST_EXTENDEDSELECT);
+  stage->show();
+  foxStage->show();
+  ours->refreshList();  // ascending
+  std::vector<std::string> ascending = names;
+  std::sort(ascending.begin(), ascending.end());
+  for (const std::string& name : ascending)
+    fox->appendItem(name.c_str());
+  fox->setSortFunc([](const FXIconItem* a, const FXIconItem* b) { return compare(b->getText(), a->getText()); });
+  for (FXint currentRow : {-1, 0, 3, 7})
+  {
+    const std::vector<FXint> marks = {2, currentRow, 5, 1, 6};
+    ours->setMarks(marks);
+    fox->setMarks(marks);
+    ASSERT_EQ(fox->state(), ours->state());
+    clickHeader(ours, 0);  // descending
+    fox->sortItems();
+    EXPECT_EQ(fox->state(), ours->state()) << "current row " << currentRow;
+    // Back to ascending on both.
+    clickHeader(ours, 0);
+    fox->setSortFunc([](const FXIconItem* a, const FXIconItem* b) { return compare(a->getText(), b->getText()); });
+    fox->sortItems();
+    EXPECT_EQ(fox->state(), ours->state()) << "current row " << currentRow;
+    fox->setSortFunc([](const FXIconItem* a, const FXIconItem* b) { return compare(b->getText(), a->getText()); });
+  }
+}
+
+// A burst longer than a pass is handled in passes one right after the other (here a
+// pass reads the clock every 64 events and ends at once): each pass shows what it
+// handled, sorted, and the last leaves the list as one pass would have.
+TEST_F(PlatformListTest, ALongBurstIsHandledInPassesRightAfterEachOther)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  list->setLongestPass(std::chrono::milliseconds(0));
+  SizeObserver observer;
+  list->addObserver(&observer);
+  std::vector<unsigned long> ids;
+  std::vector<std::string> names;
+  for (int k = 0; k < 300; ++k)
+  {
+    names.push_back("P" + std::to_string(1000 + (k * 7919) % 1000));
+    ids.push_back(platform(names.back()));
+  }
+  for (unsigned long id : ids)
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+  // The first pass: 64 events, its rows sorted; the rest comes at once after.
+  foxtest::app()->removeTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT);
+  list->handle(list, FXSEL(SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+  EXPECT_EQ(64, list->getNumItems());
+  std::vector<std::string> shown = rows(list);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_TRUE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT));
+  // A removal that comes meanwhile is handled after what was queued before it.
+  const unsigned long gone = ids[200];
+  PIData::removePlatformBeamOrGate(gone, true);
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), const_cast<unsigned long*>(&gone));
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_GT(observer.sizes.size(), 2u);
+  std::vector<std::string> expected;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (k != 200)
+      expected.push_back(names[k]);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, rows(list));
+  EXPECT_EQ(static_cast<unsigned long>(expected.size()), observer.sizes.back());
+  list->removeObserver(&observer);
 }

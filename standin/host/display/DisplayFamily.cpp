@@ -33,17 +33,40 @@ void DisplayFamily::install(Host& host)
   serveRfProp_(host);
   // An entity that goes is no longer hooked; the plug-ins hear of it as a removal
   // (the entity is gone by then: an unhook would have them ask about it). A scenario
-  // that goes takes every hook along.
+  // that goes takes every hook along. What was kept for an entity goes with it.
   host.addEventListener([this](int event, void* data) {
     if (event == kEventEntityRemoved && data != nullptr)
-      setHooked_(*static_cast<const std::uint64_t*>(data), false, false);
+    {
+      const EntityId id = *static_cast<const std::uint64_t*>(data);
+      setHooked_(id, false, false);
+      forgetEntity_(id);
+    }
     else if (event == kEventScenarioDeleting)
     {
       const std::vector<EntityId> hooked = ui_.hooked();
       for (EntityId id : hooked)
         setHooked_(id, false, false);
+      forgetEveryEntity_();
     }
   });
+}
+
+void DisplayFamily::forgetEntity_(EntityId id)
+{
+  entities_.forget(id);
+  scene_.forgetEntity(id);
+  radio_.antennas.erase(id);
+  radio_.crossSections.erase(id);
+  radio_.propagation.erase(id);
+}
+
+void DisplayFamily::forgetEveryEntity_()
+{
+  entities_.clear();
+  scene_.forgetEveryEntity();
+  radio_.antennas.clear();
+  radio_.crossSections.clear();
+  radio_.propagation.clear();
 }
 
 void DisplayFamily::refuse_(const std::string& what, const std::string& reason) const
@@ -71,6 +94,16 @@ EntityDisplay* DisplayFamily::entityDisplay_(EntityId id, const char* what)
     return nullptr;
   }
   return &entities_.of(id);
+}
+
+const EntityDisplay* DisplayFamily::entityDisplayToRead_(EntityId id, const char* what) const
+{
+  if (!entityExists_(id))
+  {
+    refuse_(what, "unknown entity " + std::to_string(id));
+    return nullptr;
+  }
+  return &entities_.read(id);
 }
 
 std::string DisplayFamily::currentViewport() const

@@ -199,8 +199,15 @@ private:
   bool entityExists_(EntityId id) const;
   // Hooks or unhooks an entity, telling the observers of a change when `tell`.
   void setHooked_(EntityId id, bool hooked, bool tell = true);
-  // The display settings of an existing entity; null (refused with `what`) otherwise.
+  // The display settings of an existing entity to change (its record made on first
+  // use) or to read (its record or the defaults: a read makes none); null (refused
+  // with `what`) for an entity that does not exist.
   EntityDisplay* entityDisplay_(EntityId id, const char* what);
+  const EntityDisplay* entityDisplayToRead_(EntityId id, const char* what) const;
+  // Drops what is kept for an entity that went (its display record, its texture icon,
+  // its associations, its radio settings), or for every entity.
+  void forgetEntity_(EntityId id);
+  void forgetEveryEntity_();
 
   Host* host_ = nullptr;
   UserView user_;

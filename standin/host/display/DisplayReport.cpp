@@ -73,8 +73,12 @@ std::string DisplayFamily::reportJson() const
   for (const auto& s : settings_.settings())
     settings[s.first] = settingJson(s.second);
   json entities = json::object();
+  // The records of the scenario's entities (a record goes with its entity).
   for (const auto& e : entities_.all())
-    entities[std::to_string(e.first)] = entityJson(e.second);
+  {
+    if (entityExists_(e.first))
+      entities[std::to_string(e.first)] = entityJson(e.second);
+  }
   json rules = json::array();
   for (const auto& r : rules_.rules().all())
   {

@@ -351,6 +351,13 @@ const EntityDisplay* EntityDisplays::find(EntityId id) const
   return it == displays_.end() ? nullptr : &it->second;
 }
 
+const EntityDisplay& EntityDisplays::read(EntityId id) const
+{
+  static const EntityDisplay kDefaults;
+  const EntityDisplay* d = find(id);
+  return d != nullptr ? *d : kDefaults;
+}
+
 bool EntityDisplays::apply(EntityId id, const PreferenceList& list, std::string& why)
 {
   const EntityDisplay* now = find(id);

@@ -64,14 +64,21 @@ std::string entityPreferencesText(const PreferenceList& fields);
 bool parsePreferencesText(const std::string& text, std::map<EntityId, PreferenceList>& entities, std::string& why);
 bool parseEntityPreferencesText(const std::string& text, PreferenceList& fields, std::string& why);
 
+// The settings of the entities something was set for; an entity without a record is
+// drawn with the defaults. A record goes with its entity (the display family forgets it
+// when the host removes the entity or the scenario).
 class EntityDisplays
 {
 public:
-  // The entity's settings, made with the defaults on first use.
+  // The entity's settings to change, made with the defaults on first use.
   EntityDisplay& of(EntityId id) { return displays_[id]; }
   // Null when nothing was ever set for the entity.
   const EntityDisplay* find(EntityId id) const;
+  // The entity's settings to read: its record, or the defaults (making no record).
+  const EntityDisplay& read(EntityId id) const;
   const std::map<EntityId, EntityDisplay>& all() const { return displays_; }
+  void forget(EntityId id) { displays_.erase(id); }
+  void clear() { displays_.clear(); }
 
   // Sets every field of the list on a copy first: all of them, or (false, with the
   // reason) none.

@@ -46,43 +46,60 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
   serveCatchAll(host, PI_SERVICE_TEXT_SETTINGS, [this](CatchAllArgs& a) {
     a.setInt(1, 1);
     auto* record = static_cast<PIKorvTextSettings*>(a.pointerAt(1));
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "text settings");
-    if (d == nullptr || record == nullptr)
-      return;
-    if (a.subOperation() == PI_SETTINGS_GET)
-      *record = d->textSettings;
-    else if (a.subOperation() == PI_SETTINGS_SET)
+    if (a.subOperation() == PI_SETTINGS_SET)
+    {
+      EntityDisplay* d = entityDisplay_(idAt(a, 0), "text settings");
+      if (d == nullptr || record == nullptr)
+        return;
       d->textSettings = *record;
+    }
     else
-      return refuse_("text settings service", operationText(a));
+    {
+      const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "text settings");
+      if (d == nullptr || record == nullptr)
+        return;
+      if (a.subOperation() != PI_SETTINGS_GET)
+        return refuse_("text settings service", operationText(a));
+      *record = d->textSettings;
+    }
     a.setInt(1, 0);
   });
   serveCatchAll(host, PI_SERVICE_LABEL_SETTINGS, [this](CatchAllArgs& a) {
     a.setInt(1, 1);
     auto* record = static_cast<PIKorvLabelSettings*>(a.pointerAt(1));
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "label settings");
-    if (d == nullptr || record == nullptr)
-      return;
-    if (a.subOperation() == PI_SETTINGS_GET)
-      *record = d->labelSettings;
-    else if (a.subOperation() == PI_SETTINGS_SET)
+    if (a.subOperation() == PI_SETTINGS_SET)
+    {
+      EntityDisplay* d = entityDisplay_(idAt(a, 0), "label settings");
+      if (d == nullptr || record == nullptr)
+        return;
       d->labelSettings = *record;
+    }
     else
-      return refuse_("label settings service", operationText(a));
+    {
+      const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "label settings");
+      if (d == nullptr || record == nullptr)
+        return;
+      if (a.subOperation() != PI_SETTINGS_GET)
+        return refuse_("label settings service", operationText(a));
+      *record = d->labelSettings;
+    }
     a.setInt(1, 0);
   });
 
   serveCatchAll(host, PI_SERVICE_LABEL_VISIBILITY, [this](CatchAllArgs& a) {
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "label visibility");
+    if (a.subOperation() == PI_LABEL_VISIBILITY_SET)
+    {
+      EntityDisplay* d = entityDisplay_(idAt(a, 0), "label visibility");
+      if (d != nullptr && a.hasInts(2))
+        d->labelVisible = a.intAt(1) != 0;
+      return;
+    }
+    const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "label visibility");
     if (d == nullptr)
       return;
     switch (a.subOperation())
     {
     case PI_LABEL_VISIBILITY_GET: a.setInt(1, d->labelVisible ? 1 : 0); break;
-    case PI_LABEL_VISIBILITY_SET:
-      if (a.hasInts(2))
-        d->labelVisible = a.intAt(1) != 0;
-      break;
     default: refuse_("label visibility service", operationText(a));
     }
   });
@@ -104,15 +121,18 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
       a.setInt(1, 0);
       return;
     }
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "draw flag");
+    if (a.subOperation() == PI_DRAW_FLAG_SET)
+    {
+      EntityDisplay* d = entityDisplay_(idAt(a, 0), "draw flag");
+      if (d != nullptr && a.hasInts(2))
+        d->draw = a.intAt(1) != 0;
+      return;
+    }
+    const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "draw flag");
     if (d == nullptr)
       return;
     switch (a.subOperation())
     {
-    case PI_DRAW_FLAG_SET:
-      if (a.hasInts(2))
-        d->draw = a.intAt(1) != 0;
-      break;
     case PI_DRAW_FLAG_GET: a.setInt(1, d->draw ? 1 : 0); break;
     default: refuse_("draw flag service", operationText(a));
     }
@@ -121,20 +141,24 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
   serveCatchAll(host, PI_SERVICE_CIRCLE_HIGHLIGHT, [this](CatchAllArgs& a) {
     const bool set = a.subOperation() == PI_HIGHLIGHT_SET;
     if (set)
-      a.setInt(4, 1);
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "circle highlight");
-    if (d == nullptr)
-      return;
-    switch (a.subOperation())
     {
-    case PI_HIGHLIGHT_SET:
+      a.setInt(4, 1);
+      EntityDisplay* d = entityDisplay_(idAt(a, 0), "circle highlight");
+      if (d == nullptr)
+        return;
       // ints {0, enable, color, flag, answer}
       if (!a.hasInts(5))
         return refuse_("setCircleHighlight", "needs a flag, a colour and the answer slot");
       d->circleHighlight = a.intAt(1) != 0;
       d->circleHighlightColor = static_cast<unsigned int>(a.intAt(2));
       a.setInt(4, 0);
-      break;
+      return;
+    }
+    const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "circle highlight");
+    if (d == nullptr)
+      return;
+    switch (a.subOperation())
+    {
     case PI_HIGHLIGHT_GET_ENABLED: a.setInt(1, d->circleHighlight ? 1 : 0); break;
     case PI_HIGHLIGHT_GET_COLOR: a.setInt(1, static_cast<int>(d->circleHighlightColor)); break;
     default: refuse_("circle highlight service", operationText(a));
@@ -144,20 +168,22 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
   serveCatchAll(host, PI_SERVICE_USE_ALIAS, [this](CatchAllArgs& a) {
     const bool set = a.subOperation() == PI_USE_ALIAS_SET;
     if (set)
+    {
       a.setInt(2, 1);
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "use alias");
+      EntityDisplay* d = entityDisplay_(idAt(a, 0), "use alias");
+      // ints {1, use, answer}
+      if (d == nullptr || !a.hasInts(3))
+        return;
+      d->useAlias = a.intAt(1) != 0;
+      a.setInt(2, 0);
+      return;
+    }
+    const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "use alias");
     if (d == nullptr)
       return;
     switch (a.subOperation())
     {
     case PI_USE_ALIAS_GET: a.setInt(1, d->useAlias ? 1 : 0); break;
-    case PI_USE_ALIAS_SET:
-      // ints {1, use, answer}
-      if (!a.hasInts(3))
-        return;
-      d->useAlias = a.intAt(1) != 0;
-      a.setInt(2, 0);
-      break;
     default: refuse_("use alias service", operationText(a));
     }
   });
@@ -165,7 +191,7 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
   serveCatchAll(host, PI_SERVICE_TRACK, [this](CatchAllArgs& a) {
     Scenario* s = scenario_();
     Entity* e = s != nullptr ? s->entity(idAt(a, 0)) : nullptr;
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "track");
+    const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "track");
     if (d == nullptr || e == nullptr)
       return;
     switch (a.subOperation())
@@ -180,8 +206,9 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
     case PI_TRACK_SET_OVERRIDE_COLOR:
       if (a.hasInts(3))
       {
-        d->trackOverrideColor = static_cast<unsigned int>(a.intAt(1));
-        d->useTrackOverrideColor = a.intAt(2) != 0;
+        EntityDisplay& changed = entities_.of(e->id());
+        changed.trackOverrideColor = static_cast<unsigned int>(a.intAt(1));
+        changed.useTrackOverrideColor = a.intAt(2) != 0;
       }
       break;
     case PI_TRACK_GET_OVERRIDE_COLOR: a.setInt(1, static_cast<int>(d->trackOverrideColor)); break;
@@ -191,18 +218,21 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
   });
 
   serveCatchAll(host, PI_SERVICE_OVERRIDE_COLOR, [this](CatchAllArgs& a) {
-    EntityDisplay* d = entityDisplay_(idAt(a, 0), "override colour");
-    if (d == nullptr)
-      return;
-    switch (a.subOperation())
+    if (a.subOperation() == PI_OVERRIDE_SET)
     {
-    case PI_OVERRIDE_SET:
-      if (a.hasInts(3))
+      EntityDisplay* d = entityDisplay_(idAt(a, 0), "override colour");
+      if (d != nullptr && a.hasInts(3))
       {
         d->overrideColor = static_cast<unsigned int>(a.intAt(1));
         d->useOverrideColor = a.intAt(2) != 0;
       }
-      break;
+      return;
+    }
+    const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "override colour");
+    if (d == nullptr)
+      return;
+    switch (a.subOperation())
+    {
     case PI_OVERRIDE_GET_COLOR: a.setInt(1, static_cast<int>(d->overrideColor)); break;
     case PI_OVERRIDE_GET_USE: a.setInt(1, d->useOverrideColor ? 1 : 0); break;
     default: refuse_("override colour service", operationText(a));
@@ -232,7 +262,7 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
     {
       // pointers {&id, value}, strings {fieldPath}
       auto* value = static_cast<std::string*>(a.pointerAt(1));
-      const EntityDisplay* d = entityDisplay_(idAt(a, 0), "getPreference");
+      const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "getPreference");
       if (d == nullptr || value == nullptr)
         return;
       std::string found;
@@ -262,7 +292,7 @@ void DisplayFamily::serveEntityPreferences_(Host& host)
       const Scenario* s = scenario_();
       if (one)
       {
-        const EntityDisplay* d = entityDisplay_(idAt(a, 0), "saveEntityPreferencesStream");
+        const EntityDisplay* d = entityDisplayToRead_(idAt(a, 0), "saveEntityPreferencesStream");
         if (d == nullptr)
           return;
         *out << entityPreferencesText(preferenceFields(*d));

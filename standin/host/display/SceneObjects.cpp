@@ -1,5 +1,7 @@
 #include "standin/host/display/SceneObjects.h"
 
+#include <algorithm>
+
 namespace korvStandin
 {
 Landmark* SceneObjects::landmark(int id)
@@ -25,5 +27,19 @@ void SceneObjects::setAssociation(const RangeAssociation& a)
     }
   }
   associations_.push_back(a);
+}
+
+void SceneObjects::forgetEntity(EntityId id)
+{
+  textureIcons_.erase(id);
+  associations_.erase(std::remove_if(associations_.begin(), associations_.end(),
+                                     [id](const RangeAssociation& a) { return a.first == id || a.second == id; }),
+                      associations_.end());
+}
+
+void SceneObjects::forgetEveryEntity()
+{
+  textureIcons_.clear();
+  associations_.clear();
 }
 }

@@ -101,6 +101,9 @@ public:
   // Platforms drawn with a texture as their icon.
   std::map<EntityId, long>& textureIcons() { return textureIcons_; }
   const std::map<EntityId, long>& textureIcons() const { return textureIcons_; }
+  // Drops an entity's texture icon and its associations (or those of every entity).
+  void forgetEntity(EntityId id);
+  void forgetEveryEntity();
 
 private:
   std::map<int, Landmark> landmarks_;

@@ -1,0 +1,221 @@
+// The platform list on the stand-in host at DIS scale: a burst of host events handled
+// in one pass of the event timer, as a live feed brings them (every platform heard at
+// once, then every one timed out at once).
+//
+//   PlatformListAddBurst<n>      n platforms added: n add events, the rows made and sorted
+//   PlatformListRemoveBurst<n>   n rows of a full list removed: n removal events in a
+//                                shuffled order
+//   PlatformListRefreshGone<n>   a full refresh that finds every one of n rows gone
+//
+// Each is measured at 12,500, 50,000 and 100,000 platforms. Goals: a burst of 50,000
+// within 400 ms, and the cost of an event at 100,000 at most five times its cost at
+// 12,500 (ratio >= 0.2: work growing as n squared gives 0.125; as n log n it would give
+// some 0.8, but the smaller burst fits the caches and the larger misses them at every
+// row, entity and map entry it touches: 0.22-0.38 seen on a loaded machine).
+//
+//   scripts/bench.sh pluginutils_platform_list
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <fox-1.6/fx.h>
+
+#include "framework/binding/PIBase.h"
+#include "framework/binding/PIObject.h"
+#include "framework/data/PIDataEntities.h"
+#include "pluginutils/PlatformList.h"
+#include "standin/host/Families.h"
+#include "standin/host/Host.h"
+#include "standin/host/data/DataFamily.h"
+
+namespace
+{
+constexpr int EVENT_PLATFORM_REMOVED = 4;
+constexpr int EVENT_PLATFORM_ADDED = 5;
+
+FX::FXApp* g_app = nullptr;
+FX::FXMainWindow* g_main = nullptr;
+
+// A stand-in host bound to the framework, with an initialised scenario of `n`
+// platforms named in no particular order.
+class BoundHost
+{
+public:
+  explicit BoundHost(int n)
+  {
+    host_ = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
+    host_->setReportGaps(false);
+    korvStandin::installServiceFamilies(*host_);
+    g_FunctionMap = host_.get();
+    g_This = &token_;
+    host_->family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
+    std::mt19937 random(20270101);
+    for (int k = 0; k < n; ++k)
+    {
+      PIData::PIPlatformHeader header;
+      header.name = "DIS " + std::to_string(random() % 1000000) + "-" + std::to_string(k);
+      ids.push_back(PIData::createPlatform(&header, nullptr));
+    }
+  }
+  ~BoundHost()
+  {
+    PI_CleanUpPlugin();
+    g_FunctionMap = nullptr;
+    g_This = nullptr;
+  }
+  std::vector<unsigned long> ids;
+
+private:
+  std::unique_ptr<korvStandin::Host> host_;
+  int token_ = 0;
+};
+
+PUPlatformList::PlatformList* makeList()
+{
+  auto* list = new PUPlatformList::PlatformList(g_main, nullptr, false, false, nullptr, 0,
+                                                FX::ICONLIST_DETAILED | FX::ICONLIST_EXTENDEDSELECT |
+                                                    FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y);
+  list->create();
+  return list;
+}
+
+// The events as the owner forwards them, then the passes of the event timer until the
+// queue is empty; seconds.
+double burst(PUPlatformList::PlatformList* list, int event, const std::vector<unsigned long>& ids)
+{
+  const auto start = std::chrono::steady_clock::now();
+  for (unsigned long id : ids)
+    list->listenToPIAppEvents(static_cast<PIApplicationEvents_t>(event), &id);
+  while (g_app->hasTimeout(list, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT))
+  {
+    g_app->removeTimeout(list, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT);
+    list->handle(list, FXSEL(FX::SEL_TIMEOUT, PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void finish(benchmark::State& state, int n, double seconds)
+{
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["burst_ms"] = 1000.0 * seconds / static_cast<double>(state.iterations());
+}
+
+void addBurst(benchmark::State& state, int n)
+{
+  BoundHost host(n);
+  std::vector<unsigned long> shuffled = host.ids;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  double total = 0.0;
+  for (auto _ : state)
+  {
+    PUPlatformList::PlatformList* list = makeList();
+    const double seconds = burst(list, EVENT_PLATFORM_ADDED, shuffled);
+    state.SetIterationTime(seconds);
+    total += seconds;
+    if (list->getNumItems() != n)
+      state.SkipWithError("not every platform got a row");
+    delete list;
+  }
+  finish(state, n, total);
+}
+
+void removeBurst(benchmark::State& state, int n)
+{
+  BoundHost host(n);
+  std::vector<unsigned long> shuffled = host.ids;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+  PUPlatformList::PlatformList* list = makeList();
+  double total = 0.0;
+  for (auto _ : state)
+  {
+    list->refreshList();
+    list->selectItem(n / 2, false);
+    const double seconds = burst(list, EVENT_PLATFORM_REMOVED, shuffled);
+    state.SetIterationTime(seconds);
+    total += seconds;
+    if (list->getNumItems() != 0)
+      state.SkipWithError("rows were left");
+  }
+  delete list;
+  finish(state, n, total);
+}
+
+struct NothingPasses : PUPlatformList::CustomFilter
+{
+  bool pass = true;
+  bool passesFilter(const unsigned long&) override { return pass; }
+};
+
+void refreshGone(benchmark::State& state, int n)
+{
+  BoundHost host(n);
+  PUPlatformList::PlatformList* list = makeList();
+  NothingPasses filter;
+  list->addCustomFilter(&filter);
+  double total = 0.0;
+  for (auto _ : state)
+  {
+    filter.pass = true;
+    list->refreshList();
+    filter.pass = false;
+    const auto start = std::chrono::steady_clock::now();
+    list->refreshList();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+    if (list->getNumItems() != 0)
+      state.SkipWithError("rows were left");
+  }
+  list->removeCustomFilter(&filter);
+  delete list;
+  finish(state, n, total);
+}
+}
+
+int main(int argc, char** argv)
+{
+  for (const char* kind : {"AddBurst", "RemoveBurst", "RefreshGone"})
+  {
+    const std::string name = std::string("PlatformList") + kind;
+    benchmark::AddCustomContext("target " + name + "100000", name + "12500 0.2");
+    benchmark::AddCustomContext("goal " + name + "50000", "burst_ms <= 400");
+  }
+  benchmark::Initialize(&argc, argv);
+  g_app = new FX::FXApp("pluginutils-bench", "Korvid");
+  int fxArgc = 1;
+  char name[] = "pluginutils-bench";
+  char* fxArgv[] = {name, nullptr};
+  g_app->init(fxArgc, fxArgv, false);
+  if (!g_app->openDisplay())
+  {
+    std::fprintf(stderr, "pluginutils_platform_list_bench: no X display (run it under xvfb-run)\n");
+    return 1;
+  }
+  g_main = new FX::FXMainWindow(g_app, "bench", nullptr, nullptr, FX::DECOR_ALL, 0, 0, 400, 600);
+  g_app->create();
+  g_main->show(FX::PLACEMENT_SCREEN);
+  for (int n : {12500, 50000, 100000})
+  {
+    const std::string size = std::to_string(n);
+    benchmark::RegisterBenchmark(("PlatformListAddBurst" + size).c_str(), addBurst, n)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PlatformListRemoveBurst" + size).c_str(), removeBurst, n)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PlatformListRefreshGone" + size).c_str(), refreshGone, n)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete g_app;
+  return 0;
+}
