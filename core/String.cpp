@@ -240,6 +240,15 @@ Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size) {
   return nul == 1 ? Utf16Mark::LITTLE_ENDIAN_MARK : Utf16Mark::BIG_ENDIAN_MARK;
 }
 
+Utf16Mark utf16ByteOrderAtStart(std::istream& in) {
+  char head[64] = {};
+  in.read(head, sizeof head);
+  const auto got = static_cast<std::size_t>(in.gcount());
+  in.clear();
+  in.seekg(0);
+  return utf16ByteOrder(head, got);
+}
+
 Utf16Mark utf16ByteOrder(const std::string& text) { return utf16ByteOrder(text.data(), text.size()); }
 
 namespace {

@@ -97,6 +97,9 @@ Utf16Mark utf16ByteOrderMark(const std::string& text);
 // in one sentence when this is not NONE, instead of once for each of its lines.
 Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size);
 Utf16Mark utf16ByteOrder(const std::string& text);
+// The same for a file being read: its first bytes looked at, then the stream put back
+// at its start (its state cleared), ready for the reading.
+Utf16Mark utf16ByteOrderAtStart(std::istream& in);
 
 // A message for a message box, its lines wrapped at blanks (or after a '/', or hard,
 // in a long path) so that none is longer than `width` characters (UTF-8 characters,

@@ -261,6 +261,29 @@ void measureLargeLine(int out)
   ::_exit(written == static_cast<ssize_t>(sizeof figures) ? 0 : 1);
 }
 
+// Runs `measure` in a process of its own, which writes `count` figures to the descriptor
+// it is given and ends; false when they did not all come.
+bool measuredInAChild(void (*measure)(int out), double* figures, std::size_t count)
+{
+  int fds[2];
+  if (::pipe(fds) != 0)
+    return false;
+  const pid_t child = ::fork();
+  if (child == 0)
+  {
+    ::close(fds[0]);
+    measure(fds[1]);
+  }
+  ::close(fds[1]);
+  const ssize_t bytes = static_cast<ssize_t>(count * sizeof(double));
+  const ssize_t got = child > 0 ? ::read(fds[0], figures, static_cast<std::size_t>(bytes)) : -1;
+  ::close(fds[0]);
+  int status = 0;
+  if (child > 0)
+    ::waitpid(child, &status, 0);
+  return got == bytes;
+}
+
 // The figures of measureLargeLine, measured once for the two benchmarks below; false
 // when the child did not read the line whole.
 bool largeLineFigures(double (&figures)[5])
@@ -270,22 +293,7 @@ bool largeLineFigures(double (&figures)[5])
   if (!done)
   {
     done = true;
-    int fds[2];
-    if (::pipe(fds) != 0)
-      return false;
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-      ::close(fds[0]);
-      measureLargeLine(fds[1]);
-    }
-    ::close(fds[1]);
-    const ssize_t got = child > 0 ? ::read(fds[0], measured, sizeof measured) : -1;
-    ::close(fds[0]);
-    int status = 0;
-    if (child > 0)
-      ::waitpid(child, &status, 0);
-    if (got != static_cast<ssize_t>(sizeof measured))
+    if (!measuredInAChild(measureLargeLine, measured, 5))
       measured[4] = 0.0;
   }
   std::copy(std::begin(measured), std::end(measured), std::begin(figures));
@@ -338,45 +346,33 @@ private:
   std::size_t left_;
 };
 
-void NoLineEndsPeakMemory(benchmark::State& state)
+// Writes the figures before the read, its peak and the errors the load told.
+void measureNoLineEnds(int out)
 {
   constexpr std::size_t kBytes = 200u * 1000u * 1000u;
+  std::ofstream("/proc/self/clear_refs") << "5";
+  double measured[3] = {statusBytes("VmRSS"), 0.0, 0.0};
+  {
+    EndlessLineBuffer buffer(kBytes);
+    std::istream in(&buffer);
+    CPGOGFile file("arialbd.ttf 8");
+    std::ostringstream told;
+    std::streambuf* cerr = std::cerr.rdbuf(told.rdbuf());
+    file.loadAbsoluteGOGFile(in, "no-line-ends.gog");
+    std::cerr.rdbuf(cerr);
+    measured[1] = statusBytes("VmHWM");
+    measured[2] = static_cast<double>(file.errorCount);
+  }
+  const ssize_t written = ::write(out, measured, sizeof measured);
+  ::_exit(written == static_cast<ssize_t>(sizeof measured) ? 0 : 1);
+}
+
+void NoLineEndsPeakMemory(benchmark::State& state)
+{
   double figures[3] = {0.0, 0.0, 0.0};  // before, peak, errors told
   for (auto _ : state)
   {
-    int fds[2];
-    if (::pipe(fds) != 0)
-    {
-      state.SkipWithError("no pipe");
-      return;
-    }
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-      ::close(fds[0]);
-      std::ofstream("/proc/self/clear_refs") << "5";
-      double measured[3] = {statusBytes("VmRSS"), 0.0, 0.0};
-      {
-        EndlessLineBuffer buffer(kBytes);
-        std::istream in(&buffer);
-        CPGOGFile file("arialbd.ttf 8");
-        std::ostringstream told;
-        std::streambuf* cerr = std::cerr.rdbuf(told.rdbuf());
-        file.loadAbsoluteGOGFile(in, "no-line-ends.gog");
-        std::cerr.rdbuf(cerr);
-        measured[1] = statusBytes("VmHWM");
-        measured[2] = static_cast<double>(file.errorCount);
-      }
-      const ssize_t written = ::write(fds[1], measured, sizeof measured);
-      ::_exit(written == static_cast<ssize_t>(sizeof measured) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    const ssize_t got = child > 0 ? ::read(fds[0], figures, sizeof figures) : -1;
-    ::close(fds[0]);
-    int status = 0;
-    if (child > 0)
-      ::waitpid(child, &status, 0);
-    if (got != static_cast<ssize_t>(sizeof figures) || figures[2] < 1.0)
+    if (!measuredInAChild(measureNoLineEnds, figures, 3) || figures[2] < 1.0)
     {
       state.SkipWithError("the child did not refuse the text");
       return;

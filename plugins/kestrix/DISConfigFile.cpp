@@ -265,15 +265,7 @@ std::string handleEmbeddedSpaces(const std::vector<std::string>& tokens)
   return joined;
 }
 
-bool startsAsUtf16(std::istream& in)
-{
-  char head[64] = {};
-  in.read(head, sizeof head);
-  const auto got = static_cast<std::size_t>(in.gcount());
-  in.clear();
-  in.seekg(0);
-  return korvCore::utf16ByteOrder(head, got) != korvCore::Utf16Mark::NONE;
-}
+bool startsAsUtf16(std::istream& in) { return korvCore::utf16ByteOrderAtStart(in) != korvCore::Utf16Mark::NONE; }
 
 int DISPrefs::loadConfigFile(const std::string& fileName)
 {

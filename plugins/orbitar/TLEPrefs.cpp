@@ -167,13 +167,8 @@ namespace
   Refusal refusalOf(std::istream& in)
   {
     // UTF-16 with its byte-order mark or without one (told by its first characters)
-    char head[64] = {};
-    in.read(head, sizeof head);
-    const auto headSize = static_cast<size_t>(in.gcount());
-    in.clear();
-    in.seekg(0);
     Refusal refusal;
-    if (korvCore::utf16ByteOrder(head, headSize) != korvCore::Utf16Mark::NONE)
+    if (korvCore::utf16ByteOrderAtStart(in) != korvCore::Utf16Mark::NONE)
       refusal.kind = Refusal::UTF16;
     else
     {

@@ -120,12 +120,7 @@ int VPHKPlugin::loadFile_(const std::string& path)
   }
   // Text in UTF-16 has a NUL byte in every character: no line of it could be read, and
   // one sentence says so instead of a warning for each line.
-  char head[64];
-  in.read(head, sizeof head);
-  const auto headSize = static_cast<std::size_t>(in.gcount());
-  in.clear();
-  in.seekg(0);
-  if (korvCore::utf16ByteOrder(head, headSize) != korvCore::Utf16Mark::NONE)
+  if (korvCore::utf16ByteOrderAtStart(in) != korvCore::Utf16Mark::NONE)
   {
     refuse("it is UTF-16 text; save it as UTF-8");
     configFileName_ += " (UTF-16 text)";

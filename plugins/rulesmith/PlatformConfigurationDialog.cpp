@@ -163,12 +163,7 @@ int PlatformConfigurationDialog::parseStream_(std::istream& in, const std::strin
   state.source = source;
   // Text in UTF-16 has a NUL byte in every character: no line of it could be read, and
   // one sentence says so instead of one for each line.
-  char head[64];
-  in.read(head, sizeof head);
-  const auto headSize = static_cast<std::size_t>(in.gcount());
-  in.clear();
-  in.seekg(0);
-  if (korvCore::utf16ByteOrder(head, headSize) != korvCore::Utf16Mark::NONE)
+  if (korvCore::utf16ByteOrderAtStart(in) != korvCore::Utf16Mark::NONE)
   {
     state.lineNumber = 1;
     report_(state, "it is UTF-16 text; save it as UTF-8");

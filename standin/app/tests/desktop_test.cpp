@@ -29,6 +29,32 @@ using desktop::Program;
 
 const char* const kMain = "Korvid \\(stand-in\\)";
 
+// In the one save dialog of the title shown, types `path` and presses Return; the
+// replace question (a window titled `questionTitle` that is not the dialog: FOX's own
+// prompts ask under the dialog's title) is answered No, which goes back to the dialog.
+void answerNoToTheReplaceQuestion(Program& p, const std::string& dialogTitle, const std::string& questionTitle,
+                                  const std::string& path)
+{
+  const std::vector<unsigned long> dialog = desktop::windowsNamed(dialogTitle);
+  ASSERT_EQ(dialog.size(), 1u);
+  desktop::focusWindow(dialog[0]);
+  desktop::type(path);
+  desktop::key("Return");
+  unsigned long question = 0;
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (unsigned long w : desktop::windowsNamed(questionTitle))
+      if (w != dialog[0])
+        question = w;
+    return question != 0;
+  }, 20.0)) << "the question\n" << p.out() << p.err();
+  desktop::focusWindow(question);
+  desktop::key("alt+n");
+  ASSERT_TRUE(desktop::waitFor(
+      [&] { return desktop::windowsNamed(questionTitle).size() < 2 || !desktop::shown(questionTitle); }, 20.0));
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(dialogTitle); }, 20.0)) << "No goes back to the dialog";
+  desktop::pause(500);
+}
+
 // A window that just opened is not on an earlier window's spot: neither its corner nor
 // its middle.
 void expectOnASpotOfItsOwn(const Place& at, const std::vector<Place>& earlier)
@@ -276,24 +302,9 @@ TEST_F(Desktop, ThePluginsSavesAskBeforeReplacingAFile)
       ASSERT_TRUE(p.clickOn("push button", "Save Options...", save.window));
     }
     ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.dialog); })) << p.out() << p.err();
-    const std::vector<unsigned long> dialog = desktop::windowsNamed(save.dialog);
-    ASSERT_EQ(dialog.size(), 1u);
-    desktop::focusWindow(dialog[0]);
-    desktop::type(path);
-    desktop::key("Return");
-    // The question: a window of its title that is not the dialog.
-    unsigned long question = 0;
-    ASSERT_TRUE(desktop::waitFor([&] {
-      for (unsigned long w : desktop::windowsNamed(save.question))
-        if (w != dialog[0])
-          question = w;
-      return question != 0;
-    }, 20.0)) << "the question\n" << p.out() << p.err();
-    desktop::focusWindow(question);
-    desktop::key("alt+n");
-    ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowsNamed(save.question).size() < 2 || !desktop::shown(save.question); }, 20.0));
-    ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(save.dialog); }, 20.0)) << "No goes back to the dialog";
-    desktop::pause(500);
+    answerNoToTheReplaceQuestion(p, save.dialog, save.question, path);
+    if (HasFatalFailure())
+      return;
     EXPECT_EQ(desktop::slurp(path), kept) << "No keeps the file byte for byte";
     desktop::focusWindow(desktop::windowsNamed(save.dialog).front());
     desktop::key("Escape");
@@ -509,22 +520,9 @@ TEST_F(Desktop, TheRacketValidationToolValidatesTheExampleReportsOfTheRecordedSc
   desktop::focus(tool);
   desktop::key("ctrl+s");
   ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("File Save"); })) << p.out() << p.err();
-  const std::vector<unsigned long> dialog = desktop::windowsNamed("File Save");
-  ASSERT_EQ(dialog.size(), 1u);
-  desktop::focusWindow(dialog[0]);
-  desktop::type(session);
-  desktop::key("Return");
-  unsigned long question = 0;
-  ASSERT_TRUE(desktop::waitFor([&] {
-    for (unsigned long w : desktop::windowsNamed("File Save"))
-      if (w != dialog[0])
-        question = w;
-    return question != 0;
-  }, 20.0)) << "the question\n" << p.out() << p.err();
-  desktop::focusWindow(question);
-  desktop::key("alt+n");
-  ASSERT_TRUE(desktop::waitFor([&] { return desktop::windowsNamed("File Save").size() == 1; }, 20.0));
-  desktop::pause(500);
+  answerNoToTheReplaceQuestion(p, "File Save", "File Save", session);
+  if (HasFatalFailure())
+    return;
   EXPECT_EQ(desktop::slurp(session), first) << "No keeps the file byte for byte";
   desktop::focusWindow(desktop::windowsNamed("File Save").front());
   desktop::key("Escape");
