@@ -362,12 +362,24 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   if (w != controller_.projection().width() || h != controller_.projection().height())
     controller_.resize(w, h);
   if (!canvas_->makeCurrent())
+  {
+    // Not drawn: the next look reads the scene and compares it again.
+    readFrom_.valid = false;
+    printOfRead_.reset();
     return stats;
+  }
   controller_.beforeFrame();
   const auto readStart = std::chrono::steady_clock::now();
-  readScene_();
+  // A look that has just read the scene (frameIfChanged) draws what it read, unless
+  // the draw hooks changed something since: 50,000 platforms are not read twice.
+  // Any other paint (an expose, a picture asked for) reads it.
+  const std::optional<std::uint64_t> lookPrint = printOfRead_;
+  printOfRead_.reset();
+  const bool readByLook = lookPrint && readStillHolds_();
+  if (!readByLook)
+    readScene_();
   const std::chrono::duration<double> read = std::chrono::steady_clock::now() - readStart;
-  drawn_ = fingerprint_();
+  drawn_ = readByLook ? *lookPrint : fingerprint_();
   inputSinceFrame_ = false;
   ++framesDrawn_;
   stats = renderer_->render(controller_.projection(), scene_);
@@ -403,6 +415,7 @@ void PlanView::readScene_()
   // Trails thinned to half a pixel, as the renderer draws them.
   reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
   ++scenesRead_;
+  printOfRead_.reset();
   from.time = scene_.time;
   from.until = reader_.holdsUntil();
   from.valid = true;
@@ -455,10 +468,10 @@ bool PlanView::frameIfChanged()
   if (!inputSinceFrame_ && readStillHolds_())
     return false;
   readScene_();
-  if (!inputSinceFrame_ && fingerprint_() == drawn_)
+  const std::uint64_t print = fingerprint_();
+  if (!inputSinceFrame_ && print == drawn_)
     return false;
-  // The frame reads the scene again; until it did, the next look reads it too.
-  readFrom_.valid = false;
+  printOfRead_ = print;
   paint();
   return true;
 }

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,8 @@ private:
   };
   mutable std::vector<TrailPrint> trailPrints_;
   std::uint64_t fingerprint_() const;
+  // The fingerprint of the scene a look has just read, for the frame it draws.
+  std::optional<std::uint64_t> printOfRead_;
   void readScene_();
   // The right-click menu: its panes (FX::FXMenuPane*, owned; the menu's first, then
   // its submenus'), the host's entry of each item, and the host menu it shows

@@ -1523,6 +1523,7 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
     row.change();
     EXPECT_TRUE(view_->frameIfChanged());
     EXPECT_EQ(view_->framesDrawn(), frames + 1);
+    EXPECT_EQ(view_->scenesRead(), reads + 1) << "the look's read drawn, not read again";
     EXPECT_FALSE(view_->frameIfChanged()) << "looked at again";
   }
   clock.stop();
