@@ -9,7 +9,7 @@
 //   RemovalBurst<n>   burst_ms: the removals of n platforms (at 12,500, 50,000 and
 //                     100,000)
 //
-// Goals: a burst of 50,000 within 400 ms (some 290 ms seen), and the cost of a removal at 100,000 at most
+// Goals: a burst of 50,000 within 400 ms, and the cost of a removal at 100,000 at most
 // five times its cost at 12,500 (ratio >= 0.2: work that walks every entity for each
 // removal gives 0.125 or less; the larger burst misses the caches at every entity it
 // touches).
