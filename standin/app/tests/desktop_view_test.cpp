@@ -384,8 +384,9 @@ bool alike(std::uint32_t a, std::uint32_t b)
 
 // What the map shows right of each platform's symbol (its label on its plate), the
 // platform furthest north first: the pixels that differ from the map around them, cut
-// to their box. Symbols are patches of the platforms' light blue; the map beside them
-// one colour (no grid line, no coast within `reach` pixels east of a symbol).
+// to their box. Symbols are patches of the platforms' light blue (platforms of one
+// point: no trail); the map beside them one colour (no grid line, no coast within
+// `reach` pixels east of a symbol).
 std::vector<Shot> labelsRightOfSymbols(const std::string& title, int reach = 100)
 {
   constexpr int kSymbolPixels = 6;  // a symbol's half size
@@ -457,8 +458,8 @@ bool samePicture(const Shot& a, const Shot& b)
 // ticked, Country (then Entity ID) chosen, Apply: the map labels each friendly
 // platform with its country (its entity id), the call sign the page gives it; a
 // platform of another force keeps its name; Reset gives the name back. A label is read
-// from the screen: the picture right of the platform's symbol, the same pixel for
-// pixel as that of a platform named as the label should read.
+// from the screen: the picture right of the platform's symbol, alike pixel for pixel
+// to that of a platform named as the label should read.
 TEST_F(DesktopView, TheNamesPageLabelsThePlatformsOnTheMapWithTheirCategoryData)
 {
   // Over the open South Atlantic, between the view's grid lines (30 degrees apart at
