@@ -319,11 +319,13 @@ void ServerManager::lookAtSockets_()
 int ServerManager::processMessages()
 {
   lookAtSockets_();
-  const auto deadline = std::chrono::steady_clock::now() + PASS_BUDGET;
-  // Every open request waiting, within the pass's budget; a session opened here
-  // is polled below in the same pass.
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + PASS_BUDGET;
+  // Every open request waiting, within half the pass's budget, so that a stream of
+  // opens leaves the sessions their turn; a session opened here is polled below in
+  // the same pass.
   if (discoveryWoken_)
-    discovery_->poll(0, deadline);
+    discovery_->poll(0, start + PASS_BUDGET / 2);
   else
     discovery_->idle();
 

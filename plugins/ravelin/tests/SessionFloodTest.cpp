@@ -211,13 +211,8 @@ TEST_F(SessionFloodTest, AClientThatConnectsLateKeepsItsSessionThroughAFlood)
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(RemoteApiTest::PATIENCE_MS);
     while (!answered && !gone && std::chrono::steady_clock::now() < until) {
       answered = RemoteApiTest::receiveRaw(pull, frame, 20) && frame.size() > 2;
-      std::vector<const RemoteApiPlugin::ServerHandle*> handles;
-      with([&](ServerManager& m) {
-        m.getClients(handles);
-        return 0;
-      });
-      gone = std::none_of(handles.begin(), handles.end(),
-                          [&](const RemoteApiPlugin::ServerHandle* h) { return h->clientId() == id; });
+      const std::vector<Session> now = sessions();
+      gone = std::none_of(now.begin(), now.end(), [&](const Session& s) { return s.clientId == id; });
     }
     EXPECT_FALSE(gone) << "round " << round << ": the session was taken by one of the flood's " << floodOpens
                        << " opens before its client connected 200 ms after the open";
@@ -247,15 +242,10 @@ TEST_F(SessionFloodTest, AtTheCapTheOldestUnconnectedSessionGoesOnceItsConnectTi
     EXPECT_TRUE(rawOpen(req, openOf("waits", "127.0.0.1"), response));
     return response.ports().clientid();
   };
-  const auto sessions = [&] {
-    std::vector<const RemoteApiPlugin::ServerHandle*> handles;
-    with([&](ServerManager& m) {
-      m.getClients(handles);
-      return 0;
-    });
+  const auto sessionIds = [&] {
     std::vector<unsigned int> ids;
-    for (const RemoteApiPlugin::ServerHandle* handle : handles)
-      ids.push_back(handle->clientId());
+    for (const Session& session : sessions())
+      ids.push_back(session.clientId);
     return ids;
   };
   const unsigned int a = open();  // at 0 s
@@ -268,11 +258,11 @@ TEST_F(SessionFloodTest, AtTheCapTheOldestUnconnectedSessionGoesOnceItsConnectTi
   EXPECT_EQ(0u, open()) << "a session was taken within its client's connect time";
   advance(ServerManager::CONNECT_GRACE_SECONDS - 0.5);  // at 2.5 s: a and b are past it, c is not
   const unsigned int d = open();
-  EXPECT_EQ((std::vector<unsigned int>{b, c, d}), sessions()) << "not the oldest unconnected session went";
+  EXPECT_EQ((std::vector<unsigned int>{b, c, d}), sessionIds()) << "not the oldest unconnected session went";
   const unsigned int e = open();
-  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessions());
+  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessionIds());
   EXPECT_EQ(0u, open()) << "a session was taken within its client's connect time";
-  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessions());
+  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessionIds());
 }
 
 // A client that connected since the last pass is there when an open at the cap
@@ -315,13 +305,9 @@ TEST_F(SessionFloodTest, AClientThatConnectedSinceTheLastPassKeepsItsSessionAtTh
   ASSERT_TRUE(response.ParseFromArray(reply.data(), static_cast<int>(reply.size())));
   EXPECT_EQ(0u, response.ports().commandport()) << "the session of a client that had connected was taken";
   EXPECT_EQ(tooManyText(1), response.response().description());
-  std::vector<const RemoteApiPlugin::ServerHandle*> handles;
-  with([&](ServerManager& m) {
-    m.getClients(handles);
-    return 0;
-  });
-  ASSERT_EQ(1u, handles.size());
-  EXPECT_EQ(id, handles[0]->clientId());
+  const std::vector<Session> left = sessions();
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(id, left[0].clientId);
 }
 
 // The host names an open may give: any a client's system can have, up to the
@@ -429,17 +415,12 @@ TEST_F(SessionFloodTest, TheClientLibraryOpensASessionWhateverItsHostIsCalled)
     discovery->setIpAddress(c.address);
     std::unique_ptr<Client> client = discovery->createClient();
     ASSERT_NE(nullptr, client) << name << ": " << discovery->getLastError();
-    std::vector<const RemoteApiPlugin::ServerHandle*> handles;
-    with([&](ServerManager& m) {
-      m.getClients(handles);
-      return 0;
-    });
-    const auto session = std::find_if(handles.begin(), handles.end(), [&](const RemoteApiPlugin::ServerHandle* h) {
-      return h->clientId() == client->clientId();
-    });
-    ASSERT_NE(handles.end(), session) << name;
-    EXPECT_EQ(c.nameSent ? c.hostname : std::string(), (*session)->hostname()) << name;
-    EXPECT_EQ(c.addressSent ? c.address : std::string(), (*session)->ipAddress()) << name;
+    const std::vector<Session> open = sessions();
+    const auto session =
+        std::find_if(open.begin(), open.end(), [&](const Session& s) { return s.clientId == client->clientId(); });
+    ASSERT_NE(open.end(), session) << name;
+    EXPECT_EQ(c.nameSent ? c.hostname : std::string(), session->hostname) << name;
+    EXPECT_EQ(c.addressSent ? c.address : std::string(), session->ipAddress) << name;
     std::string error;
     EXPECT_FALSE(client->gracefulClose(RemoteApiTest::PATIENCE_MS, &error)) << name << ": " << error;
   }
@@ -478,13 +459,9 @@ TEST_F(SessionFloodTest, ImpossibleOpensTakeNoPlaceAndCostAFewLines)
     ASSERT_TRUE(rawOpen(req, openOf("host", "999.1.1.1"), response));
     ASSERT_EQ(RemoteApi::RETURN_INVALID_ARGUMENTS, response.response().returncode());
   }
-  std::vector<const RemoteApiPlugin::ServerHandle*> handles;
-  with([&](ServerManager& m) {
-    m.getClients(handles);
-    return 0;
-  });
-  ASSERT_EQ(1u, handles.size());
-  EXPECT_EQ(waiting, handles[0]->clientId());
+  const std::vector<Session> left = sessions();
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(waiting, left[0].clientId);
   EXPECT_EQ(3u, messages("Remote API connection open() refused: Impossible client IP address").size());
   with([](ServerManager& m) { return m.stop(); });
   EXPECT_EQ(std::vector<std::string>{"Remote API connection open() requests naming an impossible client host refused "

@@ -108,13 +108,9 @@ TEST_F(ManagerFixture, SessionsTimeOutAsTheirClientsSet)
   EXPECT_EQ(1u, clients());
   advance(100000.0);
   EXPECT_EQ(1u, clients());
-  std::vector<const RemoteApiPlugin::ServerHandle*> handles;
-  with([&](ServerManager& m) {
-    m.getClients(handles);
-    return 0;
-  });
-  ASSERT_EQ(1u, handles.size());
-  EXPECT_EQ(never->clientId(), handles[0]->clientId());
+  const std::vector<Session> left = sessions();
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(never->clientId(), left[0].clientId);
 }
 
 TEST_F(ManagerFixture, HostEventsForgetIds)

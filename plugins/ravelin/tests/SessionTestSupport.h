@@ -117,6 +117,25 @@ protected:
   {
     return with([](RemoteApiPlugin::ServerManager& m) { return m.clientCount(); });
   }
+  // What the sessions are, copied between two passes (the pump may free a session's
+  // handle right after).
+  struct Session
+  {
+    unsigned int clientId;
+    std::string hostname;
+    std::string ipAddress;
+  };
+  std::vector<Session> sessions()
+  {
+    return with([](RemoteApiPlugin::ServerManager& m) {
+      std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+      m.getClients(handles);
+      std::vector<Session> copied;
+      for (const RemoteApiPlugin::ServerHandle* handle : handles)
+        copied.push_back({handle->clientId(), handle->hostname(), handle->ipAddress()});
+      return copied;
+    });
+  }
   // Moves the clock on and waits for a pass that saw it.
   void advance(double seconds)
   {

@@ -1,7 +1,8 @@
 // korvid-standin's plan view as a person sees it on the tests' X server: what a
 // preference rule applied from rulesmith's Platform Configuration window does to
-// the platforms of a live DIS feed (one colour of a group picked, then another), and rulesmith's kill and rebirth from its hot key
-// and from the platform's right-click menu, read from the screen's pixels.
+// the platforms of a live DIS feed (one colour of a group picked, then another), the
+// labels its Names page gives, and rulesmith's kill and rebirth from its hot key and
+// from the platform's right-click menu, read from the screen's pixels.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberText.h"
 #include "plugins/kestrix/tests/DisPduBuilder.h"
 #include "plugins/kestrix/tests/ReceptionTest.h"
 #include "standin/app/tests/AppTest.h"
@@ -347,5 +349,216 @@ TEST_F(DesktopView, APlatformIsKilledAndRebornByItsHotKeyAndItsRightClickMenu)
   const std::string json = desktop::slurp(scenario);
   EXPECT_NE(json.find("\"iconName\": \"ship.png\""), std::string::npos) << "SHIP1's icon back";
   EXPECT_EQ(json.find("jolly_roger"), std::string::npos);
+}
+
+// A platform of a scenario file, at `lat` N `lon` E (degrees), with category data at
+// time 0 ("Force", "Country", ...: as kestrix gives them).
+std::string scenarioPlatform(int id, const std::string& name, double lat, double lon,
+                             const std::vector<std::pair<std::string, std::string>>& categories)
+{
+  const double kRad = 3.14159265358979323846 / 180.0;
+  std::string data;
+  for (const auto& c : categories)
+    data += std::string(data.empty() ? "" : ", ") + R"({"time": 0, "category": ")" + c.first + R"(", "value": ")" +
+            c.second + R"("})";
+  return R"({"id": )" + std::to_string(id) + R"(, "kind": "platform", "hostId": 0, "header": {"name": ")" + name +
+         R"(", "iconName": "", "originalId": )" + std::to_string(id) + R"(}, "categoryData": [)" + data +
+         R"(], "points": [{"time": 0, "position": [)" + korvCore::realText(lat * kRad) + ", " +
+         korvCore::realText(lon * kRad) +
+         R"(, 0], "orientation": [0, 0, 0], "velocity": [0, 0, 0], "frame": {"coordSystem": 3, "originLla": [0, 0, 0],
+         "verticalDatum": 1, "userVertOffsetValue": 0, "magneticVariance": 1, "userMagVarValue": 0, "tpXOffset": 0,
+         "tpYOffset": 0, "tpAngle": 0, "referenceTimeEci": 0}}]})";
+}
+
+// Two pixels a person cannot tell apart: each colour within two levels (the view's
+// blending rounds a level either way from one frame to the next).
+bool alike(std::uint32_t a, std::uint32_t b)
+{
+  for (int shift : {0, 8, 16})
+  {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2)
+      return false;
+  }
+  return true;
+}
+
+// What the map shows right of each platform's symbol (its label on its plate), the
+// platform furthest north first: the pixels that differ from the map around them, cut
+// to their box. Symbols are patches of the platforms' light blue (platforms of one
+// point: no trail); the map beside them one colour (no grid line, no coast within
+// `reach` pixels east of a symbol).
+std::vector<Shot> labelsRightOfSymbols(const std::string& title, int reach = 100)
+{
+  constexpr int kSymbolPixels = 6;  // a symbol's half size
+  Shot shot;
+  std::vector<Shot> labels;
+  if (!shoot(title, shot))
+    return labels;
+  struct Box
+  {
+    int left, top, right, bottom;
+  };
+  std::vector<Box> symbols;
+  for (int row = 0; row < shot.height; ++row)
+  {
+    for (int column = 0; column < shot.width; ++column)
+    {
+      if (!cyan(shot.at(column, row)))
+        continue;
+      const auto near = std::find_if(symbols.begin(), symbols.end(), [&](const Box& b) {
+        return column >= b.left - 2 * kSymbolPixels && column <= b.right + 2 * kSymbolPixels && row <= b.bottom + 2;
+      });
+      if (near == symbols.end())
+        symbols.push_back(Box{column, row, column, row});
+      else
+        *near = Box{std::min(near->left, column), near->top, std::max(near->right, column), row};
+    }
+  }
+  for (const Box& s : symbols)
+  {
+    // East of the symbol, from 14 rows above its middle to 12 below it (its heading
+    // tick reaches above the diamond: the middle is counted from the bottom).
+    const int middle = s.bottom - kSymbolPixels;
+    const int fromColumn = s.right + 1, toColumn = std::min(shot.width, s.right + 1 + reach);
+    const int fromRow = std::max(0, middle - 14), toRow = std::min(shot.height, middle + 12);
+    if (fromColumn >= toColumn || fromRow >= toRow)
+      continue;
+    const std::uint32_t map = shot.at(toColumn - 1, fromRow);
+    Box drawn{toColumn, toRow, fromColumn - 1, fromRow - 1};
+    for (int row = fromRow; row < toRow; ++row)
+    {
+      for (int column = fromColumn; column < toColumn; ++column)
+      {
+        if (!alike(shot.at(column, row), map) && !cyan(shot.at(column, row)))
+          drawn = Box{std::min(drawn.left, column), std::min(drawn.top, row), std::max(drawn.right, column),
+                      std::max(drawn.bottom, row)};
+      }
+    }
+    Shot label;
+    label.x = shot.x + drawn.left;
+    label.y = shot.y + drawn.top;
+    label.width = std::max(0, drawn.right - drawn.left + 1);
+    label.height = std::max(0, drawn.bottom - drawn.top + 1);
+    for (int row = drawn.top; row <= drawn.bottom; ++row)
+      for (int column = drawn.left; column <= drawn.right; ++column)
+        label.rgb.push_back(shot.at(column, row));
+    labels.push_back(label);
+  }
+  return labels;
+}
+
+// The same picture: the same size, and each pixel alike.
+bool samePicture(const Shot& a, const Shot& b)
+{
+  return a.width == b.width && a.height == b.height &&
+         std::equal(a.rgb.begin(), a.rgb.end(), b.rgb.begin(), b.rgb.end(), alike);
+}
+
+// As docs/rulesmith.md has it, with its example tab file: on the "Names" page, Friendly
+// ticked, Country (then Entity ID) chosen, Apply: the map labels each friendly
+// platform with its country (its entity id), the call sign the page gives it; a
+// platform of another force keeps its name; Reset gives the name back. A label is read
+// from the screen: the picture right of the platform's symbol, alike pixel for pixel
+// to that of a platform named as the label should read.
+TEST_F(DesktopView, TheNamesPageLabelsThePlatformsOnTheMapWithTheirCategoryData)
+{
+  // Over the open South Atlantic, between the view's grid lines (30 degrees apart at
+  // its first scale, some 0.25 degree a pixel), top to bottom: VIPER 1 (Friendly, of
+  // Canada, entity 12), BANDIT 1 (Opposing, of Cuba, entity 7), and two platforms
+  // without category data named "Canada" and "12".
+  const std::string scenario = file(
+      "names.json",
+      R"({"scenario": {"referenceYear": 2020, "description": "", "classification": "", "classificationColor": 0,
+          "origin": {"latRad": 0, "lonRad": 0, "altMeters": 0}}, "clock": {"begin": 0, "end": 600},
+          "entities": [)" +
+          scenarioPlatform(1, "VIPER 1", -5.0, -28.0,
+                           {{"Force", "Friendly"}, {"Domain", "Air"}, {"Country", "Canada"}, {"Entity ID", "12"}}) +
+          ", " +
+          scenarioPlatform(2, "BANDIT 1", -12.0, -28.0,
+                           {{"Force", "Opposing"}, {"Domain", "Air"}, {"Country", "Cuba"}, {"Entity ID", "7"}}) +
+          ", " + scenarioPlatform(3, "Canada", -19.0, -28.0, {}) + ", " +
+          scenarioPlatform(4, "12", -26.0, -28.0, {}) + "]}");
+  const std::string dump = dir_ + "/dump.json";
+  Program p({"--plugin", appTest::pluginPath("rulesmith"), "--scenario", scenario, "--scenario-json", dump, "--",
+             "--configFile", desktop::env("KORV_EXAMPLES_DIR") + "/rulesmith/tabs.cfg"},
+            true);
+  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: loaded") && desktop::shown(kMainTitle); }))
+      << p.out() << p.err();
+  enum
+  {
+    kViper,
+    kBandit,
+    kCanada,
+    kTwelve,
+    kPlatforms
+  };
+  // The labels as drawn at the start: the same in two looks at the screen in a row.
+  std::vector<Shot> before;
+  ASSERT_TRUE(desktop::waitFor([&] {
+    const std::vector<Shot> last = before;
+    before = labelsRightOfSymbols(kMainTitle);
+    return before.size() == kPlatforms && last.size() == kPlatforms &&
+           std::all_of(before.begin(), before.end(), [](const Shot& s) { return s.width > 10 && s.height > 10; }) &&
+           std::equal(before.begin(), before.end(), last.begin(), samePicture);
+  })) << before.size() << " labels\n" << p.out() << p.err();
+  ASSERT_FALSE(samePicture(before[kViper], before[kCanada])) << "VIPER 1 and Canada read alike";
+  ASSERT_FALSE(samePicture(before[kViper], before[kTwelve])) << "VIPER 1 and 12 read alike";
+
+  const std::string window = "Platform Configuration";
+  const auto namesPage = [&] {
+    p.menu("p", 1);
+    EXPECT_TRUE(desktop::waitFor([&] { return desktop::shown(window); }));
+    EXPECT_TRUE(p.clickOn("tab page", "Names", window));
+  };
+  const auto close = [&] {
+    desktop::focus(window);
+    desktop::key("Escape");
+    EXPECT_TRUE(desktop::waitFor([&] { return !desktop::shown(window); }, 10.0));
+  };
+  const auto labels = [&](const std::vector<int>& expected) {
+    std::vector<Shot> now;
+    return desktop::waitFor(
+        [&] {
+          now = labelsRightOfSymbols(kMainTitle);
+          if (now.size() != kPlatforms)
+            return false;
+          for (int i = 0; i < kPlatforms; ++i)
+          {
+            if (!samePicture(now[i], before[expected[i]]))
+              return false;
+          }
+          return true;
+        },
+        20.0);
+  };
+  const struct
+  {
+    const char* choice;
+    int reads;  // the platform named as VIPER 1's label then reads
+  } choices[] = {{"Country", kCanada}, {"Entity ID", kTwelve}};
+  for (const auto& c : choices)
+  {
+    SCOPED_TRACE(c.choice);
+    namesPage();
+    desktop::Place place;
+    std::string state;
+    ASSERT_TRUE(p.find("check button", "Friendly", window, place, state));
+    if (state.find("checked") == std::string::npos)
+      ASSERT_TRUE(p.clickOn("check button", "Friendly", window));
+    ASSERT_TRUE(p.clickOn("radio button", c.choice, window));
+    ASSERT_TRUE(p.clickOn("push button", "Apply", window));
+    close();
+    EXPECT_TRUE(labels({c.reads, kBandit, kCanada, kTwelve}))
+        << "VIPER 1's label does not read as the platform below it (BANDIT 1 keeps its name)\n"
+        << p.out() << p.err();
+
+    namesPage();
+    ASSERT_TRUE(p.clickOn("push button", "Reset", window));
+    close();
+    EXPECT_TRUE(labels({kViper, kBandit, kCanada, kTwelve})) << "VIPER 1's name does not come back\n"
+                                                              << p.out() << p.err();
+  }
+  EXPECT_EQ(p.stop(), 0) << p.err();
+  EXPECT_EQ(desktop::slurp(dump).find("KORVID_Callsign"), std::string::npos) << "the call signs stay";
 }
 }

@@ -99,12 +99,16 @@ TEST_F(OrbitarDesktop, TheFollowedSatelliteIsNotHiddenAndEveryCategoryReadsInFul
     return seen >= 6;
   })) << "no satellite marker at the view's centre " << view.centerX() << "," << view.centerY();
   // Where the window is now, as the X server has it (the layout file gives where the
-  // host placed it, before it moved)
+  // host placed it, before it moved); the move may reach the X server after the frame
+  // that shows the marker.
   Place dialog;
-  ASSERT_TRUE(desktop::windowPlace(kTle, dialog));
-  EXPECT_FALSE(dialog.x < centre.x + centre.width && centre.x < dialog.x + dialog.width &&
-               dialog.y < centre.y + centre.height && centre.y < dialog.y + dialog.height)
+  const auto coversTheCentre = [&] {
+    return dialog.x < centre.x + centre.width && centre.x < dialog.x + dialog.width &&
+           dialog.y < centre.y + centre.height && centre.y < dialog.y + dialog.height;
+  };
+  EXPECT_TRUE(desktop::waitFor([&] { return desktop::windowPlace(kTle, dialog) && !coversTheCentre(); }))
       << "the window covers the view's centre";
+  ASSERT_TRUE(desktop::windowPlace(kTle, dialog));
 
   // "Configuration", the widest category: its last glyph is the "n" (ink over the letters'
   // height), not the dots of a cut text ("Configur..."). The list's text bands from the
