@@ -137,23 +137,17 @@ int SRTApp::Callback()
   CompositeIdList& presets = tool_->settings()->presetList;
   if (now >= pollThreshold)
   {
-    if (scenarioChanged_)
-      referencesPoll_.stale = presetsPoll_.stale = true;
-    scenarioChanged_ = false;
+    // A poll that still runs ends before the next starts.
+    if (scenarioChanged_ && !references.polling() && !presets.polling())
+    {
+      std::vector<unsigned long> platforms;
+      PIData::getPlatformList(&platforms);
+      references.startPoll(platforms);
+      presets.startPoll(platforms);
+      scenarioChanged_ = false;
+    }
     tool_->pollCategoryManager();
     pollTime_ = now;
-  }
-  const bool referencesDue = pollDue_(references, referencesPoll_);
-  const bool presetsDue = pollDue_(presets, presetsPoll_);
-  if (referencesDue || presetsDue)
-  {
-    // One platform list for both.
-    std::vector<unsigned long> platforms;
-    PIData::getPlatformList(&platforms);
-    if (referencesDue)
-      references.startPoll(platforms);
-    if (presetsDue)
-      presets.startPoll(platforms);
   }
   // The lists' poll looks at the platforms a slice a callback.
   if (references.polling() || presets.polling())
@@ -168,19 +162,6 @@ int SRTApp::Callback()
     fenceTime_ = now;
   }
   return 0;
-}
-
-bool SRTApp::pollDue_(const CompositeIdList& list, ListPoll& state)
-{
-  // A list of hand-picked platforms shows none of what its filter passes: it is
-  // polled when it starts filtering (what the filter passed at its last poll shows
-  // until then, as before).
-  const bool started = list.isFiltering() && !state.filtering;
-  state.filtering = list.isFiltering();
-  if (!state.filtering || list.polling() || !(state.stale || started))
-    return false;
-  state.stale = false;
-  return true;
 }
 
 void SRTApp::listenToEvents(PIApplicationEvents_t event, void* data)

@@ -18,7 +18,6 @@
 
 #include "framework/binding/PIApplication.h"
 
-class CompositeIdList;
 class PIObject;
 class SmartRangeDialog;
 class SmartRangeTool;
@@ -63,14 +62,6 @@ public:
 
 private:
   void createRangeDialog_();
-  // Whether a list is to poll the scenario: it filters, and the platforms changed
-  // since its last poll or it has just started filtering.
-  struct ListPoll
-  {
-    bool stale = true;
-    bool filtering = false;
-  };
-  static bool pollDue_(const CompositeIdList& list, ListPoll& state);
 
   SmartRangeDialog* dialog_ = nullptr;
   SmartRangeTool* tool_ = nullptr;
@@ -78,7 +69,6 @@ private:
   double pollTime_;
   double lastTime_ = 0.0;
   bool scenarioChanged_ = false;
-  ListPoll referencesPoll_, presetsPoll_;
   SRTServiceBinder* serviceBinder_ = nullptr;
 };
 

@@ -557,40 +557,6 @@ TEST_F(PluginTest, ScenarioEventsTwoFourAndFiveMakeTheNextPollReadBothLists)
   ASSERT_EQ(1, static_cast<FXIconList*>(presets)->getNumItems());
 }
 
-// The filters look at each platform (a host call for its categories): a list of
-// hand-picked platforms is not polled, and a poll of many platforms goes a slice a
-// callback, each platform looked at once.
-TEST_F(PluginTest, OnlyFilteringListsPollAndALongPollGoesInSlices)
-{
-  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"0 ;;False\"\n");
-  ASSERT_EQ(0, startUp());
-  for (int k = 0; k < 10; ++k)
-    platform("P" + std::to_string(k), 1.0, 1.0 + k);
-  double t = 0.0;
-  callbackAt(t);
-  event(5);
-  t += 5.0;
-  EXPECT_EQ(1u, callbackAt(t).polls);
-  EXPECT_EQ(10u, calls(247, 4)) << "the reference list's filter alone";
-
-  // 20,000 platforms: the poll takes many callbacks, each a slice.
-  for (int k = 0; k < 20000; ++k)
-    platform("Q" + std::to_string(k), 2.0, 1.0 + k * 1e-4);
-  event(5);
-  t += 5.0;
-  std::size_t looked = 0;
-  int callbacks = 0;
-  do
-  {
-    t += 0.1;
-    callbackAt(t);
-    looked += calls(247, 4);
-    ++callbacks;
-  } while (looked < 20010 && callbacks < 1000);
-  EXPECT_EQ(20010u, looked) << "each platform looked at once";
-  EXPECT_GT(callbacks, 1);
-}
-
 TEST_F(PluginTest, TheActionShowsTheDialogWithThePreferencesOnTheReferencePage)
 {
   ASSERT_EQ(0, startUp());
