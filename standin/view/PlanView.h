@@ -15,6 +15,8 @@
 // time beyond the time until which the last read holds (SceneReader::holdsUntil: the
 // next point of a platform that stands at its last one, the oldest trail point's
 // leaving, a status change, ...). Else it only sets the status line's time.
+// A look that cost more than half a tick is followed by twice its time without one
+// (frameSpacingMilliseconds), until the mouse or a key in the view.
 // It turns the canvas's mouse and keys into the controller's events:
 //   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
 //   left double click, or "c"  centre on the cursor          arrows  pan
@@ -56,6 +58,10 @@ public:
   ~PlanView();
   PlanView(const PlanView&) = delete;
   PlanView& operator=(const PlanView&) = delete;
+
+  // The time from the end of a look that took `lookMilliseconds` to the next: the
+  // usual tick (33 ms), or twice the look's time for a costly one, up to 250 ms.
+  static unsigned frameSpacingMilliseconds(double lookMilliseconds);
 
   PlanViewController& controller() { return controller_; }
   // The renderer (null until the canvas is made), for tests.

@@ -1803,3 +1803,17 @@ TEST_F(ViewWindowTest, AClickAfterADoubleClickReadLateReachesItsWindow)
   pump();
 }
 }
+
+// A look that costs little comes at the usual tick; a costly one (a changing scene of
+// 50,000 platforms) leaves twice its time to the rest of the loop, up to a quarter second.
+TEST(FrameSpacing, ACostlyLookIsFollowedByTwiceItsTimeUpToAQuarterSecond)
+{
+  const struct
+  {
+    double look;
+    unsigned spacing;
+  } cases[] = {{0.0, 33}, {2.0, 33}, {16.5, 33}, {20.0, 40}, {60.0, 120}, {125.0, 250}, {900.0, 250},
+               {-1.0, 33}, {std::nan(""), 33}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.spacing, korvStandinView::PlanView::frameSpacingMilliseconds(c.look)) << c.look;
+}
