@@ -1,5 +1,6 @@
 #include "plugins/proximap/SRTApp.h"
 
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -34,6 +35,8 @@ constexpr int EVENT_PLATFORM_ADDED = 5;
 // Scenario seconds between fences and between polls.
 constexpr double FENCE_PERIOD = 1.0;
 constexpr double POLL_PERIOD = 5.0;
+// Of a callback, the lists' poll of the scenario takes at most this.
+constexpr std::chrono::milliseconds POLL_SLICE(30);
 // FOX's defaults for icons made from image files.
 constexpr FXColor ICON_CLEAR_COLOR = 0xffc0c0c0;
 }
@@ -114,6 +117,7 @@ int SRTApp::Callback()
 {
   if (tool_ == nullptr)
     return 0;
+  tool_->catchUp();
   if (dialog_ != nullptr && !dialog_->shown())
   {
     delete dialog_;
@@ -129,18 +133,28 @@ int SRTApp::Callback()
     pollThreshold = PIData::PI_INVALID_DOUBLE + POLL_PERIOD;
   }
   lastTime_ = now;
+  CompositeIdList& references = tool_->settings()->referenceList;
+  CompositeIdList& presets = tool_->settings()->presetList;
   if (now >= pollThreshold)
   {
-    if (scenarioChanged_)
+    // A poll that still runs ends before the next starts.
+    if (scenarioChanged_ && !references.polling() && !presets.polling())
     {
       std::vector<unsigned long> platforms;
       PIData::getPlatformList(&platforms);
-      tool_->settings()->referenceList.pollScenario(platforms);
-      tool_->settings()->presetList.pollScenario(platforms);
+      references.startPoll(platforms);
+      presets.startPoll(platforms);
       scenarioChanged_ = false;
     }
     tool_->pollCategoryManager();
     pollTime_ = now;
+  }
+  // The lists' poll looks at the platforms a slice a callback.
+  if (references.polling() || presets.polling())
+  {
+    const auto until = std::chrono::steady_clock::now() + POLL_SLICE;
+    if (references.pollStep(until))
+      presets.pollStep(until);
   }
   if (now >= fenceTime_ + FENCE_PERIOD)
   {
@@ -169,7 +183,7 @@ void SRTApp::listenToEvents(PIApplicationEvents_t event, void* data)
 
 void SRTApp::preDrawOnRefresh(int, int)
 {
-  if (tool_ != nullptr)
+  if (tool_ != nullptr && !tool_->catchUp())
     tool_->update();
 }
 

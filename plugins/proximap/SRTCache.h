@@ -53,6 +53,8 @@ public:
   void update(std::uint64_t source, const std::set<std::uint64_t>& ids, bool useMsl);
   // The entry of `id`, valid until the next update; null when there is none.
   const CacheEntry* get(std::uint64_t id) const;
+  // A platform that went: its entry goes at once (the next update would drop it).
+  void forget(std::uint64_t id) { entries_.erase(id); }
   // No effect without an entry.
   void setDrawAssociationFlag(std::uint64_t id, bool draw);
   // A true angle (radians) as magnetic, in [0, 2pi); NaN while the variance is unknown.

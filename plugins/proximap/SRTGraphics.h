@@ -60,6 +60,8 @@ public:
 
   // Brings the host objects in line with `ids` (the set the cache was updated with).
   void update(const std::set<std::uint64_t>& ids);
+  // A platform that went: its association goes at once, with its host objects.
+  void forget(std::uint64_t platformId) { associations_.erase(platformId); }
 
   // The label text of a platform's entry relative to the reference (tests, dialog).
   std::string labelText(const SRTCache::CacheEntry& entry) const;

@@ -56,16 +56,68 @@ FilteredIdList::~FilteredIdList() = default;
 
 void FilteredIdList::pollScenario(const std::vector<std::uint64_t>& ids)
 {
-  std::set<std::uint64_t> passed;
-  for (const std::uint64_t id : ids)
+  startPoll(ids);
+  while (!pollStep(std::chrono::steady_clock::time_point::max()))
   {
-    if (id != ignoredId_ && passed.count(id) == 0 && filter_->doesPlatformMatch(id))
-      passed.insert(id);
   }
+}
+
+void FilteredIdList::startPoll(const std::vector<std::uint64_t>& ids)
+{
+  polling_ = true;
+  pollIds_ = ids;
+  pollNext_ = 0;
+  pollPassed_.clear();
+  pollGone_.clear();
+}
+
+bool FilteredIdList::pollStep(std::chrono::steady_clock::time_point until)
+{
+  if (!polling_)
+    return true;
+  // The clock is read every few platforms.
+  constexpr std::size_t kBetweenLooks = 32;
+  const bool timed = until != std::chrono::steady_clock::time_point::max();
+  std::size_t looked = 0;
+  while (pollNext_ < pollIds_.size())
+  {
+    if (timed && looked != 0 && looked % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= until)
+      return false;
+    const std::uint64_t id = pollIds_[pollNext_++];
+    ++looked;
+    if (id != ignoredId_ && pollPassed_.count(id) == 0 && pollGone_.count(id) == 0 && filter_->doesPlatformMatch(id))
+      pollPassed_.insert(id);
+  }
+  polling_ = false;
+  pollIds_.clear();
+  pollIds_.shrink_to_fit();
+  pollGone_.clear();
+  std::set<std::uint64_t> passed;
+  passed.swap(pollPassed_);
   if (passed == ids_)
-    return;
+    return true;
   ids_.swap(passed);
   fireIdListChanged_();
+  return true;
+}
+
+bool FilteredIdList::forget(std::uint64_t id)
+{
+  if (polling_)
+  {
+    pollPassed_.erase(id);
+    pollGone_.insert(id);
+  }
+  return ids_.erase(id) != 0;
+}
+
+void FilteredIdList::forgetAll()
+{
+  ids_.clear();
+  polling_ = false;
+  pollIds_.clear();
+  pollPassed_.clear();
+  pollGone_.clear();
 }
 
 void CompositeIdList::CompositeListener::idListChanged(const SRTAbstractIdList& list)

@@ -16,6 +16,7 @@
 //
 // Host main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -113,14 +114,31 @@ public:
   // Re-evaluates the set from the given platforms (the host's list); notifies only
   // when the set changed.
   void pollScenario(const std::vector<std::uint64_t>& ids);
-  // Takes the id out without telling anyone (until the next poll); true when it was there.
-  bool forget(std::uint64_t id) { return ids_.erase(id) != 0; }
-  void forgetAll() { ids_.clear(); }
+  // The same in slices (the filter asks the host about each platform: 50,000 of them
+  // take a good part of a second): startPoll takes the platforms, each pollStep looks
+  // at them until `until` (at least one), and the one that looked at the last takes
+  // the set (notifying when it changed) and answers true. A poll started while one
+  // runs replaces it.
+  void startPoll(const std::vector<std::uint64_t>& ids);
+  bool pollStep(std::chrono::steady_clock::time_point until);
+  bool polling() const { return polling_; }
+  // Takes the id out without telling anyone (until the next poll), also out of the
+  // poll that runs; true when it was in the set.
+  bool forget(std::uint64_t id);
+  // Every id out, and the poll that runs ended.
+  void forgetAll();
 
 private:
   std::shared_ptr<PUCategoryFilter::CategoryAndNameFilter> filter_;
   std::set<std::uint64_t> ids_;
   std::uint64_t ignoredId_ = 0;
+  // The poll that runs: the platforms to look at, the next of them, what passed so
+  // far and the platforms that went since it began.
+  bool polling_ = false;
+  std::vector<std::uint64_t> pollIds_;
+  std::size_t pollNext_ = 0;
+  std::set<std::uint64_t> pollPassed_;
+  std::set<std::uint64_t> pollGone_;
 };
 
 class CompositeIdList : public SRTAbstractIdList
@@ -145,6 +163,9 @@ public:
   std::shared_ptr<PUCategoryFilter::CategoryAndNameFilter> filter() const { return filtered_.filter(); }
   void setIgnoredId(std::uint64_t id) { filtered_.setIgnoredId(id); }
   void pollScenario(const std::vector<std::uint64_t>& ids) { filtered_.pollScenario(ids); }
+  void startPoll(const std::vector<std::uint64_t>& ids) { filtered_.startPoll(ids); }
+  bool pollStep(std::chrono::steady_clock::time_point until) { return filtered_.pollStep(until); }
+  bool polling() const { return filtered_.polling(); }
 
   bool isFiltering() const { return filtering_; }
   // A platform the host removed: out of both members at once, without telling

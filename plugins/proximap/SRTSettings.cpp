@@ -183,19 +183,28 @@ bool SRTSettings::forgetPlatform(std::uint64_t id)
   const bool referenceListChanged = referenceList.forget(id);
   const bool presetListChanged = presetList.forget(id);
   const bool wasReference = reference_ == id;
+  referenceListForgot_ = referenceListForgot_ || referenceListChanged;
+  presetListForgot_ = presetListForgot_ || presetListChanged;
   if (wasReference)
     setReference(0);
-  if (referenceListChanged)
-    referenceList.notifyChanged();
-  if (presetListChanged)
-    presetList.notifyChanged();
   return referenceListChanged || presetListChanged || wasReference;
+}
+
+void SRTSettings::tellForgotten()
+{
+  const bool reference = referenceListForgot_, preset = presetListForgot_;
+  referenceListForgot_ = presetListForgot_ = false;
+  if (reference)
+    referenceList.notifyChanged();
+  if (preset)
+    presetList.notifyChanged();
 }
 
 void SRTSettings::forgetEveryPlatform()
 {
-  const bool referenceListChanged = referenceList.forgetAll();
-  const bool presetListChanged = presetList.forgetAll();
+  const bool referenceListChanged = referenceList.forgetAll() || referenceListForgot_;
+  const bool presetListChanged = presetList.forgetAll() || presetListForgot_;
+  referenceListForgot_ = presetListForgot_ = false;
   setReference(0);
   if (referenceListChanged)
     referenceList.notifyChanged();

@@ -109,12 +109,16 @@ public:
   // when not 0, re-polls the preset list with the host's platforms.
   void setReference(std::uint64_t id);
 
-  // A platform the host removed: out of both lists, and no longer the reference
-  // (back to none, which tells the listeners). The lists' listeners are told after
-  // both lists forgot it, so that none of them asks the host about it again. True
-  // when a list or the reference held it.
+  // A platform the host removed: out of both lists at once, and no longer the
+  // reference (back to none, which tells the listeners). The lists' listeners are
+  // told later, by tellForgotten, once for a burst of removals (what they do, the
+  // fence made again over every platform, would else be done for each); none of them
+  // asks the host about the platform again. True when a list or the reference held it.
   bool forgetPlatform(std::uint64_t id);
-  // The same for every platform (the scenario goes).
+  // Tells the listeners of each list that forgot platforms since the last call, once.
+  void tellForgotten();
+  // Every platform out of the lists and the reference (the scenario goes), the
+  // listeners told at once.
   void forgetEveryPlatform();
 
   bool windowOnTop() const { return windowOnTop_; }
@@ -157,6 +161,9 @@ private:
   void fireFoxWindowStyleChanged_() const;
 
   std::uint64_t reference_ = 0;
+  // The lists forgot platforms their listeners have not been told of.
+  bool referenceListForgot_ = false;
+  bool presetListForgot_ = false;
   bool windowOnTop_ = true;
   std::string dialogFont_;
   unsigned int dialogTextColor_ = 0xFFFFFFFF;        // white

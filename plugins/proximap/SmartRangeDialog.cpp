@@ -54,6 +54,7 @@ FXDEFMAP(SmartRangeDialog) SmartRangeDialogMap[] = {
   FXMAPFUNC(SEL_CHANGED, SmartRangeDialog::ID_AUTO_HEADER, SmartRangeDialog::onChgAutoHeader),
   FXMAPFUNC(SEL_COMMAND, SmartRangeDialog::ID_LIST_SPLITTER, SmartRangeDialog::onCmdListSplitter),
   FXMAPFUNC(SEL_TIMEOUT, SmartRangeDialog::ID_LIST_TIMER, SmartRangeDialog::onTimeoutList),
+  FXMAPFUNC(SEL_TIMEOUT, SmartRangeDialog::ID_ROWS_GONE, SmartRangeDialog::onTimeoutRowsGone),
   FXMAPTYPE(SEL_RIGHTBUTTONRELEASE, SmartRangeDialog::onRightClick),
   FXMAPFUNC(SEL_KEYPRESS, 0, SmartRangeDialog::onKeyPress),
 };
@@ -300,6 +301,7 @@ SmartRangeDialog::~SmartRangeDialog()
   delete prefsDialog_;
   getApp()->removeTimeout(this, ID_RANGE_TIMER);
   getApp()->removeTimeout(this, ID_LIST_TIMER);
+  getApp()->removeTimeout(this, ID_ROWS_GONE);
   styleListener_.reset();
   delete dialogFont_;
 }
@@ -380,9 +382,13 @@ void SmartRangeDialog::listenToPIAppEvents(PIApplicationEvents_t event, void* da
     refreshLists();
   else if (number == EVENT_ENTITY_REMOVED && data != nullptr)
   {
+    // The reference going changes every row; another platform going takes its row
+    // alone (a burst of them is not a refresh for each).
     const std::uint64_t id = *static_cast<const std::uint64_t*>(data);
-    if (id == shownReference_ || rowIds_.count(id) != 0)
+    if (id == shownReference_)
       refreshLists();
+    else
+      removeRowsOf_(id);
   }
 }
 
@@ -392,8 +398,107 @@ void SmartRangeDialog::noteRowIds_()
   for (const FUCheckIconList* list : {prepopList_, autoList_})
   {
     for (FXint i = 0; i < list->getNumItems(); ++i)
-      rowIds_.insert(static_cast<const TrackItemData*>(list->getItemData(i))->id);
+    {
+      auto* data = static_cast<TrackItemData*>(list->getItemData(i));
+      rowIds_.emplace(data->id, data);
+    }
   }
+}
+
+void SmartRangeDialog::removeRowsOf_(std::uint64_t id)
+{
+  const auto found = rowIds_.find(id);
+  if (found == rowIds_.end())
+    return;
+  TrackItemData* const gone = found->second;
+  rowIds_.erase(found);
+  const SRTSettings& s = *tool_->settings();
+  for (FUCheckIconList* list : {prepopList_, autoList_})
+  {
+    if (list->getNumItems() > ROWS_REMOVED_AT_ONCE)
+      continue;  // a long list is not walked
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+    {
+      if (list->getItemData(i) == gone)
+      {
+        list->removeItem(i, FALSE);
+        delete gone;
+        fitColumns_(list, list == prepopList_ ? s.presetColumnWidths.data() : s.autoColumnWidths.data(),
+                    list == prepopList_ ? presetColumnsByHand_ : autoColumnsByHand_);
+        return;
+      }
+    }
+  }
+  // In a long list: marked, and closed up with the rest of the burst's.
+  gone->seen = false;
+  if (!getApp()->hasTimeout(this, ID_ROWS_GONE))
+    getApp()->addTimeout(this, ID_ROWS_GONE, 0);
+}
+
+void SmartRangeDialog::closeUpGoneRows_()
+{
+  const SRTSettings& s = *tool_->settings();
+  if (closeUpRows_(prepopList_))
+    fitColumns_(prepopList_, s.presetColumnWidths.data(), presetColumnsByHand_);
+  if (closeUpRows_(autoList_))
+    fitColumns_(autoList_, s.autoColumnWidths.data(), autoColumnsByHand_);
+}
+
+long SmartRangeDialog::onTimeoutRowsGone(FXObject*, FXSelector, void*)
+{
+  closeUpGoneRows_();
+  return 1;
+}
+
+bool SmartRangeDialog::closeUpRows_(FUCheckIconList* list)
+{
+  const FXint count = list->getNumItems();
+  const auto goes = [list](FXint i) { return !static_cast<const TrackItemData*>(list->getItemData(i))->seen; };
+  FXint first = 0;
+  while (first < count && !goes(first))
+    ++first;
+  if (first == count)
+    return false;
+  // Where the marks go: the first row that stays at or after them, else the last
+  // row that stays (none: -1).
+  const FXint current = list->getCurrentItem(), anchor = list->getAnchorItem();
+  FXint newCurrent = -1, newAnchor = -1;
+  std::vector<FXIconItem*> kept;
+  kept.reserve(static_cast<std::size_t>(count));
+  for (FXint i = 0; i < count; ++i)
+  {
+    if (goes(i))
+      continue;
+    const FXint at = static_cast<FXint>(kept.size());
+    if (newCurrent < 0 && current >= 0 && current <= i)
+      newCurrent = at;
+    if (newAnchor < 0 && anchor >= 0 && anchor <= i)
+      newAnchor = at;
+    kept.push_back(list->getItem(i));
+  }
+  const FXint stay = static_cast<FXint>(kept.size());
+  if (current >= 0 && newCurrent < 0)
+    newCurrent = stay - 1;
+  if (anchor >= 0 && newAnchor < 0)
+    newAnchor = stay - 1;
+  // Every row taken out from the end (nothing shifts), those that stay put back.
+  for (FXint i = count - 1; i >= 0; --i)
+  {
+    FXIconItem* item = list->extractItem(i, FALSE);
+    auto* data = static_cast<TrackItemData*>(item->getData());
+    if (!data->seen)
+    {
+      delete data;
+      delete item;
+    }
+  }
+  for (FXIconItem* item : kept)
+    list->appendItem(item, FALSE);
+  if (list->getCurrentItem() != newCurrent)
+    list->setCurrentItem(newCurrent, FALSE);
+  if (list->getAnchorItem() != newAnchor)
+    list->setAnchorItem(newAnchor);
+  return true;
 }
 
 void SmartRangeDialog::showOptions_(SRTPrefsDialog::Pages page, FXuint placement)
@@ -499,15 +604,7 @@ void SmartRangeDialog::updateList_(FUCheckIconList* list, const Ids& ids)
     // Every refresh: an entry that came (back) into the cache takes the row's check.
     copyCheck_(list, row);
   }
-  for (FXint i = list->getNumItems() - 1; i >= 0; --i)
-  {
-    auto* data = static_cast<TrackItemData*>(list->getItemData(i));
-    if (!data->seen)
-    {
-      list->removeItem(i, FALSE);
-      delete data;
-    }
-  }
+  closeUpRows_(list);
   if (changed)
     list->sortItems();
 }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "foxwidgets/FUDialogBox.h"
 #include "plugins/proximap/SRTPrefsDialog.h"
@@ -57,6 +57,7 @@ public:
     ID_AUTO_HEADER,
     ID_LIST_SPLITTER,
     ID_LIST_TIMER,
+    ID_ROWS_GONE,  // the rows of platforms that went closed up
     ID_TOP_AREA,  // the other widgets of the top area
     ID_GENERAL,   // every other widget
     ID_LAST
@@ -65,8 +66,14 @@ public:
   // Milliseconds between list refreshes, and from the last edit of the range to its use.
   static constexpr int LIST_REFRESH_MS = 1000;
   static constexpr int RANGE_DELAY_MS = 2000;
+  // A list of at most this many rows loses the row of a platform that went at once;
+  // a longer one marks it and closes up the rows of a burst of removals in one pass
+  // right after it (FOX's removeItem shifts the rest of the list: row by row, the
+  // removals of n rows cost n squared).
+  static constexpr int ROWS_REMOVED_AT_ONCE = 512;
 
-  // Row data of both lists.
+  // Row data of both lists. `seen` false: the row is to go (a refresh did not see its
+  // platform, or the platform went).
   struct TrackItemData
   {
     std::uint64_t id;
@@ -138,6 +145,7 @@ public:
   long onChgAutoHeader(FX::FXObject*, FX::FXSelector, void*);
   long onCmdListSplitter(FX::FXObject*, FX::FXSelector, void*);
   long onTimeoutList(FX::FXObject*, FX::FXSelector, void*);
+  long onTimeoutRowsGone(FX::FXObject*, FX::FXSelector, void*);
   long onRightClick(FX::FXObject*, FX::FXSelector, void*);
   // Escape with the reference chooser's list open closes only the list (not the
   // dialog and its preferences); else 0, for FOX's own handling of the key.
@@ -160,6 +168,14 @@ private:
   // Notes which platforms have a row (after the lists changed), so that a removal
   // asks without walking the rows.
   void noteRowIds_();
+  // The rows of a platform that went: gone at once from a short list, marked in a
+  // long one (closed up by closeUpGoneRows_ right after the burst).
+  void removeRowsOf_(std::uint64_t id);
+  void closeUpGoneRows_();
+  // Takes out every row not `seen`, in one pass; the rows that stay keep their order,
+  // checks and selection, and the current and anchor rows end where removals one by
+  // one would have left them. True when a row went.
+  static bool closeUpRows_(FUCheckIconList* list);
   void storeColumnWidth_(FUCheckIconList* list, int* widths, void* column);
   // Sizes the columns to their titles and widest cells (at least the stored widths),
   // the Track column taking what is left of the list's width; until the person sizes
@@ -191,7 +207,8 @@ private:
   double refSpeed_ = 0.0;     // knots
   double refAltitude_ = 0.0;  // metres
   std::uint64_t shownReference_ = 0;  // the reference whose values the last refresh took; 0: none
-  std::unordered_set<std::uint64_t> rowIds_;  // the platforms with a row in either list
+  // The platforms with a row in either list, and the row's data.
+  std::unordered_map<std::uint64_t, TrackItemData*> rowIds_;
 };
 
 #endif

@@ -143,16 +143,33 @@ void SmartRangeTool::forgetPlatform(std::uint64_t id)
   // tells each removal, what hung on it first. An entity the tool does not hold changes
   // nothing here; an update now would ask about its platform, gone already, whose own
   // removal is still to come.
+  // Its entry and association go at once; the lists' listeners and the watched set
+  // follow once for a burst of removals (catchUp), not for each.
   const bool fenced = fencedTracks_.erase(id) != 0;
   const bool listed = settings_->forgetPlatform(id);
-  if (fenced || listed || cache_->get(id) != nullptr)
+  const bool cached = cache_->get(id) != nullptr;
+  cache_->forget(id);
+  graphics_->forget(id);
+  behind_ = behind_ || fenced || listed || cached;
+}
+
+bool SmartRangeTool::catchUp()
+{
+  if (!behind_)
+    return false;
+  behind_ = false;
+  const std::uint64_t updates = updates_;
+  settings_->tellForgotten();
+  if (updates_ == updates)
     update();
+  return true;
 }
 
 void SmartRangeTool::forgetEveryPlatform()
 {
   fencedTracks_.clear();
   settings_->forgetEveryPlatform();
+  behind_ = false;
   update();
 }
 
@@ -179,6 +196,7 @@ void SmartRangeTool::calculateFence()
 
 void SmartRangeTool::update()
 {
+  ++updates_;
   std::set<std::uint64_t> watched = fencedTracks_;
   const std::uint64_t reference = settings_->reference();
   if (reference != 0)

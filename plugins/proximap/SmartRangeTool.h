@@ -59,11 +59,17 @@ public:
   const SRTCache::CacheEntry* getPlatform(std::uint64_t id) const { return cache_->get(id); }
   double toMagnetic(double trueAngle) const { return cache_->toMagnetic(trueAngle); }
   // A platform the host removed (or every platform, when the scenario goes): out of
-  // the fence, the lists and the reference, its row and line gone; nothing asks the
+  // the fence, the lists, the reference and the cache, its line gone; nothing asks the
   // host about it again. The removal of an entity the tool does not hold (a beam)
-  // asks the host nothing.
+  // asks the host nothing. What follows from a removal (the lists' listeners told,
+  // the fence made again when a preset went, the watched set made again) waits for
+  // catchUp, so that a burst of 50,000 removals does it once; every platform going
+  // does it at once.
   void forgetPlatform(std::uint64_t id);
   void forgetEveryPlatform();
+  // Does what the removals since the last call left to do, once; answers whether
+  // there was something (update() then ran).
+  bool catchUp();
   // Fills the category manager from the scenario without clearing it first.
   void synchronizeCategoryManager();
   // The same when the scenario's categories may have changed since (the periodic poll).
@@ -106,6 +112,8 @@ private:
   SRTGraphics* graphics_ = nullptr;
   PUCategoryFilter::Manager* categoryFilterManager_ = nullptr;
   std::set<std::uint64_t> fencedTracks_;
+  bool behind_ = false;           // removals since catchUp left something to do
+  std::uint64_t updates_ = 0;     // update() calls
   bool keepDefaultFile_ = false;
 };
 

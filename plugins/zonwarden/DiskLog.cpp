@@ -21,6 +21,36 @@ namespace
 {
 const int MAX_LOG_AGE_SECONDS = 1209600;  // 14 days
 const char* const HEADER = "#System Time,Fault,Platform,Zone,Type,Reason,Data Time\n";
+
+// The ordinal text of a time at tenths of a second, as OrdinalTimeFormatter writes it:
+// a text that depends on the time rounded to the tenth alone, kept for the last such
+// time. The lines of a burst (50,000 platforms gone at once end their violations
+// together, each told to the disk log and both histories) share a few times.
+class TenthsText
+{
+public:
+  const std::string& of(const korvCore::TimeStamp& stamp)
+  {
+    const int year = stamp.referenceYear();
+    const korvCore::TimeStamp rounded(year, stamp.secondsSinceRefYear(year).rounded(1));
+    if (!made_ || !(rounded == tenth_))
+    {
+      text_ = korvCore::OrdinalTimeFormatter().toString(stamp, year, 1);
+      tenth_ = rounded;
+      made_ = true;
+    }
+    return text_;
+  }
+
+private:
+  bool made_ = false;
+  korvCore::TimeStamp tenth_;
+  std::string text_;
+};
+
+// One for the system times, one for the data times (Geo Alerts' main thread).
+thread_local TenthsText systemTimeText;
+thread_local TenthsText dataTimeText;
 }
 
 class LoggableEventMonitor::ViolationObserver : public Monitor::AlertObserver
@@ -131,13 +161,11 @@ void DiskLog::logMessage_(const korvCore::TimeStamp& systemTime, const std::stri
     logger_->clean(korvQt::RemovableFiles(true, MAX_LOG_AGE_SECONDS, false, 1048576, false, 10));
     logger_->addText(QString::fromUtf8(HEADER));
   }
-  const korvCore::OrdinalTimeFormatter ordinal;
   // Names come from outside: a field with a comma, a quote or a line break is
   // quoted, so that it cannot forge columns or lines.
-  const std::string line = ordinal.toString(systemTime, systemTime.referenceYear(), 1) + "," + csvField(fault) +
-                           "," + csvField(platform) + "," + csvField(zone) + "," +
-                           (keepIn ? "Keep In" : "Keep Out") + "," + csvField(reason) + "," +
-                           ordinal.toString(dataTime, dataTime.referenceYear(), 1) + "\n";
+  const std::string line = systemTimeText.of(systemTime) + "," + csvField(fault) + "," + csvField(platform) + "," +
+                           csvField(zone) + "," + (keepIn ? "Keep In" : "Keep Out") + "," + csvField(reason) + "," +
+                           dataTimeText.of(dataTime) + "\n";
   // A name that is not UTF-8 (a zone file's Windows-1252) is written as its letters by
   // the suite's one rule, not as Qt's replacement characters.
   const std::string text = korvCore::drawableUtf8(line);
@@ -153,10 +181,8 @@ std::string RunHistory::rowText(const korvCore::TimeStamp& systemTime, const std
                                 const std::string& platform, const std::string& zone, bool keepIn,
                                 const std::string& reason, const korvCore::TimeStamp& dataTime)
 {
-  const korvCore::OrdinalTimeFormatter ordinal;
-  return ordinal.toString(systemTime, systemTime.referenceYear(), 1) + "\t" + fault + "\t" + platform + "\t" + zone +
-         "\t" + (keepIn ? "Keep In" : "Keep Out") + "\t" + reason + "\t" +
-         ordinal.toString(dataTime, dataTime.referenceYear(), 1);
+  return systemTimeText.of(systemTime) + "\t" + fault + "\t" + platform + "\t" + zone + "\t" +
+         (keepIn ? "Keep In" : "Keep Out") + "\t" + reason + "\t" + dataTimeText.of(dataTime);
 }
 
 void RunHistory::logMessage_(const korvCore::TimeStamp& systemTime, const std::string& fault,

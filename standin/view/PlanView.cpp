@@ -26,6 +26,7 @@ namespace korvStandinView
 namespace
 {
 constexpr FX::FXuint kFrameMilliseconds = 33;
+constexpr FX::FXuint kLongestFrameSpacing = 250;
 
 // A plug-in's menu text as a FOX menu shows it: "&" is no mnemonic, a tab no
 // accelerator column.
@@ -125,10 +126,11 @@ public:
 
   ~PlanCanvas() override { getApp()->removeTimeout(this, ID_FRAME); }
 
-  void schedule()
+  void schedule(FX::FXuint milliseconds = kFrameMilliseconds)
   {
     if (view_ != nullptr && view_->animated_ && id() != 0)
-      getApp()->addTimeout(this, ID_FRAME, kFrameMilliseconds);
+      getApp()->addTimeout(this, ID_FRAME, milliseconds);
+    spaced_ = milliseconds > kFrameMilliseconds;
   }
   void stop() { getApp()->removeTimeout(this, ID_FRAME); }
 
@@ -145,11 +147,22 @@ public:
   }
   // Answers "not handled": a frame changes no widget's state, so FOX need not ask
   // every widget for its state after it, thirty times a second.
+  //
+  // A frame that cost more than half a tick (a scene of 50,000 platforms changing at
+  // every look) is followed by twice its time without one, up to a quarter of a
+  // second: frames take at most a third of the loop, and the plug-ins' and the host's
+  // work between them is not held by a map that reads the whole scene again and again.
   long onFrame(FX::FXObject*, FX::FXSelector, void*)
   {
+    FX::FXuint next = kFrameMilliseconds;
     if (shown())
+    {
+      const auto start = std::chrono::steady_clock::now();
       view_->frameIfChanged();
-    schedule();
+      const double cost = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      next = PlanView::frameSpacingMilliseconds(cost);
+    }
+    schedule(next);
     return 0;
   }
   // The mouse or a key in the view: the plug-ins may draw after it (a shape being
@@ -158,6 +171,9 @@ public:
   {
     if (view_ != nullptr)
       view_->inputSinceFrame_ = true;
+    // A frame spaced out after a costly one comes at the usual tick for the mouse or a key.
+    if (spaced_)
+      schedule();
   }
   // No grab of FOX's own from press to release: the X server's grab of the pressed
   // button already sends the drag's motion and release here. FOX's grab is taken and
@@ -255,6 +271,7 @@ protected:
 private:
   PlanView* view_ = nullptr;
   bool rightPressed_ = false;  // a right press no plug-in took
+  bool spaced_ = false;        // the next frame comes later than the usual tick
 };
 
 FXDEFMAP(PlanCanvas) kPlanCanvasMap[] = {
@@ -362,12 +379,24 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   if (w != controller_.projection().width() || h != controller_.projection().height())
     controller_.resize(w, h);
   if (!canvas_->makeCurrent())
+  {
+    // Not drawn: the next look reads the scene and compares it again.
+    readFrom_.valid = false;
+    printOfRead_.reset();
     return stats;
+  }
   controller_.beforeFrame();
   const auto readStart = std::chrono::steady_clock::now();
-  readScene_();
+  // A look that has just read the scene (frameIfChanged) draws what it read, unless
+  // the draw hooks changed something since: 50,000 platforms are not read twice.
+  // Any other paint (an expose, a picture asked for) reads it.
+  const std::optional<std::uint64_t> lookPrint = printOfRead_;
+  printOfRead_.reset();
+  const bool readByLook = lookPrint && readStillHolds_();
+  if (!readByLook)
+    readScene_();
   const std::chrono::duration<double> read = std::chrono::steady_clock::now() - readStart;
-  drawn_ = fingerprint_();
+  drawn_ = readByLook ? *lookPrint : fingerprint_();
   inputSinceFrame_ = false;
   ++framesDrawn_;
   stats = renderer_->render(controller_.projection(), scene_);
@@ -403,6 +432,7 @@ void PlanView::readScene_()
   // Trails thinned to half a pixel, as the renderer draws them.
   reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
   ++scenesRead_;
+  printOfRead_.reset();
   from.time = scene_.time;
   from.until = reader_.holdsUntil();
   from.valid = true;
@@ -441,6 +471,13 @@ bool PlanView::readStillHolds_() const
          now.centreLon == last.centreLon && now.scale == last.scale;
 }
 
+unsigned PlanView::frameSpacingMilliseconds(double lookMilliseconds)
+{
+  if (!(lookMilliseconds > 0.5 * kFrameMilliseconds))  // NaN too
+    return kFrameMilliseconds;
+  return static_cast<unsigned>(std::min(2.0 * lookMilliseconds, static_cast<double>(kLongestFrameSpacing)));
+}
+
 bool PlanView::frameIfChanged()
 {
   if (canvas_ == nullptr || canvas_->id() == 0 || renderer_ == nullptr)
@@ -455,10 +492,10 @@ bool PlanView::frameIfChanged()
   if (!inputSinceFrame_ && readStillHolds_())
     return false;
   readScene_();
-  if (!inputSinceFrame_ && fingerprint_() == drawn_)
+  const std::uint64_t print = fingerprint_();
+  if (!inputSinceFrame_ && print == drawn_)
     return false;
-  // The frame reads the scene again; until it did, the next look reads it too.
-  readFrom_.valid = false;
+  printOfRead_ = print;
   paint();
   return true;
 }

@@ -15,6 +15,8 @@
 // time beyond the time until which the last read holds (SceneReader::holdsUntil: the
 // next point of a platform that stands at its last one, the oldest trail point's
 // leaving, a status change, ...). Else it only sets the status line's time.
+// A look that cost more than half a tick is followed by twice its time without one
+// (frameSpacingMilliseconds), until the mouse or a key in the view.
 // It turns the canvas's mouse and keys into the controller's events:
 //   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
 //   left double click, or "c"  centre on the cursor          arrows  pan
@@ -27,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,10 @@ public:
   ~PlanView();
   PlanView(const PlanView&) = delete;
   PlanView& operator=(const PlanView&) = delete;
+
+  // The time from the end of a look that took `lookMilliseconds` to the next: the
+  // usual tick (33 ms), or twice the look's time for a costly one, up to 250 ms.
+  static unsigned frameSpacingMilliseconds(double lookMilliseconds);
 
   PlanViewController& controller() { return controller_; }
   // The renderer (null until the canvas is made), for tests.
@@ -141,6 +148,8 @@ private:
   };
   mutable std::vector<TrailPrint> trailPrints_;
   std::uint64_t fingerprint_() const;
+  // The fingerprint of the scene a look has just read, for the frame it draws.
+  std::optional<std::uint64_t> printOfRead_;
   void readScene_();
   // The right-click menu: its panes (FX::FXMenuPane*, owned; the menu's first, then
   // its submenus'), the host's entry of each item, and the host menu it shows

@@ -1,5 +1,6 @@
 // Host timeouts, range calculations and the earth-eclipse test.
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -14,8 +15,8 @@ using coreServicesTest::CoreServicesTest;
 using coreServicesTest::text;
 using coreServicesTest::WrapperCase;
 
-// A plug-in object polling on a timeout, as the plug-ins do: the handler re-arms
-// while `rearmMs` is not negative and keeps the new handle.
+// A plug-in object polling on a timeout, as the plug-ins do: the handler does its
+// `work`, re-arms while `rearmMs` is not negative and keeps the new handle.
 class Poller
 {
 public:
@@ -23,6 +24,8 @@ public:
   int onTimeout(PIObject* sender, void* data)
   {
     fired.push_back(data);
+    if (work)
+      work();
     if (rearmMs >= 0)
       handle = PICommon::createTimeout(rearmMs, functor);
     return 0;
@@ -37,6 +40,7 @@ public:
   void* handle = nullptr;
   int rearmMs = -1;
   std::vector<void*> fired;
+  std::function<void()> work;
 };
 
 // Deterministic stand-ins for the scenario's answers: the value encodes every input
@@ -139,6 +143,28 @@ TEST_F(TimeoutsTest, ATimerReArmedEvery10MsFiresTenTimesIn100Ms)
     advanceMs(10);
   EXPECT_EQ(steps.fired.size(), 10u);
   EXPECT_EQ(jump.fired.size(), 20u);
+}
+
+TEST_F(TimeoutsTest, AChainOfLongSlicesFiresOnceAPassAndTheOthersStillFire)
+{
+  // A slice of long work re-armed every 10 ms, each taking 150 ms of the host's clock
+  // (more than a pass's budget), a second behind the clock: it fires once a pass, not
+  // until it has caught up.
+  Poller slices;
+  slices.work = [this] { clock().advance(0.15); };
+  slices.start(10);
+  Poller other;
+  other.start(500);
+  EXPECT_EQ(advanceMs(1000), 2u) << "the slice, then the other that was due when the pass began";
+  EXPECT_EQ(slices.fired.size(), 1u);
+  EXPECT_EQ(other.fired.size(), 1u);
+  EXPECT_EQ(core().runDueTimeouts(), 2u) << "each once again, from where they were";
+  EXPECT_EQ(slices.fired.size(), 2u);
+  EXPECT_EQ(other.fired.size(), 2u);
+
+  // Quick handlers catch up within a pass as before.
+  slices.work = nullptr;
+  EXPECT_GT(core().runDueTimeouts(), 50u);
 }
 
 TEST_F(TimeoutsTest, ATimeoutFiresOnceWhenItsIntervalHasPassed)

@@ -12,9 +12,25 @@
 //
 // Goal: each target within twice the time of its reference (ratio >= 0.5).
 //
+// Bursts at DIS scale, at 12,500, 50,000 and 100,000 platforms:
+//
+//   ForgetBurst<n>        n platforms within the fence of the reference, a tenth of them
+//                         presets (by a filter), a hundred associations drawn, all but the reference
+//                         timing out at once: the tool told of each removal, then what
+//                         follows done once (burst_ms; goal: 50,000 within 400 ms, and a
+//                         removal at 100,000 at most five times its cost at 12,500,
+//                         ratio >= 0.2, where work for each removal over the whole fence
+//                         gives 0.125 or less)
+//   PollSlices50000       a list filtering 50,000 platforms polled in slices of 30 ms:
+//                         the longest slice (longest_slice_ms; goal at most 40) and the
+//                         whole poll (poll_ms)
+//
 //   scripts/bench.sh proximap
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -33,6 +49,8 @@
 #include "framework/display/PIKorvidLandmarks.h"
 #include "framework/display/PIKorvidPreferences.h"
 #include "plugins/proximap/SRTGraphics.h"
+#include "plugins/proximap/SRTIdList.h"
+#include "pluginutils/CategoryAndNameFilter.h"
 #include "plugins/proximap/SRTPoint.h"
 #include "plugins/proximap/SRTSettings.h"
 #include "plugins/proximap/SmartRangeTool.h"
@@ -213,6 +231,82 @@ void UpdateReference50(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * 50);
 }
 BENCHMARK(UpdateReference50)->Unit(benchmark::kMicrosecond);
+
+void forgetBurst(benchmark::State& state, int n)
+{
+  double total = 0.0;
+  for (auto _ : state)
+  {
+    BoundHost host;
+    const std::vector<unsigned long> ids = scatter(host, n);
+    SmartRangeTool tool;
+    tool.settings()->range = 200000.0;
+    // A tenth of them presets, by a filter polled once (each one picked by hand would
+    // update the tool once: a setup that grows with the square).
+    CompositeIdList& presets = tool.settings()->presetList;
+    presets.filter()->setRegex("^P[0-9]*1$");
+    presets.setFiltering(true);
+    presets.pollScenario(ids);
+    tool.settings()->setReference(ids.front());
+    tool.calculateFence();
+    for (std::size_t k = 2; k < ids.size() && k < 2000; k += 20)
+      tool.cache()->setDrawAssociationFlag(ids[k], true);
+    tool.update();
+    if (tool.fencedTracks().size() != ids.size())
+      state.SkipWithError("the fence does not hold every platform");
+    std::vector<unsigned long> going(ids.begin() + 1, ids.end());
+    std::shuffle(going.begin(), going.end(), std::mt19937(5));
+    for (const unsigned long id : going)
+      PIData::removePlatformBeamOrGate(id, true);
+    const auto start = std::chrono::steady_clock::now();
+    for (const unsigned long id : going)
+      tool.forgetPlatform(id);
+    tool.catchUp();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+    if (tool.fencedTracks().size() != 1 || !tool.settings()->presetList.empty())
+      state.SkipWithError("platforms that went were left");
+  }
+  state.SetItemsProcessed(state.iterations() * (n - 1));
+  state.counters["burst_ms"] = 1000.0 * total / static_cast<double>(state.iterations());
+}
+void ForgetBurst12500(benchmark::State& state) { forgetBurst(state, 12500); }
+void ForgetBurst50000(benchmark::State& state) { forgetBurst(state, 50000); }
+void ForgetBurst100000(benchmark::State& state) { forgetBurst(state, 100000); }
+BENCHMARK(ForgetBurst12500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ForgetBurst50000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(ForgetBurst100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void PollSlices50000(benchmark::State& state)
+{
+  BoundHost host;
+  std::vector<unsigned long> ids = scatter(host, 50000);
+  SmartRangeTool tool;
+  CompositeIdList& list = tool.settings()->referenceList;
+  list.filter()->setRegex("^P[0-9]*5$");
+  list.setFiltering(true);
+  double longest = 0.0, whole = 0.0;
+  for (auto _ : state)
+  {
+    const auto start = std::chrono::steady_clock::now();
+    list.startPoll(ids);
+    bool done = false;
+    while (!done)
+    {
+      const auto slice = std::chrono::steady_clock::now();
+      done = list.pollStep(slice + std::chrono::milliseconds(30));
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - slice).count());
+    }
+    whole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (std::distance(list.begin(), list.end()) != 5000)
+      state.SkipWithError("the filter passed another set");
+  }
+  state.counters["longest_slice_ms"] = 1000.0 * longest;
+  state.counters["poll_ms"] = 1000.0 * whole / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * 50000);
+}
+BENCHMARK(PollSlices50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 int main(int argc, char** argv)
@@ -220,6 +314,9 @@ int main(int argc, char** argv)
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("target CalculateFence10000", "FenceReference10000 0.5");
   benchmark::AddCustomContext("target Update50", "UpdateReference50 0.5");
+  benchmark::AddCustomContext("target ForgetBurst100000", "ForgetBurst12500 0.2");
+  benchmark::AddCustomContext("goal ForgetBurst50000", "burst_ms <= 400");
+  benchmark::AddCustomContext("goal PollSlices50000", "longest_slice_ms <= 40");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

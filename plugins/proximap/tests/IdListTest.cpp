@@ -1,7 +1,10 @@
 // Platform id lists: hand-picked and filtered sets, the composite that switches
 // between them, its change notifications and its text form.
 
+#include <chrono>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "pluginutils/CategoryAndNameFilter.h"
@@ -122,6 +125,64 @@ TEST_F(IdListTest, APollKeepsThePassingPlatformsButNeverTheIgnoredId)
   EXPECT_EQ(3, counter->count);
   list.pollScenario({});  // both empty: nothing
   EXPECT_EQ(3, counter->count);
+}
+
+// A poll in slices, each looking at a few platforms (a slice whose time is up looks
+// at a few all the same): the set it ends with is the one poll's, told once at its
+// end; a platform that went while it ran stays out, whichever slice it fell in.
+TEST_F(IdListTest, APollInSlicesEndsWithTheOnePollsSetAndKeepsOutWhatWentMeanwhile)
+{
+  std::vector<std::uint64_t> all;
+  for (int k = 0; k < 300; ++k)
+    all.push_back(platform((k % 3 == 0 ? "Alpha " : "Bravo ") + std::to_string(k), 0, 0));
+  FilteredIdList whole(manager);
+  whole.filter()->setRegex("^A");
+  whole.pollScenario(all);
+  ASSERT_EQ(100u, ids(whole).size());
+
+  const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  // Which platforms go, and after how many slices.
+  const struct
+  {
+    std::vector<std::size_t> gone;
+    int afterSlices;
+  } rows[] = {{{}, 0}, {{0, 3, 297}, 0}, {{0, 3, 297}, 2}, {{3, 150, 297}, 4}, {{6, 299}, 9}};
+  for (const auto& row : rows)
+  {
+    FilteredIdList sliced(manager);
+    sliced.filter()->setRegex("^A");
+    sliced.addListener(counter);
+    counter->count = 0;
+    sliced.startPoll(all);
+    int slices = 0;
+    bool done = false;
+    std::set<std::uint64_t> wanted(whole.begin(), whole.end());
+    while (!done)
+    {
+      if (slices == row.afterSlices)
+      {
+        for (const std::size_t k : row.gone)
+        {
+          sliced.forget(all[k]);
+          wanted.erase(all[k]);
+        }
+      }
+      done = sliced.pollStep(past);
+      ++slices;
+      EXPECT_EQ(sliced.polling(), !done);
+      EXPECT_EQ(counter->count, done ? 1 : 0) << "told at the end, once";
+    }
+    EXPECT_GT(slices, 3) << "a slice looks at a few platforms";
+    EXPECT_EQ(std::vector<std::uint64_t>(wanted.begin(), wanted.end()), ids(sliced));
+  }
+
+  // Every platform going ends the poll.
+  FilteredIdList ended(manager);
+  ended.startPoll(all);
+  ended.pollStep(past);
+  ended.forgetAll();
+  EXPECT_FALSE(ended.polling());
+  EXPECT_TRUE(ended.empty());
 }
 
 TEST_F(IdListTest, TheCompositePassesOnChangesOfItsActiveMemberOnly)

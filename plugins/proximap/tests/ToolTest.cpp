@@ -1,15 +1,19 @@
 // The tool core: the fence and the watched set, the draw-flag filter, the listeners
 // that recalculate at once, and the default settings file.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Calculations.h"
 #include "framework/data/PIDataCategories.h"
+#include "framework/data/PIDataEntities.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/CategoryData.h"
 #include "pluginutils/Manager.h"
@@ -99,6 +103,121 @@ TEST_F(ToolTest, TheWatchedSetJoinsFenceReferenceAndPresetsOnce)
   EXPECT_EQ((std::set<std::uint64_t>{ref, inside}), tool->fencedTracks());
   settings().presetList.erase(far);  // hand-picked mode: recalculated at once
   EXPECT_EQ((std::set<std::uint64_t>{ref, inside}), cached({ref, inside, far}));
+}
+
+// A burst of removals (a DIS exercise timing out) as the host makes and tells them,
+// the tool forgetting each: what is left, in any order, is what removals one by one
+// leave, and the fence is made again once for the burst, not for each preset that
+// went.
+TEST_F(ToolTest, ABurstOfRemovalsLeavesWhatRemovalsOneByOneLeaveAndFencesOnce)
+{
+  // The fence lists are asked of the host as platform lists.
+  host().journal().setEnabled(true);
+  std::vector<unsigned long> listed;
+  PIData::getPlatformList(&listed);
+  const int listService = host().journal().back().serviceId;
+
+  // The same platforms made again for each tool: the reference, 24 near it, 8 far.
+  struct World
+  {
+    std::vector<std::uint64_t> ids;  // [0] the reference, [1, 25) near, [25, 33) far
+    std::size_t index(std::uint64_t id) const
+    {
+      return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    }
+  };
+  int made = 0;
+  const auto world = [&] {
+    // Each a degree north of the last.
+    World w;
+    const double north = 45.0 + made;
+    const std::string round = std::to_string(made++);
+    const auto place = [&](const std::string& name, double azimuthDeg, double distance) {
+      double lat = north * DEG, lon = 7.0 * DEG;
+      if (distance > 0.0)
+        korvCore::sodanoDirect(north * DEG, 7.0 * DEG, 0.0, distance, azimuthDeg * DEG, &lat, &lon);
+      return platform(name + " " + round, lat / DEG, lon / DEG);
+    };
+    w.ids.push_back(place("Ref", 0, 0));
+    for (int k = 0; k < 24; ++k)
+      w.ids.push_back(place("Near " + std::to_string(k), 15.0 * k, 100.0 + 100.0 * k));
+    for (int k = 0; k < 8; ++k)
+      w.ids.push_back(place("Far " + std::to_string(k), 45.0 * k, 20000.0 + 1000.0 * k));
+    return w;
+  };
+  const auto toolOn = [&](const World& w) {
+    auto t = std::make_unique<SmartRangeTool>();
+    SRTSettings& s = *t->settings();
+    s.referenceList.insert(w.ids[0]);
+    for (std::size_t k = 25; k < 33; k += 2)
+      s.referenceList.insert(w.ids[k]);
+    s.setReference(w.ids[0]);
+    for (std::size_t k = 1; k < 33; k += 3)
+      s.presetList.insert(w.ids[k]);
+    t->calculateFence();
+    for (std::size_t k = 1; k < 25; k += 2)
+      t->cache()->setDrawAssociationFlag(w.ids[k], true);
+    t->update();
+    return t;
+  };
+  // The state as indices of the world's platforms.
+  const auto state = [&](const SmartRangeTool& t, const World& w) {
+    std::vector<std::string> out;
+    for (const auto id : t.fencedTracks())
+      out.push_back("fenced " + std::to_string(w.index(id)));
+    for (const auto id : t.settings()->presetList)
+      out.push_back("preset " + std::to_string(w.index(id)));
+    for (const auto id : t.settings()->referenceList)
+      out.push_back("reference list " + std::to_string(w.index(id)));
+    out.push_back("reference " + std::to_string(w.index(t.settings()->reference())));
+    for (const auto id : w.ids)
+      if (t.getPlatform(id) != nullptr)
+        out.push_back("cached " + std::to_string(w.index(id)));
+    for (const auto& a : t.graphics()->associations())
+      out.push_back("association " + std::to_string(w.index(a.first)));
+    return out;
+  };
+  std::vector<std::size_t> going;
+  for (std::size_t k = 1; k < 33; ++k)
+    if (k % 4 != 1)
+      going.push_back(k);
+  for (const unsigned seed : {1u, 2u, 3u})
+  {
+    SCOPED_TRACE(seed);
+    std::vector<std::size_t> order = going;
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    const World a = world(), b = world();
+    auto one = toolOn(a);
+    auto burst = toolOn(b);
+    const std::vector<std::string> before = state(*one, a);
+    for (const std::size_t k : order)
+    {
+      PIData::removePlatformBeamOrGate(a.ids[k], true);
+      one->forgetPlatform(a.ids[k]);
+      one->catchUp();
+    }
+    // The host's removals first (the tool asks the host nothing until it catches up).
+    for (const std::size_t k : order)
+      PIData::removePlatformBeamOrGate(b.ids[k], true);
+    const std::size_t lists = host().journal().size();
+    for (const std::size_t k : order)
+    {
+      burst->forgetPlatform(b.ids[k]);
+      EXPECT_EQ(nullptr, burst->getPlatform(b.ids[k])) << "its entry goes at once";
+      EXPECT_EQ(0u, burst->graphics()->associations().count(b.ids[k])) << "and its association";
+    }
+    EXPECT_EQ(host().journal().countWithId(listService, lists), 0u) << "nothing done for each";
+    EXPECT_TRUE(burst->catchUp());
+    EXPECT_FALSE(burst->catchUp()) << "once";
+    EXPECT_EQ(host().journal().countWithId(listService, lists), 1u) << "the fence made again once";
+    EXPECT_EQ(state(*one, a), state(*burst, b));
+    EXPECT_NE(state(*one, a), before);
+    EXPECT_EQ(one->settings()->reference(), a.ids[0]);
+    for (const std::uint64_t id : a.ids)
+      PIData::removePlatformBeamOrGate(id, true);
+    for (const std::uint64_t id : b.ids)
+      PIData::removePlatformBeamOrGate(id, true);
+  }
 }
 
 TEST_F(ToolTest, TheAutoPopulateFilterKeepsPlatformsOutOfTheFenceButNotOutOfThePresets)

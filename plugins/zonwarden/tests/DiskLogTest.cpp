@@ -8,6 +8,7 @@
 #include <ctime>
 #include <regex>
 
+#include "core/OrdinalTimeFormatter.h"
 #include "core/SystemTimeSource.h"
 #include "plugins/zonwarden/DiskLog.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
@@ -145,6 +146,34 @@ TEST_F(DiskLogTest, OrdinalTimesAgreeWithGnuDate)
     ASSERT_EQ(cells.size(), 7u) << written[i + 1];
     const bool system = split(rows[i], ',')[0] == "1970";
     EXPECT_EQ(system ? cells[0] : cells[6], wanted[i]) << rows[i];
+  }
+}
+
+TEST_F(DiskLogTest, RowsInARowWriteEachTimeAsTheFormatterDoes)
+{
+  // The texts of the last times are kept while the time stays within its tenth: a
+  // row after row of times in, across and back out of tenths, years apart, near the
+  // half-way point that rounds up.
+  const struct
+  {
+    int year;
+    std::int64_t seconds;
+    std::int32_t nanoseconds;
+  } times[] = {{1970, 1781740800, 410000000}, {1970, 1781740800, 440000000}, {1970, 1781740800, 449999999},
+               {1970, 1781740800, 450000000}, {1970, 1781740800, 499999999}, {1970, 1781740800, 410000000},
+               {2024, 1781740800, 410000000}, {2024, 86399, 950000000},     {2024, 86399, 949999999},
+               {2025, 86399, 949999999},      {1970, 0, 0},                {1970, 0, 49999999}};
+  const korvCore::OrdinalTimeFormatter formatter;
+  for (const auto& system : times)
+  {
+    for (const auto& data : times)
+    {
+      const korvCore::TimeStamp s(system.year, korvCore::Seconds(system.seconds, system.nanoseconds));
+      const korvCore::TimeStamp d(data.year, korvCore::Seconds(data.seconds, data.nanoseconds));
+      const std::string want = formatter.toString(s, system.year, 1) + "\tFault\tAlpha\tHarbor\tKeep Out\tPlatform Removed\t" +
+                               formatter.toString(d, data.year, 1);
+      EXPECT_EQ(GeoAlerts::RunHistory::rowText(s, "Fault", "Alpha", "Harbor", false, "Platform Removed", d), want);
+    }
   }
 }
 

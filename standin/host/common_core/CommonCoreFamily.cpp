@@ -59,7 +59,7 @@ std::size_t CommonCoreFamily::runDueTimeouts()
   if (host_ == nullptr)
     return 0;
   const std::size_t failuresBefore = timeouts_->handlerFailures().size();
-  const std::size_t fired = timeouts_->runDue(host_->clock().now());
+  const std::size_t fired = timeouts_->runDue(host_->clock());
   const auto& failures = timeouts_->handlerFailures();
   for (std::size_t i = failuresBefore; i < failures.size(); ++i)
     host_->say("a timeout handler failed: " + failures[i]);

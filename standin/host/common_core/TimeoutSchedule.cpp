@@ -7,6 +7,7 @@
 
 #include "framework/gui/PIFunctor.h"
 #include "standin/host/Host.h"
+#include "standin/host/HostClock.h"
 
 namespace korvStandin
 {
@@ -60,13 +61,15 @@ double TimeoutSchedule::waitBeforeNextPass(double now, double longest) const
   return due < 0.0 ? longest : std::min(longest, std::max(0.0, due - now));
 }
 
-std::size_t TimeoutSchedule::runDue(double now)
+std::size_t TimeoutSchedule::runDue(const HostClock& clock)
 {
   if (firing_)
     return 0;  // a pass never starts inside another
   ++pass_;
+  const double now = clock.now();
   const std::int64_t nowUs = toMicroseconds(now);
   std::size_t fired = 0;
+  bool spent = false;  // the handlers took the pass's budget
   while (fired < maxPerPass_)
   {
     // The earliest timeout that may fire in this pass; handlers can add and remove
@@ -75,7 +78,8 @@ std::size_t TimeoutSchedule::runDue(double now)
     for (auto it = pending_.begin(); it != pending_.end(); ++it)
     {
       const Timeout& t = it->second;
-      if (t.dueUs > nowUs || (t.intervalMs == 0 && t.createdInPass >= pass_))
+      const bool madeInPass = t.createdInPass >= pass_;
+      if (t.dueUs > nowUs || (madeInPass && (t.intervalMs == 0 || spent)))
         continue;
       if (next == pending_.end() || t.dueUs < next->second.dueUs ||
           (t.dueUs == next->second.dueUs && t.sequence < next->second.sequence))
@@ -103,6 +107,7 @@ std::size_t TimeoutSchedule::runDue(double now)
       failures_.push_back("unknown exception");
     }
     firing_ = false;
+    spent = spent || clock.now() - now >= passBudget_;
   }
   return fired;
 }

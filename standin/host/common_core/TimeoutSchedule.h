@@ -11,6 +11,7 @@ class FunctorTwoParams__;
 
 namespace korvStandin
 {
+class HostClock;
 class HostObjects;
 
 // The host's one-shot timeouts. Each fires once, when the host's clock has passed
@@ -23,6 +24,13 @@ class HostObjects;
 // timeout's due time: a handler that creates the next timeout schedules it from
 // there, so a chain re-armed every 10 ms fires 10 times when the clock jumps 100 ms.
 // An interval of 0 fires on the next pass, never in the pass that created it.
+//
+// A pass is bounded in the host's time too: once its handlers have taken
+// passBudget() seconds, the timeouts they create wait for the next pass, while those
+// pending when the pass began still fire, each once. A handler that does a slice of
+// long work and re-arms itself (a chain behind the clock is due again at once) thus
+// fires once a pass, not until its work is done, and the rest of the host's turn (its
+// windows, its end) follows each slice.
 class TimeoutSchedule
 {
 public:
@@ -33,11 +41,12 @@ public:
   void* create(int intervalMs, FunctorTwoParams__* callback, void* plugin, double now);
   // True when the handle named a pending timeout (now removed).
   bool remove(void* handle);
-  // One pass: fires the timeouts due at `now`, earliest first (creation order among
-  // equals), including those that handlers create in this pass and that fall due by
-  // `now`. Answers how many fired. A pass fires at most maxFiringsPerPass(); the rest
+  // One pass at the clock's time: fires the timeouts due then, earliest first
+  // (creation order among equals), including those that handlers create in this pass
+  // and that fall due by then, until the handlers have taken passBudget() of the
+  // clock. Answers how many fired. A pass fires at most maxFiringsPerPass(); the rest
   // wait for the next pass.
-  std::size_t runDue(double now);
+  std::size_t runDue(const HostClock& clock);
   // Drops the pending timeouts of a plug-in that is going away.
   std::size_t forgetPlugin(void* plugin);
 
@@ -54,6 +63,11 @@ public:
   double waitBeforeNextPass(double now, double longest) const;
   void setMaxFiringsPerPass(std::size_t n) { maxPerPass_ = n == 0 ? 1 : n; }
   std::size_t maxFiringsPerPass() const { return maxPerPass_; }
+  // Seconds of the host's clock after which a pass fires only the timeouts that were
+  // pending when it began.
+  static constexpr double kPassBudget = 0.1;
+  void setPassBudget(double seconds) { passBudget_ = seconds; }
+  double passBudget() const { return passBudget_; }
   // Messages of handlers that threw (the pass goes on with the next timeout).
   const std::vector<std::string>& handlerFailures() const { return failures_; }
 
@@ -77,6 +91,7 @@ private:
   bool firing_ = false;
   std::int64_t firingDueUs_ = 0;
   std::size_t maxPerPass_ = 100000;
+  double passBudget_ = kPassBudget;
   std::vector<std::string> failures_;
 };
 }

@@ -351,19 +351,19 @@ bool Scenario::addLoadedCategoryData(EntityId id, const PIData::PICategoryDataPo
 
 void Scenario::indexCategory_(const std::string& name, const std::string& value, long change)
 {
-  auto pair = categoryPoints_.find(std::make_pair(name, value));
   if (change > 0)
   {
-    if (pair == categoryPoints_.end())
-    {
-      categoryPoints_.emplace(std::make_pair(name, value), static_cast<std::size_t>(change));
+    std::size_t& count = categoryPoints_[name][value];
+    if (count == 0)
       categoryValues_[name].insert(value);
-    }
-    else
-      pair->second += static_cast<std::size_t>(change);
+    count += static_cast<std::size_t>(change);
     return;
   }
-  if (pair == categoryPoints_.end())
+  const auto named = categoryPoints_.find(name);
+  if (named == categoryPoints_.end())
+    return;
+  const auto pair = named->second.find(value);
+  if (pair == named->second.end())
     return;
   const auto gone = static_cast<std::size_t>(-change);
   if (pair->second > gone)
@@ -371,7 +371,9 @@ void Scenario::indexCategory_(const std::string& name, const std::string& value,
     pair->second -= gone;
     return;
   }
-  categoryPoints_.erase(pair);
+  named->second.erase(pair);
+  if (named->second.empty())
+    categoryPoints_.erase(named);
   auto values = categoryValues_.find(name);
   if (values != categoryValues_.end())
   {

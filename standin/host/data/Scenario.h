@@ -228,9 +228,11 @@ private:
   std::unordered_map<EntityId, std::vector<EntityId>> children_;
   std::map<EntityId, std::vector<GenericDataItem>> genericData_;
   // The category names and values the entities' points hold, and how many points
-  // hold each pair.
+  // hold each pair (by name, then value: hashed, as an entity's removal looks up
+  // each of its points, and 50,000 platforms each with a value of its own make a
+  // large index).
   std::map<std::string, std::set<std::string>> categoryValues_;
-  std::map<std::pair<std::string, std::string>, std::size_t> categoryPoints_;
+  std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> categoryPoints_;
   DataCallbacks callbacks_;
 };
 }

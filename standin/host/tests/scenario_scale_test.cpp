@@ -3,9 +3,11 @@
 // scan of the scenario), time series that drop their earliest points without moving
 // the rest and say what changed, and the JSON dump written entity by entity.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +148,75 @@ TEST_F(ScenarioScale, TheCategoryNamesAndValuesFollowTheCategoryDataAsItComesAnd
     EXPECT_EQ(s.categoryNamesAndValues(), gathered()) << step.what;
     const auto force = s.categoryNamesAndValues().find("Force");
     EXPECT_EQ(force == s.categoryNamesAndValues().end() ? 0u : force->second.size(), step.forceValues) << step.what;
+  }
+}
+
+// A burst of removals (a live feed's time-outs), in any order: the entities left, what
+// hangs on them and the category index are those removals one by one leave, and the
+// index is what the entities' points hold after every removal.
+TEST_F(ScenarioScale, ABurstOfRemovalsInAnyOrderLeavesTheScenarioAsRemovalsOneByOne)
+{
+  const auto point = [](double time, const std::string& name, const std::string& value) {
+    PIData::PICategoryDataPoint p;
+    p.time = time;
+    p.category = name;
+    p.value = value;
+    return p;
+  };
+  const auto gathered = [this] {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& [id, e] : s.entities())
+    {
+      for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
+        out[p.category].insert(p.value);
+    }
+    return out;
+  };
+  for (const unsigned seed : {1u, 2u, 3u})
+  {
+    SCOPED_TRACE(seed);
+    s.clear();
+    s.initialize(korvStandin::ScenarioSource{});
+    std::vector<EntityId> platforms;
+    std::map<EntityId, std::vector<EntityId>> beams;
+    for (int k = 0; k < 300; ++k)
+    {
+      const EntityId id = platform("p" + std::to_string(k));
+      platforms.push_back(id);
+      // Values shared by many, by a few, and each platform's own; some twice.
+      s.addCategoryData(id, point(0.0, "Force", k % 2 == 0 ? "Friendly" : "Hostile"));
+      s.addCategoryData(id, point(1.0, "Kind", "K" + std::to_string(k % 7)));
+      s.addCategoryData(id, point(2.0, "Marking", "M" + std::to_string(k)));
+      if (k % 5 == 0)
+        s.addCategoryData(id, point(3.0, "Marking", "M" + std::to_string(k)));
+      if (k % 3 == 0)
+      {
+        const EntityId b = beam(id);
+        beams[id].push_back(b);
+        s.addCategoryData(b, point(0.0, "Emitter", "E" + std::to_string(k % 4)));
+      }
+    }
+    std::vector<EntityId> going;
+    for (std::size_t k = 0; k < platforms.size(); ++k)
+      if (k % 3 != 1)
+        going.push_back(platforms[k]);
+    std::shuffle(going.begin(), going.end(), std::mt19937(seed));
+    std::size_t removed = 0;
+    for (const EntityId id : going)
+    {
+      EXPECT_EQ(s.remove(id), 1 + beams[id].size());
+      if (++removed % 37 == 0)
+        EXPECT_EQ(s.categoryNamesAndValues(), gathered()) << "after " << removed;
+    }
+    EXPECT_EQ(s.categoryNamesAndValues(), gathered());
+    std::vector<EntityId> left;
+    for (std::size_t k = 0; k < platforms.size(); k += 3)
+      left.push_back(platforms[k + 1]);
+    EXPECT_EQ(s.list(EntityKind::Platform, 0), left);
+    for (const EntityId id : left)
+      EXPECT_EQ(s.list(std::nullopt, id), beams[id]);
+    EXPECT_EQ(s.categoryNamesAndValues().at("Marking").size(), left.size());
+    EXPECT_EQ(s.categoryNamesAndValues().at("Force"), (std::set<std::string>{"Friendly", "Hostile"}));
   }
 }
 

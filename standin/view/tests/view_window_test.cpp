@@ -1523,6 +1523,7 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
     row.change();
     EXPECT_TRUE(view_->frameIfChanged());
     EXPECT_EQ(view_->framesDrawn(), frames + 1);
+    EXPECT_EQ(view_->scenesRead(), reads + 1) << "the look's read drawn, not read again";
     EXPECT_FALSE(view_->frameIfChanged()) << "looked at again";
   }
   clock.stop();
@@ -1801,4 +1802,18 @@ TEST_F(ViewWindowTest, AClickAfterADoubleClickReadLateReachesItsWindow)
   delete other;
   pump();
 }
+}
+
+// A look that costs little comes at the usual tick; a costly one (a changing scene of
+// 50,000 platforms) leaves twice its time to the rest of the loop, up to a quarter second.
+TEST(FrameSpacing, ACostlyLookIsFollowedByTwiceItsTimeUpToAQuarterSecond)
+{
+  const struct
+  {
+    double look;
+    unsigned spacing;
+  } cases[] = {{0.0, 33}, {2.0, 33}, {16.5, 33}, {20.0, 40}, {60.0, 120}, {125.0, 250}, {900.0, 250},
+               {-1.0, 33}, {std::nan(""), 33}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.spacing, korvStandinView::PlanView::frameSpacingMilliseconds(c.look)) << c.look;
 }

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "foxwidgets/FUCheckIconList.h"
 #include "foxwidgets/FUListBox.h"
 #include "framework/common/PIHostWindows.h"
+#include "framework/data/PIDataEntities.h"
 #include "plugins/proximap/SRTCache.h"
 #include "plugins/proximap/SRTSelectPlatformsFrame.h"
 #include "plugins/proximap/SmartRangeDialog.h"
@@ -552,6 +556,88 @@ TEST_F(SmartRangeDialogTest, StyleChangesOfTheSettingsReachTheListsAtOnce)
   delete dialog;
   dialog = nullptr;
   settings().setDialogTextColor(0x01010101);
+}
+
+// A burst of removals as the plug-in hears them (the host removes a platform, the tool
+// forgets it, the dialog is told): a short list loses each row at once, a long one
+// closes up the rows of the burst in one pass right after it. Either way, in any
+// order, the rows that stay are those a refresh shows, in their order, and the
+// current row ends where FOX's removals one by one would leave it.
+TEST_F(SmartRangeDialogTest, ABurstOfRemovalsLeavesTheRowsRemovalsOneByOneLeave)
+{
+  const int fenced = SmartRangeDialog::ROWS_REMOVED_AT_ONCE + 88;
+  const auto ref = north("Ref", 0.0);
+  std::vector<std::uint64_t> presets, near;
+  for (int k = 0; k < 12; ++k)
+    presets.push_back(north("Preset " + std::to_string(k), 9000.0 + k));
+  for (int k = 0; k < fenced; ++k)
+    near.push_back(north("Near " + std::to_string(k), 100.0 + 5.0 * k));
+  build();
+  for (const auto id : presets)
+    settings().presetList.insert(id);
+  choose(ref);
+  tool->calculateFence();
+  dialog->refreshLists();
+  FUCheckIconList* autoRows = dialog->autoList();
+  FUCheckIconList* presetRows = dialog->presetList();
+  ASSERT_EQ(fenced, autoRows->getNumItems());
+  ASSERT_EQ(12, presetRows->getNumItems());
+  const std::vector<std::string> before = rows(autoRows);
+
+  std::vector<std::uint64_t> going;
+  for (int k = 0; k < fenced; k += 3)
+    going.push_back(near[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < fenced; k += 7)
+    going.push_back(near[static_cast<std::size_t>(k) + 1]);
+  for (std::size_t k = 0; k < presets.size(); k += 2)
+    going.push_back(presets[k]);
+  std::mt19937 random(11);
+  std::shuffle(going.begin(), going.end(), random);
+  std::set<std::string> goneNames;
+  for (const auto id : going)
+    goneNames.insert(tool->getPlatform(id)->name);
+  const auto goes = [&](const std::string& row) { return goneNames.count(row.substr(0, row.find('\t'))) != 0; };
+  // The current row: one that goes, after one that stays.
+  FXint current = 1;
+  while (!(goes(before[static_cast<std::size_t>(current)]) && !goes(before[static_cast<std::size_t>(current) - 1])))
+    ++current;
+  autoRows->setCurrentItem(current);
+  const std::string currentText = before[static_cast<std::size_t>(current)];
+
+  int presetsLeft = presetRows->getNumItems();
+  for (std::uint64_t id : going)
+  {
+    const bool preset = settings().presetList.contains(id);
+    PIData::removePlatformBeamOrGate(id, true);
+    tool->forgetPlatform(id);
+    dialog->listenToPIAppEvents(static_cast<PIApplicationEvents_t>(4), &id);
+    if (preset)
+      EXPECT_EQ(--presetsLeft, presetRows->getNumItems()) << "a short list loses the row at once";
+  }
+  EXPECT_EQ(fenced, autoRows->getNumItems()) << "a long list closes up after the burst";
+  ASSERT_TRUE(foxtest::pumpUntil([&] { return autoRows->getNumItems() < fenced; }, 3000));
+
+  // What removals one by one would leave: the rows before, less those that went.
+  std::vector<std::string> wanted;
+  FXint wantedCurrent = -1;
+  for (std::size_t i = 0; i < before.size(); ++i)
+  {
+    if (goes(before[i]))
+      continue;
+    if (wantedCurrent < 0 && static_cast<FXint>(i) >= current)
+      wantedCurrent = static_cast<FXint>(wanted.size());
+    wanted.push_back(before[i]);
+  }
+  EXPECT_EQ(wanted, rows(autoRows));
+  EXPECT_NE(currentText, rows(autoRows)[static_cast<std::size_t>(autoRows->getCurrentItem())]);
+  EXPECT_EQ(wantedCurrent, autoRows->getCurrentItem());
+  // A refresh finds nothing to change.
+  tool->catchUp();
+  const std::vector<std::string> presetsAfter = rows(presetRows);
+  dialog->refreshLists();
+  EXPECT_EQ(wanted, rows(autoRows));
+  EXPECT_EQ(presetsAfter, rows(presetRows));
+  EXPECT_EQ(6, presetRows->getNumItems());
 }
 
 TEST_F(SmartRangeDialogTest, TheListsRefreshThemselvesEverySecond)

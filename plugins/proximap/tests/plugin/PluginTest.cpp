@@ -557,6 +557,31 @@ TEST_F(PluginTest, ScenarioEventsTwoFourAndFiveMakeTheNextPollReadBothLists)
   ASSERT_EQ(1, static_cast<FXIconList*>(presets)->getNumItems());
 }
 
+// The filters look at each platform (a host call for its categories): a poll of many
+// platforms goes a slice a callback, each platform looked at once by each list.
+TEST_F(PluginTest, ALongPollGoesInSlicesEachPlatformLookedAtOnce)
+{
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nReferenceFilter=\"1 ;;False\"\nPresetFilter=\"1 ;;False\"\n");
+  ASSERT_EQ(0, startUp());
+  double t = 0.0;
+  callbackAt(t);
+  for (int k = 0; k < 20000; ++k)
+    platform("Q" + std::to_string(k), 2.0, 1.0 + k * 1e-4);
+  event(5);
+  t += 5.0;
+  std::size_t looked = 0;
+  int callbacks = 0;
+  do
+  {
+    t += 0.1;
+    callbackAt(t);
+    looked += calls(247, 4);
+    ++callbacks;
+  } while (looked < 40000 && callbacks < 1000);
+  EXPECT_EQ(40000u, looked) << "each platform looked at once by each list";
+  EXPECT_GT(callbacks, 1);
+}
+
 TEST_F(PluginTest, TheActionShowsTheDialogWithThePreferencesOnTheReferencePage)
 {
   ASSERT_EQ(0, startUp());
