@@ -27,13 +27,9 @@
 
 #include <fox-1.6/fx.h>
 
-#include "framework/binding/PIBase.h"
-#include "framework/binding/PIObject.h"
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/PlatformList.h"
-#include "standin/host/Families.h"
-#include "standin/host/Host.h"
-#include "standin/host/data/DataFamily.h"
+#include "standin/host/BoundHost.h"
 
 namespace
 {
@@ -45,17 +41,11 @@ FX::FXMainWindow* g_main = nullptr;
 
 // A stand-in host bound to the framework, with an initialised scenario of `n`
 // platforms named in no particular order.
-class BoundHost
+class BoundHost : public korvStandin::BoundHost
 {
 public:
   explicit BoundHost(int n)
   {
-    host_ = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
-    host_->setReportGaps(false);
-    korvStandin::installServiceFamilies(*host_);
-    g_FunctionMap = host_.get();
-    g_This = &token_;
-    host_->family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
     std::mt19937 random(20270101);
     for (int k = 0; k < n; ++k)
     {
@@ -64,17 +54,7 @@ public:
       ids.push_back(PIData::createPlatform(&header, nullptr));
     }
   }
-  ~BoundHost()
-  {
-    PI_CleanUpPlugin();
-    g_FunctionMap = nullptr;
-    g_This = nullptr;
-  }
   std::vector<unsigned long> ids;
-
-private:
-  std::unique_ptr<korvStandin::Host> host_;
-  int token_ = 0;
 };
 
 PUPlatformList::PlatformList* makeList()

@@ -40,8 +40,6 @@
 
 #include <GeographicLib/Geodesic.hpp>
 
-#include "framework/binding/PIBase.h"
-#include "framework/binding/PIObject.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorv3dLandmark.h"
@@ -54,9 +52,7 @@
 #include "plugins/proximap/SRTPoint.h"
 #include "plugins/proximap/SRTSettings.h"
 #include "plugins/proximap/SmartRangeTool.h"
-#include "standin/host/Families.h"
-#include "standin/host/Host.h"
-#include "standin/host/data/DataFamily.h"
+#include "standin/host/BoundHost.h"
 
 namespace
 {
@@ -65,25 +61,9 @@ constexpr double CENTRE_LAT = 45.0 * DEG;
 constexpr double CENTRE_LON = 7.0 * DEG;
 
 // A stand-in host bound to the framework, with an initialised scenario.
-class BoundHost
+class BoundHost : public korvStandin::BoundHost
 {
 public:
-  BoundHost()
-  {
-    host_ = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
-    host_->setReportGaps(false);
-    korvStandin::installServiceFamilies(*host_);
-    g_FunctionMap = host_.get();
-    g_This = &token_;
-    host_->family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
-  }
-  ~BoundHost()
-  {
-    PI_CleanUpPlugin();
-    g_FunctionMap = nullptr;
-    g_This = nullptr;
-  }
-
   unsigned long platform(double lat, double lon)
   {
     PIData::PIPlatformHeader header;
@@ -100,8 +80,6 @@ public:
   }
 
 private:
-  std::unique_ptr<korvStandin::Host> host_;
-  int token_ = 0;
   int count_ = 0;
 };
 

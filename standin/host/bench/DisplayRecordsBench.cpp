@@ -22,13 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/binding/PIBase.h"
-#include "framework/binding/PIObject.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/display/PIKorvidPreferences.h"
-#include "standin/host/Families.h"
-#include "standin/host/Host.h"
-#include "standin/host/data/DataFamily.h"
+#include "standin/host/BoundHost.h"
 #include "standin/host/display/DisplayFamily.h"
 
 namespace
@@ -52,14 +48,8 @@ void feed(benchmark::State& state)
   double growth = 0.0;
   for (auto _ : state)
   {
-    auto host = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
-    host->setReportGaps(false);
-    korvStandin::installServiceFamilies(*host);
-    int token = 0;
-    g_FunctionMap = host.get();
-    g_This = &token;
-    host->family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
-    korvStandin::DisplayFamily& display = *host->family<korvStandin::DisplayFamily>();
+    korvStandin::BoundHost bound;
+    korvStandin::DisplayFamily& display = *bound.host().family<korvStandin::DisplayFamily>();
     double settled = 0.0;
     for (int wave = 0; wave < kWaves; ++wave)
     {
@@ -89,9 +79,6 @@ void feed(benchmark::State& state)
     }
     growth = residentKb() - settled;
     records = static_cast<double>(display.entities().all().size() + display.scene().textureIcons().size());
-    PI_CleanUpPlugin();
-    g_FunctionMap = nullptr;
-    g_This = nullptr;
   }
   state.counters["display_records"] = records;
   state.counters["rss_growth_kb"] = growth;

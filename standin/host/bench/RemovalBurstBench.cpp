@@ -25,15 +25,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/binding/PIBase.h"
-#include "framework/binding/PIObject.h"
 #include "framework/data/PIDataCategories.h"
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataPoints.h"
 #include "framework/display/PIKorvidPreferences.h"
-#include "standin/host/Families.h"
-#include "standin/host/Host.h"
-#include "standin/host/data/DataFamily.h"
+#include "standin/host/BoundHost.h"
 
 namespace
 {
@@ -44,15 +40,9 @@ void removalBurst(benchmark::State& state, int n)
   double total = 0.0;
   for (auto _ : state)
   {
-    auto host = std::make_unique<korvStandin::Host>(std::make_unique<korvStandin::VirtualClock>(0.0));
-    host->setReportGaps(false);
-    korvStandin::installServiceFamilies(*host);
-    int token = 0;
-    g_FunctionMap = host.get();
-    g_This = &token;
-    host->family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
+    korvStandin::BoundHost bound;
     std::size_t told = 0;
-    host->addEventListener([&told](int event, void*) { told += event == kEventEntityRemoved; });
+    bound.host().addEventListener([&told](int event, void*) { told += event == kEventEntityRemoved; });
     std::vector<unsigned long> ids;
     ids.reserve(static_cast<std::size_t>(n));
     const char* const kinds[] = {"Platform", "Munition", "Life form"};
@@ -99,11 +89,8 @@ void removalBurst(benchmark::State& state, int n)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     total += seconds;
-    if (told != ids.size() || host->family<korvStandin::DataFamily>()->scenario().count() != 0)
+    if (told != ids.size() || bound.scenario().count() != 0)
       state.SkipWithError("not every platform went, or was told");
-    PI_CleanUpPlugin();
-    g_FunctionMap = nullptr;
-    g_This = nullptr;
   }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["burst_ms"] = 1000.0 * total / static_cast<double>(state.iterations());

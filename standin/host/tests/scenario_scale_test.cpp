@@ -33,6 +33,15 @@ PIData::PIPlatformPoint at(double time, double x = 0.0)
   return p;
 }
 
+PIData::PICategoryDataPoint point(double time, const std::string& name, const std::string& value)
+{
+  PIData::PICategoryDataPoint p;
+  p.time = time;
+  p.category = name;
+  p.value = value;
+  return p;
+}
+
 class ScenarioScale : public ::testing::Test
 {
 protected:
@@ -45,6 +54,17 @@ protected:
   }
   EntityId beam(EntityId on) { return s.create(on, korvStandin::BeamData{}); }
   EntityId gate(EntityId on) { return s.create(on, korvStandin::GateData{}); }
+  // The category names and values gathered from every entity's category points.
+  std::map<std::string, std::set<std::string>> gathered() const
+  {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& [id, e] : s.entities())
+    {
+      for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
+        out[p.category].insert(p.value);
+    }
+    return out;
+  }
 
   korvStandin::VirtualClock wall;
   Scenario s;
@@ -102,22 +122,6 @@ TEST_F(ScenarioScale, TheCategoryNamesAndValuesFollowTheCategoryDataAsItComesAnd
 {
   // After each step the names and values kept equal those gathered from every
   // entity's category points.
-  const auto gathered = [this] {
-    std::map<std::string, std::set<std::string>> out;
-    for (const auto& [id, e] : s.entities())
-    {
-      for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
-        out[p.category].insert(p.value);
-    }
-    return out;
-  };
-  const auto point = [](double time, const std::string& name, const std::string& value) {
-    PIData::PICategoryDataPoint p;
-    p.time = time;
-    p.category = name;
-    p.value = value;
-    return p;
-  };
   const EntityId a = platform("a"), b = platform("b");
   const EntityId onA = beam(a);
   struct Step
@@ -156,22 +160,6 @@ TEST_F(ScenarioScale, TheCategoryNamesAndValuesFollowTheCategoryDataAsItComesAnd
 // index is what the entities' points hold after every removal.
 TEST_F(ScenarioScale, ABurstOfRemovalsInAnyOrderLeavesTheScenarioAsRemovalsOneByOne)
 {
-  const auto point = [](double time, const std::string& name, const std::string& value) {
-    PIData::PICategoryDataPoint p;
-    p.time = time;
-    p.category = name;
-    p.value = value;
-    return p;
-  };
-  const auto gathered = [this] {
-    std::map<std::string, std::set<std::string>> out;
-    for (const auto& [id, e] : s.entities())
-    {
-      for (const PIData::PICategoryDataPoint& p : e.categoryData().points())
-        out[p.category].insert(p.value);
-    }
-    return out;
-  };
   for (const unsigned seed : {1u, 2u, 3u})
   {
     SCOPED_TRACE(seed);
