@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "standin/host/ReportJson.h"
 #include "standin/host/common_view/TextFiles.h"
 #include "standin/host/data/Scenario.h"
 
@@ -85,7 +86,7 @@ long long integerValue(const json& v, const char* key, long long low, long long 
     throw Malformed(where + ": \"" + key + "\" is not a whole number");
   const long double value = v.get<long double>();
   if (value < low || value > high)
-    throw Malformed(where + ": \"" + key + "\" " + v.dump() + " not in [" + std::to_string(low) + ", " +
+    throw Malformed(where + ": \"" + key + "\" " + jsonText(v) + " not in [" + std::to_string(low) + ", " +
                     std::to_string(high) + "]");
   return static_cast<long long>(value);
 }
