@@ -46,7 +46,7 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(root, "scripts"))
-from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, stop  # noqa: E402
+from bench_host import cpu_seconds, desktop, free_port, programs, stop  # noqa: E402
 rate = int(os.environ.get("KORV_BURST_RATE", "50000"))
 entities = int(os.environ.get("KORV_BURST_ENTITIES", "50000"))
 sending = 4           # s of PDUs
@@ -97,26 +97,7 @@ class Sampler:
 
 
 def start(work, port, extra=()):
-    config = os.path.join(work, "dis.cfg")
-    with open(os.path.join(root, "examples/kestrix/dis.cfg")) as f:
-        example = [line for line in f if not line.startswith(("DIS_Port", "DIS_Ip", "DIS_PlatformTimeout"))]
-    with open(config, "w") as f:
-        f.write("DIS_Ip 127.0.0.1\nDIS_Port %d\nDIS_PlatformTimeout %d\n" % (port, timeout))
-        f.writelines(example)
-    shutil.copy(os.path.join(root, "examples/zonwarden/harbour.alert"), os.path.join(work, "geoalertsplugin.prefs"))
-    env = dict(os.environ, HOME=work, KORVID_HOME=work, XDG_RUNTIME_DIR=work)
-    command = [standin, "--registry", os.path.join(work, "registry")] + list(extra)
-    for p in PLUGINS:
-        command += ["--plugin", plugin(build, p)]
-    for a in windows:
-        command += ["--action", a]
-    command += ["--", "kestrix:configFile=" + config, "kestrix:autoStart",
-                "orbitar:configFile=examples/orbitar/orbitar.cfg", "orbitar:autoStart",
-                "ravelin:autoStart", "ravelin:port=%d" % free_port(),
-                "rulesmith:configFile=examples/rulesmith/tabs.cfg",
-                "proximap:prefs=examples/proximap/SmartRangeTool.prefs",
-                "lagwatch:configfile=examples/lagwatch/TimeLatePluginConfig.tlml",
-                "panekeys:file=examples/panekeys/viewports.vfm"]
+    command, env = desktop(root, build, standin, work, port, windows, timeout=timeout, extra=extra)
     log = open(os.path.join(work, "host.log"), "w")
     host = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=root)
     # The host's first turn runs the actions: its --duration counts from then.

@@ -41,12 +41,11 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(root, "scripts"))
-from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, stop  # noqa: E402
+from bench_host import cpu_seconds, desktop, free_port, programs, stop  # noqa: E402
 seconds = float(os.environ.get("KORV_IDLE_SECONDS", "5"))
 goal = 5.0  # % of one core
 
 standin, sender = programs(build, "bench-idle.sh", "KORV_IDLE_NO_BUILD")
-plugins = PLUGINS
 windows = ["Show Geo Alerts Plug-in", "Racket Validation", "Show Smart Range Tool", "Show Time Late Dialog",
            "Show DIS", "Show TLE"]
 
@@ -61,27 +60,8 @@ def share(pid, span):
 def run(actions, traffic, extra=()):
     work = tempfile.mkdtemp(prefix="korv-idle-")
     port = free_port()
-    config = os.path.join(work, "dis.cfg")
-    with open(os.path.join(root, "examples/kestrix/dis.cfg")) as f:
-        example = [line for line in f if not line.startswith(("DIS_Port", "DIS_Ip"))]
-    with open(config, "w") as f:
-        f.write("DIS_Ip 127.0.0.1\nDIS_Port %d\n" % port)
-        f.writelines(example)
-    shutil.copy(os.path.join(root, "examples/zonwarden/harbour.alert"), os.path.join(work, "geoalertsplugin.prefs"))
-    env = dict(os.environ, HOME=work, KORVID_HOME=work, XDG_RUNTIME_DIR=work)
-    command = [standin, "--duration", str(4 * seconds + 60), "--registry", os.path.join(work, "registry")]
-    command += list(extra)
-    for p in plugins:
-        command += ["--plugin", plugin(build, p)]
-    for a in actions:
-        command += ["--action", a]
-    command += ["--", "kestrix:configFile=" + config, "kestrix:autoStart",
-                "orbitar:configFile=examples/orbitar/orbitar.cfg", "orbitar:autoStart",
-                "ravelin:autoStart", "ravelin:port=%d" % free_port(),
-                "rulesmith:configFile=examples/rulesmith/tabs.cfg",
-                "proximap:prefs=examples/proximap/SmartRangeTool.prefs",
-                "lagwatch:configfile=examples/lagwatch/TimeLatePluginConfig.tlml",
-                "panekeys:file=examples/panekeys/viewports.vfm"]
+    command, env = desktop(root, build, standin, work, port, actions,
+                           extra=["--duration", str(4 * seconds + 60)] + list(extra))
     log = open(os.path.join(work, "host.log"), "w")
     host = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=root)
     figures = []

@@ -1,6 +1,7 @@
 """What the bench scripts that run korvid-standin share: the programs of a bench build,
-a free port, a process's processor time."""
+a free port, a process's processor time, the command line of a desktop run."""
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -51,3 +52,34 @@ def stop(host):
         except subprocess.TimeoutExpired:
             host.kill()
             host.wait()
+
+
+def desktop(root, build, standin, work, port, actions, timeout=None, extra=()):
+    """The command line and environment of a desktop run in `work`: all twelve plug-ins
+    with the options of their pages' examples, kestrix listening on `port` (timing a
+    platform out after `timeout` s when given), Geo Alerts with the harbour alert, the
+    `actions` run at start, `extra` options of the host's own."""
+    config = os.path.join(work, "dis.cfg")
+    with open(os.path.join(root, "examples/kestrix/dis.cfg")) as f:
+        replaced = ("DIS_Port", "DIS_Ip") + (("DIS_PlatformTimeout",) if timeout is not None else ())
+        example = [line for line in f if not line.startswith(replaced)]
+    with open(config, "w") as f:
+        f.write("DIS_Ip 127.0.0.1\nDIS_Port %d\n" % port)
+        if timeout is not None:
+            f.write("DIS_PlatformTimeout %d\n" % timeout)
+        f.writelines(example)
+    shutil.copy(os.path.join(root, "examples/zonwarden/harbour.alert"), os.path.join(work, "geoalertsplugin.prefs"))
+    env = dict(os.environ, HOME=work, KORVID_HOME=work, XDG_RUNTIME_DIR=work)
+    command = [standin, "--registry", os.path.join(work, "registry")] + list(extra)
+    for p in PLUGINS:
+        command += ["--plugin", plugin(build, p)]
+    for a in actions:
+        command += ["--action", a]
+    command += ["--", "kestrix:configFile=" + config, "kestrix:autoStart",
+                "orbitar:configFile=examples/orbitar/orbitar.cfg", "orbitar:autoStart",
+                "ravelin:autoStart", "ravelin:port=%d" % free_port(),
+                "rulesmith:configFile=examples/rulesmith/tabs.cfg",
+                "proximap:prefs=examples/proximap/SmartRangeTool.prefs",
+                "lagwatch:configfile=examples/lagwatch/TimeLatePluginConfig.tlml",
+                "panekeys:file=examples/panekeys/viewports.vfm"]
+    return command, env
