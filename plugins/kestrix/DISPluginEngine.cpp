@@ -236,7 +236,7 @@ int DISPluginEngine::idle()
     if (!waitingStates_.empty())
     {
       const int failed =
-          entityStateEngine_->process(waitingStates_, &swapContainer_.spentEntityStates, kStatesBudget);
+          entityStateEngine_->process(waitingStates_, &swapContainer_.spentEntityStates, statesBudget_);
       note("Entity state engine", failed);
       result += failed;
       lastDataTime_ = systemTime_;
@@ -249,14 +249,18 @@ int DISPluginEngine::idle()
         swapContainer_.errorText = failures;
       return result;
     }
-    if (!swapContainer_.emissions.empty())
+    // Emissions and engagements wait while entity states do: theirs may be among them.
+    const bool statesWaiting = !waitingStates_.empty();
+    if (statesWaiting)
+      capHeldRecords_(false);
+    if (!statesWaiting && !swapContainer_.emissions.empty())
     {
       const int failed = emissionEngine_->process(swapContainer_.emissions);
       note("Emission engine", failed);
       result += failed;
       lastDataTime_ = systemTime_;
     }
-    if (!swapContainer_.engagements.empty())
+    if (!statesWaiting && !swapContainer_.engagements.empty())
     {
       const int failed = engagementEngine_->process(swapContainer_.engagements);
       note("Engagement engine", failed);
@@ -309,12 +313,15 @@ int DISPluginEngine::idle()
   return -1;
 }
 
-void DISPluginEngine::capHeldRecords_()
+void DISPluginEngine::capHeldRecords_(bool zombieIds)
 {
   std::size_t dropped = dropOldest(swapContainer_.emissions, kMaxHeldRecords, true);
   dropped += dropOldest(swapContainer_.engagements, kMaxHeldRecords, true);
-  dropped += dropOldest(swapContainer_.entityZombies, kMaxHeldRecords, false);
-  dropped += dropOldest(swapContainer_.emissionZombies, kMaxHeldRecords, false);
+  if (zombieIds)
+  {
+    dropped += dropOldest(swapContainer_.entityZombies, kMaxHeldRecords, false);
+    dropped += dropOldest(swapContainer_.emissionZombies, kMaxHeldRecords, false);
+  }
   if (dropped != 0 && prefs_.debugOutput)
     PICommon::Notify(PICommon::NOTIFY_WARN) << "Dropped " << dropped
                                             << " DIS records held while waiting for entity states\n";

@@ -15,7 +15,9 @@
 // the parser's swap, under its hand-over mutex. The reception thread runs on the
 // processors the thread that started it may use: a host confined to some of the
 // machine's processors (taskset, a CPU set) keeps its reception there too. Records held back until the scenario is set up
-// are capped (kMaxHeldRecords per list), the oldest dropped first.
+// are capped (kMaxHeldRecords per list), the oldest dropped first. Emissions and
+// engagements are held the same way while entity states wait for their turn: they may
+// name an entity whose state has not made its platform yet.
 
 #include <chrono>
 #include <cstdint>
@@ -117,10 +119,13 @@ public:
   bool ownsScenario() const { return ownsScenario_; }
   DISParser& parser() { return parser_; }
   const DataSwapContainer& container() const { return swapContainer_; }
+  // How long a turn handles waiting entity states (kStatesBudget; none: a few dozen).
+  void setStatesBudget(std::chrono::steady_clock::duration budget) { statesBudget_ = budget; }
 
 private:
-  // The held lists trimmed to kMaxHeldRecords, the oldest first.
-  void capHeldRecords_();
+  // The held lists trimmed to kMaxHeldRecords, the oldest first (the zombie ids too
+  // with `zombieIds`: before the scenario is set up, nothing takes them).
+  void capHeldRecords_(bool zombieIds = true);
   // Deletes the entity states still waiting for their turn.
   void dropWaitingStates_();
   // The year scenario times count from: the preferences' reference year; with 0 there,
@@ -134,6 +139,7 @@ private:
   // handles them within kStatesBudget, oldest first (50,000 new platforms at once are
   // spread over the host's turns, which go on answering).
   std::vector<IncomingESPDU*> waitingStates_;
+  std::chrono::steady_clock::duration statesBudget_ = kStatesBudget;
   DISParser parser_;
   std::unique_ptr<ElectronicEmissionEngine> emissionEngine_;
   std::unique_ptr<EngagementMessageEngine> engagementEngine_;

@@ -237,6 +237,46 @@ TEST_F(LiveEngine, EmissionsAndEngagementsWaitForTheFirstEntityState)
   EXPECT_EQ(3u, view().platforms().size()) << "two entities and a detonation";
 }
 
+// Many new entities at once are made platforms over several turns: an emission and an
+// engagement that came with them wait until every state before them is handled, so the
+// emitter's platform exists (else the emission found no platform and was lost).
+TEST_F(LiveEngine, EmissionsAndEngagementsWaitWhileEntityStatesWaitForTheirTurn)
+{
+  engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
+  ASSERT_EQ(0, engine_->connectToDIS());
+  std::vector<disTest::Bytes> states;
+  for (std::uint16_t k = 100; k < 400; ++k)
+  {
+    disTest::EntityStateFields f;
+    f.header.exercise = 1;
+    f.header.time = liveTest::disTime(100.0);
+    f.entity = {1, 5, k};
+    f.type = {1, 2, 225, 1, 1, 3, 0};
+    f.location[0] = 1113194.9 + k;
+    f.location[1] = -4842942.2;
+    f.location[2] = 3985519.5;
+    f.marking = "E" + std::to_string(k);
+    states.push_back(disTest::entityState(f));
+  }
+  send(states);
+  // The emitter and its target last, then what names them.
+  send({liveTest::viper(100.0), liveTest::bandit(100.0)});
+  send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
+  ASSERT_EQ(0, engine_->idle());
+  ASSERT_TRUE(engine_->scenarioReady());
+  ASSERT_EQ(0u, platformNamed("VIPER11")) << "the states were all handled in one turn: nothing is shown";
+  EXPECT_EQ(0u, engine_->totalEmissions());
+  EXPECT_EQ(0u, engine_->totalMessages());
+  int turns = 1;
+  for (; platformNamed("BANDIT1") == 0 && turns < 1000; ++turns)
+    ASSERT_EQ(0, engine_->idle());
+  EXPECT_GT(turns, 2);
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(1u, engine_->totalEmissions());
+  EXPECT_EQ(2u, engine_->totalMessages());
+  EXPECT_EQ(1u, view().beams().size()) << "the radar's beam on VIPER11";
+}
+
 TEST_F(LiveEngine, RecordsHeldBeforeTheScenarioAreCapped)
 {
   prefs_.debugOutput = true;
