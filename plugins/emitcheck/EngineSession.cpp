@@ -238,17 +238,9 @@ std::string readSessionLines(const std::string& path, std::vector<std::string>& 
   reader.Close();
   if (failed)
     return "it could not be read to its end (a read error)";
-  // Text saved as UTF-16 (Notepad's "Unicode"): with its mark, or a NUL byte beside
-  // every character of its first line.
-  if (!lines.empty())
-  {
-    const std::string& first = lines.front();
-    bool everyOtherNul = first.size() >= 2;
-    for (std::size_t i = 0; i < first.size() && everyOtherNul; ++i)
-      everyOtherNul = (first[i] == '\0') == (first[0] == '\0' ? i % 2 == 0 : i % 2 == 1);
-    if (korvCore::utf16ByteOrderMark(first) != korvCore::Utf16Mark::NONE || everyOtherNul)
-      return "it is UTF-16 text; save it as UTF-8";
-  }
+  // Text saved as UTF-16 (Notepad's "Unicode"), with its mark or without.
+  if (!lines.empty() && korvCore::utf16ByteOrder(lines.front()) != korvCore::Utf16Mark::NONE)
+    return "it is UTF-16 text; save it as UTF-8";
   return std::string();
 }
 }
@@ -288,9 +280,9 @@ std::string Validation::SessionTableText(int maxTimeDiffMinutes, int maxBearingD
   for (const auto& row : entries)
   {
     out << quoted(row->unit) << "," << quoted(row->timeText) << "," << quoted(row->assessedEmitter) << ","
-        << Bearing180to360(row->assessedBearing) << "," << yesNo(row->racketTrackPoint) << ","
+        << SessionBearingText(row->assessedBearing) << "," << yesNo(row->racketTrackPoint) << ","
         << quoted(row->emitterName) << "," << quoted(row->opforCallSign) << "," << yesNo(!row->automatic) << ","
-        << Bearing180to360(row->calculatedBearing) << "," << yesNo(row->emitterTrackPoint) << ","
+        << SessionBearingText(row->calculatedBearing) << "," << yesNo(row->emitterTrackPoint) << ","
         << trueFalse(row->validRadar) << "," << trueFalse(row->validBearing) << "," << trueFalse(row->validOverall)
         << "," << quoted(row->comment) << "\n";
   }
@@ -303,7 +295,7 @@ std::string Validation::SessionTableText(int maxTimeDiffMinutes, int maxBearingD
 FileIOCodes Validation::SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                  const std::string& classification, unsigned int, std::string* error) const
 {
-  if (entries.empty() && heldRows.empty())
+  if (!HasRowsToSave())
     return FIO_NO_ENTRIES;
   return writeWhole(path, SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification), error);
 }
@@ -411,7 +403,7 @@ FileIOCodes Engine::SaveSession(const std::string& path, int maxTimeDiffMinutes,
                                 const std::string& classification, unsigned int classificationColour,
                                 std::string* error) const
 {
-  if (validation.entries.empty() && validation.heldRows.empty())
+  if (!validation.HasRowsToSave())
     return FIO_NO_ENTRIES;
   return writeWhole(path,
                     validation.SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification) +

@@ -345,13 +345,6 @@ void MainWindow::AddItemBool(FXTable* t, int row, int column, bool checked, bool
   putItem(t, row, column, new FXCheckTableItem(checked, "Yes", "No", this, ID_TABLE, nullptr), enabled, left);
 }
 
-void MainWindow::AddRow(FXTable* t, ValidationEntry* e)
-{
-  const int row = t->getNumRows();
-  t->insertRows(row, 1, FALSE);
-  fillRow_(t, row, e);
-}
-
 void MainWindow::fillRow_(FXTable* t, int row, ValidationEntry* e)
 {
   t->setRowText(row, FXStringVal(row + 1));
@@ -713,7 +706,8 @@ void MainWindow::clearEverything()
     return;
   if (engine)
   {
-    if (!engine->validation.entries.empty() &&
+    // Rows held for a report that was not read are the person's too.
+    if (engine->validation.HasRowsToSave() &&
         FXMessageBox::question(this, MBOX_YES_NO, "Save Data", "Save Racket Report before discarding?") ==
             MBOX_CLICKED_YES)
       onCmdSave(this, 0, nullptr);

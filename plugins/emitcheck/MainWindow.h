@@ -96,7 +96,6 @@ public:
   // ---- table and metrics -----------------------------------------------------
   void fillTable();
   void fillHeader();
-  void AddRow(FX::FXTable* table, ValidationEntry* entry);
   void AddItem(FX::FXTable* table, int row, int column, bool checked, bool enabled, bool leftJustified);
   void AddItemBool(FX::FXTable* table, int row, int column, bool checked, bool enabled, bool leftJustified);
   void AddItemText(FX::FXTable* table, int row, int column, const FX::FXString& text, bool enabled,

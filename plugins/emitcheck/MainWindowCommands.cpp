@@ -355,7 +355,7 @@ long MainWindow::SelectedEmitter(int choice)
 long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
 {
   // A session whose rows all belong to a report not read still has them to save.
-  if (!engine || (engine->validation.entries.empty() && engine->validation.heldRows.empty()))
+  if (!engine || !engine->validation.HasRowsToSave())
   {
     FXMessageBox::question(this, MBOX_OK, "File Save Error", "No validation report to save");
     return 1;

@@ -133,7 +133,6 @@ void BookmarkDialog::show()
   table->recalc();
 }
 
-int BookmarkDialog::addRow() { return addRows(1); }
 
 int BookmarkDialog::addRows(int count)
 {
@@ -224,12 +223,6 @@ long BookmarkDialog::onCmdListHeader(FXObject*, FXSelector, void* data)
   sortTableByColumn(table, sortColumn, timeColumn, sortReverse);
   getApp()->endWaitCursor();
   return 1;
-}
-
-int compareRows(FXTable* table, int rowA, int rowB, int column, bool reverse)
-{
-  const int c = FX::compare(table->getItemText(rowA, column), table->getItemText(rowB, column));
-  return reverse ? -c : c;
 }
 
 void sortTableByColumn(FXTable* table, int column, int tieColumn, bool reverse)

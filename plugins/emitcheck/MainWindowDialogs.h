@@ -75,8 +75,6 @@ public:
 
   // Creates and shows the dialog (not modal).
   void show() override;
-  // A new last row (its header the 1-based row number); answers its index.
-  int addRow();
   // `count` new last rows at once (rows added one by one cost the square of their
   // number in FOX's table); answers the index of the first.
   int addRows(int count);
@@ -106,8 +104,6 @@ private:
   FX::FXGIFIcon* miniIcon_ = nullptr;
 };
 
-// Byte-wise comparison of the two rows' texts in `column`, negated when `reverse`.
-int compareRows(FX::FXTable* table, int rowA, int rowB, int column, bool reverse);
 // Sorts the rows by the texts of `column` compared byte by byte, ties by those of
 // `tieColumn` (none when negative), both negated when `reverse`; rows equal in both
 // keep their order. The cells are moved, the row header texts stay.

@@ -69,6 +69,9 @@ public:
   // there stays as it was when the write fails). 14 without rows (nothing written),
   // 1 when the file cannot be made there (no such folder, not a regular file), 15
   // when the writing fails; `error` then names the file and the reason.
+  // Whether there are rows to save: those of the reports read, or those held for a
+  // report that was not.
+  bool HasRowsToSave() const { return !entries.empty() || !heldRows.empty(); }
   PLUGIN_UTILS::FileIOCodes SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                      const std::string& classification, unsigned int classificationColour,
                                      std::string* error = nullptr) const;

@@ -695,6 +695,15 @@ TEST_F(MainWindowTest, TheHostDeletesItsScenario)
   EXPECT_EQ(window->table->getNumRows(), 0);
   EXPECT_EQ(scenarioOf(host()).count(korvStandin::EntityKind::Beam), 0u);
 
+  // Rows a session held for a report that was not read are asked about too.
+  ASSERT_TRUE(window->engine->validation.entries.empty());
+  window->engine->validation.heldRows = {"\"Unit 1\",\"10:00:00\",..."};
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  window->clearEverything();
+  ASSERT_EQ(responder.seen().size(), 2u);
+  EXPECT_EQ(responder.seen()[1].text, "Save Racket Report before discarding?");
+  EXPECT_TRUE(window->engine->validation.heldRows.empty());
+
   // While a session is read, the host's events change nothing.
   loadRun();
   window->loadingSession = true;
