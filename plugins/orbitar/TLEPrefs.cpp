@@ -11,7 +11,6 @@
 #include <limits>
 #include <sstream>
 
-#include <sys/stat.h>
 
 #include <fxver.h>
 #include <fxdefs.h>
@@ -481,8 +480,7 @@ TLEPrefs::LinesRead TLEPrefs::readLines_(std::istream& in)
 
 std::string TLEPrefs::whyNotWhole(const std::string& fileName) const
 {
-  struct stat info;
-  if (fileName.empty() || ::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  if (!UTILS::fileIsFile(fileName))
     return std::string();  // nothing there to lose (the writer refuses what is not a file)
   std::ifstream in(fileName.c_str(), std::ios::binary);
   if (!in.is_open())
