@@ -178,13 +178,14 @@ void RangePairDialog::modifyEntity(std::uint64_t id, int kind, const std::string
   events_.push_back(EventStructure{id, kind, name});
 }
 
-void RangePairDialog::refilter_(const ListDataElement* element, FX::FXList* list, const PlatFilterDialog* filter)
+void RangePairDialog::refilter_(const ListDataElement* element, bool renamed, FX::FXList* list,
+                                const PlatFilterDialog* filter)
 {
   if (passesFilter_(element->id, element->name, filter))
   {
     if (listed_(list).insert(element).second)
       list->appendItem(element->name.c_str(), nullptr, const_cast<ListDataElement*>(element));
-    else
+    else if (renamed)  // the item looked for only then: headers come again and again
       list->setItemText(list->findItemByData(element), element->name.c_str());
   }
   else
@@ -216,10 +217,11 @@ void RangePairDialog::processEvents_()
       ListDataElement*& slot = entities_[event.id];
       if (slot == nullptr)
         slot = new ListDataElement;
+      const bool renamed = slot->name != event.name;
       slot->id = event.id;
       slot->name = event.name;
-      refilter_(slot, beginList_, beginFilter_);
-      refilter_(slot, endList_, endFilter_);
+      refilter_(slot, renamed, beginList_, beginFilter_);
+      refilter_(slot, renamed, endList_, endFilter_);
     }
   }
   if (removed.empty())

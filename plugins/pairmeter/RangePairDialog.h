@@ -107,8 +107,9 @@ private:
   // The elements that have an item in the list (one item each), so that no question of
   // membership walks the list.
   std::unordered_set<const ListDataElement*>& listed_(const FX::FXList* list);
-  // Brings the element's item in `list` in line with `filter` (one item per element).
-  void refilter_(const ListDataElement* element, FX::FXList* list, const PlatFilterDialog* filter);
+  // Brings the element's item in `list` in line with `filter` (one item per element);
+  // a listed item's text is set again only when the element was `renamed`.
+  void refilter_(const ListDataElement* element, bool renamed, FX::FXList* list, const PlatFilterDialog* filter);
   void syncFilterTreeLists_();
   static std::uint64_t selectedId_(FX::FXList* list);
 

@@ -412,7 +412,6 @@ void SmartRangeDialog::removeRowsOf_(std::uint64_t id)
     return;
   TrackItemData* const gone = found->second;
   rowIds_.erase(found);
-  const SRTSettings& s = *tool_->settings();
   for (FUCheckIconList* list : {prepopList_, autoList_})
   {
     if (list->getNumItems() > ROWS_REMOVED_AT_ONCE)
@@ -423,8 +422,10 @@ void SmartRangeDialog::removeRowsOf_(std::uint64_t id)
       {
         list->removeItem(i, FALSE);
         delete gone;
-        fitColumns_(list, list == prepopList_ ? s.presetColumnWidths.data() : s.autoColumnWidths.data(),
-                    list == prepopList_ ? presetColumnsByHand_ : autoColumnsByHand_);
+        // The columns fitted once for the burst (each fitting measures every cell).
+        (list == prepopList_ ? presetFitDue_ : autoFitDue_) = true;
+        if (!getApp()->hasTimeout(this, ID_ROWS_GONE))
+          getApp()->addTimeout(this, ID_ROWS_GONE, 0);
         return;
       }
     }
@@ -438,10 +439,11 @@ void SmartRangeDialog::removeRowsOf_(std::uint64_t id)
 void SmartRangeDialog::closeUpGoneRows_()
 {
   const SRTSettings& s = *tool_->settings();
-  if (closeUpRows_(prepopList_))
+  if (closeUpRows_(prepopList_) || presetFitDue_)
     fitColumns_(prepopList_, s.presetColumnWidths.data(), presetColumnsByHand_);
-  if (closeUpRows_(autoList_))
+  if (closeUpRows_(autoList_) || autoFitDue_)
     fitColumns_(autoList_, s.autoColumnWidths.data(), autoColumnsByHand_);
+  presetFitDue_ = autoFitDue_ = false;
 }
 
 long SmartRangeDialog::onTimeoutRowsGone(FXObject*, FXSelector, void*)

@@ -203,6 +203,9 @@ private:
   SRTPrefsDialog* prefsDialog_ = nullptr;
   bool presetColumnsByHand_ = false;
   bool autoColumnsByHand_ = false;
+  // A short list lost rows of a burst: its columns are fitted once after it.
+  bool presetFitDue_ = false;
+  bool autoFitDue_ = false;
   double refCourse_ = 0.0;    // degrees
   double refSpeed_ = 0.0;     // knots
   double refAltitude_ = 0.0;  // metres
