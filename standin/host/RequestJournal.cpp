@@ -3,7 +3,7 @@
 #include <sstream>
 #include <utility>
 
-#include "core/String.h"
+#include "standin/host/QuotedText.h"
 
 namespace korvStandin
 {
@@ -60,7 +60,7 @@ void quotedList(std::ostream& out, const char* name, const std::vector<std::stri
     return;
   out << ' ' << name << '[';
   for (std::size_t i = 0; i < values.size(); ++i)
-    out << (i ? ", " : "") << '"' << values[i] << '"';
+    out << (i ? ", " : "") << quotedOnOneLine(values[i]);
   out << ']';
 }
 }
@@ -85,18 +85,16 @@ std::string formatJournalEntry(const JournalEntry& entry)
     case RecordKind::DataStruct:
       out << " id " << r.id << " type " << r.objectType;
       if (!r.text.empty())
-        out << " name \"" << r.text << '"';
+        out << " name " << quotedOnOneLine(r.text);
       break;
     default:
       out << " int " << r.intValue;
       if (!r.text.empty())
-        out << " text \"" << r.text << '"';
+        out << " text " << quotedOnOneLine(r.text);
       if (!r.secondText.empty())
-        out << " text \"" << r.secondText << '"';
+        out << " text " << quotedOnOneLine(r.secondText);
       break;
   }
-  // A text the plug-in sent need not be UTF-8: the line is, by the one rule of outside
-  // text (each stray byte read as Windows-1252).
-  return korvCore::drawableUtf8(out.str());
+  return out.str();
 }
 }

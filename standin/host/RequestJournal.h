@@ -45,7 +45,8 @@ private:
 
 // One line of text for a journal entry: the service id, the record kind, whether a
 // family served it, and what the plug-in sent (lists of a catch-all record, the
-// entity id and name of an entity record, the int and texts of a fixed record).
+// entity id and name of an entity record, the int and texts of a fixed record), each
+// text quoted on the line (quotedOnOneLine: no text the plug-in sent splits the line).
 std::string formatJournalEntry(const JournalEntry& entry);
 }
 

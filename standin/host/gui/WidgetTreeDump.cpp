@@ -5,38 +5,12 @@
 #include <sstream>
 
 #include "core/String.h"
+#include "standin/host/QuotedText.h"
 
 namespace korvStandin
 {
 namespace
 {
-std::string quoted(const std::string& text)
-{
-  std::string out = "\"";
-  for (unsigned char c : text)
-  {
-    switch (c)
-    {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\t': out += "\\t"; break;
-    case '\n': out += "\\n"; break;
-    default:
-      if (c < 0x20 || c == 0x7f)
-      {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        out += hex;
-      }
-      else
-        out += static_cast<char>(c);
-    }
-  }
-  // Written as the widget shows it: a text that is not UTF-8 read by the one rule of
-  // outside text (each stray byte as Windows-1252).
-  return korvCore::drawableUtf8(out) + "\"";
-}
-
 std::string hex(unsigned value, int digits)
 {
   char text[16];
@@ -62,7 +36,7 @@ std::string cells(const std::string& text)
   for (;;)
   {
     const std::size_t tab = text.find('\t', start);
-    out += quoted(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    out += quotedOnOneLine(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
     if (tab == std::string::npos)
       return out;
     out += " | ";
@@ -83,9 +57,9 @@ std::string state(const Widget& w)
   case WidgetKind::VerticalMatrix: s << " " << w.number << " per column"; break;
   case WidgetKind::HorizontalMatrix: s << " " << w.number << " per row"; break;
   case WidgetKind::TextField:
-    s << " text " << quoted(w.valueText) << " columns " << w.number;
+    s << " text " << quotedOnOneLine(w.valueText) << " columns " << w.number;
     if (!w.placeholder.empty())
-      s << " placeholder " << quoted(w.placeholder);
+      s << " placeholder " << quotedOnOneLine(w.placeholder);
     break;
   case WidgetKind::Spinner:
     s << " value " << w.valueInt << " range " << w.minimum << ".." << w.maximum << " columns " << w.number;
@@ -95,7 +69,7 @@ std::string state(const Widget& w)
   {
     s << " options [";
     for (std::size_t i = 0; i < w.choices.size(); ++i)
-      s << (i == 0 ? "" : ", ") << quoted(w.choices[i]);
+      s << (i == 0 ? "" : ", ") << quotedOnOneLine(w.choices[i]);
     s << "] current " << indexText(w.current);
     break;
   }
@@ -103,7 +77,7 @@ std::string state(const Widget& w)
   {
     s << " columns [";
     for (std::size_t i = 0; i < w.columns.size(); ++i)
-      s << (i == 0 ? "" : ", ") << quoted(w.columns[i].header) << " " << w.columns[i].width;
+      s << (i == 0 ? "" : ", ") << quotedOnOneLine(w.columns[i].header) << " " << w.columns[i].width;
     s << "] rows " << w.rows.size() << " selection mode " << w.selectionMode;
     break;
   }
@@ -119,7 +93,7 @@ std::string state(const Widget& w)
       s << " close observers " << w.closeObservers.size();
     break;
   case WidgetKind::ProgressDialog:
-    s << " label " << quoted(w.label) << " " << w.progress << " of " << w.progressMaximum
+    s << " label " << quotedOnOneLine(w.label) << " " << w.progress << " of " << w.progressMaximum
       << (w.hidden ? " hidden" : " shown");
     if (w.cancelled)
       s << " cancelled";
@@ -143,7 +117,7 @@ void dump(const WidgetModel& model, const Widget& w, int depth, std::ostringstre
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   out << indent << widgetKindName(w.kind);
   if (isCaptionKind(w.kind))
-    out << " " << quoted(w.text);
+    out << " " << quotedOnOneLine(w.text);
   if (w.kind != WidgetKind::ProgressDialog)
     out << " " << layout(w);
   out << state(w) << "\n";

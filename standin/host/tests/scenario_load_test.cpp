@@ -393,6 +393,24 @@ TEST_F(ScenarioFiles, EveryPartOfTheDumpWritesATextThatIsNotUtf8AsWindows1252)
 
 // A family whose part of the dump cannot be made (it throws, or its text is no JSON)
 // is named in its place and told; the other parts and the file are written.
+// The journal is a line an entry: a text holding a line end, a tab or a quote is
+// escaped in its quotes, so that it neither splits the entry nor ends its quotes.
+TEST_F(ScenarioFiles, TheJournalKeepsEachEntryOnOneLineWhateverItsTexts)
+{
+  journal().clear();
+  PIData::initializeScenario("two\nlines\tand \"quotes\" \\ \x01 S\xFC" "d", 0, PIData::PI_UNICAST, false);
+  std::string all;
+  for (const korvStandin::JournalEntry& entry : journal().entries())
+  {
+    const std::string line = korvStandin::formatJournalEntry(entry);
+    EXPECT_EQ(line.find_first_of("\n\t"), std::string::npos) << line;
+    EXPECT_TRUE(korvCore::isValidUtf8(line)) << line;
+    all += line + "\n";
+  }
+  EXPECT_NE(all.find("\"two\\nlines\\tand \\\"quotes\\\" \\\\ \\x01 S\xC3\xBC" "d\""), std::string::npos)
+      << "the name, escaped, in its quotes: " << all;
+}
+
 TEST_F(ScenarioFiles, APartThatCannotBeMadeLeavesTheRestOfTheDumpWritten)
 {
   class Failing : public korvStandin::ServiceFamily
