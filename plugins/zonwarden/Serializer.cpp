@@ -1062,8 +1062,10 @@ void Serializer::saveAlerts_(XML::XmlWriter& out) const
 int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state,
                                   std::string* error) const
 {
-  // A zone the keyword text cannot carry is left out with a message (the other
-  // zones are written): the file is then not reported as written whole.
+  // A zone holding a value its reader would refuse makes no save at all (the file
+  // there is kept), told here before anything is written. A zone whose name the
+  // keyword text cannot carry is left out with a message, the other zones written:
+  // the file is then not reported as written whole.
   int written = 0;
   std::string why = UTILS::GeoFilterSerializer::saveProblem(zones_.getGeoFilters());
   if (!why.empty())

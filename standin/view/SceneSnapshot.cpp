@@ -580,8 +580,10 @@ private:
                            : colour;
     const std::string& alias = rules.alias ? *rules.alias : e.alias();
     const bool useAlias = rules.useAlias.value_or(d != nullptr && d->useAlias);
-    const std::string* callSign = callSign_(e.id(), now);
-    const std::string& label = useAlias && !alias.empty() ? alias : callSign != nullptr ? *callSign : e.name();
+    // A label that is the alias does not hang on the call sign, nor does the read's hold.
+    const bool aliasShown = useAlias && !alias.empty();
+    const std::string* callSign = aliasShown ? nullptr : callSign_(e.id(), now);
+    const std::string& label = aliasShown ? alias : callSign != nullptr ? *callSign : e.name();
     if (mark.label != label)
     {
       mark.label = label;

@@ -33,8 +33,6 @@
 
 namespace
 {
-constexpr int kEventEntityRemoved = 4;
-
 void removalBurst(benchmark::State& state, int n)
 {
   double total = 0.0;
@@ -42,7 +40,7 @@ void removalBurst(benchmark::State& state, int n)
   {
     korvStandin::BoundHost bound;
     std::size_t told = 0;
-    bound.host().addEventListener([&told](int event, void*) { told += event == kEventEntityRemoved; });
+    bound.host().addEventListener([&told](int event, void*) { told += event == korvStandin::kEventEntityRemoved; });
     std::vector<unsigned long> ids;
     ids.reserve(static_cast<std::size_t>(n));
     const char* const kinds[] = {"Platform", "Munition", "Life form"};
