@@ -402,9 +402,6 @@ void ServerManager::makeRoom_()
     ServerHandle& handle = *clients_[i];
     if (handle.isClosePending() || !clientGone_(handle, now, true))
       continue;
-    // A client is given its connect time.
-    if (!handle.server()->clientEverConnected() && now - handle.server()->clientAbsentSince() < CONNECT_GRACE_SECONDS)
-      continue;
     if (chosen == clients_.size() ||
         handle.server()->clientAbsentSince() < clients_[chosen]->server()->clientAbsentSince())
       chosen = i;
