@@ -176,10 +176,10 @@ TEST_F(SessionFloodTest, AtTheCapTheOldestSessionWithoutAClientGoesAndAClientKee
   });
   startServer();
   stopClock();  // one time for all: the order of the opens decides
-  zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
+  std::unique_ptr<zmq::socket_t> req;
   const auto open = [&] {
     RemoteApi::Connection::Response response;
-    EXPECT_TRUE(rawOpen(req, openOf("waits", "127.0.0.1"), response));
+    EXPECT_TRUE(rawOpen(*req, openOf("waits", "127.0.0.1"), response));
     return response.ports();
   };
   const auto sessionIds = [&] {
@@ -195,8 +195,13 @@ TEST_F(SessionFloodTest, AtTheCapTheOldestSessionWithoutAClientGoesAndAClientKee
   const Case cases[] = {{0, true}, {1, true}, {CAP - 1, true}, {CAP, false}, {2 * CAP, false}};
   for (const Case& c : cases) {
     const std::string label = std::to_string(c.opensBeforeConnecting) + " opens before the connection";
+    // A server of no sessions, and a peer that knows only it (a request sent on a
+    // connection to the one before would be lost).
+    req.reset();
     with([](ServerManager& m) { return m.stop() + m.start(); });
     ASSERT_TRUE(with([](ServerManager& m) { return m.isRunning(); }));
+    req = std::make_unique<zmq::socket_t>(
+        RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort()));
     std::vector<unsigned int> flood;
     for (std::size_t i = 0; i < CAP; ++i)
       flood.push_back(open().clientid());
