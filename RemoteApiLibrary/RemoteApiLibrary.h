@@ -119,7 +119,8 @@ public:
   const std::string& startedText() const;
 
   // One poll. Reading stops before a command once the deadline is seen to have
-  // passed (the rest wait for the next poll). Answers the number of frames read (commands and
+  // passed on the pass clock (RemoteApiLibrary/PassClock.h; the rest wait for the
+  // next poll). Answers the number of frames read (commands and
   // refused frames; heartbeats are not counted).
   unsigned int processMessages(ServerStatus& status,
                        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());

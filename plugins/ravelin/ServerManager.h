@@ -119,8 +119,10 @@ public:
   // (still polled, so late commands are answered); a close request beyond drops
   // the one that has waited longest at once.
   static constexpr std::size_t MAX_CLOSING_SESSIONS = 64;
-  // A polling pass stops reading commands after this long; the next pass begins
-  // with the first session left out, then the others in order.
+  // A polling pass stops reading commands after this long (on the pass clock,
+  // RemoteApiLibrary/PassClock.h); the next pass begins with the first session left
+  // out, then the others in order. The discovery port's requests take at most half
+  // of it, so that a stream of opens leaves the sessions their turn.
   static constexpr std::chrono::milliseconds PASS_BUDGET{8};
   // How long after the last frame the server still counts as busy.
   static constexpr std::chrono::milliseconds BUSY_HOLD{10};
