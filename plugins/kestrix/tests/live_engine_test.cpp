@@ -277,6 +277,62 @@ TEST_F(LiveEngine, EmissionsAndEngagementsWaitWhileEntityStatesWaitForTheirTurn)
   EXPECT_EQ(1u, view().beams().size()) << "the radar's beam on VIPER11";
 }
 
+// Past the most entity states that may wait for their turn, the oldest go back to the
+// reception side unhandled, and only the others are handled, each once and in order,
+// also when more arrive while some wait.
+TEST_F(LiveEngine, PastTheMostWaitingStatesTheOldestGoBackUnhandled)
+{
+  constexpr std::size_t kMost = 100;
+  engine_->setMaxWaitingStates(kMost);
+  engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());  // 64 a turn
+  ASSERT_EQ(0, engine_->connectToDIS());
+  const auto states = [](std::uint16_t from, std::uint16_t to) {
+    std::vector<disTest::Bytes> out;
+    for (std::uint16_t k = from; k < to; ++k)
+    {
+      disTest::EntityStateFields f;
+      f.header.exercise = 1;
+      f.header.time = liveTest::disTime(100.0);
+      f.entity = {1, 5, k};
+      f.type = {1, 2, 225, 1, 1, 3, 0};
+      f.location[0] = 1113194.9 + k;
+      f.location[1] = -4842942.2;
+      f.location[2] = 3985519.5;
+      f.marking = "E" + std::to_string(k);
+      out.push_back(disTest::entityState(f));
+    }
+    return out;
+  };
+  const auto shown = [&](std::uint16_t k) { return platformNamed("E" + std::to_string(k)) != 0; };
+  send(states(0, 300));
+  ASSERT_EQ(0, engine_->idle());
+  // 200 went back; of the 100 left, one turn's worth made platforms.
+  EXPECT_FALSE(shown(0));
+  EXPECT_FALSE(shown(199));
+  EXPECT_TRUE(shown(200));
+  EXPECT_TRUE(shown(263));
+  EXPECT_FALSE(shown(264));
+  EXPECT_EQ(36u, engine_->waitingStates());
+  // More come while those wait: after them, in their order.
+  send(states(300, 330));
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_TRUE(shown(299));
+  EXPECT_TRUE(shown(327));
+  EXPECT_FALSE(shown(328));
+  EXPECT_EQ(2u, engine_->waitingStates());
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(0u, engine_->waitingStates());
+  EXPECT_TRUE(shown(329));
+  EXPECT_EQ(130u, view().platforms().size());
+  EXPECT_EQ(130u, engine_->totalPlatforms()) << "a record was handled twice";
+  // The records that went back are filled again by the reception side, as the others.
+  send(states(0, 50));
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_TRUE(shown(0));
+  EXPECT_TRUE(shown(49));
+  EXPECT_EQ(180u, engine_->totalPlatforms());
+}
+
 TEST_F(LiveEngine, RecordsHeldBeforeTheScenarioAreCapped)
 {
   prefs_.debugOutput = true;
