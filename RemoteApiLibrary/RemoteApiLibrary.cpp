@@ -202,6 +202,7 @@ void Server::reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& co
 
 bool Server::wakeDescriptors(std::vector<int>& descriptors) const { return stream_->wakeDescriptors(descriptors); }
 bool Server::hasUnsignalledWork() const { return !drained_; }
+void Server::forgetWakeDescriptors() { stream_->forgetWakeDescriptors(); }
 
 void Server::idle(ServerStatus& status)
 {

@@ -143,6 +143,8 @@ public:
   // poll yet). While neither is the case, idle() stands for a poll.
   bool wakeDescriptors(std::vector<int>& descriptors) const;
   bool hasUnsignalledWork() const;
+  // For tests: goes on as when ZeroMQ gives the sockets no descriptors.
+  void forgetWakeDescriptors();
   // A poll that finds nothing, without a look at the sockets: the status as such
   // a poll leaves it (the rate over the polls, the reports due).
   void idle(ServerStatus& status);

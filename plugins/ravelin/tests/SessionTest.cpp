@@ -394,6 +394,32 @@ TEST_F(ManagerFixture, TheDiscoveryPortAnswersWithinHalfAPassesBudget)
   EXPECT_TRUE(cut) << "never were more than half a pass's worth of opens waiting at a pass";
 }
 
+// A session whose sockets give no descriptors is read at every pass, drained or not:
+// nothing would tell of its next command.
+TEST_F(ManagerFixture, ASessionWithoutDescriptorsIsReadAtEveryPass)
+{
+  startServer();
+  auto discovery = this->discovery();
+  auto client = discovery->createClient();
+  ASSERT_NE(nullptr, client);
+  stopPump();  // the passes are the test's own from here
+  std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+  manager_->getClients(handles);
+  ASSERT_EQ(1u, handles.size());
+  handles[0]->server()->forgetWakeDescriptors();
+  for (int pass = 0; pass < 3; ++pass)
+    manager_->processMessages();  // drained
+  ASSERT_FALSE(handles[0]->server()->hasUnsignalledWork());
+  std::uint16_t sequence = 0;
+  ASSERT_EQ(0, client->sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence));
+  RemoteApi::Response reply;
+  EXPECT_TRUE(RemoteApiTest::waitFor([&] {
+    manager_->processMessages();
+    return client->getResponse(sequence, reply, 0) == 0;
+  }, 10000)) << "the command of a session without descriptors was never read";
+  startPump();  // for the client's close request
+}
+
 TEST_F(ManagerFixture, PlatformCommandsOfTheClientLibrary)
 {
   startServer();
