@@ -219,6 +219,11 @@ int DISPluginEngine::disconnect()
       PICommon::Notify(PICommon::NOTIFY_NOTICE) << "Stopped the DIS thread\n";
   }
   parser_.disconnectDIS();
+  // What this connection left for a later turn (emissions and engagements held while
+  // entity states waited, ids of silent objects) is not the next connection's.
+  swapContainer_.clearData();
+  swapContainer_.entityZombies.clear();
+  swapContainer_.emissionZombies.clear();
   emissionEngine_->disconnect();
   engagementEngine_->disconnect();
   entityStateEngine_->disconnect();

@@ -80,7 +80,8 @@ public:
   // 0; 1 for a refused address or port (errorText says which) or an exception; the
   // parser's result when it refused (its notice says why).
   int connectToDIS();
-  // Stops the reception thread and closes the socket. Always 0.
+  // Stops the reception thread and closes the socket; drops every record and id the
+  // connection left waiting for a later turn. Always 0.
   int disconnect();
   // One host tick: the number of records the engines failed on (errorText names
   // them), -1 after an exception (errorText holds it).

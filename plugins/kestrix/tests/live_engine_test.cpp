@@ -333,6 +333,53 @@ TEST_F(LiveEngine, PastTheMostWaitingStatesTheOldestGoBackUnhandled)
   EXPECT_EQ(180u, engine_->totalPlatforms());
 }
 
+// A disconnect drops what the connection left waiting for a later turn: the entity
+// states, and the emissions and engagements held while they waited. None of it reaches
+// the next connection, whose entities may carry the same ids.
+TEST_F(LiveEngine, ADisconnectDropsWhatWaitsForALaterTurn)
+{
+  engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
+  ASSERT_EQ(0, engine_->connectToDIS());
+  std::vector<disTest::Bytes> states;
+  for (std::uint16_t k = 100; k < 400; ++k)
+  {
+    disTest::EntityStateFields f;
+    f.header.exercise = 1;
+    f.header.time = liveTest::disTime(100.0);
+    f.entity = {1, 5, k};
+    f.type = {1, 2, 225, 1, 1, 3, 0};
+    f.location[0] = 1113194.9 + k;
+    f.location[1] = -4842942.2;
+    f.location[2] = 3985519.5;
+    f.marking = "E" + std::to_string(k);
+    states.push_back(disTest::entityState(f));
+  }
+  send(states);
+  send({liveTest::viper(100.0), liveTest::bandit(100.0)});
+  send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
+  ASSERT_EQ(0, engine_->idle());
+  ASSERT_NE(0u, engine_->waitingStates());
+  ASSERT_EQ(1u, engine_->container().emissions.size());
+  ASSERT_EQ(2u, engine_->container().engagements.size());
+  engine_->disconnect();
+  EXPECT_EQ(0u, engine_->waitingStates());
+  EXPECT_TRUE(engine_->container().emissions.empty());
+  EXPECT_TRUE(engine_->container().engagements.empty());
+  EXPECT_TRUE(engine_->container().entityZombies.empty());
+  EXPECT_TRUE(engine_->container().emissionZombies.empty());
+
+  // The next connection hears only the two platforms.
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(101.0), liveTest::bandit(101.0)});
+  for (int turn = 0; turn < 5; ++turn)
+    ASSERT_EQ(0, engine_->idle());
+  EXPECT_NE(0u, platformNamed("VIPER11"));
+  EXPECT_NE(0u, platformNamed("BANDIT1"));
+  EXPECT_TRUE(view().beams().empty()) << "an emission of the last connection";
+  EXPECT_EQ(0u, engine_->totalEmissions());
+  EXPECT_EQ(0u, engine_->totalMessages()) << "an engagement of the last connection";
+}
+
 TEST_F(LiveEngine, RecordsHeldBeforeTheScenarioAreCapped)
 {
   prefs_.debugOutput = true;
