@@ -395,6 +395,49 @@ TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnWhereItsPointsAre)
   EXPECT_FALSE(isGreen(at(pixels, middle.first, middle.second)));
 }
 
+// What was read of an overlay the host holds hidden is kept only while its text is the
+// one read: a hidden overlay whose text changed keeps nothing of its old read (the
+// other hidden one keeps its own), and shown again it is read afresh and drawn as its
+// text now says.
+TEST_F(ViewWindowTest, AHiddenOverlayWhoseTextChangedKeepsNothingOfItsOldRead)
+{
+  const auto line = [](const char* colour, double lat) {
+    return "start\nline\nlinecolor " + std::string(colour) + "\nlinewidth 3\nll " + korvCore::realText(lat, 'f', 1) +
+           " -1\nll " + korvCore::realText(lat, 'f', 1) + " 1\nend\n";
+  };
+  std::istringstream first(line("green", 0.0)), second(line("green", -0.4));
+  void* changed = PIKorvid::loadGOGStream(first, 0);
+  void* other = PIKorvid::loadGOGStream(second, 0);
+  ASSERT_NE(changed, nullptr);
+  ASSERT_NE(other, nullptr);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{0.0, 0.0});
+  korvStandinView::RenderStats stats = view_->paint();
+  EXPECT_EQ(stats.gogsRead, 2u);
+  EXPECT_EQ(stats.gogsKept, 2u);
+  ASSERT_EQ(PIKorvid::showGOGFile(changed, false), 0);
+  ASSERT_EQ(PIKorvid::showGOGFile(other, false), 0);
+  stats = view_->paint();
+  EXPECT_EQ(stats.gogs, 0u);
+  EXPECT_EQ(stats.gogsKept, 2u) << "both kept while hidden";
+  // Its text changes while it is hidden (to a line further north).
+  display().gogs().find(changed)->text = line("green", 0.3) + "\n";
+  stats = view_->paint();
+  EXPECT_EQ(stats.gogsRead, 0u);
+  EXPECT_EQ(stats.gogsKept, 1u) << "the old read of the changed one is gone";
+  ASSERT_EQ(PIKorvid::showGOGFile(changed, true), 0);
+  ASSERT_EQ(PIKorvid::showGOGFile(other, true), 0);
+  std::vector<std::uint8_t> pixels;
+  stats = view_->paint(&pixels);
+  EXPECT_EQ(stats.gogsRead, 1u) << "the changed one read afresh, the other kept";
+  EXPECT_EQ(stats.gogsKept, 2u);
+  const auto now = pixelOf(GeoPoint{0.3, 0.5}), before = pixelOf(GeoPoint{0.0, 0.5}),
+             kept = pixelOf(GeoPoint{-0.4, 0.5});
+  EXPECT_TRUE(isGreen(at(pixels, now.first, now.second)));
+  EXPECT_FALSE(isGreen(at(pixels, before.first, before.second)));
+  EXPECT_TRUE(isGreen(at(pixels, kept.first, kept.second)));
+}
+
 // An overlay attached to a platform is read as metres east and north of it: its line
 // and its filled square are drawn there, and follow the platform when it moves.
 TEST_F(ViewWindowTest, AnOverlayAttachedToAPlatformIsDrawnInMetresFromIt)
