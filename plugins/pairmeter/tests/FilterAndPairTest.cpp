@@ -293,7 +293,7 @@ TEST_F(PairTest, ABurstOfRemovalsLeavesTheOtherItemsAsTheyWere)
   ASSERT_GE(selected, 0);
   dialog->beginList()->selectItem(selected);
   dialog->beginList()->setCurrentItem(dialog->beginList()->findItem("F"));
-  dialog->endList()->setCurrentItem(dialog->endList()->findItem("C"));
+  dialog->endList()->setCurrentItem(dialog->endList()->findItem("E"));
   const std::uint64_t d = dialog->getBeginEntity();
   for (const char* name : {"E", "A", "C"})
     dialog->modifyEntity(ids[static_cast<std::size_t>(name[0] - 'A')], 0, "");
@@ -311,16 +311,23 @@ TEST_F(PairTest, ABurstOfRemovalsLeavesTheOtherItemsAsTheyWere)
   EXPECT_EQ(0u, dialog->getEndEntity());
   EXPECT_EQ(3u, dialog->entityCount());
   EXPECT_EQ(dialog->beginList()->findItem("F"), dialog->beginList()->getCurrentItem()) << "the current row stays";
-  EXPECT_EQ(dialog->endList()->findItem("D"), dialog->endList()->getCurrentItem()) << "C went: the row after it";
+  EXPECT_EQ(dialog->endList()->findItem("F"), dialog->endList()->getCurrentItem()) << "E went: the row after it";
   // The current row and every one after it going: the last that stays.
-  dialog->modifyEntity(ids[5], 0, "");
-  dialog->modifyEntity(ids[1], 0, "");
+  dialog->modifyEntity(101, 1, "G");
+  dialog->modifyEntity(102, 1, "H");
   addPairEnabled();
-  EXPECT_EQ(Items{"D"}, items(dialog->endList()));
-  dialog->endList()->setCurrentItem(0);
-  dialog->modifyEntity(ids[3], 0, "");
+  ASSERT_EQ((Items{"D", "F", "B again", "G", "H"}), items(dialog->endList()));
+  dialog->endList()->setCurrentItem(3);
+  dialog->modifyEntity(101, 0, "");
+  dialog->modifyEntity(102, 0, "");
   addPairEnabled();
-  EXPECT_EQ(-1, dialog->endList()->getCurrentItem()) << "nothing left";
+  EXPECT_EQ(2, dialog->endList()->getCurrentItem()) << "G and H went: B again, the last row";
+  // Nothing left: no current row.
+  for (const std::uint64_t id : {ids[1], ids[3], ids[5]})
+    dialog->modifyEntity(id, 0, "");
+  addPairEnabled();
+  EXPECT_TRUE(items(dialog->endList()).empty());
+  EXPECT_EQ(-1, dialog->endList()->getCurrentItem());
 }
 
 // A platform the filter refuses leaves the list, and is listed again once the filter
