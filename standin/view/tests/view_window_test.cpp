@@ -1644,14 +1644,14 @@ TEST_F(ViewWindowTest, AFrameThatCouldNotBeDrawnIsDrawnAtTheNextLook)
 }
 
 // A costly look (a changing scene of 50,000 platforms; here a draw hook that takes
-// 60 ms) spaces the next one out, and the mouse or a key in the view brings the usual
+// 100 ms) spaces the next one out, and the mouse or a key in the view brings the usual
 // tick back at once.
 TEST_F(ViewWindowTest, TheMouseOrAKeyBringsTheUsualTickBackAfterACostlyLook)
 {
   bool slow = false;
   ports_.push_back({&portToken_, [&](int message, PIFunctionParams_t*) {
                       if (message == PI_CLIENT_PRE_DRAW_ON_REFRESH && slow)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
                       return 0;
                     }});
   auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
