@@ -483,8 +483,8 @@ TEST_F(SmartRangeDialogTest, TheDialogAndItsPreferencesOpenOnTheScreenSideBySide
 }
 
 // The widgets below `window` that show a text (labels, buttons, check buttons, menu
-// titles) and are on the screen, each with where it lies in `top`.
-void shownTexts(FXWindow* window, FXWindow* top, std::vector<FXWindow*>& out)
+// titles) and are on the screen.
+void shownTexts(FXWindow* window, std::vector<FXWindow*>& out)
 {
   for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
   {
@@ -492,7 +492,7 @@ void shownTexts(FXWindow* window, FXWindow* top, std::vector<FXWindow*>& out)
       continue;
     if (child->isMemberOf(FXMETACLASS(FXLabel)) || child->isMemberOf(FXMETACLASS(FXMenuCaption)))
       out.push_back(child);
-    shownTexts(child, top, out);
+    shownTexts(child, out);
   }
 }
 
@@ -542,7 +542,7 @@ TEST_F(SmartRangeDialogTest, ThePreferencesOpenWideEnoughForEveryText)
       prefs->layout();
       foxtest::pump();
       std::vector<FXWindow*> texts;
-      shownTexts(prefs, prefs, texts);
+      shownTexts(prefs, texts);
       ASSERT_FALSE(texts.empty());
       for (FXWindow* w : texts)
       {
@@ -711,7 +711,9 @@ TEST_F(SmartRangeDialogTest, ABurstOfRemovalsLeavesTheRowsRemovalsOneByOneLeave)
     tool->forgetPlatform(id);
     dialog->listenToPIAppEvents(static_cast<PIApplicationEvents_t>(4), &id);
     if (preset)
+    {
       EXPECT_EQ(--presetsLeft, presetRows->getNumItems()) << "a short list loses the row at once";
+    }
   }
   EXPECT_EQ(fenced, autoRows->getNumItems()) << "a long list closes up after the burst";
   ASSERT_TRUE(foxtest::pumpUntil([&] { return autoRows->getNumItems() < fenced; }, 3000));
