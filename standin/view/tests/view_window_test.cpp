@@ -1577,21 +1577,23 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
   clock.stop();
 }
 
-// A plug-in's pre-draw hook may change the scene (it moves its platform before each
-// frame): the frame right after a look reads the scene again when the hook changed
-// something since the look read it, and draws the platform where the hook put it.
+// A plug-in's draw hooks may change the scene (it moves its platform before or after
+// each frame): the frame right after a look reads the scene again when the pre-draw
+// hook changed something since the look read it, and draws the platform where the
+// hook put it; what the hook after the frame changes is drawn at the next look.
 TEST_F(ViewWindowTest, AFrameAfterALookDrawsWhatThePreDrawHookChanged)
 {
   view_->controller().projection().setScale(0.01);
   view_->controller().centreOn(GeoPoint{10.0, 0.5});
   setTime(10.0);
   const unsigned long id = platform("Alpha", 10.0, 0.3, 0.0);
-  bool moveIt = false;
+  int moveAt = -1;  // the hook that moves it, once
+  double time = 5.0, lon = 0.7;
   ports_.push_back({&portToken_, [&](int message, PIFunctionParams_t*) {
-                      if (message == PI_CLIENT_PRE_DRAW_ON_REFRESH && moveIt)
+                      if (message == moveAt)
                       {
-                        moveIt = false;
-                        const PIData::PIPlatformPoint p = point(10.0, 0.7, 5.0);
+                        moveAt = -1;
+                        const PIData::PIPlatformPoint p = point(10.0, lon, time);
                         EXPECT_EQ(PIData::addDataPoint(id, &p), 0);
                       }
                       return 0;
@@ -1601,7 +1603,7 @@ TEST_F(ViewWindowTest, AFrameAfterALookDrawsWhatThePreDrawHookChanged)
   }
   ASSERT_EQ(view_->labelsShown().size(), 1u);
   const int before = view_->labelsShown()[0].left;
-  moveIt = true;
+  moveAt = PI_CLIENT_PRE_DRAW_ON_REFRESH;
   PICommon::forceOpenGLRedraw();
   const std::uint64_t reads = view_->scenesRead();
   EXPECT_TRUE(view_->frameIfChanged());
@@ -1612,6 +1614,17 @@ TEST_F(ViewWindowTest, AFrameAfterALookDrawsWhatThePreDrawHookChanged)
   EXPECT_FALSE(view_->frameIfChanged()) << "what the hook changed is drawn already";
   view_->paint();
   EXPECT_EQ(view_->labelsShown()[0].left, drawn);
+
+  // Moved by the hook after the frame: the next look draws it there.
+  moveAt = PI_CLIENT_DRAW_ON_REFRESH;
+  time = 6.0;
+  lon = 0.9;
+  PICommon::forceOpenGLRedraw();
+  EXPECT_TRUE(view_->frameIfChanged());
+  EXPECT_EQ(view_->labelsShown()[0].left, drawn) << "drawn before the hook moved it";
+  EXPECT_TRUE(view_->frameIfChanged());
+  EXPECT_NEAR(view_->labelsShown()[0].left - drawn, 20, 1);
+  EXPECT_FALSE(view_->frameIfChanged());
 }
 
 // A frame that could not be drawn (the window system would not make the GL context
