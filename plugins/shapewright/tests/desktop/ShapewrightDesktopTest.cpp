@@ -2,7 +2,8 @@
 // input through xdotool on the test's own X server): a polygon drawn a corner per click
 // in the view, saved, and a Save that cannot be written told in a message box; a line
 // ended by a double click on its last corner, which leaves the view where it was; the
-// Rectangle panel showing the fields of its ticked choice.
+// Rectangle panel showing the fields of its ticked choice; the line under a point
+// editor's fields saying what a typed latitude was read as, or why it was refused.
 
 #include <sys/stat.h>
 
@@ -271,6 +272,57 @@ TEST_F(ShapewrightDesktop, TheRectanglePanelShowsTheFieldsOfItsTickedChoice)
 
   ASSERT_TRUE(p.clickOn("radio button", "Corner 2", kEditor));
   EXPECT_TRUE(desktop::waitFor([&] { return shown(p, "label", "Width:") == 0 && shown(p, "label", "Lat:") == 2; }));
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// The example overlay loaded and its circle selected: a latitude typed with a decimal
+// comma and Return is refused, and the line under the fields says why and what the
+// field keeps; "48,5" is read as degrees and minutes, and the line says so.
+TEST_F(ShapewrightDesktop, ThePointEditorsLineSaysWhatATypedLatitudeWasReadAsOrWhyItWasRefused)
+{
+  std::vector<std::string> args = arguments();
+  args.insert(args.end(), {"--file-dialog-answer", desktop::env("KORV_SOURCE_DIR") + "/examples/gog/harbour.gog"});
+  Program p(args);
+  ASSERT_TRUE(started(p));
+  ASSERT_TRUE(p.clickOn("push button", "...", kEditor));
+  // The shapes listed (none selected yet: the list shows no row's text), the first row
+  // clicked, under the list's header.
+  Place list;
+  ASSERT_TRUE(p.find("list", "", kEditor, list)) << p.out();
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (const desktop::Line& line : p.lines())
+    {
+      if (line.kind == "push button" && line.text == "Delete All" && line.state == "enabled")
+        return true;
+    }
+    return false;
+  })) << "nothing loaded\n" << p.out();
+  desktop::click(list.x + 40, list.y + 28);
+  ASSERT_TRUE(p.find("list", "Harbour Watch", kEditor, list)) << p.out();
+  Place field;
+  ASSERT_TRUE(p.find("text field", "36 51' 00.00\" N", kEditor, field)) << "no latitude field\n" << p.out();
+
+  const auto typeInto = [&](const Place& at, const std::string& text) {
+    desktop::click(at.centerX(), at.centerY());
+    desktop::key("ctrl+a");
+    desktop::type(text);
+    desktop::key("Return");
+  };
+  typeInto(field, "36,85");
+  const std::string refused =
+      "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, minutes and "
+      "seconds; a decimal is written with a point): it stays 36 51' 00.00\" N";
+  Place note;
+  EXPECT_TRUE(p.find("label", refused, kEditor, note)) << p.out();
+  // Shown whole: in lines that end inside the editor, not cut at its edge.
+  Place dialog;
+  ASSERT_TRUE(p.find("dialog box", kEditor, kEditor, dialog));
+  EXPECT_LT(note.x + note.width + 10, dialog.x + dialog.width);
+  desktop::screenshot("overlay-editor-latitude-refused.png", {kEditor});
+
+  typeInto(field, "48,5");
+  EXPECT_TRUE(p.find("label", "Lat 48,5 is 48\u00b0 05' 00.00\" N", kEditor, note)) << p.out();
+  EXPECT_TRUE(p.find("text field", "48 05' 00.00\" N", kEditor, field)) << p.out();
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 }
