@@ -11,6 +11,8 @@
 #include "framework/display/PIKorvidGOG.h"
 #include "framework/display/PIKorvidViews.h"
 #include "framework/common/PICommonTimeouts.h"
+#include "core/String.h"
+#include "framework/common/PIHostWindows.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIFunctor.h"
 #include "framework/gui/PIList.h"
@@ -24,6 +26,7 @@
 #include "plugins/shapewright/Shape.h"
 #include "standin/notify/korvNotify.h"
 #include "utils/FUHTMLLaunch.h"
+#include "utils/FileBase.h"
 #include "utils/UnitConvenienceFunctions.h"
 
 namespace OverlayEditor
@@ -61,6 +64,12 @@ constexpr int LENGTH_FIRST = 20, LENGTH_LAST = 32;
 }
 
 const char* const GOG_FILE_EXTENSION = ".gog";
+
+namespace
+{
+// The help document, below the installation folder KORVID_DIR.
+const char* const HELP_DOCUMENT = "/doc/KORVID/Overlay_Editor_Plugin.pdf";
+}
 
 void OverlayEditorDialog::OverlayCloseObserver::onClose(PIGUI::PIDialogBox*)
 {
@@ -645,19 +654,35 @@ int OverlayEditorDialog::onCmdAutoDelete(PIObject*, void*)
 
 int OverlayEditorDialog::onCmdHelp(PIObject*, void*)
 {
+  // Each failure goes to korvNotify (stderr) and, as the person asked for help on the
+  // screen, into a box there that says where help was looked for.
+  const bool notify = korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR);
   const char* dir = std::getenv("KORVID_DIR");
-  if (dir != nullptr)
+  if (dir == nullptr)
   {
-    const std::string url = std::string("file://") + dir + "/doc/KORVID/Overlay_Editor_Plugin.pdf";
-    const std::string error = UTILS::LaunchHtmlFile(url);
-    if (!error.empty() && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
-      korvNotify::notify(korvNotify::NOTIFY_ERROR)
-        << "Error Loading Overlay Editor Documentation at " << url << " : " << error << std::endl;
+    if (notify)
+      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Could not find Overlay Editor Documentation." << std::endl;
+    PICommon::debugMsgBox("Overlay Editor",
+                          std::string("Could not find Overlay Editor Documentation: KORVID_DIR is not set. Help is "
+                                      "looked for in $KORVID_DIR") +
+                              HELP_DOCUMENT + ".",
+                          this);
+    return 1;
   }
-  else if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
-  {
-    korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Could not find Overlay Editor Documentation." << std::endl;
-  }
+  const std::string path = std::string(dir) + HELP_DOCUMENT;
+  const std::string url = "file://" + path;
+  // A viewer started on a file that is not there says nothing here: it is looked for first.
+  const std::string error =
+      UTILS::fileIsFile(path) ? UTILS::LaunchHtmlFile(url) : "no such file (KORVID_DIR is " + std::string(dir) + ")";
+  if (error.empty())
+    return 1;
+  if (notify)
+    korvNotify::notify(korvNotify::NOTIFY_ERROR)
+      << "Error Loading Overlay Editor Documentation at " << url << " : " << error << std::endl;
+  PICommon::debugMsgBox("Overlay Editor",
+                        "Could not open Overlay Editor Documentation at " + korvCore::drawableUtf8(path) + ": " +
+                            korvCore::drawableUtf8(error) + ".",
+                        this);
   return 1;
 }
 

@@ -285,15 +285,51 @@ TEST_F(OverlayEditorDialogTest, AUnitsChangeRefillsTheCurrentPanelAtOnce)
   EXPECT_NE(before, texts());
 }
 
-TEST_F(OverlayEditorDialogTest, HelpWithoutTheInstallationDirectoryOnlySaysSo)
+// Help without its document says so on stderr and, in a box over the editor, where the
+// document was looked for; nothing is started.
+TEST_F(OverlayEditorDialogTest, HelpWithoutItsDocumentSaysWhereItWasLookedFor)
 {
-  unsetenv("KORVID_DIR");
-  korvNotify::CaptureSink sink;
-  ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
-  const auto messages = sink.messages();
-  ASSERT_EQ(1u, messages.size());
-  EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
-  EXPECT_EQ("Could not find Overlay Editor Documentation.", messages[0].text);
+  const char* saved = std::getenv("KORVID_DIR");
+  const std::string before = saved != nullptr ? saved : "";
+  const std::string empty = std::filesystem::temp_directory_path().string() + "/korv-no-help";
+  const struct
+  {
+    const char* dir;  // null: not set
+    std::string notice, box;
+  } cases[] = {
+      {nullptr, "Could not find Overlay Editor Documentation.",
+       "Could not find Overlay Editor Documentation: KORVID_DIR is not set. Help is looked for in "
+       "$KORVID_DIR/doc/KORVID/Overlay_Editor_Plugin.pdf."},
+      {empty.c_str(),
+       "Error Loading Overlay Editor Documentation at file://" + empty +
+           "/doc/KORVID/Overlay_Editor_Plugin.pdf : no such file (KORVID_DIR is " + empty + ")",
+       "Could not open Overlay Editor Documentation at " + empty +
+           "/doc/KORVID/Overlay_Editor_Plugin.pdf: no such file (KORVID_DIR is " + empty + ")."},
+  };
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.dir != nullptr ? c.dir : "unset");
+    if (c.dir != nullptr)
+      setenv("KORVID_DIR", c.dir, 1);
+    else
+      unsetenv("KORVID_DIR");
+    const std::size_t shown = boxes.size();
+    korvNotify::CaptureSink sink;
+    ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
+    const auto messages = sink.messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
+    EXPECT_EQ(c.notice, messages[0].text);
+    ASSERT_EQ(shown + 1, boxes.size());
+    EXPECT_EQ("Overlay Editor", boxes.back().title);
+    EXPECT_EQ(c.box, boxes.back().message);
+    EXPECT_EQ(handle(dialog_), boxes.back().parent);
+  }
+  if (saved != nullptr)
+    setenv("KORVID_DIR", before.c_str(), 1);
+  else
+    unsetenv("KORVID_DIR");
 }
 
 TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithinItsLimits)

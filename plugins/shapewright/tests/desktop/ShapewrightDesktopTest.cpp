@@ -3,7 +3,8 @@
 // in the view, saved, and a Save that cannot be written told in a message box; a line
 // ended by a double click on its last corner, which leaves the view where it was; the
 // Rectangle panel showing the fields of its ticked choice; the line under a point
-// editor's fields saying what a typed latitude was read as, or why it was refused.
+// editor's fields saying what a typed latitude was read as, or why it was refused; Help
+// without its document saying so in a box.
 
 #include <sys/stat.h>
 
@@ -323,6 +324,28 @@ TEST_F(ShapewrightDesktop, ThePointEditorsLineSaysWhatATypedLatitudeWasReadAsOrW
   typeInto(field, "48,5");
   EXPECT_TRUE(p.find("label", "Lat 48,5 is 48\u00b0 05' 00.00\" N", kEditor, note)) << p.out();
   EXPECT_TRUE(p.find("text field", "48 05' 00.00\" N", kEditor, field)) << p.out();
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// Help... in a run without KORVID_DIR: a box over the editor says where the document is
+// looked for (not only a line on stderr, which a person at the screen does not see).
+TEST_F(ShapewrightDesktop, HelpWithoutTheInstallationFolderSaysWhereHelpIsLookedFor)
+{
+  const std::string saved = desktop::env("KORVID_DIR");
+  unsetenv("KORVID_DIR");
+  Program p(arguments());
+  if (!saved.empty())
+    setenv("KORVID_DIR", saved.c_str(), 1);
+  ASSERT_TRUE(started(p));
+  ASSERT_TRUE(p.clickOn("push button", "Help...", kEditor));
+  Place box;
+  EXPECT_TRUE(p.find("message box",
+                     "Could not find Overlay Editor Documentation: KORVID_DIR is not set. Help is looked for in "
+                     "$KORVID_DIR/doc/KORVID/Overlay_Editor_Plugin.pdf.",
+                     kEditor, box))
+      << p.out();
+  desktop::key("Return");
+  EXPECT_NE(p.err().find("Could not find Overlay Editor Documentation."), std::string::npos) << p.err();
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 }
