@@ -4,7 +4,8 @@
 // ended by a double click on its last corner, which leaves the view where it was; the
 // Rectangle panel showing the fields of its ticked choice; the line under a point
 // editor's fields saying what a typed latitude was read as, or why it was refused; Help
-// without its document saying so in a box.
+// without its document saying so in a box; a new scenario keeping a renamed shape in a
+// file of its own and saying where.
 
 #include <sys/stat.h>
 
@@ -346,6 +347,71 @@ TEST_F(ShapewrightDesktop, HelpWithoutTheInstallationFolderSaysWhereHelpIsLooked
       << p.out();
   desktop::key("Return");
   EXPECT_NE(p.err().find("Could not find Overlay Editor Documentation."), std::string::npos) << p.err();
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// The example overlay loaded through the file dialog, a shape renamed in the Name field,
+// then File > Open Scenario: the editor empties, and a box says where the unsaved shapes
+// went (KORVID_HOME), the file holding the new name.
+TEST_F(ShapewrightDesktop, ANewScenarioKeepsTheRenamedShapeInAFileAndSaysWhere)
+{
+  const std::string home = dir_ + "/home";
+  ASSERT_EQ(0, mkdir(home.c_str(), 0755));
+  const std::string source = desktop::env("KORV_SOURCE_DIR");
+  Program p(arguments(), false, home);
+  ASSERT_TRUE(started(p));
+  ASSERT_TRUE(p.clickOn("push button", "...", kEditor));
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
+  desktop::focus("Load Overlay File");
+  desktop::type(source + "/examples/gog/harbour.gog");
+  desktop::key("Return");
+  Place list, name;
+  ASSERT_TRUE(p.find("list", "", kEditor, list)) << p.out();
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (const desktop::Line& line : p.lines())
+    {
+      if (line.kind == "push button" && line.text == "Delete All" && line.state == "enabled")
+        return true;
+    }
+    return false;
+  })) << "nothing loaded\n" << p.out();
+  // The file dialog gone, the editor takes the keys again.
+  desktop::focus(kEditor);
+  desktop::click(list.x + 40, list.y + 28);
+  ASSERT_TRUE(p.find("text field", "Harbour Watch", kEditor, name)) << p.out();
+  desktop::click(name.centerX(), name.centerY());
+  desktop::key("ctrl+a");
+  desktop::type("Outer Watch");
+  desktop::key("Return");
+  ASSERT_TRUE(p.find("text field", "Outer Watch", kEditor, name)) << p.out();
+  desktop::pause(500);
+
+  p.menu("f", 1);  // File > Open Scenario...
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Open Scenario"); })) << p.out() << p.err();
+  desktop::focus("Open Scenario");
+  desktop::type(source + "/examples/emitcheck/scenario.json");
+  desktop::key("Return");
+  const std::string lead =
+      "The new scenario cleared the Overlay Editor; its 1 unsaved shape is in " + home + "/overlay-editor-unsaved-";
+  std::string said;
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (const desktop::Line& line : p.lines())
+    {
+      if (line.kind == "message box" && line.text.rfind(lead, 0) == 0)
+        said = line.text;
+    }
+    return !said.empty();
+  })) << p.out() << p.err();
+  desktop::screenshot("overlay-editor-unsaved-kept.png");
+  const std::string tail = ".gog, with the 3 unchanged ones.";
+  ASSERT_GT(said.size(), lead.size() + tail.size()) << said;
+  EXPECT_EQ(tail, said.substr(said.size() - tail.size())) << said;
+  const std::size_t from = said.find(home + "/");
+  const std::string path = said.substr(from, said.size() - tail.size() + 4 - from);
+  EXPECT_NE(desktop::slurp(path).find("3d name Outer Watch"), std::string::npos) << path;
+  desktop::key("Return");
+  EXPECT_TRUE(p.find("list", "", kEditor, list)) << p.out();
+  EXPECT_NE(p.err().find("WARN: " + said), std::string::npos) << p.err();
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 }
