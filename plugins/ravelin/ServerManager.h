@@ -136,8 +136,8 @@ public:
   // connection closed, or of one no client has connected to yet, the one without
   // a client longest first. A client still connected keeps its session for as
   // long as its time-out says. A flood of opens that no client follows therefore
-  // goes round the cap: a session opened among them is taken only after as many
-  // further opens as there are places, so its client keeps it by connecting within
+  // goes round the cap: a session opened among them is taken only by the cap's
+  // worth of further opens (the 64th after it), so its client keeps it by connecting within
   // the time the flood takes to fill the cap (1.3 s at 50 opens a second).
   static constexpr double CONNECT_SECONDS = 10.0;
   static constexpr double RECONNECT_SECONDS = 2.0;
