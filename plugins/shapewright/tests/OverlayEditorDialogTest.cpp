@@ -637,7 +637,8 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
   EXPECT_EQ(asked + 2, fileDialogs().requests().size());
 
-  // A cancelled dialog and a file that does not open change nothing.
+  // A cancelled dialog changes nothing; a file that does not open changes nothing of the
+  // overlay (it is told: AFileThatCannotBeReadIsToldWithTheReasonUnprivileged).
   fileDialogs().scriptCancel();
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
   fileDialogs().scriptAnswer(dir / "missing.gog");
@@ -645,8 +646,8 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   EXPECT_EQ(dir / "x.gog", widget(dialog_->fileField()).valueText);
   EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
 
-  // A file that opens but cannot be read (a folder) says so and keeps the overlay,
-  // its name and Save: Save never writes over a file that did not load.
+  // A file that cannot be read (a folder) says so and keeps the overlay, its name and
+  // Save: Save never writes over a file that did not load.
   ASSERT_TRUE(std::filesystem::create_directory(dir / "folder.gog"));
   fileDialogs().scriptAnswer(dir / "folder.gog");
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
@@ -654,10 +655,10 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
   EXPECT_TRUE(enabled(dialog_->saveButton()));
   const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("Overlay Editor", boxes[0].title);
-  EXPECT_EQ(dir / "folder.gog" + ": the file could not be read. The overlay being edited is kept.",
-            boxes[0].message);
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Overlay Editor", boxes[1].title);
+  EXPECT_EQ("Cannot load \"" + dir / "folder.gog" + "\": it is a folder, not a file. The overlay being edited is kept.",
+            boxes[1].message);
 }
 
 TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)
@@ -1099,6 +1100,47 @@ TEST_F(OverlayEditorDialogTest, ALargeFileLoadsUnderAProgressDialogThatCancelsIt
   PluginUtils::LoadProgress::setLargeFileBytes(0);
   EXPECT_GT(asked(from), 0u);
   EXPECT_EQ(3u, rows().size());
+}
+
+// A file that cannot be read is named with the reason, in a box and on standard error,
+// and the overlay being edited is kept: a folder, a name that is not there and (not as
+// root, whom permissions do not bind) a file the person may not read.
+TEST_F(OverlayEditorDialogTest, AFileThatCannotBeReadIsToldWithTheReasonUnprivileged)
+{
+  TempDir dir;
+  writeFile(dir / "harbour.gog", HARBOUR_GOG);
+  fileDialogs().scriptAnswer(dir / "harbour.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  const std::vector<std::string> loaded = rows();
+  ASSERT_EQ(4u, loaded.size());
+  std::filesystem::create_directory(dir / "folder.gog");
+  writeFile(dir / "locked.gog", HARBOUR_GOG);
+  ASSERT_EQ(0, ::chmod((dir / "locked.gog").c_str(), 0));
+  struct Case
+  {
+    std::string file;
+    const char* why;
+  };
+  std::vector<Case> cases = {{"folder.gog", "it is a folder, not a file"}, {"gone.gog", "no such file"}};
+  if (::geteuid() != 0)
+    cases.push_back({"locked.gog", "it cannot be read (permission denied)"});
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    const std::size_t before = boxes.size();
+    fileDialogs().scriptAnswer(dir / c.file);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string told =
+        "Cannot load \"" + dir / c.file + "\": " + c.why + ". The overlay being edited is kept.";
+    ASSERT_EQ(before + 1, boxes.size());
+    EXPECT_EQ(told, boxes.back().message);
+    EXPECT_NE(std::string::npos, errors.find(told)) << errors;
+    EXPECT_EQ(loaded, rows());
+    EXPECT_EQ(dir / "harbour.gog", widget(dialog_->fileField()).valueText);
+  }
 }
 
 // A file the person may not write (read-only bits) is kept by Save, which names it and
