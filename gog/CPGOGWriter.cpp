@@ -529,7 +529,8 @@ std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
     out << "3d name " << name << std::endl;
   if (!drawFlag)
     out << "off" << std::endl;
-  if (kind == GOG::KIND_POINTS)
+  // Points always say their size; other kinds when it is not the default.
+  if (kind == GOG::KIND_POINTS || pointSize != 1)
     out << "pointsize " << pointSize << std::endl;
   if (lineColor != cpGogDefaultColor[2])
     out << "linecolor hex " << lineColor.toString() << std::endl;
@@ -574,6 +575,17 @@ std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
     out << "lineprojection greatcircle" << std::endl;
   if (billboard)
     out << "3d billboard true" << std::endl;
+  // After "altitudeUnits meters": the height is in metres.
+  if (extrude || extrudeHeightSet)
+  {
+    out << "extrude " << (extrude ? "true" : "false");
+    if (extrudeHeightSet)
+      out << " " << Number{extrudeHeight};
+    out << std::endl;
+  }
+  // An annotation writes its priority with its font lines.
+  if (!priority.empty() && kind != GOG::KIND_ANNOTATION)
+    out << "priority " << priority << std::endl;
   return out;
 }
 

@@ -147,6 +147,20 @@ TEST(GogWriter, EveryAttributeLineInOrder)
   CPGOGCircle dashed;
   dashed.lineStyle = 1;
   EXPECT_TRUE(hasLine(prefsOf(dashed), "linestyle dashed"));
+  // A shape other than points says its point size, extrusion and priority when they are
+  // not the defaults (after the altitude unit, which the extrusion's height is in).
+  CPGOGCircle circle;
+  circle.pointSize = 4;
+  circle.extrude = true;
+  circle.extrudeHeightSet = true;
+  circle.extrudeHeight = 30.5;
+  circle.priority = "5";
+  EXPECT_EQ(prefsOf(circle), "rangeUnits meters\naltitudeUnits meters\n3d name circles\npointsize 4\n"
+                             "depthBuffer true\nextrude true 30.5\npriority 5\n");
+  CPGOGCircle flat;
+  flat.extrudeHeightSet = true;
+  EXPECT_TRUE(hasLine(prefsOf(flat), "extrude false 0"));
+  EXPECT_FALSE(hasLine(prefsOf(CPGOGCircle()), "extrude"));
 }
 
 TEST(GogWriter, CircleSizes)

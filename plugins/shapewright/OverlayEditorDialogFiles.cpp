@@ -277,6 +277,7 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
     return false;
   }
   SerializeToGog writer;
+  writer.setFileComments(overlay_->comments());
   std::vector<std::string> leftOut;
   overlay_->serializeShapes(writer, &leftOut);
   std::ostringstream text;

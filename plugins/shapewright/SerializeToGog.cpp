@@ -7,6 +7,7 @@
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "plugins/shapewright/KeptGog.h"
 #include "plugins/shapewright/PointConverter.h"
 
 namespace OverlayEditor
@@ -68,6 +69,8 @@ void SerializeToGog::beginShape(ShapeType type, unsigned long platformId)
 {
   platformId_ = platformId;
   current_.reset(gogFactory_(type));
+  given_ = 0;
+  kept_.reset();
 }
 
 void SerializeToGog::endShape()
@@ -155,6 +158,10 @@ void SerializeToGog::endShape()
     object.depthBuffer = false;
     break;
   }
+  if (kept_)
+    kept_->applyTo(object, given_);
+  kept_.reset();
+  given_ = 0;
   finished_.push_back(std::move(current_));
   scratch_ = zeroedRecord();
 }
@@ -203,19 +210,28 @@ void SerializeToGog::setStartEndAngles(double start, double end)
 void SerializeToGog::setLineColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
 {
   if (current_)
+  {
     current_->lineColor = OpenGLColor(red, green, blue, alpha);
+    given_ |= GIVEN_LINE_COLOR;
+  }
 }
 
 void SerializeToGog::setFillColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
 {
   if (current_)
+  {
     current_->fillColor = OpenGLColor(red, green, blue, alpha);
+    given_ |= GIVEN_FILL_COLOR;
+  }
 }
 
 void SerializeToGog::setFilled(bool filled)
 {
   if (current_)
+  {
     current_->filled = filled;
+    given_ |= GIVEN_FILLED;
+  }
 }
 
 void SerializeToGog::setVisible(bool visible)
@@ -227,19 +243,34 @@ void SerializeToGog::setVisible(bool visible)
 void SerializeToGog::setLineWidth(int width)
 {
   if (current_)
+  {
     current_->lineWidth = width;
+    given_ |= GIVEN_LINE_WIDTH;
+  }
 }
 
 void SerializeToGog::setPointSize(int size)
 {
   if (current_)
+  {
     current_->pointSize = size;
+    given_ |= GIVEN_POINT_SIZE;
+  }
 }
 
 void SerializeToGog::setLineStyle(LineStyle style)
 {
   if (current_)
+  {
     current_->lineStyle = style;
+    given_ |= GIVEN_LINE_STYLE;
+  }
+}
+
+void SerializeToGog::setKept(std::shared_ptr<const KeptGog> kept)
+{
+  if (current_)
+    kept_ = std::move(kept);
 }
 
 void SerializeToGog::setFontName(const std::string& font)
@@ -250,6 +281,8 @@ void SerializeToGog::setFontName(const std::string& font)
 
 std::ostream& SerializeToGog::writeTo(std::ostream& out, unsigned int precision)
 {
+  for (const std::string& line : fileComments_)
+    out << line << std::endl;
   out << "version 2" << std::endl;
   for (const std::unique_ptr<CPGOGObject>& object : finished_)
   {
@@ -262,6 +295,8 @@ std::ostream& SerializeToGog::writeTo(std::ostream& out, unsigned int precision)
 void SerializeToGog::clear()
 {
   current_.reset();
+  kept_.reset();
+  given_ = 0;
   finished_.clear();
 }
 }

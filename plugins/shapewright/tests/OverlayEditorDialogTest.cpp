@@ -1198,13 +1198,13 @@ TEST_F(OverlayEditorDialogTest, AWriteProtectedFileIsReplacedOnlyWhenSaveAsIsAns
     if (!yes)
       EXPECT_EQ(HARBOUR_GOG, readFile(path));
   }
-  // Yes: replaced whole (the editor keeps no comments), still read-only, loaded into the
+  // Yes: replaced whole (its comment first, as it was), still read-only, loaded into the
   // host; nothing else beside it.
   const std::string saved = readFile(path);
   const std::vector<std::string> lines = swTest::lines(saved);
   EXPECT_EQ(4, std::count(lines.begin(), lines.end(), "start")) << saved;
   EXPECT_NE(std::string::npos, saved.find("3d name Harbour Watch")) << saved;
-  EXPECT_EQ(std::string::npos, saved.find("# A GOG overlay")) << saved;
+  EXPECT_EQ(0u, saved.find("# A GOG overlay\nversion 2\nstart\n")) << saved;
   struct stat info;
   ASSERT_EQ(0, ::stat(path.c_str(), &info));
   EXPECT_EQ(0444u, info.st_mode & 07777);
