@@ -745,6 +745,8 @@ void GOGFileLoader::endCommand_(const Tokens&)
       default:  // point lists and boxes got their geometry from their keywords
         break;
     }
+    object->rangeUnits = rangeUnits_;
+    object->altitudeUnits = altitudeUnits_;
     object->finishProcessing(relative_, refLat_, refLon_, refAlt_);
     file_->addGog(object);
   }

@@ -804,6 +804,8 @@ void GOGFileLoader::annotationCommand_(const Tokens& tokens)
     }
     // An earlier annotation of the block goes to the file as it stands, in the file's
     // world (absolute or relative) as every object of the file.
+    currentObject_->rangeUnits = rangeUnits_;
+    currentObject_->altitudeUnits = altitudeUnits_;
     currentObject_->finishProcessing(relative_, refLat_, refLon_, refAlt_);
     file_->addText(currentObject_);
     file_->addGog(currentObject_);

@@ -10,6 +10,7 @@
 // colour, a line's width, a polygon's fill) are the shape's; the kept values of those
 // stand only where the shape gives none (an annotation's fill colour and line width).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,21 @@ struct KeptGog
   double offsetAlt;  // metres
   std::string priority;
   std::vector<std::string> comments;  // the block's comment lines, verbatim
+  // The units the block's lengths and altitudes were read in (UTILS::UnitType_t codes).
+  int rangeUnits;
+  int altitudeUnits;
+
+  // The numbers as read, for a value the person did not change to be written as it was
+  // read (to the last bit, which the editor's own conversions do not keep): the points of
+  // a point list or the position of an annotation (three coordinates each, as the object
+  // holds them), and the centre and sizes of a round shape (radii, semi-axes, whole axes
+  // and heights).
+  std::vector<double> points;
+  std::vector<double> sizes;
+  // True, and `value` made the value as read, when `value` (a coordinate of point
+  // `index`, or a size or centre coordinate) is that value to the editor's precision.
+  bool point(std::size_t index, int coordinate, double& value) const;
+  bool size(double& value) const;
 };
 }
 

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@
 #include "plugins/shapewright/RectangleShape.h"
 #include "plugins/shapewright/ShapeRegistry.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "gog/CPGOGFile.h"
+#include "gog/GOGFileLoader.h"
+#include "gog/tests/GogSameShape.h"
+#include "pluginutils/PUDrawPoint.h"
 #include "pluginutils/LoadProgress.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
@@ -867,6 +873,139 @@ TEST_F(OverlayEditorDialogTest, AFileThatDidNotLoadWholeIsToldAndNotReplacedBySa
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
   EXPECT_EQ(2u, boxes.size());
   EXPECT_EQ(saved, readFile(dir / "partly.gog"));
+}
+
+// Every keyword the GOG reader takes, loaded with "..." and saved with Save: either the
+// editor's shapes hold what the line says, and the saved file says it too (read again,
+// each object is the one first read, as far as a GOG text keeps one: GogSameShape.h), or
+// the load names the line and Save leaves the file byte for byte as it was.
+TEST_F(OverlayEditorDialogTest, EveryKeywordIsHeldAndSavedOrToldAndTheFileKept)
+{
+  enum Outcome
+  {
+    HELD,
+    TOLD
+  };
+  struct Case
+  {
+    std::vector<std::string> keywords;  // what the case covers
+    std::string text;
+    Outcome outcome;
+    std::string told;  // a text of the load's message, for TOLD
+  };
+  const std::string circle = "circle\n3d name C\ncenterll 34.1 -117.2 30\nradius 100\n";
+  const auto block = [](const std::string& lines) { return "start\n" + lines + "end\n"; };
+  const std::vector<Case> cases = {
+      {{"start", "end", "circle", "3d name", "centerll", "radius"}, block(circle), HELD, ""},
+      {{"altitudemode"}, block(circle + "altitudemode relativetoground\n"), HELD, ""},
+      {{"altitudemode"}, block(circle + "altitudemode clamptoground\n"), HELD, ""},
+      {{"altitudeunits", "rangeunits"}, block(circle + "altitudeunits meters\nrangeunits nm\n"), HELD, ""},
+      {{"angleunits", "arc", "anglestart", "angleend"},
+       block("arc\n3d name A\ncenterll 34.1 -117.2\nradius 50\nangleunits radians\nanglestart 0.5\nangleend 1.5\n"), HELD,
+       ""},
+      {{"angledeg", "cylinder", "height"},
+       block("cylinder\n3d name Cy\ncenterll 34.1 -117.2 10\nradius 50\nheight 200\nanglestart 30\nangledeg 90\n"),
+       HELD, ""},
+      {{"comment"}, "# a note of the file\n" + block("comment of the block\n" + circle + "// another\n"), HELD, ""},
+      {{"fontname", "fontsize", "annotation", "ll", "3d billboard"},
+       block("annotation Pier\nll 34.1 -117.2 5\nfontname times.ttf\nfontsize 12\n3d billboard true\n"), HELD, ""},
+      {{"fontsize"}, block("annotation Pier\nll 34.1 -117.2\nfontsize 12.5\n"), TOLD, "Line 4: fontsize 12.5"},
+      {{"extrude"}, block(circle + "extrude true 100\n"), HELD, ""},
+      {{"priority"}, block(circle + "priority 5\n"), HELD, ""},
+      {{"scale"}, block(circle + "scale 2 2 2\n"), HELD, ""},
+      {{"tessellate"}, block(circle + "tessellate true\n"), HELD, ""},
+      {{"timeunits"}, block(circle + "timeunits minutes\n"), HELD, ""},
+      {{"verticaldatum"}, block(circle + "verticaldatum wgs84\n"), HELD, ""},
+      {{"verticaldatum"}, block(circle + "verticaldatum egm1996\n"), TOLD, "Line 6: verticaldatum egm1996"},
+      {{"version"}, "version 2\n" + block(circle), HELD, ""},
+      {{"linecolor", "fillcolor", "filled"}, block(circle + "linecolor yellow\nfillcolor hex 0x8000ff00\nfilled\n"),
+       HELD, ""},
+      {{"fillcolor", "linewidth"}, block("annotation Pier\nll 34.1 -117.2\nfillcolor blue\nlinewidth 3\n"), HELD, ""},
+      {{"points"}, block("points\n3d name P\nll 34.1 -117.2\nll 34.2 -117.1\n"), TOLD, "Line 2: points"},
+      {{"line", "lla", "pointsize", "filled"},
+       block("line\n3d name L\nlla 34.1 -117.2 10\nlla 34.2 -117.1 20\npointsize 4\nfilled\n"), HELD, ""},
+      {{"linesegs"}, block("linesegs\n3d name S\nll 34.1 -117.2\nll 34.2 -117.1\n"), TOLD, "Line 2: linesegs"},
+      {{"poly", "latlon"}, block("poly\n3d name Q\nlatlon 34.1 -117.2\nlatlon 34.2 -117.1\nlatlon 34.3 -117.3\n"), HELD,
+       ""},
+      {{"polygon"},
+       block("polygon\n3d name R\nll 34.1 -117.2 7\nll 34.1 -117.1 7\nll 34.2 -117.1 7\nll 34.2 -117.2 7\n"), HELD, ""},
+      {{"ellipse", "semimajoraxis", "semiminoraxis"},
+       block("ellipse\n3d name E\ncenterll 34.1 -117.2\nsemimajoraxis 120\nsemiminoraxis 60\n"), HELD, ""},
+      {{"sphere", "centerlla"}, block("sphere\n3d name Sp\ncenterlla 34.1 -117.2 40\nradius 70\n"), HELD, ""},
+      {{"ellipsoid", "majoraxis", "minoraxis", "centerlatlon"},
+       block("ellipsoid\n3d name El\ncenterlatlon 34.1 -117.2\nmajoraxis 300\nminoraxis 100\nheight 80\n"), HELD, ""},
+      {{"hemisphere", "diameter"}, block("hemisphere\n3d name H\ncenterll 34.1 -117.2\ndiameter 90\n"), HELD, ""},
+      {{"cone"}, block("cone\n3d name Co\ncenterll 34.1 -117.2\nradius 40\nheight 120\n"), HELD, ""},
+      {{"latlonaltbox"}, block("latlonaltbox 34.2 34.1 -117.1 -117.2 0 100\n"), TOLD, "1 lat/lon/alt box"},
+      {{"xy", "xyz", "ref"}, block("line\n3d name X\nref 34.1 -117.2 0\nxy 100 200\nxyz 300 -50 20\n"), HELD, ""},
+      {{"centerxy", "referencepoint"},
+       block("circle\n3d name Cx\nreferencepoint 34.1 -117.2 0\ncenterxy 100 200\nradius 30\n"), HELD, ""},
+      {{"centerxyz", "ref"}, block("circle\n3d name Cz\nref 34.1 -117.2\ncenterxyz 100 200 15\nradius 30\n"), HELD, ""},
+      {{"mgrs"}, block("line\n3d name M\nmgrs 11SMT1234567890\nmgrs 11SMT2234567890 30\n"), HELD, ""},
+      {{"innerradius"}, block("arc\n3d name In\ncenterll 34.1 -117.2\nradius 50\ninnerradius 20\nanglestart 10\n"
+                              "angleend 80\n"),
+       TOLD, "Line 6: innerradius 20"},
+      {{"orient"}, block(circle + "orient 10 5 2\n"), HELD, ""},
+      {{"rotate"}, block(circle + "rotate\n"), TOLD, "Line 6: Rotate command in absolute GOG files is ignored"},
+      {{"3d offsetalt", "3d offsetcourse", "3d offsetpitch", "3d offsetroll", "3d follow"},
+       block(circle + "3d offsetalt 100\n3d offsetcourse 45\n3d offsetpitch 3\n3d offsetroll -2\n3d follow cpr\n"), HELD,
+       ""},
+      {{"off"}, block(circle + "off\n"), HELD, ""},
+      {{"outline"}, block(circle + "outline false\n"), HELD, ""},
+      {{"depthbuffer"}, block(circle + "depthbuffer true\n"), HELD, ""},
+      {{"depthbuffer"}, block("cylinder\n3d name Cd\ncenterll 34.1 -117.2\nradius 50\nheight 10\ndepthbuffer false\n"),
+       HELD, ""},
+      {{"lineprojection"}, block(circle + "lineprojection greatcircle\n"), HELD, ""},
+      {{"linestyle"}, block(circle + "linestyle dashed\n"), HELD, ""},
+      {{"linegroup"}, block(circle + "linegroup 1\n"), TOLD, "Line 6: Unsupported command: linegroup 1"},
+      {{"next"}, block(circle + "next\n"), TOLD, "Line 6: Unsupported command: next"},
+      {{"3d"}, block(circle + "3d spin\n"), TOLD, "Line 6: Unrecognized 3D command: 3d spin"},
+  };
+  // Every keyword of the reader's tables has a case.
+  std::set<std::string> covered;
+  for (const Case& c : cases)
+    covered.insert(c.keywords.begin(), c.keywords.end());
+  for (const std::string& keyword : GOGFileLoader::keywords())
+    EXPECT_EQ(1u, covered.count(keyword)) << "no case for the keyword " << keyword;
+
+  TempDir dir;
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  const auto read = [](const std::string& text) {
+    auto file = std::make_unique<CPGOGFile>(PluginUtils::DEFAULT_FONT);
+    std::istringstream in(text);
+    testing::internal::CaptureStderr();
+    file->loadAbsoluteGOGFile(in, "t.gog");
+    testing::internal::GetCapturedStderr();
+    return file;
+  };
+  int n = 0;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    const std::string path = dir / ("k" + std::to_string(++n) + ".gog");
+    writeFile(path, c.text);
+    const std::size_t before = boxes.size();
+    fileDialogs().scriptAnswer(path);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+    testing::internal::GetCapturedStderr();
+    const std::string saved = readFile(path);
+    if (c.outcome == TOLD)
+    {
+      ASSERT_EQ(before + 2, boxes.size());
+      EXPECT_NE(std::string::npos, boxes[before].message.find(c.told)) << boxes[before].message;
+      EXPECT_NE(std::string::npos, boxes[before].message.find("Save will not replace")) << boxes[before].message;
+      EXPECT_NE(std::string::npos, boxes[before + 1].message.find("did not load completely"));
+      EXPECT_EQ(c.text, saved);
+      continue;
+    }
+    EXPECT_EQ(before, boxes.size()) << boxes.back().message;
+    const auto first = read(c.text);
+    const auto again = read(saved);
+    EXPECT_EQ(first->comments, again->comments) << saved;
+    EXPECT_EQ("", gogTest::objectsDifference(first->objects, again->objects)) << saved;
+  }
 }
 
 // harbour.gog of the examples: four shapes, and comments.
