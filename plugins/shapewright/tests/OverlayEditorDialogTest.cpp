@@ -1008,6 +1008,40 @@ TEST_F(OverlayEditorDialogTest, EveryKeywordIsHeldAndSavedOrToldAndTheFileKept)
   }
 }
 
+// A value the person did not change is saved as it was read, in the units it was read in
+// (500 yards, not the 457.199985 m of the unit's factor); one the person changed with the
+// shortest text that reads back as it.
+TEST_F(OverlayEditorDialogTest, ValuesThePersonDidNotChangeAreSavedAsTheyWereRead)
+{
+  TempDir dir;
+  const std::string path = dir / "units.gog";
+  writeFile(path, "start\ncircle\n3d name Ring\ncenterll 34.1 -117.2 100\nradius 500\nend\nstart\nline\n"
+                  "3d name Path\nll 34.1 -117.2 100\nll 34.123456789012 -117.1 250.5\nend\n");
+  fileDialogs().scriptAnswer(path);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_EQ((std::vector<std::string>{"Ring", "Path"}), rows());
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  const std::vector<std::string> lines = swTest::lines(readFile(path));
+  for (const char* line : {"rangeUnits yd", "altitudeUnits ft", "centerll 34.1 -117.2 100", "radius 500",
+                           "ll 34.1 -117.2 100", "ll 34.123456789012 -117.1 250.5"})
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line << "\n" << readFile(path);
+
+  // The radius changed to 1000 m: written in yards, reading back as 1000 m; the rest as read.
+  auto* ring = dynamic_cast<OverlayEditor::CylinderShape*>(overlay_->shapes().at(0));
+  ASSERT_NE(ring, nullptr);
+  ring->setMajorRadius(1000.0);
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  const std::string saved = readFile(path);
+  CPGOGFile file(PluginUtils::DEFAULT_FONT);
+  std::istringstream in(saved);
+  ASSERT_EQ(0, file.loadAbsoluteGOGFile(in, "t.gog"));
+  ASSERT_EQ(2u, file.objects.size());
+  const auto* circle = dynamic_cast<const CPGOGCircle*>(file.objects[0]);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(1000.0, circle->records.at(0).semiMajor) << saved;
+  EXPECT_NE(std::string::npos, saved.find("\ncenterll 34.1 -117.2 100\n")) << saved;
+}
+
 // harbour.gog of the examples: four shapes, and comments.
 const char* const HARBOUR_GOG =
     "# A GOG overlay\nversion 2\nstart\ncircle\n3d name Harbour Watch\ncenterll 36.85 -75.98\nrangeunits nm\n"
