@@ -1042,6 +1042,35 @@ TEST_F(OverlayEditorDialogTest, ValuesThePersonDidNotChangeAreSavedAsTheyWereRea
   EXPECT_NE(std::string::npos, saved.find("\ncenterll 34.1 -117.2 100\n")) << saved;
 }
 
+// Names that read alike once made valid text (Windows-1252 "Caf\xE9" and UTF-8 "Café")
+// stay two shapes, each saved with its own bytes: nothing is merged or lost.
+TEST_F(OverlayEditorDialogTest, NamesThatReadAlikeStayTwoShapesSavedAsTheyWere)
+{
+  TempDir dir;
+  const std::string path = dir / "cafe.gog";
+  const std::string text = "start\ncircle\n3d name Caf\xE9\ncenterll 34.1 -117.2\nradius 100\nend\n"
+                           "start\ncircle\n3d name Caf\xC3\xA9\ncenterll 34.2 -117.1\nradius 100\nend\n"
+                           "start\nannotation Caf\xE9\nll 34.3 -117.3\nend\nstart\nannotation Caf\xC3\xA9\n"
+                           "ll 34.4 -117.4\nend\n";
+  writeFile(path, text);
+  fileDialogs().scriptAnswer(path);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  EXPECT_TRUE(boxes.empty()) << boxes.front().message;
+  ASSERT_EQ(4u, rows().size());
+  std::vector<std::string> names;
+  for (Shape* shape : overlay_->shapes())
+    names.push_back(shape->name());
+  EXPECT_EQ((std::vector<std::string>{"Caf\xE9", "Caf\xC3\xA9", "Caf\xE9", "Caf\xC3\xA9"}), names);
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  const std::vector<std::string> lines = swTest::lines(readFile(path));
+  // Each name on its circle's name line and its annotation's (an annotation's name is its text).
+  for (const char* line : {"3d name Caf\xE9", "3d name Caf\xC3\xA9"})
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), line)) << line;
+  for (const char* line : {"annotation Caf\xE9", "annotation Caf\xC3\xA9"})
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), line)) << line;
+}
+
 // harbour.gog of the examples: four shapes, and comments.
 const char* const HARBOUR_GOG =
     "# A GOG overlay\nversion 2\nstart\ncircle\n3d name Harbour Watch\ncenterll 36.85 -75.98\nrangeunits nm\n"
