@@ -687,6 +687,22 @@ TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)
   fileDialogs().scriptAnswer(dir / "clean.gog");
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
   EXPECT_EQ(1u, boxes.size());
+
+  // Lines whose keyword or value the shapes cannot hold: the first five named, the rest
+  // counted.
+  std::string text;
+  for (int i = 0; i < 7; ++i)
+    text += "start\npoints\n3d name P" + std::to_string(i) + "\nll 34.1 -117.2\nend\n";
+  writeFile(dir / "points.gog", text);
+  fileDialogs().scriptAnswer(dir / "points.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(7u, rows().size());
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ(dir / "points.gog" + ":\n7 lines say what the editor's shapes cannot hold, and Save would not write them:\n"
+                                 "  Line 2: points\n  Line 7: points\n  Line 12: points\n  Line 17: points\n"
+                                 "  Line 22: points\n  ... and 2 more\n"
+                                 "Save will not replace " + dir / "points.gog" + " with the rest; Save As can.",
+            boxes[1].message);
 }
 
 TEST_F(OverlayEditorDialogTest, AnAttachedHostOverlayLoadsAroundAReferencePlatform)
