@@ -1,6 +1,7 @@
 // The overlay editor dialog driven through the stand-in's widgets: the shape list,
 // adding, selecting, renaming and deleting shapes, units, help, centring the view,
-// the mouse-control refresh on the virtual clock, and attaching the overlay.
+// the mouse-control refresh on the virtual clock, attaching the overlay, and the line
+// under each shape panel's point editor.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +37,9 @@
 #include "plugins/shapewright/AnnotationShape.h"
 #include "plugins/shapewright/SelectExistingGOGDialog.h"
 #include "plugins/shapewright/AttachedGogGui.h"
+#include "plugins/shapewright/CylinderGui.h"
 #include "plugins/shapewright/CylinderShape.h"
+#include "plugins/shapewright/PointEditGui.h"
 #include "plugins/shapewright/FreeDrawShape.h"
 #include "plugins/shapewright/Overlay.h"
 #include "plugins/shapewright/PointConverter.h"
@@ -287,15 +291,51 @@ TEST_F(OverlayEditorDialogTest, AUnitsChangeRefillsTheCurrentPanelAtOnce)
   EXPECT_NE(before, texts());
 }
 
-TEST_F(OverlayEditorDialogTest, HelpWithoutTheInstallationDirectoryOnlySaysSo)
+// Help without its document says so on stderr and, in a box over the editor, where the
+// document was looked for; nothing is started.
+TEST_F(OverlayEditorDialogTest, HelpWithoutItsDocumentSaysWhereItWasLookedFor)
 {
-  unsetenv("KORVID_DIR");
-  korvNotify::CaptureSink sink;
-  ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
-  const auto messages = sink.messages();
-  ASSERT_EQ(1u, messages.size());
-  EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
-  EXPECT_EQ("Could not find Overlay Editor Documentation.", messages[0].text);
+  const char* saved = std::getenv("KORVID_DIR");
+  const std::string before = saved != nullptr ? saved : "";
+  const std::string empty = std::filesystem::temp_directory_path().string() + "/korv-no-help";
+  const struct
+  {
+    const char* dir;  // null: not set
+    std::string notice, box;
+  } cases[] = {
+      {nullptr, "Could not find Overlay Editor Documentation.",
+       "Could not find Overlay Editor Documentation: KORVID_DIR is not set. Help is looked for in "
+       "$KORVID_DIR/doc/KORVID/Overlay_Editor_Plugin.pdf."},
+      {empty.c_str(),
+       "Error Loading Overlay Editor Documentation at file://" + empty +
+           "/doc/KORVID/Overlay_Editor_Plugin.pdf : no such file (KORVID_DIR is " + empty + ")",
+       "Could not open Overlay Editor Documentation at " + empty +
+           "/doc/KORVID/Overlay_Editor_Plugin.pdf: no such file (KORVID_DIR is " + empty + ")."},
+  };
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.dir != nullptr ? c.dir : "unset");
+    if (c.dir != nullptr)
+      setenv("KORVID_DIR", c.dir, 1);
+    else
+      unsetenv("KORVID_DIR");
+    const std::size_t shown = boxes.size();
+    korvNotify::CaptureSink sink;
+    ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
+    const auto messages = sink.messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
+    EXPECT_EQ(c.notice, messages[0].text);
+    ASSERT_EQ(shown + 1, boxes.size());
+    EXPECT_EQ("Overlay Editor", boxes.back().title);
+    EXPECT_EQ(c.box, boxes.back().message);
+    EXPECT_EQ(handle(dialog_), boxes.back().parent);
+  }
+  if (saved != nullptr)
+    setenv("KORVID_DIR", before.c_str(), 1);
+  else
+    unsetenv("KORVID_DIR");
 }
 
 TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithinItsLimits)
@@ -1437,5 +1477,145 @@ TEST_F(OverlayEditorDialogTest, AWriteProtectedFileIsReplacedOnlyWhenSaveAsIsAns
   EXPECT_EQ(0u, boxes[2].message.find(refused)) << boxes[2].message;
   EXPECT_EQ(saved, readFile(path));
   host().family<korvStandin::CommonViewFamily>()->windows().close();
+}
+}
+
+namespace
+{
+// The example overlay of the docs (a circle, a polygon, a line and an annotation).
+std::string harbourGog()
+{
+  const char* source = std::getenv("KORV_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/examples/gog/harbour.gog";
+}
+
+// The widgets under `root`, depth first in creation order.
+void treeOrder(const korvStandin::WidgetDriver& driver, void* root, std::vector<void*>& out)
+{
+  const korvStandin::Widget* w = driver.widget(root);
+  if (w == nullptr)
+    return;
+  out.push_back(root);
+  for (void* child : w->children)
+    treeOrder(driver, child, out);
+}
+
+// The point editors of the dialog's shape panel a person can reach now: each latitude
+// field (the field after a "Lat:" label) with the line under its page's fields.
+struct PointFields
+{
+  void* latitude = nullptr;
+  void* longitude = nullptr;
+  void* note = nullptr;
+};
+
+std::vector<PointFields> pointEditors(const korvStandin::WidgetDriver& driver, void* panel)
+{
+  std::vector<void*> all;
+  treeOrder(driver, panel, all);
+  std::vector<PointFields> editors;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+  {
+    const korvStandin::Widget* label = driver.widget(all[i]);
+    if (label->kind != korvStandin::WidgetKind::Label || label->text.rfind("Lat:", 0) != 0)
+      continue;
+    PointFields fields;
+    fields.latitude = all[i + 1];
+    if (!driver.reachable(fields.latitude))
+      continue;
+    for (std::size_t j = i + 2; j + 1 < all.size(); ++j)
+    {
+      const korvStandin::Widget* next = driver.widget(all[j]);
+      if (next->kind == korvStandin::WidgetKind::Label && next->text.rfind("Lon:", 0) == 0)
+      {
+        fields.longitude = all[j + 1];
+        break;
+      }
+    }
+    // The page: the fields' matrix, then the line.
+    const korvStandin::Widget* matrix = driver.widget(driver.widget(fields.latitude)->parent);
+    fields.note = driver.widget(matrix->parent)->children.back();
+    editors.push_back(fields);
+  }
+  return editors;
+}
+
+// Every shape kind's panel, in the dialog with the shapes of the example overlay: a
+// latitude or longitude typed with commas and Return says on the line under the fields
+// what it was read as, or why it was refused, and the line stays through the shape
+// taking the point and filling its panel again, until the next text typed or another
+// point shown.
+TEST_F(OverlayEditorDialogTest, EveryShapesPointEditorSaysWhatItReadOrRefused)
+{
+  fileDialogs().scriptAnswer(harbourGog());
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_EQ((std::vector<std::string>{"Harbour Watch", "Anchorage", "Channel", "Harbour"}), rows());
+  add(POLYGON);
+  add(TRIANGLE);
+  add(15);  // Cone
+  const std::string refused36 =
+      "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, minutes and "
+      "seconds; a decimal is written with a point): it stays ";
+  const struct
+  {
+    const char* shape;
+    std::size_t editor;  // the point editor of the panel, in order
+    bool latitude;       // typed into the latitude field, else the longitude
+    const char* typed;
+    const char* note;    // the line; "..." stands for the field's text after
+    const char* field;   // the field's text after; null: not looked at
+  } cases[] = {
+      {"Harbour Watch", 0, true, "36,85", "", "36 51' 00.00\" N"},
+      {"Harbour Watch", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Harbour Watch", 0, false, "75,30 W", "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W", "75 30' 00.00\" W"},
+      {"Anchorage", 0, true, "36,85", "", "36 51' 00.00\" N"},
+      {"Anchorage", 0, false, "75,30 W", "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W", "75 30' 00.00\" W"},
+      {"Channel", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Harbour", 0, true, "36,85", "", nullptr},
+      {"Harbour", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Polygon 1", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Polygon 1", 0, false, "7,5 W", "Lon 7,5 W is 7\xC2\xB0 05' 00.00\" W", "7 05' 00.00\" W"},
+      {"Triangle 2", 0, true, "36,85", "", nullptr},
+      {"Triangle 2", 1, false, "75,30 W", "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W", "75 30' 00.00\" W"},
+      {"Cone 3", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.shape) + ": " + c.typed);
+    const std::vector<std::string> names = rows();
+    const auto row = std::find(names.begin(), names.end(), c.shape);
+    ASSERT_NE(row, names.end());
+    ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), static_cast<int>(row - names.begin())));
+    std::vector<PointFields> editors = pointEditors(driver(), handle(dialog_->shapePanelFrame()));
+    ASSERT_GT(editors.size(), c.editor);
+    const PointFields fields = editors[c.editor];
+    void* field = c.latitude ? fields.latitude : fields.longitude;
+    ASSERT_TRUE(driver().typeText(field, c.typed)) << driver().lastError();
+    std::string note = *c.note != '\0' ? c.note : refused36 + driver().widget(field)->valueText;
+    EXPECT_EQ(note, swTest::asOneLine(driver().widget(fields.note)->text));
+    if (c.field != nullptr)
+      EXPECT_EQ(c.field, driver().widget(field)->valueText);
+    // The mouse controls' refresh and the panel's own redraw leave it.
+    wait(2.5);
+    EXPECT_EQ(note, swTest::asOneLine(driver().widget(fields.note)->text));
+  }
+
+  // The next text typed says what it says: a plain decimal needs no line.
+  Shape* channel = overlay_->findShape("Channel");
+  ASSERT_NE(nullptr, channel);
+  const std::vector<std::string> names = rows();
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()),
+                                 static_cast<int>(std::find(names.begin(), names.end(), "Channel") - names.begin())));
+  PointFields line = pointEditors(driver(), handle(dialog_->shapePanelFrame())).at(0);
+  ASSERT_TRUE(driver().typeText(line.latitude, "36,85"));
+  EXPECT_NE("", swTest::asOneLine(driver().widget(line.note)->text));
+  ASSERT_TRUE(driver().typeText(line.latitude, "36.75"));
+  EXPECT_EQ("", swTest::asOneLine(driver().widget(line.note)->text));
+  // Another point shown: the line of the one before goes.
+  ASSERT_TRUE(driver().typeText(line.latitude, "48,5"));
+  EXPECT_NE("", swTest::asOneLine(driver().widget(line.note)->text));
+  ASSERT_TRUE(driver().click(driver().find(handle(dialog_), korvStandin::WidgetKind::PushButton, "->\tNext point")));
+  EXPECT_EQ("", swTest::asOneLine(driver().widget(line.note)->text));
+  EXPECT_EQ("36 57' 00.00\" N", driver().widget(line.latitude)->valueText);
 }
 }
