@@ -131,12 +131,19 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
   }
   overlay_->setComments(std::move(comments));
   setCurrentShapes(overlay_->shapes());
-  // A block marked "off" stays hidden (the list shows every shape it fills).
+  // A block marked "off" stays hidden (the list shows every shape it fills), as loaded:
+  // not a change since.
+  bool hidden = false;
   for (std::size_t i = 0; i < added.size(); ++i)
   {
     if (!built[i]->shown())
+    {
       added[i]->setShown(false);
+      hidden = true;
+    }
   }
+  if (hidden)
+    takeAsSaved_();
   if (overlay_->gogId() != nullptr)
     PIKorvid::showGOGFile(overlay_->gogId(), false);
   attachGui_->setAttachPlatform(overlay_->attachedPlatformId());
