@@ -1,11 +1,12 @@
 // GOG text of files and objects. Every kind writes its blocks as "start", the object's
 // comment lines, its own lines, the shared attribute lines and "end"; every line ends
 // with a newline and a flush. Coordinates, sizes, heights and offsets are written as
-// stored (degrees and metres) in the shortest form that reads back as the same double
-// (std::to_chars, whatever the locale), in plain decimals as a person writes them; angles in degrees with the object's angle
-// precision, or with more decimals where that many would not read back as the same
-// kind of sweep; colours as OpenGLColor::toString. Every line written is one the reader
-// takes, and what it reads is the object written.
+// stored (degrees, and lengths and altitudes in the units the object was read in, or
+// metres: BlockUnits) in the shortest form that reads back as the same double
+// (std::to_chars, whatever the locale), in plain decimals as a person writes them;
+// angles in degrees with the object's angle precision, or with more decimals where that
+// many would not read back as the same kind of sweep; colours as OpenGLColor::toString.
+// Every line written is one the reader takes, and what it reads is the object written.
 
 #include <algorithm>
 #include <charconv>
