@@ -1113,6 +1113,44 @@ TEST(ZoneRoundTrip, NothingIsSavedThatItsReaderRefuses)
          return zone;
        },
        "its corner 3: latitude 1.7 is not between -pi/2 and pi/2 (radians)"},
+      // A corner whose latitude is good and whose longitude alone is not.
+      {"a polygon corner beyond two turns of longitude",
+       "GeoFilter 1 \"Bad\" Polygon\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
+       "GeoFilterBounds 1 0.2 7 0\n",
+       [] {
+         auto* zone = new UTILS::GeoFilter2DPolygonImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1);
+         zone->addVertex(0.1, 0.2);
+         zone->addVertex(0.2, 7.0);
+         return zone;
+       },
+       "its corner 3: longitude 7 is not between -2 pi and 2 pi (radians)"},
+      {"a polygon corner at no longitude",
+       "GeoFilter 1 \"Bad\" Polygon\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 nan 0\n"
+       "GeoFilterBounds 1 0.2 0.2 0\n",
+       [&] {
+         auto* zone = new UTILS::GeoFilter2DPolygonImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1);
+         zone->addVertex(0.1, nan);
+         zone->addVertex(0.2, 0.2);
+         return zone;
+       },
+       "its corner 2: longitude nan is not a finite number"},
+      {"a volume corner at an infinite longitude",
+       "GeoFilter 1 \"Bad\" Volume\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
+       "GeoFilterBounds 1 0.2 -inf 0\nGeoFilterBounds 1 0.1 0.1 100\n",
+       [&] {
+         auto* zone = new UTILS::GeoFilter3DVolumeImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.2, 0.0);
+         zone->addVertex(0.2, -inf, 0.0);
+         zone->addVertex(0.1, 0.1, 100.0);
+         return zone;
+       },
+       "its corner 3: longitude -inf is not a finite number"},
       {"a volume corner at no altitude",
        "GeoFilter 1 \"Bad\" Volume\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
        "GeoFilterBounds 1 0.2 0.2 0\nGeoFilterBounds 1 0.1 0.1 100\nGeoFilterBounds 1 0.1 0.2 100\n"

@@ -244,20 +244,45 @@ TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
 // A zone holding a number its reader refuses (a circle never given a centre, a
 // radius below 0, a corner at no finite altitude) is not saved: the configuration and
 // the keyword export are refused naming the zone, and the file that was there is
-// kept byte for byte. The zones as they are written otherwise read back whole.
+// kept byte for byte. The zones as they are written otherwise read back whole. The
+// reference origin of a polygon or volume is written only in the configuration: one
+// its reader refuses refuses that save alone.
 TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
 {
   const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // A polygon or volume of good corners around the origin given.
+  const auto polygon = [](double lat, double lon) {
+    auto* zone = new UTILS::GeoFilter2DPolygonImpl("Lost");
+    zone->setOrigin(lat, lon, 0.0);
+    zone->addVertex(0.1, 0.1);
+    zone->addVertex(0.1, 0.2);
+    zone->addVertex(0.2, 0.2);
+    return zone;
+  };
+  const auto volume = [](double lat, double lon, double alt) {
+    auto* zone = new UTILS::GeoFilter3DVolumeImpl("Lost");
+    zone->setOrigin(lat, lon, alt);
+    for (const double height : {0.0, 100.0})
+    {
+      zone->addVertex(0.1, 0.1, height);
+      zone->addVertex(0.1, 0.2, height);
+      zone->addVertex(0.2, 0.2, height);
+    }
+    return zone;
+  };
   const struct
   {
     const char* name;
     std::function<UTILS::GeoFilter*()> make;
     const char* said;
+    bool keywordsToo;  // the keyword export refuses it as well
   } cases[] = {
-      {"a circle without a centre", [] { return new UTILS::GeoFilterCircleImpl("Lost"); }, "its centre is not set"},
-      {"a radius below 0", [] { return zwTest::circle("Lost", 10, 20, -5); }, "its radius -5 is not above 0"},
+      {"a circle without a centre", [] { return new UTILS::GeoFilterCircleImpl("Lost"); }, "its centre is not set",
+       true},
+      {"a radius below 0", [] { return zwTest::circle("Lost", 10, 20, -5); }, "its radius -5 is not above 0", true},
       {"an infinite radius", [&] { return zwTest::circle("Lost", 10, 20, inf); },
-       "its radius inf is not a finite number"},
+       "its radius inf is not a finite number", true},
       {"a volume corner at no finite altitude",
        [&] {
          auto* zone = new UTILS::GeoFilter3DVolumeImpl("Lost");
@@ -266,7 +291,16 @@ TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
          zone->addVertex(0.1, 0.2, inf);
          return zone;
        },
-       "its corner 2: altitude inf is not a finite number"},
+       "its corner 2: altitude inf is not a finite number", true},
+      // (A zone brings a finite origin into its ranges: only one of no number is held.)
+      {"a polygon's origin at no latitude", [&] { return polygon(nan, 0.1); },
+       "its latitude nan is not a finite number", false},
+      {"a polygon's origin at no longitude", [&] { return polygon(0.1, nan); },
+       "its longitude nan is not a finite number", false},
+      {"a volume's origin at no longitude", [&] { return volume(0.1, nan, 0.0); },
+       "its longitude nan is not a finite number", false},
+      {"a volume's origin at no finite altitude", [&] { return volume(0.1, 0.1, -inf); },
+       "its altitude -inf is not a finite number", false},
   };
   for (const auto& c : cases)
   {
@@ -294,11 +328,21 @@ TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
     EXPECT_EQ(facade_->saveXmlSettings(xml, &error), 1);
     EXPECT_EQ(error, xml + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
                          " (a file of it would not load).");
+    EXPECT_EQ(zwTest::readFile(xml), "what was there\n");
     error.clear();
+    if (!c.keywordsToo)
+    {
+      // The keyword text holds its corners alone, and they read back.
+      EXPECT_EQ(facade_->saveTavenSettings(keywords, &error), 0) << error;
+      zoneService().clearFilters();
+      EXPECT_EQ(facade_->loadSettings(keywords), 0);
+      EXPECT_EQ(facade_->loadDiagnostics(), "");
+      EXPECT_NE(zoneService().geoFilter("Lost"), nullptr);
+      continue;
+    }
     EXPECT_EQ(facade_->saveTavenSettings(keywords, &error), 1);
     EXPECT_EQ(error, keywords + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
                          " (a file of it would not load).");
-    EXPECT_EQ(zwTest::readFile(xml), "what was there\n");
     EXPECT_EQ(zwTest::readFile(keywords), "what was there\n");
   }
 }
