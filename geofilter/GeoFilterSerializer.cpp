@@ -371,6 +371,8 @@ int GeoFilterSerializer::writeToStream(const GeoFilterInterface* service, std::o
   return writeZones_(service->getGeoFilters(), out) ? 0 : 1;
 }
 
+const char* GeoFilterSerializer::headerMark() { return HEADER[1]; }
+
 bool GeoFilterSerializer::isWritableName(const std::string& name)
 {
   return name.find_first_of("\"\n\r") == std::string::npos && (name.empty() || name.back() != '\\');

@@ -1087,11 +1087,14 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
 
 namespace
 {
-// Whether some line's first word (behind blanks) is a keyword of the zone text, read
-// from the stream's position in pieces; the stream is left at its end.
+// Whether some line's first word (behind blanks) is a keyword of the zone text, or the
+// line is the writer's header mark (a text of no zones holds no keyword), read from the
+// stream's position in pieces; the stream is left at its end.
 bool holdsZoneKeywords(std::istream& in)
 {
-  static const char* const KEYWORDS[] = {"GeoFilter", "ShowFilters"};
+  // Each begins with a character of its own.
+  const char* const KEYWORDS[] = {"GeoFilter", "ShowFilters", UTILS::GeoFilterSerializer::headerMark()};
+  const int kinds = static_cast<int>(sizeof(KEYWORDS) / sizeof(KEYWORDS[0]));
   std::vector<char> piece(std::size_t{1} << 16);
   // Where in the line the reading is: before its first word, in it (how much of which
   // keyword matched so far), or past it.
@@ -1116,8 +1119,12 @@ bool holdsZoneKeywords(std::istream& in)
       if (matched == 0 && (c == ' ' || c == '\t' || c == '\r'))
         continue;
       if (candidate < 0)
-        candidate = c == 'G' ? 0 : c == 'S' ? 1 : 2;
-      if (candidate > 1 || KEYWORDS[candidate][matched] != c)
+      {
+        candidate = 0;
+        while (candidate < kinds && KEYWORDS[candidate][0] != c)
+          ++candidate;
+      }
+      if (candidate >= kinds || KEYWORDS[candidate][matched] != c)
       {
         atStart = false;
         continue;

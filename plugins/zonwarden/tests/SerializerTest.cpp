@@ -227,6 +227,33 @@ TEST_F(SerializerTest, XmlIsKnownWithAByteOrderMarkOrWithoutItsDeclaration)
   EXPECT_NE(facade_->loadDiagnostics().find("No zones or alerts in"), std::string::npos);
 }
 
+// What the keyword export writes of no zones is zone text of no zones, read whole
+// (also as an editor saves it again, with CR LF line ends behind a byte-order mark);
+// a text of comments alone is not.
+TEST_F(SerializerTest, AKeywordExportOfNoZonesReadsBackWhole)
+{
+  const std::string path = dir_.file("none.prefs");
+  ASSERT_EQ(facade_->saveTavenSettings(path), 0);
+  const std::string written = zwTest::readFile(path);
+  std::string edited = "\xEF\xBB\xBF";
+  for (const char c : written)
+    edited += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {written, edited})
+  {
+    zwTest::writeFile(path, text);
+    korvStandin::StderrCapture errors;
+    EXPECT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    EXPECT_TRUE(zoneService().getGeoFilters().empty());
+  }
+  zwTest::writeFile(path, "# Geo-Filters\n# none yet\n");
+  korvStandin::StderrCapture errors;
+  EXPECT_EQ(facade_->loadSettings(path), 0);
+  EXPECT_NE(facade_->loadDiagnostics().find("it is neither a Geo Alerts configuration (XML) nor zone keyword text"),
+            std::string::npos)
+      << facade_->loadDiagnostics();
+}
+
 // A zone whose name the keyword text cannot carry is left out of the export, which
 // then reports failure; the other zones are written.
 TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
