@@ -353,6 +353,12 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
        head + "<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name><ZoneBounds><Latitude>abc</Latitude>"
               "</ZoneBounds></ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
        "Zone \"Harbour\": <Latitude> \"abc\" is not a number"},
+      // Read, but not whole: a save would drop the person's note.
+      {"a note in a zone passed over",
+       head + "<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name><Description>person note</Description>"
+              "<ZoneBounds><Latitude>0.2</Latitude><Longitude>0.3</Longitude><Radius>500</Radius></ZoneBounds>"
+              "</ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
+       "Ignoring unknown element <Description> in <ZoneEntry> at line 4"},
   };
   for (const auto& c : cases)
   {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/NumberText.h"
+#include "core/RepeatLimiter.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
@@ -806,6 +807,152 @@ TEST_F(SerializerTest, ZoneNumbersAreWrittenInTheirShortestExactText)
 
 namespace
 {
+// Everything of a configuration the reader does not keep is told with its line, and
+// the load is one that did not read the whole file; the rest is read. The file
+// without them loads whole.
+TEST_F(SerializerTest, WhatTheReaderPassesOverIsTold)
+{
+  const std::string file = "<?xml version=\"1.0\"?>\n"                                                     // 1
+                           "<GeoAlertPluginConfiguration>\n"                                               // 2
+                           " <Version>1.0</Version>\n"                                                     // 3
+                           " <Zones>\n"                                                                    // 4
+                           "  <ZoneEntry Type=\"Circle\">\n"                                               // 5
+                           "   <Name>Harbour</Name>\n"                                                     // 6
+                           "   <InRegion>false</InRegion>\n"                                               // 7
+                           "   <ZoneBounds><Latitude>0.2</Latitude><Longitude>0.3</Longitude>"
+                           "<Radius>500</Radius></ZoneBounds>\n"                                           // 8
+                           "  </ZoneEntry>\n"                                                              // 9
+                           "  <ZoneEntry Type=\"Volume\"><Name>Bay</Name>\n"                               // 10
+                           "   <ZoneBounds><Latitude>0.1</Latitude><Longitude>0.1</Longitude>"
+                           "<Altitude>0</Altitude>\n"                                                      // 11
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude>"
+                           "<Altitude>0</Altitude></Point3D>\n"                                            // 12
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>0</Altitude></Point3D>\n"                                            // 13
+                           "    <Point3D><Latitude>0.2</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>0</Altitude></Point3D>\n"                                            // 14
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude>"
+                           "<Altitude>90</Altitude></Point3D>\n"                                           // 15
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>90</Altitude></Point3D>\n"                                           // 16
+                           "    <Point3D><Latitude>0.2</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>90</Altitude></Point3D>\n"                                           // 17
+                           "   </ZoneBounds></ZoneEntry>\n"                                                // 18
+                           " </Zones>\n"                                                                   // 19
+                           " <Filters><Filter><Name>Harbour</Name><State>false</State></Filter></Filters>\n"  // 20
+                           " <Whitelists>\n"                                                               // 21
+                           "  <WhitelistEntry Type=\"PlatformList\"><ZoneName>Harbour</ZoneName>"
+                           "<IsCaseSensitive>false</IsCaseSensitive>\n"                                    // 22
+                           "   <PlatformName>Pilot</PlatformName>\n"                                       // 23
+                           "  </WhitelistEntry>\n"                                                         // 24
+                           "  <WhitelistEntry Type=\"CategoryList\"><ZoneName>Bay</ZoneName>"
+                           "<CategoryText> ;^Z.*;False</CategoryText></WhitelistEntry>\n"                  // 25
+                           " </Whitelists>\n"                                                              // 26
+                           " <Alerts>\n"                                                                   // 27
+                           "  <AlertEntry><ZoneName>Harbour</ZoneName><EffectsList>Alarm Sound</EffectsList>"
+                           "</AlertEntry>\n"                                                               // 28
+                           " </Alerts>\n"                                                                  // 29
+                           "</GeoAlertPluginConfiguration>\n";                                             // 30
+  const auto with = [&](const std::string& what, const std::string& replacement) {
+    std::string text = file;
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), replacement);
+  };
+  const struct
+  {
+    const char* name;
+    std::string text;
+    const char* said;
+  } cases[] = {
+      {"a person's note in a zone", with("<Name>Harbour</Name>", "<Name>Harbour</Name><Description>person note</Description>"),
+       "Ignoring unknown element <Description> in <ZoneEntry> at line 6\n"},
+      {"an attribute of a zone", with("<ZoneEntry Type=\"Circle\">", "<ZoneEntry Type=\"Circle\" Note=\"mine\">"),
+       "Ignoring unknown attribute Note of <ZoneEntry> at line 5\n"},
+      {"text in a zone", with("<InRegion>", "inside only<InRegion>"), "Ignoring text in <ZoneEntry> at line 5\n"},
+      {"two names of a zone", with("<Name>Harbour</Name>", "<Name>Old</Name><Name>Harbour</Name>"),
+       "Ignoring <Name> at line 6: a later one in <ZoneEntry> is read\n"},
+      {"an element in a value", with("<Name>Harbour</Name>", "<Name>Harbour<b>!</b></Name>"),
+       "Ignoring unknown element <b> in <Name> at line 6\n"},
+      {"an attribute of a value", with("<InRegion>", "<InRegion unit=\"flag\">"),
+       "Ignoring unknown attribute unit of <InRegion> at line 7\n"},
+      {"a flag that is neither true nor false", with("<InRegion>false", "<InRegion>no"),
+       "<InRegion> \"no\" in <ZoneEntry> at line 7 is neither true nor false: read as false\n"},
+      {"an altitude of a circle", with("<Radius>500", "<Altitude>9</Altitude><Radius>500"),
+       "Ignoring unknown element <Altitude> in <ZoneBounds> at line 8\n"},
+      {"a corner of a circle", with("<Radius>500", "<Point2D/><Radius>500"),
+       "Ignoring unknown block for circle: Point2D at line 8\n"},
+      {"a note in a corner", with("<Altitude>90</Altitude></Point3D>", "<Altitude>90</Altitude><Note>top</Note></Point3D>"),
+       "Ignoring unknown element <Note> in <Point3D> at line 15\n"},
+      {"an attribute of a corner", with("<Point3D>", "<Point3D id=\"1\">"),
+       "Ignoring unknown attribute id of <Point3D> at line 12\n"},
+      {"two latitudes of a corner", with("<Point3D>", "<Point3D><Latitude>0.3</Latitude>"),
+       "Ignoring <Latitude> at line 12: a later one in <Point3D> is read\n"},
+      {"two altitudes of a volume", with("<Altitude>0</Altitude>\n", "<Altitude>5</Altitude><Altitude>0</Altitude>\n"),
+       "Ignoring <Altitude> at line 11: a later one in <ZoneBounds> is read\n"},
+      {"text in bounds", with("<Altitude>0</Altitude>\n", "<Altitude>0</Altitude>metres\n"),
+       "Ignoring text in <ZoneBounds> at line 11\n"},
+      {"another kind of zone entry", with(" </Zones>", "<Zone/>\n </Zones>"),
+       "Ignoring unknown zone entry: Zone at line 19\n"},
+      {"a switch of no zone", with("</Filters>", "<Filter><Name>Nowhere</Name><State>false</State></Filter></Filters>"),
+       "Filter entry at line 20 references an undefined zone \"Nowhere\"\n"},
+      {"a switch of nothing", with("</Filters>", "<Filter/></Filters>"),
+       "Filter entry at line 20 is missing a zone definition\n"},
+      {"another kind of switch", with("</Filters>", "<Switch/></Filters>"),
+       "Ignoring unknown filter entry: Switch at line 20\n"},
+      {"a note in a switch", with("<State>false</State>", "<State>false</State><Why>x</Why>"),
+       "Ignoring unknown element <Why> in <Filter> at line 20\n"},
+      {"a note in a whitelist", with("<IsCaseSensitive>false</IsCaseSensitive>", "<Owner>me</Owner>"),
+       "Ignoring unknown element <Owner> in <WhitelistEntry> at line 22\n"},
+      {"an attribute of a whitelist", with("\"PlatformList\">", "\"PlatformList\" Since=\"2024\">"),
+       "Ignoring unknown attribute Since of <WhitelistEntry> at line 22\n"},
+      {"an attribute of a platform name", with("<PlatformName>Pilot", "<PlatformName Alias=\"P\">Pilot"),
+       "Ignoring unknown attribute Alias of <PlatformName> at line 23\n"},
+      {"an element in a platform name", with("Pilot</PlatformName>", "Pilot<Boat/></PlatformName>"),
+       "Ignoring unknown element <Boat> in <PlatformName> at line 23\n"},
+      {"platform names in a category list", with("</CategoryText>", "</CategoryText><PlatformName>Tug</PlatformName>"),
+       "Ignoring <PlatformName> in a category list at line 25\n"},
+      {"a note in an alert", with("</EffectsList>", "</EffectsList><Sound>loud</Sound>"),
+       "Ignoring unknown element <Sound> in <AlertEntry> at line 28\n"},
+      {"an unknown effect", with("Alarm Sound</EffectsList>", "Alarm Sound,Siren</EffectsList>"),
+       "Alert entry at line 28 names an unknown effect \"Siren\"\n"},
+      {"an attribute of the root", with("<GeoAlertPluginConfiguration>", "<GeoAlertPluginConfiguration by=\"me\">"),
+       "Ignoring unknown attribute by of <GeoAlertPluginConfiguration> at line 2\n"},
+      {"an element in the version", with("<Version>1.0</Version>", "<Version>1.0<Minor/></Version>"),
+       "Ignoring unknown element <Minor> in <Version> at line 3\n"},
+      {"text in a block", with(" </Alerts>", "  more alerts later\n </Alerts>"), "Ignoring text in <Alerts> at line 27\n"},
+  };
+  const std::string path = dir_.file("case.alert");
+  zwTest::writeFile(path, file);
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  ASSERT_EQ(facade_->loadDiagnostics(), "");
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    zwTest::writeFile(path, c.text);
+    korvStandin::StderrCapture errors;
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), c.said);
+    EXPECT_NE(zoneService().geoFilter("Harbour"), nullptr) << "the rest is read";
+    EXPECT_NE(zoneService().geoFilter("Bay"), nullptr) << "the rest is read";
+    EXPECT_EQ(whitelists().size(), 2u);
+  }
+
+  // Of many platform names, each with something passed over, the first hundred are
+  // told and the others counted.
+  std::string names;
+  for (int i = 0; i < 150; ++i)
+    names += "<PlatformName Alias=\"x\">Boat " + std::to_string(i) + "</PlatformName>";
+  zoneService().clearFilters();
+  zwTest::writeFile(path, with("<PlatformName>Pilot</PlatformName>", names));
+  korvStandin::StderrCapture errors;
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  const std::string said = facade_->loadDiagnostics();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 101) << said;
+  EXPECT_NE(said.find(korvCore::RepeatLimiter::moreText(50)), std::string::npos) << said;
+}
+
 // A zone's bounds are told in the file's order: blocks the zone does not take, then the
 // first value that is not one its element takes, each with its line.
 TEST_F(SerializerTest, BoundsAreToldInTheFilesOrder)
@@ -831,6 +978,7 @@ TEST_F(SerializerTest, BoundsAreToldInTheFilesOrder)
   EXPECT_EQ(facade_->loadDiagnostics(),
             "Ignoring unknown block for polygon: Point3D at line 7\n"
             "Ignoring unknown block for polygon: Extra at line 8\n"
+            "Ignoring unknown element <Altitude> in <Point2D> at line 9\n"
             "Zone \"Bay\": <Longitude> 7 is not between -2 pi and 2 pi (radians) (line 10); the zone is ignored\n"
             "Ignoring unknown block for polygon: Other at line 11\n"
             "Ignoring unknown block for volume: Point2D at line 14\n"
