@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/Constants.h"
 #include "core/NumberText.h"
@@ -576,6 +577,16 @@ int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterInterface* 
 int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
 {
   int result = 0;
+  // The names there already (and then those taken) by their key.
+  std::unordered_map<std::string, std::string> keyed;
+  if (nameKey_)
+  {
+    for (const GeoFilter* held : manager.getGeoFilters())
+    {
+      if (held != nullptr)
+        keyed.emplace(nameKey_(held->getName()), held->getName());
+    }
+  }
   for (auto& item : zones_)
   {
     GeoFilter* zone = item.second.zone;
@@ -585,20 +596,39 @@ int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
     item.second.zone = nullptr;
     if (valid)
     {
+      const std::string name = zone->getName();
+      const std::string key = nameKey_ ? nameKey_(name) : std::string();
+      const auto alike = nameKey_ ? keyed.find(key) : keyed.end();
+      if (alike != keyed.end() && alike->second != name)
+      {
+        ++refusals_;
+        if (sink_)
+          sink_(item.second.line, "Geo-filter " + indexText(item.first) + " \"" + korvCore::quotedForMessage(name) +
+                                      "\" is not taken: the zone \"" + korvCore::quotedForMessage(alike->second) +
+                                      "\" is there already, a different name written the same (\"" +
+                                      korvCore::quotedForMessage(key) + "\").");
+        forgetDisabledName_(name);
+        delete zone;
+        continue;
+      }
       if (manager.addFilter(zone) != 0)
       {
         // Quietly for korvNotify; a zone of that name already there and the same loses nothing.
-        const GeoFilter* held = manager.geoFilter(zone->getName());
+        const GeoFilter* held = manager.geoFilter(name);
         if (held == nullptr || !held->areEqual(zone))
         {
           ++refusals_;
           if (sink_)
             sink_(item.second.line, "Geo-filter " + indexText(item.first) + " \"" +
-                                        korvCore::quotedForMessage(zone->getName()) +
+                                        korvCore::quotedForMessage(name) +
                                         "\" is not taken: a different zone of that name is there already.");
+          // Its switch is its own, not the zone's kept.
+          forgetDisabledName_(name);
         }
         delete zone;
       }
+      else if (nameKey_)
+        keyed.emplace(key, name);
       continue;
     }
     if (zone)

@@ -126,6 +126,11 @@ public:
   std::vector<std::string> getDisabledFilters() const;
   // Where the refusals go from now on; an empty one gives them back to korvNotify.
   void setRefusalSink(RefusalSink sink) { sink_ = std::move(sink); }
+  // Names of one key are one name where the zones go (a file that writes names
+  // converted): finishParsing then refuses, tells and counts a zone whose name has the
+  // key of a different name there already or taken before it. None by default.
+  using NameKey = std::function<std::string(const std::string& name)>;
+  void setNameKey(NameKey key) { nameKey_ = std::move(key); }
   // The refusals since the last reset (a read starts with one).
   std::size_t refusals() const { return refusals_; }
 
@@ -170,6 +175,7 @@ private:
   Entry* lastEntry_ = nullptr;
   std::vector<std::string> disabled_;
   RefusalSink sink_;
+  NameKey nameKey_;
   std::size_t refusals_ = 0;
   std::size_t line_ = 0;  // the stream's line being read; 0 outside a stream
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <streambuf>
+#include <unordered_map>
 #include <vector>
 
 #include "core/FileWrite.h"
@@ -29,6 +30,7 @@
 #include "plugins/zonwarden/EffectRegistry.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
 #include "plugins/zonwarden/WhitelistGroup.h"
+#include "plugins/zonwarden/WrittenName.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/Manager.h"
 #include "pluginutils/XmlTree.h"
@@ -635,9 +637,12 @@ void readCorners(const ConfigurationElement& bounds, ZoneValues& values, const c
 // Hands the zone over; a zone that fails its check or is refused is reported and
 // deleted. A zone of the same name already held is kept as it is: quietly when
 // the two are the same zone (a configuration saved with its zones and read back
-// while they are still there).
-void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter> zone, bool valid,
-               const char* kind, const ConfigurationElement& entry, std::ostream& log)
+// while they are still there). So is one of a different name that is written the
+// same (`written`: the names held, by their written form): the configuration would
+// hold two zones of one name.
+void offerZone(UTILS::GeoFilterManager& zones, std::unordered_map<std::string, std::string>& written,
+               std::unique_ptr<UTILS::GeoFilter> zone, bool valid, const char* kind,
+               const ConfigurationElement& entry, std::ostream& log)
 {
   const std::string name = zone->getName();
   if (const UTILS::GeoFilter* held = zones.geoFilter(name))
@@ -647,9 +652,18 @@ void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter>
           << " is ignored\n";
     return;
   }
+  const std::string key = writtenName(name);
+  const auto alike = written.find(key);
+  if (alike != written.end() && alike->second != name && zones.geoFilter(alike->second) != nullptr)
+  {
+    log << "A zone named " << quoted(alike->second) << " is already there, a different name written the same ("
+        << quoted(key) << "): the zone " << quoted(name) << " at line " << entry.line() << " is ignored\n";
+    return;
+  }
   if (valid && zones.addFilter(zone.get()) == 0)
   {
     zone.release();  // the manager owns it
+    written[key] = name;
     return;
   }
   log << "Ignoring invalid " << kind << " " << quoted(name) << "\n";
@@ -695,6 +709,8 @@ public:
   Log() : stream(&buffer) {}
   TeeBuffer buffer;
   std::ostream stream;
+  // While zones are read: the names of the zones held, by their written form.
+  std::unordered_map<std::string, std::string> writtenNames;
 };
 
 Serializer::Serializer(UTILS::GeoFilterManager& zones, AlertManager& alerts, WhitelistGroup& whitelist,
@@ -818,6 +834,12 @@ int Serializer::loadHeader_(const ConfigurationElement* root) const
 void Serializer::loadZones_(const ConfigurationElement& block)
 {
   tellPassedOver(block, {}, {}, log_());
+  diagnostics_->writtenNames.clear();
+  for (const UTILS::GeoFilter* held : zones_.getGeoFilters())
+  {
+    if (held != nullptr)
+      diagnostics_->writtenNames.emplace(writtenName(held->getName()), held->getName());
+  }
   for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_ZONE_ENTRY)
@@ -884,7 +906,7 @@ void Serializer::loadCircle_(const ConfigurationElement& entry)
     return;
   }
   if (values.valid())
-    offerZone(zones_, std::move(zone), true, "circle", entry, log_());
+    offerZone(zones_, diagnostics_->writtenNames, std::move(zone), true, "circle", entry, log_());
 }
 
 void Serializer::loadPolygon_(const ConfigurationElement& entry)
@@ -910,7 +932,7 @@ void Serializer::loadPolygon_(const ConfigurationElement& entry)
   if (!values.valid())
     return;
   const bool valid = zone->validatePolygon(-0.01f) == 0;
-  offerZone(zones_, std::move(zone), valid, "polygon", entry, log_());
+  offerZone(zones_, diagnostics_->writtenNames, std::move(zone), valid, "polygon", entry, log_());
 }
 
 void Serializer::loadVolume_(const ConfigurationElement& entry)
@@ -936,7 +958,7 @@ void Serializer::loadVolume_(const ConfigurationElement& entry)
   if (!values.valid())
     return;
   const bool valid = zone->createVolume() == 0;
-  offerZone(zones_, std::move(zone), valid, "volume", entry, log_());
+  offerZone(zones_, diagnostics_->writtenNames, std::move(zone), valid, "volume", entry, log_());
 }
 
 // ---------------------------------------------------------------------------
@@ -1379,6 +1401,8 @@ int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableSt
   file.seekg(0);
   UTILS::FileReaderHelper factory;
   UTILS::GeoFilterDeserializer reader(factory);
+  // Two zones whose names the configuration writes alike would be one zone in it.
+  reader.setNameKey(writtenName);
   // Every line the reader refuses is told with its line; past a bound, counted.
   std::size_t told = 0;
   reader.setRefusalSink([&](std::size_t line, const std::string& text) {

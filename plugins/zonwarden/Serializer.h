@@ -117,6 +117,7 @@ private:
   WhitelistGroup& whitelist_;
   PUCategoryFilter::Manager& categories_;
   const EffectRegistry& effects_;
+  // What the load says, and what it keeps while it reads.
   std::unique_ptr<Log> diagnostics_;
 };
 }

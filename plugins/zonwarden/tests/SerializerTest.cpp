@@ -6,6 +6,7 @@
 
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
+#include "core/String.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
@@ -395,6 +396,91 @@ TEST_F(SerializerTest, AZoneNameInWindows1252IsKeptAsReadAndWrittenAsItsLettersI
   ASSERT_EQ(facade_->saveTavenSettings(dir_.file("again.prefs")), 0);
   EXPECT_NE(zwTest::readFile(dir_.file("again.prefs")).find("GeoFilter 0 \"" + name + "\" Circle"), std::string::npos)
       << "the keyword text is written back with the bytes it held";
+}
+
+// Two zones whose names the configuration writes alike ("Caf\xE9" in Windows-1252 and
+// "Café" in UTF-8 are both written "Café") would be one zone to it: the second is not
+// taken, told and counted, from the keyword text and from a configuration read while
+// the first is held. What is taken is saved and read back whole, all of it.
+TEST_F(SerializerTest, ZonesWhoseNamesAreWrittenAlikeAreNotBothTaken)
+{
+  const auto zone = [](int index, const std::string& name, double lat) {
+    const std::string i = std::to_string(index);
+    return "GeoFilter " + i + " \"" + name + "\" Circle\nGeoFilterEnabled " + i + " false\nGeoFilterBounds " + i + " " +
+           korvCore::realText(lat) + " -1.2 750\n";
+  };
+  const struct
+  {
+    const char* name;
+    std::string first;
+    std::string second;
+    const char* written;
+  } cases[] = {
+      {"Windows-1252, then UTF-8", "Caf\xE9", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+      {"UTF-8, then Windows-1252", "Caf\xC3\xA9", "Caf\xE9", "Caf\xC3\xA9"},
+      {"a quote mark of each", "Pier\x92s", "Pier\xE2\x80\x99s", "Pier\xE2\x80\x99s"},
+      {"a control byte the writer drops", "Harbour\x01", "Harbour", "Harbour"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    facade_->geoFilterEnableState()->forgetAll();
+    const std::string keywords = dir_.file("zones.prefs");
+    zwTest::writeFile(keywords, zone(0, c.first, 0.5) + zone(1, c.second, 0.6));
+    korvStandin::StderrCapture errors;
+    facade_->loadSettings(keywords);
+    EXPECT_EQ(facade_->loadDiagnostics(),
+              "Line 4: Geo-filter 1 \"" + korvCore::quotedForMessage(c.second) + "\" is not taken: the zone \"" +
+                  korvCore::quotedForMessage(c.first) + "\" is there already, a different name written the same (\"" +
+                  c.written + "\").\n");
+    ASSERT_EQ(zoneService().getGeoFilters().size(), 1u);
+    const UTILS::GeoFilter* first = zoneService().geoFilter(c.first);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(first));
+
+    // The configuration of the zone taken reads back whole in the next run.
+    const std::string configuration = saved();
+    zoneService().clearFilters();
+    ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    ASSERT_EQ(zoneService().getGeoFilters().size(), 1u);
+    EXPECT_NE(zoneService().geoFilter(c.written), nullptr);
+
+    // A configuration read while a zone of a name written the same is held.
+    zoneService().clearFilters();
+    addZone(zwTest::circle(c.second, 10, 20, 500));
+    ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+    if (std::string(c.second) == c.written)
+    {
+      EXPECT_NE(facade_->loadDiagnostics().find("A zone named \"" + korvCore::quotedForMessage(c.second) +
+                                                "\" is already there: the different one at line 5 is ignored"),
+                std::string::npos)
+          << facade_->loadDiagnostics();
+    }
+    else
+    {
+      EXPECT_NE(facade_->loadDiagnostics().find("A zone named \"" + korvCore::quotedForMessage(c.second) +
+                                                "\" is already there, a different name written the same (\"" +
+                                                c.written + "\"): the zone \"" + c.written + "\" at line 5 is ignored"),
+                std::string::npos)
+          << facade_->loadDiagnostics();
+    }
+    EXPECT_EQ(zoneService().getGeoFilters().size(), 1u);
+  }
+}
+
+// A zone of the keyword text not taken because a different zone of its name is held
+// brings nothing to the zone held: not its switch either.
+TEST_F(SerializerTest, AZoneNotTakenDoesNotSwitchTheZoneHeld)
+{
+  UTILS::GeoFilter* held = addZone(zwTest::circle("Harbour", 10, 20, 500));
+  zwTest::writeFile(dir_.file("zones.prefs"),
+                    "GeoFilter 0 \"Harbour\" Circle\nGeoFilterEnabled 0 false\nGeoFilterBounds 0 0.5 -1.2 750\n");
+  korvStandin::StderrCapture errors;
+  facade_->loadSettings(dir_.file("zones.prefs"));
+  EXPECT_NE(facade_->loadDiagnostics().find("a different zone of that name is there already"), std::string::npos);
+  EXPECT_TRUE(facade_->geoFilterEnableState()->enableState(held));
 }
 
 TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
