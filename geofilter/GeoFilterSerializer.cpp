@@ -622,8 +622,9 @@ int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
             sink_(item.second.line, "Geo-filter " + indexText(item.first) + " \"" +
                                         korvCore::quotedForMessage(name) +
                                         "\" is not taken: a different zone of that name is there already.");
-          // Its switch is its own, not the zone's kept.
-          forgetDisabledName_(name);
+          // Its switch is its own, not that of the different zone kept.
+          if (held != nullptr)
+            forgetDisabledName_(name);
         }
         delete zone;
       }
