@@ -10,8 +10,7 @@ bool writtenAsItStands(const std::string& name)
 {
   for (const char c : name)
   {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if ((b < 0x20 && b != '\t') || b >= 0x7F)
+    if (!writtenAsItStands(c))
       return false;
   }
   return true;

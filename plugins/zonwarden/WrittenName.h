@@ -12,8 +12,14 @@
 namespace GeoAlerts
 {
 // Whether the name is written as it stands (printable ASCII and tabs only): then
-// writtenName gives it back unchanged, and nothing need be made.
+// writtenName gives it back unchanged, and nothing need be made. A byte is when it is
+// one of those: a name's written form begins as the name up to its first other byte.
 bool writtenAsItStands(const std::string& name);
+inline bool writtenAsItStands(char c)
+{
+  const unsigned char b = static_cast<unsigned char>(c);
+  return (b >= 0x20 || b == '\t') && b < 0x7F;
+}
 std::string writtenName(const std::string& name);
 }
 

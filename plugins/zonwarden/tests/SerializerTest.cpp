@@ -470,6 +470,32 @@ TEST_F(SerializerTest, ZonesWhoseNamesAreWrittenAlikeAreNotBothTaken)
   }
 }
 
+// A whitelist of names that are not UTF-8 (a platform's name in Windows-1252, picked in
+// the view) is written as their letters, and read back it approves the same platforms:
+// the whitelist compares names as they are written. Two names written alike are one.
+TEST_F(SerializerTest, AWhitelistReadBackApprovesThePlatformsItApproved)
+{
+  harbor_ = addZone(zwTest::circle("Harbor", 10, 20, 500));
+  facade_->whitelist()->addEntry(std::make_shared<PlatformNamesWhitelist>(
+      std::vector<std::string>{"Caf\xE9", "Caf\xC3\xA9", "Pier\x92s"}, harbor_));
+  const std::vector<std::string> platforms = {"Caf\xE9", "Caf\xC3\xA9", "Pier\x92s", "Pier\xE2\x80\x99s", "Cafe"};
+  const auto approved = [&] {
+    std::vector<std::shared_ptr<GeoAlerts::Whitelist>> entries;
+    facade_->whitelist()->entries(entries);
+    std::vector<bool> out;
+    for (const std::string& name : platforms)
+      out.push_back(entries.size() == 1 && entries[0]->isApproved(zwTest::FakePlatform(3, name), *harbor_));
+    return out;
+  };
+  const std::vector<bool> before = approved();
+  EXPECT_EQ(before, (std::vector<bool>{true, true, true, true, false}));
+  saved();
+  facade_->whitelist()->clearAll();
+  ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  EXPECT_EQ(approved(), before);
+}
+
 // A zone of the keyword text not taken because a different zone of its name is held
 // brings nothing to the zone held: not its switch either.
 TEST_F(SerializerTest, AZoneNotTakenDoesNotSwitchTheZoneHeld)
