@@ -144,8 +144,9 @@ public:
   FX::FXLabel* filterChangeLabel() const { return filterChangeLabel_; }
   FX::FXLabel* polygonPointLabel() const { return polyPointLabel_; }
   FX::FXLabel* volumePointLabel() const { return volPointLabel_; }
-  // The line under a shape page's fields that says what an angle typed as degrees,
-  // minutes and seconds was read as (empty when there is none); by shape type.
+  // The line under a shape page's fields that says what the field last typed on it was
+  // read as (an angle typed as degrees, minutes and seconds) or why it makes no zone
+  // (empty when it was read as typed); by shape type.
   FX::FXLabel* readingLabel(int shapeType) const
   {
     return shapeType >= 0 && shapeType < 3 ? readingLabels_[shapeType] : nullptr;
@@ -297,12 +298,15 @@ protected:
   FUListBox* shapeBox_ = nullptr;
   // The texts of the fields that did not read as a number, by field id.
   std::map<FX::FXuint, std::string> unreadTexts_;
-  // Of each angle field whose text was read as degrees, minutes and seconds (not a
-  // plain decimal), what it was read as ("Lat 48,5 is 48\u00b0 05' 00.00\" N"), by
-  // field id; shown under the fields of its page.
-  std::map<FX::FXuint, std::string> readings_;
+  // Of each shape page, what the field last typed on it was read as: an angle typed
+  // as degrees, minutes and seconds ("Lat 48,5 is 48\u00b0 05' 00.00\" N"), or why
+  // its text makes no zone (inputProblem_); empty for a value read as typed, or when
+  // the fields were filled otherwise (a point chosen, the mouse, a new shape).
+  std::string readings_[3];
   // The reading line of the circle, polygon and volume pages.
   FX::FXLabel* readingLabels_[3] = {nullptr, nullptr, nullptr};
+  // Sets a page's reading (by shape type) and shows it.
+  void setReading_(int page, const std::string& text);
   // Writes each page's reading line from readings_.
   void showReadings_();
 

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "core/tests/FileSizeLimit.h"
+#include "foxwidgets/FUListBox.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/EffectRegistry.h"
 #include "plugins/zonwarden/MainWindow.h"
@@ -304,6 +305,58 @@ TEST_F(MainWindowTest, AWriteProtectedFileIsNotReplacedUnprivileged)
     window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
     ASSERT_NO_FATAL_FAILURE(expectARefusedSave(responder, c, path, "it is write-protected", old));
   }
+}
+
+// Key symbols (X11's, as FOX's events carry them).
+const FX::FXint KEY_RETURN = 0xff0d;
+const FX::FXint KEY_TAB = 0xff09;
+
+// The zone form of the window as a person types into it (keys into the field, then
+// Return or Tab to the next field): the line under the volume's fields follows the
+// field last typed. Its latitude's line speaks of the latitude (after a longitude
+// typed as degrees and minutes), and a text refused over a reading says why instead.
+TEST_F(MainWindowTest, TheZoneFormsLineFollowsTheFieldTyped)
+{
+  start();
+  open();
+  window_->show();
+  page(MainWindow::ID_PAGE_ZONES);
+  GeoAlerts::ZonesFrame* zones = window_->zonesPage();
+  ASSERT_NE(zones, nullptr);
+  zones->shapeBox()->setCurrentItem(FUGeoFilterFrame::SHAPE_VOLUME);
+  zones->handle(zones->shapeBox(), FXSEL(FX::SEL_COMMAND, FUGeoFilterFrame::ID_SHAPE),
+                reinterpret_cast<void*>(static_cast<FX::FXival>(FUGeoFilterFrame::SHAPE_VOLUME)));
+  foxtest::pump();
+  const auto typeInto = [&](FX::FXuint id, const std::string& text, FX::FXint endKey) {
+    auto* field = zwGui::child<FX::FXTextField>(zones, id);
+    ASSERT_NE(field, nullptr) << id;
+    field->setFocus();
+    field->selectAll();
+    for (const char c : text)
+    {
+      const char typed[2] = {c, '\0'};
+      FX::FXEvent press = foxtest::keyEvent(FX::SEL_KEYPRESS, static_cast<unsigned char>(c), 0, typed);
+      field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &press);
+      FX::FXEvent release = foxtest::keyEvent(FX::SEL_KEYRELEASE, static_cast<unsigned char>(c), 0, typed);
+      field->handle(field, FXSEL(FX::SEL_KEYRELEASE, 0), &release);
+    }
+    FX::FXEvent end = foxtest::keyEvent(FX::SEL_KEYPRESS, endKey, 0, endKey == KEY_RETURN ? "\r" : "\t");
+    field->getShell()->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &end);
+    foxtest::app()->forceRefresh();
+    foxtest::pump();
+  };
+  const auto line = [&] { return std::string(zones->readingLabel(FUGeoFilterFrame::SHAPE_VOLUME)->getText().text()); };
+  typeInto(FUGeoFilterFrame::ID_VOL_LON, "75,30 W", KEY_RETURN);
+  EXPECT_EQ(line(), "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W");
+  typeInto(FUGeoFilterFrame::ID_VOL_LAT, "36 51 N", KEY_TAB);
+  EXPECT_EQ(line(), "Lat 36 51 N is 36\xC2\xB0 51' 00.00\" N");
+  typeInto(FUGeoFilterFrame::ID_VOL_LAT, "36,85", KEY_RETURN);
+  EXPECT_EQ(line(), "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, "
+                    "minutes and seconds; a decimal is written with a point).");
+  EXPECT_EQ(std::string(zwGui::child<FX::FXTextField>(zones, FUGeoFilterFrame::ID_VOL_LAT)->getText().text()), "36,85")
+      << "the text stays as typed";
+  typeInto(FUGeoFilterFrame::ID_VOL_LAT, "36.85", KEY_TAB);
+  EXPECT_EQ(line(), "") << "read as typed";
 }
 
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)
