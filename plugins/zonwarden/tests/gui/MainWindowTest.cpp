@@ -222,6 +222,35 @@ TEST_F(MainWindowTest, LoadProblemsAreShownWithTheFileAndTheLines)
       << responder.seen()[4].text;
 }
 
+// Save As and Save TAVEN Prefs with a whole path typed into the dialog, which opened in
+// the remembered folder: after No to overwriting the file there, the dialog comes back
+// with that path, and OK (then Yes) replaces that file, not one in the remembered folder.
+TEST_F(MainWindowTest, AfterNoToOverwritingTheDialogComesBackWithThePathTyped)
+{
+  openWithAnAlert();
+  foxtest::TempDir dir;
+  ::mkdir(dir.file("remembered").c_str(), 0755);
+  ::mkdir(dir.file("chosen").c_str(), 0755);
+  for (const SaveCommand& c : kSaveCommands)
+  {
+    SCOPED_TRACE(c.name);
+    foxtest::app()->reg().writeStringEntry("SETTINGS", "LastGeoAlertsPrefsDir", dir.file("remembered").c_str());
+    const std::string path = dir.write(std::string("chosen/") + c.name, "old\n");
+    foxtest::Responder responder;
+    responder.then(foxtest::typeName(path, true));
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_NO));
+    responder.then(foxtest::accept());  // OK on the dialog as it came back
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_YES));
+    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), 4u);
+    EXPECT_NE(responder.seen()[3].text.find(path), std::string::npos) << responder.seen()[3].text;
+    EXPECT_NE(fileText(path).find("Harbor"), std::string::npos) << fileText(path);
+    EXPECT_FALSE(FX::FXStat::exists(dir.file(std::string("remembered/") + c.name).c_str()));
+  }
+}
+
 // A save that cannot complete (a full disk: a file size limit, with SIGXFSZ ignored
 // as the host does; a name too long) keeps the old file and says so in a message box
 // naming the file and the reason.
