@@ -15,6 +15,7 @@
 #include "foxwidgets/FUListBox.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/EffectRegistry.h"
+#include "plugins/zonwarden/HistoryFrame.h"
 #include "plugins/zonwarden/MainWindow.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
 #include "plugins/zonwarden/WhitelistGroup.h"
@@ -386,6 +387,48 @@ TEST_F(MainWindowTest, TheZoneFormsLineFollowsTheFieldTyped)
       << "the text stays as typed";
   typeInto(FUGeoFilterFrame::ID_VOL_LAT, "36.85", KEY_TAB);
   EXPECT_EQ(line(), "") << "read as typed";
+}
+
+// The History page as the window shows it: every column as wide as its widest cell
+// (the times with their seconds, the alert's type, a long platform name), from the
+// rows that came before the window was opened and as rows come; a column the person
+// sized keeps its width.
+TEST_F(MainWindowTest, TheHistoryColumnsShowTheirTextsWhole)
+{
+  const unsigned long boat = platform("Harbour Patrol Boat With A Long Name 7", 10.1, 20);
+  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+  start();
+  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("History Log"));
+  move(boat, 10, 20);  // before the window: a row of the run's history
+  open();
+  window_->show();
+  page(MainWindow::ID_PAGE_HISTORY);
+  move(boat, 10.1, 20);
+  foxtest::pump();
+  auto* history = static_cast<GeoAlerts::HistoryFrame*>(
+      foxtest::findChild(window_, FXMETACLASS(GeoAlerts::HistoryFrame)));
+  ASSERT_NE(history, nullptr);
+  FX::FXIconList* list = history->list();
+  ASSERT_EQ(list->getNumItems(), 2);
+  const auto everyCellWhole = [&](const char* when) {
+    for (FX::FXint row = 0; row < list->getNumItems(); ++row)
+    {
+      for (FX::FXint c = 0; c < list->getNumHeaders(); ++c)
+      {
+        const FX::FXString cell = list->getItemText(row).section('\t', c);
+        EXPECT_GE(list->getHeaderSize(c), list->getFont()->getTextWidth(cell) + 8)
+            << when << ": row " << row << ", column " << c << " \"" << cell.text() << "\"";
+      }
+    }
+  };
+  everyCellWhole("opened");
+  // The person narrows the Platform column: it stays so as rows come.
+  list->getHeader()->setItemSize(2, 40);
+  move(boat, 10, 20);
+  move(boat, 10.1, 20);
+  EXPECT_EQ(list->getHeaderSize(2), 40);
+  list->getHeader()->setItemSize(2, 400);
+  everyCellWhole("more rows");
 }
 
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)
