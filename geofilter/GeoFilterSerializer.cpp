@@ -333,6 +333,21 @@ enum class Keyword
   OTHER,        // another word that begins with "GeoFilter"
 };
 
+// A flag: "1", "true", "on", "yes" or "0", "false", "off", "no" (any letter case).
+bool readFlag(std::string_view token, bool& on)
+{
+  const std::string text(token);
+  on = korvCore::stringIsTrueToken(text);
+  if (on)
+    return true;
+  for (const char* no : {"0", "false", "off", "no"})
+  {
+    if (korvCore::caseEqual(text, no))
+      return true;
+  }
+  return false;
+}
+
 Keyword keywordOf(std::string_view word)
 {
   constexpr std::string_view kPrefix = "GeoFilter";
@@ -709,17 +724,52 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
     refuse_("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument.");
     return true;
   }
+  // What a line gives beyond what its keyword takes is told (the line is read).
+  const std::size_t taken = needsValue ? 3 : kind == Keyword::BOUNDS ? 5 : tokens.size();
+  if (tokens.size() > taken)
+    refuse_("Ignoring the values after the first " + std::to_string(taken - 2) + " of " + std::string(keyword) +
+            " (index " + indexText(index) + "): \"" + korvCore::quotedForMessage(std::string(tokens[taken])) + "\" ...");
+  // A value a keyword does not take changes nothing, and is told.
+  const auto refuseValue = [&](const char* what) {
+    refuse_("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). \"" +
+            korvCore::quotedForMessage(std::string(tokens[2])) + "\" is not " + what + ".");
+  };
   switch (kind)
   {
   case Keyword::ENABLED:
-    if (!korvCore::stringIsTrueToken(std::string(tokens[2])))
+  case Keyword::VISIBLE:
+  {
+    bool on = false;
+    if (!readFlag(tokens[2], on))
+    {
+      refuseValue("true or false");
+      return true;
+    }
+    if (kind == Keyword::VISIBLE)
+      zone->setVisible(on);
+    else if (!on)
       disabled_.push_back(zone->getName());
     break;
-  case Keyword::VISIBLE: zone->setVisible(korvCore::stringIsTrueToken(std::string(tokens[2]))); break;
+  }
   case Keyword::COLOR:
-    zone->setColor(static_cast<unsigned int>(std::strtoul(std::string(tokens[2]).c_str(), nullptr, 16) & 0xFFFFFFFFul));
+  {
+    std::uint32_t color = 0;
+    if (!korvCore::isValidHexNumber(std::string(tokens[2]), color, false))
+    {
+      refuseValue("a colour rrggbbaa");
+      return true;
+    }
+    zone->setColor(color);
     break;
-  case Keyword::IN_REGION: zone->setInsideRegion(tokens[2] == "true"); break;
+  }
+  case Keyword::IN_REGION:
+    if (tokens[2] != "true" && tokens[2] != "false")
+    {
+      refuseValue("true or false");
+      return true;
+    }
+    zone->setInsideRegion(tokens[2] == "true");
+    break;
   case Keyword::BOUNDS: parseBounds_(tokens, entry); break;
   case Keyword::OTHER:
     // Zone text, but nothing this reader knows: what the line says is lost at a save.
@@ -751,6 +801,9 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
     delete found->second.zone;
     found->second = Entry();
   }
+  if (tokens.size() > 4)
+    refuse_("Ignoring the values after the first 2 of " + std::string(keyword) + " (index " + indexText(index) +
+            "): \"" + korvCore::quotedForMessage(std::string(tokens[4])) + "\" ...");
   const std::string_view typeWord = tokens[3];
   GeoFilter::GeoFilterType_t type;
   if (typeWord == "Circle")
