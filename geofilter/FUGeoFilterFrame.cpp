@@ -1099,16 +1099,34 @@ std::string FUGeoFilterFrame::vertexProblem_(const FXIconList* list, bool withAl
 // ---- zone buttons ----
 
 // A name that the zones' keyword text (a plug-in's saved zones) cannot carry is
-// refused here, where zones are named, rather than lost at the next save.
-bool FUGeoFilterFrame::refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption)
+// refused here, where zones are named, rather than lost at the next save; so is one
+// written as a different zone's name (the name key), which a file would hold twice.
+bool FUGeoFilterFrame::refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption,
+                                             const UTILS::GeoFilter* replaced)
 {
-  if (UTILS::GeoFilterSerializer::isWritableName(zone->getName()))
+  const std::string& name = zone->getName();
+  if (!UTILS::GeoFilterSerializer::isWritableName(name))
+  {
+    UTILS::showRefusal(this, caption,
+                       "The name \"" + name +
+                           "\" cannot be saved: a name may hold no double quote and no line break, and may not end "
+                           "in a backslash.");
+    return true;
+  }
+  if (!nameKey_ || manager_ == nullptr)
     return false;
-  UTILS::showRefusal(this, caption,
-                     "The name \"" + zone->getName() +
-                         "\" cannot be saved: a name may hold no double quote and no line break, and may not end "
-                         "in a backslash.");
-  return true;
+  const std::string key = nameKey_(name);
+  for (const UTILS::GeoFilter* held : manager_->getGeoFilters())
+  {
+    if (held == nullptr || held == replaced || held->getName() == name || nameKey_(held->getName()) != key)
+      continue;
+    UTILS::showRefusal(this, caption,
+                       "The name \"" + korvCore::drawableUtf8(name) + "\" is written as that of the zone \"" +
+                           korvCore::drawableUtf8(held->getName()) + "\" there already (\"" +
+                           korvCore::drawableUtf8(key) + "\"): a file would hold two zones of one name.");
+    return true;
+  }
+  return false;
 }
 
 long FUGeoFilterFrame::onCmdGeoFilterAdd(FXObject*, FXSelector, void*)
@@ -1142,7 +1160,7 @@ long FUGeoFilterFrame::onCmdGeoFilterUpdate(FXObject*, FXSelector, void*)
     {
       delete zone;
     }
-    else if (refuseUnwritableName_(zone, "Unable to Rename Geo-Filter "))
+    else if (refuseUnwritableName_(zone, "Unable to Rename Geo-Filter ", rowFilter_(row)))
     {
       delete zone;
       return 1;

@@ -18,6 +18,7 @@
 // Angles are held in radians and shown in degrees; lengths in metres. Independent
 // of the host display; host main (FOX) thread only.
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -125,6 +126,11 @@ public:
   void setEnableState(const UTILS::GeoFilter* zone, bool enabled);
   // The callback is not owned; null removes it.
   void installCallback(EnableStateCallback* callback) { callback_ = callback; }
+  // Names of one key are one name to the files the zones are saved in (a file that
+  // writes names converted): Add and Update refuse a name with the key of a different
+  // zone's. None by default.
+  using NameKey = std::function<std::string(const std::string& name)>;
+  void setNameKey(NameKey key) { nameKey_ = std::move(key); }
 
   // The inputs (radians, metres).
   const std::string& name() const { return name_; }
@@ -226,8 +232,10 @@ protected:
   // A new zone from the inputs (the caller owns it), or null after showing why.
   virtual UTILS::GeoFilter* createGeoFilter_();
 
-  // True, after an error box with that caption, when the zone's name cannot be saved.
-  bool refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption);
+  // True, after an error box with that caption, when the zone's name cannot be saved,
+  // or is written as a different zone's (but `replaced`'s) with the name key.
+  bool refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption,
+                             const UTILS::GeoFilter* replaced = nullptr);
   // Why the value of a field (radians, metres; field 0: none, a vertex row's value)
   // makes no zone, as a sentence naming it ("Radius 0 m is not above 0."); empty when
   // it does.
@@ -296,6 +304,7 @@ protected:
   bool menuAllowed_ = false;
   const UTILS::GeoFilter* pendingFilter_ = nullptr;
   FUListBox* shapeBox_ = nullptr;
+  NameKey nameKey_;
   // The texts of the fields that did not read as a number, by field id.
   std::map<FX::FXuint, std::string> unreadTexts_;
   // Of each shape page, what the field last typed on it was read as: an angle typed
