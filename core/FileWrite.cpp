@@ -647,6 +647,24 @@ bool writeFileWholeVia(const std::string& path, const std::function<bool(const s
   return asBool(writeFileWholeVia(path, write, FileWriteOptions()), error);
 }
 
+KeptOrBeside writeFileWholeOrBeside(const std::string& path, const std::string& contents,
+                                    const FileReadRecord& readBefore) {
+  KeptOrBeside done;
+  FileWriteOptions options;
+  options.readBefore = &readBefore;
+  done.result = writeFileWhole(path, contents, options);
+  if (done.result.failure != FileWriteFailure::CHANGED_ON_DISK) {
+    return done;
+  }
+  done.beside = path + ".this-run-" + std::to_string(::getpid());
+  done.result = writeFileWhole(done.beside, contents, FileWriteOptions());
+  if (done.result.written()) {
+    done.result.notice = "\"" + path + "\" was changed by another run since this one read it: it is kept, and this "
+                         "run's contents are written beside it, to \"" + done.beside + "\"";
+  }
+  return done;
+}
+
 bool lockIfFree(int fd) { return lockNow(fd); }
 
 }  // namespace korvCore

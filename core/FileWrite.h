@@ -116,6 +116,20 @@ FileWriteResult writeFileWholeVia(const std::string& path,
                                   const std::function<bool(const std::string& temporary)>& write,
                                   const FileWriteOptions& options);
 
+// For what a run writes by itself at its end (settings, an auto-save) over a file it
+// read earlier, where it cannot merge: with the record of that read, the file is
+// replaced only while it is still what was read. Where another run changed it since,
+// it is kept as it is and the contents are written beside it, to "PATH.this-run-PID"
+// (the same rules), the result's `beside` naming that file and its `notice` saying so:
+// "\"PATH\" was changed by another run since this one read it: it is kept, and this
+// run's contents are written beside it, to \"BESIDE\"".
+struct KeptOrBeside {
+  FileWriteResult result;
+  std::string beside;  // "" when the file itself was written (or nothing was)
+};
+KeptOrBeside writeFileWholeOrBeside(const std::string& path, const std::string& contents,
+                                    const FileReadRecord& readBefore);
+
 // Why the file at path may not be replaced: "" when nothing is there or it is a
 // regular file (or a link to one), else "it is a folder, not a file" or "it is not a
 // regular file". (Whether it is write-protected is asked apart: isWriteProtected.)

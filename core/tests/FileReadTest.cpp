@@ -328,6 +328,25 @@ TEST_F(FileRead, TheWriterKeepsAFileAnotherRunChanged) {
   EXPECT_EQ(read(path("new")), "theirs\n");
 }
 
+// An end-of-run save that cannot merge keeps another run's file and writes beside it.
+TEST_F(FileRead, AnEndOfRunSaveKeepsAnotherRunsFileAndWritesBesideIt) {
+  const std::string file = path("settings.ini");
+  put(file, "mine\n");
+  const FileReadRecord seen = korvCore::recordFile(file);
+  korvCore::KeptOrBeside done = korvCore::writeFileWholeOrBeside(file, "mine, changed\n", seen);
+  ASSERT_TRUE(done.result.written()) << done.result.error;
+  EXPECT_EQ(done.beside, "");
+  EXPECT_EQ(read(file), "mine, changed\n");
+  put(file, "theirs\n");
+  done = korvCore::writeFileWholeOrBeside(file, "mine, changed again\n", done.result.record);
+  ASSERT_TRUE(done.result.written()) << done.result.error;
+  EXPECT_EQ(done.beside, file + ".this-run-" + std::to_string(::getpid()));
+  EXPECT_EQ(read(file), "theirs\n");
+  EXPECT_EQ(read(done.beside), "mine, changed again\n");
+  EXPECT_EQ(done.result.notice, "\"" + file + "\" was changed by another run since this one read it: it is kept, "
+                                "and this run's contents are written beside it, to \"" + done.beside + "\"");
+}
+
 // A change made while the new contents were being written is seen before the rename.
 std::string changeDuringWrite;
 int changingFsync(int fd) {
