@@ -58,13 +58,13 @@ TEST(FoxSettingsFile, AFileReadsWholeExactlyWhenFoxsOwnParserKeepsEveryEntryOfIt
       {"a section and an entry", "[s]\nk=v\n", {{"s", "k", "v"}}, true, ""},
       {"a byte-order mark", "\xEF\xBB\xBF[s]\nk=v\n", {{"s", "k", "v"}}, true, ""},
       {"blanks, tabs, comments, CR LF, an empty section and key",
-       "  [s] tail\n\tk v = w \r\n  # note\n ; note\n\n   \n\r\n[]\n=v\n",
+       "  [s] \t\n\tk v = w \r\n  # note\n ; note\n\n   \n\r\n[]\n=v\n",
        {{"s", "k v", "w"}, {"", "", "v"}},
        true,
        ""},
       {"quoted values and their escapes",
-       "[s]]\nk=\"quoted \\t value\n"
-       "e=\"a\\nb\\\\c\\\"d\\x41\\101\\q\" tail\nf=x \"y\" z\ng=\"\"\nh=\n",
+       "[s]\nk=\"quoted \\t value\n"
+       "e=\"a\\nb\\\\c\\\"d\\x41\\101\\q\" \t\nf=x \"y\" z\ng=\"\"\nh=\n",
        {{"s", "k", "quoted \t value"}, {"s", "e", "a\nb\\c\"dAAq"}, {"s", "f", "x \"y\" z"}, {"s", "g", ""}, {"s", "h", ""}},
        true,
        ""},
@@ -93,19 +93,36 @@ TEST(FoxSettingsFile, AFileReadsWholeExactlyWhenFoxsOwnParserKeepsEveryEntryOfIt
        "line 2: FOX's parser drops \"k\\x1Bj\" of [s]"},
       {"DEL in a key", "[s]\nk\x7F=v\n", {{"s", "k\x7F", "v"}}, false, "line 2: FOX's parser drops \"k\\x7F\" of [s]"},
       {"a tab inside a value", "[s]\nk=a\tb\n", {{"s", "k", "a\tb"}}, false,
-       "line 2: FOX's parser keeps 1 of the 3 bytes of the value of \"k\" of [s]"},
+       "line 2: FOX's parser keeps 1 of the 3 bytes of the value of \"k\" of [s], not \"\\x09b\""},
       // A quoted value ending in one backslash: FOX reads on past it.
       {"a quoted value ending in a backslash",
        "[RACKET_SETTINGS]\nLastFolder=\"/data/runs\\\n[Team Notes]\nreviewer=Alice\n",
        {{"RACKET_SETTINGS", "LastFolder", "/data/runs\\"}, {"Team Notes", "reviewer", "Alice"}},
        false,
-       "line 2: FOX's parser keeps 10 of the 11 bytes of the value of \"LastFolder\" of [RACKET_SETTINGS]"},
+       "line 2: FOX's parser keeps 10 of the 11 bytes of the value of \"LastFolder\" of [RACKET_SETTINGS], not "
+       "\"\\\\\""},
+      // The same as the file's last line, without a line end: the value ends at the file's end.
+      {"a quoted value ending in a backslash at the file's end", "[s]\nk=\"abc\\", {{"s", "k", "abc\\"}}, false,
+       "line 2: FOX's parser keeps 3 of the 4 bytes of the value of \"k\" of [s], not \"\\\\\""},
       // FOX reads 2,000 bytes of a line at once, its line end apart.
       {"a line of 2,000 bytes", "[s]\n" + lineOf(2000) + "\n", {{"s", "k", std::string(1998, 'x')}}, true, ""},
       {"a line of 2,000 bytes and CR LF", "[s]\n" + lineOf(2000) + "\r\nj=w\r\n",
        {{"s", "k", std::string(1998, 'x')}, {"s", "j", "w"}}, true, ""},
       {"a line of 2,001 bytes", "[s]\n" + lineOf(2001) + "\n", {{"s", "k", std::string(1999, 'x')}}, false,
-       "line 2: FOX's parser keeps 1998 of the 1999 bytes of the value of \"k\" of [s]"},
+       "line 2: FOX's parser keeps 1998 of the 1999 bytes of the value of \"k\" of [s], not \"x\""},
+      // A comment FOX reads 2,000 bytes of, and the rest as a line of its own: an entry
+      // FOX keeps that no line of the person's holds.
+      {"an entry past 2,000 bytes of a comment", "[s]\n#" + std::string(1999, 'c') + "j=w\n", {}, false,
+       "FOX's parser reads \"j\" of [s], which no line holds"},
+      // Bytes FOX's parser passes over on a line it reads.
+      {"an entry after a section on its line", "[RACKET_SETTINGS] TimeDifference=9\nBeamLengthNM=77\n",
+       {{"RACKET_SETTINGS", "TimeDifference", "9"}, {"RACKET_SETTINGS", "BeamLengthNM", "77"}}, false,
+       "line 1: text after the \"]\" of [RACKET_SETTINGS]: \"TimeDifference=9\""},
+      {"lines ended by CR alone", "[RACKET_SETTINGS]\rTimeDifference=9\rBeamLengthNM=77\r",
+       {{"RACKET_SETTINGS", "TimeDifference", "9"}, {"RACKET_SETTINGS", "BeamLengthNM", "77"}}, false,
+       "line 1: text after the \"]\" of [RACKET_SETTINGS]: \"TimeDifference=9\\x0DBeamLengthNM=77\""},
+      {"text after a quoted value", "[s]\nk=\"a\" b\n", {{"s", "k", "\"a\" b"}}, false,
+       "line 2: text after the quoted value of \"k\" of [s]"},
       // Lines FOX drops whatever they hold.
       {"an entry before the first section", "k=v\n[s]\n", {}, false, "line 1: a key=value before the first [section]"},
       {"a section without its bracket", "[s]\nk=v\n[t\nw=1\n", {}, false, "line 3: a [section] without its \"]\""},

@@ -722,14 +722,18 @@ TEST(StandinProgram, AScenarioFileThatCannotBeOpenedEndsTheRunAtOnce)
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string bad = std::string(dir) + "/bad.json";
   std::ofstream(bad) << R"({"scenario": {}})";
+  ASSERT_EQ(mkfifo((std::string(dir) + "/pipe.json").c_str(), 0600), 0);
   const struct
   {
     std::string file;
     std::string said;
   } rows[] = {
-      // The system's reason in the words of the locale the run shares with this test.
-      {std::string(dir) + "/missing.json", "korvid-standin: --scenario: cannot open \"" + std::string(dir) +
-                                               "/missing.json\": " + std::strerror(ENOENT)},
+      {std::string(dir) + "/missing.json",
+       "korvid-standin: --scenario: cannot open \"" + std::string(dir) + "/missing.json\": no such file"},
+      // What is no file ends the run at once, named: a pipe with no writer is not waited on.
+      {std::string(dir) + "/pipe.json",
+       "korvid-standin: --scenario: cannot open \"" + std::string(dir) + "/pipe.json\": it is a named pipe, not a file"},
+      {"/dev/zero", "korvid-standin: --scenario: cannot open \"/dev/zero\": it is a device, not a file"},
       {bad, "korvid-standin: --scenario: \"" + bad + "\": not a scenario file: scenario has no \"referenceYear\""},
   };
   for (const auto& row : rows)
@@ -740,6 +744,7 @@ TEST(StandinProgram, AScenarioFileThatCannotBeOpenedEndsTheRunAtOnce)
     EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << "the plug-ins closed cleanly";
   }
   unlink(bad.c_str());
+  unlink((std::string(dir) + "/pipe.json").c_str());
   rmdir(dir);
 }
 }
