@@ -325,7 +325,7 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
   EXPECT_EQ(1, prefs.loadConfigFile(pipe));
   errors = kestrixTest::notices(host(), 2);
   ASSERT_EQ(3u, errors.size());
-  EXPECT_EQ("Cannot read the DIS configuration file \"" + pipe + "\": it is not a regular file\n", errors[2]);
+  EXPECT_EQ("Cannot read the DIS configuration file \"" + pipe + "\": it is a named pipe, not a file\n", errors[2]);
   EXPECT_EQ(good, prefs.configurationFile);
   EXPECT_EQ(4000, prefs.port);
   // Without read permission (not for root, who reads every file).
