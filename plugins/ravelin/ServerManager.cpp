@@ -1,3 +1,4 @@
+#include "core/FileRead.h"
 #include "plugins/ravelin/ServerManager.h"
 
 #include <poll.h>
@@ -615,9 +616,9 @@ void ServerManager::removeObserver(std::shared_ptr<Observer> observer)
 
 int ServerManager::loadFile(const std::string& fileName)
 {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
-    const std::string text = "Remote API Server: could not open file " + fileName;
+  korvCore::InputFile file(fileName);
+  if (!file.isOpen()) {
+    const std::string text = "Remote API Server: could not open file " + fileName + ": " + file.reason();
     report(korvNotify::NOTIFY_ERROR, text);
     PICommon::showToastNotification(text, PICommon::TOASTDURATION_LONG);
     return 1;

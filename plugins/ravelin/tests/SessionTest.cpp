@@ -573,7 +573,7 @@ TEST_F(LoadFileTest, EmptyFilesProcessNothing)
 TEST_F(LoadFileTest, AnUnopenableFile)
 {
   EXPECT_EQ(1, manager_.loadFile("/no/such/file.raf"));
-  const std::string text = "Remote API Server: could not open file /no/such/file.raf";
+  const std::string text = "Remote API Server: could not open file /no/such/file.raf: no such file";
   EXPECT_EQ(text, sink_.messages().back().text);
   ASSERT_EQ(1u, feedback().toasts().size());
   EXPECT_EQ(text, feedback().toasts()[0].text);
