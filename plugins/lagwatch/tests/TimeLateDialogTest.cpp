@@ -341,7 +341,7 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
   const std::string missing = dir_ + "/missing.tlml";
   for (const auto& unread : {std::pair<std::string, std::string>{missing, "No such file"},
                              std::pair<std::string, std::string>{dir_, "It is a folder, not a file"},
-                             std::pair<std::string, std::string>{"/dev/null", "It is not a regular file"}})
+                             std::pair<std::string, std::string>{"/dev/null", "It is a device, not a file"}})
   {
     const std::string& path = unread.first;
     SCOPED_TRACE(path);
