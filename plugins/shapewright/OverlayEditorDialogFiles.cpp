@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "core/Constants.h"
 #include "core/FileWrite.h"
 #include "core/String.h"
@@ -62,6 +63,22 @@ Answer askToReplaceWriteProtected(const std::string& fileName)
   const std::string text = "\"" + korvCore::quotedForMessage(fileName, std::string::npos) +
                            "\" is write-protected.\nReplace it with this overlay all the same? The new file stays "
                            "write-protected.";
+  FX::FXWindow* owner = PICommon::getMainWindow();
+  const FX::FXuint answer =
+      owner != nullptr ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str())
+                       : FX::FXMessageBox::question(app, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str());
+  return answer == FX::MBOX_CLICKED_YES ? Answer::YES : Answer::NO;
+}
+
+// Asks whether Save is to replace a file that another program changed since the
+// overlay was loaded from it (or last saved to it).
+Answer askToReplaceChanged(const std::string& fileName)
+{
+  FX::FXApp* app = PICommon::getApplication();
+  if (app == nullptr)
+    return Answer::NOT_ASKED;
+  const std::string text = korvCore::quotedForMessage(fileName, std::string::npos) +
+                           " changed on disk since it was loaded. Replace it?";
   FX::FXWindow* owner = PICommon::getMainWindow();
   const FX::FXuint answer =
       owner != nullptr ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str())
@@ -178,10 +195,18 @@ int OverlayEditorDialog::onCmdLoadOverlay(PIObject*, void*)
                                                         std::string());
   if (name.empty())
     return 1;
-  std::ifstream file(name);
-  if (!file)
+  korvCore::InputFile file(name);
+  if (!file.isOpen())
+  {
+    PICommon::debugMsgBox("Overlay Editor",
+                          name + ": the file could not be read (" + file.reason() +
+                              "). The overlay being edited is kept.",
+                          this);
     return 1;
+  }
   loadOverlay_(file, name, 0);
+  // What Save is to find there still, or ask about.
+  loadedRecord_ = loadedFile_ == name ? file.record() : korvCore::FileReadRecord();
   return 1;
 }
 
@@ -267,7 +292,17 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
   std::ostringstream text;
   writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
   const std::string contents = text.str();
-  korvCore::FileWriteResult written = korvCore::writeFileWhole(fileName, contents, korvCore::FileWriteOptions());
+  // Save replaces the file it loaded only while it is what was loaded (or last saved).
+  korvCore::FileWriteOptions options;
+  if (!chosen && fileName == loadedFile_ && loadedRecord_.taken)
+    options.readBefore = &loadedRecord_;
+  korvCore::FileWriteResult written = korvCore::writeFileWhole(fileName, contents, options);
+  if (written.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK)
+  {
+    if (askToReplaceChanged(fileName) != Answer::YES)
+      return false;
+    written = korvCore::writeFileWhole(fileName, contents, korvCore::FileWriteOptions());
+  }
   if (written.failure == korvCore::FileWriteFailure::WRITE_PROTECTED && chosen)
   {
     // A name chosen in Save As: the person may replace the file all the same.
@@ -293,6 +328,7 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
   if (fileName == incompleteFile_)
     incompleteFile_.clear();
   loadedFile_ = fileName;
+  loadedRecord_ = written.record;
 
   void* existing = PIKorvid::getGOGObject(fileName);
   if (existing != nullptr)

@@ -637,7 +637,7 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
   EXPECT_EQ(asked + 2, fileDialogs().requests().size());
 
-  // A cancelled dialog and a file that does not open change nothing.
+  // A cancelled dialog and a file that does not open change nothing but say why.
   fileDialogs().scriptCancel();
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
   fileDialogs().scriptAnswer(dir / "missing.gog");
@@ -645,8 +645,8 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   EXPECT_EQ(dir / "x.gog", widget(dialog_->fileField()).valueText);
   EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
 
-  // A file that opens but cannot be read (a folder) says so and keeps the overlay,
-  // its name and Save: Save never writes over a file that did not load.
+  // What is no file (a folder) is refused by name and keeps the overlay, its name and
+  // Save: Save never writes over a file that did not load.
   ASSERT_TRUE(std::filesystem::create_directory(dir / "folder.gog"));
   fileDialogs().scriptAnswer(dir / "folder.gog");
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
@@ -654,10 +654,13 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
   EXPECT_TRUE(enabled(dialog_->saveButton()));
   const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
-  ASSERT_EQ(1u, boxes.size());
+  ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ("Overlay Editor", boxes[0].title);
-  EXPECT_EQ(dir / "folder.gog" + ": the file could not be read. The overlay being edited is kept.",
+  EXPECT_EQ(dir / "missing.gog" + ": the file could not be read (no such file). The overlay being edited is kept.",
             boxes[0].message);
+  EXPECT_EQ(dir / "folder.gog" + ": the file could not be read (it is a folder, not a file). The overlay being "
+                                 "edited is kept.",
+            boxes[1].message);
 }
 
 TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)
