@@ -414,7 +414,7 @@ TEST(TLEParser, UnicodeTextAFolderOrAPipeIsOneMessage)
   {
     std::string path;
     std::string why;
-  } rows[] = { { dir.path(), "it is a folder, not a file" }, { pipe, "it is not a regular file" } };
+  } rows[] = { { dir.path(), "it is a folder, not a file" }, { pipe, "it is a named pipe, not a file" } };
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row.path);
