@@ -374,7 +374,7 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
   std::vector<Row> rows = {{"", "no file named"},
                            {dir.file("missing.srt"), "no such file"},
                            {dir.path(), "it is a folder, not a file"},
-                           {"/dev/null", "it is not a regular file"},
+                           {"/dev/null", "it is a device, not a file"},
                            {dir.write("empty.srt", ""), noSection},
                            {dir.write("other.srt", "[OTHER]\nRange=5\n"), noSection},
                            {dir.write("noise.srt", noise), noSection},
