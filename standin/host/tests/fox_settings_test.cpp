@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "standin/host/common_view/FoxSettingsFile.h"
 
 namespace foxSettingsTestFile
@@ -275,6 +276,117 @@ TEST_F(FoxSettingsSave, AWriterWhoseTextDoesNotReadBackAsTheSettingsReplacesNoth
     EXPECT_EQ(error, "cannot write \"" + path_ + "\": " + row.said);
     EXPECT_EQ(slurp(path_), before);
     EXPECT_EQ(names(), "korvid-standin ");
+  }
+}
+
+// Two runs on one home: each read the file as it started, each changed something; the
+// one that ends last makes its changes on what the other wrote, so nothing either
+// made is lost, and an entry neither changed keeps the file's value.
+TEST_F(FoxSettingsSave, TwoRunsOnOneHomeKeepEachOthersChanges)
+{
+  std::ofstream(path_) << "[RACKET_SETTINGS]\nClassification=UNCLASSIFIED\nBeamLengthNM=75\n[Old]\ngone=1\n";
+  korvStandin::FoxSettingsRead readByA, readByB;
+  std::string error, notice;
+  ASSERT_TRUE(korvStandin::readFoxSettingsFile(path_, readByA, error)) << error;
+  ASSERT_TRUE(korvStandin::readFoxSettingsFile(path_, readByB, error)) << error;
+  FX::FXSettings a, b;
+  ASSERT_TRUE(parseFoxSettings(a, readByA.text, true, error));
+  ASSERT_TRUE(parseFoxSettings(b, readByB.text, true, error));
+  // A remembers a folder and forgets a section; B adds a section and changes a value.
+  a.writeStringEntry("FileDialog", "LastFolder", "/data/a");
+  a.deleteSection("Old");
+  b.writeStringEntry("Geo_Alerts_Window", "Width", "900");
+  b.writeStringEntry("RACKET_SETTINGS", "BeamLengthNM", "80");
+  ASSERT_TRUE(saveFoxSettings(b, path_, error, nullptr, &readByB, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  ASSERT_TRUE(saveFoxSettings(a, path_, error, nullptr, &readByA, &notice)) << error;
+  EXPECT_EQ(notice, "the toolkit's settings file \"" + path_ +
+                        "\" was changed by another run since this one read it: this run's changes are written into "
+                        "it, its other entries kept");
+  FX::FXSettings back;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("FileDialog", "LastFolder", ""), "/data/a");
+  EXPECT_STREQ(back.readStringEntry("Geo_Alerts_Window", "Width", ""), "900");
+  EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "BeamLengthNM", ""), "80");
+  EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "Classification", ""), "UNCLASSIFIED");
+  EXPECT_FALSE(back.existingEntry("Old", "gone"));
+  // A's next save is against what it wrote: no other run's change to merge.
+  a.writeStringEntry("FileDialog", "LastFolder", "/data/a2");
+  ASSERT_TRUE(saveFoxSettings(a, path_, error, nullptr, &readByA, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  // A section added by hand while the run goes on is kept too.
+  std::ofstream(path_, std::ios::app) << "[Added]\nby=hand\n";
+  a.writeStringEntry("FileDialog", "LastFolder", "/data/a3");
+  ASSERT_TRUE(saveFoxSettings(a, path_, error, nullptr, &readByA, &notice)) << error;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("Added", "by", ""), "hand");
+  EXPECT_STREQ(back.readStringEntry("FileDialog", "LastFolder", ""), "/data/a3");
+}
+
+// Values FOX's reader takes but its writer cannot write back (a remembered folder past
+// the 2,000 bytes a line may have once escaped, a DEL byte, a 1,998-byte value): each is
+// left out and named with its cause; every other entry is saved.
+TEST_F(FoxSettingsSave, AnEntryFoxsWriterCannotWriteBackIsLeftOutAndNamed)
+{
+  std::string folder;
+  for (int i = 0; i < 60; ++i)
+    folder += "/\xC3\xA9t\xC3\xA9\xC3\xA9t\xC3\xA9";
+  settings_.writeStringEntry("FileDialog", "LastFolder", folder.c_str());
+  settings_.writeStringEntry("FileDialog", "Deleted", "a\x7F" "b");
+  settings_.writeStringEntry("FileDialog", "Long", std::string(1998, 'v').c_str());
+  std::string error, notice;
+  ASSERT_TRUE(saveFoxSettings(settings_, path_, error, nullptr, nullptr, &notice)) << error;
+  FX::FXSettings back;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "Classification", ""), "SECRET");
+  EXPECT_EQ(back.readIntEntry("WindowDimensions", "Width", 0), 640);
+  for (const char* key : {"LastFolder", "Deleted", "Long"})
+  {
+    EXPECT_FALSE(back.existingEntry("FileDialog", key)) << key;
+    EXPECT_NE(notice.find(std::string("the entry \"") + key + "\" of [FileDialog] is not saved: FOX's writer writes it "
+                          "as a text its parser"),
+              std::string::npos)
+        << key << "\n" << notice;
+  }
+  EXPECT_EQ(notice.rfind("in the toolkit's settings file \"" + path_ + "\", ", 0), 0u) << notice;
+}
+
+// Keys and sections that read alike once converted (Windows-1252 "Caf\xE9" and UTF-8
+// "Caf\xC3\xA9") are written apart and read back apart.
+TEST_F(FoxSettingsSave, KeysThatReadAlikeOnceConvertedAreKeptApart)
+{
+  settings_.writeStringEntry("Zones", "Caf\xE9", "1252");
+  settings_.writeStringEntry("Zones", "Caf\xC3\xA9", "utf-8");
+  settings_.writeStringEntry("Caf\xE9", "k", "section 1252");
+  settings_.writeStringEntry("Caf\xC3\xA9", "k", "section utf-8");
+  std::string error, notice;
+  ASSERT_TRUE(saveFoxSettings(settings_, path_, error, nullptr, nullptr, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  FX::FXSettings back;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("Zones", "Caf\xE9", ""), "1252");
+  EXPECT_STREQ(back.readStringEntry("Zones", "Caf\xC3\xA9", ""), "utf-8");
+  EXPECT_STREQ(back.readStringEntry("Caf\xE9", "k", ""), "section 1252");
+  EXPECT_STREQ(back.readStringEntry("Caf\xC3\xA9", "k", ""), "section utf-8");
+}
+
+// In the settings file's place a named pipe (no writer) or a device: refused by name at
+// once, both when read as the run starts and when saved at its end.
+TEST_F(FoxSettingsSave, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      korvStandin::FoxSettingsRead read;
+      std::string error, saved;
+      korvStandin::readFoxSettingsFile(thing.path, read, error);
+      saveFoxSettings(settings_, thing.path, saved, nullptr, &read, nullptr);
+      return error + "|" + saved;
+    });
+    EXPECT_EQ(said, "the toolkit's settings file \"" + thing.path + "\" was not read: it " + thing.refusal +
+                        "|the toolkit's settings file \"" + thing.path + "\" " + thing.refusal +
+                        ": it is kept as it is, and this run's dialog settings are not written to it")
+        << thing.kind;
   }
 }
 
