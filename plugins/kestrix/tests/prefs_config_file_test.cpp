@@ -347,7 +347,9 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
 TEST_F(ConfigFile, AUtf16FileIsRefusedInOneSentence)
 {
   kestrixTest::TempDir dir;
-  const std::string text = "DIS_Port 4000\r\nDIS_Ip 10.1.2.3\r\nDIS_TTL 8\r\n";
+  // Its first line a person's, with a quotation mark beyond Latin-1 (U+2019, here as
+  // the byte 0x01 standing for it in the text below).
+  const std::string text = "# Kai\x01s DIS settings\r\nDIS_Port 4000\r\nDIS_Ip 10.1.2.3\r\nDIS_TTL 8\r\n";
   for (const int form : {0, 1, 2, 3})
   {
     const bool bigEndian = form % 2 == 1;
@@ -355,7 +357,8 @@ TEST_F(ConfigFile, AUtf16FileIsRefusedInOneSentence)
     SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") + (marked ? "" : " without a mark"));
     std::string bytes = !marked ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char c : text)
-      bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+      bytes += c == '\x01' ? (bigEndian ? std::string("\x20\x19") : std::string("\x19\x20"))
+                           : bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
     const std::string file = dir.write("u16.cfg", bytes);
     host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
     DISPrefs prefs;
