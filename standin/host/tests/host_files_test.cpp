@@ -26,6 +26,7 @@
 #include "standin/host/Host.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/Accelerators.h"
+#include "standin/host/common_view/TextFiles.h"
 #include "standin/host/gui/HostRegistry.h"
 #include "standin/host/testing/HostFixture.h"
 
@@ -213,6 +214,23 @@ TEST_F(RegistryFile, WhatIsNoFileIsRefusedByNameAtOnce)
     });
     EXPECT_EQ(said, "registry file " + thing.path + " " + thing.refusal) << thing.kind;
   }
+}
+
+// The host's own text files (preferences, hot keys, views, rules, scenarios, overlays)
+// are read one way: what is no file is refused by name at once.
+TEST(HostTextFiles, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  char dir[] = "/tmp/korv-host-textXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      std::string text, error;
+      return korvStandin::readTextFile(thing.path, text, error) ? std::string("read") : error;
+    });
+    EXPECT_EQ(said, "cannot open \"" + thing.path + "\": it " + thing.refusal) << thing.kind;
+  }
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 // A file an editor saved: a byte-order mark in front and CR LF line ends.
