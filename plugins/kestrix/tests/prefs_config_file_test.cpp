@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/tests/NotAFile.h"
 #include "core/NumberText.h"
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/tests/KestrixTest.h"
@@ -328,6 +329,25 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
   EXPECT_EQ("Cannot read the DIS configuration file \"" + pipe + "\": it is a named pipe, not a file\n", errors[2]);
   EXPECT_EQ(good, prefs.configurationFile);
   EXPECT_EQ(4000, prefs.port);
+  // Each thing that is no file, the configuration and the model mapping alike, refused
+  // by name at once (tried in a child process that must answer within a second).
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir.path()))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      DISPrefs tried;
+      const int config = tried.loadConfigFile(thing.path);
+      const std::vector<std::string> told = kestrixTest::notices(host(), 2);
+      ::testing::internal::CaptureStderr();
+      const int models = tried.loadModels(thing.path);
+      const std::string modelsTold = ::testing::internal::GetCapturedStderr();
+      return std::to_string(config) + std::to_string(models) + "|" + (told.empty() ? std::string() : told.back()) +
+             "|" + modelsTold;
+    });
+    EXPECT_EQ("11|Cannot read the DIS configuration file \"" + thing.path + "\": it " + thing.refusal +
+                  "\n|DIS: Cannot read the DIS model mapping file \"" + thing.path + "\": it " + thing.refusal + "\n",
+              said)
+        << thing.kind;
+  }
   // Without read permission (not for root, who reads every file).
   if (::geteuid() != 0)
   {
