@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "core/FileRead.h"
@@ -33,6 +34,7 @@
 #include "plugins/shapewright/SelectExistingGOGDialog.h"
 #include "plugins/shapewright/SerializeToGog.h"
 #include "plugins/shapewright/Shape.h"
+#include "utils/FileBase.h"
 
 // Last: FOX's definitions include macros (PI, TRUE) that the headers above must not see.
 #include <fox-1.6/fx.h>
@@ -195,13 +197,16 @@ int OverlayEditorDialog::onCmdLoadOverlay(PIObject*, void*)
                                                         std::string());
   if (name.empty())
     return 1;
+  // A file that cannot be read says why (as every reader of the suite words it: what is
+  // no file, a pipe or a device, refused at once), on standard error and in a box; the
+  // overlay being edited stays as it is.
   korvCore::InputFile file(name);
   if (!file.isOpen())
   {
-    PICommon::debugMsgBox("Overlay Editor",
-                          name + ": the file could not be read (" + file.reason() +
-                              "). The overlay being edited is kept.",
-                          this);
+    const std::string message = "Cannot load \"" + korvCore::quotedForMessage(name, std::string::npos) +
+                                "\": " + file.reason() + ". The overlay being edited is kept.";
+    std::cerr << "Overlay Editor: " << message << std::endl;
+    PICommon::debugMsgBox("Overlay Editor", message, this);
     return 1;
   }
   loadOverlay_(file, name, 0);
@@ -287,6 +292,7 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
     return false;
   }
   SerializeToGog writer;
+  writer.setFileComments(overlay_->comments());
   std::vector<std::string> leftOut;
   overlay_->serializeShapes(writer, &leftOut);
   std::ostringstream text;
