@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "standin/host/data/DataFamily.h"
 
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "framework/data/PIDataRecords.h"
 #include "framework/data/PIDataServices.h"
