@@ -1,10 +1,10 @@
-#include "core/FileRead.h"
 #include "plugins/kestrix/DISUtilities.h"
 
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "core/FileRead.h"
 #include "core/SystemTimeSource.h"
 
 namespace DISPlugin
