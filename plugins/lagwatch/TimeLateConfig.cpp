@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/lagwatch/TimeLateConfig.h"
 
 #include <climits>
@@ -13,6 +12,7 @@
 #include <iostream>
 #include <istream>
 
+#include "core/FileRead.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "core/TimeFormatterRegistry.h"
