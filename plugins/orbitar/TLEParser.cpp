@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/orbitar/TLEParser.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/FileRead.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "plugins/orbitar/CatalogueNumber.h"

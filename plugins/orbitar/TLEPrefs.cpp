@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/orbitar/TLEPrefs.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <FXStat.h>
 
 #include "core/Constants.h"
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/String.h"
