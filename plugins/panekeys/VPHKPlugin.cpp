@@ -1,10 +1,10 @@
-#include "core/FileRead.h"
 #include "plugins/panekeys/VPHKPlugin.h"
 
 #include <fstream>
 #include <iostream>
 #include <limits>
 
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
