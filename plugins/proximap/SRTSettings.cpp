@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/proximap/SRTSettings.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
