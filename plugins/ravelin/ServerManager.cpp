@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/ravelin/ServerManager.h"
 
 #include <poll.h>
@@ -16,6 +15,7 @@
 #include "RemoteApiLibrary/DiscoveryClient.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "core/SystemTime.h"
 #include "framework/common/PIHostWindows.h"
