@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/rulesmith/PlatformConfigurationDialog.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "core/Constants.h"
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "core/Tokenizer.h"
 #include "framework/common/PICommonCore.h"
