@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 
 #include <sys/stat.h>
@@ -8,6 +7,7 @@
 #include <ostream>
 #include <streambuf>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"

@@ -1,4 +1,3 @@
-#include "core/FileRead.h"
 #include "plugins/zonwarden/Serializer.h"
 
 #include <expat.h>
@@ -14,6 +13,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
