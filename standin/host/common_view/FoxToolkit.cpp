@@ -448,18 +448,23 @@ private:
     char* argv[] = {name, nullptr};
     // FOX reads the user's settings files below ~/.foxrc as it starts, each with a plain
     // open() that a named pipe in a file's place would hold for good. The user's own file
-    // is read here instead, as every file is read (anything but a regular file refused by
-    // name at once, an editor's byte-order mark skipped, what was read recorded for the
-    // save at the end), and kept from FOX's reading; FOX's other files there (the
-    // vendor's, "Desktop") are kept from it when they are no regular file.
+    // is read here first, as every file is read (anything but a regular file refused by
+    // name at once, what was read recorded for the save at the end), and kept from FOX's
+    // reading when it is no regular file or starts with an editor's byte-order mark (read
+    // here without it then); FOX's other files there (the vendor's, "Desktop") are kept
+    // from it when they are no regular file.
     FX::FXRegistry& registry = app_->reg();
     const std::string settings = userSettingsPath(registry);
     const std::string home = FX::FXSystem::getHomeDirectory().text();
     const std::string vendor = registry.getVendorKey().text();
     std::string why;
     settingsRead_ = FoxSettingsRead();
-    if (!settings.empty() && !readFoxSettingsFile(settings, settingsRead_, why))
+    const bool unread = !settings.empty() && !readFoxSettingsFile(settings, settingsRead_, why);
+    if (unread)
       std::cerr << "korvid-standin: " << why << std::endl;
+    // FOX reads the file itself (with the system's settings of the application) unless it
+    // is kept from it: no regular file, or a byte-order mark FOX's parser would refuse.
+    const bool marked = settingsRead_.text.compare(0, 3, korvCore::UTF8_BYTE_ORDER_MARK) == 0;
     const auto refused = [](const std::string& path) {
       korvCore::FileReadFailure failure;
       std::string reason;
@@ -475,7 +480,8 @@ private:
     const bool desktopRefused = !home.empty() && refused(home + "/.foxrc/Desktop");
     const FX::FXString application = registry.getAppKey();
     const FX::FXString vendorKey = registry.getVendorKey();
-    RegistryKeys::applicationKey(registry) = FX::FXString();
+    if (unread || marked)
+      RegistryKeys::applicationKey(registry) = FX::FXString();
     if (vendorRefused)
       RegistryKeys::vendorKey(registry) = FX::FXString();
     // FOX finds "Desktop" by the home folder alone: it is pointed at none meanwhile.
@@ -490,7 +496,7 @@ private:
       ::unsetenv("HOME");
     RegistryKeys::applicationKey(registry) = application;
     RegistryKeys::vendorKey(registry) = vendorKey;
-    if (!settingsRead_.text.empty())
+    if (marked)
     {
       const bool modified = registry.isModified();
       if (!parseFoxSettings(registry, settingsRead_.text, true, why))
