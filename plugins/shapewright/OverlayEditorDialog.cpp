@@ -1,7 +1,5 @@
 #include "plugins/shapewright/OverlayEditorDialog.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -84,38 +82,6 @@ constexpr unsigned int SAVED_FORM_PRECISION = 17;
 // Names tried for the shapes a new scenario cleared, one time stamp with a number after
 // it when the name is taken.
 constexpr int KEPT_NAME_TRIES = 100;
-
-// What tells whether a file was written since: its identity and times (the writer renames
-// a new file over the old one).
-struct FileMark
-{
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modified = 0;
-  long long changed = 0;
-  bool operator==(const FileMark& o) const
-  {
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified == o.modified && changed == o.changed;
-  }
-};
-
-FileMark markOf(const std::string& path)
-{
-  FileMark mark;
-  struct stat info;
-  if (path.empty() || ::stat(path.c_str(), &info) != 0)
-    return mark;
-  mark.exists = true;
-  mark.device = info.st_dev;
-  mark.inode = info.st_ino;
-  mark.size = info.st_size;
-  mark.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  mark.changed = static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
-  return mark;
-}
 
 std::string countOf(std::size_t count, const char* one, const char* many)
 {
@@ -228,11 +194,11 @@ OverlayEditorDialog::OverlayEditorDialog(Preferences* preferences, MouseManager*
                       2, 2, 2);
   saveButton_ = new PIGUI::PIButton(buttons,
                                     "Save\tSave the current shapes to the current GOG file and reload it in KORVID",
-                                    makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveButton), BUTTON_OPTIONS, 80, 0,
+                                    makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSave), BUTTON_OPTIONS, 80, 0,
                                     2, 2, 2, 2);
   saveButton_->disable();
   new PIGUI::PIButton(buttons, "Save As...\tSave the current shapes to a new GOG file and load it in KORVID",
-                      makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveAsButton), BUTTON_OPTIONS, 80, 0, 2, 2, 2,
+                      makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveAs), BUTTON_OPTIONS, 80, 0, 2, 2, 2,
                       2);
   new PIGUI::PIButton(buttons, "Help...\tLaunch the user manual",
                       makeCallbackFunctor(this, &OverlayEditorDialog::onCmdHelp), BUTTON_OPTIONS, 80, 0, 2, 2, 2, 2);
@@ -763,28 +729,6 @@ void OverlayEditorDialog::takeAsSaved_()
   deletedSinceSaved_ = 0;
   for (Shape* shape : overlay_->shapes())
     savedForms_[shape] = savedForm_(shape);
-}
-
-int OverlayEditorDialog::saveAndNote_(int (OverlayEditorDialog::*save)(PIObject*, void*), PIObject* sender,
-                                      void* data)
-{
-  const std::string before = loadedFile_;
-  const FileMark mark = markOf(before);
-  (this->*save)(sender, data);
-  // A save that wrote names its file as the one saved to, and leaves a new file there.
-  if (!loadedFile_.empty() && (loadedFile_ != before || !(markOf(loadedFile_) == mark)))
-    takeAsSaved_();
-  return 1;
-}
-
-int OverlayEditorDialog::onCmdSaveButton(PIObject* sender, void* data)
-{
-  return saveAndNote_(&OverlayEditorDialog::onCmdSave, sender, data);
-}
-
-int OverlayEditorDialog::onCmdSaveAsButton(PIObject* sender, void* data)
-{
-  return saveAndNote_(&OverlayEditorDialog::onCmdSaveAs, sender, data);
 }
 
 std::string OverlayEditorDialog::keepUnsavedShapes()
