@@ -91,6 +91,32 @@ TEST_F(PrefRuleManagerTest, RemoveAllGoesInGroupNameOrder)
   EXPECT_EQ(hostRules(), 0u);
 }
 
+// What the manager holds is what the host holds of it, in the order added across the
+// groups: a rule applied once, a refused one and a removed group are not held.
+TEST_F(PrefRuleManagerTest, TheHeldRulesAreThoseInTheHostInTheOrderAdded)
+{
+  ASSERT_TRUE(display().rules().refuseRulesMatching("^bad"));
+  PrefRuleManager manager;
+  manager.addPrefRule("B", "b1", true);
+  manager.addPrefRule("A", "a1", true);
+  manager.addPrefRule("A", "once", false);
+  manager.addPrefRule("C", "c1", true);
+  manager.addPrefRule("B", "bad", true);
+  manager.addPrefRule("B", "b1", true);
+  manager.removePrefRules("C");
+  std::vector<std::string> held;
+  for (const PrefRuleManager::HeldRule& rule : manager.heldRules())
+  {
+    held.push_back(rule.group + ":" + rule.text);
+    ASSERT_NE(display().rules().rules().find(rule.id), nullptr) << rule.text;
+    EXPECT_EQ(display().rules().rules().find(rule.id)->text, rule.text);
+  }
+  EXPECT_EQ(held, (std::vector<std::string>{"B:b1", "A:a1", "B:b1"}));
+  EXPECT_EQ(hostRules(), 3u);
+  manager.removeAllPrefRules();
+  EXPECT_TRUE(manager.heldRules().empty());
+}
+
 TEST_F(PrefRuleManagerTest, DeletingTheManagerRemovesNothing)
 {
   {
