@@ -1,5 +1,6 @@
 #include "plugins/rulesmith/KeptRules.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/String.h"
@@ -21,11 +22,14 @@ std::string countOf(std::size_t count, const char* one, const char* many)
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// Said where the person looks: a box, standard error and the host's debug output.
+// Said where the person looks: a box, its lines short enough for a screen, and one
+// line on standard error and the host's debug output.
 void tell(const std::string& message, PIGUI::PIWindow* parent)
 {
-  PICommon::debugPrint(message + "\n");
-  std::cerr << message << std::endl;
+  std::string line = message;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  PICommon::debugPrint(line + "\n");
+  std::cerr << line << std::endl;
   PICommon::debugMsgBox(kBoxTitle, message, parent);
 }
 }
@@ -54,7 +58,7 @@ std::string ruleFileText(const std::vector<PrefRuleManager::HeldRule>& rules)
       page = &rule.group;
       // A page's name from the tab file as a message quotes it: no line end or
       // control byte can make a rule of it.
-      text += "# page " + korvCore::quotedForMessage(rule.group) + "\n";
+      text += "# page \"" + korvCore::quotedForMessage(rule.group) + "\"\n";
     }
     text += rule.text + "\n";
   }
@@ -70,10 +74,10 @@ std::string keepRulesApplyWouldNotGive(const PrefRuleManager& manager,
   if (lost == 0)
     return std::string();
 
-  const std::string lead = "The new scenario took away the Platform Configuration's rules; its " +
+  const std::string lead = "The new scenario took away the Platform Configuration's rules.\nIts " +
                            countOf(lost, "rule", "rules") + " that Apply does not give again";
   const auto refuse = [&](const std::string& why) {
-    tell(lead + " could not be kept: " + why + ".", parent);
+    tell(lead + " could not be kept:\n" + why + ".", parent);
     return std::string();
   };
   const std::string folder = UTILS::keptWorkFolder();
@@ -88,8 +92,8 @@ std::string keepRulesApplyWouldNotGive(const PrefRuleManager& manager,
   if (created != UTILS::Created::OK)
     return refuse("cannot write \"" + korvCore::quotedForMessage(path) + "\": " + reason);
 
-  std::string message = lead + (lost == 1 ? " is in " : " are in ") + korvCore::drawableUtf8(path) +
-                        " (a host preference-rule file)";
+  std::string message = lead + (lost == 1 ? " is in\n" : " are in\n") + korvCore::drawableUtf8(path) +
+                        "\n(a host preference-rule file)";
   if (held.size() > lost)
     message += ", with the " + std::to_string(held.size() - lost) + " that Apply gives again";
   tell(message + ".", parent);

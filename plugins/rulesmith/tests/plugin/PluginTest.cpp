@@ -832,20 +832,23 @@ TEST_F(PluginTest, ANewScenarioKeepsTheRulesApplyWouldNotGiveAgainInANewFile)
       const std::string name = kept[0].substr(home.size() + 1);
       EXPECT_EQ(name.rfind("platform-configuration-unsaved-", 0), 0u) << name;
       EXPECT_EQ(name.substr(name.size() - 4), ".rul") << name;
-      std::string message = "The new scenario took away the Platform Configuration's rules; its " +
+      // The box's lines; one line on standard error and the debug output.
+      std::string message = "The new scenario took away the Platform Configuration's rules.\nIts " +
                             std::to_string(row.lost) + (row.lost == 1 ? " rule" : " rules") +
-                            " that Apply does not give again " + (row.lost == 1 ? "is" : "are") + " in " + kept[0] +
-                            " (a host preference-rule file)";
+                            " that Apply does not give again " + (row.lost == 1 ? "is" : "are") + " in\n" + kept[0] +
+                            "\n(a host preference-rule file)";
       if (row.held > row.lost)
         message += ", with the " + std::to_string(row.held - row.lost) + " that Apply gives again";
       message += ".";
+      std::string line = message;
+      std::replace(line.begin(), line.end(), '\n', ' ');
       ASSERT_EQ(view().feedback().messageBoxes().size(), boxes + 1);
       const auto& box = view().feedback().messageBoxes().back();
       EXPECT_EQ(box.title, "Platform Configuration");
       EXPECT_EQ(box.message, message);
       EXPECT_EQ(box.parent, settingsDialog());
-      EXPECT_EQ(err, message + "\n");
-      EXPECT_EQ(debugLines(), std::vector<std::string>{message + "\n"});
+      EXPECT_EQ(err, line + "\n");
+      EXPECT_EQ(debugLines(), std::vector<std::string>{line + "\n"});
       // Loaded as a rule file, it gives the rules that were there.
       EXPECT_EQ(slurp(kept[0]).rfind("# The Platform Configuration's rules", 0), 0u);
       ASSERT_TRUE(loadRuleFile(kept[0]));
@@ -890,8 +893,8 @@ TEST_F(PluginTest, RulesThatCannotBeKeptAreSaidSo)
     newScenario(NewScenario::OPENED);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(hostRules().empty());
-    const std::string lead = "The new scenario took away the Platform Configuration's rules; its 2 rules that Apply "
-                             "does not give again could not be kept: ";
+    const std::string lead = "The new scenario took away the Platform Configuration's rules.\nIts 2 rules that Apply "
+                             "does not give again could not be kept:\n";
     ASSERT_FALSE(view().feedback().messageBoxes().empty());
     const std::string said = view().feedback().messageBoxes().back().message;
     const std::size_t star = row.why.find('*');
@@ -900,7 +903,9 @@ TEST_F(PluginTest, RulesThatCannotBeKeptAreSaidSo)
     EXPECT_EQ(said.rfind(head, 0), 0u) << said;
     ASSERT_GE(said.size(), head.size() + tail.size()) << said;
     EXPECT_EQ(said.substr(said.size() - tail.size()), tail) << said;
-    EXPECT_EQ(err, said + "\n");
+    std::string line = said;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    EXPECT_EQ(err, line + "\n");
     EXPECT_FALSE(std::filesystem::exists(missing));
     stop();
   }
