@@ -1,9 +1,8 @@
 // The Platform Configuration window driven in korvid-standin's real windows as a person
 // drives it (X input through xdotool on the test's own X server): two forces given two
 // colours with Apply, then File > Open Scenario over the scenario there: a box says
-// where the rules went
-// (KORVID_HOME), the file holds both forces' rules, and the page still shows its
-// choices.
+// where the rules went (KORVID_HOME), the file holds both forces' rules, and the page
+// still shows its choices.
 
 #include <sys/stat.h>
 

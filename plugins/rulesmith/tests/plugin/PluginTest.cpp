@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,13 +178,19 @@ protected:
     });
   }
   // A new scenario as the host makes one: File > Open Scenario of a scenario file
-  // (events 3, 2), or a live feed's first data, DIS Connect's or TLE Connect's (the
-  // scenario deleted, a live one started, its clock set free-running: events 3, 2, 16).
+  // (events 3, 2); the first PDU after DIS Connect (the scenario deleted, a live one
+  // started, its clock set free-running: events 3, 2, 16); the first pass after TLE
+  // Connect (a live one started over the scenario there: the same events).
   enum class NewScenario
   {
     OPENED,
-    LIVE
+    DIS,
+    TLE
   };
+  static const char* nameOf(NewScenario how)
+  {
+    return how == NewScenario::OPENED ? "File > Open Scenario" : how == NewScenario::DIS ? "DIS Connect" : "TLE Connect";
+  }
   void newScenario(NewScenario how)
   {
     if (how == NewScenario::OPENED)
@@ -193,7 +200,8 @@ protected:
       ASSERT_TRUE(host_->family<korvStandin::DataFamily>()->openScenarioFile(path, error)) << error;
       return;
     }
-    host_->callService(nullptr, PIData::PI_SERVICE_DELETE_SCENARIO, nullptr);
+    if (how == NewScenario::DIS)
+      host_->callService(nullptr, PIData::PI_SERVICE_DELETE_SCENARIO, nullptr);
     PI_DATA_CATCHALL start;
     start.ints = {3000, 0, 1};
     start.strings = {"239.1.2.3"};
@@ -579,15 +587,12 @@ TEST_F(PluginTest, KillAndRebirthThroughTheRightClickMenu)
 TEST_F(PluginTest, ARemovedPlatformIsNeverAskedAboutAgain)
 {
   listen();
-  enum class Gone
+  // Removed one by one, or with their scenario.
+  const std::vector<std::optional<NewScenario>> ways = {std::nullopt, NewScenario::OPENED, NewScenario::DIS,
+                                                        NewScenario::TLE};
+  for (const std::optional<NewScenario>& gone : ways)
   {
-    REMOVED,
-    SCENARIO_OPENED,
-    LIVE_STARTED
-  };
-  for (const Gone gone : {Gone::REMOVED, Gone::SCENARIO_OPENED, Gone::LIVE_STARTED})
-  {
-    SCOPED_TRACE(static_cast<int>(gone));
+    SCOPED_TRACE(gone ? nameOf(*gone) : "removed");
     start();
     const unsigned long killed = platform("Killed");
     const unsigned long picked = platform("Picked");
@@ -606,7 +611,7 @@ TEST_F(PluginTest, ARemovedPlatformIsNeverAskedAboutAgain)
 
     std::ostringstream console;
     host_->setConsole(&console);
-    if (gone == Gone::REMOVED)
+    if (!gone)
     {
       remove(killed);
       remove(picked);
@@ -614,7 +619,7 @@ TEST_F(PluginTest, ARemovedPlatformIsNeverAskedAboutAgain)
     }
     else
     {
-      newScenario(gone == Gone::SCENARIO_OPENED ? NewScenario::OPENED : NewScenario::LIVE);
+      newScenario(*gone);
       ASSERT_EQ(scenario().entity(killed), nullptr);
     }
 
@@ -794,11 +799,11 @@ TEST_F(PluginTest, ANewScenarioKeepsTheRulesApplyWouldNotGiveAgainInANewFile)
        {}, 1, 2},
   };
   int run = 0;
-  for (const NewScenario how : {NewScenario::OPENED, NewScenario::LIVE})
+  for (const NewScenario how : {NewScenario::OPENED, NewScenario::DIS, NewScenario::TLE})
   {
     for (const Row& row : rows)
     {
-      SCOPED_TRACE(std::string(row.what) + (how == NewScenario::OPENED ? ", a scenario opened" : ", a live one"));
+      SCOPED_TRACE(std::string(row.what) + ", then " + nameOf(how));
       const std::string home = dir_ + "/home" + std::to_string(++run);
       ASSERT_TRUE(std::filesystem::create_directory(home));
       ScopedEnv korvidHome("KORVID_HOME", home.c_str());
