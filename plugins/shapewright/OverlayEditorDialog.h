@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileReadRecord.h"
 #include "core/Vec3.h"
 #include "framework/gui/PIDialogBox.h"
 
@@ -227,6 +228,9 @@ private:
   // Save to any other name (a loaded area.kml is saved as area.gog) is a Save As, which
   // asks before replacing a file. Empty for a new overlay.
   std::string loadedFile_;
+  // What was read of loadedFile_ when it was loaded (or written when saved): Save asks
+  // before replacing it once another program changed it. Not taken: nothing to ask.
+  korvCore::FileReadRecord loadedRecord_;
   PIGUI::PITextField* nameField_ = nullptr;
   PIGUI::PIButton* saveButton_ = nullptr;
   PIGUI::PIButton* centerButton_ = nullptr;

@@ -698,6 +698,16 @@ TEST_F(UnsavedShapesTest, ANewScenarioKeepsTheShapesChangedSinceTheyWereLoadedOr
     EXPECT_EQ(static_cast<std::size_t>(countOf(kept, "\nend")), rows().size()) << kept;
     event(2);
   }
+  // A shape loaded hidden (its block marked "off") is as it was loaded: nothing to keep.
+  {
+    const std::string hidden = home.path + "/hidden.gog";
+    std::ofstream(hidden) << "start\ncircle\n3d name Dark\ncenterll 36.85 -75.98\nradius 5\noff\nend\n";
+    load(hidden);
+    ASSERT_EQ(std::vector<std::string>{"Dark"}, rows());
+    const std::size_t shown = boxes().size();
+    event(2);
+    EXPECT_EQ(shown, boxes().size()) << boxes().back().message;
+  }
   // One kept file for each scenario change that had something to keep, each of a name of
   // its own: the local time, and a number after it when that name was taken.
   const std::vector<std::string> kept = keptFiles(home.path);
