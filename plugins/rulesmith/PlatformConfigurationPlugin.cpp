@@ -179,11 +179,15 @@ void PlatformConfigurationPlugin::listenToEvents(PIApplicationEvents_t event, vo
     if (prefRuleManager_ != nullptr)
     {
       // The rules go with the scenario; first those Apply would not give again are kept.
-      PIGUI::PIWindow* parent = settingsDialog_ != nullptr && settingsDialog_->shown() ? settingsDialog_.get() : nullptr;
-      keepRulesApplyWouldNotGive(*prefRuleManager_,
-                                 settingsDialog_ != nullptr ? settingsDialog_->rulesOfPages()
-                                                            : std::map<std::string, std::set<std::string>>(),
-                                 parent);
+      if (prefRuleManager_->groupCount() != 0)
+      {
+        PIGUI::PIWindow* parent =
+            settingsDialog_ != nullptr && settingsDialog_->shown() ? settingsDialog_.get() : nullptr;
+        keepRulesApplyWouldNotGive(*prefRuleManager_,
+                                   settingsDialog_ != nullptr ? settingsDialog_->rulesOfPages()
+                                                              : std::map<std::string, std::set<std::string>>(),
+                                   parent);
+      }
       prefRuleManager_->removeAllPrefRules();
     }
     // Every platform went with it, and is no longer killed, picked or hooked here.
