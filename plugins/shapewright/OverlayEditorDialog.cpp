@@ -22,7 +22,6 @@
 #include "framework/gui/PITextField.h"
 #include "plugins/shapewright/AttachedGogGui.h"
 #include "plugins/shapewright/MouseManager.h"
-#include "plugins/shapewright/NewFile.h"
 #include "plugins/shapewright/Overlay.h"
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/Preferences.h"
@@ -32,6 +31,7 @@
 #include "standin/notify/korvNotify.h"
 #include "utils/FUHTMLLaunch.h"
 #include "utils/FileBase.h"
+#include "utils/NewFile.h"
 #include "utils/UnitConvenienceFunctions.h"
 
 namespace OverlayEditor
@@ -78,10 +78,6 @@ const char* const HELP_DOCUMENT = "/doc/KORVID/Overlay_Editor_Plugin.pdf";
 // Digits a shape's saved form is written with: every one a coordinate has, whatever
 // precision the person chose for the panels.
 constexpr unsigned int SAVED_FORM_PRECISION = 17;
-
-// Names tried for the shapes a new scenario cleared, one time stamp with a number after
-// it when the name is taken.
-constexpr int KEPT_NAME_TRIES = 100;
 
 std::string countOf(std::size_t count, const char* one, const char* many)
 {
@@ -765,13 +761,9 @@ std::string OverlayEditorDialog::keepUnsavedShapes()
     return std::string();
   };
 
-  std::string folder = korvCore::getEnvVar("KORVID_HOME");
-  if (folder.empty())
-    folder = korvCore::getEnvVar("HOME");
+  const std::string folder = UTILS::keptWorkFolder();
   if (folder.empty())
     return refuse("neither KORVID_HOME nor HOME names a folder to write them into");
-  while (folder.size() > 1 && folder.back() == '/')
-    folder.pop_back();
 
   SerializeToGog writer;
   overlay_->serializeShapes(writer);
@@ -779,24 +771,13 @@ std::string OverlayEditorDialog::keepUnsavedShapes()
   writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
 
   // A name of this run's local time; a taken one gets a number after it.
-  char stamp[32] = "";
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) != nullptr)
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  const std::string base = folder + "/overlay-editor-unsaved-" + stamp;
   std::string path;
   std::string reason;
-  Created created = Created::EXISTS;
-  for (int n = 1; n <= KEPT_NAME_TRIES && created == Created::EXISTS; ++n)
-  {
-    path = base + (n == 1 ? std::string() : "-" + std::to_string(n)) + GOG_FILE_EXTENSION;
-    created = createNewFile(path, text.str(), reason);
-  }
-  if (created == Created::EXISTS)
+  const UTILS::Created created =
+      UTILS::createTimeStampedFile(folder, "overlay-editor-unsaved-", GOG_FILE_EXTENSION, text.str(), path, reason);
+  if (created == UTILS::Created::EXISTS)
     return refuse("every name like \"" + korvCore::quotedForMessage(path) + "\" is taken");
-  if (created != Created::OK)
+  if (created != UTILS::Created::OK)
     return refuse("cannot write \"" + korvCore::quotedForMessage(path) + "\": " + reason);
 
   std::string message = lead + what + (one ? " is in " : " are in ") + korvCore::drawableUtf8(path);
