@@ -346,7 +346,6 @@ TEST_F(TLEPrefsTest, SavingRefusesAnEmptyNameAndAFileThatCannotBeMade)
 TEST_F(TLEPrefsTest, AFileChangedSinceItWasReadIsKept)
 {
   const std::string team = "TLE_Classification TEAM\nTLE_AntLen 77\n";
-  const std::string other = "TLE_Classification OTHER RUN\nTLE_AntLen 99\n";
   const auto replacedBy = [](const std::string& text) {
     return [text](const std::string& path) {
       std::ofstream(path + ".other", std::ios::binary) << text;
@@ -359,7 +358,16 @@ TEST_F(TLEPrefsTest, AFileChangedSinceItWasReadIsKept)
     std::function<void(const std::string& path)> change;
     bool kept;
   } cases[] = {
-    { "another run's save", replacedBy(other), true },
+    { "another run's save",
+      [](const std::string& path) {
+        TLEPrefs other;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(0, other.loadConfigFile(path));
+        other.classification = "OTHER RUN";
+        EXPECT_EQ(0, other.saveConfigFile(path));
+        testing::internal::GetCapturedStdout();
+      },
+      true },
     { "an editor's change in place, its size and time kept",
       [](const std::string& path) {
         const auto modified = std::filesystem::last_write_time(path);
@@ -765,7 +773,7 @@ TEST_F(TLEPrefsTest, AFileThatCannotBeReadIsRefused)
     testing::internal::CaptureStderr();
     EXPECT_EQ(1, p.loadConfigFile(name));
     EXPECT_EQ("Error: Cannot read file: \"" + name + "\": " +
-        (name == folder.string() ? "it is a folder, not a file" : "it cannot be read (permission denied?)") + "\n",
+        (name == folder.string() ? "it is a folder, not a file" : "it cannot be read (permission denied)") + "\n",
       testing::internal::GetCapturedStderr());
     EXPECT_EQ("previous.cfg", p.configFile);
     EXPECT_EQ(2, p.threadTimer);
