@@ -298,6 +298,40 @@ TEST_F(MainWindowTest, TheRunInTheTable)
   EXPECT_EQ(metric(window->validBearingValue), " 66.7% (2 of 3)");
 }
 
+// The text columns of names and comments are left-justified, the times, bearings and
+// checks centred both ways, in every row as the table is filled and after a row is
+// shown again.
+TEST_F(MainWindowTest, EachColumnHasItsJustification)
+{
+  make();
+  loadRun();
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  const FXuint left = FXTableItem::LEFT | FXTableItem::CENTER_Y;
+  const FXuint centred = FXTableItem::CENTER_X | FXTableItem::CENTER_Y;
+  const struct
+  {
+    MainWindow::Column column;
+    FXuint justify;
+  } columns[] = {
+      {MainWindow::COL_UNIT, left},          {MainWindow::COL_TIME, centred},
+      {MainWindow::COL_ASSESSED_EMITTER, left}, {MainWindow::COL_ASSESSED_BEARING, centred},
+      {MainWindow::COL_RACKET_POINTS, centred}, {MainWindow::COL_EMITTER, left},
+      {MainWindow::COL_CALL_SIGN, left},     {MainWindow::COL_CALCULATED_BEARING, centred},
+      {MainWindow::COL_EMITTER_POINTS, centred}, {MainWindow::COL_VALID_EMITTER, centred},
+      {MainWindow::COL_VALID_BEARING, centred}, {MainWindow::COL_VALID, centred},
+      {MainWindow::COL_COMMENTS, left},
+  };
+  static_assert(sizeof(columns) / sizeof(columns[0]) == MainWindow::COLUMN_COUNT, "every column");
+  window->updateOneTableEntry(window->engine->validation.entries[1].get(), 1);
+  for (int row = 0; row < window->table->getNumRows(); ++row)
+    for (const auto& c : columns)
+    {
+      const FXTableItem* item = window->table->getItem(row, c.column);
+      ASSERT_NE(item, nullptr) << "row " << row << " column " << c.column;
+      EXPECT_EQ(item->getJustify(), c.justify) << "row " << row << " column " << c.column;
+    }
+}
+
 TEST_F(MainWindowTest, EditingCells)
 {
   make();
