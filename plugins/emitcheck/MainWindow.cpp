@@ -103,6 +103,8 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_SELECTED_AUTO, MainWindow::onSelectedAuto),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_SELECTED_EMITTER1, MainWindow::ID_SELECTED_EMITTER10,
                MainWindow::onSelectedEmitter),
+    FXMAPFUNC(SEL_TIMEOUT, MainWindow::ID_VALIDATION_SLICE, MainWindow::onValidationSlice),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_CANCEL_VALIDATION, MainWindow::onCmdCancelValidation),
 };
 
 FXIMPLEMENT(MainWindow, FUDialogBox, MainWindowMap, ARRAYNUMBER(MainWindowMap))
@@ -131,12 +133,12 @@ MainWindow::MainWindow(FXWindow* owner)
   fileMenu = new FXMenuPane(this);
   new FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
   new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_FILL_X);
-  new FXMenuCommand(fileMenu, "&Open Session...\tCtl-O", nullptr, this, ID_OPEN_SESSION);
-  new FXMenuCommand(fileMenu, "&Save Session...\tCtl-S", nullptr, this, ID_SAVE_SESSION);
-  new FXMenuCommand(fileMenu, "&New Session...\tCtl-N", nullptr, this, ID_NEW_SESSION);
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&Open Session...\tCtl-O", nullptr, this, ID_OPEN_SESSION));
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&Save Session...\tCtl-S", nullptr, this, ID_SAVE_SESSION));
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&New Session...\tCtl-N", nullptr, this, ID_NEW_SESSION));
   new FXMenuSeparator(fileMenu);
-  new FXMenuCommand(fileMenu, "Open &File...\tCtl-F", nullptr, this, ID_OPEN_FILE);
-  new FXMenuCommand(fileMenu, "&Mapping...\tCtl-M", nullptr, this, ID_MAPPING);
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "Open &File...\tCtl-F", nullptr, this, ID_OPEN_FILE));
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&Mapping...\tCtl-M", nullptr, this, ID_MAPPING));
   new FXMenuSeparator(fileMenu);
   new FXMenuCommand(fileMenu, "&Bookmarks...\tCtl-B\tDisplay Bookmark Dialog", nullptr, this, ID_BOOKMARKS);
   new FXMenuCommand(fileMenu, "&Preference...\tCtl-P\tDisplay Preference Dialog", nullptr, this, ID_PREFERENCE);
@@ -191,6 +193,14 @@ MainWindow::MainWindow(FXWindow* owner)
   messageList = new FXList(messagesFrame, this, ID_MESSAGES, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   new FXHorizontalSeparator(body, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  // Shown while a validation runs in slices.
+  progressFrame = new FXHorizontalFrame(body, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 2, 2);
+  progressLabel = new FXLabel(progressFrame, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  progressBar = new FXProgressBar(progressFrame, nullptr, 0,
+                                  PROGRESSBAR_NORMAL | PROGRESSBAR_PERCENTAGE | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
+  cancelButton = new FXButton(progressFrame, "Cancel\tStop the validation; the rows validated so far stay", nullptr,
+                              this, ID_CANCEL_VALIDATION, BUTTON_NORMAL | LAYOUT_CENTER_Y);
+  progressFrame->hide();
   auto* tableFrame = new FXVerticalFrame(body, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   table = new FXEditSelectableTable(tableFrame, this, ID_TABLE,
                                     TABLE_COL_SIZABLE | TABLE_NO_ROWSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -242,6 +252,7 @@ MainWindow::MainWindow(FXWindow* owner)
 
 MainWindow::~MainWindow()
 {
+  getApp()->removeTimeout(this, ID_VALIDATION_SLICE);
   saveSettings_();
   engine.reset();
   delete fileMenu;
@@ -520,6 +531,8 @@ void MainWindow::updateOneTableEntry(ValidationEntry* e, int row)
 
 long MainWindow::onCmdListHeader(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;  // the rows are being made
   getApp()->beginWaitCursor();
   const int index = static_cast<int>(reinterpret_cast<FXival>(data));
   if (index >= 0 && index < table->getNumColumns())
@@ -547,6 +560,8 @@ long MainWindow::onUpdListHeader(FXObject*, FXSelector, void*)
 
 long MainWindow::onClick(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   const auto* position = static_cast<const FXTablePos*>(data);
   if (position == nullptr || position->col != COL_UNIT || position->row < 0 || position->row >= table->getNumRows())
     return 1;
@@ -557,6 +572,8 @@ long MainWindow::onClick(FXObject*, FXSelector, void* data)
 
 long MainWindow::onChange(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!engine || editRow < 0 || editRow >= static_cast<int>(engine->validation.entries.size()) ||
       editRow >= table->getNumRows())
     return 1;
@@ -605,6 +622,8 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
 
 long MainWindow::onDblClick(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   const auto* position = static_cast<const FXTablePos*>(data);
   if (position == nullptr || position->row < 0 || position->row >= table->getNumRows())
     return 1;
@@ -688,6 +707,8 @@ void MainWindow::UpdateBookmarkDialog()
 
 long MainWindow::onCmdNew(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!engine)
     return 1;
   if (FXMessageBox::question(this, MBOX_YES_NO, "Confirmation", "Discard all data?") != MBOX_CLICKED_YES)
@@ -704,6 +725,9 @@ void MainWindow::clearEverything()
 {
   if (loadingSession)
     return;
+  if (validating())
+    endValidation_(true);  // the rows validated so far are asked about
+  validationCut = false;
   if (engine)
   {
     // Rows held for a report that was not read are the person's too.

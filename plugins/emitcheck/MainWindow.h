@@ -11,6 +11,7 @@
 // seconds), maxBearingDifference in degrees, beamLength in nautical miles;
 // classificationColor in the host's form 0xRRGGBBAA.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 
 namespace FX
 {
+class FXMenuCommand;
 class FXMenuPane;
+class FXProgressBar;
+class FXHorizontalFrame;
 class FXSpinner;
 class FXButton;
 class FXList;
@@ -64,6 +68,8 @@ public:
     ID_SELECTED_AUTO,
     ID_SELECTED_EMITTER1,
     ID_SELECTED_EMITTER10 = ID_SELECTED_EMITTER1 + 9,
+    ID_VALIDATION_SLICE,
+    ID_CANCEL_VALIDATION,
     ID_LAST
   };
 
@@ -141,6 +147,22 @@ public:
   long onClearMessages(FX::FXObject*, FX::FXSelector, void*);
   long onSelectedAuto(FX::FXObject*, FX::FXSelector, void*);
   long onSelectedEmitter(FX::FXObject*, FX::FXSelector, void*);
+  long onValidationSlice(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdCancelValidation(FX::FXObject*, FX::FXSelector, void*);
+
+  // ---- a validation made in slices of the main loop ------------------------------
+  // The engine's report started (Engine::StartReport) is matched a slice at a time,
+  // each of at most kSliceSeconds, the host's loop turning between them; the window
+  // shows how many rows are done of all, with a Cancel, and what would change the
+  // rows (the File menu's commands on reports and sessions, the limits, Validate,
+  // the table) is disabled meanwhile. `afterwards` runs once the report is finished
+  // or cancelled (Cancel keeps the rows matched so far; Validate then matches every
+  // row again, keeping what the person gave them).
+  static constexpr double kSliceSeconds = 0.04;
+  void runValidation(std::function<void()> afterwards);
+  bool validating() const;
+  // The longest slice of the runs so far, in seconds (the benchmarks read it).
+  double longestSlice = 0.0;
 
   // A popup choice on the current cell's row: -1 automatic, 1 .. 10.
   long SelectedEmitter(int choice);
@@ -171,6 +193,13 @@ public:
   FX::FXLabel* withBothValue = nullptr;
   FX::FXMenuPane* messagePopup = nullptr;
   FX::FXMenuPane* tablePopup = nullptr;
+  // The progress of a validation in slices: "N of M rows validated", its bar, Cancel.
+  FX::FXHorizontalFrame* progressFrame = nullptr;
+  FX::FXLabel* progressLabel = nullptr;
+  FX::FXProgressBar* progressBar = nullptr;
+  FX::FXButton* cancelButton = nullptr;
+  // A validation was cancelled: Validate matches every row again.
+  bool validationCut = false;
   int editRow = -1;
   int editColumn = -1;
   bool timeDifferenceChanged = false;
@@ -204,6 +233,20 @@ private:
   void saveSettings_();
   // The cells of row `row` (which exists) from the entry.
   void fillRow_(FX::FXTable* t, int row, ValidationEntry* e);
+  // The emitters and every row made again with the window's limits, in slices (each
+  // row keeping what the person gave it when `keep`); then the table sorted and
+  // filled, then `afterwards`.
+  void validateAgain_(bool keep, std::function<void()> afterwards);
+  // One slice of the validation; the next is asked for while rows are left.
+  void validationSlice_();
+  // The report finished (or cancelled), the window as it was before the run.
+  void endValidation_(bool cancelled);
+  // Disables (or enables again) what would change the rows during a validation.
+  void holdRowChanges_(bool hold);
+  void showProgress_();
+  std::function<void()> afterValidation_;
+  bool validateWasEnabled_ = false;
+  std::vector<FX::FXWindow*> rowChangers_;  // the menu commands that change the rows
 
   FX::FXGIFIcon* bigIcon_ = nullptr;
   FX::FXGIFIcon* miniIcon_ = nullptr;

@@ -1,5 +1,7 @@
 // The validation window's commands on reports: opening files, validating, the
 // popups of the table and the row updates, sessions and the debrief-to-band mapping.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,6 +66,8 @@ bool MainWindow::RepeatFile(const std::string& fileName)
 
 long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!PIData::isScenarioInitialized())
   {
     FXApp* app = PICommon::getApplication();
@@ -136,24 +140,139 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
   if (loaded)
   {
     CrossReferenceDebriefAndBand();
-    getApp()->beginWaitCursor();
     engine->GetEmittersFromDebriefAndBand();
-    engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &warnings);
-    // A report the session could not read when it was opened gives its rows back the
-    // session's values.
-    engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
-    appendMessages_(warnings);
-    sortTableByColumn();  // sorted, then the table filled
-    UpdateBookmarkDialog();
-    getApp()->endWaitCursor();
+    validateAgain_(true, [this] { UpdateBookmarkDialog(); });
   }
   return 1;
+}
+
+// ---- a validation in slices ---------------------------------------------------------------
+
+void MainWindow::validateAgain_(bool keep, std::function<void()> afterwards)
+{
+  // Every row made again: each keeps what the person gave it (`keep`), and a report
+  // brought back takes the values its rows had (held since the session was opened).
+  getApp()->beginWaitCursor();
+  std::vector<std::string> messages;
+  const bool started =
+      engine->StartReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength,
+                          keep ? Engine::Values::Kept : Engine::Values::Made, &messages);
+  appendMessages_(messages);
+  getApp()->endWaitCursor();
+  const auto done = [this, afterwards = std::move(afterwards)] {
+    sortTableByColumn();  // sorted, then the table filled
+    if (afterwards)
+      afterwards();
+  };
+  if (started)
+    runValidation(done);
+  else
+    done();
+}
+
+bool MainWindow::validating() const { return engine && engine->ReportRunning(); }
+
+void MainWindow::runValidation(std::function<void()> afterwards)
+{
+  afterValidation_ = std::move(afterwards);
+  validationCut = false;
+  // The table's rows are made again: the old ones go at once.
+  if (table->getNumRows() > 0)
+    table->removeRows(0, table->getNumRows(), FALSE);
+  holdRowChanges_(true);
+  progressFrame->show();
+  progressFrame->recalc();
+  validationSlice_();
+}
+
+void MainWindow::validationSlice_()
+{
+  if (!validating())
+    return;
+  const auto start = std::chrono::steady_clock::now();
+  const bool done = engine->ContinueReport(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(kSliceSeconds)));
+  longestSlice =
+      std::max(longestSlice, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  if (done)
+  {
+    endValidation_(false);
+    return;
+  }
+  showProgress_();
+  getApp()->addTimeout(this, ID_VALIDATION_SLICE, 0);
+}
+
+void MainWindow::showProgress_()
+{
+  const std::size_t done = engine->RowsMatched();
+  const std::size_t all = engine->RowsToMatch();
+  progressLabel->setText(("Validating: " + std::to_string(done) + " of " + std::to_string(all) + " rows").c_str());
+  progressBar->setTotal(static_cast<FXuint>(std::min<std::size_t>(all, 0x7FFFFFFF)));
+  progressBar->setProgress(static_cast<FXuint>(std::min<std::size_t>(done, 0x7FFFFFFF)));
+}
+
+long MainWindow::onValidationSlice(FXObject*, FXSelector, void*)
+{
+  validationSlice_();
+  return 1;
+}
+
+long MainWindow::onCmdCancelValidation(FXObject*, FXSelector, void*)
+{
+  if (validating())
+    endValidation_(true);
+  return 1;
+}
+
+void MainWindow::endValidation_(bool cancelled)
+{
+  getApp()->removeTimeout(this, ID_VALIDATION_SLICE);
+  if (cancelled && validating())
+  {
+    const std::size_t done = engine->RowsMatched();
+    const std::size_t all = engine->RowsToMatch();
+    engine->CancelReport();
+    messageList->appendItem(("Validation cancelled after " + std::to_string(done) + " of " + std::to_string(all) +
+                             " rows: the table holds those; Validate validates every row.")
+                                .c_str());
+  }
+  else if (validating())
+    engine->FinishReport();
+  progressFrame->hide();
+  progressFrame->getParent()->recalc();
+  holdRowChanges_(false);
+  if (cancelled)
+  {
+    validationCut = true;
+    validateButton->enable();
+  }
+  const std::function<void()> afterwards = std::move(afterValidation_);
+  afterValidation_ = nullptr;
+  if (afterwards)
+    afterwards();
+}
+
+void MainWindow::holdRowChanges_(bool hold)
+{
+  if (hold)
+    validateWasEnabled_ = validateButton->isEnabled();
+  for (FXWindow* w : rowChangers_)
+    hold ? w->disable() : w->enable();
+  for (FXWindow* w : std::initializer_list<FXWindow*>{timeDifferenceSpinner, bearingDifferenceSpinner, table})
+    hold ? w->disable() : w->enable();
+  if (hold)
+    validateButton->disable();
+  else if (validateWasEnabled_)
+    validateButton->enable();
 }
 
 // ---- validation run and row updates ---------------------------------------------------
 
 long MainWindow::onCmdTimeDifference(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   if (engine && !engine->validation.entries.empty())
   {
     validateButton->enable();
@@ -165,6 +284,8 @@ long MainWindow::onCmdTimeDifference(FXObject*, FXSelector, void* data)
 
 long MainWindow::onCmdBearingDifference(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   if (engine && table != nullptr)
   {
     validateButton->enable();
@@ -176,23 +297,29 @@ long MainWindow::onCmdBearingDifference(FXObject*, FXSelector, void* data)
 
 long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
 {
-  if (entriesEdited &&
+  if (validating() || !engine)
+    return 1;
+  // A new limit makes the rows again as the engine makes them, over what the person
+  // gave them (rows not validated after a Cancel included); without one (after a
+  // Cancel) every row is validated again, keeping what was given.
+  const bool limitChanged = timeDifferenceChanged || bearingDifferenceChanged;
+  if (limitChanged && (entriesEdited || engine->HoldsRowsOfReportsRead()) &&
       FXMessageBox::question(this, MBOX_YES_NO, "Confirmation", "Over-write user input?") != MBOX_CLICKED_YES)
   {
     bearingDifferenceSpinner->setValue(maxBearingDifference);
     return 1;
   }
-  if (timeDifferenceChanged)
+  validateButton->disable();
+  if (timeDifferenceChanged || validationCut)
   {
-    getApp()->beginWaitCursor();
-    std::vector<std::string> messages;
-    if (engine)
-      engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
-    appendMessages_(messages);
-    sortTableByColumn();  // sorted, then the table filled
-    getApp()->endWaitCursor();
+    const bool kept = !limitChanged;
+    entriesEdited = entriesEdited && kept;
+    timeDifferenceChanged = bearingDifferenceChanged = false;
+    validationCut = false;
+    validateAgain_(kept, nullptr);
+    return 1;
   }
-  else if (bearingDifferenceChanged)
+  if (bearingDifferenceChanged)
   {
     // The bearings in the table alone, with the engine's test: a difference smaller
     // than the limit.
@@ -208,6 +335,13 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
       const bool good = std::fabs(BearingDelta(calculated, assessed)) < maxBearingDifference;
       validBearing->setValue(good);
       valid->setValue(good && validEmitter->getValue());
+      // As the engine would make them with this limit.
+      if (engine && static_cast<std::size_t>(row) < engine->validation.entries.size())
+      {
+        ValidationEntry::Flags& made = engine->validation.entries[static_cast<std::size_t>(row)]->made;
+        made.validBearing = good;
+        made.validOverall = good && validEmitter->getValue();
+      }
     }
     table->recalc();
     table->update();
@@ -220,6 +354,8 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
 
 long MainWindow::onTableRightMouseClick(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   const auto* event = static_cast<const FXEvent*>(data);
   if (event == nullptr)
     return 1;
@@ -272,6 +408,8 @@ long MainWindow::onSelectedEmitter(FXObject*, FXSelector selector, void*)
 
 long MainWindow::SelectedEmitter(int choice)
 {
+  if (validating())
+    return 1;
   if (!engine || editRow < 0 || editRow >= static_cast<int>(engine->validation.entries.size()))
     return 1;
   ValidationEntry& e = *engine->validation.entries[static_cast<std::size_t>(editRow)];
@@ -354,6 +492,8 @@ long MainWindow::SelectedEmitter(int choice)
 
 long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   // A session whose rows all belong to a report not read still has them to save.
   if (!engine || !engine->validation.HasRowsToSave())
   {
@@ -387,6 +527,8 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
 
 long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   std::string name;
   if (!UTILS::FURegFileOpen(&name, this, "FileOpen", "CSV (*.csv)", "Select One Session File", nullptr, "SETTINGS",
                             nullptr, 0))
@@ -394,22 +536,27 @@ long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
   loadingSession = true;
   std::vector<std::string> messages;
   bool nothingChanged = false;
+  getApp()->beginWaitCursor();
   engine->OpenConfiguration(name, &yearOfData, &maxTimeDifference, &maxBearingDifference, &classification,
-                            &classificationColor, beamLength, &messages, &nothingChanged);
+                            &classificationColor, beamLength, &messages, &nothingChanged, false);
+  getApp()->endWaitCursor();
   loadingSession = false;
+  appendMessages_(messages);
   if (nothingChanged)
-  {
-    // A session refused as it was read: the window stays as it was, and says why.
-    appendMessages_(messages);
-    return 1;
-  }
+    return 1;  // a session refused as it was read: the window stays as it was, and says why
   timeDifferenceSpinner->setValue(maxTimeDifference);
   bearingDifferenceSpinner->setValue(maxBearingDifference);
-  sortTableByColumn();  // sorted, then the table filled
-  appendMessages_(messages);
-  PIData::setClassification(classification);
-  PIData::setClassificationColor(classificationColor);
-  UpdateBookmarkDialog();
+  validationCut = false;
+  const auto done = [this] {
+    sortTableByColumn();  // sorted, then the table filled
+    PIData::setClassification(classification);
+    PIData::setClassificationColor(classificationColor);
+    UpdateBookmarkDialog();
+  };
+  if (validating())
+    runValidation(done);
+  else
+    done();
   return 1;
 }
 
@@ -443,20 +590,15 @@ Band* MainWindow::GetNewBandFile(const std::string& debriefFileName)
 
 long MainWindow::onCmdMapping(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!engine || engine->debriefs.empty())
   {
     messageList->appendItem("Error: Must select at least one Debrief Report");
     return 1;
   }
   CrossReferenceDebriefAndBand();
-  getApp()->beginWaitCursor();
-  std::vector<std::string> messages;
   engine->GetEmittersFromDebriefAndBand();
-  engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
-  engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
-  appendMessages_(messages);
-  sortTableByColumn();  // sorted, then the table filled
-  UpdateBookmarkDialog();
-  getApp()->endWaitCursor();
+  validateAgain_(true, [this] { UpdateBookmarkDialog(); });
   return 1;
 }

@@ -99,6 +99,7 @@ protected:
       return testing::AssertionFailure() << "no report was generated";
     if (change)
       change(engine);
+    engine.validation.CalculateMetrics();  // as the window counts what it shows
     const FileIOCodes code = engine.SaveSession(path, timeDifference, bearingDifference, marking, lineColour);
     engine.ClearEmitterBeams();
     if (code != FIO_NO_ERROR)

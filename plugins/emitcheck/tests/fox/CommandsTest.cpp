@@ -66,7 +66,13 @@ protected:
       out.push_back(text(window->messageList->getItemText(i)));
     return out;
   }
-  void command(FXSelector id) { window->handle(window, FXSEL(SEL_COMMAND, id), nullptr); }
+  // A command of the window, and the validation it starts let run to its end.
+  void command(FXSelector id)
+  {
+    window->handle(window, FXSEL(SEL_COMMAND, id), nullptr);
+    validated();
+  }
+  void validated() { EXPECT_TRUE(foxtest::pumpUntil([this] { return !window->validating(); })); }
   std::string cell(int row, int column) { return text(window->table->getItemText(row, column)); }
   // The mapping dialog's rows, then OK.
   foxtest::Responder::Answer readMapping(std::vector<std::string>& rows)

@@ -731,7 +731,7 @@ TEST_F(MainWindowTest, TheHostDeletesItsScenario)
 
   // Rows a session held for a report that was not read are asked about too.
   ASSERT_TRUE(window->engine->validation.entries.empty());
-  window->engine->validation.heldRows = {"\"Unit 1\",\"10:00:00\",..."};
+  window->engine->validation.heldRows = {HeldRow{"\"Unit 1\",\"10:00:00\",...", "", 0}};
   responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
   window->clearEverything();
   ASSERT_EQ(responder.seen().size(), 2u);
