@@ -502,10 +502,6 @@ void Engine::fillFromMatch_(ValidationEntry* row, EmitterEntry* match, Emitter* 
     row->calculatedBearing = NO_BEARING;
   }
   row->originalComment = row->comment;
-  row->made.emitterTrackPoint = row->emitterTrackPoint;
-  row->made.validRadar = row->validRadar;
-  row->made.validBearing = row->validBearing;
-  row->made.validOverall = row->validOverall;
 }
 
 void Engine::makeRows_()
@@ -534,7 +530,6 @@ void Engine::makeRows_()
       row->assessedBearing = entry->assessedBearing;
       row->comment = fox(entry->comment);
       row->racketTrackPoint = racket->trackBegin <= entry->time && entry->time <= racket->trackEnd;
-      row->made.racketTrackPoint = row->racketTrackPoint;
       row->calculatedBearing = NO_BEARING;
       validation.entries.push_back(std::move(row));
     }
@@ -563,17 +558,23 @@ void Engine::matchRow_(ValidationEntry* row, const GivenValues* given, double ma
   if (given == nullptr)
     return;
   // What the person gave replaces what the engine made.
-  const auto take = [](const std::optional<bool>& value, bool& flag) {
+  const auto take = [](const std::optional<bool>& value, bool& flag, bool& marked) {
     if (value)
+    {
       flag = *value;
+      marked = true;
+    }
   };
-  take(given->racketTrackPoint, row->racketTrackPoint);
-  take(given->emitterTrackPoint, row->emitterTrackPoint);
-  take(given->validRadar, row->validRadar);
-  take(given->validBearing, row->validBearing);
-  take(given->validOverall, row->validOverall);
+  take(given->racketTrackPoint, row->racketTrackPoint, row->given.racketTrackPoint);
+  take(given->emitterTrackPoint, row->emitterTrackPoint, row->given.emitterTrackPoint);
+  take(given->validRadar, row->validRadar, row->given.validRadar);
+  take(given->validBearing, row->validBearing, row->given.validBearing);
+  take(given->validOverall, row->validOverall, row->given.validOverall);
   if (given->comment)
+  {
     row->comment = *given->comment;
+    row->given.comment = true;
+  }
 }
 
 void Engine::CalculateReport(double maxTimeDiff, double maxBearingDiff)
@@ -605,6 +606,7 @@ void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, doubl
   else if (matchable)
     match = FindNamedEmitter(row, maxTimeDiff, &bearing, &emitter);
   row->comment = fox(row->racketEntry->comment);
+  row->given.comment = false;  // the engine's again
   fillFromMatch_(row, match, emitter, bearing, maxBearingDiff);
 }
 

@@ -98,8 +98,9 @@ public:
     // Only the engine's: what was given by hand to rows of the reports read is
     // dropped (the held rows of reports not read stay held).
     Made,
-    // Each row gets back what the person gave it: its emitter named by hand, a flag
-    // or comment unlike the engine's, or the values of a held row that is its.
+    // Each row gets back what the person gave it: its emitter named by hand, the
+    // flags and the comment marked given (ValidationEntry::given), or the values of
+    // a held row that is its.
     Kept,
   };
   // The whole run: platforms, emitters (labels and beams), rackets, rows, metrics,
@@ -245,8 +246,7 @@ private:
   std::vector<std::string> unreadFileLines_;
 
   // What the person gave a row, for the row made again: from the row there before
-  // (the flags and the comment only where they are not the engine's) or from a held
-  // row (every value it holds).
+  // (what its marks say was given) or from a held row (every value it holds).
   struct GivenValues
   {
     bool manual = false;  // the emitter named by hand

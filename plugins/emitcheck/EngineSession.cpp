@@ -955,14 +955,14 @@ std::unique_ptr<Engine::GivenValues> Engine::valuesOfRow_(std::unique_ptr<Valida
   given->manual = !row->automatic;
   given->emitterName = row->emitterName;
   given->callSign = row->opforCallSign;
-  // A flag the engine made as it is, or the comment it made, is left to the engine.
-  const auto unlikeMade = [](bool value, bool made) { return value != made ? std::optional<bool>(value) : std::nullopt; };
-  given->racketTrackPoint = unlikeMade(row->racketTrackPoint, row->made.racketTrackPoint);
-  given->emitterTrackPoint = unlikeMade(row->emitterTrackPoint, row->made.emitterTrackPoint);
-  given->validRadar = unlikeMade(row->validRadar, row->made.validRadar);
-  given->validBearing = unlikeMade(row->validBearing, row->made.validBearing);
-  given->validOverall = unlikeMade(row->validOverall, row->made.validOverall);
-  if (row->comment != row->originalComment)
+  // What the engine made is left to the engine.
+  const auto ifGiven = [](bool value, bool given) { return given ? std::optional<bool>(value) : std::nullopt; };
+  given->racketTrackPoint = ifGiven(row->racketTrackPoint, row->given.racketTrackPoint);
+  given->emitterTrackPoint = ifGiven(row->emitterTrackPoint, row->given.emitterTrackPoint);
+  given->validRadar = ifGiven(row->validRadar, row->given.validRadar);
+  given->validBearing = ifGiven(row->validBearing, row->given.validBearing);
+  given->validOverall = ifGiven(row->validOverall, row->given.validOverall);
+  if (row->given.comment)
     given->comment = row->comment;
   given->row = std::move(row);
   return given;

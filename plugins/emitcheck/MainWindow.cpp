@@ -586,6 +586,7 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
   {
   case COL_RACKET_POINTS:
     e.racketTrackPoint = checked(COL_RACKET_POINTS);
+    e.given.racketTrackPoint = true;
     entriesEdited = true;
     break;
   case COL_EMITTER:
@@ -598,6 +599,7 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
     break;
   case COL_EMITTER_POINTS:
     e.emitterTrackPoint = checked(COL_EMITTER_POINTS);
+    e.given.emitterTrackPoint = true;
     entriesEdited = true;
     break;
   case COL_VALID_EMITTER:
@@ -606,11 +608,15 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
     (editColumn == COL_VALID_EMITTER ? e.validRadar : editColumn == COL_VALID_BEARING ? e.validBearing
                                                                                       : e.validOverall) =
         checked(editColumn);
+    (editColumn == COL_VALID_EMITTER   ? e.given.validRadar
+     : editColumn == COL_VALID_BEARING ? e.given.validBearing
+                                       : e.given.validOverall) = true;
     entriesEdited = true;
     fillHeader();
     break;
   case COL_COMMENTS:
     e.comment = table->getItemText(editRow, COL_COMMENTS);
+    e.given.comment = true;
     entriesEdited = true;
     table->recalc();
     break;

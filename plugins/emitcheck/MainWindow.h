@@ -157,8 +157,9 @@ public:
   // rows (the File menu's commands on reports and sessions, the limits, Validate,
   // the table) is disabled meanwhile. `afterwards` runs once the report is finished
   // or cancelled (Cancel keeps the rows matched so far; Validate then matches every
-  // row again, keeping what the person gave them).
-  static constexpr double kSliceSeconds = 0.04;
+  // row again, keeping what the person gave them). A slice ends at the first row
+  // matched after `sliceSeconds` (0: one row a slice).
+  double sliceSeconds = 0.04;
   void runValidation(std::function<void()> afterwards);
   bool validating() const;
   // The longest slice of the runs so far, in seconds (the benchmarks read it).

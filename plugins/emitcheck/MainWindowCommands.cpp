@@ -191,7 +191,7 @@ void MainWindow::validationSlice_()
     return;
   const auto start = std::chrono::steady_clock::now();
   const bool done = engine->ContinueReport(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(kSliceSeconds)));
+                                                       std::chrono::duration<double>(sliceSeconds)));
   longestSlice =
       std::max(longestSlice, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   if (done)
@@ -335,12 +335,11 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
       const bool good = std::fabs(BearingDelta(calculated, assessed)) < maxBearingDifference;
       validBearing->setValue(good);
       valid->setValue(good && validEmitter->getValue());
-      // As the engine would make them with this limit.
+      // The engine's test, over what the person gave.
       if (engine && static_cast<std::size_t>(row) < engine->validation.entries.size())
       {
-        ValidationEntry::Flags& made = engine->validation.entries[static_cast<std::size_t>(row)]->made;
-        made.validBearing = good;
-        made.validOverall = good && validEmitter->getValue();
+        ValidationEntry::Given& given = engine->validation.entries[static_cast<std::size_t>(row)]->given;
+        given.validBearing = given.validOverall = false;
       }
     }
     table->recalc();
@@ -453,6 +452,7 @@ long MainWindow::SelectedEmitter(int choice)
       e.emitterName = "";
       e.opforCallSign = "";
       e.comment = e.originalComment;
+      e.given = ValidationEntry::Given();
       break;
     default:
       return 1;

@@ -50,16 +50,18 @@ struct ValidationEntry
   bool validOverall = false;
   FX::FXString comment;
   FX::FXString originalComment;    // the comment as the engine made it
-  // The five flags as the engine made them (a flag unlike its made value is the
-  // person's, kept when the rows are made again).
-  struct Flags
+  // Which values the person gave the row (in the table, or by the session opened)
+  // rather than the engine: they are kept when the rows are made again. An emitter
+  // named by hand is told by `automatic`.
+  struct Given
   {
     bool racketTrackPoint = false;
     bool emitterTrackPoint = false;
     bool validRadar = false;
     bool validBearing = false;
     bool validOverall = false;
-  } made;
+    bool comment = false;
+  } given;
 };
 
 // The rows, owned, in the engine's order until the window sorts them.

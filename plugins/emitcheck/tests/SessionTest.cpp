@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <functional>
 #include <future>
 #include <sstream>
@@ -851,4 +853,223 @@ TEST_F(SessionWithAReportNotRead, SavingKeepsAnUnreadableReportUnprivileged)
   const char* const unreadable = "it cannot be read (permission denied)";
   for (const char* name : {"racket.csv", "bandit1.csv", "band.csv"})
     keepsWhatItCouldNotRead({name, NotRead::Unreadable, unreadable});
+}
+
+namespace
+{
+// What a row of the table holds of the person's: the three Valid flags, the comment
+// and an emitter named by hand.
+struct RowValues
+{
+  bool radar = false;
+  bool bearing = false;
+  bool overall = false;
+  std::string comment;
+  bool manual = false;
+  std::string emitter;
+  std::string callSign;
+  bool operator==(const RowValues& o) const
+  {
+    return radar == o.radar && bearing == o.bearing && overall == o.overall && comment == o.comment &&
+           manual == o.manual && (!manual || (emitter == o.emitter && callSign == o.callSign));
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const RowValues& v)
+{
+  out << (v.radar ? "R" : "r") << (v.bearing ? "B" : "b") << (v.overall ? "V" : "v") << " \"" << v.comment << "\"";
+  if (v.manual)
+    out << " by hand " << v.emitter << "/" << v.callSign;
+  return out;
+}
+
+std::string textOf(const FX::FXString& s) { return std::string(s.text(), static_cast<std::size_t>(s.length())); }
+
+// Flags and a comment given by hand, no emitter named.
+RowValues byHand(bool radar, bool bearing, bool overall, const std::string& comment)
+{
+  RowValues v;
+  v.radar = radar;
+  v.bearing = bearing;
+  v.overall = overall;
+  v.comment = comment;
+  return v;
+}
+
+// A row: its racket report's file name and the place of its entry there.
+using RowOf = std::pair<std::string, std::size_t>;
+
+std::map<RowOf, RowValues> valuesOf(const Engine& engine)
+{
+  std::map<RowOf, RowValues> out;
+  for (const auto& row : engine.validation.entries)
+  {
+    const std::string file = row->racket->fileName.substr(row->racket->fileName.rfind('/') + 1);
+    RowValues& v = out[{file, row->entryIndex}];
+    v.radar = row->validRadar;
+    v.bearing = row->validBearing;
+    v.overall = row->validOverall;
+    v.comment = textOf(row->comment);
+    v.manual = !row->automatic;
+    v.emitter = textOf(row->emitterName);
+    v.callSign = textOf(row->opforCallSign);
+  }
+  return out;
+}
+
+// The values set on a row as the window's table sets them, marked as the person's.
+void give(Engine& engine, ValidationEntry& row, const RowValues& v, double maxTimeDiff)
+{
+  if (v.manual)
+  {
+    row.automatic = false;
+    row.emitterName = v.emitter.c_str();
+    row.opforCallSign = v.callSign.c_str();
+    engine.ReCalculateOneEntry(&row, maxTimeDiff, 10.0);
+  }
+  row.validRadar = v.radar;
+  row.validBearing = v.bearing;
+  row.validOverall = v.overall;
+  row.comment = v.comment.c_str();
+  row.given.validRadar = row.given.validBearing = row.given.validOverall = row.given.comment = true;
+}
+
+// The racket report of SHIP1 with these entries ("time,emitter,bearing,comment").
+std::string racketReport(const std::vector<std::string>& entries)
+{
+  std::vector<std::string> text = {"Racket Report,,", "# VERSION: 2.1", "# EVENT: EX1",
+                                   "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: SHIP1"};
+  for (const std::string& entry : entries)
+  {
+    std::vector<std::string> c;
+    tokenizeQuoteAllowEmptyTokens(&c, entry, ',', true);
+    c.resize(4);
+    text.push_back(c[0] + ",FL01," + c[1] + ",,,," + c[2] + "," + c[3]);
+  }
+  return lines(text);
+}
+
+// Drops the "Rows:" lines, as a session written before they existed.
+std::string withoutRows(std::string text)
+{
+  for (std::size_t at = text.find("Rows: ,"); at != std::string::npos; at = text.find("Rows: ,", at))
+    text.erase(at, text.find('\n', at) - at + 1);
+  return text;
+}
+
+class SessionOfReports : public Session
+{
+protected:
+  // Reads the run's band and debrief reports and these racket reports (of `dir`) into
+  // the engine as Open File does, each debrief mapped to the first band of its type.
+  void load(Engine& engine, const std::vector<std::string>& rackets)
+  {
+    const std::string year = engine.getYearOfData();
+    for (const std::string& name : {std::string("band.csv"), std::string("bandit1.csv"), std::string("bandit2.csv")})
+      read(engine, dir.file(name), year);
+    for (const std::string& name : rackets)
+      read(engine, dir.file(name), year);
+    mapDebriefs(engine);
+  }
+  // Each debrief without a band report given the first of its band, as the window's
+  // mapping step does.
+  static void mapDebriefs(Engine& engine)
+  {
+    for (const auto& debrief : engine.debriefs)
+      if (debrief->band == nullptr)
+        debrief->band = engine.FindBand(debrief->bandType);
+  }
+  // One file read as the window's Open File reads it: a debrief, else a band report,
+  // else a racket report.
+  void read(Engine& engine, const std::string& path, const std::string& year)
+  {
+    auto debrief = std::make_unique<Debrief>();
+    if (debrief->Open(path, 0.0, 7200.0, year, &messages) == FIO_NO_ERROR)
+    {
+      engine.debriefs.push_back(std::move(debrief));
+      return;
+    }
+    auto band = std::make_unique<Band>();
+    if (band->Open(path, 0.0, 7200.0, &messages) == FIO_NO_ERROR)
+    {
+      engine.bands.push_back(std::move(band));
+      return;
+    }
+    auto racket = std::make_unique<Racket>();
+    ASSERT_EQ(racket->Open(path, 0.0, 7200.0, &messages), FIO_NO_ERROR) << path;
+    engine.rackets.push_back(std::move(racket));
+  }
+  // What Open File does after reading: unmapped debriefs mapped, the emitters and
+  // the rows made again, each row keeping what was given to it.
+  void validateKeeping(Engine& engine, double maxTimeDiff)
+  {
+    mapDebriefs(engine);
+    engine.GetEmittersFromDebriefAndBand();
+    engine.GenerateReport(maxTimeDiff, 10.0, 50.0, &messages, Engine::Values::Kept);
+  }
+  std::map<RowOf, RowValues> opened(const std::string& path)
+  {
+    messages.clear();
+    Engine engine;
+    EXPECT_TRUE(open(engine, path)) << (messages.empty() ? "" : messages.front());
+    std::map<RowOf, RowValues> values = valuesOf(engine);
+    engine.ClearEmitterBeams();
+    return values;
+  }
+};
+}
+
+// Two racket reports of one unit, each with a row of the same time and assessed
+// emitter (bearings 045 and 090), each given values of its own: while the first is
+// away its values go to no row of the second, and once it is back each row has its
+// own again, in every later save; a session written before the "Rows:" lines (which
+// say whose each row is) too.
+TEST_F(SessionOfReports, AMissingReportsValuesGoToNoRowOfAnother)
+{
+  dir.write("racket.csv", racketReport({"001 01:00:00,RDR-A,045,first"}));
+  dir.write("racket2.csv", racketReport({"001 01:00:00,RDR-A,090,second"}));
+  for (const bool withRows : {true, false})
+  {
+    SCOPED_TRACE(withRows ? "a session with its \"Rows:\" lines" : "a session without them");
+    const std::string path = dir.file("session.csv");
+    std::map<RowOf, RowValues> given;
+    {
+      Engine engine;
+      load(engine, {"racket.csv", "racket2.csv"});
+      engine.GetEmittersFromDebriefAndBand();
+      ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+      ASSERT_EQ(engine.validation.entries.size(), 2u);
+      give(engine, *engine.validation.entries[0], byHand(false, true, false, "first, by hand"), 300.0);
+      give(engine, *engine.validation.entries[1], byHand(true, false, false, "second, by hand"), 300.0);
+      given = valuesOf(engine);
+      engine.validation.CalculateMetrics();
+      ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    if (!withRows)
+      dir.write("session.csv", withoutRows(slurp(path)));
+
+    std::filesystem::rename(dir.file("racket.csv"), dir.file("away.csv"));
+    messages.clear();
+    {
+      Engine engine;
+      ASSERT_TRUE(open(engine, path));
+      EXPECT_EQ(valuesOf(engine), (std::map<RowOf, RowValues>{*given.find({"racket2.csv", 0})}));
+      EXPECT_EQ(engine.validation.validEmitterCount, 1);  // the metrics of the row's own values
+      EXPECT_EQ(engine.validation.validBearingCount, 0);
+      ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    std::filesystem::rename(dir.file("away.csv"), dir.file("racket.csv"));
+    for (int save = 0; save < 2; ++save)
+    {
+      SCOPED_TRACE(save == 0 ? "opened with the report back" : "saved and opened again");
+      messages.clear();
+      Engine engine;
+      ASSERT_TRUE(open(engine, path));
+      EXPECT_EQ(valuesOf(engine), given);
+      ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+  }
 }
