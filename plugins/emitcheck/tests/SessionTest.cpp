@@ -16,6 +16,7 @@
 #include <map>
 #include <ostream>
 #include <functional>
+#include <random>
 #include <future>
 #include <sstream>
 #include <algorithm>
@@ -1007,7 +1008,7 @@ protected:
     engine.GetEmittersFromDebriefAndBand();
     engine.GenerateReport(maxTimeDiff, 10.0, 50.0, &messages, Engine::Values::Kept);
   }
-  std::map<RowOf, RowValues> opened(const std::string& path)
+  std::map<RowOf, RowValues> valuesOpened(const std::string& path)
   {
     messages.clear();
     Engine engine;
@@ -1071,5 +1072,128 @@ TEST_F(SessionOfReports, AMissingReportsValuesGoToNoRowOfAnother)
       ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
       engine.ClearEmitterBeams();
     }
+  }
+}
+
+// Every session path against what the person gave every row: 1 to 4 racket reports of
+// one unit whose rows repeat unit, time, emitter and bearing within and across the
+// reports, with the debriefs and the band report; values by hand on random rows
+// (flags, comments, an emitter named by hand), the table in any order; saved; any of
+// the reports moved away; opened; saved; the reports brought back by Open File or by
+// opening that save again; saved once more. Every row of every report holds exactly
+// what it was given, and the save made with reports away reads back to the first
+// save. The seed is printed (KORV_ORACLE_SEED runs one again).
+TEST_F(SessionOfReports, EveryRowKeepsItsValuesOnEverySessionPath)
+{
+  unsigned int seed = std::random_device()();
+  if (const char* given = std::getenv("KORV_ORACLE_SEED"))
+    seed = static_cast<unsigned int>(std::strtoul(given, nullptr, 10));
+  std::printf("session oracle seed %u (KORV_ORACLE_SEED=%u runs it again)\n", seed, seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < p; };
+  const auto pick = [&random](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  // One minute either side: the reports' times are those of the debriefs' emitters.
+  const double window = 60.0;
+  const std::vector<std::string> times = {"001 01:00:00", "001 01:00:00", "001 01:05:00"};
+  const std::vector<std::string> emitters = {"RDR-A", "RDR-A", "RDR-B"};
+  const std::vector<std::string> bearings = {"090", "090", "045", "000", ""};
+  // (A double quote is not among them: the file holds none in a comment.)
+  const std::vector<std::string> comments = {"", "seen", "seen, then lost", "lost; found, again", "again"};
+  for (int round = 0; round < 8; ++round)
+  {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::string> rackets;
+    const int count = std::uniform_int_distribution<int>(1, 4)(random);
+    for (int r = 0; r < count; ++r)
+    {
+      std::vector<std::string> entries;
+      const int n = std::uniform_int_distribution<int>(1, 5)(random);
+      for (int e = 0; e < n; ++e)
+        entries.push_back(pick(times) + "," + pick(emitters) + "," + pick(bearings) + "," +
+                          (chance(0.5) ? "r" + std::to_string(r) : std::string()));
+      rackets.push_back("racket" + std::to_string(r) + ".csv");
+      dir.write(rackets.back(), racketReport(entries));
+    }
+    const std::string first = dir.file("first.csv");
+    std::map<RowOf, RowValues> given;
+    {
+      Engine engine;
+      load(engine, rackets);
+      engine.GetEmittersFromDebriefAndBand();
+      ASSERT_TRUE(engine.GenerateReport(window, 10.0, 50.0, &messages));
+      for (const auto& row : engine.validation.entries)
+      {
+        if (!chance(0.6))
+          continue;
+        RowValues v = byHand(chance(0.5), chance(0.5), chance(0.5), pick(comments));
+        v.manual = chance(0.25);
+        v.emitter = chance(0.5) ? "RDR-B" : "RDR-A";
+        v.callSign = v.emitter == "RDR-B" ? "BANDIT2" : "BANDIT1";
+        give(engine, *row, v, window);
+      }
+      given = valuesOf(engine);
+      std::shuffle(engine.validation.entries.begin(), engine.validation.entries.end(), random);
+      engine.validation.CalculateMetrics();
+      ASSERT_EQ(engine.SaveSession(first, 1, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    // Any of the reports away.
+    std::vector<std::string> away;
+    for (const std::string& name : rackets)
+      if (chance(0.35))
+        away.push_back(name);
+    for (const char* name : {"bandit1.csv", "bandit2.csv", "band.csv"})
+      if (chance(0.2))
+        away.push_back(name);
+    std::string names;
+    for (const std::string& name : away)
+      names += " " + name;
+    SCOPED_TRACE("away:" + names);
+    TempDir aside;
+    for (const std::string& name : away)
+      std::filesystem::rename(dir.file(name), aside.file(name));
+    const std::string whileAway = dir.file("away.csv");
+    messages.clear();
+    Engine opened;
+    ASSERT_TRUE(open(opened, first));
+    for (const auto& [row, values] : valuesOf(opened))
+      EXPECT_EQ(values, given[row]) << row.first << " entry " << row.second << " with reports away";
+    ASSERT_EQ(opened.SaveSession(whileAway, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+
+    for (const std::string& name : away)
+      std::filesystem::rename(aside.file(name), dir.file(name));
+    const bool openFile = chance(0.5);
+    SCOPED_TRACE(openFile ? "brought back by Open File" : "brought back by opening the session again");
+    Engine reopened;
+    Engine& back = openFile ? opened : reopened;
+    if (openFile)
+    {
+      // What was away, and the band report of a debrief that was (listed with it,
+      // it was not read either), chosen in one Open File.
+      std::vector<std::string> chosen = away;
+      const bool debriefAway = std::find(away.begin(), away.end(), "bandit1.csv") != away.end() ||
+                               std::find(away.begin(), away.end(), "bandit2.csv") != away.end();
+      if (debriefAway && opened.bands.empty() && std::find(away.begin(), away.end(), "band.csv") == away.end())
+        chosen.push_back("band.csv");
+      const std::string year = opened.getYearOfData();
+      for (const std::string& name : chosen)
+        read(opened, dir.file(name), year);
+      validateKeeping(opened, 60.0 * maxTime);
+    }
+    else
+    {
+      messages.clear();
+      ASSERT_TRUE(open(reopened, whileAway));
+    }
+    EXPECT_EQ(valuesOf(back), given);
+    const std::string last = dir.file("last.csv");
+    ASSERT_EQ(back.SaveSession(last, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+    opened.ClearEmitterBeams();
+    reopened.ClearEmitterBeams();
+    EXPECT_EQ(valuesOpened(last), given) << "the save made after they came back";
+    EXPECT_EQ(valuesOpened(whileAway), given) << "the save made while they were away";
   }
 }
