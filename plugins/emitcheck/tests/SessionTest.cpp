@@ -1197,3 +1197,258 @@ TEST_F(SessionOfReports, EveryRowKeepsItsValuesOnEverySessionPath)
     EXPECT_EQ(valuesOpened(whileAway), given) << "the save made while they were away";
   }
 }
+
+namespace
+{
+// The file names of a session's "Racket:" and "Debrief:" lines, in their order.
+std::vector<std::string> listedReports(const std::string& session)
+{
+  std::vector<std::string> names;
+  std::istringstream in(session);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Racket: ,", 0) == 0 || line.rfind("Debrief: ,", 0) == 0)
+      names.push_back(line.substr(line.find('"') + 1, line.find('"', line.find('"') + 1) - line.find('"') - 1));
+  return names;
+}
+}
+
+// The list of files of a session saved while reports are away: the lines of the
+// reports not read stand where they stood; a report read since (Open File) is listed
+// once; a report looked for beside a session without "Folder:" lines is written back
+// with that folder, and a debrief's band report not read with its own, so that both
+// are found again when the session is opened from elsewhere.
+TEST_F(SessionOfReports, TheListOfFilesOfASessionWithReportsAway)
+{
+  dir.write("racket.csv", racketReport({"001 01:00:00,RDR-A,090,a"}));
+  dir.write("racket2.csv", racketReport({"001 01:00:00,RDR-B,000,b"}));
+  dir.write("racket3.csv", racketReport({"001 01:05:00,RDR-A,180,c"}));
+  const std::string path = dir.file("session.csv");
+  {
+    Engine engine;
+    load(engine, {"racket.csv", "racket2.csv", "racket3.csv"});
+    engine.GetEmittersFromDebriefAndBand();
+    ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+    ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  const std::string first = slurp(path);
+  const std::vector<std::string> order = {"racket.csv", "racket2.csv", "racket3.csv", "bandit1.csv", "bandit2.csv"};
+  ASSERT_EQ(listedReports(first), order);
+  TempDir aside;
+  const auto away = [&](const std::string& name) { std::filesystem::rename(dir.file(name), aside.file(name)); };
+  const auto back = [&](const std::string& name) { std::filesystem::rename(aside.file(name), dir.file(name)); };
+
+  // In their place, the first of a kind and two side by side too.
+  for (const std::vector<std::string>& missing : std::vector<std::vector<std::string>>{
+           {"racket2.csv"}, {"racket.csv", "bandit1.csv"}, {"racket2.csv", "racket3.csv", "bandit2.csv"}})
+  {
+    std::string names;
+    for (const std::string& name : missing)
+      names += name + " ";
+    SCOPED_TRACE("away: " + names);
+    dir.write("session.csv", first);
+    for (const std::string& name : missing)
+      away(name);
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    ASSERT_EQ(engine.SaveSession(dir.file("saved.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    EXPECT_EQ(listedReports(slurp(dir.file("saved.csv"))), order);
+    engine.ClearEmitterBeams();
+    for (const std::string& name : missing)
+      back(name);
+  }
+
+  // Read with Open File after the opening missed it: listed once.
+  dir.write("session.csv", first);
+  away("racket2.csv");
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    back("racket2.csv");
+    read(engine, dir.file("racket2.csv"), engine.getYearOfData());
+    validateKeeping(engine, 300.0);
+    ASSERT_EQ(engine.SaveSession(dir.file("saved.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    const std::vector<std::string> listed = listedReports(slurp(dir.file("saved.csv")));
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "racket2.csv"), 1) << slurp(dir.file("saved.csv"));
+    EXPECT_EQ(listed.size(), order.size());
+    engine.ClearEmitterBeams();
+  }
+
+  // A session without "Folder:" lines opened beside its files with one away, saved
+  // in another folder: the report is found again where it was looked for.
+  dir.write("old.csv", withoutFolders(first));
+  away("racket3.csv");
+  TempDir elsewhere;
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, dir.file("old.csv")));
+    ASSERT_EQ(engine.SaveSession(elsewhere.file("moved.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  back("racket3.csv");
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, elsewhere.file("moved.csv")));
+    ASSERT_EQ(engine.rackets.size(), 3u) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(engine.rackets.back()->fileName, dir.file("racket3.csv"));
+    EXPECT_EQ(engine.validation.entries.size(), 3u);
+    engine.ClearEmitterBeams();
+  }
+
+  // A debrief's band report not read, the session saved elsewhere and opened from a
+  // third folder once the band report is back: it is found where it was.
+  away("band.csv");
+  TempDir second;
+  TempDir third;
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    ASSERT_EQ(engine.SaveSession(second.file("session.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  back("band.csv");
+  std::filesystem::copy_file(second.file("session.csv"), third.file("session.csv"));
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, third.file("session.csv")));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(engine.debriefs.size(), 2u);
+    for (const auto& debrief : engine.debriefs)
+    {
+      ASSERT_NE(debrief->band, nullptr) << debrief->fileName;
+      EXPECT_EQ(debrief->band->fileName, dir.file("band.csv"));
+    }
+    EXPECT_EQ(engine.validation.entries.size(), 3u);
+    engine.ClearEmitterBeams();
+  }
+}
+
+// Rows of one unit and minute with different assessed emitters and the same bearing,
+// each given values of its own and saved from a table in another order: each gets
+// its own back, the assessed emitter telling them apart (a session without the
+// "Rows:" lines too).
+TEST_F(SessionOfReports, RowsOfOneMinuteAndBearingWithOtherEmittersKeepTheirOwn)
+{
+  dir.write("racket.csv", racketReport({"001 01:00:00,RDR-A,090,", "001 01:00:00,RDR-B,090,",
+                                         "001 01:00:00,RDR-A,090,"}));
+  for (const bool withRows : {true, false})
+  {
+    SCOPED_TRACE(withRows ? "with the \"Rows:\" lines" : "without them");
+    const std::string path = dir.file("session.csv");
+    std::map<RowOf, RowValues> given;
+    {
+      Engine engine;
+      load(engine, {"racket.csv"});
+      engine.GetEmittersFromDebriefAndBand();
+      ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+      ASSERT_EQ(engine.validation.entries.size(), 3u);
+      give(engine, *engine.validation.entries[0], byHand(true, false, false, "A"), 300.0);
+      give(engine, *engine.validation.entries[1], byHand(false, true, true, "B"), 300.0);
+      given = valuesOf(engine);
+      // The table sorted by its assessed emitter, the greatest first.
+      std::stable_sort(engine.validation.entries.begin(), engine.validation.entries.end(),
+                       [](const auto& a, const auto& b) { return textOf(a->assessedEmitter) > textOf(b->assessedEmitter); });
+      ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    if (!withRows)
+      dir.write("session.csv", withoutRows(slurp(path)));
+    EXPECT_EQ(valuesOpened(path), given);
+  }
+}
+
+// Rows of 13 columns (no comment) take their flags, the comment the engine makes
+// staying; while their report is away they are held, written back as they were and
+// taken once it is back.
+TEST_F(SessionOfReports, RowsWithoutACommentAreTakenOrHeld)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_TRUE(savedSession(path, 5, 10, "UNCLASSIFIED", 0, [](Engine& engine) {
+    for (const auto& row : engine.validation.entries)
+    {
+      row->validRadar = !row->validRadar;
+      row->validOverall = true;
+    }
+  }));
+  // Each row line without its last column.
+  std::string text = withoutRows(slurp(path));
+  std::vector<std::string> rowLines;
+  for (std::size_t at = text.find("\"SHIP1\","); at != std::string::npos; at = text.find("\"SHIP1\",", at))
+  {
+    const std::size_t end = text.find('\n', at);
+    const std::size_t comma = text.rfind(',', end);
+    text.erase(comma, end - comma);
+    rowLines.push_back(text.substr(at, text.find('\n', at) - at));
+    at = text.find('\n', at);
+  }
+  ASSERT_EQ(rowLines.size(), 3u);
+  dir.write("session.csv", text);
+  const std::map<RowOf, RowValues> expected = {
+      {{"racket.csv", 0}, byHand(false, true, true, "first")},
+      {{"racket.csv", 1}, byHand(false, true, true, "")},
+      {{"racket.csv", 2}, byHand(false, false, true, "third")},
+  };
+  EXPECT_EQ(valuesOpened(path), expected);
+
+  std::filesystem::rename(run.racket, dir.file("away.csv"));
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    EXPECT_TRUE(engine.validation.entries.empty());
+    ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  const std::string saved = slurp(path);
+  for (const std::string& line : rowLines)
+    EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line << "\n" << saved;
+  std::filesystem::rename(dir.file("away.csv"), run.racket);
+  EXPECT_EQ(valuesOpened(path), expected);
+}
+
+// A session line the reader does not take (a row with a trailing comma: 15 columns; a
+// line of the list of files of no kind it knows) is named once, with the first such
+// line and how many more, and Save Session writes each back as it was; the row it
+// would have given keeps the engine's values.
+TEST_F(SessionOfReports, LinesNotReadAreNamedAndWrittenBack)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_TRUE(savedEditedSession(path));
+  std::string text = slurp(path);
+  const std::size_t row = text.find("\"SHIP1\",\"001 01:00:00\",\"RDR-B\"");
+  ASSERT_NE(row, std::string::npos);
+  const std::size_t end = text.find('\n', row);
+  text.insert(end, ",");
+  const std::string damaged = text.substr(row, end + 1 - row);
+  const std::string remark = "Remark: ,\"kept by hand\"";
+  text.insert(text.find("Classification: ,"), remark + "\n");
+  dir.write("session.csv", text);
+  std::size_t lineNumber = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + row, '\n'));
+
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round == 0 ? "as changed by hand" : "as saved again");
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    EXPECT_EQ(messages, std::vector<std::string>{"Error with file " + path + ": line " + std::to_string(lineNumber) +
+                                                 " (a row of 15 columns; a row has 13 or 14) and 1 other line not "
+                                                 "read; Save Session writes them back as they are."});
+    ASSERT_EQ(engine.validation.entries.size(), 3u);
+    EXPECT_TRUE(engine.validation.entries[1]->validOverall);  // the engine's: the line was not taken
+    EXPECT_TRUE(engine.HoldsUnreadParts());
+    ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+    const std::string saved = slurp(path);
+    EXPECT_NE(saved.find(damaged), std::string::npos) << saved;
+    EXPECT_NE(saved.find(remark + "\n"), std::string::npos) << saved;
+    text = saved;
+    lineNumber = 1 + static_cast<std::size_t>(std::count(saved.begin(), saved.begin() + saved.find(damaged), '\n'));
+  }
+}
