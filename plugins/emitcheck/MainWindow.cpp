@@ -376,18 +376,24 @@ void MainWindow::fillRow_(FXTable* t, int row, ValidationEntry* e)
 
 void MainWindow::fillTable()
 {
+  beginTable_();
+  if (engine)
+  {
+    const ValidationEntryList& rows = engine->validation.entries;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      fillRow_(table, static_cast<int>(r), rows[r].get());
+  }
+  fillHeader();
+}
+
+void MainWindow::beginTable_()
+{
   if (table->getNumRows() > 0)
     table->removeRows(0, table->getNumRows(), FALSE);
   // All rows made at once: FOX's table copies every cell for each insertion, so rows
   // added one by one cost the square of their number.
   if (engine && !engine->validation.entries.empty())
-  {
-    const ValidationEntryList& rows = engine->validation.entries;
-    table->insertRows(0, static_cast<int>(rows.size()), FALSE);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      fillRow_(table, static_cast<int>(r), rows[r].get());
-  }
-  fillHeader();
+    table->insertRows(0, static_cast<int>(engine->validation.entries.size()), FALSE);
 }
 
 void MainWindow::fillHeader()
@@ -477,12 +483,15 @@ int MainWindow::compareRows(const ValidationEntry* a, const ValidationEntry* b, 
 
 void MainWindow::sortTableByColumn()
 {
+  sortRows_();
+  if (engine)
+    fillTable();
+}
+
+void MainWindow::sortRows_()
+{
   if (!engine || engine->validation.entries.size() < 2)
-  {
-    if (engine)
-      fillTable();
     return;
-  }
   // By the column, then by time, in the direction chosen; rows equal in both keep
   // the order they had.
   ValidationEntryList& rows = engine->validation.entries;
@@ -496,7 +505,6 @@ void MainWindow::sortTableByColumn()
                        c = compareRows(a.get(), b.get(), COL_TIME, reverse);
                      return c < 0;
                    });
-  fillTable();
 }
 
 void MainWindow::updateOneTableEntry(ValidationEntry* e, int row)
@@ -676,37 +684,41 @@ void MainWindow::UpdateBookmarkDialog()
 {
   if (bookmarkDialog == nullptr)
     return;
-  const int year = std::atoi(yearOfData.c_str());
+  beginBookmarks_();
+  for (std::size_t i = 0; i < bookmarkItems_.size(); ++i)
+    addBookmark_(i);
+  bookmarkItems_.clear();
+  bookmarkDialog->setAllEntries();
+}
+
+void MainWindow::beginBookmarks_()
+{
   bookmarkDialog->clearAllEntries();
-  // The rows made at once, then filled.
-  std::size_t count = 0;
-  if (engine)
-  {
-    for (const auto& racket : engine->rackets)
-      count += racket->entries.size();
-    for (const auto& emitter : engine->emitters)
-      count += emitter->entries.size();
-  }
-  int row = bookmarkDialog->addRows(static_cast<int>(count));
-  auto add = [this, year, &row](const char* type, const std::string& unit, const std::string& name, double time) {
-    bookmarkDialog->insertItemText(row, 0, type, ColumnEffects::LEFT);
-    bookmarkDialog->insertItemText(row, 1, unit, ColumnEffects::LEFT);
-    bookmarkDialog->insertItemText(row, 2, name, ColumnEffects::LEFT);
-    bookmarkDialog->insertTimeText(
-        row, 3, UTILS::getTimeString(year, time, korvCore::FMT_ORDINAL, 5, true, false, UTILS::NUMERIC_DECIMAL), time,
-        ColumnEffects::CENTER);
-    ++row;
-  };
+  bookmarkItems_.clear();
   if (engine)
   {
     for (const auto& racket : engine->rackets)
       for (const auto& entry : racket->entries)
-        add("Racket", racket->unit, entry->assessedEmitter, entry->time);
+        bookmarkItems_.push_back({"Racket", &racket->unit, &entry->assessedEmitter, entry->time});
     for (const auto& emitter : engine->emitters)
       for (const auto& period : emitter->entries)
-        add("Emitter", emitter->unit, period->name, period->onTime);
+        bookmarkItems_.push_back({"Emitter", &emitter->unit, &period->name, period->onTime});
   }
-  bookmarkDialog->setAllEntries();
+  // The rows made at once, then filled.
+  bookmarkRow_ = bookmarkDialog->addRows(static_cast<int>(bookmarkItems_.size()));
+}
+
+void MainWindow::addBookmark_(std::size_t i)
+{
+  const BookmarkItem& item = bookmarkItems_[i];
+  const int row = bookmarkRow_ + static_cast<int>(i);
+  const int year = std::atoi(yearOfData.c_str());
+  bookmarkDialog->insertItemText(row, 0, item.type, ColumnEffects::LEFT);
+  bookmarkDialog->insertItemText(row, 1, *item.unit, ColumnEffects::LEFT);
+  bookmarkDialog->insertItemText(row, 2, *item.name, ColumnEffects::LEFT);
+  bookmarkDialog->insertTimeText(
+      row, 3, UTILS::getTimeString(year, item.time, korvCore::FMT_ORDINAL, 5, true, false, UTILS::NUMERIC_DECIMAL),
+      item.time, ColumnEffects::CENTER);
 }
 
 // ---- starting afresh and the host's scenario ----------------------------------------
@@ -731,8 +743,7 @@ void MainWindow::clearEverything()
 {
   if (loadingSession)
     return;
-  if (validating())
-    endValidation_(true);  // the rows validated so far are asked about
+  stopRun_();  // the rows validated so far are asked about
   validationCut = false;
   if (engine)
   {

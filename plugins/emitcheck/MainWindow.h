@@ -155,12 +155,13 @@ public:
   // each of at most kSliceSeconds, the host's loop turning between them; the window
   // shows how many rows are done of all, with a Cancel, and what would change the
   // rows (the File menu's commands on reports and sessions, the limits, Validate,
-  // the table) is disabled meanwhile. `afterwards` runs once the report is finished
-  // or cancelled (Cancel keeps the rows matched so far; Validate then matches every
-  // row again, keeping what the person gave them). A slice ends at the first row
-  // matched after `sliceSeconds` (0: one row a slice).
+  // the table) is disabled meanwhile. Once the report is finished or cancelled
+  // (Cancel keeps the rows matched so far; Validate then matches every row again,
+  // keeping what the person gave them) the rows are sorted and shown in the table,
+  // and the bookmarks listed when `bookmarks`, in slices too; then `afterwards`
+  // runs. A slice ends at the first row done after `sliceSeconds` (0: one a slice).
   double sliceSeconds = 0.04;
-  void runValidation(std::function<void()> afterwards);
+  void runValidation(std::function<void()> afterwards, bool bookmarks = false);
   bool validating() const;
   // The longest slice of the runs so far, in seconds (the benchmarks read it).
   double longestSlice = 0.0;
@@ -234,14 +235,47 @@ private:
   void saveSettings_();
   // The cells of row `row` (which exists) from the entry.
   void fillRow_(FX::FXTable* t, int row, ValidationEntry* e);
-  // The emitters and every row made again with the window's limits, in slices (each
-  // row keeping what the person gave it when `keep`); then the table sorted and
-  // filled, then `afterwards`.
-  void validateAgain_(bool keep, std::function<void()> afterwards);
-  // One slice of the validation; the next is asked for while rows are left.
+  // Every row made again with the window's limits, in slices (each row keeping what
+  // the person gave it when `keep`); then the table sorted and filled, the bookmarks
+  // listed when `bookmarks`, then `afterwards`.
+  void validateAgain_(bool keep, std::function<void()> afterwards, bool bookmarks);
+  // The rows sorted by the table's column (sortTableByColumn without the table).
+  void sortRows_();
+  // The table emptied and given as many rows as the engine has, not yet filled.
+  void beginTable_();
+  // The bookmark dialog emptied and given a row for each bookmark, filled by
+  // addBookmark_ (bookmark i of bookmarkItems_).
+  void beginBookmarks_();
+  void addBookmark_(std::size_t i);
+  struct BookmarkItem
+  {
+    const char* type;
+    const std::string* unit;
+    const std::string* name;
+    double time;
+  };
+  std::vector<BookmarkItem> bookmarkItems_;
+  int bookmarkRow_ = 0;
+
+  // What a run in slices does: it matches the rows, then sorts them and shows them in
+  // the table, then (when asked) lists the bookmarks, each a slice at a time.
+  enum class RunStep
+  {
+    None,
+    Matching,
+    Sorting,
+    ShowingRows,
+    ShowingBookmarks,
+  };
+  RunStep runStep_ = RunStep::None;
+  std::size_t shown_ = 0;  // rows (or bookmarks) shown so far
+  bool withBookmarks_ = false;
+  // One slice of the run; the next is asked for while work is left.
   void validationSlice_();
-  // The report finished (or cancelled), the window as it was before the run.
-  void endValidation_(bool cancelled);
+  // The run done: the window as it was before it, then `afterwards`.
+  void endValidation_();
+  // The run stopped where it is, nothing more done (the engine goes).
+  void stopRun_();
   // Disables (or enables again) what would change the rows during a validation.
   void holdRowChanges_(bool hold);
   void showProgress_();

@@ -141,14 +141,14 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
   {
     CrossReferenceDebriefAndBand();
     engine->GetEmittersFromDebriefAndBand();
-    validateAgain_(true, [this] { UpdateBookmarkDialog(); });
+    validateAgain_(true, nullptr, true);
   }
   return 1;
 }
 
 // ---- a validation in slices ---------------------------------------------------------------
 
-void MainWindow::validateAgain_(bool keep, std::function<void()> afterwards)
+void MainWindow::validateAgain_(bool keep, std::function<void()> afterwards, bool bookmarks)
 {
   // Every row made again: each keeps what the person gave it (`keep`), and a report
   // brought back takes the values its rows had (held since the session was opened).
@@ -159,44 +159,104 @@ void MainWindow::validateAgain_(bool keep, std::function<void()> afterwards)
                           keep ? Engine::Values::Kept : Engine::Values::Made, &messages);
   appendMessages_(messages);
   getApp()->endWaitCursor();
-  const auto done = [this, afterwards = std::move(afterwards)] {
-    sortTableByColumn();  // sorted, then the table filled
-    if (afterwards)
-      afterwards();
-  };
   if (started)
-    runValidation(done);
-  else
-    done();
+  {
+    runValidation(std::move(afterwards), bookmarks);
+    return;
+  }
+  sortTableByColumn();  // sorted, then the table filled
+  if (bookmarks)
+    UpdateBookmarkDialog();
+  if (afterwards)
+    afterwards();
 }
 
-bool MainWindow::validating() const { return engine && engine->ReportRunning(); }
+bool MainWindow::validating() const { return runStep_ != RunStep::None; }
 
-void MainWindow::runValidation(std::function<void()> afterwards)
+void MainWindow::runValidation(std::function<void()> afterwards, bool bookmarks)
 {
   afterValidation_ = std::move(afterwards);
+  withBookmarks_ = bookmarks;
   validationCut = false;
+  runStep_ = engine && engine->ReportRunning() ? RunStep::Matching : RunStep::Sorting;
   // The table's rows are made again: the old ones go at once.
   if (table->getNumRows() > 0)
     table->removeRows(0, table->getNumRows(), FALSE);
   holdRowChanges_(true);
+  cancelButton->enable();
   progressFrame->show();
-  progressFrame->recalc();
+  progressFrame->getParent()->recalc();
   validationSlice_();
 }
 
 void MainWindow::validationSlice_()
 {
-  if (!validating())
-    return;
   const auto start = std::chrono::steady_clock::now();
-  const bool done = engine->ContinueReport(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(sliceSeconds)));
+  const auto deadline =
+      start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(sliceSeconds));
+  const auto due = [&deadline] { return std::chrono::steady_clock::now() >= deadline; };
+  if (!engine)
+    return;
+  const ValidationEntryList& rows = engine->validation.entries;
+  switch (runStep_)
+  {
+  case RunStep::None:
+    return;
+  case RunStep::Matching:
+    if (engine->ContinueReport(deadline))
+    {
+      engine->FinishReport();
+      runStep_ = RunStep::Sorting;
+      cancelButton->disable();
+    }
+    break;
+  case RunStep::Sorting:
+    sortRows_();
+    beginTable_();
+    shown_ = 0;
+    runStep_ = RunStep::ShowingRows;
+    cancelButton->disable();
+    break;
+  case RunStep::ShowingRows:
+    while (shown_ < rows.size())
+    {
+      fillRow_(table, static_cast<int>(shown_), rows[shown_].get());
+      ++shown_;
+      if (due())
+        break;
+    }
+    if (shown_ == rows.size())
+    {
+      fillHeader();
+      shown_ = 0;
+      runStep_ = RunStep::None;
+      if (withBookmarks_ && bookmarkDialog != nullptr)
+      {
+        beginBookmarks_();
+        runStep_ = RunStep::ShowingBookmarks;
+      }
+    }
+    break;
+  case RunStep::ShowingBookmarks:
+    while (shown_ < bookmarkItems_.size())
+    {
+      addBookmark_(shown_++);
+      if (due())
+        break;
+    }
+    if (shown_ == bookmarkItems_.size())
+    {
+      bookmarkItems_.clear();
+      bookmarkDialog->setAllEntries();
+      runStep_ = RunStep::None;
+    }
+    break;
+  }
   longestSlice =
       std::max(longestSlice, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  if (done)
+  if (runStep_ == RunStep::None)
   {
-    endValidation_(false);
+    endValidation_();
     return;
   }
   showProgress_();
@@ -205,9 +265,29 @@ void MainWindow::validationSlice_()
 
 void MainWindow::showProgress_()
 {
-  const std::size_t done = engine->RowsMatched();
-  const std::size_t all = engine->RowsToMatch();
-  progressLabel->setText(("Validating: " + std::to_string(done) + " of " + std::to_string(all) + " rows").c_str());
+  std::size_t done = shown_;
+  std::size_t all = 0;
+  std::string what;
+  switch (runStep_)
+  {
+  case RunStep::Matching:
+    done = engine->RowsMatched();
+    all = engine->RowsToMatch();
+    what = "Validating: ";
+    break;
+  case RunStep::Sorting:
+  case RunStep::ShowingRows:
+    all = engine->validation.entries.size();
+    what = "Filling the table: ";
+    break;
+  default:
+    all = bookmarkItems_.size();
+    what = "Listing the bookmarks: ";
+    break;
+  }
+  progressLabel->setText((what + std::to_string(done) + " of " + std::to_string(all) +
+                          (runStep_ == RunStep::ShowingBookmarks ? "" : " rows"))
+                             .c_str());
   progressBar->setTotal(static_cast<FXuint>(std::min<std::size_t>(all, 0x7FFFFFFF)));
   progressBar->setProgress(static_cast<FXuint>(std::min<std::size_t>(done, 0x7FFFFFFF)));
 }
@@ -220,37 +300,47 @@ long MainWindow::onValidationSlice(FXObject*, FXSelector, void*)
 
 long MainWindow::onCmdCancelValidation(FXObject*, FXSelector, void*)
 {
-  if (validating())
-    endValidation_(true);
+  if (runStep_ != RunStep::Matching)
+    return 1;
+  // The rows matched so far are shown; the others wait for Validate.
+  const std::size_t done = engine->RowsMatched();
+  const std::size_t all = engine->RowsToMatch();
+  engine->CancelReport();
+  messageList->appendItem(("Validation cancelled after " + std::to_string(done) + " of " + std::to_string(all) +
+                           " rows: the table holds those; Validate validates every row.")
+                              .c_str());
+  validationCut = true;
+  runStep_ = RunStep::Sorting;
+  cancelButton->disable();
+  showProgress_();
+  getApp()->addTimeout(this, ID_VALIDATION_SLICE, 0);
   return 1;
 }
 
-void MainWindow::endValidation_(bool cancelled)
+void MainWindow::endValidation_()
 {
   getApp()->removeTimeout(this, ID_VALIDATION_SLICE);
-  if (cancelled && validating())
-  {
-    const std::size_t done = engine->RowsMatched();
-    const std::size_t all = engine->RowsToMatch();
-    engine->CancelReport();
-    messageList->appendItem(("Validation cancelled after " + std::to_string(done) + " of " + std::to_string(all) +
-                             " rows: the table holds those; Validate validates every row.")
-                                .c_str());
-  }
-  else if (validating())
-    engine->FinishReport();
+  runStep_ = RunStep::None;
   progressFrame->hide();
   progressFrame->getParent()->recalc();
   holdRowChanges_(false);
-  if (cancelled)
-  {
-    validationCut = true;
+  if (validationCut)
     validateButton->enable();
-  }
   const std::function<void()> afterwards = std::move(afterValidation_);
   afterValidation_ = nullptr;
   if (afterwards)
     afterwards();
+}
+
+void MainWindow::stopRun_()
+{
+  if (!validating())
+    return;
+  if (runStep_ == RunStep::Matching)
+    engine->CancelReport();
+  bookmarkItems_.clear();
+  afterValidation_ = nullptr;
+  endValidation_();
 }
 
 void MainWindow::holdRowChanges_(bool hold)
@@ -316,7 +406,7 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
     entriesEdited = entriesEdited && kept;
     timeDifferenceChanged = bearingDifferenceChanged = false;
     validationCut = false;
-    validateAgain_(kept, nullptr);
+    validateAgain_(kept, nullptr, false);
     return 1;
   }
   if (bearingDifferenceChanged)
@@ -547,16 +637,19 @@ long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
   timeDifferenceSpinner->setValue(maxTimeDifference);
   bearingDifferenceSpinner->setValue(maxBearingDifference);
   validationCut = false;
-  const auto done = [this] {
-    sortTableByColumn();  // sorted, then the table filled
+  // The classification goes to the host once the table is filled.
+  const auto sendClassification = [this] {
     PIData::setClassification(classification);
     PIData::setClassificationColor(classificationColor);
-    UpdateBookmarkDialog();
   };
-  if (validating())
-    runValidation(done);
-  else
-    done();
+  if (engine->ReportRunning())
+  {
+    runValidation(sendClassification, true);
+    return 1;
+  }
+  sortTableByColumn();  // sorted, then the table filled
+  sendClassification();
+  UpdateBookmarkDialog();
   return 1;
 }
 
@@ -599,6 +692,6 @@ long MainWindow::onCmdMapping(FXObject*, FXSelector, void*)
   }
   CrossReferenceDebriefAndBand();
   engine->GetEmittersFromDebriefAndBand();
-  validateAgain_(true, [this] { UpdateBookmarkDialog(); });
+  validateAgain_(true, nullptr, true);
   return 1;
 }

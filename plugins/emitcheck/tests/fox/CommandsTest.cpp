@@ -1008,7 +1008,10 @@ TEST_F(CommandsOnAWindow, ALongValidationRunsInSlicesAndCancelKeepsWhatIsDone)
   const std::size_t done = window->engine->RowsMatched();
   ASSERT_EQ(done, 3u);
   foxtest::press(window->cancelButton);
-  EXPECT_FALSE(window->validating());
+  // The rows done are shown in the table, a slice at a time too.
+  EXPECT_EQ(text(window->progressLabel->getText()), "Filling the table: 0 of 3 rows");
+  EXPECT_FALSE(window->cancelButton->isEnabled());
+  validated();
   EXPECT_FALSE(window->progressFrame->shown());
   EXPECT_EQ(window->table->getNumRows(), static_cast<int>(done));
   EXPECT_EQ(messages().back(), "Validation cancelled after " + std::to_string(done) +
@@ -1032,6 +1035,7 @@ TEST_F(CommandsOnAWindow, ALongValidationRunsInSlicesAndCancelKeepsWhatIsDone)
   start(MainWindow::ID_OPEN_SESSION);
   ASSERT_TRUE(window->validating());
   foxtest::press(window->cancelButton);
+  validated();
   EXPECT_EQ(window->table->getNumRows(), 1);
   responder.then(foxtest::chooseFile(dir.file("cut.csv")));
   command(MainWindow::ID_SAVE_SESSION);
