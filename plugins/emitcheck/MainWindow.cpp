@@ -693,6 +693,12 @@ void MainWindow::UpdateBookmarkDialog()
 
 void MainWindow::beginBookmarks_()
 {
+  clearBookmarks_();
+  makeBookmarkRows_();
+}
+
+void MainWindow::clearBookmarks_()
+{
   bookmarkDialog->clearAllEntries();
   bookmarkItems_.clear();
   if (engine)
@@ -704,6 +710,10 @@ void MainWindow::beginBookmarks_()
       for (const auto& period : emitter->entries)
         bookmarkItems_.push_back({"Emitter", &emitter->unit, &period->name, period->onTime});
   }
+}
+
+void MainWindow::makeBookmarkRows_()
+{
   // The rows made at once, then filled.
   bookmarkRow_ = bookmarkDialog->addRows(static_cast<int>(bookmarkItems_.size()));
 }

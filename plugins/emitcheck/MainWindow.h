@@ -244,8 +244,11 @@ private:
   // The table emptied and given as many rows as the engine has, not yet filled.
   void beginTable_();
   // The bookmark dialog emptied and given a row for each bookmark, filled by
-  // addBookmark_ (bookmark i of bookmarkItems_).
+  // addBookmark_ (bookmark i of bookmarkItems_); in two steps, the dialog emptied
+  // and the bookmarks taken, then the rows made.
   void beginBookmarks_();
+  void clearBookmarks_();
+  void makeBookmarkRows_();
   void addBookmark_(std::size_t i);
   struct BookmarkItem
   {
@@ -263,9 +266,14 @@ private:
   {
     None,
     Matching,
+    Finishing,  // the metrics and labels
     Sorting,
     ShowingRows,
+    Counting,  // the metrics shown
+    ClearingBookmarks,
+    MakingBookmarks,
     ShowingBookmarks,
+    SortingBookmarks,
   };
   RunStep runStep_ = RunStep::None;
   std::size_t shown_ = 0;  // rows (or bookmarks) shown so far

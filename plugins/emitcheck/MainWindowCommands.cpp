@@ -205,17 +205,20 @@ void MainWindow::validationSlice_()
   case RunStep::Matching:
     if (engine->ContinueReport(deadline))
     {
-      engine->FinishReport();
-      runStep_ = RunStep::Sorting;
+      runStep_ = RunStep::Finishing;
       cancelButton->disable();
     }
+    break;
+  case RunStep::Finishing:
+    engine->FinishReport();
+    runStep_ = RunStep::Sorting;
+    cancelButton->disable();
     break;
   case RunStep::Sorting:
     sortRows_();
     beginTable_();
     shown_ = 0;
     runStep_ = RunStep::ShowingRows;
-    cancelButton->disable();
     break;
   case RunStep::ShowingRows:
     while (shown_ < rows.size())
@@ -226,16 +229,20 @@ void MainWindow::validationSlice_()
         break;
     }
     if (shown_ == rows.size())
-    {
-      fillHeader();
-      shown_ = 0;
-      runStep_ = RunStep::None;
-      if (withBookmarks_ && bookmarkDialog != nullptr)
-      {
-        beginBookmarks_();
-        runStep_ = RunStep::ShowingBookmarks;
-      }
-    }
+      runStep_ = RunStep::Counting;
+    break;
+  case RunStep::Counting:
+    fillHeader();
+    shown_ = 0;
+    runStep_ = withBookmarks_ && bookmarkDialog != nullptr ? RunStep::ClearingBookmarks : RunStep::None;
+    break;
+  case RunStep::ClearingBookmarks:
+    clearBookmarks_();
+    runStep_ = RunStep::MakingBookmarks;
+    break;
+  case RunStep::MakingBookmarks:
+    makeBookmarkRows_();
+    runStep_ = RunStep::ShowingBookmarks;
     break;
   case RunStep::ShowingBookmarks:
     while (shown_ < bookmarkItems_.size())
@@ -246,8 +253,14 @@ void MainWindow::validationSlice_()
     }
     if (shown_ == bookmarkItems_.size())
     {
+      bookmarkDialog->startSetting();
+      runStep_ = RunStep::SortingBookmarks;
+    }
+    break;
+  case RunStep::SortingBookmarks:
+    if (bookmarkDialog->setSlice(deadline))
+    {
       bookmarkItems_.clear();
-      bookmarkDialog->setAllEntries();
       runStep_ = RunStep::None;
     }
     break;
@@ -268,6 +281,7 @@ void MainWindow::showProgress_()
   std::size_t done = shown_;
   std::size_t all = 0;
   std::string what;
+  std::string rows = " rows";
   switch (runStep_)
   {
   case RunStep::Matching:
@@ -275,19 +289,20 @@ void MainWindow::showProgress_()
     all = engine->RowsToMatch();
     what = "Validating: ";
     break;
+  case RunStep::Finishing:
   case RunStep::Sorting:
   case RunStep::ShowingRows:
+  case RunStep::Counting:
     all = engine->validation.entries.size();
     what = "Filling the table: ";
     break;
   default:
     all = bookmarkItems_.size();
     what = "Listing the bookmarks: ";
+    rows.clear();
     break;
   }
-  progressLabel->setText((what + std::to_string(done) + " of " + std::to_string(all) +
-                          (runStep_ == RunStep::ShowingBookmarks ? "" : " rows"))
-                             .c_str());
+  progressLabel->setText((what + std::to_string(done) + " of " + std::to_string(all) + rows).c_str());
   progressBar->setTotal(static_cast<FXuint>(std::min<std::size_t>(all, 0x7FFFFFFF)));
   progressBar->setProgress(static_cast<FXuint>(std::min<std::size_t>(done, 0x7FFFFFFF)));
 }

@@ -1019,6 +1019,19 @@ TEST_F(CommandsOnAWindow, ALongValidationRunsInSlicesAndCancelKeepsWhatIsDone)
   EXPECT_TRUE(window->validateButton->isEnabled());
   EXPECT_TRUE(entryEnabled("Open File..."));
   EXPECT_TRUE(window->table->isEnabled());
+  // The bookmarks listed and sorted in pieces as they are at once.
+  const auto bookmarks = [this] {
+    std::vector<std::string> texts;
+    FXTable* t = window->bookmarkDialog->getTable();
+    for (int r = 0; r < t->getNumRows(); ++r)
+      for (int c = 0; c < t->getNumColumns(); ++c)
+        texts.push_back(text(t->getItemText(r, c)));
+    return texts;
+  };
+  const std::vector<std::string> sliced = bookmarks();
+  EXPECT_EQ(sliced.size(), 4u * 7);  // the five rackets' entries and the two emitters' periods
+  window->UpdateBookmarkDialog();
+  EXPECT_EQ(bookmarks(), sliced);
   command(MainWindow::ID_VALIDATE);
   EXPECT_EQ(window->table->getNumRows(), 5);
   EXPECT_FALSE(window->validateButton->isEnabled());

@@ -1,6 +1,8 @@
 // The validation window on the stand-in host's FOX application: layout, settings,
 // the table with the engine's run, metrics, sorting, editing, bookmarks, dialogs,
 // starting afresh and the host's scenario events.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -540,6 +542,44 @@ TEST_F(MainWindowTest, AClickInAUnitCellMovesTheClock)
   EXPECT_EQ(PIData::clockGetTime(), 3900.0);
   clickCell(-1, MainWindow::COL_UNIT);
   EXPECT_EQ(PIData::clockGetTime(), 3900.0);
+}
+
+// A table sorted a piece at a time (each step given no time: it stops at its first
+// chance) ends as the rows sorted at once by their key, ties by their tie, equal rows
+// in their order, every cell moved with its row.
+TEST_F(MainWindowTest, ATableSortedInPiecesIsSortedWhole)
+{
+  foxtest::Stage stage;
+  auto* t = new FXTable(stage.window(), nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  stage.show();
+  const int rows = 5000;
+  t->setTableSize(rows, 3);
+  std::vector<std::vector<std::string>> cells;
+  for (int r = 0; r < rows; ++r)
+  {
+    cells.push_back({"k" + std::to_string((r * 7919) % 97), "t" + std::to_string((r * 31) % 13), std::to_string(r)});
+    for (int c = 0; c < 3; ++c)
+      t->setItemText(r, c, cells.back()[static_cast<std::size_t>(c)].c_str());
+  }
+  for (const bool reverse : {false, true})
+  {
+    SCOPED_TRACE(reverse ? "reversed" : "ascending");
+    std::vector<std::vector<std::string>> expected(cells);
+    std::stable_sort(expected.begin(), expected.end(), [reverse](const auto& a, const auto& b) {
+      const int c = a[0] != b[0] ? (a[0] < b[0] ? -1 : 1) : (a[1] != b[1] ? (a[1] < b[1] ? -1 : 1) : 0);
+      return (reverse ? -c : c) < 0;
+    });
+    TableSort sort(t, 0, 1, reverse);
+    int steps = 1;
+    while (!sort.step(std::chrono::steady_clock::now()))
+      ++steps;
+    EXPECT_GT(steps, 10) << "in pieces";
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(text(t->getItemText(r, c)), expected[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+            << "row " << r << " column " << c;
+    cells = expected;
+  }
 }
 
 TEST_F(MainWindowTest, Bookmarks)
