@@ -678,25 +678,39 @@ bool Engine::ContinueReport(std::chrono::steady_clock::time_point deadline)
   return run_.next == rows.size();
 }
 
-void Engine::FinishReport()
+void Engine::FinishReport() { FinishReport(std::chrono::steady_clock::time_point::max()); }
+
+bool Engine::FinishReport(std::chrono::steady_clock::time_point deadline)
 {
   if (!run_.running)
-    return;
+    return true;
+  if (!run_.counted)
+  {
+    validation.CalculateMetrics();
+    run_.values.clear();
+    run_.counted = true;
+  }
+  if (!UpdateRacketLabels(deadline))
+    return false;
   run_ = Run();
-  validation.CalculateMetrics();
-  UpdateRacketLabels();
+  return true;
 }
 
 void Engine::CancelReport()
 {
-  if (!run_.running)
+  StopReport();
+  FinishReport();
+}
+
+void Engine::StopReport()
+{
+  if (!run_.running || run_.counted)
     return;
   ValidationEntryList& rows = validation.entries;
   for (std::size_t i = run_.next; i < rows.size(); ++i)
     if (run_.values[i])
       validation.heldRows.push_back(heldRowOf_(std::move(*run_.values[i]), *rows[i]));
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(run_.next), rows.end());
-  FinishReport();
 }
 
 void Engine::GetCrossReference(std::vector<std::string>* names, bool withUnit)

@@ -120,7 +120,11 @@ public:
                    std::vector<std::string>* messages);
   bool ContinueReport(std::chrono::steady_clock::time_point deadline);
   void FinishReport();
+  // FinishReport until `deadline` has passed: true once it is finished.
+  bool FinishReport(std::chrono::steady_clock::time_point deadline);
   void CancelReport();
+  // CancelReport but the finish, left to FinishReport.
+  void StopReport();
   bool ReportRunning() const { return run_.running; }
   // The rows of the run matched so far, and all of its rows.
   std::size_t RowsMatched() const { return run_.next; }
@@ -183,6 +187,8 @@ public:
   void ClearEmitterBeams();
   void UpdateEmitterLabels();
   void UpdateRacketLabels();
+  // The same until `deadline` has passed; true when every label is sent.
+  bool UpdateRacketLabels(std::chrono::steady_clock::time_point deadline);
   // Replaces the bearing lines by the line of each racket's entry nearest to `now`
   // within `window` seconds.
   void DrawAllBearings(double now, double window, double beamLengthNm);
@@ -280,6 +286,7 @@ private:
     double maxTimeDiff = 0.0;
     double maxBearingDiff = 0.0;
     std::vector<std::unique_ptr<GivenValues>> values;  // by row; null: none given
+    bool counted = false;  // the metrics counted (the labels follow)
   };
   Run run_;
   // The rows of the valid rackets, not matched yet.

@@ -210,8 +210,8 @@ void MainWindow::validationSlice_()
     }
     break;
   case RunStep::Finishing:
-    engine->FinishReport();
-    runStep_ = RunStep::Sorting;
+    if (engine->FinishReport(deadline))
+      runStep_ = RunStep::Sorting;
     cancelButton->disable();
     break;
   case RunStep::Sorting:
@@ -320,12 +320,12 @@ long MainWindow::onCmdCancelValidation(FXObject*, FXSelector, void*)
   // The rows matched so far are shown; the others wait for Validate.
   const std::size_t done = engine->RowsMatched();
   const std::size_t all = engine->RowsToMatch();
-  engine->CancelReport();
+  engine->StopReport();
   messageList->appendItem(("Validation cancelled after " + std::to_string(done) + " of " + std::to_string(all) +
                            " rows: the table holds those; Validate validates every row.")
                               .c_str());
   validationCut = true;
-  runStep_ = RunStep::Sorting;
+  runStep_ = RunStep::Finishing;
   cancelButton->disable();
   showProgress_();
   getApp()->addTimeout(this, ID_VALIDATION_SLICE, 0);
@@ -351,7 +351,7 @@ void MainWindow::stopRun_()
 {
   if (!validating())
     return;
-  if (runStep_ == RunStep::Matching)
+  if (engine && engine->ReportRunning())
     engine->CancelReport();
   bookmarkItems_.clear();
   afterValidation_ = nullptr;

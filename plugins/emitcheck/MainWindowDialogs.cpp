@@ -257,6 +257,10 @@ struct TableSort::State
   int columns = 0;
   int phase = 0;  // 0 the texts, 1 the order, 2 the cells out, 3 the cells in, 4 done
   int row = 0;
+  // The order: runs of kRun rows sorted, then merged two by two, `width` long.
+  static constexpr std::size_t kRun = 4096;
+  std::size_t at = 0;
+  std::size_t width = 0;
   std::vector<FXString> keys;
   std::vector<FXString> ties;
   std::vector<int> order;
@@ -311,14 +315,49 @@ bool TableSort::step(std::chrono::steady_clock::time_point deadline)
   }
   if (s.phase == 1)
   {
-    s.order.resize(static_cast<std::size_t>(s.rows));
-    std::iota(s.order.begin(), s.order.end(), 0);
-    std::stable_sort(s.order.begin(), s.order.end(), [&s](int a, int b) {
+    const auto before = [&s](int a, int b) {
       int c = FX::compare(s.keys[static_cast<std::size_t>(a)], s.keys[static_cast<std::size_t>(b)]);
       if (c == 0 && s.tie)
         c = FX::compare(s.ties[static_cast<std::size_t>(a)], s.ties[static_cast<std::size_t>(b)]);
       return (s.reverse ? -c : c) < 0;
-    });
+    };
+    const std::size_t n = static_cast<std::size_t>(s.rows);
+    const auto point = [&s](std::size_t i) { return s.order.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (s.order.empty())
+    {
+      s.order.resize(n);
+      std::iota(s.order.begin(), s.order.end(), 0);
+    }
+    // Each run sorted, then neighbouring runs merged (stable both), a piece at a time.
+    for (; s.width == 0 && s.at < n; s.at += State::kRun)
+    {
+      std::stable_sort(point(s.at), point(std::min(n, s.at + State::kRun)), before);
+      if (due())
+      {
+        s.at += State::kRun;
+        return false;
+      }
+    }
+    if (s.width == 0)
+    {
+      s.width = State::kRun;
+      s.at = 0;
+    }
+    while (s.width < n)
+    {
+      for (; s.at < n; s.at += 2 * s.width)
+      {
+        const std::size_t middle = std::min(n, s.at + s.width);
+        std::inplace_merge(point(s.at), point(middle), point(std::min(n, s.at + 2 * s.width)), before);
+        if (due())
+        {
+          s.at += 2 * s.width;
+          return false;
+        }
+      }
+      s.width *= 2;
+      s.at = 0;
+    }
     s.keys.clear();
     s.ties.clear();
     s.items.resize(static_cast<std::size_t>(s.rows) * static_cast<std::size_t>(s.columns));
