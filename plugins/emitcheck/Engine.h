@@ -248,7 +248,7 @@ private:
   };
   std::map<std::string, HeldBand> heldBands_;
   // Lines of the file list of the session opened that were not read, written back
-  // as they were before its "Classification:" line.
+  // as they were after its "Classification:" line.
   std::vector<std::string> unreadFileLines_;
 
   // What the person gave a row, for the row made again: from the row there before
