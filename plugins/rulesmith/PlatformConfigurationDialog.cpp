@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/Constants.h"
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "core/Tokenizer.h"
 #include "framework/common/PICommonCore.h"
@@ -137,11 +138,9 @@ int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
     return parseStream_(builtIn, kBuiltIn);
   }
   const std::string path = korvCore::toNativeSeparators(fileName);
-  std::error_code ignored;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(path, ignored))
-    in.open(path, std::ios::binary);
-  if (!in.is_open())
+  // Opened as every file is read: a folder, a pipe or a device is refused at once.
+  korvCore::InputFile in(path);
+  if (!in.isOpen())
   {
     // The fixed pages are there all the same.
     std::istringstream nothing;

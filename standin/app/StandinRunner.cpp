@@ -685,6 +685,8 @@ bool StandinRunner::shutDown()
       host_->reportProblem(error);
       written = false;
     }
+    else if (!error.empty())
+      host_->say(error);
   }
   return written;
 }

@@ -19,6 +19,7 @@
 #include "utils/FileBase.h"
 #include "utils/tests/UtilsTestSupport.h"
 #include "core/tests/FileSizeLimit.h"
+#include "core/tests/NotAFile.h"
 
 namespace
 {
@@ -178,7 +179,7 @@ TEST(FileBase, UnreadableReasons)
       {dir / "missing", "no such file"},
       {dir / "missing/f.txt", "no such file"},
       {dir.path(), "it is a folder, not a file"},
-      {"/dev/null", "it is not a regular file"},
+      {"/dev/null", "it is a device, not a file"},
       {dir / "dangling", "it is a link to a file that does not exist"},
       {dir / "f.txt/inside", "a part of its path is not a folder"},
       {dir / "loop", std::string("it cannot be reached (") + std::strerror(ELOOP) + ")"},
@@ -186,6 +187,23 @@ TEST(FileBase, UnreadableReasons)
   };
   for (const auto& row : rows)
     EXPECT_EQ(UTILS::fileUnreadableReason(row.path), row.reason) << row.path.substr(0, 100);
+}
+
+// What is no file is named, and no reader of these blocks on it or reads it without end.
+TEST(FileBase, WhatIsNoFileIsNamedAndNotRead)
+{
+  TempDir dir;
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir.path()))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      char buffer[16] = {};
+      return UTILS::fileUnreadableReason(thing.path) + "|" + UTILS::fileGetLine(thing.path, 1) + "|" +
+             UTILS::fileGetLastNonEmptyLine(thing.path, 8) + "|" +
+             (UTILS::readFileIntoBuffer(thing.path, sizeof buffer, buffer) ? "read" : "") + "|" +
+             (UTILS::hasWindowsLineEndings(thing.path) ? "CR" : "");
+    });
+    EXPECT_EQ(said, "it " + thing.refusal + "||||") << thing.kind;
+  }
 }
 
 // Permissions bind only a user who is not root: utils_tests_unprivileged runs this as
