@@ -103,7 +103,7 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_SELECTED_AUTO, MainWindow::onSelectedAuto),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_SELECTED_EMITTER1, MainWindow::ID_SELECTED_EMITTER10,
                MainWindow::onSelectedEmitter),
-    FXMAPFUNC(SEL_TIMEOUT, MainWindow::ID_VALIDATION_SLICE, MainWindow::onValidationSlice),
+    FXMAPFUNC(SEL_CHORE, MainWindow::ID_VALIDATION_SLICE, MainWindow::onValidationSlice),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_CANCEL_VALIDATION, MainWindow::onCmdCancelValidation),
 };
 
@@ -252,7 +252,7 @@ MainWindow::MainWindow(FXWindow* owner)
 
 MainWindow::~MainWindow()
 {
-  getApp()->removeTimeout(this, ID_VALIDATION_SLICE);
+  getApp()->removeChore(this, ID_VALIDATION_SLICE);
   saveSettings_();
   engine.reset();
   delete fileMenu;

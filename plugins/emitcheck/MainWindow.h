@@ -152,7 +152,8 @@ public:
 
   // ---- a validation made in slices of the main loop ------------------------------
   // The engine's report started (Engine::StartReport) is matched a slice at a time,
-  // each of at most kSliceSeconds, the host's loop turning between them; the window
+  // each a chore of the FOX application (its repaints and layouts go first, its
+  // events and the host's loop turn between them), about `sliceSeconds` long; the window
   // shows how many rows are done of all, with a Cancel, and what would change the
   // rows (the File menu's commands on reports and sessions, the limits, Validate,
   // the table) is disabled meanwhile. Once the report is finished or cancelled

@@ -273,7 +273,7 @@ void MainWindow::validationSlice_()
     return;
   }
   showProgress_();
-  getApp()->addTimeout(this, ID_VALIDATION_SLICE, 0);
+  getApp()->addChore(this, ID_VALIDATION_SLICE);
 }
 
 void MainWindow::showProgress_()
@@ -328,13 +328,13 @@ long MainWindow::onCmdCancelValidation(FXObject*, FXSelector, void*)
   runStep_ = RunStep::Finishing;
   cancelButton->disable();
   showProgress_();
-  getApp()->addTimeout(this, ID_VALIDATION_SLICE, 0);
+  getApp()->addChore(this, ID_VALIDATION_SLICE);
   return 1;
 }
 
 void MainWindow::endValidation_()
 {
-  getApp()->removeTimeout(this, ID_VALIDATION_SLICE);
+  getApp()->removeChore(this, ID_VALIDATION_SLICE);
   runStep_ = RunStep::None;
   progressFrame->hide();
   progressFrame->getParent()->recalc();

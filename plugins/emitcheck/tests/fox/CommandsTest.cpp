@@ -1023,7 +1023,7 @@ TEST_F(CommandsOnAWindow, ALongValidationRunsInSlicesAndCancelKeepsWhatIsDone)
   EXPECT_EQ(window->sortColumn, MainWindow::COL_TIME);
   // Two more slices, as the host's loop runs them.
   for (int slice = 0; slice < 2; ++slice)
-    window->handle(window, FXSEL(SEL_TIMEOUT, MainWindow::ID_VALIDATION_SLICE), nullptr);
+    window->handle(window, FXSEL(SEL_CHORE, MainWindow::ID_VALIDATION_SLICE), nullptr);
   ASSERT_TRUE(window->validating());
   EXPECT_EQ(text(window->progressLabel->getText()), "Validating: 3 of 5 rows");
   const std::size_t done = window->engine->RowsMatched();
