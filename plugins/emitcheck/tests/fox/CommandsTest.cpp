@@ -1084,6 +1084,35 @@ TEST_F(CommandsOnAWindow, ALongValidationRunsInSlicesAndCancelKeepsWhatIsDone)
   EXPECT_EQ(responder.unexpected(), 0);
 }
 
+// Between the slices of a validation the window is laid out and painted: the progress
+// shows while the rows are still being matched (the window's repaints and layout go
+// before the next slice, not after the last).
+TEST_F(CommandsOnAWindow, TheProgressShowsBetweenTheSlices)
+{
+  run.build(host(), dir);
+  std::vector<std::string> entries;
+  // Before BANDIT1's radar is on: each row is matched at once.
+  for (int n = 0; n < 300; ++n)
+    entries.push_back("001 00:1" + std::to_string(n % 10) + ":00,FL01,RDR-A,,,,0" + std::to_string(10 + n % 80) + ",");
+  std::vector<std::string> report = {"Racket Report,,", "# VERSION: 2.1", "# EVENT: EX1",
+                                     "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: SHIP1"};
+  report.insert(report.end(), entries.begin(), entries.end());
+  dir.write("racket.csv", lines(report));
+  window->sliceSeconds = 0.0;
+  EXPECT_LE(window->progressFrame->getHeight(), 1) << "not laid out while hidden";
+  responder.then(foxtest::chooseFiles(dir.path(), {"band.csv", "bandit1.csv", "racket.csv"}));
+  responder.then(readMapping(mapping));
+  start(MainWindow::ID_OPEN_FILE);
+  ASSERT_TRUE(window->validating());
+  for (int turn = 0; turn < 20 && window->progressFrame->getHeight() <= 1; ++turn)
+    foxtest::pump();
+  EXPECT_GT(window->progressFrame->getHeight(), 10);
+  EXPECT_GT(window->progressBar->getWidth(), 100);
+  EXPECT_TRUE(window->engine->ReportRunning()) << "laid out while the rows are matched";
+  validated();
+  EXPECT_EQ(window->table->getNumRows(), 300);
+}
+
 // The window goes (the plug-in closes: File > Quit, a signal) or the host's scenario
 // goes while a validation runs: the run ends with it, nothing of it is left to run.
 TEST_F(CommandsOnAWindow, AValidationEndsWithTheWindowOrTheScenario)
