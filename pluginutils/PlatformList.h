@@ -16,7 +16,9 @@
 // "# Pts" when asked for. Host main thread only.
 
 #include <chrono>
-#include <list>
+#include <cstddef>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "foxwidgets/FoxBase.h"
@@ -193,9 +195,11 @@ private:
   static FX::FXint listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b);
 
   Row* row_(int index) const;
-  // Appends a row for the platform or brings its text up to date; true when
-  // either changed the list.
-  bool showPlatform_(unsigned long id, int index);
+  // The row of a platform; null when it has none.
+  FX::FXIconItem* rowOf_(unsigned long id) const;
+  // Appends a row for the platform (`item` null) or brings the text of its row `item`
+  // up to date; true when either changed the list.
+  bool showPlatform_(unsigned long id, FX::FXIconItem* item);
   // Sorts the rows after a pass that appended `appended` rows at the end (all of them:
   // every row).
   void sortNewRows_(FX::FXint appended);
@@ -203,12 +207,26 @@ private:
   // their records, in one pass; true when one of them was selected.
   bool removeAbsentRows_();
   void tellTargetSelectionRemoved_();
+  // Queues a host event, counting the removals queued for each platform.
+  void queueEvent_(int event, unsigned long id);
+  // Empties the queue.
+  void dropQueuedEvents_();
+  // Gives back what the index and the queue grew to in a burst once they hold far less.
+  void shrinkAfterBurst_();
 
   // Arms the timer that handles the queued host events: 50 ms after the last of a
   // burst, but never put off past half a second after the burst's first event.
   void armAppEventTimer_();
 
-  std::list<SavedAppEvent> eventQueue_;
+  std::deque<SavedAppEvent> eventQueue_;
+  // How many removals of each platform wait in the queue: an add with one after it is
+  // of a platform that is gone.
+  std::unordered_map<unsigned long, std::size_t> queuedRemovals_;
+  // The row of each platform (rows without a record are not in it).
+  std::unordered_map<unsigned long, FX::FXIconItem*> rows_;
+  // The rows are in the order of the sort since it last ran (new rows appended at
+  // the end aside): a pass's new rows are merged into them.
+  bool rowsInOrder_ = true;
   std::chrono::steady_clock::time_point eventsWaitingSince_;
   PUCategoryFilter::Manager* filterManager_ = nullptr;
   PUCategoryFilter::FilterDialog* filterDialog_ = nullptr;
