@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -812,4 +813,97 @@ TEST_F(PlatformListTest, ALongBurstIsHandledInPassesRightAfterEachOther)
   EXPECT_EQ(expected, rows(list));
   EXPECT_EQ(static_cast<unsigned long>(expected.size()), observer.sizes.back());
   list->removeObserver(&observer);
+}
+
+// Rows that sort equal keep the order they came in, however they were sorted: by a full
+// refresh (the host's order), by a burst handled in one pass or in passes whose new rows
+// are merged into the sorted ones (the events' order), and by a header click in either
+// direction (the order before the click). Sorts that do not keep it keep it on short
+// lists all the same: the lists here are long.
+TEST_F(PlatformListTest, RowsThatSortEqualKeepTheirOrderInLongLists)
+{
+  constexpr int PLATFORMS = 240;
+  const std::vector<std::string> names = {"Kilo", "Alpha", "Mike", "Echo"};
+  // Ids in the host's order; each name's platforms in the order they were made.
+  std::vector<unsigned long> ids;
+  std::map<unsigned long, std::string> nameOf;
+  for (int k = 0; k < PLATFORMS; ++k)
+  {
+    const std::string& name = names[static_cast<std::size_t>((k * 7 + k / 5) % 4)];
+    ids.push_back(platform(name));
+    nameOf[ids.back()] = name;
+  }
+  std::vector<unsigned long> shuffled = ids;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  // The rows a stable sort of `order` by name gives.
+  const auto byName = [&](std::vector<unsigned long> order, bool reverse) {
+    std::stable_sort(order.begin(), order.end(), [&](unsigned long a, unsigned long b) {
+      return reverse ? nameOf[b] < nameOf[a] : nameOf[a] < nameOf[b];
+    });
+    return order;
+  };
+  const auto shown = [](const PlatformList* list) {
+    std::vector<unsigned long> out;
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+      out.push_back(list->indexToID(i));
+    return out;
+  };
+  const auto burst = [&](PlatformList* list, const std::vector<unsigned long>& order) {
+    for (unsigned long id : order)
+      list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+    return eventsHandled(list);
+  };
+
+  {
+    SCOPED_TRACE("a full refresh");
+    PlatformList* list = makeList(nullptr, false, false);
+    list->refreshList();
+    EXPECT_EQ(byName(ids, false), shown(list));
+    SCOPED_TRACE("a click on the name's header, and another");
+    clickHeader(list, 0);
+    EXPECT_EQ(byName(ids, true), shown(list));
+    clickHeader(list, 0);
+    EXPECT_EQ(byName(ids, false), shown(list));
+  }
+  {
+    SCOPED_TRACE("a burst in one pass");
+    PlatformList* list = makeList(nullptr, false, false);
+    ASSERT_TRUE(burst(list, shuffled));
+    EXPECT_EQ(byName(shuffled, false), shown(list));
+  }
+  {
+    SCOPED_TRACE("a burst in passes of 64 events, each merged into the rows before");
+    PlatformList* list = makeList(nullptr, false, false);
+    list->setLongestPass(std::chrono::milliseconds(0));
+    ASSERT_TRUE(burst(list, shuffled));
+    EXPECT_EQ(byName(shuffled, false), shown(list));
+  }
+  {
+    SCOPED_TRACE("the point count's header: rows of one count stay in the order of their names");
+    scenario().clear();
+    startScenario();
+    std::vector<std::pair<int, std::string>> made;
+    for (int k = 0; k < PLATFORMS / 2; ++k)
+    {
+      const std::string name = "P" + std::to_string(1000 + (k * 37) % 1000);
+      made.emplace_back(k % 3, name);
+      platform(name, "", k % 3);
+    }
+    PlatformList* list = makeList(nullptr, false, true);
+    list->refreshList();
+    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<std::pair<int, std::string>> expected = made;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    clickHeader(list, 1);  // descending
+    std::vector<std::string> want;
+    for (const auto& [points, name] : expected)
+      want.push_back(name + "\t" + std::to_string(points));
+    EXPECT_EQ(want, rows(list));
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    clickHeader(list, 1);  // ascending
+    want.clear();
+    for (const auto& [points, name] : expected)
+      want.push_back(name + "\t" + std::to_string(points));
+    EXPECT_EQ(want, rows(list));
+  }
 }
