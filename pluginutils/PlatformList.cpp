@@ -87,10 +87,12 @@ struct PlatformList::Row
   unsigned long id;
   PlatformList* list;
   bool present;  // seen during a full refresh
+  bool indexed;  // the row the list's index gives for its platform
 };
 
 FXDEFMAP(PlatformList) PlatformListMap[] = {
     FXMAPFUNC(FX::SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT, PlatformList::onTimeoutAppEvent),
+    FXMAPFUNC(FX::SEL_CHORE, PlatformList::ID_TIMEOUT_APP_EVENT, PlatformList::onTimeoutAppEvent),
     FXMAPFUNC(FX::SEL_TIMEOUT, PlatformList::ID_TIMEOUT_REFRESH, PlatformList::onTimeoutRefresh),
     FXMAPFUNC(FX::SEL_COMMAND, PlatformList::ID_FILTER_CHANGED, PlatformList::onCmdFilterChanged),
     FXMAPFUNC(FX::SEL_COMMAND, FX::FXIconList::ID_HEADER_CHANGE, PlatformList::onCmdHeader),
@@ -132,6 +134,7 @@ PlatformList::PlatformList(FX::FXComposite* parent, PUCategoryFilter::Manager* f
 PlatformList::~PlatformList()
 {
   getApp()->removeTimeout(this, ID_TIMEOUT_APP_EVENT);
+  getApp()->removeChore(this, ID_TIMEOUT_APP_EVENT);
   getApp()->removeTimeout(this, ID_TIMEOUT_REFRESH);
   for (FX::FXint i = 0; i < getNumItems(); ++i)
   {
@@ -212,7 +215,7 @@ bool PlatformList::showPlatform_(unsigned long id, FX::FXIconItem* item)
   const FX::FXString text = getListText_(id);
   if (item == nullptr)
   {
-    appendItem(text, nullptr, nullptr, new Row{id, this, true}, false);
+    appendItem(text, nullptr, nullptr, new Row{id, this, true, true}, false);
     rows_[id] = items[items.no() - 1];
     return true;
   }
@@ -249,13 +252,8 @@ bool PlatformList::removeAbsentRows_()
     {
       removedSelected = item->isSelected() || removedSelected;
       currentRemoved = currentRemoved || from == currentBefore;
-      if (row != nullptr)
-      {
-        // Its platform may have a row again (removed and added in one pass).
-        const auto found = rows_.find(row->id);
-        if (found != rows_.end() && found->second == item)
-          rows_.erase(found);
-      }
+      if (row != nullptr && row->indexed)
+        rows_.erase(row->id);
       delete row;
       delete item;
       continue;
@@ -349,13 +347,16 @@ void PlatformList::processAppEvents_()
 
   const auto passEnds = std::chrono::steady_clock::now() + longestPass_;
   // Events are taken from the front: what a pass leaves is handled in the next one,
-  // before whatever came meanwhile (queued at the back).
+  // before whatever came meanwhile (queued at the back). The next pass is a chore of
+  // FOX's, which runs once no input of the window system waits: a click or a key
+  // during a long burst waits for one pass at most (as a timer it would wait for one
+  // more pass at each event it brings: a menu opened seconds late).
   for (std::size_t handled = 0; !eventQueue_.empty(); ++handled)
   {
     if (handled != 0 && handled % EVENTS_BETWEEN_LOOKS == 0 && std::chrono::steady_clock::now() >= passEnds)
     {
-      getApp()->addTimeout(this, ID_TIMEOUT_APP_EVENT, 0);
-      eventsWaitingSince_ = std::chrono::steady_clock::now() - APP_EVENT_LONGEST_WAIT;
+      getApp()->removeTimeout(this, ID_TIMEOUT_APP_EVENT);
+      getApp()->addChore(this, ID_TIMEOUT_APP_EVENT);
       break;
     }
     const SavedAppEvent event = eventQueue_.front();
@@ -379,7 +380,9 @@ void PlatformList::processAppEvents_()
         const auto found = rows_.find(event.id);
         if (found != rows_.end())
         {
-          static_cast<Row*>(found->second->getData())->present = false;
+          Row* const row = static_cast<Row*>(found->second->getData());
+          row->present = false;
+          row->indexed = false;
           rows_.erase(found);
           absentRows = true;
         }
@@ -667,6 +670,9 @@ void PlatformList::armAppEventTimer_()
 {
   const auto now = std::chrono::steady_clock::now();
   FX::FXApp* app = getApp();
+  // A burst's next pass is on its way: it takes the new events after the rest.
+  if (app->hasChore(this, ID_TIMEOUT_APP_EVENT))
+    return;
   if (!app->hasTimeout(this, ID_TIMEOUT_APP_EVENT))
   {
     eventsWaitingSince_ = now;

@@ -10,7 +10,8 @@
 // burst is not asked about: it is gone); a refresh interval re-reads the whole
 // list periodically. When the host removes the selected platform the target gets
 // SEL_COMMAND with the list's message and no data. A burst takes at most some 100 ms of
-// the host's loop a pass (setLongestPass); what is left is handled in passes right after.
+// the host's loop a pass (setLongestPass); what is left is handled in passes right after,
+// each once the window system's input waiting then was handled (a FOX chore).
 //
 // Columns: "Name" (the alias when the host shows it), then "Original ID" and
 // "# Pts" when asked for. Host main thread only.
@@ -151,8 +152,9 @@ public:
   // Every host application event, from the owner.
   void listenToPIAppEvents(PIApplicationEvents_t event, void* data);
   // How long a pass over the queued events may take (100 ms; the clock is read every
-  // 64 events): the rest is handled in passes right after, so the host's loop, and a
-  // signal or File > Quit, do not wait for a burst of 50,000 platforms.
+  // 64 events): the rest is handled in passes right after (the chore ID_TIMEOUT_APP_EVENT,
+  // which FOX runs when no input waits), so the host's loop, the person's clicks and
+  // keys, and a signal or File > Quit, do not wait for a burst of 50,000 platforms.
   void setLongestPass(std::chrono::milliseconds longest) { longestPass_ = longest; }
 
   int sortColumn() const { return sortColumn_; }

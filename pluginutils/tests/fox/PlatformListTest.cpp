@@ -22,6 +22,9 @@
 #include "pluginutils/PlatformList.h"
 #include "pluginutils/tests/fox/FoxHostTest.h"
 
+// Last: Xlib's macros clash with other headers.
+#include <X11/Xlib.h>
+
 namespace
 {
 using namespace FX;
@@ -133,8 +136,12 @@ protected:
   // Waits for the event timer to fire (or gives up after the deadline).
   static bool eventsHandled(PlatformList* list)
   {
-    return foxtest::pumpUntil([list] { return !foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT); },
-                              puFoxTest::TIMER_DEADLINE_MS);
+    return foxtest::pumpUntil(
+        [list] {
+          return !foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT) &&
+                 !foxtest::app()->hasChore(list, PlatformList::ID_TIMEOUT_APP_EVENT);
+        },
+        puFoxTest::TIMER_DEADLINE_MS);
   }
 
   std::size_t commands(const PlatformList* list) const
@@ -798,7 +805,8 @@ TEST_F(PlatformListTest, ALongBurstIsHandledInPassesRightAfterEachOther)
   EXPECT_EQ(64, list->getNumItems());
   std::vector<std::string> shown = rows(list);
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
-  EXPECT_TRUE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT));
+  EXPECT_TRUE(foxtest::app()->hasChore(list, PlatformList::ID_TIMEOUT_APP_EVENT));
+  EXPECT_FALSE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT));
   // A removal that comes meanwhile is handled after what was queued before it.
   const unsigned long gone = ids[200];
   PIData::removePlatformBeamOrGate(gone, true);
@@ -813,6 +821,53 @@ TEST_F(PlatformListTest, ALongBurstIsHandledInPassesRightAfterEachOther)
   EXPECT_EQ(expected, rows(list));
   EXPECT_EQ(static_cast<unsigned long>(expected.size()), observer.sizes.back());
   list->removeObserver(&observer);
+}
+
+// A click that comes while a long burst is handled in passes is handled before the
+// next pass: the passes wait while the window system's input does, so a person's click
+// or key waits for one pass at most (each pass may take a tenth of a second), not for
+// one more pass at every event it brings.
+TEST_F(PlatformListTest, InputThatComesDuringALongBurstIsHandledBeforeItsNextPass)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  foxtest::Recorder clicks;
+  auto* button = new FXButton(stage->window(), "Other", nullptr, &clicks, 7);
+  stage->show();
+  list->setLongestPass(std::chrono::milliseconds(0));
+  std::vector<unsigned long> ids;
+  for (int k = 0; k < 300; ++k)
+    ids.push_back(platform("P" + std::to_string(k)));
+  for (unsigned long id : ids)
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+  foxtest::app()->removeTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT);
+  list->handle(list, FXSEL(SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+  ASSERT_EQ(64, list->getNumItems());
+
+  // A click on another window as the X server brings it, then FOX's loop a step at a
+  // time while input waits.
+  auto* display = static_cast<Display*>(foxtest::app()->getDisplay());
+  for (const int type : {ButtonPress, ButtonRelease})
+  {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = static_cast<Window>(button->id());
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = event.xbutton.y = 3;
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    ASSERT_NE(0, XSendEvent(display, event.xbutton.window, False, NoEventMask, &event));
+  }
+  XSync(display, False);
+  ASSERT_GT(XEventsQueued(display, QueuedAlready), 0);
+  for (int step = 0; step < 100 && XEventsQueued(display, QueuedAfterReading) > 0; ++step)
+    foxtest::app()->runOneEvent(false);
+  const std::vector<FXuint> got = clicks.types();
+  EXPECT_NE(std::find(got.begin(), got.end(), static_cast<FXuint>(SEL_LEFTBUTTONPRESS)), got.end()) << "the click";
+  EXPECT_EQ(64, list->getNumItems()) << "no pass before the click was handled";
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ(300, list->getNumItems());
 }
 
 // Rows that sort equal keep the order they came in, however they were sorted: by a full
