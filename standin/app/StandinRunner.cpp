@@ -523,19 +523,37 @@ bool StandinRunner::turn()
   auto* view = host_->family<CommonViewFamily>();
   if (view != nullptr && view->windows().closeRequested())
     return false;
+  // Between the plug-ins' slices of work (each may take a good part of a tenth of a
+  // second in a burst) the window system's input that came is served, so that a click
+  // or a key waits for one slice, not for the turn; after work that took a moment
+  // only (a turn of quick polls does not look at the X connection).
+  auto served = now;
+  const auto serveInput = [this, view, &served] {
+    const auto at = clock::now();
+    if (view == nullptr || inHeartbeat_ || at - served < kServeInputAfter)
+      return;
+    view->windows().serveInput();
+    served = clock::now();
+  };
   bool calledBack = false;
   if (now >= nextCallback_)
   {
     calledBack = true;
     for (auto& loaded : loaded_)
+    {
       loaded->plugin->callback();
+      serveInput();
+    }
     nextCallback_ = now + std::chrono::duration_cast<clock::duration>(
                               std::chrono::duration<double>(options_.callbackInterval));
   }
   // After the plug-ins' timeouts (a plug-in may poll a socket a hundred times a
   // second) the widgets are asked for their state at their pace, not at every one.
   if (auto* core = host_->family<CommonCoreFamily>())
+  {
     updatesAfterTimeouts_ = core->runDueTimeouts() > 0 || updatesAfterTimeouts_;
+    serveInput();
+  }
   if (updatesAfterTimeouts_ && now >= nextUpdates_)
     pluginsRan = true;
   pluginsRan = pluginsRan || calledBack;
@@ -555,6 +573,7 @@ bool StandinRunner::turn()
     {
       loaded->plugin->preDraw(viewWidth_, viewHeight_);
       loaded->plugin->drawOnRefresh(viewWidth_, viewHeight_);
+      serveInput();
     }
     nextRedraw_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kRedrawInterval));
   }

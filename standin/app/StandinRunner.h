@@ -148,6 +148,8 @@ private:
   bool shutDown_ = false;
   // The loop's state.
   static constexpr double kRedrawInterval = 0.1;  // seconds
+  // Work of a turn that took this long is followed by the window system's input.
+  static constexpr std::chrono::milliseconds kServeInputAfter{10};
   bool turning_ = false;
   const std::atomic<bool>* stop_ = nullptr;
   bool inHeartbeat_ = false;
