@@ -1,6 +1,7 @@
 #include "standin/app/StandinRunner.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
 #include "standin/host/data/ScenarioReport.h"
 #include "standin/host/gui/GuiFamily.h"
 
@@ -621,7 +623,32 @@ bool StandinRunner::turn()
   }
   if (afterEventsHook_ && !inHeartbeat_)
     afterEventsHook_();
+  releaseAfterBurst_(now);
   return true;
+}
+
+void StandinRunner::releaseAfterBurst_(std::chrono::steady_clock::time_point now)
+{
+  auto* data = host_->family<DataFamily>();
+  if (data == nullptr)
+    return;
+  const std::size_t entities = data->scenario().entities().size();
+  mostEntities_ = std::max(mostEntities_, entities);
+  if (entities != entitiesSeen_)
+  {
+    entitiesSeen_ = entities;
+    entitiesSeenSince_ = now;
+    return;
+  }
+  if (mostEntities_ - entities < kBurstOfRemovals ||
+      std::chrono::duration<double>(now - entitiesSeenSince_).count() < kBurstOverAfter)
+    return;
+  mostEntities_ = entities;
+  data->scenario().shrinkAfterBurst();
+  // glibc keeps freed memory in its heaps (and each thread's arena) for the next
+  // allocations; what a burst of 50,000 platforms freed would stay resident.
+  ::malloc_trim(0);
+  ++releases_;
 }
 
 std::vector<LoadedPlugin*> StandinRunner::livePlugins() const

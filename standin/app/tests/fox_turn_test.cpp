@@ -28,6 +28,7 @@
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIObject.h"
 #include "framework/common/PICommonTimeouts.h"
+#include "framework/data/PIDataEntities.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
 #include "framework/gui/PIDialogBox.h"
@@ -646,4 +647,48 @@ TEST_F(OneTurn, FileQuitChosenBeforeTheMenuTookThePointerEndsTheRun)
     ended = !runner_->turn();
   EXPECT_TRUE(ended) << "Quit was chosen";
   EXPECT_TRUE(view().windows().closeRequested());
+}
+
+// What a burst of removals made the host hold goes back once the burst is over: a
+// while after the scenario fell by a thousand entities or more and stayed as it is,
+// once for the burst; a smaller fall, or one still going on, waits.
+TEST_F(OneTurn, TheMemoryOfABurstOfRemovalsGoesBackOnceItIsOver)
+{
+  const auto turnFor = [this](double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+      runner_->turn();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  const auto burst = [](int n) {
+    std::vector<unsigned long> ids;
+    for (int k = 0; k < n; ++k)
+    {
+      PIData::PIPlatformHeader header;
+      header.name = "P" + std::to_string(k);
+      ids.push_back(PIData::createPlatform(&header, nullptr));
+    }
+    return ids;
+  };
+  const std::vector<unsigned long> many = burst(1500);
+  turnFor(0.1);
+  for (std::size_t k = 0; k < many.size(); ++k)
+  {
+    PIData::removePlatformBeamOrGate(many[k], true);
+    if (k % 500 == 0)
+      turnFor(0.5);  // a burst that takes a while: nothing goes while it lasts
+  }
+  EXPECT_EQ(runner_->releasesAfterBurst(), 0u);
+  turnFor(1.0);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 0u) << "before the burst was over";
+  turnFor(1.5);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "once it was over";
+  turnFor(0.5);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "once a burst";
+  for (unsigned long id : burst(500))
+    PIData::removePlatformBeamOrGate(id, true);
+  turnFor(2.5);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "a fall of 500";
 }
