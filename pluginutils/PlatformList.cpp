@@ -361,6 +361,7 @@ void PlatformList::processAppEvents_()
     }
     const SavedAppEvent event = eventQueue_.front();
     eventQueue_.pop_front();
+    const std::uint64_t number = eventsTaken_++;
     switch (event.event)
     {
       case EVENT_SCENARIO_CHANGED:
@@ -374,9 +375,9 @@ void PlatformList::processAppEvents_()
         break;
       case EVENT_PLATFORM_REMOVED:
       {
-        const auto queued = queuedRemovals_.find(event.id);
-        if (queued != queuedRemovals_.end() && --queued->second == 0)
-          queuedRemovals_.erase(queued);
+        const auto last = lastRemoval_.find(event.id);
+        if (last != lastRemoval_.end() && last->second == number)
+          lastRemoval_.erase(last);
         const auto found = rows_.find(event.id);
         if (found != rows_.end())
         {
@@ -392,7 +393,9 @@ void PlatformList::processAppEvents_()
       {
         // A platform added and removed again within the burst is gone by now: the host
         // no longer knows its id, and would refuse every question about it.
-        if (queuedRemovals_.count(event.id) != 0)
+        --queuedAdds_;
+        const auto last = lastRemoval_.find(event.id);
+        if (last != lastRemoval_.end() && last->second > number)
           break;
         if (testShowPlatform_(event.id))
         {
@@ -688,14 +691,19 @@ void PlatformList::armAppEventTimer_()
 void PlatformList::queueEvent_(int event, unsigned long id)
 {
   eventQueue_.push_back(SavedAppEvent{event, id});
-  if (event == EVENT_PLATFORM_REMOVED)
-    ++queuedRemovals_[id];
+  const std::uint64_t number = eventsQueued_++;
+  if (event == EVENT_PLATFORM_ADDED)
+    ++queuedAdds_;
+  else if (event == EVENT_PLATFORM_REMOVED && queuedAdds_ != 0)
+    lastRemoval_[id] = number;
 }
 
 void PlatformList::dropQueuedEvents_()
 {
   eventQueue_.clear();
-  queuedRemovals_.clear();
+  eventsTaken_ = eventsQueued_;
+  queuedAdds_ = 0;
+  lastRemoval_.clear();
 }
 
 void PlatformList::shrinkAfterBurst_()
@@ -711,7 +719,7 @@ void PlatformList::shrinkAfterBurst_()
     }
   };
   shrink(rows_);
-  shrink(queuedRemovals_);
+  shrink(lastRemoval_);
 }
 
 void PlatformList::listenToPIAppEvents(PIApplicationEvents_t event, void* data)

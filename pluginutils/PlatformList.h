@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -221,9 +222,15 @@ private:
   void armAppEventTimer_();
 
   std::deque<SavedAppEvent> eventQueue_;
-  // How many removals of each platform wait in the queue: an add with one after it is
-  // of a platform that is gone.
-  std::unordered_map<unsigned long, std::size_t> queuedRemovals_;
+  // The events in the queue are numbered in the order they came: the front is
+  // eventsTaken_, the next to come eventsQueued_.
+  std::uint64_t eventsQueued_ = 0;
+  std::uint64_t eventsTaken_ = 0;
+  // How many adds wait in the queue, and the number of the last removal of each
+  // platform queued while adds waited: an add before it is of a platform that is gone.
+  // A burst of removals alone (a feed's time-outs) leaves the table empty.
+  std::size_t queuedAdds_ = 0;
+  std::unordered_map<unsigned long, std::uint64_t> lastRemoval_;
   // The row of each platform (rows without a record are not in it).
   std::unordered_map<unsigned long, FX::FXIconItem*> rows_;
   // The rows are in the order of the sort since it last ran (new rows appended at

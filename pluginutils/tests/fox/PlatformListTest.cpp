@@ -602,6 +602,13 @@ TEST_F(PlatformListTest, RemovalsInAnyOrderAddsAndReAddsInOneBurst)
        1,
        {}},
       {"added, then removed again", {}, {{ADD, "C"}, {REMOVE, "C"}}, {"A", "B", "D", "E", "F"}, {}, 0, {5}},
+      {"removed before any add, added and removed again: gone",
+       {},
+       {{REMOVE, "C"}, {ADD, "G"}, {ADD, "C"}, {GONE, "C"}},
+       {"A", "B", "D", "E", "F", "G"},
+       {},
+       0,
+       {}},
   };
   for (const Case& c : cases)
   {
