@@ -9,15 +9,18 @@
 # second over that many entities for 4 s (or as long as each entity takes to be heard
 # twice) and stops: every platform appears at once. 1 s after the time-out entity 1
 # speaks again, 20 PDUs a second: kestrix looks for silent platforms as PDUs come, and
-# every other platform times out at once; the time-outs' burst begins with that PDU.
+# every other platform times out at once.
 # From the host's processor time, sampled every 0.1 s, it prints for each size:
 #   appear      s from the sender's end until the host is settled (under half a core:
 #               50,000 platforms on the map and in the windows cost some 20-30 %)
-#   go          s from the start of the time-outs' burst until the host is idle again
-#               (goal at 50,000: at most 2 s), and what it took a thousand platforms
+#   go          s from the start of the time-outs' burst (the host a fifth of a core
+#               above the most it took before, nine tenths at most) until the host is
+#               idle again (goal at 50,000: at most 2 s), and what it took a thousand
+#               platforms
 #   memory      the host's resident memory before the first PDU and after each of
-#               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, 3 s
-#               after the host was idle again (goal: at most 1.5 times what it was before)
+#               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, once
+#               it no longer falls after the host was idle again (unchanged over 2 s, 10 s
+#               at most; goal: at most 1.5 times what it was before)
 #   sigterm     s from a SIGTERM sent 0.3 s into the time-outs' burst (a second run)
 #               until the host's loop ended and its exit began (the scenario's summary,
 #               its first words at exit; goal: at most 1 s), and until it ended
@@ -26,7 +29,7 @@
 #               run), until its exit began (goal: at most 1 s), and until it ended
 # and then how the figures grow from the smallest size to each larger one: the time of
 # the time-outs' burst a platform (a ratio near 1 is a burst whose cost grows with its
-# platforms alone), and the time of SIGTERM and --duration.
+# platforms alone), SIGTERM's and --duration's, and the memory after the waves.
 # The host is idle when it took less than a quarter of a core over the last 0.5 s. A
 # goal is a figure to compare: the script exits 0 when every figure was measured, 1 when
 # a run failed.
@@ -65,6 +68,10 @@ busy_share = 25.0     # % of a core over the last 0.5 s: busy
 # core between the bursts (the map's frames, the windows' update passes): the arrival
 # is over when it takes less than half a core.
 settled_share = 50.0
+# The time-outs' burst begins when the host takes that much more of a core than before,
+# and at the most that much.
+burst_rise = 20.0
+burst_share = 90.0
 goals = {"go": (2.0, 50000), "sigterm": (1.0, None), "duration": (1.0, None)}
 memory_goal = 1.5     # resident memory after the waves against before them
 
@@ -85,12 +92,33 @@ class Sampler:
         time.sleep(0.1)
         self.samples.append((time.time(), cpu_seconds(self.pid)))
 
-    def busy(self, share=busy_share):
+    def share(self, span):
+        """% of a core over the last `span` seconds (None before that long)."""
         t1, c1 = self.samples[-1]
         for t0, c0 in reversed(self.samples):
-            if t1 - t0 >= 0.5:
-                return 100.0 * (c1 - c0) / (t1 - t0) >= share
-        return True
+            if t1 - t0 >= span:
+                return 100.0 * (c1 - c0) / (t1 - t0)
+        return None
+
+    def highest(self, span, over):
+        """The highest % of a core over `span` seconds among the samples of the last
+        `over` seconds."""
+        t1 = self.samples[-1][0]
+        best = 0.0
+        for i in range(len(self.samples) - 1, -1, -1):
+            ti, ci = self.samples[i]
+            if t1 - ti > over:
+                break
+            for j in range(i - 1, -1, -1):
+                tj, cj = self.samples[j]
+                if ti - tj >= span:
+                    best = max(best, 100.0 * (ci - cj) / (ti - tj))
+                    break
+        return best
+
+    def busy(self, share=busy_share):
+        taken = self.share(0.5)
+        return taken is None or taken >= share
 
     def until(self, done, limit):
         """Steps until done() holds; the time it took, or None past `limit` seconds."""
@@ -176,10 +204,20 @@ def arrive(size, sampler, port):
 
 def time_out(size, sampler, port, stopped):
     """The time-outs: the first PDU after every platform fell silent for longer than the
-    time-out; the trickle and the time that PDU went."""
+    time-out has kestrix look for the silent ones; the trickle and the time their burst
+    began: the host's share of a core over 0.3 s a fifth of a core above the most it
+    took over 0.3 s in the 2 s before (the platforms on the map and in the windows),
+    nine tenths of a core at most. (Kestrix takes the silent platforms some seconds
+    after the first PDU at the larger sizes: the burst is not timed from that PDU.)"""
     while time.time() < stopped + size.timeout + 1.0:
         sampler.step()
-    return speak_again(port)
+    settled = sampler.highest(0.3, 2.0)
+    trickle, _ = speak_again(port)
+    rise = min(burst_share, settled + burst_rise)
+    if sampler.until(lambda: (sampler.share(0.3) or 0.0) >= rise, size.timeout + 5) is None:
+        end(trickle)
+        raise RuntimeError("no burst of time-outs came (the host above %.0f %% of a core)" % rise)
+    return trickle, time.time() - 0.3
 
 
 def run(size, kind, loading=None):
@@ -244,9 +282,14 @@ def run(size, kind, loading=None):
             if wave == 0:
                 # The 0.5 s window that found it idle began in the burst's last work.
                 figures["go"] = max(0.0, time.time() - 0.5 - burst)
-            # The host gives back what a burst of removals left it 2 s after the last.
-            time.sleep(3.0)
-            figures["rss after"].append(rss_bytes(host.pid))
+            # The host gives back what a burst of removals left it 2 s after the last:
+            # the memory once it no longer falls (unchanged over 2 s), 10 s at most.
+            readings = [rss_bytes(host.pid)]
+            settle_end = time.time() + 10.0
+            while time.time() < settle_end and (len(readings) < 5 or readings[-1] < readings[-5]):
+                time.sleep(0.5)
+                readings.append(rss_bytes(host.pid))
+            figures["rss after"].append(readings[-1])
         ok = True
         return figures
     finally:
@@ -297,13 +340,12 @@ except (RuntimeError, subprocess.TimeoutExpired) as e:
     sys.exit("bench-burst.sh: %s" % e)
 if len(results) > 1:
     base = results[0]
-    print("growth against %d platforms (x the smaller size's figure):" % base[0])
+    print("growth against %d platforms:" % base[0])
     for entities, go, sigterm, duration, worst in results[1:]:
         per = (go / entities) / (base[1] / base[0]) if base[1] > 0 else float("inf")
-        print("  %-10d go a platform %.2fx, go %.2fx, sigterm %.2fx, duration %.2fx; memory after the waves"
-              " %.2fx of before (%.2fx at %d)"
-              % (entities, per, go / base[1] if base[1] > 0 else float("inf"),
-                 sigterm / base[2] if base[2] > 0 else float("inf"),
-                 duration / base[3] if base[3] > 0 else float("inf"), worst, base[4], base[0]))
+        print("  %-10d the time-outs' burst a platform %.2fx (%.1f against %.1f ms a thousand); sigterm %.2f"
+              " against %.2f s, duration %.2f against %.2f s; memory after the waves %.2fx of before (%.2fx)"
+              % (entities, per, 1e6 * go / entities, 1e6 * base[1] / base[0], sigterm, base[2], duration, base[3],
+                 worst, base[4]))
 print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
 PY
