@@ -117,6 +117,8 @@ public:
   // descriptors are. False when a descriptor is not known (nothing appended):
   // the stream is then to be read at every poll.
   bool wakeDescriptors(std::vector<int>& descriptors) const;
+  // For tests: goes on as when ZeroMQ gives the command socket no descriptor.
+  void forgetWakeDescriptors() { commandDescriptor_ = -1; }
 
 private:
   ConnectionState sendHeartbeat_();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "RemoteApiLibrary/Multipart.h"
+#include "RemoteApiLibrary/PassClock.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/SchemaFiles.h"
 #include "core/SystemTime.h"
@@ -133,6 +134,7 @@ int DiscoveryServer::stop()
 
 int DiscoveryServer::wakeDescriptor() const { return socket_ ? wakeDescriptor_ : -1; }
 bool DiscoveryServer::mayHaveRequests() const { return socket_ && (!drained_ || wakeDescriptor_ < 0); }
+void DiscoveryServer::forgetWakeDescriptor() { wakeDescriptor_ = -1; }
 void DiscoveryServer::idle() { reportHeld_(reports_.due(korvCore::getSystemTime())); }
 
 int DiscoveryServer::poll(int timeoutMs, std::chrono::steady_clock::time_point deadline)
@@ -166,7 +168,7 @@ int DiscoveryServer::poll(int timeoutMs, std::chrono::steady_clock::time_point d
     if (one == 2)
       return 0;
     read = true;
-    if (std::chrono::steady_clock::now() >= deadline)
+    if (passNow() >= deadline)
       break;
   }
   return read ? 0 : 1;

@@ -71,7 +71,8 @@ public:
   bool isRunning() const;
   // Answers every request waiting, after waiting up to the time-out for the
   // first; the ones that come while it answers too, until the deadline has
-  // passed (those after it wait for the next poll). 0 when it read something, 1
+  // passed on the pass clock (RemoteApiLibrary/PassClock.h; those after it wait
+  // for the next poll). 0 when it read something, 1
   // when nothing came, and also 0 when ZeroMQ failed.
   int poll(int timeoutMs, std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
   // For an owner that watches many sockets with one poll of the system: the
@@ -82,6 +83,8 @@ public:
   // without a wait has nothing to do.
   int wakeDescriptor() const;
   bool mayHaveRequests() const;
+  // For tests: goes on as when ZeroMQ gives the running socket no descriptor.
+  void forgetWakeDescriptor();
   // A poll without a wait that finds nothing, without a look at the socket: the
   // count lines of reports held back that are due.
   void idle();

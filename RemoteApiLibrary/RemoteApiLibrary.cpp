@@ -6,6 +6,7 @@
 #include <climits>
 #include <exception>
 
+#include "RemoteApiLibrary/PassClock.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "core/SystemTime.h"
 #include "standin/notify/korvNotify.h"
@@ -201,6 +202,7 @@ void Server::reportHeld_(const std::vector<korvCore::RepeatLimiter::Summary>& co
 
 bool Server::wakeDescriptors(std::vector<int>& descriptors) const { return stream_->wakeDescriptors(descriptors); }
 bool Server::hasUnsignalledWork() const { return !drained_; }
+void Server::forgetWakeDescriptors() { stream_->forgetWakeDescriptors(); }
 
 void Server::idle(ServerStatus& status)
 {
@@ -293,7 +295,7 @@ unsigned int Server::processMessages(ServerStatus& status, std::chrono::steady_c
   std::size_t bytesUnclocked = 0;
   for (;;) {
     if (framesUnclocked >= CLOCK_FRAMES || bytesUnclocked >= CLOCK_BYTES) {
-      if (std::chrono::steady_clock::now() >= deadline) {
+      if (passNow() >= deadline) {
         result = UTILS::CONNECTION_BLOCKED;
         cutShort = true;
         break;

@@ -119,7 +119,8 @@ public:
   const std::string& startedText() const;
 
   // One poll. Reading stops before a command once the deadline is seen to have
-  // passed (the rest wait for the next poll). Answers the number of frames read (commands and
+  // passed on the pass clock (RemoteApiLibrary/PassClock.h; the rest wait for the
+  // next poll). Answers the number of frames read (commands and
   // refused frames; heartbeats are not counted).
   unsigned int processMessages(ServerStatus& status,
                        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
@@ -142,6 +143,8 @@ public:
   // poll yet). While neither is the case, idle() stands for a poll.
   bool wakeDescriptors(std::vector<int>& descriptors) const;
   bool hasUnsignalledWork() const;
+  // For tests: goes on as when ZeroMQ gives the sockets no descriptors.
+  void forgetWakeDescriptors();
   // A poll that finds nothing, without a look at the sockets: the status as such
   // a poll leaves it (the rate over the polls, the reports due).
   void idle(ServerStatus& status);

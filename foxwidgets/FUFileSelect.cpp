@@ -295,10 +295,12 @@ bool FURegFileSave(std::string* result, FX::FXWindow* owner, const char* key, co
     return false;
   TypedFileDialog dialog(owner, orEmpty(title));
   addCaseFolding(dialog);
-  if (!result->empty())
-    dialog.setFilename(result->c_str());
   dialog.setPatternList(patterns);
   restoreDirectory(dialog, section, key);
+  // The name proposed, in the folder it names (a path), else in the folder the dialog
+  // starts in: a path chosen before comes back as it was, not in the remembered folder.
+  if (!result->empty())
+    dialog.setFilename(FX::FXPath::absolute(dialog.getDirectory(), FX::FXString(result->c_str())));
   applyFileBoxStyle(dialog, fileBoxStyle);
   dialog.setSelectMode(FX::SELECTFILE_ANY);
   if (!dialog.executeTyped(FX::PLACEMENT_OWNER))
@@ -422,13 +424,17 @@ bool FURegGetWritableFile(FX::FXWindow* owner, std::string* result, const char* 
 {
   if (owner == nullptr || result == nullptr)
     return false;
+  // What the dialog proposes: the caller's name, then the path the person chose, as
+  // the dialog took it (before an ending is added), when a question sends them back.
+  std::string proposed = *result;
   result->clear();
-  std::string candidate;
   for (;;)
   {
     FX::FXString patternText;
+    std::string candidate = proposed;
     if (!FURegFileSave(&candidate, owner, key, patterns, title, fileBoxStyle, section, &patternText, patternIndex))
       return false;
+    proposed = candidate;
     if (appendExtension)
     {
       const FX::FXString chosenPatterns = FUGetPatterns_(patternText);

@@ -38,8 +38,9 @@ bool FURegFileOpen(std::string* result, FX::FXWindow* owner, const char* key, co
 bool FURegFileOpenMult(std::vector<std::string>* results, FX::FXWindow* owner, const char* key,
                        const FX::FXString& patterns, const char* title, unsigned int* fileBoxStyle = nullptr,
                        const char* section = nullptr, int* patternIndex = nullptr);
-// Any name; a non-empty `result` is proposed. `patternText` receives the chosen
-// pattern line. True after OK with the path in `result`; false after Cancel.
+// Any name; a non-empty `result` is proposed (a name in the folder the dialog starts
+// in, or a path in its own folder). `patternText` receives the chosen pattern line.
+// True after OK with the path in `result`; false after Cancel.
 bool FURegFileSave(std::string* result, FX::FXWindow* owner, const char* key, const FX::FXString& patterns,
                    const char* title, unsigned int* fileBoxStyle = nullptr, const char* section = nullptr,
                    FX::FXString* patternText = nullptr, int* patternIndex = nullptr);
@@ -68,6 +69,9 @@ bool FURegGetReadableFileMult(std::vector<std::string>* results, FX::FXWindow* o
                               const char* section = nullptr, int* patternIndex = nullptr);
 // With `appendExtension`, a name that does not match the chosen pattern line gets
 // that line's first extension. `title` is also the caption of the overwrite question.
+// A non-empty `result` on entry is proposed (as FURegFileSave proposes it); after No
+// to a question (the name used, overwriting) the dialog comes back with the path the
+// person chose, in its folder, as the dialog took it.
 bool FURegGetWritableFile(FX::FXWindow* owner, std::string* result, const char* key, const FX::FXString& patterns,
                           bool appendExtension = true, const char* title = "Save File",
                           unsigned int* fileBoxStyle = nullptr, const char* section = nullptr,

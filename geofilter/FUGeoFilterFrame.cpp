@@ -519,7 +519,8 @@ void FUGeoFilterFrame::clearBoundsInputs_()
   polyLat_ = polyLon_ = 0.0;
   volLat_ = volLon_ = volAlt_ = 0.0;
   unreadTexts_.clear();
-  readings_.clear();
+  for (std::string& reading : readings_)
+    reading.clear();
   showReadings_();
   clearVertices_(polyList_);
   clearVertices_(volList_);
@@ -940,50 +941,77 @@ long FUGeoFilterFrame::onChgVolume(FXObject*, FXSelector, void*)
   return 1;
 }
 
+namespace
+{
+// The shape page a field of the bounds is on, or -1.
+int pageOf(FXuint field)
+{
+  switch (field)
+  {
+    case FUGeoFilterFrame::ID_CIRCLE_LAT:
+    case FUGeoFilterFrame::ID_CIRCLE_LON:
+    case FUGeoFilterFrame::ID_CIRCLE_RADIUS: return FUGeoFilterFrame::SHAPE_CIRCLE;
+    case FUGeoFilterFrame::ID_POLY_LAT:
+    case FUGeoFilterFrame::ID_POLY_LON: return FUGeoFilterFrame::SHAPE_POLYGON;
+    case FUGeoFilterFrame::ID_VOL_LAT:
+    case FUGeoFilterFrame::ID_VOL_LON:
+    case FUGeoFilterFrame::ID_VOL_ALT: return FUGeoFilterFrame::SHAPE_VOLUME;
+    default: return -1;
+  }
+}
+
+bool isLatitudeField(FXuint field)
+{
+  return field == FUGeoFilterFrame::ID_CIRCLE_LAT || field == FUGeoFilterFrame::ID_POLY_LAT ||
+         field == FUGeoFilterFrame::ID_VOL_LAT;
+}
+}
+
 void FUGeoFilterFrame::readAngle_(FXuint field, const std::string& text, double& value)
 {
+  const bool latitude = isLatitudeField(field);
+  const UTILS::ZoneValue kind = latitude ? UTILS::ZoneValue::LATITUDE : UTILS::ZoneValue::LONGITUDE;
   double read = 0.0;
   std::string why;
-  readings_.erase(field);
   if (korvCore::getAngleFromDegreeString(text, true, read, why) != 0)
   {
     unreadTexts_[field] = text;
-    showReadings_();
+    setReading_(pageOf(field), inputProblem_(field, value, kind));
     return;
   }
   unreadTexts_.erase(field);
   value = read;
   // A text of degrees, minutes and seconds is shown as it was read: "48,5" is 48
-  // degrees 5 minutes, which a person who meant 48.5 sees here.
+  // degrees 5 minutes, which a person who meant 48.5 sees here; one no zone may hold
+  // is said so at once.
+  std::string reading = inputProblem_(field, value, kind);
   double plain = 0.0;
-  if (!korvCore::isValidNumber(trimmed(text.c_str()), plain, true))
+  if (reading.empty() && !korvCore::isValidNumber(trimmed(text.c_str()), plain, true))
   {
-    const bool latitude = field == ID_CIRCLE_LAT || field == ID_POLY_LAT || field == ID_VOL_LAT;
     const std::string shown =
         latitude ? korvCore::printLatitude(read, korvCore::FMT_DEGREES_MINUTES_SECONDS, false, 2, korvCore::DEG_SYM_UTF8)
                  : korvCore::printLongitude(read, korvCore::FMT_DEGREES_MINUTES_SECONDS, false, 2,
                                             korvCore::DEG_SYM_UTF8);
-    readings_[field] = std::string(latitude ? "Lat " : "Lon ") + korvCore::drawableUtf8(trimmed(text.c_str())) +
-                       " is " + shown;
+    reading = std::string(latitude ? "Lat " : "Lon ") + korvCore::drawableUtf8(trimmed(text.c_str())) + " is " + shown;
   }
+  setReading_(pageOf(field), reading);
+}
+
+void FUGeoFilterFrame::setReading_(int page, const std::string& text)
+{
+  if (page < 0 || page >= 3)
+    return;
+  readings_[page] = text;
   showReadings_();
 }
 
 void FUGeoFilterFrame::showReadings_()
 {
-  const FXuint fields[3][2] = {{ID_CIRCLE_LAT, ID_CIRCLE_LON}, {ID_POLY_LAT, ID_POLY_LON}, {ID_VOL_LAT, ID_VOL_LON}};
   for (int page = 0; page < 3; ++page)
   {
     if (readingLabels_[page] == nullptr)
       continue;
-    std::string text;
-    for (const FXuint field : fields[page])
-    {
-      const auto reading = readings_.find(field);
-      if (reading == readings_.end())
-        continue;
-      text += (text.empty() ? "" : "; ") + reading->second;
-    }
+    const std::string& text = readings_[page];
     if (readingLabels_[page]->getText() != text.c_str())
       readingLabels_[page]->setText(text.c_str());
   }
@@ -991,14 +1019,16 @@ void FUGeoFilterFrame::showReadings_()
 
 void FUGeoFilterFrame::readLength_(FXuint field, const std::string& text, double& value)
 {
+  const UTILS::ZoneValue kind = field == ID_CIRCLE_RADIUS ? UTILS::ZoneValue::RADIUS : UTILS::ZoneValue::ALTITUDE;
   double read = 0.0;
   if (!korvCore::isValidNumber(trimmed(text.c_str()), read, true))
-  {
     unreadTexts_[field] = text;
-    return;
+  else
+  {
+    unreadTexts_.erase(field);
+    value = read;
   }
-  unreadTexts_.erase(field);
-  value = read;
+  setReading_(pageOf(field), inputProblem_(field, value, kind));
 }
 
 std::string FUGeoFilterFrame::inputProblem_(FXuint field, double value, UTILS::ZoneValue kind) const
@@ -1069,16 +1099,34 @@ std::string FUGeoFilterFrame::vertexProblem_(const FXIconList* list, bool withAl
 // ---- zone buttons ----
 
 // A name that the zones' keyword text (a plug-in's saved zones) cannot carry is
-// refused here, where zones are named, rather than lost at the next save.
-bool FUGeoFilterFrame::refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption)
+// refused here, where zones are named, rather than lost at the next save; so is one
+// written as a different zone's name (the name key), which a file would hold twice.
+bool FUGeoFilterFrame::refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption,
+                                             const UTILS::GeoFilter* replaced)
 {
-  if (UTILS::GeoFilterSerializer::isWritableName(zone->getName()))
+  const std::string& name = zone->getName();
+  if (!UTILS::GeoFilterSerializer::isWritableName(name))
+  {
+    UTILS::showRefusal(this, caption,
+                       "The name \"" + name +
+                           "\" cannot be saved: a name may hold no double quote and no line break, and may not end "
+                           "in a backslash.");
+    return true;
+  }
+  if (!nameKey_ || manager_ == nullptr)
     return false;
-  UTILS::showRefusal(this, caption,
-                     "The name \"" + zone->getName() +
-                         "\" cannot be saved: a name may hold no double quote and no line break, and may not end "
-                         "in a backslash.");
-  return true;
+  const std::string key = nameKey_(name);
+  for (const UTILS::GeoFilter* held : manager_->getGeoFilters())
+  {
+    if (held == nullptr || held == replaced || held->getName() == name || nameKey_(held->getName()) != key)
+      continue;
+    UTILS::showRefusal(this, caption,
+                       "The name \"" + korvCore::drawableUtf8(name) + "\" is written as that of the zone \"" +
+                           korvCore::drawableUtf8(held->getName()) + "\" there already (\"" +
+                           korvCore::drawableUtf8(key) + "\"): a file would hold two zones of one name.");
+    return true;
+  }
+  return false;
 }
 
 long FUGeoFilterFrame::onCmdGeoFilterAdd(FXObject*, FXSelector, void*)
@@ -1112,7 +1160,7 @@ long FUGeoFilterFrame::onCmdGeoFilterUpdate(FXObject*, FXSelector, void*)
     {
       delete zone;
     }
-    else if (refuseUnwritableName_(zone, "Unable to Rename Geo-Filter "))
+    else if (refuseUnwritableName_(zone, "Unable to Rename Geo-Filter ", rowFilter_(row)))
     {
       delete zone;
       return 1;
@@ -1207,9 +1255,7 @@ long FUGeoFilterFrame::onCmdPolyVertexList(FXObject*, FXSelector, void*)
     polyLon_ = v[1];
     unreadTexts_.erase(ID_POLY_LAT);
     unreadTexts_.erase(ID_POLY_LON);
-    readings_.erase(ID_POLY_LAT);
-    readings_.erase(ID_POLY_LON);
-    showReadings_();
+    setReading_(SHAPE_POLYGON, std::string());
   }
   hideLabel(polyPointLabel_);
   return 1;
@@ -1276,10 +1322,8 @@ long FUGeoFilterFrame::onCmdVolVertexList(FXObject*, FXSelector, void*)
     volAlt_ = v[2];
     unreadTexts_.erase(ID_VOL_LAT);
     unreadTexts_.erase(ID_VOL_LON);
-    readings_.erase(ID_VOL_LAT);
-    readings_.erase(ID_VOL_LON);
-    showReadings_();
     unreadTexts_.erase(ID_VOL_ALT);
+    setReading_(SHAPE_VOLUME, std::string());
   }
   hideLabel(volPointLabel_);
   return 1;

@@ -18,6 +18,7 @@
 // Angles are held in radians and shown in degrees; lengths in metres. Independent
 // of the host display; host main (FOX) thread only.
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -125,6 +126,11 @@ public:
   void setEnableState(const UTILS::GeoFilter* zone, bool enabled);
   // The callback is not owned; null removes it.
   void installCallback(EnableStateCallback* callback) { callback_ = callback; }
+  // Names of one key are one name to the files the zones are saved in (a file that
+  // writes names converted): Add and Update refuse a name with the key of a different
+  // zone's. None by default.
+  using NameKey = std::function<std::string(const std::string& name)>;
+  void setNameKey(NameKey key) { nameKey_ = std::move(key); }
 
   // The inputs (radians, metres).
   const std::string& name() const { return name_; }
@@ -144,8 +150,9 @@ public:
   FX::FXLabel* filterChangeLabel() const { return filterChangeLabel_; }
   FX::FXLabel* polygonPointLabel() const { return polyPointLabel_; }
   FX::FXLabel* volumePointLabel() const { return volPointLabel_; }
-  // The line under a shape page's fields that says what an angle typed as degrees,
-  // minutes and seconds was read as (empty when there is none); by shape type.
+  // The line under a shape page's fields that says what the field last typed on it was
+  // read as (an angle typed as degrees, minutes and seconds) or why it makes no zone
+  // (empty when it was read as typed); by shape type.
   FX::FXLabel* readingLabel(int shapeType) const
   {
     return shapeType >= 0 && shapeType < 3 ? readingLabels_[shapeType] : nullptr;
@@ -225,8 +232,10 @@ protected:
   // A new zone from the inputs (the caller owns it), or null after showing why.
   virtual UTILS::GeoFilter* createGeoFilter_();
 
-  // True, after an error box with that caption, when the zone's name cannot be saved.
-  bool refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption);
+  // True, after an error box with that caption, when the zone's name cannot be saved,
+  // or is written as a different zone's (but `replaced`'s) with the name key.
+  bool refuseUnwritableName_(const UTILS::GeoFilter* zone, const char* caption,
+                             const UTILS::GeoFilter* replaced = nullptr);
   // Why the value of a field (radians, metres; field 0: none, a vertex row's value)
   // makes no zone, as a sentence naming it ("Radius 0 m is not above 0."); empty when
   // it does.
@@ -295,14 +304,18 @@ protected:
   bool menuAllowed_ = false;
   const UTILS::GeoFilter* pendingFilter_ = nullptr;
   FUListBox* shapeBox_ = nullptr;
+  NameKey nameKey_;
   // The texts of the fields that did not read as a number, by field id.
   std::map<FX::FXuint, std::string> unreadTexts_;
-  // Of each angle field whose text was read as degrees, minutes and seconds (not a
-  // plain decimal), what it was read as ("Lat 48,5 is 48\u00b0 05' 00.00\" N"), by
-  // field id; shown under the fields of its page.
-  std::map<FX::FXuint, std::string> readings_;
+  // Of each shape page, what the field last typed on it was read as: an angle typed
+  // as degrees, minutes and seconds ("Lat 48,5 is 48\u00b0 05' 00.00\" N"), or why
+  // its text makes no zone (inputProblem_); empty for a value read as typed, or when
+  // the fields were filled otherwise (a point chosen, the mouse, a new shape).
+  std::string readings_[3];
   // The reading line of the circle, polygon and volume pages.
   FX::FXLabel* readingLabels_[3] = {nullptr, nullptr, nullptr};
+  // Sets a page's reading (by shape type) and shows it.
+  void setReading_(int page, const std::string& text);
   // Writes each page's reading line from readings_.
   void showReadings_();
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/Constants.h"
 #include "core/NumberText.h"
@@ -332,6 +333,21 @@ enum class Keyword
   OTHER,        // another word that begins with "GeoFilter"
 };
 
+// A flag: "1", "true", "on", "yes" or "0", "false", "off", "no" (any letter case).
+bool readFlag(std::string_view token, bool& on)
+{
+  const std::string text(token);
+  on = korvCore::stringIsTrueToken(text);
+  if (on)
+    return true;
+  for (const char* no : {"0", "false", "off", "no"})
+  {
+    if (korvCore::caseEqual(text, no))
+      return true;
+  }
+  return false;
+}
+
 Keyword keywordOf(std::string_view word)
 {
   constexpr std::string_view kPrefix = "GeoFilter";
@@ -370,6 +386,8 @@ int GeoFilterSerializer::writeToStream(const GeoFilterInterface* service, std::o
     return -1;
   return writeZones_(service->getGeoFilters(), out) ? 0 : 1;
 }
+
+const char* GeoFilterSerializer::headerMark() { return HEADER[1]; }
 
 bool GeoFilterSerializer::isWritableName(const std::string& name)
 {
@@ -574,6 +592,16 @@ int GeoFilterDeserializer::readFromStream(std::istream& in, GeoFilterInterface* 
 int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
 {
   int result = 0;
+  // The names there already (and then those taken) by their key.
+  std::unordered_map<std::string, std::string> keyed;
+  if (nameKey_)
+  {
+    for (const GeoFilter* held : manager.getGeoFilters())
+    {
+      if (held != nullptr)
+        keyed.emplace(nameKey_(held->getName()), held->getName());
+    }
+  }
   for (auto& item : zones_)
   {
     GeoFilter* zone = item.second.zone;
@@ -583,20 +611,40 @@ int GeoFilterDeserializer::finishParsing(GeoFilterManager& manager)
     item.second.zone = nullptr;
     if (valid)
     {
+      const std::string name = zone->getName();
+      const std::string key = nameKey_ ? nameKey_(name) : std::string();
+      const auto alike = nameKey_ ? keyed.find(key) : keyed.end();
+      if (alike != keyed.end() && alike->second != name)
+      {
+        ++refusals_;
+        if (sink_)
+          sink_(item.second.line, "Geo-filter " + indexText(item.first) + " \"" + korvCore::quotedForMessage(name) +
+                                      "\" is not taken: the zone \"" + korvCore::quotedForMessage(alike->second) +
+                                      "\" is there already, a different name written the same (\"" +
+                                      korvCore::quotedForMessage(key) + "\").");
+        forgetDisabledName_(name);
+        delete zone;
+        continue;
+      }
       if (manager.addFilter(zone) != 0)
       {
         // Quietly for korvNotify; a zone of that name already there and the same loses nothing.
-        const GeoFilter* held = manager.geoFilter(zone->getName());
+        const GeoFilter* held = manager.geoFilter(name);
         if (held == nullptr || !held->areEqual(zone))
         {
           ++refusals_;
           if (sink_)
             sink_(item.second.line, "Geo-filter " + indexText(item.first) + " \"" +
-                                        korvCore::quotedForMessage(zone->getName()) +
+                                        korvCore::quotedForMessage(name) +
                                         "\" is not taken: a different zone of that name is there already.");
+          // Its switch is its own, not that of the different zone kept.
+          if (held != nullptr)
+            forgetDisabledName_(name);
         }
         delete zone;
       }
+      else if (nameKey_)
+        keyed.emplace(key, name);
       continue;
     }
     if (zone)
@@ -676,17 +724,52 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
     refuse_("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). Missing argument.");
     return true;
   }
+  // What a line gives beyond what its keyword takes is told (the line is read).
+  const std::size_t taken = needsValue ? 3 : kind == Keyword::BOUNDS ? 5 : tokens.size();
+  if (tokens.size() > taken)
+    refuse_("Ignoring the values after the first " + std::to_string(taken - 2) + " of " + std::string(keyword) +
+            " (index " + indexText(index) + "): \"" + korvCore::quotedForMessage(std::string(tokens[taken])) + "\" ...");
+  // A value a keyword does not take changes nothing, and is told.
+  const auto refuseValue = [&](const char* what) {
+    refuse_("Ignoring " + std::string(keyword) + " (index " + indexText(index) + "). \"" +
+            korvCore::quotedForMessage(std::string(tokens[2])) + "\" is not " + what + ".");
+  };
   switch (kind)
   {
   case Keyword::ENABLED:
-    if (!korvCore::stringIsTrueToken(std::string(tokens[2])))
+  case Keyword::VISIBLE:
+  {
+    bool on = false;
+    if (!readFlag(tokens[2], on))
+    {
+      refuseValue("true or false");
+      return true;
+    }
+    if (kind == Keyword::VISIBLE)
+      zone->setVisible(on);
+    else if (!on)
       disabled_.push_back(zone->getName());
     break;
-  case Keyword::VISIBLE: zone->setVisible(korvCore::stringIsTrueToken(std::string(tokens[2]))); break;
+  }
   case Keyword::COLOR:
-    zone->setColor(static_cast<unsigned int>(std::strtoul(std::string(tokens[2]).c_str(), nullptr, 16) & 0xFFFFFFFFul));
+  {
+    std::uint32_t color = 0;
+    if (!korvCore::isValidHexNumber(std::string(tokens[2]), color, false))
+    {
+      refuseValue("a colour rrggbbaa");
+      return true;
+    }
+    zone->setColor(color);
     break;
-  case Keyword::IN_REGION: zone->setInsideRegion(tokens[2] == "true"); break;
+  }
+  case Keyword::IN_REGION:
+    if (tokens[2] != "true" && tokens[2] != "false")
+    {
+      refuseValue("true or false");
+      return true;
+    }
+    zone->setInsideRegion(tokens[2] == "true");
+    break;
   case Keyword::BOUNDS: parseBounds_(tokens, entry); break;
   case Keyword::OTHER:
     // Zone text, but nothing this reader knows: what the line says is lost at a save.
@@ -718,6 +801,9 @@ void GeoFilterDeserializer::addFilter_(std::uint32_t index, const std::vector<st
     delete found->second.zone;
     found->second = Entry();
   }
+  if (tokens.size() > 4)
+    refuse_("Ignoring the values after the first 2 of " + std::string(keyword) + " (index " + indexText(index) +
+            "): \"" + korvCore::quotedForMessage(std::string(tokens[4])) + "\" ...");
   const std::string_view typeWord = tokens[3];
   GeoFilter::GeoFilterType_t type;
   if (typeWord == "Circle")

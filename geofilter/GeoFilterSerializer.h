@@ -35,12 +35,12 @@ public:
   GeoFilterSerializer() = default;
   virtual ~GeoFilterSerializer() = default;
 
-  // The header, every zone numbered from 0 in the manager's order, then an
-  // empty line; 0. A zone whose name would not read back is left out with an
-  // error message (its index used up), and the result is then 1. When a zone
-  // holds a number its reader refuses (saveProblem), nothing is written, the
-  // error message names the zone, and the result is 1. Leaves the stream with
-  // precision 8 in general notation and '0' as its fill character.
+  // The header (headerMark() among its lines), every zone numbered from 0 in the
+  // manager's order, then an empty line; 0. A zone whose name would not read back
+  // is left out with an error message (its index used up), and the result is then
+  // 1. When a zone holds a number its reader refuses (saveProblem), nothing is
+  // written, the error message names the zone, and the result is 1. Leaves the
+  // stream with precision 8 in general notation and '0' as its fill character.
   int writeToStream(const GeoFilterManager& manager, std::ostream& out) const;
   // The same for the zones of the shared service; -1 and nothing written for a
   // null service.
@@ -49,6 +49,9 @@ public:
   // Whether a zone of this name can be written so that it reads back: no double
   // quote, no line break, and no backslash at the end.
   static bool isWritableName(const std::string& name);
+  // The line of the header every written text holds (its second): a text of no zones
+  // is known as zone text by it.
+  static const char* headerMark();
   // Why the zones cannot be saved so that they read back, naming the first zone that
   // holds a number a zone may not hold (ZoneValues.h: zoneSaveProblem): "the zone
   // \"Harbour\" cannot be saved: its radius inf is not a finite number (a file of it
@@ -123,6 +126,11 @@ public:
   std::vector<std::string> getDisabledFilters() const;
   // Where the refusals go from now on; an empty one gives them back to korvNotify.
   void setRefusalSink(RefusalSink sink) { sink_ = std::move(sink); }
+  // Names of one key are one name where the zones go (a file that writes names
+  // converted): finishParsing then refuses, tells and counts a zone whose name has the
+  // key of a different name there already or taken before it. None by default.
+  using NameKey = std::function<std::string(const std::string& name)>;
+  void setNameKey(NameKey key) { nameKey_ = std::move(key); }
   // The refusals since the last reset (a read starts with one).
   std::size_t refusals() const { return refusals_; }
 
@@ -167,6 +175,7 @@ private:
   Entry* lastEntry_ = nullptr;
   std::vector<std::string> disabled_;
   RefusalSink sink_;
+  NameKey nameKey_;
   std::size_t refusals_ = 0;
   std::size_t line_ = 0;  // the stream's line being read; 0 outside a stream
 };

@@ -571,9 +571,7 @@ void PUGeoFilterFrame::updateCircleBoundsFromMouse_()
       circleLon_ = lon;
       unreadTexts_.erase(ID_CIRCLE_LAT);
       unreadTexts_.erase(ID_CIRCLE_LON);
-      readings_.erase(ID_CIRCLE_LAT);
-      readings_.erase(ID_CIRCLE_LON);
-      showReadings_();
+      setReading_(SHAPE_CIRCLE, std::string());
     }
   }
   updateTempLines_();

@@ -283,6 +283,11 @@ public:
   std::string fontName = "arialbd.ttf 8";
   std::vector<std::string> comments;  // comment lines of the block, verbatim
   unsigned int anglePrecision = 2;
+  // The units (UTILS::UnitType_t codes; 20 metres) the block's lengths and altitudes were
+  // read in, and are written in: each value with the text that reads back as it there
+  // (metres for a kind of value where one has none).
+  int rangeUnits = 20;
+  int altitudeUnits = 20;
 
 protected:
   // Writes each comment line and a line end.

@@ -1,17 +1,19 @@
 // GOG text of files and objects. Every kind writes its blocks as "start", the object's
 // comment lines, its own lines, the shared attribute lines and "end"; every line ends
 // with a newline and a flush. Coordinates, sizes, heights and offsets are written as
-// stored (degrees and metres) in the shortest form that reads back as the same double
-// (std::to_chars, whatever the locale), in plain decimals as a person writes them; angles in degrees with the object's angle
-// precision, or with more decimals where that many would not read back as the same
-// kind of sweep; colours as OpenGLColor::toString. Every line written is one the reader
-// takes, and what it reads is the object written.
+// stored (degrees, and lengths and altitudes in the units the object was read in, or
+// metres: BlockUnits) in the shortest form that reads back as the same double
+// (std::to_chars, whatever the locale), in plain decimals as a person writes them;
+// angles in degrees with the object's angle precision, or with more decimals where that
+// many would not read back as the same kind of sweep; colours as OpenGLColor::toString.
+// Every line written is one the reader takes, and what it reads is the object written.
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -66,6 +68,173 @@ std::ostream& operator<<(std::ostream& out, Number number)
   return out.write(text, written.ptr - text);
 }
 
+// ---------------------------------------------------------------------------
+// Units
+
+// The units of one object's block as it is written: its lengths (radii, axes, relative
+// x and y) and altitudes (the third coordinate, heights, offsets, extrusions, box
+// altitudes) in the object's units where every value of the kind has a text there that
+// the reader reads back as the same metres, else in metres. A value is a number of
+// metres read from a text of `divisor` times it (a "majoraxis" is twice the semi-axis
+// read, a "height" twice the half height): the text is the shortest that reads back so.
+class BlockUnits
+{
+public:
+  BlockUnits(int range, int altitude) : range_(named(range)), altitude_(named(altitude)) {}
+
+  bool metres() const { return range_ == UTILS::UNITS_METERS && altitude_ == UTILS::UNITS_METERS; }
+  int range() const { return range_; }
+  int altitude() const { return altitude_; }
+  // Whether a value of the kind had no text in the unit (and was written in metres).
+  bool rangeMissed() const { return rangeMissed_; }
+  bool altitudeMissed() const { return altitudeMissed_; }
+  // The name the block's unit line gives the unit.
+  static std::string name(int unit)
+  {
+    if (unit == UTILS::UNITS_METERS)
+      return "meters";
+    return UTILS::unitsGetTypeAbbrevStringNoNull(static_cast<UTILS::UnitType_t>(unit));
+  }
+
+  void writeLength(std::ostream& out, double metres, double divisor) const
+  {
+    write(out, metres, divisor, range_, rangeMissed_);
+  }
+  void writeAltitude(std::ostream& out, double metres, double divisor) const
+  {
+    write(out, metres, divisor, altitude_, altitudeMissed_);
+  }
+
+private:
+  // Metres for a unit that is no length or whose name would not read back as it.
+  static int named(int unit)
+  {
+    const auto type = static_cast<UTILS::UnitType_t>(unit);
+    if (unit == UTILS::UNITS_METERS || UTILS::unitsGetClass(type) != UTILS::UNITS_CLASS_DISTANCE)
+      return UTILS::UNITS_METERS;
+    return UTILS::unitsGetTypeFromString(name(unit).c_str()) == type ? unit : UTILS::UNITS_METERS;
+  }
+
+  static void write(std::ostream& out, double metres, double divisor, int unit, bool& missed);
+
+  int range_;
+  int altitude_;
+  mutable bool rangeMissed_ = false;
+  mutable bool altitudeMissed_ = false;
+};
+
+// The units of the object being written on this thread; none (metres) outside a block.
+thread_local const BlockUnits* currentUnits = nullptr;
+
+class UnitsScope
+{
+public:
+  explicit UnitsScope(const BlockUnits& units) : outer_(currentUnits) { currentUnits = &units; }
+  ~UnitsScope() { currentUnits = outer_; }
+  UnitsScope(const UnitsScope&) = delete;
+  UnitsScope& operator=(const UnitsScope&) = delete;
+
+private:
+  const BlockUnits* outer_;
+};
+
+// A length or an altitude of a line, in the block's unit.
+struct Length
+{
+  double metres;
+  double divisor = 1.0;
+};
+struct Altitude
+{
+  double metres;
+  double divisor = 1.0;
+};
+
+std::ostream& operator<<(std::ostream& out, Length length)
+{
+  if (currentUnits == nullptr)
+    return out << Number{length.metres * length.divisor};
+  currentUnits->writeLength(out, length.metres, length.divisor);
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& out, Altitude altitude)
+{
+  if (currentUnits == nullptr)
+    return out << Number{altitude.metres * altitude.divisor};
+  currentUnits->writeAltitude(out, altitude.metres, altitude.divisor);
+  return out;
+}
+
+void BlockUnits::write(std::ostream& out, double metres, double divisor, int unit, bool& missed)
+{
+  // Nothing is nothing in every unit.
+  if (unit == UTILS::UNITS_METERS || missed || !std::isfinite(metres) || metres == 0.0)
+  {
+    out << Number{metres * divisor};
+    return;
+  }
+  const auto type = static_cast<UTILS::UnitType_t>(unit);
+  // What the reader makes of a number of the unit.
+  const auto read = [type, divisor](double value) {
+    return UTILS::unitsConvertValue(type, UTILS::UNITS_METERS, value / divisor);
+  };
+  const double factor = UTILS::unitsConvertValue(type, UTILS::UNITS_METERS, 1.0);
+  // The numbers that read back as the metres lie next to the quotient: the shortest text
+  // of any of them.
+  std::string best;
+  double value = metres * divisor / factor;
+  for (int step = 0; step < 4; ++step)
+    value = std::nextafter(value, -HUGE_VAL);
+  for (int step = 0; step < 9; ++step, value = std::nextafter(value, HUGE_VAL))
+  {
+    if (read(value) != metres)
+      continue;
+    std::ostringstream text;
+    text << Number{value};
+    if (best.empty() || text.str().size() < best.size())
+      best = text.str();
+  }
+  if (best.empty())
+  {
+    // None: the block is written again with this kind of value in metres.
+    missed = true;
+    out << Number{metres * divisor};
+    return;
+  }
+  out << best;
+}
+
+// Writes an object's blocks in its units, or, where a value of a kind has no text in its
+// unit, again with that kind in metres.
+template <class Body>
+void writeInUnits(const CPGOGObject& object, std::ostream& out, Body body)
+{
+  const BlockUnits units(object.rangeUnits, object.altitudeUnits);
+  if (units.metres())
+  {
+    const UnitsScope scope(units);
+    body(out);
+    return;
+  }
+  std::ostringstream text;
+  {
+    const UnitsScope scope(units);
+    body(text);
+  }
+  if (!units.rangeMissed() && !units.altitudeMissed())
+  {
+    out << text.str();
+    out.precision(text.precision());
+    out.flush();
+    return;
+  }
+  const BlockUnits fallback(units.rangeMissed() ? UTILS::UNITS_METERS : units.range(),
+                            units.altitudeMissed() ? UTILS::UNITS_METERS : units.altitude());
+  const UnitsScope scope(fallback);
+  body(out);
+}
+
 // Whether two axes describe a circle (they differ by less than a thousandth).
 bool isCircular(double a, double b)
 {
@@ -80,19 +249,24 @@ void writeRadius(std::ostream& out, double semiMajor, double semiMinor)
     return;
   if (isCircular(semiMajor, semiMinor))
   {
-    out << "radius " << Number{semiMajor} << std::endl;
+    out << "radius " << Length{semiMajor} << std::endl;
     return;
   }
-  out << "semimajoraxis " << Number{semiMajor} << std::endl;
-  out << "semiminoraxis " << Number{semiMinor} << std::endl;
+  out << "semimajoraxis " << Length{semiMajor} << std::endl;
+  out << "semiminoraxis " << Length{semiMinor} << std::endl;
 }
 
 // A position line: the world's keyword and the three values.
 void writePosition(std::ostream& out, bool relative, const char* relativeKeyword, const char* absoluteKeyword,
                    double first, double second, double third)
 {
-  out << (relative ? relativeKeyword : absoluteKeyword) << " " << Number{first} << " " << Number{second} << " "
-      << Number{third} << std::endl;
+  out << (relative ? relativeKeyword : absoluteKeyword) << " ";
+  // Relative x and y are lengths; latitudes and longitudes degrees.
+  if (relative)
+    out << Length{first} << " " << Length{second};
+  else
+    out << Number{first} << " " << Number{second};
+  out << " " << Altitude{third} << std::endl;
 }
 
 void writeCenter(std::ostream& out, const CPGOGObject& object, double first, double second, double third)
@@ -522,14 +696,17 @@ void writeAngleLines(std::ostream& out, const AngleLines& lines)
 
 std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
 {
-  out << "rangeUnits meters" << std::endl;
-  out << "altitudeUnits meters" << std::endl;
+  out << "rangeUnits " << BlockUnits::name(currentUnits != nullptr ? currentUnits->range() : UTILS::UNITS_METERS)
+      << std::endl;
+  out << "altitudeUnits "
+      << BlockUnits::name(currentUnits != nullptr ? currentUnits->altitude() : UTILS::UNITS_METERS) << std::endl;
   // A name line without a name would not read back (a box has none of its own).
   if (!name.empty())
     out << "3d name " << name << std::endl;
   if (!drawFlag)
     out << "off" << std::endl;
-  if (kind == GOG::KIND_POINTS)
+  // Points always say their size; other kinds when it is not the default.
+  if (kind == GOG::KIND_POINTS || pointSize != 1)
     out << "pointsize " << pointSize << std::endl;
   if (lineColor != cpGogDefaultColor[2])
     out << "linecolor hex " << lineColor.toString() << std::endl;
@@ -564,7 +741,7 @@ std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
   if (offsetRoll != 0.0)
     out << "3d offsetRoll " << Number{offsetRoll} << std::endl;
   if (offsetAlt != 0.0)
-    out << "3d offsetAlt " << Number{offsetAlt} << std::endl;
+    out << "3d offsetAlt " << Altitude{offsetAlt} << std::endl;
   out << "depthBuffer " << (depthBuffer ? "true" : "false") << std::endl;
   if (relativeToGround)
     out << "altitudeMode relativetoground" << std::endl;
@@ -574,156 +751,181 @@ std::ostream& CPGOGObject::writePrefs(std::ostream& out) const
     out << "lineprojection greatcircle" << std::endl;
   if (billboard)
     out << "3d billboard true" << std::endl;
+  // After "altitudeUnits meters": the height is in metres.
+  if (extrude || extrudeHeightSet)
+  {
+    out << "extrude " << (extrude ? "true" : "false");
+    if (extrudeHeightSet)
+      out << " " << Altitude{extrudeHeight};
+    out << std::endl;
+  }
+  // An annotation writes its priority with its font lines.
+  if (!priority.empty() && kind != GOG::KIND_ANNOTATION)
+    out << "priority " << priority << std::endl;
   return out;
 }
 
 // ---------------------------------------------------------------------------
 // Kinds
 
-void CPGOGCircle::writeTo(std::ostream& out) const
+void CPGOGCircle::writeTo(std::ostream& target) const
 {
-  out.precision(kPrecision);
-  for (const CPGOGCircleData& record : records)
-  {
-    // Every record is written, also one without a size (no size line) or with a negative
-    // axis: the reader takes each back as it was.
-    const double a = record.semiMajor;
-    const double b = record.semiMinor;
-    out << "start" << std::endl;
-    writeComments_(out);
-    out << ((a == 0.0 && b == 0.0) || isCircular(a, b) ? "circle" : "ellipse") << std::endl;
-    writeCenter(out, *this, record.first, record.second, record.third);
-    writeRadius(out, a, b);
-    if (record.innerRadius != 0.0)
-      out << "innerRadius " << Number{record.innerRadius} << std::endl;
-    writePrefs(out);
-    out << "end" << std::endl;
-  }
-}
-
-void CPGOGEllipsoid::writeTo(std::ostream& out) const
-{
-  out.precision(kPrecision);
-  for (const std::unique_ptr<Sphere>& body : spheres)
-  {
-    const Hemisphere& mesh = *body->hemisphere;
-    out << "start" << std::endl;
-    writeComments_(out);
-    out << (!body->wholeBody ? "hemisphere" : body->sphere ? "sphere" : "ellipsoid") << std::endl;
-    writeCenter(out, *this, body->center[0], body->center[1], body->center[2]);
-    if (body->sphere)
+  writeInUnits(*this, target, [this](std::ostream& out) {
+    out.precision(kPrecision);
+    for (const CPGOGCircleData& record : records)
     {
-      // The radius line also gives the vertical axis, unless a height follows it.
-      writeRadius(out, mesh.axis1(), mesh.axis2());
-      const bool radiusLine = mesh.axis1() != 0.0 && isCircular(mesh.axis1(), mesh.axis2());
-      if (mesh.axis3() != (radiusLine ? mesh.axis1() : 0.0))
-        out << "height " << Number{2.0 * mesh.axis3()} << std::endl;
+      // Every record is written, also one without a size (no size line) or with a negative
+      // axis: the reader takes each back as it was.
+      const double a = record.semiMajor;
+      const double b = record.semiMinor;
+      out << "start" << std::endl;
+      writeComments_(out);
+      out << ((a == 0.0 && b == 0.0) || isCircular(a, b) ? "circle" : "ellipse") << std::endl;
+      writeCenter(out, *this, record.first, record.second, record.third);
+      writeRadius(out, a, b);
+      if (record.innerRadius != 0.0)
+        out << "innerRadius " << Length{record.innerRadius} << std::endl;
+      writePrefs(out);
+      out << "end" << std::endl;
     }
-    else
+  });
+}
+
+void CPGOGEllipsoid::writeTo(std::ostream& target) const
+{
+  writeInUnits(*this, target, [this](std::ostream& out) {
+    out.precision(kPrecision);
+    for (const std::unique_ptr<Sphere>& body : spheres)
     {
-      out << "majoraxis " << Number{2.0 * mesh.axis1()} << std::endl;
-      out << "minoraxis " << Number{2.0 * mesh.axis2()} << std::endl;
-      out << "height " << Number{2.0 * mesh.axis3()} << std::endl;
+      const Hemisphere& mesh = *body->hemisphere;
+      out << "start" << std::endl;
+      writeComments_(out);
+      out << (!body->wholeBody ? "hemisphere" : body->sphere ? "sphere" : "ellipsoid") << std::endl;
+      writeCenter(out, *this, body->center[0], body->center[1], body->center[2]);
+      if (body->sphere)
+      {
+        // The radius line also gives the vertical axis, unless a height follows it.
+        writeRadius(out, mesh.axis1(), mesh.axis2());
+        const bool radiusLine = mesh.axis1() != 0.0 && isCircular(mesh.axis1(), mesh.axis2());
+        if (mesh.axis3() != (radiusLine ? mesh.axis1() : 0.0))
+          out << "height " << Altitude{mesh.axis3(), 2.0} << std::endl;
+      }
+      else
+      {
+        out << "majoraxis " << Length{mesh.axis1(), 2.0} << std::endl;
+        out << "minoraxis " << Length{mesh.axis2(), 2.0} << std::endl;
+        out << "height " << Altitude{mesh.axis3(), 2.0} << std::endl;
+      }
+      writePrefs(out);
+      out << "end" << std::endl;
+    }
+  });
+}
+
+void CPGOGCylinder::writeTo(std::ostream& target) const
+{
+  writeInUnits(*this, target, [this](std::ostream& out) {
+    out.precision(kPrecision);
+    for (const CPGOGCylData& record : records)
+    {
+      out << "start" << std::endl;
+      writeComments_(out);
+      out << shapeKeyword << std::endl;
+      writeCenter(out, *this, record.first, record.second, record.third);
+      // A cylinder starts as the whole turn from 0.
+      writeAngleLines(out, sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 360.0, cylinderLines,
+                                      sameSector));
+      writeRadius(out, record.semiMajor, record.semiMinor);
+      if (record.innerRadius != 0.0)
+        out << "innerRadius " << Length{record.innerRadius} << std::endl;
+      out << "height " << Altitude{record.halfHeight, 2.0} << std::endl;
+      writePrefs(out);
+      out << "end" << std::endl;
+    }
+  });
+}
+
+void CPGOGArc::writeTo(std::ostream& target) const
+{
+  writeInUnits(*this, target, [this](std::ostream& out) {
+    out.precision(kPrecision);
+    for (const CPGOGArcData& record : records)
+    {
+      out << "start" << std::endl;
+      writeComments_(out);
+      out << "arc" << std::endl;
+      writeCenter(out, *this, record.first, record.second, record.third);
+      writeRadius(out, record.semiMajor, record.semiMinor);
+      if (record.innerRadius != 0.0)
+        out << "innerRadius " << Length{record.innerRadius} << std::endl;
+      // An arc starts with both angles at 0.
+      writeAngleLines(out,
+                      sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 0.0, arcLines, sameArc));
+      writePrefs(out);
+      out << "end" << std::endl;
+    }
+  });
+}
+
+void CPGOGText::writeTo(std::ostream& target) const
+{
+  writeInUnits(*this, target, [this](std::ostream& out) {
+    out.precision(kPrecision);
+    out << "start" << std::endl;
+    writeComments_(out);
+    out << "annotation " << name << std::endl;
+    writePosition(out, relative, "xy", "ll", position[0], position[1], position[2]);
+    // The font description's first two words: the font file and the size.
+    std::string words[2];
+    int count = 0;
+    std::size_t start = fontName.find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS);
+    while (start != std::string::npos && count < 2)
+    {
+      const std::size_t end = fontName.find_first_of(korvCore::STR_WHITE_SPACE_CHARS, start);
+      words[count++] = fontName.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      start = end == std::string::npos ? end : fontName.find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS, end);
+    }
+    if (count >= 1)
+      out << "fontname " << words[0] << std::endl;
+    if (count >= 2)
+      out << "fontsize " << words[1] << std::endl;
+    if (!priority.empty())
+      out << "priority " << priority << std::endl;
+    writePrefs(out);
+    out << "end" << std::endl;
+  });
+}
+
+void CPGOGPoints::writeTo(std::ostream& target) const
+{
+  writeInUnits(*this, target, [this](std::ostream& out) {
+    out.precision(kPrecision);
+    static const char* const kKeywords[] = {"points", "points", "line", "linesegs", "polygon"};
+    out << "start" << std::endl;
+    writeComments_(out);
+    out << kKeywords[(kind >= GOG::KIND_POINTS && kind <= GOG::KIND_POLYGON) ? kind : GOG::KIND_POINTS] << std::endl;
+    for (unsigned int i = 0; i < pointCount; ++i)
+    {
+      const double* point = getPoint_(i);
+      writePosition(out, relative, "xy", "ll", point[0], point[1], point[2]);
     }
     writePrefs(out);
     out << "end" << std::endl;
-  }
+  });
 }
 
-void CPGOGCylinder::writeTo(std::ostream& out) const
+void LatLonAltBox::writeTo(std::ostream& target) const
 {
-  out.precision(kPrecision);
-  for (const CPGOGCylData& record : records)
-  {
+  writeInUnits(*this, target, [this](std::ostream& out) {
+    // Without processed boxes there is nothing to write.
+    if (!internals)
+      return;
     out << "start" << std::endl;
     writeComments_(out);
-    out << shapeKeyword << std::endl;
-    writeCenter(out, *this, record.first, record.second, record.third);
-    // A cylinder starts as the whole turn from 0.
-    writeAngleLines(out, sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 360.0, cylinderLines,
-                                    sameSector));
-    writeRadius(out, record.semiMajor, record.semiMinor);
-    if (record.innerRadius != 0.0)
-      out << "innerRadius " << Number{record.innerRadius} << std::endl;
-    out << "height " << Number{2.0 * record.halfHeight} << std::endl;
+    internals->writeTo(out);
     writePrefs(out);
     out << "end" << std::endl;
-  }
-}
-
-void CPGOGArc::writeTo(std::ostream& out) const
-{
-  out.precision(kPrecision);
-  for (const CPGOGArcData& record : records)
-  {
-    out << "start" << std::endl;
-    writeComments_(out);
-    out << "arc" << std::endl;
-    writeCenter(out, *this, record.first, record.second, record.third);
-    writeRadius(out, record.semiMajor, record.semiMinor);
-    if (record.innerRadius != 0.0)
-      out << "innerRadius " << Number{record.innerRadius} << std::endl;
-    // An arc starts with both angles at 0.
-    writeAngleLines(out,
-                    sweepLines(anglePrecision, record.startAngle, record.endAngle, 0.0, 0.0, arcLines, sameArc));
-    writePrefs(out);
-    out << "end" << std::endl;
-  }
-}
-
-void CPGOGText::writeTo(std::ostream& out) const
-{
-  out.precision(kPrecision);
-  out << "start" << std::endl;
-  writeComments_(out);
-  out << "annotation " << name << std::endl;
-  writePosition(out, relative, "xy", "ll", position[0], position[1], position[2]);
-  // The font description's first two words: the font file and the size.
-  std::string words[2];
-  int count = 0;
-  std::size_t start = fontName.find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS);
-  while (start != std::string::npos && count < 2)
-  {
-    const std::size_t end = fontName.find_first_of(korvCore::STR_WHITE_SPACE_CHARS, start);
-    words[count++] = fontName.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? end : fontName.find_first_not_of(korvCore::STR_WHITE_SPACE_CHARS, end);
-  }
-  if (count >= 1)
-    out << "fontname " << words[0] << std::endl;
-  if (count >= 2)
-    out << "fontsize " << words[1] << std::endl;
-  if (!priority.empty())
-    out << "priority " << priority << std::endl;
-  writePrefs(out);
-  out << "end" << std::endl;
-}
-
-void CPGOGPoints::writeTo(std::ostream& out) const
-{
-  out.precision(kPrecision);
-  static const char* const kKeywords[] = {"points", "points", "line", "linesegs", "polygon"};
-  out << "start" << std::endl;
-  writeComments_(out);
-  out << kKeywords[(kind >= GOG::KIND_POINTS && kind <= GOG::KIND_POLYGON) ? kind : GOG::KIND_POINTS] << std::endl;
-  for (unsigned int i = 0; i < pointCount; ++i)
-  {
-    const double* point = getPoint_(i);
-    writePosition(out, relative, "xy", "ll", point[0], point[1], point[2]);
-  }
-  writePrefs(out);
-  out << "end" << std::endl;
-}
-
-void LatLonAltBox::writeTo(std::ostream& out) const
-{
-  // Without processed boxes there is nothing to write.
-  if (!internals)
-    return;
-  out << "start" << std::endl;
-  writeComments_(out);
-  internals->writeTo(out);
-  writePrefs(out);
-  out << "end" << std::endl;
+  });
 }
 
 void InternalsLL::writeTo(std::ostream& out) const
@@ -732,7 +934,7 @@ void InternalsLL::writeTo(std::ostream& out) const
   for (const Visuals& box : visuals)
   {
     out << "latLonAltBox " << Number{box.north} << " " << Number{box.south} << " " << Number{box.west} << " "
-        << Number{box.east} << " " << Number{box.lower} << " " << Number{box.upper} << std::endl;
+        << Number{box.east} << " " << Altitude{box.lower} << " " << Altitude{box.upper} << std::endl;
   }
 }
 

@@ -99,6 +99,26 @@ bool isComment(const std::string& keyword)
 
 // A load runs on the thread that asked for it, and asks that thread's query.
 thread_local GOGFileLoader::StopQuery stopQuery;
+thread_local GOGFileLoader::LineObserver lineObserver;
+}
+
+GOGFileLoader::LineObserver GOGFileLoader::setLineObserver(LineObserver observer)
+{
+  LineObserver previous = std::move(lineObserver);
+  lineObserver = std::move(observer);
+  return previous;
+}
+
+std::vector<std::string> GOGFileLoader::keywords()
+{
+  std::vector<std::string> names;
+  for (const KeywordTable* table : {&fileKeywordTable_(), &objectKeywordTable_()})
+    for (const auto& entry : *table)
+      names.push_back(entry.first);
+  for (const std::string& word : threeDKeywords_())
+    names.push_back("3d " + word);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 GOGFileLoader::StopQuery GOGFileLoader::setStopQuery(StopQuery query)
@@ -324,7 +344,11 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
     const auto fileKeyword = fileKeywords_->find(keyword);
     const bool isFileKeyword = fileKeyword != fileKeywords_->end();
     if (isFileKeyword && fileKeyword->second && !refuseNumbers_(keyword, tokens))
+    {
       (this->*(fileKeyword->second))(tokens);
+      if (lineObserver)
+        lineObserver(lineNumber_, tokens);
+    }
 
     if (!isFileKeyword && keyword == "start")
     {
@@ -584,7 +608,11 @@ void GOGFileLoader::replayLine_(const Tokens& tokens, const std::string& text, s
   if (objectKeyword != objectKeywords_->end())
   {
     if (objectKeyword->second && !refuseNumbers_(keyword, tokens))
+    {
       (this->*(objectKeyword->second))(tokens);
+      if (lineObserver)
+        lineObserver(lineNumber, tokens);
+    }
   }
   else if (fileKeywords_->find(keyword) == fileKeywords_->end())
   {
@@ -717,6 +745,8 @@ void GOGFileLoader::endCommand_(const Tokens&)
       default:  // point lists and boxes got their geometry from their keywords
         break;
     }
+    object->rangeUnits = rangeUnits_;
+    object->altitudeUnits = altitudeUnits_;
     object->finishProcessing(relative_, refLat_, refLon_, refAlt_);
     file_->addGog(object);
   }

@@ -41,6 +41,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gog/OpenGLColor.h"
@@ -147,6 +148,16 @@ public:
   // Sets the query the loads made on the calling thread ask from now on; answers the
   // one it replaces, for the caller to put back.
   static StopQuery setStopQuery(StopQuery query);
+  // Told of every line a load acts on, after it acted: a file keyword as it is read, a
+  // block's lines as the block is replayed at its "end" (whose own line comes last, once
+  // the block's objects are in the file). Comments, lines not understood and lines whose
+  // numbers are refused are not told. Set like the stop query, for the loads of the calling thread; empty
+  // (the default) tells nothing.
+  using LineObserver = std::function<void(std::uint64_t line, const Tokens& tokens)>;
+  static LineObserver setLineObserver(LineObserver observer);
+  // Every keyword the reader acts on, lower case, the words after "3d" as "3d name" and
+  // so on; "comment" for comment lines.
+  static std::vector<std::string> keywords();
   // A load that held a block of this many lines gives the memory it let go back to the
   // system at its end.
   static constexpr std::size_t TRIM_AFTER_LINES = 100000;
@@ -366,6 +377,9 @@ private:
   int followFlags_ = 0;           // start, end
   std::vector<std::string> pendingComments_;  // start, end
   static const KeywordTable& objectKeywordTable_();
+  // The words after "3d" and their handlers.
+  static const std::vector<std::pair<std::string, Handler>>& threeDTable_();
+  static std::vector<std::string> threeDKeywords_();
   static const KeywordTable& fileKeywordTable_();
   const KeywordTable* objectKeywords_ = &objectKeywordTable_();
   const KeywordTable* fileKeywords_ = &fileKeywordTable_();

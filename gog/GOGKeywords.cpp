@@ -804,6 +804,8 @@ void GOGFileLoader::annotationCommand_(const Tokens& tokens)
     }
     // An earlier annotation of the block goes to the file as it stands, in the file's
     // world (absolute or relative) as every object of the file.
+    currentObject_->rangeUnits = rangeUnits_;
+    currentObject_->altitudeUnits = altitudeUnits_;
     currentObject_->finishProcessing(relative_, refLat_, refLon_, refAlt_);
     file_->addText(currentObject_);
     file_->addGog(currentObject_);
@@ -1381,25 +1383,34 @@ void GOGFileLoader::threeDCommand_(const Tokens& tokens)
     error_("3D command requires 2+ argument (angle in degrees)");
     return;
   }
-  static const struct
+  for (const auto& entry : threeDTable_())
   {
-    const char* word;
-    Handler handler;
-  } kSubKeywords[] = {
-      {"billboard", &GOGFileLoader::billboardCommand_},       {"name", &GOGFileLoader::nameCommand_},
-      {"offsetalt", &GOGFileLoader::offsetAltCommand_},       {"offsetcourse", &GOGFileLoader::offsetCourseCommand_},
-      {"offsetpitch", &GOGFileLoader::offsetPitchCommand_},   {"offsetroll", &GOGFileLoader::offsetRollCommand_},
-      {"follow", &GOGFileLoader::followCommand_},
-  };
-  for (const auto& entry : kSubKeywords)
-  {
-    if (same(tokens[1], entry.word))
+    if (same(tokens[1], entry.first.c_str()))
     {
-      (this->*(entry.handler))(tokens);
+      (this->*(entry.second))(tokens);
       return;
     }
   }
   error_("Unrecognized 3D command");
+}
+
+const std::vector<std::pair<std::string, GOGFileLoader::Handler>>& GOGFileLoader::threeDTable_()
+{
+  static const std::vector<std::pair<std::string, Handler>> table = {
+      {"billboard", &GOGFileLoader::billboardCommand_},     {"name", &GOGFileLoader::nameCommand_},
+      {"offsetalt", &GOGFileLoader::offsetAltCommand_},     {"offsetcourse", &GOGFileLoader::offsetCourseCommand_},
+      {"offsetpitch", &GOGFileLoader::offsetPitchCommand_}, {"offsetroll", &GOGFileLoader::offsetRollCommand_},
+      {"follow", &GOGFileLoader::followCommand_},
+  };
+  return table;
+}
+
+std::vector<std::string> GOGFileLoader::threeDKeywords_()
+{
+  std::vector<std::string> words;
+  for (const auto& entry : threeDTable_())
+    words.push_back(entry.first);
+  return words;
 }
 
 void GOGFileLoader::unSupCmd_(const Tokens&)

@@ -379,6 +379,40 @@ TEST_F(DiscoveryServerTest, EveryRequestWaitingIsAnsweredInOnePoll)
   EXPECT_TRUE(reply.empty());
 }
 
+// An owner that reads the port only when it may have requests (its descriptor
+// readable, or work no descriptor signals) reads a port without a descriptor at
+// every pass: drained or not, nothing would ever tell it of the next request.
+TEST_F(DiscoveryServerTest, APortWithoutADescriptorMayAlwaysHaveRequests)
+{
+  zmq::socket_t req = request();
+  Bytes reply;
+  ASSERT_TRUE(exchange(req, {{}}, reply));
+  ASSERT_TRUE(RemoteApiTest::waitFor([&] {
+    server_->poll(0);
+    return !server_->mayHaveRequests();
+  }, REPLY_MS)) << "a drained port still says it may have requests";
+  server_->forgetWakeDescriptor();
+  EXPECT_EQ(-1, server_->wakeDescriptor());
+  EXPECT_TRUE(server_->mayHaveRequests()) << "a drained port without a descriptor is never read again";
+  // As the server manager reads it: a poll when it may have requests, else an idle pass.
+  RemoteApi::Connection::Command open;
+  open.mutable_open()->set_clientdescription("after the drain");
+  RemoteApiTest::sendRaw(req, RemoteApiTest::encode(open));
+  reply.clear();
+  EXPECT_TRUE(RemoteApiTest::waitFor(
+      [&] {
+        if (server_->mayHaveRequests())
+          server_->poll(0);
+        else
+          server_->idle();
+        return RemoteApiTest::receiveRaw(req, reply, 0);
+      },
+      REPLY_MS))
+      << "the request was never read";
+  EXPECT_EQ(std::vector<std::string>{"after the drain"}, handler_->opened);
+  EXPECT_TRUE(server_->mayHaveRequests());
+}
+
 TEST(DiscoveryServerWithoutHandlerTest, BindsButAnswersNothing)
 {
   korvNotify::CaptureSink quiet;

@@ -472,6 +472,68 @@ TEST_F(FileSelect, OverwriteAnsweredNoAsksAgainAndYesAccepts)
   EXPECT_EQ(messages().size(), 2u);
 }
 
+// A path typed whole into a dialog that opened in the remembered folder: after No to
+// a question the dialog comes back with that path, in its folder, as the dialog took
+// it (before an ending was added), so that OK saves the file the person chose and not
+// one of that name in the remembered folder.
+TEST_F(FileSelect, AfterNoTheDialogComesBackWithThePathChosen)
+{
+  ::mkdir(dir_.file("remembered").c_str(), 0755);
+  ::mkdir(dir_.file("chosen").c_str(), 0755);
+  app()->reg().writeStringEntry(SECTION, "Save", dir_.file("remembered").c_str());
+  const std::string existing = dir_.write("chosen/zones.alert");
+  const FX::FXString patterns = "Zone Files (*.alert)\nAll Files (*)";
+  const struct
+  {
+    const char* what;
+    std::string typed;
+    std::vector<FX::FXuint> answers;  // to the questions, in turn, between the dialogs
+    std::string shownAgain;           // the name in the dialog that comes back
+  } cases[] = {
+      {"No to overwriting", existing, {FX::FXMessageBox::ID_CLICKED_NO, FX::FXMessageBox::ID_CLICKED_YES}, "zones.alert"},
+      {"No to overwriting a name given its ending", dir_.file("chosen/zones"),
+       {FX::FXMessageBox::ID_CLICKED_NO, FX::FXMessageBox::ID_CLICKED_YES}, "zones"},
+      {"No to the name used", dir_.file("chosen/zones.txt"),
+       {FX::FXMessageBox::ID_CLICKED_NO, FX::FXMessageBox::ID_CLICKED_YES}, "zones.txt"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    app()->reg().writeStringEntry(SECTION, "Save", dir_.file("remembered").c_str());
+    std::string folder, name;
+    responder_.then(foxtest::typeName(c.typed, true));
+    responder_.then(foxtest::click(c.answers[0]));
+    // OK on the dialog as it comes back, nothing typed.
+    responder_.then([&](FX::FXWindow* modal) {
+      auto* dialog = static_cast<FX::FXFileDialog*>(modal);
+      folder = dialog->getDirectory().text();
+      name = FX::FXPath::name(dialog->getFilename()).text();
+      foxtest::accept()(modal);
+    });
+    responder_.then(foxtest::click(c.answers[1]));
+    std::string result;
+    ASSERT_TRUE(UTILS::FURegGetWritableFile(mainWindow(), &result, "Save", patterns, true, "Save Zones", nullptr,
+                                            SECTION));
+    EXPECT_EQ(canonical(folder), canonical(dir_.file("chosen")));
+    EXPECT_EQ(name, c.shownAgain);
+    EXPECT_EQ(canonical(FX::FXPath::directory(result.c_str()).text()), canonical(dir_.file("chosen")));
+    EXPECT_EQ(0u, responder_.pending());
+  }
+  // A name proposed by the caller opens in the remembered folder.
+  app()->reg().writeStringEntry(SECTION, "Save", dir_.file("remembered").c_str());
+  std::string folder, name;
+  responder_.then(foxtest::inspectAndCancel([&](FX::FXWindow* modal) {
+    auto* dialog = static_cast<FX::FXFileDialog*>(modal);
+    folder = dialog->getDirectory().text();
+    name = FX::FXPath::name(dialog->getFilename()).text();
+  }));
+  std::string result = "proposed.alert";
+  EXPECT_FALSE(UTILS::FURegGetWritableFile(mainWindow(), &result, "Save", patterns, true, "Save Zones", nullptr,
+                                           SECTION));
+  EXPECT_EQ(canonical(folder), canonical(dir_.file("remembered")));
+  EXPECT_EQ(name, "proposed.alert");
+}
+
 TEST_F(FileSelect, WriteCheckRefusesDirectoriesBareNamesAndMissingDirectories)
 {
   ::mkdir(dir_.file("folder").c_str(), 0755);
@@ -610,7 +672,7 @@ TEST_F(FileSelectUnprivileged, UnwritableDirectoryOrFileIsRefusedAndTheNamePropo
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0],
             "File Write Error | Unable to write to directory due to insufficient access privileges: " + dir_.file("ro"));
-  EXPECT_EQ(FX::FXPath::name(proposedAgain.c_str()), "zones.alert") << "extension included";
+  EXPECT_EQ(proposedAgain, dir_.file("ro/zones")) << "the path as it was typed, in its folder";
 
   responder_.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
   EXPECT_FALSE(UTILS::FUCheckWritableFilename(mainWindow(), lockedFile.c_str(), "Save", true));

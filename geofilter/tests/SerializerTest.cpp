@@ -330,18 +330,25 @@ TEST(ZoneReader, ValuesAndLineEnds)
                         "GeoFilterVisible 1 no\r\n"
                         "GeoFilterColor 1 zz\r\n"
                         "GeoFilterBounds 1 0.1 0.2 10\r\n");
+  korvNotify::CaptureSink sink;
   EXPECT_EQ(0, reader.readFromStream(in, manager));
   const auto zones = manager.getGeoFilters();
   ASSERT_EQ(2u, zones.size());
   EXPECT_EQ("Caps # and // kept", zones[0]->getName());
-  EXPECT_FALSE(zones[0]->getInsideRegion());
+  // The in-region flag is "true" or "false" as written: "TRUE" changes nothing and is
+  // told, as a colour that is no hexadecimal number is (both keep the zone's default).
+  EXPECT_TRUE(zones[0]->getInsideRegion());
   EXPECT_TRUE(zones[0]->isVisible());
   EXPECT_EQ(0xFF0000FFu, zones[0]->getColor());
   EXPECT_EQ(5000.0, dynamic_cast<UTILS::GeoFilterCircle&>(*zones[0]).getRadius());
   EXPECT_EQ("", zones[1]->getName());
   EXPECT_TRUE(zones[1]->getInsideRegion());
   EXPECT_FALSE(zones[1]->isVisible());
-  EXPECT_EQ(0u, zones[1]->getColor());
+  EXPECT_EQ(0xFFFFFFFFu, zones[1]->getColor());
+  EXPECT_EQ(2u, reader.refusals());
+  ASSERT_EQ(2u, sink.messages().size());
+  EXPECT_EQ("Ignoring GeoFilterInRegion (index 0). \"TRUE\" is not true or false.", sink.messages()[0].text);
+  EXPECT_EQ("Ignoring GeoFilterColor (index 1). \"zz\" is not a colour rrggbbaa.", sink.messages()[1].text);
 }
 
 // A text far larger than the pieces the reader takes from its stream at a time: lines
@@ -945,6 +952,21 @@ TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
       {"another program's keyword", harbour + "ShowLabels 1\n", {"6: Ignoring a line that is not zone text: "
                                                                 "\"ShowLabels 1\""}},
       {"an unknown zone keyword", harbour + "GeoFilterWidth 0 3\n", {"6: Ignoring unknown keyword GeoFilterWidth."}},
+      // Values a keyword does not take, and values beyond those it takes.
+      {"a flag that is no flag", harbour + "GeoFilterVisible 0 maybe\n",
+       {"6: Ignoring GeoFilterVisible (index 0). \"maybe\" is not true or false."}},
+      {"a switch that is no flag", harbour + "GeoFilterEnabled 0 2\n",
+       {"6: Ignoring GeoFilterEnabled (index 0). \"2\" is not true or false."}},
+      {"a colour that is no number", harbour + "GeoFilterColor 0 red\n",
+       {"6: Ignoring GeoFilterColor (index 0). \"red\" is not a colour rrggbbaa."}},
+      {"a colour of nine digits", harbour + "GeoFilterColor 0 1ff0000ff\n",
+       {"6: Ignoring GeoFilterColor (index 0). \"1ff0000ff\" is not a colour rrggbbaa."}},
+      {"a value after a flag", harbour + "GeoFilterInRegion 0 false keep-out\n",
+       {"6: Ignoring the values after the first 1 of GeoFilterInRegion (index 0): \"keep-out\" ..."}},
+      {"a value after the bounds", harbour + "GeoFilterBounds 0 0.6 -1.3 9260 metres\n",
+       {"6: Ignoring the values after the first 3 of GeoFilterBounds (index 0): \"metres\" ..."}},
+      {"a value after the type", "GeoFilter 0 \"Harbour\" Circle keep-out\nGeoFilterBounds 0 0.6 -1.3 9260\n",
+       {"1: Ignoring the values after the first 2 of GeoFilter (index 0): \"keep-out\" ..."}},
       {"a latitude beyond the pole", harbour + "GeoFilterBounds 0 1.6 -1.3 9260\n",
        {"6: Ignoring GeoFilterBounds with index 0.  Latitude 1.6 is not between -pi/2 and pi/2 (radians)."}},
       {"a radius of 0", harbour + "GeoFilterBounds 0 0.6 -1.3 0\n",
@@ -959,7 +981,8 @@ TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
       // Read whole: a byte-order mark at the start, comments, blank lines, the obsolete
       // keyword, a longitude in the convention 0 .. 2 pi.
       {"whole", "\xEF\xBB\xBF" + harbour + "\n// more\nShowFilters true\n" + anchorage +
-                    "GeoFilter 2 \"East\" Circle\nGeoFilterBounds 2 0.5 4.0 100\n",
+                    "GeoFilter 2 \"East\" Circle\nGeoFilterBounds 2 0.5 4.0 100\nGeoFilterVisible 2 Off\n"
+                    "GeoFilterColor 2 00ff00ff # green\nGeoFilterEnabled 2 1\n",
        {}},
   };
   for (const auto& c : cases)
@@ -1113,6 +1136,44 @@ TEST(ZoneRoundTrip, NothingIsSavedThatItsReaderRefuses)
          return zone;
        },
        "its corner 3: latitude 1.7 is not between -pi/2 and pi/2 (radians)"},
+      // A corner whose latitude is good and whose longitude alone is not.
+      {"a polygon corner beyond two turns of longitude",
+       "GeoFilter 1 \"Bad\" Polygon\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
+       "GeoFilterBounds 1 0.2 7 0\n",
+       [] {
+         auto* zone = new UTILS::GeoFilter2DPolygonImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1);
+         zone->addVertex(0.1, 0.2);
+         zone->addVertex(0.2, 7.0);
+         return zone;
+       },
+       "its corner 3: longitude 7 is not between -2 pi and 2 pi (radians)"},
+      {"a polygon corner at no longitude",
+       "GeoFilter 1 \"Bad\" Polygon\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 nan 0\n"
+       "GeoFilterBounds 1 0.2 0.2 0\n",
+       [&] {
+         auto* zone = new UTILS::GeoFilter2DPolygonImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1);
+         zone->addVertex(0.1, nan);
+         zone->addVertex(0.2, 0.2);
+         return zone;
+       },
+       "its corner 2: longitude nan is not a finite number"},
+      {"a volume corner at an infinite longitude",
+       "GeoFilter 1 \"Bad\" Volume\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
+       "GeoFilterBounds 1 0.2 -inf 0\nGeoFilterBounds 1 0.1 0.1 100\n",
+       [&] {
+         auto* zone = new UTILS::GeoFilter3DVolumeImpl("Bad");
+         zone->setOrigin(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.1, 0.0);
+         zone->addVertex(0.1, 0.2, 0.0);
+         zone->addVertex(0.2, -inf, 0.0);
+         zone->addVertex(0.1, 0.1, 100.0);
+         return zone;
+       },
+       "its corner 3: longitude -inf is not a finite number"},
       {"a volume corner at no altitude",
        "GeoFilter 1 \"Bad\" Volume\nGeoFilterBounds 1 0.1 0.1 0\nGeoFilterBounds 1 0.1 0.2 0\n"
        "GeoFilterBounds 1 0.2 0.2 0\nGeoFilterBounds 1 0.1 0.1 100\nGeoFilterBounds 1 0.1 0.2 100\n"

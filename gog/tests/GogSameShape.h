@@ -15,9 +15,7 @@
 // the sector between its angles, so the same sweep from the same direction, either way
 // round and a whole number of turns apart; an arc of no sweep as one, on the same
 // direction; a cylinder drawn whole (its angles the same direction) as one.
-// Not compared: the extrusion (neither drawn nor written), the point size of kinds other
-// than points (drawn by points only, and written for them only), the priority and font of
-// shapes other than annotations, and the extents.
+// Not compared: the font of shapes other than annotations, and the extents.
 //
 // Header only, without GoogleTest: the fuzz program includes it too.
 
@@ -134,8 +132,7 @@ inline void attributes(Differences& d, const CPGOGObject& a, const CPGOGObject& 
   d.expect(a.lineColor == b.lineColor, "line colour", a.lineColor.toString(), b.lineColor.toString());
   d.expect(a.fillColor == b.fillColor, "fill colour", a.fillColor.toString(), b.fillColor.toString());
   d.expect(a.lineWidth == b.lineWidth, "line width", a.lineWidth, b.lineWidth);
-  if (a.kind == GOG::KIND_POINTS)
-    d.expect(a.pointSize == b.pointSize, "point size", a.pointSize, b.pointSize);
+  d.expect(a.pointSize == b.pointSize, "point size", a.pointSize, b.pointSize);
   d.expect(a.lineStyle == b.lineStyle, "line style", a.lineStyle, b.lineStyle);
   d.expect(a.filled == b.filled, "filled", a.filled, b.filled);
   d.expect(a.outline == b.outline, "outline", a.outline, b.outline);
@@ -149,6 +146,11 @@ inline void attributes(Differences& d, const CPGOGObject& a, const CPGOGObject& 
   d.expect(a.tessellate == b.tessellate, "tessellate", a.tessellate, b.tessellate);
   d.expect(a.greatCircle == b.greatCircle, "great circle", a.greatCircle, b.greatCircle);
   d.expect(a.billboard == b.billboard, "billboard", a.billboard, b.billboard);
+  d.expect(a.extrude == b.extrude, "extruded", a.extrude, b.extrude);
+  d.expect(a.extrudeHeightSet == b.extrudeHeightSet, "extrusion height given", a.extrudeHeightSet,
+           b.extrudeHeightSet);
+  d.exact("extrusion height", a.extrudeHeight, b.extrudeHeight);
+  d.expect(a.priority == b.priority, "priority", a.priority, b.priority);
 }
 
 inline void centre(Differences& d, double a1, double a2, double a3, double b1, double b2, double b3)
@@ -250,7 +252,6 @@ inline void geometry(Differences& d, const CPGOGObject& a, const CPGOGObject& b)
     {
       centre(d, x->position[0], x->position[1], x->position[2], y->position[0], y->position[1], y->position[2]);
       d.expect(x->fontName == y->fontName, "font", x->fontName, y->fontName);
-      d.expect(x->priority == y->priority, "priority", x->priority, y->priority);
     }
   }
   else if (const auto* x = as<LatLonAltBox>(a))

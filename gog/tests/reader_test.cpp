@@ -2,12 +2,14 @@
 // reported errors, positions (against GeographicLib's CartConvert and GeoConvert,
 // tests/data), the file's loads, bounds and fonts, and malformed input.
 
+#include <algorithm>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -1235,6 +1237,12 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
         "separates degrees, minutes and seconds; a decimal is written with a point)."}},
       {"seconds of 60", "start\nline\nll 10 20\nll 10:30:60 20\nend\n",
        {"Latlon command has invalid values: \"10:30:60\" is not an angle: seconds 60 are not below 60."}},
+      // The longitude alone refused: the centre is not taken with a longitude of 0.
+      {"a centre's longitude written with a comma", "start\ncircle\ncenterll 36.85 -75,98 0\nradius 5\nend\n",
+       {"CenterLL command has invalid values: \"-75,98\" is not an angle: minutes 98 are not below 60 (a comma "
+        "separates degrees, minutes and seconds; a decimal is written with a point)."}},
+      {"a point's longitude alone", "start\nline\nll 10 20\nll 10 20:75\nll 11 21\nend\n",
+       {"Latlon command has invalid values: \"20:75\" is not an angle: minutes 75 are not below 60."}},
       {"a reference's longitude", "start\ncircle\nref 10 20,75\nend\n",
        {"Reference command has invalid values: \"20,75\" is not an angle: minutes 75 are not below 60 (a comma "
         "separates degrees, minutes and seconds; a decimal is written with a point)."}},
@@ -1255,7 +1263,19 @@ TEST_F(GogReader, MalformedLinesFailCleanly)
     EXPECT_EQ(l.result, 0);
     EXPECT_EQ(l.messages(), c.messages);
     EXPECT_EQ(l.file->cleanBlocks + l.file->faultyBlocks, 1);
+    // A refused line makes its block one not read whole.
+    EXPECT_EQ(l.file->faultyBlocks, c.messages.empty() ? 0 : 1);
   }
+  // What a refused longitude leaves: no point of it, and no centre at longitude 0.
+  const Loaded line = load("start\nline\nll 10 20\nll 10 20:75\nll 11 21\nend\n");
+  const CPGOGPoints* points = line.as<CPGOGPoints>(0);
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->pointCount, 2u);
+  const Loaded circle = load("start\ncircle\ncenterll 36.85 -75,98 0\nradius 5\nend\n");
+  const CPGOGCircle* round = circle.as<CPGOGCircle>(0);
+  ASSERT_NE(round, nullptr);
+  ASSERT_EQ(round->records.size(), 1u);
+  EXPECT_NE(round->records[0].first, 36.85);
 }
 }
 
@@ -1361,6 +1381,56 @@ TEST_F(GogReader, ALineLongerThanAnyGogLineStopsTheReadingAndIsTold)
                                             "is not read past it: ll"))
       << l.file->firstErrors[0];
   EXPECT_NE(std::string::npos, l.errors.find("Line 6: ll")) << l.errors.substr(0, 400);
+}
+
+// Text without line ends (here 64 MB of it, made as it is read, so that only the reader
+// holds any of it) costs the reader no more than the bound: it stops at the bound, and
+// neither reads nor holds the rest.
+class EndlessLine : public std::streambuf
+{
+public:
+  explicit EndlessLine(std::size_t bytes) : left_(bytes) { std::fill(std::begin(chunk_), std::end(chunk_), 'x'); }
+  std::size_t given() const { return given_; }
+
+protected:
+  int_type underflow() override
+  {
+    if (left_ == 0)
+      return traits_type::eof();
+    const std::size_t n = std::min(left_, sizeof chunk_);
+    left_ -= n;
+    given_ += n;
+    setg(chunk_, chunk_, chunk_ + n);
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+private:
+  char chunk_[4096];
+  std::size_t left_;
+  std::size_t given_ = 0;
+};
+
+TEST_F(GogReader, TextWithoutLineEndsIsHeldNoFurtherThanTheBound)
+{
+  constexpr std::size_t kBound = std::size_t(4) << 20;  // the reader's longest line
+  EndlessLine endless(std::size_t(64) << 20);
+  std::istream in(&endless);
+  CPGOGFile file("arialbd.ttf 8");
+  const long long before = HeldBytes::live();
+  HeldBytes::watch();
+  testing::internal::CaptureStderr();
+  {
+    GOGFileLoader loader("t.gog", &file, false);
+    EXPECT_EQ(loader.load(nullptr, in), 0);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const long long peak = HeldBytes::peak() - before;
+  // The line and its copies as it grows (a string doubles its room): a few times the
+  // bound, never the text.
+  EXPECT_LE(peak, static_cast<long long>(3 * kBound)) << "bytes held at once";
+  EXPECT_LE(endless.given(), kBound + 2 * 65536) << "bytes read";
+  EXPECT_EQ(file.errorCount, 1u);
+  EXPECT_NE(std::string::npos, errors.find("Line longer than 4,194,304 bytes")) << errors.substr(0, 300);
 }
 
 // A block of many points is held until its end in about its own bytes (not a token

@@ -147,6 +147,87 @@ TEST(GogWriter, EveryAttributeLineInOrder)
   CPGOGCircle dashed;
   dashed.lineStyle = 1;
   EXPECT_TRUE(hasLine(prefsOf(dashed), "linestyle dashed"));
+  // A shape other than points says its point size, extrusion and priority when they are
+  // not the defaults (after the altitude unit, which the extrusion's height is in).
+  CPGOGCircle circle;
+  circle.pointSize = 4;
+  circle.extrude = true;
+  circle.extrudeHeightSet = true;
+  circle.extrudeHeight = 30.5;
+  circle.priority = "5";
+  EXPECT_EQ(prefsOf(circle), "rangeUnits meters\naltitudeUnits meters\n3d name circles\npointsize 4\n"
+                             "depthBuffer true\nextrude true 30.5\npriority 5\n");
+  CPGOGCircle flat;
+  flat.extrudeHeightSet = true;
+  EXPECT_TRUE(hasLine(prefsOf(flat), "extrude false 0"));
+  EXPECT_FALSE(hasLine(prefsOf(CPGOGCircle()), "extrude"));
+}
+
+// A block is written in the units it was read in: each length and altitude with the
+// shortest text that reads back as the metres read (what the person wrote, not the metres
+// of a unit's factor of eight digits: 500 yards are 457.19998499999997 m), for every
+// length unit the reader knows by name.
+TEST(GogWriter, ABlockIsWrittenInTheUnitsItWasReadIn)
+{
+  for (const char* unit : {"yd", "ft", "nm", "km", "mi", "kyd", "dm", "fm", "kf", "in", "cm", "mm", "meters"})
+  {
+    SCOPED_TRACE(unit);
+    const std::string text = std::string("start\ncylinder\nrangeunits ") + unit + "\naltitudeunits " + unit +
+                             "\ncenterll 1 2 100\nradius 500\ninnerradius 0.25\nheight 30.48\n3d offsetalt -7.5\n"
+                             "extrude true 12\nend\n";
+    CPGOGFile file("arialbd.ttf 8");
+    std::istringstream in(text);
+    ASSERT_EQ(0, file.loadAbsoluteGOGFile(in, "t.gog"));
+    ASSERT_EQ(1u, file.objects.size());
+    const std::string written = textOf(*file.objects[0]);
+    const std::string name = std::string(unit) == "meters" ? "meters" : unit;
+    for (const std::string& line : {"rangeUnits " + name, "altitudeUnits " + name, std::string("centerll 1 2 100"),
+                                    std::string("radius 500"), std::string("innerRadius 0.25"),
+                                    std::string("height 30.48"), std::string("3d offsetAlt -7.5"),
+                                    std::string("extrude true 12")})
+      EXPECT_TRUE(hasLine(written, line)) << line << "\n" << written;
+    CPGOGFile again("arialbd.ttf 8");
+    std::istringstream back(written);
+    ASSERT_EQ(0, again.loadAbsoluteGOGFile(back, "t.gog"));
+    ASSERT_EQ(1u, again.objects.size());
+    EXPECT_EQ("", gogTest::shapeDifference(*file.objects[0], *again.objects[0])) << written;
+  }
+}
+
+// A value that no number of the unit reads back as (the unit's factor skips it) is
+// written in metres, and with it every value of its kind in the block; the other kind
+// keeps its unit.
+TEST(GogWriter, AValueWithoutATextInItsUnitTakesItsKindToMetres)
+{
+  const double feet = 0.30479999;  // the reader's factor of feet
+  const auto reachable = [feet](double metres) {
+    double x = metres / feet;
+    for (int i = 0; i < 8; ++i)
+      x = std::nextafter(x, -HUGE_VAL);
+    for (int i = 0; i < 17; ++i, x = std::nextafter(x, HUGE_VAL))
+      if (x * feet == metres)
+        return true;
+    return false;
+  };
+  double skipped = 700.0;  // 2,297 ft: numbers of feet there lie farther apart than the metres
+  while (reachable(skipped))
+    skipped = std::nextafter(skipped, HUGE_VAL);
+  CPGOGCircle circle;
+  circle.rangeUnits = 24;     // feet
+  circle.altitudeUnits = 24;
+  circle.addEllipseAbsolute(500 * feet, 500 * feet, 1.0, 2.0, skipped);
+  const std::string written = textOf(circle);
+  EXPECT_TRUE(hasLine(written, "rangeUnits ft")) << written;
+  EXPECT_TRUE(hasLine(written, "radius 500")) << written;
+  EXPECT_TRUE(hasLine(written, "altitudeUnits meters")) << written;
+  CPGOGFile file("arialbd.ttf 8");
+  std::istringstream in(written);
+  ASSERT_EQ(0, file.loadAbsoluteGOGFile(in, "t.gog"));
+  ASSERT_EQ(1u, file.objects.size());
+  const auto* back = dynamic_cast<const CPGOGCircle*>(file.objects[0]);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(skipped, back->records.at(0).third);
+  EXPECT_EQ(500 * feet, back->records.at(0).semiMajor);
 }
 
 TEST(GogWriter, CircleSizes)

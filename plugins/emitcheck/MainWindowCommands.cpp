@@ -361,13 +361,15 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
     return 1;
   }
   // The extension is added before the overwrite question, so that the file asked
-  // about is the file written; No brings the dialog back.
+  // about is the file written; No brings the dialog back with the path as it was chosen.
+  std::string chosen;
   std::string name;
   do
   {
-    if (!UTILS::FURegGetWritableFile(this, &name, "FileSave", "Comma Separated Value Files (*.csv)", false,
+    if (!UTILS::FURegGetWritableFile(this, &chosen, "FileSave", "Comma Separated Value Files (*.csv)", false,
                                      "File Save", nullptr, "RACKET_SETTINGS", nullptr, false))
       return 1;
+    name = chosen;
     if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
       name += ".csv";
   } while (!UTILS::FUCheckWritableFilename(this, name.c_str(), "File Save", true));

@@ -167,9 +167,43 @@ int DISPluginEngine::connectToDIS()
 
 void DISPluginEngine::dropWaitingStates_()
 {
-  for (IncomingESPDU* record : waitingStates_)
-    delete record;
+  for (std::size_t k = firstWaiting_; k < waitingStates_.size(); ++k)
+    delete waitingStates_[k];
   waitingStates_.clear();
+  firstWaiting_ = 0;
+}
+
+void DISPluginEngine::takeArrivedStates_()
+{
+  std::vector<IncomingESPDU*>& arrived = swapContainer_.entityStates;
+  if (arrived.empty())
+    return;
+  // The places of records handed on go once they are as many as those waiting: each
+  // record's place is given up once, whatever the turns.
+  const std::size_t waiting = waitingStates_.size() - firstWaiting_;
+  if (firstWaiting_ != 0 && firstWaiting_ >= waiting)
+  {
+    waitingStates_.erase(waitingStates_.begin(), waitingStates_.begin() + static_cast<std::ptrdiff_t>(firstWaiting_));
+    firstWaiting_ = 0;
+  }
+  if (waitingStates_.empty())
+    waitingStates_.swap(arrived);
+  else
+  {
+    waitingStates_.insert(waitingStates_.end(), arrived.begin(), arrived.end());
+    arrived.clear();
+  }
+  // A main thread that cannot keep up loses the oldest records, as the reception side
+  // does when the main thread is far behind.
+  const std::size_t now = waitingStates_.size() - firstWaiting_;
+  if (now > maxWaitingStates_)
+  {
+    const auto oldest = waitingStates_.begin() + static_cast<std::ptrdiff_t>(firstWaiting_);
+    const std::size_t excess = now - maxWaitingStates_;
+    swapContainer_.spentEntityStates.insert(swapContainer_.spentEntityStates.end(), oldest,
+                                            oldest + static_cast<std::ptrdiff_t>(excess));
+    firstWaiting_ += excess;
+  }
 }
 
 int DISPluginEngine::disconnect()
@@ -185,6 +219,11 @@ int DISPluginEngine::disconnect()
       PICommon::Notify(PICommon::NOTIFY_NOTICE) << "Stopped the DIS thread\n";
   }
   parser_.disconnectDIS();
+  // What this connection left for a later turn (emissions and engagements held while
+  // entity states waited, ids of silent objects) is not the next connection's.
+  swapContainer_.clearData();
+  swapContainer_.entityZombies.clear();
+  swapContainer_.emissionZombies.clear();
   emissionEngine_->disconnect();
   engagementEngine_->disconnect();
   entityStateEngine_->disconnect();
@@ -213,30 +252,11 @@ int DISPluginEngine::idle()
       failures += failureText(engine, failed);
     };
 
-    if (!swapContainer_.entityStates.empty())
+    takeArrivedStates_();
+    if (waitingStates() != 0)
     {
-      if (waitingStates_.empty())
-        waitingStates_.swap(swapContainer_.entityStates);
-      else
-      {
-        waitingStates_.insert(waitingStates_.end(), swapContainer_.entityStates.begin(),
-                              swapContainer_.entityStates.end());
-        swapContainer_.entityStates.clear();
-      }
-      // A main thread that cannot keep up loses the oldest records, as the reception
-      // side does when the main thread is far behind.
-      if (waitingStates_.size() > kMaxQueuedEntityStates)
-      {
-        const std::size_t excess = waitingStates_.size() - kMaxQueuedEntityStates;
-        swapContainer_.spentEntityStates.insert(swapContainer_.spentEntityStates.end(), waitingStates_.begin(),
-                                                waitingStates_.begin() + static_cast<std::ptrdiff_t>(excess));
-        waitingStates_.erase(waitingStates_.begin(), waitingStates_.begin() + static_cast<std::ptrdiff_t>(excess));
-      }
-    }
-    if (!waitingStates_.empty())
-    {
-      const int failed =
-          entityStateEngine_->process(waitingStates_, &swapContainer_.spentEntityStates, statesBudget_);
+      const int failed = entityStateEngine_->processFrom(waitingStates_, firstWaiting_,
+                                                         &swapContainer_.spentEntityStates, statesBudget_);
       note("Entity state engine", failed);
       result += failed;
       lastDataTime_ = systemTime_;
@@ -250,7 +270,7 @@ int DISPluginEngine::idle()
       return result;
     }
     // Emissions and engagements wait while entity states do: theirs may be among them.
-    const bool statesWaiting = !waitingStates_.empty();
+    const bool statesWaiting = waitingStates() != 0;
     if (statesWaiting)
       capHeldRecords_(false);
     if (!statesWaiting && !swapContainer_.emissions.empty())

@@ -80,7 +80,8 @@ public:
   // 0; 1 for a refused address or port (errorText says which) or an exception; the
   // parser's result when it refused (its notice says why).
   int connectToDIS();
-  // Stops the reception thread and closes the socket. Always 0.
+  // Stops the reception thread and closes the socket; drops every record and id the
+  // connection left waiting for a later turn. Always 0.
   int disconnect();
   // One host tick: the number of records the engines failed on (errorText names
   // them), -1 after an exception (errorText holds it).
@@ -121,6 +122,10 @@ public:
   const DataSwapContainer& container() const { return swapContainer_; }
   // How long a turn handles waiting entity states (kStatesBudget; none: a few dozen).
   void setStatesBudget(std::chrono::steady_clock::duration budget) { statesBudget_ = budget; }
+  // For tests: the most entity states that wait for their turn (kMaxQueuedEntityStates).
+  void setMaxWaitingStates(std::size_t most) { maxWaitingStates_ = most; }
+  // Entity states taken from the reception side and not handled yet.
+  std::size_t waitingStates() const { return waitingStates_.size() - firstWaiting_; }
 
 private:
   // The held lists trimmed to kMaxHeldRecords, the oldest first (the zombie ids too
@@ -128,6 +133,9 @@ private:
   void capHeldRecords_(bool zombieIds = true);
   // Deletes the entity states still waiting for their turn.
   void dropWaitingStates_();
+  // Appends the entity states the swap brought to those waiting; beyond the most that
+  // may wait, the oldest go back to the reception side unhandled.
+  void takeArrivedStates_();
   // The year scenario times count from: the preferences' reference year; with 0 there,
   // the UTC year of the first time stamp placed (the sender's traffic), or of the system
   // clock until one is.
@@ -135,10 +143,14 @@ private:
   // Seconds since 1970 of the start of that year.
   double referenceYearStart_();
 
-  // Entity states taken from the reception side and not handled yet: each turn
-  // handles them within kStatesBudget, oldest first (50,000 new platforms at once are
-  // spread over the host's turns, which go on answering).
+  // Entity states taken from the reception side and not handled yet, from
+  // firstWaiting_ on: each turn handles them within kStatesBudget, oldest first (50,000
+  // new platforms at once are spread over the host's turns, which go on answering). The
+  // places before firstWaiting_ are of records handed on; they are given up once they
+  // are half the list, so that a turn costs what its records cost, not what waits.
   std::vector<IncomingESPDU*> waitingStates_;
+  std::size_t firstWaiting_ = 0;
+  std::size_t maxWaitingStates_ = kMaxQueuedEntityStates;
   std::chrono::steady_clock::duration statesBudget_ = kStatesBudget;
   DISParser parser_;
   std::unique_ptr<ElectronicEmissionEngine> emissionEngine_;

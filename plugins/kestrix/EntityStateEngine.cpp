@@ -89,21 +89,41 @@ void EntityStateEngine::disconnect()
 int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent,
                                std::chrono::steady_clock::duration budget)
 {
+  std::size_t first = 0;
+  // The records taken leave the vector whatever happens.
+  struct Erase
+  {
+    std::vector<IncomingESPDU*>& records;
+    const std::size_t& taken;
+    ~Erase()
+    {
+      records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(std::min(taken, records.size())));
+    }
+  } erase{records, first};
+  return processFrom(records, first, spent, budget);
+}
+
+int EntityStateEngine::processFrom(std::vector<IncomingESPDU*>& records, std::size_t& first,
+                                   std::vector<IncomingESPDU*>* spent, std::chrono::steady_clock::duration budget)
+{
+  first = std::min(first, records.size());
   // The records handled are this call's whatever happens: spent, or deleted.
   struct Release
   {
     std::vector<IncomingESPDU*>& records;
     std::vector<IncomingESPDU*>* spent;
-    std::size_t handled;
+    std::size_t& first;
+    std::size_t handled;  // the end of those handled
     ~Release()
     {
+      const auto begin = records.begin() + static_cast<std::ptrdiff_t>(first);
       const auto end = records.begin() + static_cast<std::ptrdiff_t>(std::min(handled, records.size()));
       bool kept = false;
       if (spent != nullptr)
       {
         try
         {
-          spent->insert(spent->end(), records.begin(), end);
+          spent->insert(spent->end(), begin, end);
           kept = true;
         }
         catch (...)
@@ -113,12 +133,12 @@ int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector
       }
       if (!kept)
       {
-        for (auto it = records.begin(); it != end; ++it)
+        for (auto it = begin; it != end; ++it)
           delete *it;
       }
-      records.erase(records.begin(), end);
+      first = static_cast<std::size_t>(end - records.begin());
     }
-  } release{records, spent, records.size()};
+  } release{records, spent, first, records.size()};
 
   points_.clear();
   int failures = 0;
@@ -126,9 +146,10 @@ int EntityStateEngine::process(std::vector<IncomingESPDU*>& records, std::vector
   const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
   // A new platform tells every plug-in of it: the clock is read every few records.
   constexpr std::size_t kBetweenLooks = 64;
-  for (std::size_t k = 0; k < records.size(); ++k)
+  const std::size_t from = first;
+  for (std::size_t k = from; k < records.size(); ++k)
   {
-    if (timed && k != 0 && k % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= until)
+    if (timed && k != from && (k - from) % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= until)
     {
       release.handled = k;
       break;

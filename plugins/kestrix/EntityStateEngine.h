@@ -89,6 +89,12 @@ public:
   // least one): the rest stay in the vector, in order, for the next call.
   int process(std::vector<IncomingESPDU*>& records, std::vector<IncomingESPDU*>* spent = nullptr,
               std::chrono::steady_clock::duration budget = std::chrono::steady_clock::duration::max());
+  // The same for the records from index `first` on, without changing the vector: the
+  // records taken are those from `first` up to its new value (their places still hold
+  // the pointers, which are no longer the caller's). A list that waits over many calls
+  // is then not moved up at each one: a call costs what its records cost.
+  int processFrom(std::vector<IncomingESPDU*>& records, std::size_t& first, std::vector<IncomingESPDU*>* spent,
+                  std::chrono::steady_clock::duration budget);
   // Takes the listed entities (unique ids) to remove with their platforms, and empties
   // the list. They go in the order listed, for at most `budget` of this call: the
   // rest wait for the next calls (a time-out of 50,000 platforms at once is spread

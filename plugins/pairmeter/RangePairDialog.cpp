@@ -275,17 +275,21 @@ void RangePairDialog::removeItemsFromList_(const std::unordered_set<const ListDa
   };
   std::vector<Kept> kept;
   kept.reserve(static_cast<std::size_t>(list->getNumItems()));
-  const void* current = list->getCurrentItem() >= 0 ? list->getItemData(list->getCurrentItem()) : nullptr;
+  // The current row stays current; where it goes, the first row after it that stays
+  // is, else the last that stays (as removals one by one leave it).
+  const FX::FXint current = list->getCurrentItem();
   FX::FXint newCurrent = -1;
   for (FX::FXint i = 0; i < list->getNumItems(); ++i)
   {
     const auto* element = static_cast<const ListDataElement*>(list->getItemData(i));
     if (elements.count(element) != 0)
       continue;
-    if (element == current)
+    if (newCurrent < 0 && current >= 0 && current <= i)
       newCurrent = static_cast<FX::FXint>(kept.size());
     kept.push_back(Kept{list->getItemText(i), list->getItemData(i), list->isItemSelected(i) != FALSE});
   }
+  if (current >= 0 && newCurrent < 0)
+    newCurrent = static_cast<FX::FXint>(kept.size()) - 1;
   list->clearItems();
   for (const Kept& k : kept)
   {
@@ -293,7 +297,7 @@ void RangePairDialog::removeItemsFromList_(const std::unordered_set<const ListDa
     if (k.selected)
       list->selectItem(index);
   }
-  if (newCurrent >= 0)
+  if (list->getCurrentItem() != newCurrent)
     list->setCurrentItem(newCurrent);
 }
 

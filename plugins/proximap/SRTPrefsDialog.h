@@ -94,6 +94,10 @@ public:
   // Stores the entity-state choices of the two track pages into the settings.
   ~SRTPrefsDialog() override;
 
+  // Creates the window, then widens it (or makes it taller) where a page would not
+  // show its contents whole at the size it has (the stored one), within the screen.
+  void create() override;
+
   void showPage(Pages page);
   // Host application events for the two track pages.
   void listenToPIAppEvents(PIApplicationEvents_t event, void* data);
@@ -159,6 +163,9 @@ private:
   void constructUserInterface_(PUCategoryFilter::Manager* manager);
   // The label shows the font's face and its size in points with one decimal.
   void showDialogFont_();
+  // Grows the window (it never shrinks it) until every page shows its contents without
+  // scrolling, as far as the screen allows.
+  void fitToContents_();
   // Loads a settings file; one that cannot be used is named with the reason in an
   // error box (and on standard error), the settings left as they were.
   void loadSettings_(const std::string& name);

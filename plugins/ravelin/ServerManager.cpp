@@ -13,6 +13,7 @@
 #include <random>
 
 #include "RemoteApiLibrary/DiscoveryClient.h"
+#include "RemoteApiLibrary/PassClock.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "core/String.h"
@@ -272,7 +273,7 @@ bool ServerManager::isRunning() const { return running_; }
 
 bool ServerManager::isBusy() const
 {
-  return running_ && (passCutShort_ || std::chrono::steady_clock::now() - lastFrame_ < BUSY_HOLD);
+  return running_ && (passCutShort_ || RemoteApiLibrary::passNow() - lastFrame_ < BUSY_HOLD);
 }
 
 void ServerManager::lookAtSockets_()
@@ -319,7 +320,7 @@ void ServerManager::lookAtSockets_()
 int ServerManager::processMessages()
 {
   lookAtSockets_();
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = RemoteApiLibrary::passNow();
   const auto deadline = start + PASS_BUDGET;
   // Every open request waiting, within half the pass's budget, so that a stream of
   // opens leaves the sessions their turn; a session opened here is polled below in
@@ -338,7 +339,7 @@ int ServerManager::processMessages()
     nextFirstClient_ = 0;
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t index = (first + k) % count;
-      if (k > 0 && std::chrono::steady_clock::now() >= deadline) {
+      if (k > 0 && RemoteApiLibrary::passNow() >= deadline) {
         nextFirstClient_ = index;  // the rest wait for the next pass
         passCutShort_ = true;
         break;
@@ -347,7 +348,7 @@ int ServerManager::processMessages()
       if (!handle.woken_)
         handle.idle();  // nothing came: no call to the sockets
       else if (handle.processMessages(deadline) > 0)
-        lastFrame_ = std::chrono::steady_clock::now();
+        lastFrame_ = RemoteApiLibrary::passNow();
     }
   }
 
@@ -401,9 +402,6 @@ void ServerManager::makeRoom_()
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     ServerHandle& handle = *clients_[i];
     if (handle.isClosePending() || !clientGone_(handle, now, true))
-      continue;
-    // A client is given its connect time.
-    if (!handle.server()->clientEverConnected() && now - handle.server()->clientAbsentSince() < CONNECT_GRACE_SECONDS)
       continue;
     if (chosen == clients_.size() ||
         handle.server()->clientAbsentSince() < clients_[chosen]->server()->clientAbsentSince())

@@ -119,8 +119,10 @@ public:
   // (still polled, so late commands are answered); a close request beyond drops
   // the one that has waited longest at once.
   static constexpr std::size_t MAX_CLOSING_SESSIONS = 64;
-  // A polling pass stops reading commands after this long; the next pass begins
-  // with the first session left out, then the others in order.
+  // A polling pass stops reading commands after this long (on the pass clock,
+  // RemoteApiLibrary/PassClock.h); the next pass begins with the first session left
+  // out, then the others in order. The discovery port's requests take at most half
+  // of it, so that a stream of opens leaves the sessions their turn.
   static constexpr std::chrono::milliseconds PASS_BUDGET{8};
   // How long after the last frame the server still counts as busy.
   static constexpr std::chrono::milliseconds BUSY_HOLD{10};
@@ -133,13 +135,11 @@ public:
   // cap, an open request takes at once the place of a session whose client's
   // connection closed, or of one no client has connected to yet, the one without
   // a client longest first. A client still connected keeps its session for as
-  // long as its time-out says.
-  // A session no client has connected to yet is left its client's connect time
-  // (CONNECT_GRACE_SECONDS) before an open at the cap can take its place: a client
-  // slower to connect than the opens of a flood keeps the session it was given.
-  // Until one is that old, an open at the cap finds no place (unless a client left).
+  // long as its time-out says. A flood of opens that no client follows therefore
+  // goes round the cap: a session opened among them is taken only by the cap's
+  // worth of further opens (the 64th after it), so its client keeps it by connecting within
+  // the time the flood takes to fill the cap (1.3 s at 50 opens a second).
   static constexpr double CONNECT_SECONDS = 10.0;
-  static constexpr double CONNECT_GRACE_SECONDS = 2.0;
   static constexpr double RECONNECT_SECONDS = 2.0;
   // The longest client host name an open request may give (the longest a
   // client's system can have; the client library's rule).
@@ -213,8 +213,8 @@ private:
   // its connection closed, or at once when no client has connected to it.
   static bool clientGone_(const ServerHandle& handle, double now, bool makingRoom);
   // At the cap: drops the open session that has been without a client longest
-  // (its client left, or none connected to it within CONNECT_GRACE_SECONDS), if
-  // there is one. Every session's connections are read first.
+  // (its client left, or none has connected to it yet), if there is one. Every
+  // session's connections are read first.
   void makeRoom_();
   // The pass's one look at every socket: which sessions (and whether the
   // discovery port) have something to read.

@@ -177,6 +177,7 @@ int AnnotationShape::serialize(Serializer& serializer)
   serializer.addPoint(position_);
   serializer.setLineColor(colorRed(color_), colorGreen(color_), colorBlue(color_), colorAlpha(color_));
   serializer.setFontName(fontName_ + " " + std::to_string(fontSize_));
+  serializeHeld_(serializer);
   serializer.endShape();
   return 0;
 }

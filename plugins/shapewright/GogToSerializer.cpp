@@ -1,5 +1,7 @@
 #include "plugins/shapewright/GogToSerializer.h"
 
+#include <climits>
+#include <cmath>
 #include <istream>
 #include <map>
 #include <memory>
@@ -10,7 +12,9 @@
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "core/String.h"
 #include "gog/GOGFileLoader.h"
+#include "plugins/shapewright/KeptGog.h"
 #include "plugins/shapewright/Serializer.h"
 #include "pluginutils/LoadProgress.h"
 #include "pluginutils/PUDrawPoint.h"
@@ -72,6 +76,91 @@ public:
 private:
   GOGFileLoader::StopQuery outer_;
 };
+
+// The reader's line observer for one load, the one it replaced put back after it.
+class LineObserverScope
+{
+public:
+  explicit LineObserverScope(GOGFileLoader::LineObserver observer)
+    : outer_(GOGFileLoader::setLineObserver(std::move(observer)))
+  {
+  }
+  ~LineObserverScope() { GOGFileLoader::setLineObserver(std::move(outer_)); }
+  LineObserverScope(const LineObserverScope&) = delete;
+  LineObserverScope& operator=(const LineObserverScope&) = delete;
+
+private:
+  GOGFileLoader::LineObserver outer_;
+};
+
+// A line the reader acted on whose keyword may say what the editor's shapes do not hold.
+struct TakenLine
+{
+  std::uint64_t number;
+  std::string keyword;   // lower case
+  std::string argument;  // the first, lower case
+  std::string text;      // its tokens joined by blanks
+};
+
+// The lines of one block (and the file keywords read since the block before it, which
+// apply to it), and the number of the file's objects once its "end" was read.
+struct BlockLines
+{
+  std::size_t objectsEnd;
+  std::vector<TakenLine> lines;
+};
+
+bool mayBeUnheld(const std::string& keyword)
+{
+  static const char* const kKeywords[] = {"points", "linesegs", "verticaldatum", "innerradius", "fontsize"};
+  for (const char* word : kKeywords)
+    if (keyword == word)
+      return true;
+  return false;
+}
+
+// Whether an annotation's font description ("arialbd.ttf 12") has a size the editor
+// holds: none, or a whole number of an int (the editor's font size is one).
+bool fontSizeHeld(const std::string& description)
+{
+  std::istringstream words(description);
+  std::string name;
+  double size = 0.0;
+  if (!(words >> name) || !(words >> size))
+    return true;
+  return std::isfinite(size) && size == std::floor(size) && size >= INT_MIN && size <= INT_MAX;
+}
+
+// What of an object the editor holds, read from these lines, its shapes cannot hold:
+// each such line told once.
+void reportUnheld(const CPGOGObject& object, const std::vector<TakenLine>& lines, GogToSerializer::LeftOut& leftOut)
+{
+  bool innerRadius = false;
+  if (const auto* arc = dynamic_cast<const CPGOGArc*>(&object))
+    innerRadius = !arc->records.empty() && arc->records[0].innerRadius != 0.0;
+  else if (const auto* circle = dynamic_cast<const CPGOGCircle*>(&object))
+    innerRadius = !circle->records.empty() && circle->records[0].innerRadius != 0.0;
+  else if (const auto* cylinder = dynamic_cast<const CPGOGCylinder*>(&object))
+    innerRadius = !cylinder->records.empty() && cylinder->records[0].innerRadius != 0.0;
+  const bool fontSize = object.kind == GOG::KIND_ANNOTATION && !fontSizeHeld(object.fontName);
+  for (const TakenLine& line : lines)
+  {
+    bool unheld = false;
+    if (line.keyword == "points")
+      unheld = object.kind == GOG::KIND_POINTS;  // comes back as a line
+    else if (line.keyword == "linesegs")
+      unheld = object.kind == GOG::KIND_LINESEGS;  // comes back as one line through all points
+    else if (line.keyword == "verticaldatum")
+      // The editor converts no altitude: the text's altitudes would be saved as if of none.
+      unheld = line.argument == "egm1984" || line.argument == "egm1996" || line.argument == "egm2008";
+    else if (line.keyword == "innerradius")
+      unheld = innerRadius;
+    else if (line.keyword == "fontsize")
+      unheld = fontSize;
+    if (unheld)
+      leftOut.addUnheldLine(line.number, line.text);
+  }
+}
 
 struct FilePoint
 {
@@ -234,6 +323,13 @@ void GogToSerializer::LeftOut::setLineErrors(std::uint64_t count, std::vector<st
   firstLineErrors_ = std::move(first);
 }
 
+void GogToSerializer::LeftOut::addUnheldLine(std::uint64_t line, const std::string& text)
+{
+  ++unheldLines_;
+  if (firstUnheldLines_.size() < GOGFileLoader::ERRORS_KEPT)
+    firstUnheldLines_.push_back(korvCore::quotedForMessage("Line " + std::to_string(line) + ": " + text));
+}
+
 std::string GogToSerializer::LeftOut::describe() const
 {
   std::ostringstream text;
@@ -258,7 +354,8 @@ GogToSerializer::GogToSerializer() = default;
 GogToSerializer::~GogToSerializer() = default;
 
 int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned long platformId,
-                          const std::string& fileName, LeftOut* leftOut, PluginUtils::LoadProgress* progress) const
+                          const std::string& fileName, LeftOut* leftOut, PluginUtils::LoadProgress* progress,
+                          std::vector<std::string>* comments) const
 {
   if (leftOut != nullptr)
     leftOut->clear();
@@ -267,11 +364,34 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
   CPGOGFile file(PluginUtils::DEFAULT_FONT);
   GogFactory factory;
   int status = 0;
+  std::vector<BlockLines> blocks;
   {
     // The reader asks the progress how far it may go.
     std::optional<StopQueryScope> asking;
     if (progress != nullptr)
       asking.emplace([progress](const GOGFileLoader::Progress& at) { return !progress->keepReading(at.bytes); });
+    // The lines that may say what the shapes do not hold, block by block.
+    std::vector<TakenLine> pending;
+    std::string keyword;
+    LineObserverScope watching([&](std::uint64_t line, const GOGFileLoader::Tokens& tokens) {
+      if (tokens.empty())
+        return;
+      keyword = korvCore::lowerCase(tokens[0]);
+      if (keyword == "end")
+      {
+        if (!pending.empty())
+          blocks.push_back(BlockLines{file.objects.size(), std::move(pending)});
+        pending.clear();
+        return;
+      }
+      if (!mayBeUnheld(keyword))
+        return;
+      std::string text;
+      for (const std::string& token : tokens)
+        text += (text.empty() ? "" : " ") + token;
+      pending.push_back(TakenLine{line, keyword, tokens.size() > 1 ? korvCore::lowerCase(tokens[1]) : std::string(),
+                                  std::move(text)});
+    });
     status = file.loadWithFac(stream, platformId != 0, fileName, &factory);
   }
   if (status != 0)
@@ -286,12 +406,24 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
     if (file.objects.empty() && !file.comments.empty())
       leftOut->setCommentsOnly(file.comments.size());
   }
-  for (const CPGOGObject* object : file.objects)
+  if (comments != nullptr)
+    *comments = file.comments;
+  std::size_t block = 0;
+  for (std::size_t i = 0; i < file.objects.size(); ++i)
   {
+    const CPGOGObject* object = file.objects[i];
     if (object == nullptr)
       continue;
-    if (!serializeOneGog(serializer, *object, platformId) && leftOut != nullptr)
-      reportLeftOut(*object, *leftOut);
+    if (!serializeOneGog(serializer, *object, platformId))
+    {
+      if (leftOut != nullptr)
+        reportLeftOut(*object, *leftOut);
+      continue;
+    }
+    while (block < blocks.size() && blocks[block].objectsEnd <= i)
+      ++block;
+    if (leftOut != nullptr && block < blocks.size())
+      reportUnheld(*object, blocks[block].lines, *leftOut);
   }
   return 0;
 }
@@ -386,13 +518,13 @@ bool GogToSerializer::serializeOneGog(Serializer& serializer, const CPGOGObject&
   default: break;
   }
 
-  // Point lists pass their fill colour too (a line has no filled flag to give): a
-  // free-draw stroke keeps the fill colour it was written with.
-  if (type != Serializer::SHAPE_POINTS && type != Serializer::SHAPE_LINE && type != Serializer::SHAPE_LINE_SEGMENTS)
-    serializer.setFilled(object.filled);
+  // Lines pass their fill colour and filled flag too: a free-draw stroke keeps the fill
+  // colour it was written with, a filled line stays one.
+  serializer.setFilled(object.filled);
   serializer.setFillColor(object.fillColor.red(), object.fillColor.green(), object.fillColor.blue(),
                           object.fillColor.alpha());
   serializer.setVisible(object.drawFlag);
+  serializer.setKept(std::make_shared<const KeptGog>(object));
   serializer.endShape();
   return true;
 }

@@ -17,7 +17,9 @@
 // converter). Objects the editor has no shape for (latitude/longitude/altitude boxes,
 // kinds it does not know) are left out and counted in the report. An object that its
 // text does not name (which the GOG reader names "circles", "lines", ...) is passed no
-// name, for the editor to give it one of its own.
+// name, for the editor to give it one of its own. A keyword or value the shapes do not
+// hold (a "points" object, which comes back as a line; a vertical datum the editor does
+// not convert; an inner radius; a font size of a fraction) is counted with its line.
 
 #include <cstdint>
 #include <iosfwd>
@@ -57,6 +59,8 @@ public:
       lineErrors_ = 0;
       firstLineErrors_.clear();
       commentsOnly_ = 0;
+      unheldLines_ = 0;
+      firstUnheldLines_.clear();
     }
     bool empty() const { return counts_.empty(); }
     // Objects left out in all.
@@ -76,9 +80,18 @@ public:
     // to hold; 0 otherwise.
     void setCommentsOnly(std::uint64_t lines) { commentsOnly_ = lines; }
     std::uint64_t commentsOnly() const { return commentsOnly_; }
-    // Nothing of the text was left out: every object held and every line taken, and a text
-    // that holds something gave something.
-    bool complete() const { return counts_.empty() && lineErrors_ == 0 && commentsOnly_ == 0; }
+    // A line the reader took whose keyword or value the editor's shapes do not hold
+    // ("Line 3: points": its shape comes back as a line), told as "Line N: the line";
+    // the first few are kept.
+    void addUnheldLine(std::uint64_t line, const std::string& text);
+    std::uint64_t unheldLines() const { return unheldLines_; }
+    const std::vector<std::string>& firstUnheldLines() const { return firstUnheldLines_; }
+    // Nothing of the text was left out: every object held and every line taken and held,
+    // and a text that holds something gave something.
+    bool complete() const
+    {
+      return counts_.empty() && lineErrors_ == 0 && commentsOnly_ == 0 && unheldLines_ == 0;
+    }
 
   private:
     struct Entry
@@ -91,6 +104,8 @@ public:
     std::uint64_t lineErrors_ = 0;
     std::vector<std::string> firstLineErrors_;
     std::uint64_t commentsOnly_ = 0;
+    std::uint64_t unheldLines_ = 0;
+    std::vector<std::string> firstUnheldLines_;
   };
 
   GogToSerializer();
@@ -101,8 +116,12 @@ public:
   // serializer receives no call. `leftOut` (optional) is cleared, then counts what was
   // left out. `progress` (optional) is told how many bytes of the stream were read,
   // every few thousand lines, and stops the reading once it is cancelled.
+  // Every shape keeps what the editor does not edit of its object (KeptGog.h), and is
+  // shown or hidden as its block says. `comments` (optional) receives the comment lines
+  // outside every block, in order.
   int load(Serializer& serializer, std::istream& stream, unsigned long platformId, const std::string& fileName,
-           LeftOut* leftOut = nullptr, PluginUtils::LoadProgress* progress = nullptr) const;
+           LeftOut* leftOut = nullptr, PluginUtils::LoadProgress* progress = nullptr,
+           std::vector<std::string>* comments = nullptr) const;
 
 private:
   // False (and no call) for an object the editor cannot edit.

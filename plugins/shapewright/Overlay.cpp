@@ -39,6 +39,7 @@ Shape* Overlay::findShape(const std::string& name) const
 void Overlay::clearShapes(bool skipGui)
 {
   // Emptied first: a shape's destruction must not find itself in the list.
+  comments_.clear();
   std::vector<Shape*> doomed;
   doomed.swap(shapes_);
   for (Shape* shape : doomed)

@@ -5,6 +5,7 @@
 // attached to. The overlay owns its shapes.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OverlayEditor
@@ -30,8 +31,13 @@ public:
   // The first shape of that name; null when none.
   Shape* findShape(const std::string& name) const;
   std::vector<Shape*> shapes() const { return shapes_; }
-  // Deletes every shape; unless `skipGui`, each shape's panel is removed first.
+  // Deletes every shape and the comments; unless `skipGui`, each shape's panel is removed
+  // first.
   void clearShapes(bool skipGui);
+  // The comment lines outside every block of the GOG text the overlay was read from, in
+  // order: written first when it is saved.
+  void setComments(std::vector<std::string> comments) { comments_ = std::move(comments); }
+  const std::vector<std::string>& comments() const { return comments_; }
   // Every shape into the serializer, in order; 0 when at least one was written, else -1.
   // `leftOut` (optional) receives the names of the shapes that wrote nothing (no points
   // or no size yet).
@@ -50,6 +56,7 @@ private:
   unsigned long platformId_ = 0;
   void* gogId_ = nullptr;
   std::vector<Shape*> shapes_;
+  std::vector<std::string> comments_;
 };
 }
 

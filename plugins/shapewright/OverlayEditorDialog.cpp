@@ -1,9 +1,14 @@
 #include "plugins/shapewright/OverlayEditorDialog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <sstream>
 
 #include "core/Calculations.h"
@@ -11,19 +16,24 @@
 #include "framework/display/PIKorvidGOG.h"
 #include "framework/display/PIKorvidViews.h"
 #include "framework/common/PICommonTimeouts.h"
+#include "core/String.h"
+#include "framework/common/PIHostWindows.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIFunctor.h"
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITextField.h"
 #include "plugins/shapewright/AttachedGogGui.h"
 #include "plugins/shapewright/MouseManager.h"
+#include "plugins/shapewright/NewFile.h"
 #include "plugins/shapewright/Overlay.h"
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/Preferences.h"
 #include "plugins/shapewright/SelectExistingGOGDialog.h"
+#include "plugins/shapewright/SerializeToGog.h"
 #include "plugins/shapewright/Shape.h"
 #include "standin/notify/korvNotify.h"
 #include "utils/FUHTMLLaunch.h"
+#include "utils/FileBase.h"
 #include "utils/UnitConvenienceFunctions.h"
 
 namespace OverlayEditor
@@ -61,6 +71,57 @@ constexpr int LENGTH_FIRST = 20, LENGTH_LAST = 32;
 }
 
 const char* const GOG_FILE_EXTENSION = ".gog";
+
+namespace
+{
+// The help document, below the installation folder KORVID_DIR.
+const char* const HELP_DOCUMENT = "/doc/KORVID/Overlay_Editor_Plugin.pdf";
+
+// Digits a shape's saved form is written with: every one a coordinate has, whatever
+// precision the person chose for the panels.
+constexpr unsigned int SAVED_FORM_PRECISION = 17;
+
+// Names tried for the shapes a new scenario cleared, one time stamp with a number after
+// it when the name is taken.
+constexpr int KEPT_NAME_TRIES = 100;
+
+// What tells whether a file was written since: its identity and times (the writer renames
+// a new file over the old one).
+struct FileMark
+{
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long modified = 0;
+  long long changed = 0;
+  bool operator==(const FileMark& o) const
+  {
+    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+           modified == o.modified && changed == o.changed;
+  }
+};
+
+FileMark markOf(const std::string& path)
+{
+  FileMark mark;
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0)
+    return mark;
+  mark.exists = true;
+  mark.device = info.st_dev;
+  mark.inode = info.st_ino;
+  mark.size = info.st_size;
+  mark.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  mark.changed = static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
+  return mark;
+}
+
+std::string countOf(std::size_t count, const char* one, const char* many)
+{
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+}
 
 void OverlayEditorDialog::OverlayCloseObserver::onClose(PIGUI::PIDialogBox*)
 {
@@ -167,11 +228,11 @@ OverlayEditorDialog::OverlayEditorDialog(Preferences* preferences, MouseManager*
                       2, 2, 2);
   saveButton_ = new PIGUI::PIButton(buttons,
                                     "Save\tSave the current shapes to the current GOG file and reload it in KORVID",
-                                    makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSave), BUTTON_OPTIONS, 80, 0,
+                                    makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveButton), BUTTON_OPTIONS, 80, 0,
                                     2, 2, 2, 2);
   saveButton_->disable();
   new PIGUI::PIButton(buttons, "Save As...\tSave the current shapes to a new GOG file and load it in KORVID",
-                      makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveAs), BUTTON_OPTIONS, 80, 0, 2, 2, 2,
+                      makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveAsButton), BUTTON_OPTIONS, 80, 0, 2, 2, 2,
                       2);
   new PIGUI::PIButton(buttons, "Help...\tLaunch the user manual",
                       makeCallbackFunctor(this, &OverlayEditorDialog::onCmdHelp), BUTTON_OPTIONS, 80, 0, 2, 2, 2, 2);
@@ -361,6 +422,7 @@ void OverlayEditorDialog::setCurrentShapes(const std::vector<Shape*>& shapes)
     shape->setShown(true);
   }
   updateListManipulationButtons_();
+  takeAsSaved_();
 }
 
 void OverlayEditorDialog::updateListManipulationButtons_()
@@ -475,6 +537,8 @@ int OverlayEditorDialog::onCmdDelete(PIObject*, void*)
     overlay_->removeShape(shape);
     shapeList_->removeItem(row);
     setCurrentShape_(nullptr);
+    if (savedForms_.erase(shape) != 0)
+      ++deletedSinceSaved_;
     delete shape;
   }
   updateMouseControls_();
@@ -494,6 +558,8 @@ int OverlayEditorDialog::onCmdClear(PIObject*, void*)
   updateListManipulationButtons_();
   attachGui_->reset();
   overlay_->clearShapes(false);
+  savedForms_.clear();
+  deletedSinceSaved_ = 0;
   cleanupPriorGOG_();
   return 1;
 }
@@ -645,20 +711,158 @@ int OverlayEditorDialog::onCmdAutoDelete(PIObject*, void*)
 
 int OverlayEditorDialog::onCmdHelp(PIObject*, void*)
 {
+  // Each failure goes to korvNotify (stderr) and, as the person asked for help on the
+  // screen, into a box there that says where help was looked for.
+  const bool notify = korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR);
   const char* dir = std::getenv("KORVID_DIR");
-  if (dir != nullptr)
+  if (dir == nullptr)
   {
-    const std::string url = std::string("file://") + dir + "/doc/KORVID/Overlay_Editor_Plugin.pdf";
-    const std::string error = UTILS::LaunchHtmlFile(url);
-    if (!error.empty() && korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
-      korvNotify::notify(korvNotify::NOTIFY_ERROR)
-        << "Error Loading Overlay Editor Documentation at " << url << " : " << error << std::endl;
+    if (notify)
+      korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Could not find Overlay Editor Documentation." << std::endl;
+    PICommon::debugMsgBox("Overlay Editor",
+                          std::string("Could not find Overlay Editor Documentation: KORVID_DIR is not set. Help is "
+                                      "looked for in $KORVID_DIR") +
+                              HELP_DOCUMENT + ".",
+                          this);
+    return 1;
   }
-  else if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
-  {
-    korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Could not find Overlay Editor Documentation." << std::endl;
-  }
+  const std::string path = std::string(dir) + HELP_DOCUMENT;
+  const std::string url = "file://" + path;
+  // A viewer started on a file that is not there says nothing here: it is looked for first.
+  const std::string error =
+      UTILS::fileIsFile(path) ? UTILS::LaunchHtmlFile(url) : "no such file (KORVID_DIR is " + std::string(dir) + ")";
+  if (error.empty())
+    return 1;
+  if (notify)
+    korvNotify::notify(korvNotify::NOTIFY_ERROR)
+      << "Error Loading Overlay Editor Documentation at " << url << " : " << error << std::endl;
+  PICommon::debugMsgBox("Overlay Editor",
+                        "Could not open Overlay Editor Documentation at " + korvCore::drawableUtf8(path) + ": " +
+                            korvCore::drawableUtf8(error) + ".",
+                        this);
   return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Unsaved shapes
+
+std::size_t OverlayEditorDialog::savedForm_(Shape* shape) const
+{
+  SerializeToGog writer;
+  writer.setPointConverter(overlay_->attachedPlatformId() != 0 ? converter_ : nullptr);
+  if (shape->serialize(writer) != 0)
+    return 0;
+  std::ostringstream text;
+  writer.writeTo(text, SAVED_FORM_PRECISION);
+  return std::hash<std::string>()(text.str());
+}
+
+void OverlayEditorDialog::takeAsSaved_()
+{
+  savedForms_.clear();
+  deletedSinceSaved_ = 0;
+  for (Shape* shape : overlay_->shapes())
+    savedForms_[shape] = savedForm_(shape);
+}
+
+int OverlayEditorDialog::saveAndNote_(int (OverlayEditorDialog::*save)(PIObject*, void*), PIObject* sender,
+                                      void* data)
+{
+  const std::string before = loadedFile_;
+  const FileMark mark = markOf(before);
+  (this->*save)(sender, data);
+  // A save that wrote names its file as the one saved to, and leaves a new file there.
+  if (!loadedFile_.empty() && (loadedFile_ != before || !(markOf(loadedFile_) == mark)))
+    takeAsSaved_();
+  return 1;
+}
+
+int OverlayEditorDialog::onCmdSaveButton(PIObject* sender, void* data)
+{
+  return saveAndNote_(&OverlayEditorDialog::onCmdSave, sender, data);
+}
+
+int OverlayEditorDialog::onCmdSaveAsButton(PIObject* sender, void* data)
+{
+  return saveAndNote_(&OverlayEditorDialog::onCmdSaveAs, sender, data);
+}
+
+std::string OverlayEditorDialog::keepUnsavedShapes()
+{
+  // The shapes that write something (a shape without its points or size yet is no
+  // work to keep), and of them those not as they were loaded or saved.
+  std::size_t shapes = 0;
+  std::size_t changed = 0;
+  for (Shape* shape : overlay_->shapes())
+  {
+    const std::size_t form = savedForm_(shape);
+    if (form == 0)
+      continue;
+    ++shapes;
+    const auto saved = savedForms_.find(shape);
+    if (saved == savedForms_.end() || saved->second != form)
+      ++changed;
+  }
+  if (shapes == 0 || (changed == 0 && deletedSinceSaved_ == 0))
+    return std::string();
+
+  const std::string lead = "The new scenario cleared the Overlay Editor; its ";
+  const std::string what = changed != 0 ? countOf(changed, "unsaved shape", "unsaved shapes")
+                                        : countOf(shapes, "shape", "shapes") + " (unsaved since " +
+                                              countOf(static_cast<std::size_t>(deletedSinceSaved_), "was", "were") +
+                                              " deleted)";
+  const bool one = (changed != 0 ? changed : shapes) == 1;
+  PIGUI::PIWindow* parent = shown() ? this : nullptr;
+  const auto refuse = [&](const std::string& why) {
+    const std::string message = lead + what + " could not be kept: " + why + ".";
+    if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
+      korvNotify::notify(korvNotify::NOTIFY_ERROR) << message << std::endl;
+    PICommon::debugMsgBox("Overlay Editor", message, parent);
+    return std::string();
+  };
+
+  std::string folder = korvCore::getEnvVar("KORVID_HOME");
+  if (folder.empty())
+    folder = korvCore::getEnvVar("HOME");
+  if (folder.empty())
+    return refuse("neither KORVID_HOME nor HOME names a folder to write them into");
+  while (folder.size() > 1 && folder.back() == '/')
+    folder.pop_back();
+
+  SerializeToGog writer;
+  overlay_->serializeShapes(writer);
+  std::ostringstream text;
+  writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
+
+  // A name of this run's local time; a taken one gets a number after it.
+  char stamp[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) != nullptr)
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  const std::string base = folder + "/overlay-editor-unsaved-" + stamp;
+  std::string path;
+  std::string reason;
+  Created created = Created::EXISTS;
+  for (int n = 1; n <= KEPT_NAME_TRIES && created == Created::EXISTS; ++n)
+  {
+    path = base + (n == 1 ? std::string() : "-" + std::to_string(n)) + GOG_FILE_EXTENSION;
+    created = createNewFile(path, text.str(), reason);
+  }
+  if (created == Created::EXISTS)
+    return refuse("every name like \"" + korvCore::quotedForMessage(path) + "\" is taken");
+  if (created != Created::OK)
+    return refuse("cannot write \"" + korvCore::quotedForMessage(path) + "\": " + reason);
+
+  std::string message = lead + what + (one ? " is in " : " are in ") + korvCore::drawableUtf8(path);
+  if (changed != 0 && shapes > changed)
+    message += ", with the " + countOf(shapes - changed, "unchanged one", "unchanged ones");
+  message += ".";
+  if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_WARN))
+    korvNotify::notify(korvNotify::NOTIFY_WARN) << message << std::endl;
+  PICommon::debugMsgBox("Overlay Editor", message, parent);
+  return path;
 }
 
 // ---------------------------------------------------------------------------

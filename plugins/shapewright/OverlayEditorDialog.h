@@ -18,7 +18,9 @@
 // manager about once a second through one host timeout at most, removed when the
 // dialog is hidden or destroyed. Main thread only.
 
+#include <cstddef>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,8 +91,16 @@ public:
 
   // Loads host overlays by handle; the editor keeps the last one that could be read.
   void loadGogs(const std::vector<void*>& gogHandles);
-  // Rebuilds the shape list from the shapes (each made shown).
+  // Rebuilds the shape list from the shapes (each made shown). The shapes are taken as
+  // they were loaded: none of them holds unsaved changes until it is edited.
   void setCurrentShapes(const std::vector<Shape*>& shapes);
+  // Before a new scenario clears the editor: when it holds shapes changed since they
+  // were loaded or saved (added, edited, or others deleted), writes them all as a GOG
+  // file of a new time-stamped name in $KORVID_HOME ($HOME without it), never over a
+  // file, and tells the person where, in a message box and through korvNotify. The
+  // file's path; empty when nothing needed keeping or it could not be written (which
+  // the person is told too).
+  std::string keepUnsavedShapes();
   // Detaches the overlay when the removed entity is its platform.
   void scenarioEntityRemoved(unsigned long id);
   void scenarioPlatformAdded();
@@ -123,6 +133,10 @@ public:
   int onCmdExistingGogSelected(PIObject* sender, void* data);
   int onCmdSave(PIObject* sender, void* data);
   int onCmdSaveAs(PIObject* sender, void* data);
+  // The Save and Save As buttons: onCmdSave or onCmdSaveAs, then, when a file was
+  // written, the shapes as they are taken as saved.
+  int onCmdSaveButton(PIObject* sender, void* data);
+  int onCmdSaveAsButton(PIObject* sender, void* data);
 
   // What tests look at.
   Shape* currentShape() const { return currentShape_; }
@@ -163,6 +177,14 @@ private:
   void setShowEditing_(bool editing);
   void cleanupPriorGOG_();
   void cancelTimeout_();
+  // The GOG text a shape writes, as a hash (in full precision, as the overlay is
+  // attached): what tells a changed shape from one as it was loaded or saved.
+  std::size_t savedForm_(Shape* shape) const;
+  // Every shape as it is now counts as saved.
+  void takeAsSaved_();
+  // Runs a save handler; when it wrote the file the overlay was saved to, the shapes are
+  // taken as saved.
+  int saveAndNote_(int (OverlayEditorDialog::*save)(PIObject*, void*), PIObject* sender, void* data);
 
   // Reads GOG text (a large text under the host's progress dialog, which the person
   // may cancel: a cancelled reading keeps nothing of it) into the overlay; the shapes
@@ -212,6 +234,10 @@ private:
   PIGUI::PIButton* deleteAllButton_ = nullptr;
   PIGUI::PICheckButton* autoDeleteCheck_ = nullptr;
   PIGUI::PIOptionMenu* shapeMenu_ = nullptr;
+  // Each shape's savedForm_ when it was loaded or last saved; a shape without one was
+  // added since. How many shapes that had one were deleted since.
+  std::map<const Shape*, std::size_t> savedForms_;
+  int deletedSinceSaved_ = 0;
   // The one refresh timeout: its functor, made once, and its handle while pending.
   FunctorTwoParams__* timeoutFunctor_ = nullptr;
   void* timeout_ = nullptr;

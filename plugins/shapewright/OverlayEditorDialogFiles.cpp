@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "core/Constants.h"
@@ -32,6 +33,7 @@
 #include "plugins/shapewright/SelectExistingGOGDialog.h"
 #include "plugins/shapewright/SerializeToGog.h"
 #include "plugins/shapewright/Shape.h"
+#include "utils/FileBase.h"
 
 // Last: FOX's definitions include macros (PI, TRUE) that the headers above must not see.
 #include <fox-1.6/fx.h>
@@ -178,9 +180,22 @@ int OverlayEditorDialog::onCmdLoadOverlay(PIObject*, void*)
                                                         std::string());
   if (name.empty())
     return 1;
-  std::ifstream file(name);
-  if (!file)
+  // A file that cannot be read says why (as every reader of the suite words it), on
+  // standard error and in a box; the overlay being edited stays as it is.
+  std::string why = UTILS::fileUnreadableReason(name);
+  std::ifstream file;
+  if (why.empty())
+    file.open(name);
+  if (!why.empty() || !file)
+  {
+    if (why.empty())
+      why = "it cannot be read";
+    const std::string message = "Cannot load \"" + korvCore::quotedForMessage(name, std::string::npos) + "\": " + why +
+                                ". The overlay being edited is kept.";
+    std::cerr << "Overlay Editor: " << message << std::endl;
+    PICommon::debugMsgBox("Overlay Editor", message, this);
     return 1;
+  }
   loadOverlay_(file, name, 0);
   return 1;
 }
@@ -262,6 +277,7 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
     return false;
   }
   SerializeToGog writer;
+  writer.setFileComments(overlay_->comments());
   std::vector<std::string> leftOut;
   overlay_->serializeShapes(writer, &leftOut);
   std::ostringstream text;

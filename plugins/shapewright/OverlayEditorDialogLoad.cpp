@@ -75,12 +75,13 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
     builder.setPointConverter(&staging);
   }
   GogToSerializer::LeftOut leftOut;
+  std::vector<std::string> comments;
   int status = 0;
   std::string stopped;
   {
     // A large text is read under the host's progress dialog, which goes once it is read.
     PluginUtils::LoadProgress progress("Overlay Editor", fileName, streamSize(input), this);
-    status = reader.load(builder, input, hostId, fileName, &leftOut, &progress);
+    status = reader.load(builder, input, hostId, fileName, &leftOut, &progress, &comments);
     stopped = progress.stoppedText();
   }
   if (status == GogToSerializer::STOPPED)
@@ -128,7 +129,21 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
     if (!builder.named(built[i]))
       added[i]->setName(getUniqueName_(added[i]->name()));
   }
+  overlay_->setComments(std::move(comments));
   setCurrentShapes(overlay_->shapes());
+  // A block marked "off" stays hidden (the list shows every shape it fills), as loaded:
+  // not a change since.
+  bool hidden = false;
+  for (std::size_t i = 0; i < added.size(); ++i)
+  {
+    if (!built[i]->shown())
+    {
+      added[i]->setShown(false);
+      hidden = true;
+    }
+  }
+  if (hidden)
+    takeAsSaved_();
   if (overlay_->gogId() != nullptr)
     PIKorvid::showGOGFile(overlay_->gogId(), false);
   attachGui_->setAttachPlatform(overlay_->attachedPlatformId());
@@ -157,6 +172,16 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
         message << "\n  " << line;
       if (lines > leftOut.firstLineErrors().size())
         message << "\n  " << korvCore::RepeatLimiter::moreText(lines - leftOut.firstLineErrors().size());
+    }
+    if (leftOut.unheldLines() != 0)
+    {
+      const std::uint64_t lines = leftOut.unheldLines();
+      message << "\n" << korvCore::groupedCount(lines) << (lines == 1 ? " line says" : " lines say")
+              << " what the editor's shapes cannot hold, and Save would not write " << (lines == 1 ? "it:" : "them:");
+      for (const std::string& line : leftOut.firstUnheldLines())
+        message << "\n  " << line;
+      if (lines > leftOut.firstUnheldLines().size())
+        message << "\n  " << korvCore::RepeatLimiter::moreText(lines - leftOut.firstUnheldLines().size());
     }
     if (leftOut.commentsOnly() != 0)
     {

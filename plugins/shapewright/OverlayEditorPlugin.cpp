@@ -142,6 +142,8 @@ void OverlayEditorPlugin::listenToEvents(PIApplicationEvents_t event, void* data
   case 2:
   case 3:
   case 16:
+    // The person's edits not yet saved are kept in a file of their own before they go.
+    dialog_->keepUnsavedShapes();
     dialog_->onCmdClear(nullptr, nullptr);
     if (quickDraw_ != nullptr)
       quickDraw_->removeAllShapes();

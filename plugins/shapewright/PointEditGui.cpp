@@ -25,6 +25,7 @@ constexpr int ROW_OPTIONS = 0xC03;           // fill both ways and the matrix ce
 constexpr int MENU_OPTIONS = 0x5401;         // thick sunken frame, fill horizontally, fill column
 constexpr int SWITCHER_OPTIONS = 0x401;
 constexpr int FIELD_COLUMNS = 10;
+constexpr int NOTE_OPTIONS = 0x8000;          // lines left-justified
 
 PIGUI::PILabel* rowLabel(PIGUI::PICanvas* parent, const std::string& text)
 {
@@ -44,6 +45,39 @@ PIGUI::PILabel* unitsLabel(PIGUI::PICanvas* parent, UTILS::UnitType_t units)
 PIGUI::PIHorizontalMatrix* panelMatrix(PIGUI::PICanvas* parent)
 {
   return new PIGUI::PIHorizontalMatrix(parent, 3, MATRIX_OPTIONS, 0, 0, 2, 2, 2, 2, 2, 2);
+}
+
+// The characters a line under the fields holds: a note longer than the panel is wide is
+// broken at blanks into lines of this many at most (a word longer than that stays whole).
+constexpr std::size_t NOTE_LINE_CHARACTERS = 32;
+
+// The note as the label shows it, broken into lines that fit the panel; each line break
+// stands where a blank was. Characters are counted, not bytes (the degree sign is two).
+std::string noteLines(const std::string& note)
+{
+  std::string out = note;
+  std::size_t lineStart = 0;
+  std::size_t lastBlank = std::string::npos;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < out.size(); ++i)
+  {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if ((c & 0xC0) == 0x80)
+      continue;  // a continuation byte of the character before
+    if (c == ' ')
+      lastBlank = i;
+    ++characters;
+    if (characters > NOTE_LINE_CHARACTERS && lastBlank != std::string::npos && lastBlank > lineStart)
+    {
+      out[lastBlank] = '\n';
+      lineStart = lastBlank + 1;
+      lastBlank = std::string::npos;
+      characters = 0;
+      for (std::size_t j = lineStart; j <= i; ++j)
+        characters += (static_cast<unsigned char>(out[j]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+  }
+  return out;
 }
 
 double altitudeFrom(const Preferences& prefs, const PIGUI::PITextField* field)
@@ -105,7 +139,7 @@ LlaEditGUI::LlaEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, Functo
   rowLabel(matrix, "Alt:\tAltitude in specified units");
   altField_ = rowField(matrix, change);
   altUnits_ = unitsLabel(matrix, prefs_->altitudeUnits());
-  note_ = new PIGUI::PILabel(page, "", 0, 0, 0, 2, 2, 0, 0);
+  note_ = new PIGUI::PILabel(page, "", NOTE_OPTIONS, 0, 0, 2, 2, 0, 0);
 }
 
 LlaEditGUI::~LlaEditGUI() = default;
@@ -135,12 +169,14 @@ void LlaEditGUI::getLlaPoint(korvCore::Vec3& point) const
 {
   const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
   std::string note;
+  bool typedAny = false;
   // One field: its angle, or the last one kept and the field showing it again. A text
   // the person typed (not the one shown) says what it was read as when it was written
   // with degrees, minutes and seconds, or why it was refused.
   const auto read = [&](PIGUI::PITextField* field, std::string& shown, bool isLatitude, double& angle) {
     const std::string text = field->getValueText();
     const bool typed = text != shown;
+    typedAny = typedAny || typed;
     const double kept = angle;
     std::string why;
     const char* name = isLatitude ? "Latitude" : "Longitude";
@@ -168,26 +204,35 @@ void LlaEditGUI::getLlaPoint(korvCore::Vec3& point) const
   read(latField_, shownLat_, true, latitude);
   double longitude = last_.lon();
   read(lonField_, shownLon_, false, longitude);
-  if (note != noteText_)
+  // Fields that hold what the panel showed say nothing new: a read that follows the
+  // owner showing the point again keeps the line. A text typed makes it anew (empty
+  // for plain decimals).
+  if (typedAny)
   {
-    noteText_ = note;
-    note_->setValue(note);
+    noteLat_ = latitudeText(formatter, latitude);
+    noteLon_ = longitudeText(formatter, longitude);
+    if (note != noteText_)
+    {
+      noteText_ = note;
+      note_->setValue(noteLines(note));
+    }
   }
   point = korvCore::Vec3(latitude, longitude, altitudeFrom(*prefs_, altField_));
   last_ = point;
 }
 
-void LlaEditGUI::updateValue(const korvCore::Vec3& point, bool keepNote)
+void LlaEditGUI::updateValue(const korvCore::Vec3& point)
 {
   last_ = point;
-  if (!keepNote && !noteText_.empty())
+  const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
+  shownLat_ = latitudeText(formatter, point.lat());
+  shownLon_ = longitudeText(formatter, point.lon());
+  // The line speaks of the position read; another one shown makes it go.
+  if (!noteText_.empty() && (shownLat_ != noteLat_ || shownLon_ != noteLon_))
   {
     noteText_.clear();
     note_->setValue(noteText_);
   }
-  const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
-  shownLat_ = latitudeText(formatter, point.lat());
-  shownLon_ = longitudeText(formatter, point.lon());
   latField_->setValue(shownLat_);
   lonField_->setValue(shownLon_);
   altField_->setValue(formatter.formatAltitude(point.alt()));
@@ -249,7 +294,9 @@ void XyzEditGUI::notifyPrefsUpdate()
 MgrsEditGUI::MgrsEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, FunctorTwoParams__* change)
   : prefs_(prefs)
 {
-  PIGUI::PIHorizontalMatrix* matrix = panelMatrix(parent);
+  // The page: the fields, and under them the line that says why a typed text was refused.
+  auto* page = new PIGUI::PIVerticalFrame(parent, SWITCHER_OPTIONS, 0, 0, 0, 0, 0, 0, 0, 2);
+  PIGUI::PIHorizontalMatrix* matrix = panelMatrix(page);
   rowLabel(matrix, "GZD:\tGrid zone and 100km square");
   zoneField_ = rowField(matrix, change);
   new PIGUI::PIHorizontalFrame(matrix, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -259,6 +306,7 @@ MgrsEditGUI::MgrsEditGUI(const Preferences* prefs, PIGUI::PICanvas* parent, Func
   rowLabel(matrix, "Alt:\tAltitude in specified units");
   altField_ = rowField(matrix, change);
   altUnits_ = unitsLabel(matrix, prefs_->altitudeUnits());
+  note_ = new PIGUI::PILabel(page, "", NOTE_OPTIONS, 0, 0, 2, 2, 0, 0);
 }
 
 MgrsEditGUI::~MgrsEditGUI() = default;
@@ -272,22 +320,48 @@ bool MgrsEditGUI::showPosition_(double latitude, double longitude) const
   if (UTILS::MgrsConvert::geodeticToMgrs(latitude, longitude, mgrs, nullptr) != 0 ||
       UTILS::MgrsConvert::divideMgrs(mgrs, zone, easting, northing, nullptr) != 0)
     return false;
-  zoneField_->setValue(zone);
-  digitsField_->setValue(easting + northing);
+  shownZone_ = zone;
+  shownDigits_ = easting + northing;
+  zoneField_->setValue(shownZone_);
+  digitsField_->setValue(shownDigits_);
   return true;
+}
+
+void MgrsEditGUI::setNote_(const std::string& text) const
+{
+  if (text == noteText_)
+    return;
+  noteText_ = text;
+  note_->setValue(noteLines(noteText_));
 }
 
 void MgrsEditGUI::getLlaPoint(korvCore::Vec3& point) const
 {
   double latitude = 0.0;
   double longitude = 0.0;
-  const std::string mgrs =
-      UTILS::MgrsConvert::combineMgrs(zoneField_->getValueText(), digitsField_->getValueText());
-  if (UTILS::MgrsConvert::mgrsToGeodetic(mgrs, latitude, longitude, nullptr) != 0)
+  const std::string zone = zoneField_->getValueText();
+  const std::string digits = digitsField_->getValueText();
+  const bool typed = zone != shownZone_ || digits != shownDigits_;
+  std::string why;
+  if (UTILS::MgrsConvert::mgrsToGeodetic(UTILS::MgrsConvert::combineMgrs(zone, digits), latitude, longitude, &why) !=
+      0)
   {
     latitude = last_.lat();
     longitude = last_.lon();
     showPosition_(latitude, longitude);
+    if (typed)
+    {
+      while (!why.empty() && (why.back() == '.' || why.back() == ' '))
+        why.pop_back();
+      noteMgrs_ = shownZone_ + shownDigits_;
+      setNote_("MGRS \"" + korvCore::quotedForMessage(zone + " " + digits) + "\" is not a position (" +
+               korvCore::drawableUtf8(why) + "): it stays " + shownZone_ + " " + shownDigits_);
+    }
+  }
+  else if (typed)
+  {
+    // A text read as it stands needs no line; it replaces the one before.
+    setNote_(std::string());
   }
   point = korvCore::Vec3(latitude, longitude, altitudeFrom(*prefs_, altField_));
   last_ = point;
@@ -298,6 +372,9 @@ void MgrsEditGUI::updateValue(const korvCore::Vec3& point)
   if (!showPosition_(point.lat(), point.lon()))
     return;
   last_ = point;
+  // The line speaks of the position kept; another one shown makes it go.
+  if (!noteText_.empty() && shownZone_ + shownDigits_ != noteMgrs_)
+    setNote_(std::string());
   const UTILS::TspiUnitsFormatter formatter(prefs_->unitsProvider());
   altField_->setValue(formatter.formatAltitude(point.alt()));
 }
@@ -413,7 +490,7 @@ void PointEditGui::refresh()
   case LLA_PAGE:
     // The fields show what was read; the line under them still says how.
     lla_->getLlaPoint(point);
-    lla_->updateValue(point, true);
+    lla_->updateValue(point);
     break;
   case XYZ_PAGE:
     xyz_->getXyzPoint(point);

@@ -13,7 +13,10 @@
 // comma separates degrees, minutes and seconds as a blank does; minutes or seconds of
 // 60 or more are no angle. Under the latitude and longitude a line says what a typed
 // angle of degrees, minutes and seconds was read as ("Lat 48,5 is 48\u00b0 05' 00.00\"
-// N"), or why a typed one was refused.
+// N"), or why a typed one was refused; under the MGRS fields a line says why a typed
+// text was refused. The line stays while the panel shows the position it speaks of
+// (the owner reading the panel back and showing what it read again), until the next
+// text typed or another position shown.
 //
 // The widgets are host proxies; the owner learns of an edit through the change
 // functor, which every field carries, and then reads the point.
@@ -75,9 +78,9 @@ public:
 
   // The typed point; a latitude or longitude that does not parse keeps its last value.
   void getLlaPoint(korvCore::Vec3& point) const;
-  // Shows the point; the note under the fields goes unless kept (a refresh that shows
-  // what was just read keeps it).
-  void updateValue(const korvCore::Vec3& point, bool keepNote = false);
+  // Shows the point; the note under the fields stays only while the fields show the
+  // latitude and longitude it speaks of.
+  void updateValue(const korvCore::Vec3& point);
   // Relabels the units; the numbers stay.
   void notifyPrefsUpdate();
 
@@ -100,11 +103,13 @@ private:
   PIGUI::PITextField* altField_;
   // The point last shown or read.
   mutable korvCore::Vec3 last_;
-  // The texts the panel last wrote into the angle fields (any other was typed), and
-  // the note's text.
+  // The texts the panel last wrote into the angle fields (any other was typed), the
+  // note's text, and the latitude and longitude texts of the position it speaks of.
   mutable std::string shownLat_;
   mutable std::string shownLon_;
   mutable std::string noteText_;
+  mutable std::string noteLat_;
+  mutable std::string noteLon_;
 };
 
 class XyzEditGUI
@@ -151,18 +156,29 @@ public:
   PIGUI::PITextField* zoneField() const { return zoneField_; }
   PIGUI::PITextField* eastingNorthingField() const { return digitsField_; }
   PIGUI::PITextField* altitudeField() const { return altField_; }
+  // The line under the fields: why a typed MGRS text was refused; empty otherwise.
+  PIGUI::PILabel* noteLabel() const { return note_; }
+  const std::string& noteText() const { return noteText_; }
 
 private:
   // Shows the latitude and longitude in the two MGRS fields; false when the position
   // has no MGRS form.
   bool showPosition_(double latitude, double longitude) const;
+  void setNote_(const std::string& text) const;
 
   const Preferences* prefs_;
+  PIGUI::PILabel* note_ = nullptr;
   PIGUI::PILabel* altUnits_;
   PIGUI::PITextField* zoneField_;
   PIGUI::PITextField* digitsField_;
   PIGUI::PITextField* altField_;
   mutable korvCore::Vec3 last_;
+  // The texts the panel last wrote into the two MGRS fields (any other was typed), the
+  // note's text and the MGRS text of the position it speaks of.
+  mutable std::string shownZone_;
+  mutable std::string shownDigits_;
+  mutable std::string noteText_;
+  mutable std::string noteMgrs_;
 };
 
 class PointEditGui

@@ -19,6 +19,7 @@
 #include "framework/gui/PIFunctor.h"
 #include "framework/gui/PIRegistry.h"
 #include "plugins/shapewright/MouseManager.h"
+#include "plugins/shapewright/NewFile.h"
 #include "plugins/shapewright/Overlay.h"
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/Preferences.h"
@@ -52,38 +53,6 @@ bool pathExists(const std::string& path)
 {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
-}
-
-enum class Created
-{
-  OK,
-  EXISTS,
-  FAILED
-};
-
-// Creates a new file holding the text; never replaces anything at the path. The name is
-// taken first by an empty file made only where nothing is, which the whole text then
-// replaces at once (no part of it is ever seen under the name); on failure the name is
-// given back and `reason` says why.
-Created createFile(const std::string& path, const std::string& text, std::string& reason)
-{
-  std::FILE* file = std::fopen(path.c_str(), "wx");
-  if (file == nullptr)
-  {
-    if (errno == EEXIST)
-      return Created::EXISTS;
-    reason = std::strerror(errno);
-    return Created::FAILED;
-  }
-  std::fclose(file);
-  std::string error;
-  if (korvCore::writeFileWhole(path, text, error))
-    return Created::OK;
-  std::remove(path.c_str());
-  // "cannot write "PATH": REASON": the path is said by the caller.
-  const std::size_t colon = error.find("\": ");
-  reason = colon == std::string::npos ? error : error.substr(colon + 3);
-  return Created::FAILED;
 }
 }
 
@@ -375,7 +344,7 @@ int QuickDrawManager::onCmdAutoSaveCurrentShape(PIObject*, void*)
       const std::string path =
           korvCore::toNativeSeparators(directory + "/" + base + std::to_string(fileCounter_) + ".gog");
       std::string reason;
-      const Created created = pathExists(path) ? Created::EXISTS : createFile(path, text.str(), reason);
+      const Created created = pathExists(path) ? Created::EXISTS : createNewFile(path, text.str(), reason);
       if (created == Created::EXISTS && fileCounter_ < INT_MAX)
       {
         ++fileCounter_;

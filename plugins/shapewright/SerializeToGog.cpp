@@ -7,6 +7,7 @@
 #include "gog/CPGOGFile.h"
 #include "gog/CPGOGObject.h"
 #include "gog/CPGOGPoints.h"
+#include "plugins/shapewright/KeptGog.h"
 #include "plugins/shapewright/PointConverter.h"
 
 namespace OverlayEditor
@@ -22,10 +23,11 @@ std::unique_ptr<CPGOGCylData> zeroedRecord() { return std::unique_ptr<CPGOGCylDa
 
 bool isPointList(int kind) { return kind >= GOG::KIND_POINTS && kind <= GOG::KIND_POLYGON; }
 
-// A position or size to ten significant digits, as the editor's GOG text has always carried
-// it. The GOG writer writes every value it is given so that it reads back as the same
-// double; the editor's own shapes hold theirs no closer than this (they pass through
-// geodesic conversions), so that a shape saved, loaded and saved again writes the same text.
+// A position or size to ten significant digits, as the editor's GOG text carries a value
+// of its own (one the person placed or changed). The GOG writer writes every value it is
+// given so that it reads back as the same double; the editor's own shapes hold theirs no
+// closer than this (they pass through geodesic conversions), so that a shape saved, loaded
+// and saved again writes the same text. A value read and not changed is written as read.
 double asSaved(double value)
 {
   char text[32];
@@ -68,6 +70,8 @@ void SerializeToGog::beginShape(ShapeType type, unsigned long platformId)
 {
   platformId_ = platformId;
   current_.reset(gogFactory_(type));
+  given_ = 0;
+  kept_.reset();
 }
 
 void SerializeToGog::endShape()
@@ -75,14 +79,38 @@ void SerializeToGog::endShape()
   if (!current_)
     return;
   CPGOGObject& object = *current_;
+  const KeptGog* kept = kept_.get();
+  // A value the shape kept as read is written as read; any other to ten digits.
+  const auto held = [kept](double value) { return kept != nullptr && kept->size(value) ? value : asSaved(value); };
+  const auto heldPoint = [kept](std::size_t index, int coordinate, double& value) {
+    if (kept == nullptr || !kept->point(index, coordinate, value))
+      value = asSaved(value);
+  };
+  if (auto* list = dynamic_cast<CPGOGPoints*>(&object))
+  {
+    for (std::size_t i = 0; 3 * i + 2 < list->points.size(); ++i)
+      for (int c = 0; c < 3; ++c)
+        heldPoint(i, c, list->points[3 * i + static_cast<std::size_t>(c)]);
+  }
+  else if (auto* text = dynamic_cast<CPGOGText*>(&object))
+  {
+    double at[3] = {text->position[0], text->position[1], text->position[2]};
+    for (int c = 0; c < 3; ++c)
+      heldPoint(0, c, at[c]);
+    text->setPosition(at[0], at[1], at[2]);
+  }
   object.finishProcessing(platformId_ != 0, 0.0, 0.0, 0.0);
   CPGOGCylData& r = *scratch_;
+  r.first = held(r.first);
+  r.second = held(r.second);
+  r.third = held(r.third);
+  r.halfHeight = held(2.0 * r.halfHeight) * 0.5;
   if (r.semiMinor == 0.0)
     r.semiMinor = r.semiMajor;
   if (object.kind != GOG::KIND_ELLIPSOID)  // an ellipsoid's axes are rounded as they are written
   {
-    r.semiMajor = asSaved(r.semiMajor);
-    r.semiMinor = asSaved(r.semiMinor);
+    r.semiMajor = held(r.semiMajor);
+    r.semiMinor = held(r.semiMinor);
   }
 
   switch (object.kind)
@@ -128,12 +156,12 @@ void SerializeToGog::endShape()
     // others are written as whole axes, each to ten significant digits.
     if (sphere)
     {
-      c = asSaved(c);
+      c = held(c);
       static_cast<CPGOGEllipsoid&>(object).addEllipsoidAbsolute(true, whole, c, c, c, r.first, r.second, r.third);
     }
     else
     {
-      const auto axis = [](double semiAxis) { return asSaved(2.0 * semiAxis) * 0.5; };
+      const auto axis = [&held](double semiAxis) { return held(2.0 * semiAxis) * 0.5; };
       static_cast<CPGOGEllipsoid&>(object).addEllipsoidAbsolute(false, whole, axis(major), axis(r.semiMinor),
                                                                 axis(c), r.first, r.second, r.third);
     }
@@ -155,6 +183,10 @@ void SerializeToGog::endShape()
     object.depthBuffer = false;
     break;
   }
+  if (kept_)
+    kept_->applyTo(object, given_);
+  kept_.reset();
+  given_ = 0;
   finished_.push_back(std::move(current_));
   scratch_ = zeroedRecord();
 }
@@ -174,7 +206,7 @@ void SerializeToGog::addPoint(const korvCore::Vec3& point)
     pointConverter_->convertLlaToXyz(point, written);
   else
     written = korvCore::Vec3(point.lat() * kRadToDeg, point.lon() * kRadToDeg, point.alt());
-  written = korvCore::Vec3(asSaved(written.x()), asSaved(written.y()), asSaved(written.z()));
+  // Rounded (or taken as read) when the shape is closed.
 
   if (isPointList(current_->kind) || current_->kind == GOG::KIND_ANNOTATION)
   {
@@ -192,7 +224,7 @@ void SerializeToGog::setMajorRadius(double metres) { scratch_->semiMajor = metre
 
 void SerializeToGog::setMinorRadius(double metres) { scratch_->semiMinor = metres; }
 
-void SerializeToGog::setHeight(double metres) { scratch_->halfHeight = asSaved(metres) * 0.5; }
+void SerializeToGog::setHeight(double metres) { scratch_->halfHeight = metres * 0.5; }
 
 void SerializeToGog::setStartEndAngles(double start, double end)
 {
@@ -203,19 +235,28 @@ void SerializeToGog::setStartEndAngles(double start, double end)
 void SerializeToGog::setLineColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
 {
   if (current_)
+  {
     current_->lineColor = OpenGLColor(red, green, blue, alpha);
+    given_ |= GIVEN_LINE_COLOR;
+  }
 }
 
 void SerializeToGog::setFillColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
 {
   if (current_)
+  {
     current_->fillColor = OpenGLColor(red, green, blue, alpha);
+    given_ |= GIVEN_FILL_COLOR;
+  }
 }
 
 void SerializeToGog::setFilled(bool filled)
 {
   if (current_)
+  {
     current_->filled = filled;
+    given_ |= GIVEN_FILLED;
+  }
 }
 
 void SerializeToGog::setVisible(bool visible)
@@ -227,19 +268,34 @@ void SerializeToGog::setVisible(bool visible)
 void SerializeToGog::setLineWidth(int width)
 {
   if (current_)
+  {
     current_->lineWidth = width;
+    given_ |= GIVEN_LINE_WIDTH;
+  }
 }
 
 void SerializeToGog::setPointSize(int size)
 {
   if (current_)
+  {
     current_->pointSize = size;
+    given_ |= GIVEN_POINT_SIZE;
+  }
 }
 
 void SerializeToGog::setLineStyle(LineStyle style)
 {
   if (current_)
+  {
     current_->lineStyle = style;
+    given_ |= GIVEN_LINE_STYLE;
+  }
+}
+
+void SerializeToGog::setKept(std::shared_ptr<const KeptGog> kept)
+{
+  if (current_)
+    kept_ = std::move(kept);
 }
 
 void SerializeToGog::setFontName(const std::string& font)
@@ -250,6 +306,8 @@ void SerializeToGog::setFontName(const std::string& font)
 
 std::ostream& SerializeToGog::writeTo(std::ostream& out, unsigned int precision)
 {
+  for (const std::string& line : fileComments_)
+    out << line << std::endl;
   out << "version 2" << std::endl;
   for (const std::unique_ptr<CPGOGObject>& object : finished_)
   {
@@ -262,6 +320,8 @@ std::ostream& SerializeToGog::writeTo(std::ostream& out, unsigned int precision)
 void SerializeToGog::clear()
 {
   current_.reset();
+  kept_.reset();
+  given_ = 0;
   finished_.clear();
 }
 }

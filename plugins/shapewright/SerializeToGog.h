@@ -15,6 +15,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "plugins/shapewright/Serializer.h"
@@ -48,6 +49,12 @@ public:
   void setPointSize(int size) override;
   void setLineStyle(LineStyle style) override;
   void setFontName(const std::string& font) override;
+  // Written with the open shape at its endShape: what the shape gave not of itself is
+  // as the text it was read from said.
+  void setKept(std::shared_ptr<const KeptGog> kept) override;
+  // Comment lines written first, before "version 2" (the lines outside every block of
+  // the text the overlay was read from).
+  void setFileComments(std::vector<std::string> comments) { fileComments_ = std::move(comments); }
 
   // "version 2", then the blocks of every closed shape in order; `precision` is the
   // number of decimals of arc and cylinder angles.
@@ -59,6 +66,10 @@ private:
   CPGOGObject* gogFactory_(ShapeType type) const;
 
   std::unique_ptr<CPGOGObject> current_;
+  // Of the open shape: the Given bits of what it gave, and what it keeps.
+  unsigned int given_ = 0;
+  std::shared_ptr<const KeptGog> kept_;
+  std::vector<std::string> fileComments_;
   // Centre and sizes of the open circle-family shape.
   std::unique_ptr<CPGOGCylData> scratch_;
   std::vector<std::unique_ptr<CPGOGObject>> finished_;

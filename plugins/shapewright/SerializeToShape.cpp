@@ -186,7 +186,18 @@ void SerializeToShape::setFilled(bool filled)
     shape->setFilled(filled);
 }
 
-void SerializeToShape::setVisible(bool) {}
+void SerializeToShape::setVisible(bool visible)
+{
+  // The shape is not active yet: nothing is drawn.
+  if (current_ != nullptr)
+    current_->setShown(visible);
+}
+
+void SerializeToShape::setKept(std::shared_ptr<const KeptGog> kept)
+{
+  if (current_ != nullptr)
+    current_->setKept(std::move(kept));
+}
 
 void SerializeToShape::setLineWidth(int width)
 {

@@ -51,7 +51,7 @@ public:
   void setLineColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) override;
   void setFillColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) override;
   void setFilled(bool filled) override;
-  // Shapes are loaded shown: visibility is not carried over.
+  // Whether the shape is shown (a block marked "off" is loaded hidden).
   void setVisible(bool visible) override;
   void setLineWidth(int width) override;
   void setPointSize(int size) override;
@@ -59,6 +59,8 @@ public:
   // An annotation's font: the first word the font file, a number after it the size
   // (truncated; 10 when there is none).
   void setFontName(const std::string& font) override;
+  // The open shape keeps it, to be written with it.
+  void setKept(std::shared_ptr<const KeptGog> kept) override;
 
   // The closed shapes in closing order; still the serializer's.
   std::vector<Shape*> shapes() const { return finished_; }

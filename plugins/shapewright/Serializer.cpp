@@ -5,4 +5,6 @@ namespace OverlayEditor
 Serializer::~Serializer() = default;
 
 void Serializer::setPointConverter(PointConverter* converter) { pointConverter_ = converter; }
+
+void Serializer::setKept(std::shared_ptr<const KeptGog>) {}
 }

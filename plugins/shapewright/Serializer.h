@@ -7,6 +7,7 @@
 // radians, altitude in metres); radii and heights metres; angles radians; colours
 // four bytes red, green, blue, alpha.
 
+#include <memory>
 #include <string>
 
 #include "core/Vec3.h"
@@ -14,6 +15,7 @@
 namespace OverlayEditor
 {
 class PointConverter;
+struct KeptGog;
 
 class Serializer
 {
@@ -45,6 +47,18 @@ public:
     LINE_DOTTED = 2
   };
 
+  // The values a shape gave of itself between beginShape and endShape (its kept GOG
+  // values, setKept, stand for the others).
+  enum Given : unsigned int
+  {
+    GIVEN_LINE_COLOR = 1u << 0,
+    GIVEN_FILL_COLOR = 1u << 1,
+    GIVEN_LINE_WIDTH = 1u << 2,
+    GIVEN_POINT_SIZE = 1u << 3,
+    GIVEN_LINE_STYLE = 1u << 4,
+    GIVEN_FILLED = 1u << 5
+  };
+
   Serializer() = default;
   virtual ~Serializer();
   Serializer(const Serializer&) = delete;
@@ -71,6 +85,9 @@ public:
   virtual void setPointConverter(PointConverter* converter);
   virtual void setLineStyle(LineStyle style) = 0;
   virtual void setFontName(const std::string& font) = 0;
+  // What the open shape keeps of the GOG text it was read from (null: nothing, a shape
+  // of the editor's own). The base ignores it.
+  virtual void setKept(std::shared_ptr<const KeptGog> kept);
 
 protected:
   unsigned long platformId_ = 0;

@@ -41,7 +41,8 @@ Shape::Shape(const Shape& other)
     hostOverlay_(nullptr),
     mouseTool_(nullptr),
     pointConverter_(other.pointConverter_),
-    name_(other.name_)
+    name_(other.name_),
+    kept_(other.kept_)
 {
 }
 
@@ -105,6 +106,12 @@ void Shape::setActive(bool active)
   if (mouseTool() != nullptr)
     mouseTool()->deactivate();
   conceal_();
+}
+
+void Shape::serializeHeld_(Serializer& serializer) const
+{
+  serializer.setVisible(shown_);
+  serializer.setKept(kept_);
 }
 
 korvCore::Vec3 Shape::centerPoint() const
@@ -186,6 +193,7 @@ void BaseLineShape::setLineFromGui(const LineStyleGUI& gui)
 
 int BaseLineShape::serialize(Serializer& serializer)
 {
+  serializeHeld_(serializer);
   serializer.setItemName(name_);
   serializer.setLineWidth(lineWidth_);
   serializer.setLineColor(colorRed(lineColor_), colorGreen(lineColor_), colorBlue(lineColor_),

@@ -16,6 +16,7 @@
 // green << 16 | blue << 8 | alpha. Each concrete shape creates, owns and deletes its
 // mouse tool and its property panel. Main thread only.
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,7 @@ class MouseTool;
 class PointConverter;
 class Preferences;
 class Serializer;
+struct KeptGog;
 
 class Shape
 {
@@ -76,6 +78,11 @@ public:
   void* hostOverlay() const { return hostOverlay_; }
   const Preferences& preferences() const { return *prefs_; }
 
+  // What the shape keeps of the GOG text it was read from; null for a shape the editor
+  // made. Copied with the shape, written with it.
+  const std::shared_ptr<const KeptGog>& kept() const { return kept_; }
+  void setKept(std::shared_ptr<const KeptGog> kept) { kept_ = std::move(kept); }
+
   // The middle of boundingBox().
   korvCore::Vec3 centerPoint() const;
   void setShowPoints(bool showPoints);
@@ -101,6 +108,10 @@ protected:
   // platform, so the caller places its points.
   bool attach_(unsigned long platformId, PointConverter* converter);
 
+  // What every kind gives the open shape of a serializer besides its geometry and
+  // style: whether it is shown, and what it keeps of the GOG text it was read from.
+  void serializeHeld_(Serializer& serializer) const;
+
   // (largest double, lowest double) on every axis.
   void initBounds_(Bounds& bounds) const;
   // Widens the bounds to hold the point, axis by axis.
@@ -117,6 +128,7 @@ protected:
   MouseTool* mouseTool_ = nullptr;  // the concrete shape's
   PointConverter* pointConverter_ = nullptr;
   std::string name_;
+  std::shared_ptr<const KeptGog> kept_;
 };
 
 // A shape drawn with an outline: line colour (green at alpha 160 at first) and

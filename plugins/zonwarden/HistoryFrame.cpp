@@ -1,11 +1,20 @@
 #include "plugins/zonwarden/HistoryFrame.h"
 
+#include <algorithm>
+
 #include "core/TimeStamp.h"
 
 using namespace FX;
 
 namespace GeoAlerts
 {
+namespace
+{
+// The room a cell's text needs beside its width, and a title's beside its own (the
+// header's arrow of a sort).
+const FXint CELL_ROOM = 12;
+}
+
 FXDEFMAP(HistoryFrame) HistoryFrameMap[] = {
     FXMAPFUNC(SEL_COMMAND, HistoryFrame::ID_CLEAR_HISTORY, HistoryFrame::onCmdClearHistory),
 };
@@ -42,6 +51,8 @@ HistoryFrame::HistoryFrame(Monitor& monitor, DataCollector& collector, FXComposi
   list_->appendHeader("Type", nullptr, 60);
   list_->appendHeader("Reason", nullptr, 110);
   list_->appendHeader("Data Time", nullptr, 120);
+  for (FXint i = 0; i < list_->getNumHeaders(); ++i)
+    fitted_.push_back(list_->getHeaderSize(i));
   new FXButton(this, "Clear\tClears the history", nullptr, this, ID_CLEAR_HISTORY,
                BUTTON_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
   // The alerts of the run so far, newest on top, then the page's own log from now on.
@@ -52,6 +63,36 @@ HistoryFrame::HistoryFrame(Monitor& monitor, DataCollector& collector, FXComposi
 }
 
 HistoryFrame::~HistoryFrame() { log_.reset(); }
+
+void HistoryFrame::create()
+{
+  FXVerticalFrame::create();
+  for (FXint i = 0; i < list_->getNumItems(); ++i)
+    fitColumns_(list_->getItemText(i));
+}
+
+void HistoryFrame::fitColumns_(const FXString& row)
+{
+  FXFont* font = list_->getFont();
+  FXHeader* header = list_->getHeader();
+  if (font == nullptr || font->id() == 0)
+    return;
+  for (FXint c = 0; c < list_->getNumHeaders() && c < static_cast<FXint>(fitted_.size()); ++c)
+  {
+    const FXint now = list_->getHeaderSize(c);
+    // A column the person sized keeps its width.
+    if (fitted_[static_cast<std::size_t>(c)] < 0 || now != fitted_[static_cast<std::size_t>(c)])
+    {
+      fitted_[static_cast<std::size_t>(c)] = -1;
+      continue;
+    }
+    const FXint title = header->getItem(c)->getWidth(header) + header->getFont()->getFontHeight();
+    const FXint wanted = std::max({now, title, font->getTextWidth(row.section('\t', c)) + CELL_ROOM});
+    if (wanted != now)
+      list_->setHeaderSize(c, wanted);
+    fitted_[static_cast<std::size_t>(c)] = wanted;
+  }
+}
 
 long HistoryFrame::onCmdClearHistory(FXObject*, FXSelector, void*)
 {
@@ -69,5 +110,6 @@ void HistoryFrame::insertAndLimitText_(const std::string& row)
   list_->insertItem(0, row.c_str());
   while (list_->getNumItems() > MAX_ROWS)
     list_->removeItem(list_->getNumItems() - 1);
+  fitColumns_(FXString(row.c_str()));
 }
 }

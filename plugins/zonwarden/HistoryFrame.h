@@ -4,10 +4,13 @@
 // The History page of the alerts window: newest first, one row for every start and
 // end of a violation of the run (at most 500), with a "Clear" button. Built with the
 // run's history, the page starts with the alerts that came before it; its own event
-// monitor, the on-screen twin of the disk log, adds the later ones.
+// monitor, the on-screen twin of the disk log, adds the later ones. Each column is as
+// wide as its title and its widest cell (a time's seconds, the alert's type), from
+// when the page is created and as rows come, until the person sizes it.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fox-1.6/fx.h>
 
@@ -54,6 +57,7 @@ public:
   // Detaches the log, then the widgets go.
   ~HistoryFrame() override;
 
+  void create() override;
   long onCmdClearHistory(FX::FXObject*, FX::FXSelector, void*);
 
   FX::FXIconList* list() const { return list_; }
@@ -63,10 +67,14 @@ protected:
 
 private:
   void insertAndLimitText_(const std::string& row);
+  // Widens the columns to the row's cells (and their titles).
+  void fitColumns_(const FX::FXString& row);
 
   FX::FXIconList* list_ = nullptr;
   std::unique_ptr<GuiHistoryLog> log_;
   RunHistory* history_ = nullptr;
+  // Each column's width as last fitted; -1 once the person sized it.
+  std::vector<FX::FXint> fitted_;
 };
 }
 

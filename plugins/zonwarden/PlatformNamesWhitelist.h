@@ -2,12 +2,17 @@
 #define KORV_PLUGINS_ZONWARDEN_PLATFORMNAMESWHITELIST_H
 
 // The whitelist by platform names: approves, in its zone, every platform whose name
-// is one of the listed names, compared whole (without regard to the case of ASCII
-// letters unless case-sensitive). No patterns. A name is looked up in O(log n) in an
-// index of the names as compared (kept in step with every change of the names or of
-// the flag), so a check over 100,000 names costs a handful of comparisons.
+// is one of the listed names, compared whole as the configuration writes them (a name
+// in Windows-1252 and the same letters in UTF-8 are one name, as a person is shown
+// them and as a saved whitelist reads back: WrittenName.h), without regard to the case
+// of ASCII letters unless case-sensitive. No patterns. A name is looked up in O(log n)
+// in an index of the names as compared (kept in step with every change of the names or
+// of the flag; each name's compared form made once to build it), so a check over
+// 100,000 names costs a handful of comparisons. At most 2^32 - 1 names (far more than
+// any memory holds).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,7 +66,9 @@ private:
   std::vector<std::string> names_;
   // The positions in names_, in the order of the names as compared (folded unless
   // case-sensitive).
-  std::vector<std::size_t> order_;
+  std::vector<std::uint32_t> order_;
+  // Every name is written as it stands (WrittenName.h): compared as it is.
+  bool asItStands_ = true;
   bool caseSensitive_ = false;
   const UTILS::GeoFilter* zone_ = nullptr;
 };

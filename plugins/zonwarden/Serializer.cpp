@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <streambuf>
+#include <unordered_map>
 #include <vector>
 
 #include "core/FileWrite.h"
@@ -28,6 +30,7 @@
 #include "plugins/zonwarden/EffectRegistry.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
 #include "plugins/zonwarden/WhitelistGroup.h"
+#include "plugins/zonwarden/WrittenName.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/Manager.h"
 #include "pluginutils/XmlTree.h"
@@ -78,7 +81,17 @@ const char* const XML_VISIBLE = "Visible";
 const double DEFAULT_RADIUS = 10000.0;
 // The keyword reader's refusals told one by one; the rest are counted.
 const std::size_t MOST_REFUSALS_TOLD = 100;
+// Of what the parser passes over in the elements it does not keep (a platform name's,
+// a corner's), this many are kept to be told for each entry or bounds; the rest are
+// counted.
+const std::size_t MOST_NOTES_KEPT = 100;
 
+// Something of the file the loader does not keep, told with its line: "Ignoring
+// unknown element <Description> in <ZoneEntry> at line 7".
+struct Note
+{
+  std::string text;
+};
 }
 
 // One element of a configuration as the loader reads it: its name, attributes, text
@@ -105,6 +118,7 @@ public:
   {
     const std::string* name = nullptr;  // "Point2D" or "Point3D"
     int line = 0;
+    std::int32_t note = -1;  // the first thing passed over in it, in notes(), or -1
     double values[3] = {0.0, 0.0, 0.0};
     std::uint8_t present = 0;  // bit k: value k was there
     std::int32_t refusal = -1;  // in refusals(), or -1
@@ -127,6 +141,15 @@ public:
   }
   // A whitelist entry's platform names, in the file's order; taken once.
   std::vector<std::string> takeNames() const { return std::move(names_); }
+  bool holdsNames() const { return !names_.empty(); }
+  // The line of the first platform name (0 when there is none).
+  int namesLine() const { return namesLine_; }
+  // What the parser passed over in the elements it did not keep as elements: of a
+  // whitelist entry, its platform names' (the first of each name); of bounds, their
+  // corners' (the first of each corner, which refers to it). The first
+  // MOST_NOTES_KEPT; notesNotKept() counts the others.
+  const std::vector<Note>& notes() const { return notes_; }
+  std::size_t notesNotKept() const { return notesNotKept_; }
   // A zone's bounds: the corners, the first refused value of each corner that has one,
   // and for each child how many corners come before it in the file.
   const std::vector<Corner>& corners() const { return corners_; }
@@ -146,6 +169,20 @@ private:
     corners_.clear();
     refusals_.clear();
     cornersBefore_.clear();
+    namesLine_ = 0;
+    notes_.clear();
+    notesNotKept_ = 0;
+  }
+  // Keeps the note, or counts it past the bound; its index in notes(), or -1.
+  std::int32_t addNote_(std::string text)
+  {
+    if (notes_.size() >= MOST_NOTES_KEPT)
+    {
+      ++notesNotKept_;
+      return -1;
+    }
+    notes_.push_back(Note{std::move(text)});
+    return static_cast<std::int32_t>(notes_.size() - 1);
   }
 
   const std::string* name_ = nullptr;  // held by the parser
@@ -157,6 +194,9 @@ private:
   std::vector<Corner> corners_;
   std::vector<Refusal> refusals_;
   std::vector<std::size_t> cornersBefore_;
+  int namesLine_ = 0;
+  std::vector<Note> notes_;
+  std::size_t notesNotKept_ = 0;
 };
 
 namespace
@@ -188,6 +228,90 @@ bool readZoneNumber(const std::string& text, UTILS::ZoneValue range, double& val
     return true;
   shown = korvCore::quotedForMessage(number);
   return false;
+}
+
+// One kind of child an element's reader reads: a value (an element of text alone) or
+// a block read by a reader of its own, once (the last of that name is read) or any
+// number of times.
+struct Part
+{
+  const char* name;
+  bool value;
+  bool once;
+};
+
+bool isAmong(const std::string& name, std::initializer_list<const char*> names)
+{
+  for (const char* n : names)
+  {
+    if (name == n)
+      return true;
+  }
+  return false;
+}
+
+using NoteSink = std::function<void(std::string)>;
+
+// Gives `add` what a reader of the element passes over, each told with its line: an
+// attribute not among `attributes`; text in a block (`value` false); an element in a
+// value; of a block's children (`parts` given), one of no part, and one of a part read
+// once that another of its name follows. A value child is looked into as a value. At
+// most `most` notes.
+void passedOver(const ConfigurationElement& element, bool value, std::initializer_list<const char*> attributes,
+                std::initializer_list<Part> parts, const NoteSink& add,
+                std::size_t most = static_cast<std::size_t>(-1))
+{
+  std::size_t told = 0;
+  const auto tell = [&](std::string text) {
+    if (told++ < most)
+      add(std::move(text));
+  };
+  const auto attributesOf = [&](const ConfigurationElement& e, std::initializer_list<const char*> allowed) {
+    for (const auto& attribute : e.attributes())
+    {
+      if (!isAmong(attribute.first, allowed))
+        tell("Ignoring unknown attribute " + korvCore::quotedForMessage(attribute.first) + " of <" + e.name() +
+             "> at line " + std::to_string(e.line()));
+    }
+  };
+  const auto elementsIn = [&](const ConfigurationElement& e) {
+    for (const ConfigurationElement* child : e.children())
+      tell("Ignoring unknown element <" + korvCore::quotedForMessage(child->name()) + "> in <" + e.name() +
+           "> at line " + std::to_string(child->line()));
+  };
+  attributesOf(element, attributes);
+  if (value)
+    return elementsIn(element);
+  if (!trimmedText(element.text()).empty())
+    tell("Ignoring text in <" + element.name() + "> at line " + std::to_string(element.line()));
+  if (parts.size() == 0)
+    return;
+  for (const ConfigurationElement* child : element.children())
+  {
+    const Part* part = nullptr;
+    for (const Part& p : parts)
+    {
+      if (child->name() == p.name)
+        part = &p;
+    }
+    if (part == nullptr)
+    {
+      tell("Ignoring unknown element <" + korvCore::quotedForMessage(child->name()) + "> in <" + element.name() +
+           "> at line " + std::to_string(child->line()));
+      continue;
+    }
+    if (part->once && element.findChild(part->name) != child)
+    {
+      tell("Ignoring <" + child->name() + "> at line " + std::to_string(child->line()) + ": a later one in <" +
+           element.name() + "> is read");
+      continue;
+    }
+    if (part->value)
+    {
+      attributesOf(*child, {});
+      elementsIn(*child);
+    }
+  }
 }
 }
 
@@ -232,6 +356,10 @@ protected:
     ConfigurationElement* parent = open_.back();
     if (done->name() == XML_PLATFORM_NAME && parent->name() == XML_WHITE_LIST_ENTRY)
     {
+      if (parent->names_.empty())
+        parent->namesLine_ = done->line_;
+      if (!done->attributes_.empty() || !done->children_.empty())
+        passedOver(*done, true, {}, {}, [&](std::string text) { parent->addNote_(std::move(text)); }, 1);
       parent->names_.push_back(std::move(done->text_));
       parent->children_.pop_back();  // its last child
       release_(done);
@@ -290,6 +418,12 @@ private:
     ConfigurationElement::Corner corner;
     corner.name = point.name_;
     corner.line = point.line_;
+    // What the loader reads of a corner is its values, the last of each name.
+    const auto add = [&](std::string text) { corner.note = bounds.addNote_(std::move(text)); };
+    if (count == 3)
+      passedOver(point, false, {}, {{NAMES[0], true, true}, {NAMES[1], true, true}, {NAMES[2], true, true}}, add, 1);
+    else
+      passedOver(point, false, {}, {{NAMES[0], true, true}, {NAMES[1], true, true}}, add, 1);
     for (int k = 0; k < count; ++k)
     {
       const ConfigurationElement* child = point.findChild(NAMES[k]);
@@ -323,7 +457,37 @@ std::string value(const ConfigurationElement& tree, const char* name, const std:
   return child != nullptr ? child->text() : fallback;
 }
 
-bool isTrue(const std::string& text) { return korvCore::caseCompare(text, "true") == 0; }
+// A flag of the entry: true or false (any letter case, blanks around it), the fallback
+// when there is none; any other text is told, and read as false.
+bool flag(const ConfigurationElement& entry, const char* name, bool fallback, std::ostream& log)
+{
+  const ConfigurationElement* child = entry.findChild(name);
+  if (child == nullptr)
+    return fallback;
+  const std::string text = trimmedText(child->text());
+  if (korvCore::caseCompare(text, "true") == 0)
+    return true;
+  if (korvCore::caseCompare(text, "false") != 0)
+    log << "<" << name << "> \"" << korvCore::quotedForMessage(child->text()) << "\" in <" << entry.name()
+        << "> at line " << child->line() << " is neither true nor false: read as false\n";
+  return false;
+}
+
+// Tells, one line each, what the loader passes over in the element (see passedOver).
+void tellPassedOver(const ConfigurationElement& element, std::initializer_list<const char*> attributes,
+                    std::initializer_list<Part> parts, std::ostream& log)
+{
+  passedOver(element, false, attributes, parts, [&log](std::string text) { log << text << "\n"; });
+}
+
+// Tells the notes the parser kept of an entry or bounds, and how many more there were.
+void tellNotes(const ConfigurationElement& element, std::ostream& log)
+{
+  for (const Note& note : element.notes())
+    log << note.text << "\n";
+  if (element.notesNotKept() > 0)
+    log << korvCore::RepeatLimiter::moreText(element.notesNotKept()) << "\n";
+}
 
 // The "Type" attribute; false, with a message naming the line, when it is missing.
 bool typeOf(const ConfigurationElement& entry, std::string& type, std::ostream& log)
@@ -444,27 +608,41 @@ void readCorners(const ConfigurationElement& bounds, ZoneValues& values, const c
     log << "Ignoring unknown block for " << kind << ": " << korvCore::quotedForMessage(name) << " at line " << line
         << "\n";
   };
+  // Its attributes and text; the last of each value is read, in which nothing else is.
+  tellPassedOver(bounds, {}, {}, log);
+  const auto tell = [&log](std::string text) { log << text << "\n"; };
   forEachPart(
       bounds,
       [&](const ConfigurationElement& child) {
         if (child.name() != XML_LATITUDE && child.name() != XML_LONGITUDE && (!threeD || child.name() != XML_ALTITUDE))
-          unknown(child.name(), child.line());
+          return unknown(child.name(), child.line());
+        if (bounds.findChild(child.name()) != &child)
+          return tell("Ignoring <" + child.name() + "> at line " + std::to_string(child.line()) + ": a later one in <" +
+                      bounds.name() + "> is read");
+        passedOver(child, true, {}, {}, tell);
       },
       [&](const ConfigurationElement::Corner& corner) {
         if (*corner.name != cornerName)
           return unknown(*corner.name, corner.line);
+        if (corner.note >= 0)
+          tell(bounds.notes()[static_cast<std::size_t>(corner.note)].text);
         const double lat = values.corner(bounds, corner, 0, 0.0);
         const double lon = values.corner(bounds, corner, 1, 0.0);
         addCorner(lat, lon, threeD ? values.corner(bounds, corner, 2, 0.0) : 0.0);
       });
+  if (bounds.notesNotKept() > 0)
+    log << korvCore::RepeatLimiter::moreText(bounds.notesNotKept()) << "\n";
 }
 
 // Hands the zone over; a zone that fails its check or is refused is reported and
 // deleted. A zone of the same name already held is kept as it is: quietly when
 // the two are the same zone (a configuration saved with its zones and read back
-// while they are still there).
-void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter> zone, bool valid,
-               const char* kind, const ConfigurationElement& entry, std::ostream& log)
+// while they are still there). So is one of a different name that is written the
+// same (`written`: the names held, by their written form): the configuration would
+// hold two zones of one name.
+void offerZone(UTILS::GeoFilterManager& zones, std::unordered_map<std::string, std::string>& written,
+               std::unique_ptr<UTILS::GeoFilter> zone, bool valid, const char* kind,
+               const ConfigurationElement& entry, std::ostream& log)
 {
   const std::string name = zone->getName();
   if (const UTILS::GeoFilter* held = zones.geoFilter(name))
@@ -474,9 +652,18 @@ void offerZone(UTILS::GeoFilterManager& zones, std::unique_ptr<UTILS::GeoFilter>
           << " is ignored\n";
     return;
   }
+  const std::string key = writtenName(name);
+  const auto alike = written.find(key);
+  if (alike != written.end() && alike->second != name && zones.geoFilter(alike->second) != nullptr)
+  {
+    log << "A zone named " << quoted(alike->second) << " is already there, a different name written the same ("
+        << quoted(key) << "): the zone " << quoted(name) << " at line " << entry.line() << " is ignored\n";
+    return;
+  }
   if (valid && zones.addFilter(zone.get()) == 0)
   {
     zone.release();  // the manager owns it
+    written[key] = name;
     return;
   }
   log << "Ignoring invalid " << kind << " " << quoted(name) << "\n";
@@ -522,6 +709,8 @@ public:
   Log() : stream(&buffer) {}
   TeeBuffer buffer;
   std::ostream stream;
+  // While zones are read: the names of the zones held, by their written form.
+  std::unordered_map<std::string, std::string> writtenNames;
 };
 
 Serializer::Serializer(UTILS::GeoFilterManager& zones, AlertManager& alerts, WhitelistGroup& whitelist,
@@ -609,6 +798,10 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
 
   alerts_.clearAll();
   whitelist_.clearAll();
+  // The root's attributes and text, and its version's; unknown blocks are told below.
+  tellPassedOver(*parser.document(), {}, {}, log_());
+  passedOver(*parser.document()->findChild(XML_VERSION), true, {}, {},
+             [this](std::string text) { log_() << text << "\n"; });
   for (const ConfigurationElement* block : parser.document()->children())
   {
     const std::string& name = block->name();
@@ -640,13 +833,31 @@ int Serializer::loadHeader_(const ConfigurationElement* root) const
 // ---------------------------------------------------------------------------
 void Serializer::loadZones_(const ConfigurationElement& block)
 {
+  tellPassedOver(block, {}, {}, log_());
+  diagnostics_->writtenNames.clear();
+  for (const UTILS::GeoFilter* held : zones_.getGeoFilters())
+  {
+    if (held != nullptr)
+      diagnostics_->writtenNames.emplace(writtenName(held->getName()), held->getName());
+  }
   for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_ZONE_ENTRY)
+    {
+      log_() << "Ignoring unknown zone entry: " << korvCore::quotedForMessage(entry->name()) << " at line "
+             << entry->line() << "\n";
       continue;
+    }
     std::string type;
     if (!typeOf(*entry, type, log_()))
       continue;
+    tellPassedOver(*entry, {XML_TYPE},
+                   {{XML_NAME, true, true},
+                    {XML_COLOR, true, true},
+                    {XML_INREGION, true, true},
+                    {XML_VISIBLE, true, true},
+                    {XML_BOUND, false, true}},
+                   log_());
     if (type == XML_CIRCLE)
       loadCircle_(*entry);
     else if (type == XML_POLYGON)
@@ -670,11 +881,17 @@ void Serializer::loadCircle_(const ConfigurationElement& entry)
   ZoneValues values(zone->getName(), log_());
   zone->setRadius(DEFAULT_RADIUS);
   zone->setColor(values.color(entry));
-  zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
-  zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
+  zone->setInsideRegion(flag(entry, XML_INREGION, true, log_()));
+  zone->setVisible(flag(entry, XML_VISIBLE, true, log_()));
   const ConfigurationElement* bounds = entry.findChild(XML_BOUND);
   if (bounds != nullptr)
   {
+    tellPassedOver(*bounds, {},
+                   {{XML_LATITUDE, true, true}, {XML_LONGITUDE, true, true}, {XML_RADIUS, true, true}}, log_());
+    // A circle has no corners: every one is told.
+    for (const ConfigurationElement::Corner& corner : bounds->corners())
+      log_() << "Ignoring unknown block for circle: " << korvCore::quotedForMessage(*corner.name) << " at line "
+             << corner.line << "\n";
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
     const double longitude = values.number(*bounds, XML_LONGITUDE, 0.0, UTILS::ZoneValue::LONGITUDE);
     zone->setOrigin(latitude, longitude, 0.0);
@@ -689,7 +906,7 @@ void Serializer::loadCircle_(const ConfigurationElement& entry)
     return;
   }
   if (values.valid())
-    offerZone(zones_, std::move(zone), true, "circle", entry, log_());
+    offerZone(zones_, diagnostics_->writtenNames, std::move(zone), true, "circle", entry, log_());
 }
 
 void Serializer::loadPolygon_(const ConfigurationElement& entry)
@@ -702,8 +919,8 @@ void Serializer::loadPolygon_(const ConfigurationElement& entry)
   std::unique_ptr<UTILS::GeoFilter2DPolygonImpl> zone(new UTILS::GeoFilter2DPolygonImpl(value(entry, XML_NAME)));
   ZoneValues values(zone->getName(), log_());
   zone->setColor(values.color(entry));
-  zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
-  zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
+  zone->setInsideRegion(flag(entry, XML_INREGION, true, log_()));
+  zone->setVisible(flag(entry, XML_VISIBLE, true, log_()));
   if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
@@ -715,7 +932,7 @@ void Serializer::loadPolygon_(const ConfigurationElement& entry)
   if (!values.valid())
     return;
   const bool valid = zone->validatePolygon(-0.01f) == 0;
-  offerZone(zones_, std::move(zone), valid, "polygon", entry, log_());
+  offerZone(zones_, diagnostics_->writtenNames, std::move(zone), valid, "polygon", entry, log_());
 }
 
 void Serializer::loadVolume_(const ConfigurationElement& entry)
@@ -728,8 +945,8 @@ void Serializer::loadVolume_(const ConfigurationElement& entry)
   std::unique_ptr<UTILS::GeoFilter3DVolumeImpl> zone(new UTILS::GeoFilter3DVolumeImpl(value(entry, XML_NAME)));
   ZoneValues values(zone->getName(), log_());
   zone->setColor(values.color(entry));
-  zone->setInsideRegion(isTrue(value(entry, XML_INREGION, "true")));
-  zone->setVisible(isTrue(value(entry, XML_VISIBLE, "true")));
+  zone->setInsideRegion(flag(entry, XML_INREGION, true, log_()));
+  zone->setVisible(flag(entry, XML_VISIBLE, true, log_()));
   if (const ConfigurationElement* bounds = entry.findChild(XML_BOUND))
   {
     const double latitude = values.number(*bounds, XML_LATITUDE, 0.0, UTILS::ZoneValue::LATITUDE);
@@ -741,31 +958,47 @@ void Serializer::loadVolume_(const ConfigurationElement& entry)
   if (!values.valid())
     return;
   const bool valid = zone->createVolume() == 0;
-  offerZone(zones_, std::move(zone), valid, "volume", entry, log_());
+  offerZone(zones_, diagnostics_->writtenNames, std::move(zone), valid, "volume", entry, log_());
 }
 
 // ---------------------------------------------------------------------------
 void Serializer::loadFilterList_(const ConfigurationElement& block, GeoFilterEnableState& state)
 {
+  tellPassedOver(block, {}, {}, log_());
   for (const ConfigurationElement* filter : block.children())
   {
     if (filter->name() == XML_FILTER)
       loadFilter_(*filter, state);
+    else
+      log_() << "Ignoring unknown filter entry: " << korvCore::quotedForMessage(filter->name()) << " at line "
+             << filter->line() << "\n";
   }
 }
 
+// A zone's switch: its state is kept only for a zone that is there.
 void Serializer::loadFilter_(const ConfigurationElement& filter, GeoFilterEnableState& state)
 {
-  if (filter.children().empty())
+  tellPassedOver(filter, {}, {{XML_FILTER_NAME, true, true}, {XML_FILTER_STATE, true, true}}, log_());
+  const ConfigurationElement* name = filter.findChild(XML_FILTER_NAME);
+  if (name == nullptr)
+  {
+    log_() << "Filter entry at line " << filter.line() << " is missing a zone definition\n";
     return;
-  const UTILS::GeoFilter* zone = zones_.geoFilter(value(filter, XML_FILTER_NAME));
-  if (zone != nullptr)
-    state.setEnableState(zone, isTrue(value(filter, XML_FILTER_STATE, "true")));
+  }
+  const UTILS::GeoFilter* zone = zones_.geoFilter(name->text());
+  if (zone == nullptr)
+  {
+    log_() << "Filter entry at line " << name->line() << " references an undefined zone " << quoted(name->text())
+           << "\n";
+    return;
+  }
+  state.setEnableState(zone, flag(filter, XML_FILTER_STATE, true, log_()));
 }
 
 // ---------------------------------------------------------------------------
 void Serializer::loadWhitelists_(const ConfigurationElement& block)
 {
+  tellPassedOver(block, {}, {}, log_());
   for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_WHITE_LIST_ENTRY)
@@ -809,6 +1042,8 @@ const UTILS::GeoFilter* entryZone(const UTILS::GeoFilterManager& zones, const Co
 
 void Serializer::loadPlatformList_(const ConfigurationElement& entry)
 {
+  tellPassedOver(entry, {XML_TYPE}, {{XML_ZONE_NAME, true, true}, {XML_CASE_SENSITIVE, true, true}}, log_());
+  tellNotes(entry, log_());
   const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Platform list", log_());
   if (zone == nullptr)
     return;
@@ -816,12 +1051,15 @@ void Serializer::loadPlatformList_(const ConfigurationElement& entry)
   if (names.empty())
     return;
   auto list = std::make_shared<PlatformNamesWhitelist>(std::move(names), zone);
-  list->setCaseSensitive(isTrue(value(entry, XML_CASE_SENSITIVE)));
+  list->setCaseSensitive(flag(entry, XML_CASE_SENSITIVE, false, log_()));
   whitelist_.addEntry(list);
 }
 
 void Serializer::loadCategoryList_(const ConfigurationElement& entry)
 {
+  tellPassedOver(entry, {XML_TYPE}, {{XML_ZONE_NAME, true, true}, {XML_CATEGORY_TEXT, true, true}}, log_());
+  if (entry.holdsNames())
+    log_() << "Ignoring <" << XML_PLATFORM_NAME << "> in a category list at line " << entry.namesLine() << "\n";
   const UTILS::GeoFilter* zone = entryZone(zones_, entry, "Category list", log_());
   if (zone == nullptr)
     return;
@@ -837,6 +1075,7 @@ void Serializer::loadCategoryList_(const ConfigurationElement& entry)
 // ---------------------------------------------------------------------------
 void Serializer::loadAlerts_(const ConfigurationElement& block)
 {
+  tellPassedOver(block, {}, {}, log_());
   for (const ConfigurationElement* entry : block.children())
   {
     if (entry->name() != XML_ALERT_ENTRY)
@@ -845,6 +1084,7 @@ void Serializer::loadAlerts_(const ConfigurationElement& block)
              << entry->line() << "\n";
       continue;
     }
+    tellPassedOver(*entry, {}, {{XML_ZONE_NAME, true, true}, {XML_EFFECTS_LIST, true, true}}, log_());
     const ConfigurationElement* zoneName = entry->findChild(XML_ZONE_NAME);
     if (zoneName == nullptr || zoneName->text().empty())
     {
@@ -881,6 +1121,8 @@ void Serializer::loadAlerts_(const ConfigurationElement& block)
     {
       if (std::shared_ptr<Effect> effect = effects_.effect(name))
         alerts_.addAlert(*zone, effect);
+      else
+        log_() << "Alert entry at line " << entry->line() << " names an unknown effect " << quoted(name) << "\n";
     }
   }
 }
@@ -1087,11 +1329,14 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
 
 namespace
 {
-// Whether some line's first word (behind blanks) is a keyword of the zone text, read
-// from the stream's position in pieces; the stream is left at its end.
+// Whether some line's first word (behind blanks) is a keyword of the zone text, or the
+// line is the writer's header mark (a text of no zones holds no keyword), read from the
+// stream's position in pieces; the stream is left at its end.
 bool holdsZoneKeywords(std::istream& in)
 {
-  static const char* const KEYWORDS[] = {"GeoFilter", "ShowFilters"};
+  // Each begins with a character of its own.
+  const char* const KEYWORDS[] = {"GeoFilter", "ShowFilters", UTILS::GeoFilterSerializer::headerMark()};
+  const int kinds = static_cast<int>(sizeof(KEYWORDS) / sizeof(KEYWORDS[0]));
   std::vector<char> piece(std::size_t{1} << 16);
   // Where in the line the reading is: before its first word, in it (how much of which
   // keyword matched so far), or past it.
@@ -1116,8 +1361,12 @@ bool holdsZoneKeywords(std::istream& in)
       if (matched == 0 && (c == ' ' || c == '\t' || c == '\r'))
         continue;
       if (candidate < 0)
-        candidate = c == 'G' ? 0 : c == 'S' ? 1 : 2;
-      if (candidate > 1 || KEYWORDS[candidate][matched] != c)
+      {
+        candidate = 0;
+        while (candidate < kinds && KEYWORDS[candidate][0] != c)
+          ++candidate;
+      }
+      if (candidate >= kinds || KEYWORDS[candidate][matched] != c)
       {
         atStart = false;
         continue;
@@ -1152,6 +1401,8 @@ int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableSt
   file.seekg(0);
   UTILS::FileReaderHelper factory;
   UTILS::GeoFilterDeserializer reader(factory);
+  // Two zones whose names the configuration writes alike would be one zone in it.
+  reader.setNameKey(writtenName);
   // Every line the reader refuses is told with its line; past a bound, counted.
   std::size_t told = 0;
   reader.setRefusalSink([&](std::size_t line, const std::string& text) {

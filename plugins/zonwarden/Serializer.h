@@ -22,7 +22,10 @@
 // take (a latitude that is no number, a radius not above 0, a colour that is not
 // 0xRRGGBBAA) is not read: the message names the zone, the element and the value.
 // Every line the zones' keyword reader refuses is one of them ("Line 10: ..."): a
-// keyword text with one is a load that did not read the whole file. A large
+// keyword text with one is a load that did not read the whole file. So is everything
+// of the XML the loader does not keep (an unknown element or attribute, text between
+// elements, a value given twice, a flag that is neither true nor false, an unknown
+// effect), each told with its line; comments are neither kept nor told. A large
 // configuration costs little more than what it holds: its whitelists' names and its
 // zones' corners are kept as they are read, not as elements of a document.
 
@@ -114,6 +117,7 @@ private:
   WhitelistGroup& whitelist_;
   PUCategoryFilter::Manager& categories_;
   const EffectRegistry& effects_;
+  // What the load says, and what it keeps while it reads.
   std::unique_ptr<Log> diagnostics_;
 };
 }

@@ -11,6 +11,7 @@
 #include "geofilter/GeoFilterClasses.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
 #include "plugins/zonwarden/WhitelistGroup.h"
+#include "plugins/zonwarden/WrittenName.h"
 
 using namespace FX;
 
@@ -30,6 +31,9 @@ ZonesFrame::ZonesFrame(WhitelistGroup* whitelist, UTILS::GeoFilterManager* zones
                                      "Auto-Whitelist on Draw\tWhitelist any platforms inside the zone at the time "
                                      "it's drawn\tWhitelist any platforms inside the zone at the time it's drawn",
                                      nullptr, 0, CHECKBUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+  // The configuration writes names as their letters: two names written alike would be
+  // one zone in it.
+  setNameKey(writtenName);
 }
 
 ZonesFrame::~ZonesFrame() = default;

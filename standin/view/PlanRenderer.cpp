@@ -807,6 +807,7 @@ void PlanRenderer::drawGogs_(const PlanProjection& p, const SceneSnapshot& scene
   }
   for (auto it = gogs_.begin(); it != gogs_.end();)
     it = it->second->seen ? std::next(it) : gogs_.erase(it);
+  stats.gogsKept = gogs_.size();
 }
 
 const std::vector<std::uint8_t>& PlanRenderer::symbolPicture_(PlatformSymbol symbol)

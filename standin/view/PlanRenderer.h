@@ -73,6 +73,7 @@ struct RenderStats
   std::size_t coastPointsShown = 0;  // coastline points in the frame, drawn now or copied with the map
   std::size_t gogPoints = 0;         // the overlays' points, lines and polygons: vertices drawn (each copy once)
   std::size_t gogsRead = 0;          // overlays read afresh from their text (the others kept)
+  std::size_t gogsKept = 0;          // overlays whose read is kept after the frame, shown or hidden
   std::size_t gogListsPrepared = 0;  // overlays whose lists were made ready afresh at the frame's scale
   std::size_t gogFillRows = 0;       // rows the filled polygons' edges spanned when last painted
   bool gogFillsPainted = false;      // the filled polygons painted afresh (else laid as kept)

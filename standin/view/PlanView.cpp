@@ -364,6 +364,13 @@ void PlanView::setAnimated(bool on)
     canvas_->schedule();
 }
 
+int PlanView::nextLookMilliseconds() const
+{
+  if (canvas_ == nullptr || !canvas_->getApp()->hasTimeout(canvas_, PlanCanvas::ID_FRAME))
+    return -1;
+  return static_cast<int>(canvas_->getApp()->remainingTimeout(canvas_, PlanCanvas::ID_FRAME));
+}
+
 const std::vector<LabelBox>& PlanView::labelsShown() const
 {
   static const std::vector<LabelBox> none;
@@ -378,7 +385,10 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   const int w = std::max(1, canvas_->getWidth()), h = std::max(1, canvas_->getHeight());
   if (w != controller_.projection().width() || h != controller_.projection().height())
     controller_.resize(w, h);
-  if (!canvas_->makeCurrent())
+  const bool refused = refusedContexts_ > 0;
+  if (refused)
+    --refusedContexts_;
+  if (refused || !canvas_->makeCurrent())
   {
     // Not drawn: the next look reads the scene and compares it again.
     readFrom_.valid = false;
@@ -496,8 +506,9 @@ bool PlanView::frameIfChanged()
   if (!inputSinceFrame_ && print == drawn_)
     return false;
   printOfRead_ = print;
+  const std::uint64_t frames = framesDrawn_;
   paint();
-  return true;
+  return framesDrawn_ != frames;
 }
 
 std::uint64_t PlanView::fingerprint_() const

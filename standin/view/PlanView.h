@@ -78,7 +78,7 @@ public:
   // The platforms' labels the last frame drew (none before a frame).
   const std::vector<LabelBox>& labelsShown() const;
   // One of the regular looks: draws a frame when what it would draw changed since the
-  // last one (see above). True when it drew.
+  // last one (see above). True when it drew (not when the frame could not be drawn).
   bool frameIfChanged();
   // How many frames were drawn so far, and how many times the scene was read (by a
   // look or a frame).
@@ -88,6 +88,11 @@ public:
   int height() const;
   // Stops (or starts again) the regular frames; tests draw when they choose.
   void setAnimated(bool on);
+  // The milliseconds to the next regular look, -1 when none is due; for tests.
+  int nextLookMilliseconds() const;
+  // For tests: the next `paints` paints find that the GL context cannot be made
+  // current, as when the window system refuses it.
+  void refuseContextForTests(int paints) { refusedContexts_ = paints; }
   // The status line's text.
   std::string statusText() const;
   // The right-click menu's pane (FX::FXMenuPane*) while it is on the screen, else
@@ -114,6 +119,7 @@ private:
   void* status_ = nullptr;  // FX::FXLabel*
   void* visual_ = nullptr;  // FX::FXGLVisual*, owned
   bool animated_ = true;
+  int refusedContexts_ = 0;
   SceneReader reader_;
   SceneSnapshot scene_;
   // What the last frame drew, as a number (fingerprint_), and whether the mouse or

@@ -233,20 +233,23 @@ TEST_F(GeoFilterFrameTest, AngleTextIsReadByTheCoreAngleParser)
   EXPECT_EQ("-118.5", std::string(child<FXTextField>(frame, FUGeoFilterFrame::ID_CIRCLE_LAT)->getText().text()));
 }
 
-// A comma separates degrees, minutes and seconds: what an angle typed so was read as is
-// shown under the fields ("48,5" is 48 degrees 5 minutes, not 48.5), on each page; a
-// plain decimal needs no such line, and a text that is no angle shows none.
-TEST_F(GeoFilterFrameTest, WhatAnAngleTypedWithCommasWasReadAsIsShown)
+// A comma separates degrees, minutes and seconds: the line under a page's fields says
+// what the field last typed on it was read as ("48,5" is 48 degrees 5 minutes, not
+// 48.5), or why its text makes no zone; a plain decimal read as typed needs no line.
+// The line follows the field: a refused text typed over a reading replaces it, a
+// latitude's line speaks of the latitude, and each page keeps its own line.
+TEST_F(GeoFilterFrameTest, TheLineUnderTheFieldsSaysWhatTheFieldLastTypedWasReadAs)
 {
   auto& manager = this->manager<UTILS::GeoFilterManagerLocal>();
   FUGeoFilterFrame* frame = makeFrame(&manager);
+  const char* const commaNote = " (a comma separates degrees, minutes and seconds; a decimal is written with a point).";
   const struct
   {
     FXuint field;
     int page;
     const char* text;
-    double degrees;     // what the field holds after
-    const char* shown;  // the page's reading line
+    double degrees;     // what a circle's angle field holds after (NAN: not an angle of the circle)
+    std::string shown;  // the page's line
   } cases[] = {
       {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "48,5", 48.0 + 5.0 / 60.0,
        "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N"},
@@ -255,24 +258,44 @@ TEST_F(GeoFilterFrameTest, WhatAnAngleTypedWithCommasWasReadAsIsShown)
       {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "48.5", 48.5, ""},
       {FUGeoFilterFrame::ID_CIRCLE_LON, FUGeoFilterFrame::SHAPE_CIRCLE, "7,5 E", 7.0 + 5.0 / 60.0,
        "Lon 7,5 E is 7\xC2\xB0 05' 00.00\" E"},
+      // A refused text over a reading: the line says why, the value stays as it was.
       {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "36,85", 48.5,
-       "Lon 7,5 E is 7\xC2\xB0 05' 00.00\" E"},
-      {FUGeoFilterFrame::ID_POLY_LAT, FUGeoFilterFrame::SHAPE_POLYGON, "10,59,59.5", 10.0 + 59.0 / 60.0 + 59.5 / 3600.0,
+       std::string("Latitude \"36,85\" is not an angle: minutes 85 are not below 60") + commaNote},
+      {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "95", 95.0,
+       "Latitude 95 is not between -90 and 90 degrees."},
+      {FUGeoFilterFrame::ID_CIRCLE_LAT, FUGeoFilterFrame::SHAPE_CIRCLE, "36 51 N", 36.85,
+       "Lat 36 51 N is 36\xC2\xB0 51' 00.00\" N"},
+      {FUGeoFilterFrame::ID_CIRCLE_RADIUS, FUGeoFilterFrame::SHAPE_CIRCLE, "abc", NAN,
+       "Radius \"abc\" is not a number."},
+      {FUGeoFilterFrame::ID_CIRCLE_RADIUS, FUGeoFilterFrame::SHAPE_CIRCLE, "-5", NAN, "Radius -5 m is not above 0."},
+      {FUGeoFilterFrame::ID_CIRCLE_RADIUS, FUGeoFilterFrame::SHAPE_CIRCLE, "500", NAN, ""},
+      {FUGeoFilterFrame::ID_POLY_LAT, FUGeoFilterFrame::SHAPE_POLYGON, "10,59,59.5", NAN,
        "Lat 10,59,59.5 is 10\xC2\xB0 59' 59.50\" N"},
-      {FUGeoFilterFrame::ID_VOL_LON, FUGeoFilterFrame::SHAPE_VOLUME, "120 30 W", -120.5,
+      {FUGeoFilterFrame::ID_POLY_LON, FUGeoFilterFrame::SHAPE_POLYGON, "75,30 W", NAN,
+       "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W"},
+      // The volume's latitude after its longitude: the line is the latitude's.
+      {FUGeoFilterFrame::ID_VOL_LON, FUGeoFilterFrame::SHAPE_VOLUME, "120 30 W", NAN,
        "Lon 120 30 W is 120\xC2\xB0 30' 00.00\" W"},
+      {FUGeoFilterFrame::ID_VOL_LAT, FUGeoFilterFrame::SHAPE_VOLUME, "36,51", NAN,
+       "Lat 36,51 is 36\xC2\xB0 51' 00.00\" N"},
+      {FUGeoFilterFrame::ID_VOL_LAT, FUGeoFilterFrame::SHAPE_VOLUME, "36,85", NAN,
+       std::string("Latitude \"36,85\" is not an angle: minutes 85 are not below 60") + commaNote},
+      {FUGeoFilterFrame::ID_VOL_LAT, FUGeoFilterFrame::SHAPE_VOLUME, "36.85", NAN, ""},
+      {FUGeoFilterFrame::ID_VOL_ALT, FUGeoFilterFrame::SHAPE_VOLUME, "ten", NAN, "Altitude \"ten\" is not a number."},
   };
-  double held[3][2] = {{0, 0}, {0, 0}, {0, 0}};
+  double held[2] = {0, 0};
+  std::string lines[3];
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.text);
     type(frame, c.field, c.text);
-    const bool lat = c.field == FUGeoFilterFrame::ID_CIRCLE_LAT || c.field == FUGeoFilterFrame::ID_POLY_LAT ||
-                     c.field == FUGeoFilterFrame::ID_VOL_LAT;
-    held[c.page][lat ? 0 : 1] = c.degrees;
-    EXPECT_NEAR(rad(held[0][0]), frame->circleLatitude(), 1e-12);
-    EXPECT_NEAR(rad(held[0][1]), frame->circleLongitude(), 1e-12);
-    EXPECT_EQ(std::string(c.shown), frame->readingLabel(c.page)->getText().text());
+    if (c.field == FUGeoFilterFrame::ID_CIRCLE_LAT || c.field == FUGeoFilterFrame::ID_CIRCLE_LON)
+      held[c.field == FUGeoFilterFrame::ID_CIRCLE_LAT ? 0 : 1] = c.degrees;
+    EXPECT_NEAR(rad(held[0]), frame->circleLatitude(), 1e-12);
+    EXPECT_NEAR(rad(held[1]), frame->circleLongitude(), 1e-12);
+    lines[c.page] = c.shown;
+    for (int page = 0; page < 3; ++page)
+      EXPECT_EQ(lines[page], frame->readingLabel(page)->getText().text()) << "page " << page;
   }
   // A new shape clears the inputs and what they were read as.
   chooseShape(frame, FUGeoFilterFrame::SHAPE_CIRCLE);

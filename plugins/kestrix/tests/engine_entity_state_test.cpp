@@ -479,6 +479,47 @@ TEST_F(EntityStates, DisconnectForgetsEntitiesButLeavesTheirPlatforms)
   EXPECT_EQ(2u, view().platforms().size());
 }
 
+// A disconnect while silent entities wait for their removal forgets them with the
+// rest: after the next connect, entities heard under those ids are new ones, kept
+// through the removals that follow, and nothing is said of removals never made.
+TEST_F(EntityStates, DisconnectForgetsTheSilentEntitiesWaitingForRemoval)
+{
+  constexpr unsigned kEntities = 200;
+  std::vector<EntityStateFields> first;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    first.push_back(es(k, 10));
+  ASSERT_EQ(0, batch(first));
+  std::vector<unsigned long> zombies;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    zombies.push_back(entityId(k));
+  engine_->removeZombies(zombies, std::chrono::steady_clock::duration::zero());
+  ASSERT_GT(engine_->zombiesWaiting(), 0u);
+  engine_->disconnect();
+  EXPECT_EQ(0u, engine_->zombiesWaiting());
+  engine_->connect();
+  prefs_.debugOutput = true;
+  // Heard again: one of the first listed (gone before the disconnect), one that was
+  // still waiting for its turn.
+  ASSERT_EQ(0, batch({es(1, 20), es(kEntities, 20)}));
+  const unsigned long early = platformOf(1);
+  const unsigned long late = platformOf(kEntities);
+  ASSERT_NE(0u, early);
+  ASSERT_NE(0u, late);
+  std::vector<unsigned long> none;
+  for (int call = 0; call < 10; ++call)
+    engine_->removeZombies(none, std::chrono::steady_clock::duration::zero());
+  EXPECT_EQ(early, platformOf(1));
+  EXPECT_EQ(late, platformOf(kEntities));
+  EXPECT_NE(nullptr, view().entity(late));
+  EXPECT_TRUE(kestrixTest::notices(host(), 4).empty()) << "removals told of entities the disconnect forgot";
+  // Silent again in the new connection: they go.
+  zombies = {entityId(1), entityId(kEntities)};
+  engine_->removeZombies(zombies);
+  EXPECT_EQ(0u, platformOf(1));
+  EXPECT_EQ(0u, platformOf(kEntities));
+  EXPECT_EQ(std::vector<std::string>{"Removed 2 zombies\n"}, kestrixTest::notices(host(), 4));
+}
+
 TEST_F(EntityStates, UnknownIdsAnswerNothing)
 {
   EXPECT_EQ(0u, engine_->getPluginID(entityId(77)));

@@ -277,6 +277,109 @@ TEST_F(LiveEngine, EmissionsAndEngagementsWaitWhileEntityStatesWaitForTheirTurn)
   EXPECT_EQ(1u, view().beams().size()) << "the radar's beam on VIPER11";
 }
 
+// Past the most entity states that may wait for their turn, the oldest go back to the
+// reception side unhandled, and only the others are handled, each once and in order,
+// also when more arrive while some wait.
+TEST_F(LiveEngine, PastTheMostWaitingStatesTheOldestGoBackUnhandled)
+{
+  constexpr std::size_t kMost = 100;
+  engine_->setMaxWaitingStates(kMost);
+  engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());  // 64 a turn
+  ASSERT_EQ(0, engine_->connectToDIS());
+  const auto states = [](std::uint16_t from, std::uint16_t to) {
+    std::vector<disTest::Bytes> out;
+    for (std::uint16_t k = from; k < to; ++k)
+    {
+      disTest::EntityStateFields f;
+      f.header.exercise = 1;
+      f.header.time = liveTest::disTime(100.0);
+      f.entity = {1, 5, k};
+      f.type = {1, 2, 225, 1, 1, 3, 0};
+      f.location[0] = 1113194.9 + k;
+      f.location[1] = -4842942.2;
+      f.location[2] = 3985519.5;
+      f.marking = "E" + std::to_string(k);
+      out.push_back(disTest::entityState(f));
+    }
+    return out;
+  };
+  const auto shown = [&](std::uint16_t k) { return platformNamed("E" + std::to_string(k)) != 0; };
+  send(states(0, 300));
+  ASSERT_EQ(0, engine_->idle());
+  // 200 went back; of the 100 left, one turn's worth made platforms.
+  EXPECT_FALSE(shown(0));
+  EXPECT_FALSE(shown(199));
+  EXPECT_TRUE(shown(200));
+  EXPECT_TRUE(shown(263));
+  EXPECT_FALSE(shown(264));
+  EXPECT_EQ(36u, engine_->waitingStates());
+  // More come while those wait: after them, in their order.
+  send(states(300, 330));
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_TRUE(shown(299));
+  EXPECT_TRUE(shown(327));
+  EXPECT_FALSE(shown(328));
+  EXPECT_EQ(2u, engine_->waitingStates());
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_EQ(0u, engine_->waitingStates());
+  EXPECT_TRUE(shown(329));
+  EXPECT_EQ(130u, view().platforms().size());
+  EXPECT_EQ(130u, engine_->totalPlatforms()) << "a record was handled twice";
+  // The records that went back are filled again by the reception side, as the others.
+  send(states(0, 50));
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_TRUE(shown(0));
+  EXPECT_TRUE(shown(49));
+  EXPECT_EQ(180u, engine_->totalPlatforms());
+}
+
+// A disconnect drops what the connection left waiting for a later turn: the entity
+// states, and the emissions and engagements held while they waited. None of it reaches
+// the next connection, whose entities may carry the same ids.
+TEST_F(LiveEngine, ADisconnectDropsWhatWaitsForALaterTurn)
+{
+  engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
+  ASSERT_EQ(0, engine_->connectToDIS());
+  std::vector<disTest::Bytes> states;
+  for (std::uint16_t k = 100; k < 400; ++k)
+  {
+    disTest::EntityStateFields f;
+    f.header.exercise = 1;
+    f.header.time = liveTest::disTime(100.0);
+    f.entity = {1, 5, k};
+    f.type = {1, 2, 225, 1, 1, 3, 0};
+    f.location[0] = 1113194.9 + k;
+    f.location[1] = -4842942.2;
+    f.location[2] = 3985519.5;
+    f.marking = "E" + std::to_string(k);
+    states.push_back(disTest::entityState(f));
+  }
+  send(states);
+  send({liveTest::viper(100.0), liveTest::bandit(100.0)});
+  send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
+  ASSERT_EQ(0, engine_->idle());
+  ASSERT_NE(0u, engine_->waitingStates());
+  ASSERT_EQ(1u, engine_->container().emissions.size());
+  ASSERT_EQ(2u, engine_->container().engagements.size());
+  engine_->disconnect();
+  EXPECT_EQ(0u, engine_->waitingStates());
+  EXPECT_TRUE(engine_->container().emissions.empty());
+  EXPECT_TRUE(engine_->container().engagements.empty());
+  EXPECT_TRUE(engine_->container().entityZombies.empty());
+  EXPECT_TRUE(engine_->container().emissionZombies.empty());
+
+  // The next connection hears only the two platforms.
+  ASSERT_EQ(0, engine_->connectToDIS());
+  send({liveTest::viper(101.0), liveTest::bandit(101.0)});
+  for (int turn = 0; turn < 5; ++turn)
+    ASSERT_EQ(0, engine_->idle());
+  EXPECT_NE(0u, platformNamed("VIPER11"));
+  EXPECT_NE(0u, platformNamed("BANDIT1"));
+  EXPECT_TRUE(view().beams().empty()) << "an emission of the last connection";
+  EXPECT_EQ(0u, engine_->totalEmissions());
+  EXPECT_EQ(0u, engine_->totalMessages()) << "an engagement of the last connection";
+}
+
 TEST_F(LiveEngine, RecordsHeldBeforeTheScenarioAreCapped)
 {
   prefs_.debugOutput = true;

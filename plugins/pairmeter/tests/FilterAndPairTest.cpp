@@ -277,8 +277,9 @@ TEST_F(PairTest, RemovalsReachBothListsAlsoWhenQueuedBeforeShowing)
 
 // A live feed's platforms going by the thousand: the removals of one update go from
 // both lists together; the items that stay keep their order, the selected one stays
-// selected, and an entity removed and heard of again in the same update is listed
-// once, at the end.
+// selected, the current one stays current (where it went, the row after it that stays
+// is current, as FOX's removals one by one leave it), and an entity removed and heard
+// of again in the same update is listed once, at the end.
 TEST_F(PairTest, ABurstOfRemovalsLeavesTheOtherItemsAsTheyWere)
 {
   std::vector<std::uint64_t> ids;
@@ -291,6 +292,8 @@ TEST_F(PairTest, ABurstOfRemovalsLeavesTheOtherItemsAsTheyWere)
   const FXint selected = dialog->beginList()->findItem("D");
   ASSERT_GE(selected, 0);
   dialog->beginList()->selectItem(selected);
+  dialog->beginList()->setCurrentItem(dialog->beginList()->findItem("F"));
+  dialog->endList()->setCurrentItem(dialog->endList()->findItem("E"));
   const std::uint64_t d = dialog->getBeginEntity();
   for (const char* name : {"E", "A", "C"})
     dialog->modifyEntity(ids[static_cast<std::size_t>(name[0] - 'A')], 0, "");
@@ -307,6 +310,85 @@ TEST_F(PairTest, ABurstOfRemovalsLeavesTheOtherItemsAsTheyWere)
   EXPECT_EQ(d, dialog->getBeginEntity()) << "the selection stays";
   EXPECT_EQ(0u, dialog->getEndEntity());
   EXPECT_EQ(3u, dialog->entityCount());
+  EXPECT_EQ(dialog->beginList()->findItem("F"), dialog->beginList()->getCurrentItem()) << "the current row stays";
+  EXPECT_EQ(dialog->endList()->findItem("F"), dialog->endList()->getCurrentItem()) << "E went: the row after it";
+  // The current row and every one after it going: the last that stays.
+  dialog->modifyEntity(101, 1, "G");
+  dialog->modifyEntity(102, 1, "H");
+  addPairEnabled();
+  ASSERT_EQ((Items{"D", "F", "B again", "G", "H"}), items(dialog->endList()));
+  dialog->endList()->setCurrentItem(3);
+  dialog->modifyEntity(101, 0, "");
+  dialog->modifyEntity(102, 0, "");
+  addPairEnabled();
+  EXPECT_EQ(2, dialog->endList()->getCurrentItem()) << "G and H went: B again, the last row";
+  // Nothing left: no current row.
+  for (const std::uint64_t id : {ids[1], ids[3], ids[5]})
+    dialog->modifyEntity(id, 0, "");
+  addPairEnabled();
+  EXPECT_TRUE(items(dialog->endList()).empty());
+  EXPECT_EQ(-1, dialog->endList()->getCurrentItem());
+}
+
+// A platform the filter refuses leaves the list, and is listed again once the filter
+// lets it in again, whichever way it went and comes back: a header that renames it out
+// of the name filter and back in, or a change of its categories, which the dialog
+// hears of when it is shown again (showing it takes out what the filter now refuses
+// and lists what it now passes).
+TEST_F(PairTest, AnEntityTheFilterRefusedIsListedAgainWhenLetInAgain)
+{
+  const auto a = platform("Alpha", 0.0, 0.0);
+  const auto b = platform("Bravo", 0.0, 0.0);
+  const auto c = platform("Zulu", 0.0, 0.0);
+  category(a, "Side", "Blue");
+  category(b, "Side", "Blue");
+  category(c, "Side", "Red");
+  build();
+  dialog->show();
+  // The begin list takes names starting with B; the end list refuses the red side.
+  dialog->beginFilter()->expressionField()->setText("^B");
+  dialog->beginFilter()->handle(dialog->beginFilter()->expressionField(),
+                                FXSEL(SEL_COMMAND, PlatFilterDialog::ID_NAME_EXPRESSION), nullptr);
+  press("Refresh", 1);
+  FXEX::FXCheckTreeList* tree = dialog->endFilter()->checkTree();
+  FXEX::FXCheckTreeItem* red = nullptr;
+  for (auto* k = tree->getFirstItem()->getFirst(); k != nullptr; k = k->getNext())
+    for (auto* v = k->getFirst(); v != nullptr; v = v->getNext())
+      if (k->getText() == "Side" && v->getText() == "Red")
+        red = v;
+  ASSERT_NE(nullptr, red);
+  tree->toggleCheckItem(red, true);
+  tree->handle(tree, FXSEL(SEL_COMMAND, 0), red);
+  ASSERT_EQ(Items{"Bravo"}, items(dialog->beginList()));
+  ASSERT_EQ((Items{"Alpha", "Bravo"}), items(dialog->endList()));
+
+  // Renamed out of the begin filter and back in.
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round);
+    dialog->modifyEntity(b, 1, "Charlie");
+    addPairEnabled();
+    EXPECT_TRUE(items(dialog->beginList()).empty());
+    dialog->modifyEntity(b, 1, "Bravo");
+    addPairEnabled();
+    EXPECT_EQ(Items{"Bravo"}, items(dialog->beginList()));
+  }
+  EXPECT_EQ((Items{"Alpha", "Bravo"}), items(dialog->endList()));
+
+  // Gone to the red side while the dialog was closed, and back.
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round);
+    dialog->hide();
+    category(b, "Side", "Red");
+    dialog->show();
+    EXPECT_EQ(Items{"Alpha"}, items(dialog->endList())) << "refused now";
+    dialog->hide();
+    category(b, "Side", "Blue");
+    dialog->show();
+    EXPECT_EQ((Items{"Alpha", "Bravo"}), items(dialog->endList())) << "let in again";
+  }
+  EXPECT_EQ(Items{"Bravo"}, items(dialog->beginList()));
 }
 
 TEST_F(PairTest, AHeaderForAKnownIdRenamesItsItemsInPlace)

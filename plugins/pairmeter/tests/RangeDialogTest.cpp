@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <fox-1.6/fxkeys.h>
+
 #include "framework/common/PICommonCoreServices.h"
 #include "framework/common/PICommonTimeouts.h"
 #include "framework/display/PIDisplayServices.h"
@@ -380,17 +382,35 @@ TEST_F(OptionsTest, CancelChangesNothingAndShowingReloads)
   EXPECT_EQ(1.0, options()->refreshRateHz());
 }
 
+// Reset asks first: No, Escape or the box's close button keep the values.
 TEST_F(OptionsTest, ResetAnsweredYesRestoresTheDefaultsButKeepsTheColumnWidths)
 {
   prefs->precision = 8;
   prefs->setColumnWidth(4, 44);
   options()->show();
+  const struct
   {
+    const char* what;
+    foxtest::Responder::Answer answer;
+  } keeping[] = {
+      {"no", foxtest::click(FXMessageBox::ID_CLICKED_NO)},
+      {"escape",
+       [](FXWindow* box) {
+         FXEvent key = foxtest::keyEvent(SEL_KEYPRESS, KEY_Escape);
+         box->handle(box, FXSEL(SEL_KEYPRESS, 0), &key);
+       }},
+      {"the close button", [](FXWindow* box) { box->handle(box, FXSEL(SEL_CLOSE, 0), nullptr); }},
+  };
+  for (const auto& k : keeping)
+  {
+    SCOPED_TRACE(k.what);
     foxtest::Responder responder;
-    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+    responder.then(k.answer);
     command(RangeOptionsDialog::ID_DEFAULTS);
+    EXPECT_EQ(0u, responder.pending());
+    EXPECT_EQ(0, responder.unexpected());
+    EXPECT_EQ(8, prefs->precision);
   }
-  EXPECT_EQ(8, prefs->precision);
   {
     foxtest::Responder responder;
     responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));

@@ -108,10 +108,11 @@ private:
 };
 
 // A program opens sessions in a loop as fast as it is answered and connects to
-// none; meanwhile a client opens, is answered and closes, again and again. Every
-// one of its opens is served in time, trying again while the server says no: at
-// the cap, once the flood's sessions are past their clients' connect time, an open
-// takes the place of the one that has been without a client longest.
+// none; meanwhile a client opens, is answered and closes, again and again. Every one
+// of its opens is served at once: at the cap an open takes the place of the session
+// that has been without a client longest, which is one of the flood's, so neither
+// the flood nor the client is ever refused, and the client, connected a moment after
+// its open, is far from being the oldest.
 TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
 {
   startServer();
@@ -125,17 +126,8 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
   constexpr int ROUNDS = 5;
   int served = 0;
   for (int round = 0; round < ROUNDS; ++round) {
-    // A place is free within a connect time of the flood's sessions; the client
-    // is given some rounds of them, as it competes with the flood for each.
-    std::unique_ptr<Client> client;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (client == nullptr && std::chrono::steady_clock::now() < deadline) {
-      client = discovery->createClient();
-      if (client == nullptr) {
-        ASSERT_EQ("The server refused the session: Too many sessions (limit 64).", discovery->getLastError());
-      }
-    }
-    ASSERT_NE(nullptr, client) << "round " << round << ": no session within 30 s of a flood";
+    std::unique_ptr<Client> client = discovery->createClient();
+    ASSERT_NE(nullptr, client) << "round " << round << ": " << discovery->getLastError();
     std::uint16_t sequence = 0;
     RemoteApi::Response reply;
     std::string error;
@@ -148,7 +140,7 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
   flood.stop();
   EXPECT_EQ(ROUNDS, served);
   EXPECT_GT(flood.served(), static_cast<int>(ServerManager::MAX_SESSIONS));
-  EXPECT_GT(flood.refused(), 0);  // while every place was within its client's connect time
+  EXPECT_EQ(0, flood.refused()) << "an open at the cap found no session without a client";
   EXPECT_EQ(ServerManager::MAX_SESSIONS, openSessions());
 
   // The opens of one peer put three lines of each kind on the output, and one
@@ -157,7 +149,7 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
   EXPECT_EQ(3u, messages("Remote API connection open() requested").size());
   EXPECT_EQ(3u, messages("Started Remote API Server, listening on").size());
   EXPECT_EQ(3u, messages("no client connected to it, and a new session takes its place").size());
-  EXPECT_EQ(3u, messages("Remote API connection open() refused: Too many sessions (limit 64).").size());
+  EXPECT_TRUE(messages("Too many sessions").empty());
   // The flood's last sessions go by their delay, counted with the others.
   stopClock();
   advance(ServerManager::CONNECT_SECONDS + ServerManager::INACTIVITY_CHECK_SECONDS);
@@ -170,77 +162,25 @@ TEST_F(SessionFloodTest, AnOpenFloodNeverLocksOutAClientThatConnects)
   EXPECT_EQ(1u, messages("Remote API sessions no client connected to, opened from 127.0.0.1 ... and ").size());
 }
 
-// While a flood of opens runs, a client whose connection comes 200 ms after its
-// open (a slow network, a busy machine) keeps the session it was given: a session
-// is left its client's connect time before an open at the cap can take it.
-TEST_F(SessionFloodTest, AClientThatConnectsLateKeepsItsSessionThroughAFlood)
+// At the cap the session that has been without a client longest goes at once: the
+// oldest of those no client connected to, whatever their age. A session opened while
+// the cap is full of such sessions is therefore taken only by the cap's worth of
+// further opens: a client that connects before then keeps it, also through the opens
+// that follow; one that has not connected by then has lost it.
+TEST_F(SessionFloodTest, AtTheCapTheOldestSessionWithoutAClientGoesAndAClientKeepsItsSessionByConnectingInTime)
 {
-  // A cap the flood goes round many times in 200 ms, as several flooding peers
-  // on a real network go round 64.
-  constexpr std::size_t CAP = 8;
+  constexpr std::size_t CAP = 4;
   with([](ServerManager& m) {
     m.setMaxSessions(CAP);
     return 0;
   });
   startServer();
-  Flood flood(manager_->discoveryPort(), openOf("flood", "127.0.0.1"));
-  ASSERT_TRUE(RemoteApiTest::waitFor([&] { return openSessions() == CAP; }));
-  zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
-  constexpr int ROUNDS = 3;
-  for (int round = 0; round < ROUNDS; ++round) {
-    RemoteApi::Connection::Response response;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    do {
-      ASSERT_TRUE(rawOpen(req, openOf("late", "127.0.0.1"), response)) << "round " << round;
-    } while (response.ports().commandport() == 0 && std::chrono::steady_clock::now() < deadline);
-    ASSERT_NE(0u, response.ports().commandport()) << "round " << round << ": no session within 30 s of a flood";
-    const int floodBefore = flood.served() + flood.refused();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const int floodOpens = flood.served() + flood.refused() - floodBefore;
-    const unsigned int id = response.ports().clientid();
-    zmq::socket_t pull = RemoteApiTest::connectLoopback(
-        context_, zmq::socket_type::pull, static_cast<unsigned short>(response.ports().responseport()));
-    zmq::socket_t push = RemoteApiTest::connectLoopback(
-        context_, zmq::socket_type::push, static_cast<unsigned short>(response.ports().commandport()));
-    RemoteApiTest::sendRaw(push, RemoteApiTest::frame(1, {0x12, 0x00}));
-    Bytes frame;
-    // The session's answer, or the word that it went: the wait has a deadline
-    // of its own.
-    bool answered = false;
-    bool gone = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(RemoteApiTest::PATIENCE_MS);
-    while (!answered && !gone && std::chrono::steady_clock::now() < until) {
-      answered = RemoteApiTest::receiveRaw(pull, frame, 20) && frame.size() > 2;
-      const std::vector<Session> now = sessions();
-      gone = std::none_of(now.begin(), now.end(), [&](const Session& s) { return s.clientId == id; });
-    }
-    EXPECT_FALSE(gone) << "round " << round << ": the session was taken by one of the flood's " << floodOpens
-                       << " opens before its client connected 200 ms after the open";
-    EXPECT_TRUE(answered || gone) << "round " << round << ": no answer within " << RemoteApiTest::PATIENCE_MS << " ms";
-    RemoteApi::Connection::Command close;
-    close.mutable_close()->set_closeclientid(id);
-    close.mutable_close()->set_closeserverid(response.ports().serverid());
-    const std::string request = close.SerializeAsString();
-    RemoteApiTest::sendRaw(req, Bytes(request.begin(), request.end()));
-    ASSERT_TRUE(RemoteApiTest::receiveRaw(req, frame)) << "round " << round;
-  }
-}
-
-// At the cap, sessions no client has connected to go oldest first, and only once
-// they are past their client's connect time; until then an open finds no place.
-TEST_F(SessionFloodTest, AtTheCapTheOldestUnconnectedSessionGoesOnceItsConnectTimeIsOver)
-{
-  with([](ServerManager& m) {
-    m.setMaxSessions(3);
-    return 0;
-  });
-  startServer();
-  stopClock();
-  zmq::socket_t req = RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort());
+  stopClock();  // one time for all: the order of the opens decides
+  std::unique_ptr<zmq::socket_t> req;
   const auto open = [&] {
     RemoteApi::Connection::Response response;
-    EXPECT_TRUE(rawOpen(req, openOf("waits", "127.0.0.1"), response));
-    return response.ports().clientid();
+    EXPECT_TRUE(rawOpen(*req, openOf("waits", "127.0.0.1"), response));
+    return response.ports();
   };
   const auto sessionIds = [&] {
     std::vector<unsigned int> ids;
@@ -248,21 +188,52 @@ TEST_F(SessionFloodTest, AtTheCapTheOldestUnconnectedSessionGoesOnceItsConnectTi
       ids.push_back(session.clientId);
     return ids;
   };
-  const unsigned int a = open();  // at 0 s
-  advance(0.5);
-  const unsigned int b = open();  // at 0.5 s
-  advance(0.5);
-  const unsigned int c = open();  // at 1 s
-  ASSERT_NE(0u, a * b * c);
-  // Each is within its client's connect time.
-  EXPECT_EQ(0u, open()) << "a session was taken within its client's connect time";
-  advance(ServerManager::CONNECT_GRACE_SECONDS - 0.5);  // at 2.5 s: a and b are past it, c is not
-  const unsigned int d = open();
-  EXPECT_EQ((std::vector<unsigned int>{b, c, d}), sessionIds()) << "not the oldest unconnected session went";
-  const unsigned int e = open();
-  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessionIds());
-  EXPECT_EQ(0u, open()) << "a session was taken within its client's connect time";
-  EXPECT_EQ((std::vector<unsigned int>{c, d, e}), sessionIds());
+  struct Case {
+    std::size_t opensBeforeConnecting;  // by the flood, after the client's own
+    bool kept;
+  };
+  const Case cases[] = {{0, true}, {1, true}, {CAP - 1, true}, {CAP, false}, {2 * CAP, false}};
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.opensBeforeConnecting) + " opens before the connection";
+    // A server of no sessions, and a peer that knows only it (a request sent on a
+    // connection to the one before would be lost).
+    req.reset();
+    with([](ServerManager& m) { return m.stop() + m.start(); });
+    ASSERT_TRUE(with([](ServerManager& m) { return m.isRunning(); }));
+    req = std::make_unique<zmq::socket_t>(
+        RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort()));
+    std::vector<unsigned int> flood;
+    for (std::size_t i = 0; i < CAP; ++i)
+      flood.push_back(open().clientid());
+    ASSERT_EQ(flood, sessionIds()) << label;
+    // Full: the next open takes the oldest place at once.
+    const RemoteApi::Connection::ClientPorts mine = open();
+    ASSERT_NE(0u, mine.clientid()) << label << ": an open at the cap was refused";
+    EXPECT_EQ((std::vector<unsigned int>{flood[1], flood[2], flood[3], mine.clientid()}), sessionIds())
+        << label << ": not the oldest session without a client went";
+    for (std::size_t i = 0; i < c.opensBeforeConnecting; ++i)
+      ASSERT_NE(0u, open().clientid()) << label;
+    // The client connects; its connection is read before the next open chooses.
+    zmq::socket_t push(context_, zmq::socket_type::push);
+    push.set(zmq::sockopt::linger, 0);
+    if (c.kept) {
+      const std::string monitor = "inproc://flood-test-connected-" + std::to_string(c.opensBeforeConnecting);
+      ASSERT_EQ(0, zmq_socket_monitor(push.handle(), monitor.c_str(), ZMQ_EVENT_HANDSHAKE_SUCCEEDED));
+      zmq::socket_t events(context_, zmq::socket_type::pair);
+      events.connect(monitor);
+      push.connect("tcp://127.0.0.1:" + std::to_string(mine.commandport()));
+      Bytes event;
+      EXPECT_TRUE(RemoteApiTest::receiveRaw(events, event)) << label << ": no handshake with the session's port";
+      zmq_socket_monitor(push.handle(), nullptr, 0);
+    } else {
+      push.connect("tcp://127.0.0.1:" + std::to_string(mine.commandport()));
+    }
+    for (std::size_t i = 0; i < 2 * CAP; ++i)
+      ASSERT_NE(0u, open().clientid()) << label;
+    const std::vector<unsigned int> left = sessionIds();
+    EXPECT_EQ(c.kept, std::find(left.begin(), left.end(), mine.clientid()) != left.end()) << label;
+    EXPECT_EQ(CAP, left.size()) << label;
+  }
 }
 
 // A client that connected since the last pass is there when an open at the cap
@@ -280,7 +251,6 @@ TEST_F(SessionFloodTest, AClientThatConnectedSinceTheLastPassKeepsItsSessionAtTh
   ASSERT_TRUE(rawOpen(req, openOf("connects", "127.0.0.1"), response));
   const unsigned int id = response.ports().clientid();
   ASSERT_NE(0u, id);
-  advance(ServerManager::CONNECT_GRACE_SECONDS + 1.0);  // its connect time is over
   stopPump();
   // The client connects; no pass reads its connection before the next open.
   zmq::socket_t push(context_, zmq::socket_type::push);

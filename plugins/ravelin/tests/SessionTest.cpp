@@ -175,7 +175,7 @@ TEST_F(ManagerFixture, TheSessionCapRefusesAnOpenWithItsReason)
 
 // Records the name of every platform it is asked to create, in the order the
 // commands run, in a log that every session's processor shares. A platform named
-// "slow" takes three times a pass's budget.
+// "slow" takes three times a pass's budget (of a pass clock standing still).
 class NameRecorder : public RemoteApiLibrary::MessageProcessorInterface {
 public:
   explicit NameRecorder(std::shared_ptr<std::vector<std::string>> names) : names_(std::move(names)) {}
@@ -185,7 +185,7 @@ public:
       return 1;
     names_->push_back(command.pidata().platform().create().header().name());
     if (names_->back() == "slow")
-      std::this_thread::sleep_for(3 * ServerManager::PASS_BUDGET);
+      ravelinTest::StillPassClock::advance(3 * ServerManager::PASS_BUDGET);
     return 0;
   }
 
@@ -242,6 +242,7 @@ TEST_F(ManagerFixture, CommandsThatArriveTogetherRunInTheOrderTheSessionsOpened)
 
 TEST_F(ManagerFixture, APassCutShortIsFollowedByOneFromTheFirstSessionItLeftOut)
 {
+  ravelinTest::StillPassClock passClock;
   auto names = std::make_shared<std::vector<std::string>>();
   manager_->setPackageProcessorFactory([names] {
     RemoteApiLibrary::PackageProcessors packages;
@@ -295,6 +296,128 @@ TEST_F(ManagerFixture, APassCutShortIsFollowedByOneFromTheFirstSessionItLeftOut)
     return together == TRIES_READ_TOGETHER;
   }));
   startPump();  // for the clients' close requests
+}
+
+// A session whose poll the budget cut short has frames left in its command socket,
+// of which its descriptor does not tell again: the passes that follow read them
+// without the client sending anything more.
+TEST_F(ManagerFixture, ASessionCutShortByTheBudgetIsReadOnWithoutAnotherFrame)
+{
+  ravelinTest::StillPassClock passClock;
+  auto names = std::make_shared<std::vector<std::string>>();
+  manager_->setPackageProcessorFactory([names] {
+    RemoteApiLibrary::PackageProcessors packages;
+    packages.data = std::make_unique<NameRecorder>(names);
+    return packages;
+  });
+  startServer();
+  auto discovery = this->discovery();
+  auto client = discovery->createClient();
+  ASSERT_NE(nullptr, client);
+  stopPump();  // the passes are the test's own from here
+  const auto send = [&](const std::string& name) {
+    RemoteApi::Command command;
+    command.mutable_pidata()->mutable_platform()->mutable_create()->mutable_header()->set_name(name);
+    std::uint16_t sequence = 0;
+    EXPECT_EQ(0, client->sendMessage(command, sequence));
+  };
+  // The slow command first: the poll looks at the clock again only after
+  // CLOCK_FRAMES frames, and stops there with the last few waiting. A try whose
+  // frames had not all come by the pass is made again with a longer wait.
+  constexpr std::size_t FRAMES = RemoteApiLibrary::Server::CLOCK_FRAMES + 4;
+  bool cut = false;
+  auto delivery = std::chrono::milliseconds(50);
+  for (int attempt = 0; attempt < 5 && !cut; ++attempt, delivery *= 2) {
+    names->clear();
+    send("slow");
+    for (std::size_t i = 1; i < FRAMES; ++i)
+      send("p" + std::to_string(i));
+    std::this_thread::sleep_for(delivery);
+    manager_->processMessages();
+    cut = names->size() == RemoteApiLibrary::Server::CLOCK_FRAMES;
+    int passes = 1;
+    for (; names->size() < FRAMES && passes < 200; ++passes) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      manager_->processMessages();
+    }
+    ASSERT_EQ(FRAMES, names->size()) << "after " << passes << " passes the frames left by a poll cut short were "
+                                     << (cut ? "never read" : "not all read");
+  }
+  EXPECT_TRUE(cut) << "no poll was cut short with frames waiting";
+  startPump();  // for the client's close request
+}
+
+// A stream of opens takes at most half a pass's budget, so that the sessions have
+// the rest: with opens of an eighth of the budget each, a pass answers four of those
+// waiting and leaves the others to the next passes.
+TEST_F(ManagerFixture, TheDiscoveryPortAnswersWithinHalfAPassesBudget)
+{
+  ravelinTest::StillPassClock passClock;
+  const auto eighth = ServerManager::PASS_BUDGET / 8;
+  auto made = std::make_shared<std::size_t>(0);  // sessions made, on the passes' thread
+  manager_->setPackageProcessorFactory([eighth, made] {
+    ravelinTest::StillPassClock::advance(eighth);  // once for each session made
+    ++*made;
+    return ravelinTest::platformPackages();
+  });
+  constexpr std::size_t OPENS = 12;
+  constexpr std::size_t HALF = 4;
+  manager_->setMaxSessions(8 * OPENS);
+  startServer();
+  stopPump();  // the passes are the test's own from here
+  std::vector<zmq::socket_t> requests;
+  for (std::size_t i = 0; i < OPENS; ++i)
+    requests.push_back(RemoteApiTest::connectLoopback(context_, zmq::socket_type::req, manager_->discoveryPort()));
+  RemoteApi::Connection::Command open;
+  open.mutable_open()->set_clientdescription("one of a stream");
+  const std::string request = open.SerializeAsString();
+  bool cut = false;
+  auto delivery = std::chrono::milliseconds(50);
+  for (int attempt = 0; attempt < 5 && !cut; ++attempt, delivery *= 2) {
+    for (zmq::socket_t& req : requests)
+      RemoteApiTest::sendRaw(req, RemoteApiTest::Bytes(request.begin(), request.end()));
+    std::this_thread::sleep_for(delivery);
+    const std::size_t before = *made;
+    manager_->processMessages();
+    const std::size_t first = *made - before;
+    EXPECT_LE(first, HALF) << "a pass answered opens past half its budget";
+    cut = first == HALF;
+    ASSERT_TRUE(RemoteApiTest::waitFor([&] {
+      manager_->processMessages();
+      return *made == before + OPENS;
+    }));
+    for (zmq::socket_t& req : requests) {
+      RemoteApiTest::Bytes reply;
+      ASSERT_TRUE(RemoteApiTest::receiveRaw(req, reply));
+    }
+  }
+  EXPECT_TRUE(cut) << "never were more than half a pass's worth of opens waiting at a pass";
+}
+
+// A session whose sockets give no descriptors is read at every pass, drained or not:
+// nothing would tell of its next command.
+TEST_F(ManagerFixture, ASessionWithoutDescriptorsIsReadAtEveryPass)
+{
+  startServer();
+  auto discovery = this->discovery();
+  auto client = discovery->createClient();
+  ASSERT_NE(nullptr, client);
+  stopPump();  // the passes are the test's own from here
+  std::vector<const RemoteApiPlugin::ServerHandle*> handles;
+  manager_->getClients(handles);
+  ASSERT_EQ(1u, handles.size());
+  handles[0]->server()->forgetWakeDescriptors();
+  for (int pass = 0; pass < 3; ++pass)
+    manager_->processMessages();  // drained
+  ASSERT_FALSE(handles[0]->server()->hasUnsignalledWork());
+  std::uint16_t sequence = 0;
+  ASSERT_EQ(0, client->sendMessage(std::vector<unsigned char>{0x12, 0x00}, sequence));
+  RemoteApi::Response reply;
+  EXPECT_TRUE(RemoteApiTest::waitFor([&] {
+    manager_->processMessages();
+    return client->getResponse(sequence, reply, 0) == 0;
+  }, 10000)) << "the command of a session without descriptors was never read";
+  startPump();  // for the client's close request
 }
 
 TEST_F(ManagerFixture, PlatformCommandsOfTheClientLibrary)

@@ -18,6 +18,7 @@
 
 #include "RemoteApiLibrary/DiscoveryClient.h"
 #include "RemoteApiLibrary/MessageProcessorInterface.h"
+#include "RemoteApiLibrary/PassClock.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
@@ -59,6 +60,29 @@ inline RemoteApiLibrary::PackageProcessors platformPackages()
   packages.data = std::make_unique<PlatformProcessor>();
   return packages;
 }
+
+// The pass clock (what the passes' budgets are measured by) standing still while the
+// object lives: only advance() moves it, so a test decides when a budget runs out.
+class StillPassClock {
+public:
+  StillPassClock()
+  {
+    now_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    previous_ = RemoteApiLibrary::setPassClockSource(&read);
+  }
+  ~StillPassClock() { RemoteApiLibrary::setPassClockSource(previous_); }
+  StillPassClock(const StillPassClock&) = delete;
+  StillPassClock& operator=(const StillPassClock&) = delete;
+  static void advance(std::chrono::steady_clock::duration by) { now_ += by.count(); }
+
+private:
+  static std::chrono::steady_clock::time_point read()
+  {
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now_.load()));
+  }
+  inline static std::atomic<std::chrono::steady_clock::rep> now_{0};
+  RemoteApiLibrary::PassClockSource previous_ = nullptr;
+};
 
 class ManagerFixture : public testing::Test {
 protected:

@@ -191,6 +191,18 @@ inline double number(const std::string& text)
   return value;
 }
 
+// A label's text as one line: the line breaks a label is given to fit its place read
+// as the blanks they stand for.
+inline std::string asOneLine(std::string text)
+{
+  for (char& c : text)
+  {
+    if (c == '\n')
+      c = ' ';
+  }
+  return text;
+}
+
 // The lines of a text.
 inline std::vector<std::string> lines(const std::string& text)
 {

@@ -187,9 +187,10 @@ TEST(GogReader, KindsAndValuesOfEachObject)
        {"major 10", "minor 10", "filled 0"}},
       {"annotation Hello_there\nll 1 2\nfontname times.ttf\nfontsize 20\nlinecolor hex 0xff00ff00\n",
        Serializer::SHAPE_ANNOTATION, {"name Hello there", "line 0 255 0 255", "point " + degrees(1, 2, 0), "font times.ttf 20"}},
-      // Lines pass their fill colour; "off" is not carried over.
+      // Lines pass their fill colour and filled flag; "off" is carried over.
       {"line\nll 1 2\nll 3 4\n3d name Stroke\nfillcolor hex 0x80ff0000\nlinewidth 3\nfilled\noff\n",
-       Serializer::SHAPE_LINE, {"name Stroke", "line 255 0 0 255", "width 3", "fill 0 0 255 128", "visible 0"}},
+       Serializer::SHAPE_LINE,
+       {"name Stroke", "line 255 0 0 255", "width 3", "filled 1", "fill 0 0 255 128", "visible 0"}},
   };
   for (const Case& c : cases)
   {
@@ -209,9 +210,7 @@ TEST(GogReader, KindsAndValuesOfEachObject)
       EXPECT_LT(i, r.recorder.calls.size()) << "missing or out of order: " << call;
       at = i < r.recorder.calls.size() ? i : at;
     }
-    const bool pointList = c.kind == Serializer::SHAPE_POINTS || c.kind == Serializer::SHAPE_LINE ||
-                           c.kind == Serializer::SHAPE_LINE_SEGMENTS;
-    EXPECT_EQ(pointList ? 0u : 1u, r.recorder.only("filled").size());
+    EXPECT_EQ(1u, r.recorder.only("filled").size());
     EXPECT_EQ(1u, r.recorder.only("fill").size());
     EXPECT_TRUE(r.leftOut.empty());
   }

@@ -1,6 +1,7 @@
 // The overlay editor dialog driven through the stand-in's widgets: the shape list,
 // adding, selecting, renaming and deleting shapes, units, help, centring the view,
-// the mouse-control refresh on the virtual clock, and attaching the overlay.
+// the mouse-control refresh on the virtual clock, attaching the overlay, and the line
+// under each shape panel's point editor.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,11 +13,14 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +37,9 @@
 #include "plugins/shapewright/AnnotationShape.h"
 #include "plugins/shapewright/SelectExistingGOGDialog.h"
 #include "plugins/shapewright/AttachedGogGui.h"
+#include "plugins/shapewright/CylinderGui.h"
 #include "plugins/shapewright/CylinderShape.h"
+#include "plugins/shapewright/PointEditGui.h"
 #include "plugins/shapewright/FreeDrawShape.h"
 #include "plugins/shapewright/Overlay.h"
 #include "plugins/shapewright/PointConverter.h"
@@ -43,6 +49,10 @@
 #include "plugins/shapewright/RectangleShape.h"
 #include "plugins/shapewright/ShapeRegistry.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
+#include "gog/CPGOGFile.h"
+#include "gog/GOGFileLoader.h"
+#include "gog/tests/GogSameShape.h"
+#include "pluginutils/PUDrawPoint.h"
 #include "pluginutils/LoadProgress.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/CommonViewFamily.h"
@@ -281,15 +291,51 @@ TEST_F(OverlayEditorDialogTest, AUnitsChangeRefillsTheCurrentPanelAtOnce)
   EXPECT_NE(before, texts());
 }
 
-TEST_F(OverlayEditorDialogTest, HelpWithoutTheInstallationDirectoryOnlySaysSo)
+// Help without its document says so on stderr and, in a box over the editor, where the
+// document was looked for; nothing is started.
+TEST_F(OverlayEditorDialogTest, HelpWithoutItsDocumentSaysWhereItWasLookedFor)
 {
-  unsetenv("KORVID_DIR");
-  korvNotify::CaptureSink sink;
-  ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
-  const auto messages = sink.messages();
-  ASSERT_EQ(1u, messages.size());
-  EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
-  EXPECT_EQ("Could not find Overlay Editor Documentation.", messages[0].text);
+  const char* saved = std::getenv("KORVID_DIR");
+  const std::string before = saved != nullptr ? saved : "";
+  const std::string empty = std::filesystem::temp_directory_path().string() + "/korv-no-help";
+  const struct
+  {
+    const char* dir;  // null: not set
+    std::string notice, box;
+  } cases[] = {
+      {nullptr, "Could not find Overlay Editor Documentation.",
+       "Could not find Overlay Editor Documentation: KORVID_DIR is not set. Help is looked for in "
+       "$KORVID_DIR/doc/KORVID/Overlay_Editor_Plugin.pdf."},
+      {empty.c_str(),
+       "Error Loading Overlay Editor Documentation at file://" + empty +
+           "/doc/KORVID/Overlay_Editor_Plugin.pdf : no such file (KORVID_DIR is " + empty + ")",
+       "Could not open Overlay Editor Documentation at " + empty +
+           "/doc/KORVID/Overlay_Editor_Plugin.pdf: no such file (KORVID_DIR is " + empty + ")."},
+  };
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.dir != nullptr ? c.dir : "unset");
+    if (c.dir != nullptr)
+      setenv("KORVID_DIR", c.dir, 1);
+    else
+      unsetenv("KORVID_DIR");
+    const std::size_t shown = boxes.size();
+    korvNotify::CaptureSink sink;
+    ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
+    const auto messages = sink.messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(korvNotify::NOTIFY_ERROR, messages[0].severity);
+    EXPECT_EQ(c.notice, messages[0].text);
+    ASSERT_EQ(shown + 1, boxes.size());
+    EXPECT_EQ("Overlay Editor", boxes.back().title);
+    EXPECT_EQ(c.box, boxes.back().message);
+    EXPECT_EQ(handle(dialog_), boxes.back().parent);
+  }
+  if (saved != nullptr)
+    setenv("KORVID_DIR", before.c_str(), 1);
+  else
+    unsetenv("KORVID_DIR");
 }
 
 TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithinItsLimits)
@@ -637,7 +683,8 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
   EXPECT_EQ(asked + 2, fileDialogs().requests().size());
 
-  // A cancelled dialog and a file that does not open change nothing.
+  // A cancelled dialog changes nothing; a file that does not open changes nothing of the
+  // overlay (it is told: AFileThatCannotBeReadIsToldWithTheReasonUnprivileged).
   fileDialogs().scriptCancel();
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
   fileDialogs().scriptAnswer(dir / "missing.gog");
@@ -645,8 +692,8 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   EXPECT_EQ(dir / "x.gog", widget(dialog_->fileField()).valueText);
   EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
 
-  // A file that opens but cannot be read (a folder) says so and keeps the overlay,
-  // its name and Save: Save never writes over a file that did not load.
+  // A file that cannot be read (a folder) says so and keeps the overlay, its name and
+  // Save: Save never writes over a file that did not load.
   ASSERT_TRUE(std::filesystem::create_directory(dir / "folder.gog"));
   fileDialogs().scriptAnswer(dir / "folder.gog");
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
@@ -654,10 +701,10 @@ TEST_F(OverlayEditorDialogTest, ALoadedFileIsShownAndSavedUnderTheGogExtension)
   EXPECT_EQ(std::vector<std::string>{"Round"}, rows());
   EXPECT_TRUE(enabled(dialog_->saveButton()));
   const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("Overlay Editor", boxes[0].title);
-  EXPECT_EQ(dir / "folder.gog" + ": the file could not be read. The overlay being edited is kept.",
-            boxes[0].message);
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Overlay Editor", boxes[1].title);
+  EXPECT_EQ("Cannot load \"" + dir / "folder.gog" + "\": it is a folder, not a file. The overlay being edited is kept.",
+            boxes[1].message);
 }
 
 TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)
@@ -680,6 +727,22 @@ TEST_F(OverlayEditorDialogTest, ALossyLoadNamesWhatSaveWillNotWrite)
   fileDialogs().scriptAnswer(dir / "clean.gog");
   ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
   EXPECT_EQ(1u, boxes.size());
+
+  // Lines whose keyword or value the shapes cannot hold: the first five named, the rest
+  // counted.
+  std::string text;
+  for (int i = 0; i < 7; ++i)
+    text += "start\npoints\n3d name P" + std::to_string(i) + "\nll 34.1 -117.2\nend\n";
+  writeFile(dir / "points.gog", text);
+  fileDialogs().scriptAnswer(dir / "points.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  EXPECT_EQ(7u, rows().size());
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ(dir / "points.gog" + ":\n7 lines say what the editor's shapes cannot hold, and Save would not write them:\n"
+                                 "  Line 2: points\n  Line 7: points\n  Line 12: points\n  Line 17: points\n"
+                                 "  Line 22: points\n  ... and 2 more\n"
+                                 "Save will not replace " + dir / "points.gog" + " with the rest; Save As can.",
+            boxes[1].message);
 }
 
 TEST_F(OverlayEditorDialogTest, AnAttachedHostOverlayLoadsAroundAReferencePlatform)
@@ -866,6 +929,202 @@ TEST_F(OverlayEditorDialogTest, AFileThatDidNotLoadWholeIsToldAndNotReplacedBySa
   ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
   EXPECT_EQ(2u, boxes.size());
   EXPECT_EQ(saved, readFile(dir / "partly.gog"));
+}
+
+// Every keyword the GOG reader takes, loaded with "..." and saved with Save: either the
+// editor's shapes hold what the line says, and the saved file says it too (read again,
+// each object is the one first read, as far as a GOG text keeps one: GogSameShape.h), or
+// the load names the line and Save leaves the file byte for byte as it was.
+TEST_F(OverlayEditorDialogTest, EveryKeywordIsHeldAndSavedOrToldAndTheFileKept)
+{
+  enum Outcome
+  {
+    HELD,
+    TOLD
+  };
+  struct Case
+  {
+    std::vector<std::string> keywords;  // what the case covers
+    std::string text;
+    Outcome outcome;
+    std::string told;  // a text of the load's message, for TOLD
+  };
+  const std::string circle = "circle\n3d name C\ncenterll 34.1 -117.2 30\nradius 100\n";
+  const auto block = [](const std::string& lines) { return "start\n" + lines + "end\n"; };
+  const std::vector<Case> cases = {
+      {{"start", "end", "circle", "3d name", "centerll", "radius"}, block(circle), HELD, ""},
+      {{"altitudemode"}, block(circle + "altitudemode relativetoground\n"), HELD, ""},
+      {{"altitudemode"}, block(circle + "altitudemode clamptoground\n"), HELD, ""},
+      {{"altitudeunits", "rangeunits"}, block(circle + "altitudeunits meters\nrangeunits nm\n"), HELD, ""},
+      {{"angleunits", "arc", "anglestart", "angleend"},
+       block("arc\n3d name A\ncenterll 34.1 -117.2\nradius 50\nangleunits radians\nanglestart 0.5\nangleend 1.5\n"), HELD,
+       ""},
+      {{"angledeg", "cylinder", "height"},
+       block("cylinder\n3d name Cy\ncenterll 34.1 -117.2 10\nradius 50\nheight 200\nanglestart 30\nangledeg 90\n"),
+       HELD, ""},
+      {{"comment"}, "# a note of the file\n" + block("comment of the block\n" + circle + "// another\n"), HELD, ""},
+      {{"fontname", "fontsize", "annotation", "ll", "3d billboard"},
+       block("annotation Pier\nll 34.1 -117.2 5\nfontname times.ttf\nfontsize 12\n3d billboard true\n"), HELD, ""},
+      {{"fontsize"}, block("annotation Pier\nll 34.1 -117.2\nfontsize 12.5\n"), TOLD, "Line 4: fontsize 12.5"},
+      {{"extrude"}, block(circle + "extrude true 100\n"), HELD, ""},
+      {{"priority"}, block(circle + "priority 5\n"), HELD, ""},
+      {{"scale"}, block(circle + "scale 2 2 2\n"), HELD, ""},
+      {{"tessellate"}, block(circle + "tessellate true\n"), HELD, ""},
+      {{"timeunits"}, block(circle + "timeunits minutes\n"), HELD, ""},
+      {{"verticaldatum"}, block(circle + "verticaldatum wgs84\n"), HELD, ""},
+      {{"verticaldatum"}, block(circle + "verticaldatum egm1996\n"), TOLD, "Line 6: verticaldatum egm1996"},
+      {{"version"}, "version 2\n" + block(circle), HELD, ""},
+      {{"linecolor", "fillcolor", "filled"}, block(circle + "linecolor yellow\nfillcolor hex 0x8000ff00\nfilled\n"),
+       HELD, ""},
+      {{"fillcolor", "linewidth"}, block("annotation Pier\nll 34.1 -117.2\nfillcolor blue\nlinewidth 3\n"), HELD, ""},
+      {{"points"}, block("points\n3d name P\nll 34.1 -117.2\nll 34.2 -117.1\n"), TOLD, "Line 2: points"},
+      {{"line", "lla", "pointsize", "filled"},
+       block("line\n3d name L\nlla 34.1 -117.2 10\nlla 34.2 -117.1 20\npointsize 4\nfilled\n"), HELD, ""},
+      {{"linesegs"}, block("linesegs\n3d name S\nll 34.1 -117.2\nll 34.2 -117.1\n"), TOLD, "Line 2: linesegs"},
+      {{"poly", "latlon"}, block("poly\n3d name Q\nlatlon 34.1 -117.2\nlatlon 34.2 -117.1\nlatlon 34.3 -117.3\n"), HELD,
+       ""},
+      {{"polygon"},
+       block("polygon\n3d name R\nll 34.1 -117.2 7\nll 34.1 -117.1 7\nll 34.2 -117.1 7\nll 34.2 -117.2 7\n"), HELD, ""},
+      {{"ellipse", "semimajoraxis", "semiminoraxis"},
+       block("ellipse\n3d name E\ncenterll 34.1 -117.2\nsemimajoraxis 120\nsemiminoraxis 60\n"), HELD, ""},
+      {{"sphere", "centerlla"}, block("sphere\n3d name Sp\ncenterlla 34.1 -117.2 40\nradius 70\n"), HELD, ""},
+      {{"ellipsoid", "majoraxis", "minoraxis", "centerlatlon"},
+       block("ellipsoid\n3d name El\ncenterlatlon 34.1 -117.2\nmajoraxis 300\nminoraxis 100\nheight 80\n"), HELD, ""},
+      {{"hemisphere", "diameter"}, block("hemisphere\n3d name H\ncenterll 34.1 -117.2\ndiameter 90\n"), HELD, ""},
+      {{"cone"}, block("cone\n3d name Co\ncenterll 34.1 -117.2\nradius 40\nheight 120\n"), HELD, ""},
+      {{"latlonaltbox"}, block("latlonaltbox 34.2 34.1 -117.1 -117.2 0 100\n"), TOLD, "1 lat/lon/alt box"},
+      {{"xy", "xyz", "ref"}, block("line\n3d name X\nref 34.1 -117.2 0\nxy 100 200\nxyz 300 -50 20\n"), HELD, ""},
+      {{"centerxy", "referencepoint"},
+       block("circle\n3d name Cx\nreferencepoint 34.1 -117.2 0\ncenterxy 100 200\nradius 30\n"), HELD, ""},
+      {{"centerxyz", "ref"}, block("circle\n3d name Cz\nref 34.1 -117.2\ncenterxyz 100 200 15\nradius 30\n"), HELD, ""},
+      {{"mgrs"}, block("line\n3d name M\nmgrs 11SMT1234567890\nmgrs 11SMT2234567890 30\n"), HELD, ""},
+      {{"innerradius"}, block("arc\n3d name In\ncenterll 34.1 -117.2\nradius 50\ninnerradius 20\nanglestart 10\n"
+                              "angleend 80\n"),
+       TOLD, "Line 6: innerradius 20"},
+      {{"orient"}, block(circle + "orient 10 5 2\n"), HELD, ""},
+      {{"rotate"}, block(circle + "rotate\n"), TOLD, "Line 6: Rotate command in absolute GOG files is ignored"},
+      {{"3d offsetalt", "3d offsetcourse", "3d offsetpitch", "3d offsetroll", "3d follow"},
+       block(circle + "3d offsetalt 100\n3d offsetcourse 45\n3d offsetpitch 3\n3d offsetroll -2\n3d follow cpr\n"), HELD,
+       ""},
+      {{"off"}, block(circle + "off\n"), HELD, ""},
+      {{"outline"}, block(circle + "outline false\n"), HELD, ""},
+      {{"depthbuffer"}, block(circle + "depthbuffer true\n"), HELD, ""},
+      {{"depthbuffer"}, block("cylinder\n3d name Cd\ncenterll 34.1 -117.2\nradius 50\nheight 10\ndepthbuffer false\n"),
+       HELD, ""},
+      {{"lineprojection"}, block(circle + "lineprojection greatcircle\n"), HELD, ""},
+      {{"linestyle"}, block(circle + "linestyle dashed\n"), HELD, ""},
+      {{"linegroup"}, block(circle + "linegroup 1\n"), TOLD, "Line 6: Unsupported command: linegroup 1"},
+      {{"next"}, block(circle + "next\n"), TOLD, "Line 6: Unsupported command: next"},
+      {{"3d"}, block(circle + "3d spin\n"), TOLD, "Line 6: Unrecognized 3D command: 3d spin"},
+  };
+  // Every keyword of the reader's tables has a case.
+  std::set<std::string> covered;
+  for (const Case& c : cases)
+    covered.insert(c.keywords.begin(), c.keywords.end());
+  for (const std::string& keyword : GOGFileLoader::keywords())
+    EXPECT_EQ(1u, covered.count(keyword)) << "no case for the keyword " << keyword;
+
+  TempDir dir;
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  const auto read = [](const std::string& text) {
+    auto file = std::make_unique<CPGOGFile>(PluginUtils::DEFAULT_FONT);
+    std::istringstream in(text);
+    testing::internal::CaptureStderr();
+    file->loadAbsoluteGOGFile(in, "t.gog");
+    testing::internal::GetCapturedStderr();
+    return file;
+  };
+  int n = 0;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    const std::string path = dir / ("k" + std::to_string(++n) + ".gog");
+    writeFile(path, c.text);
+    const std::size_t before = boxes.size();
+    fileDialogs().scriptAnswer(path);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+    testing::internal::GetCapturedStderr();
+    const std::string saved = readFile(path);
+    if (c.outcome == TOLD)
+    {
+      ASSERT_EQ(before + 2, boxes.size());
+      EXPECT_NE(std::string::npos, boxes[before].message.find(c.told)) << boxes[before].message;
+      EXPECT_NE(std::string::npos, boxes[before].message.find("Save will not replace")) << boxes[before].message;
+      EXPECT_NE(std::string::npos, boxes[before + 1].message.find("did not load completely"));
+      EXPECT_EQ(c.text, saved);
+      continue;
+    }
+    EXPECT_EQ(before, boxes.size()) << boxes.back().message;
+    const auto first = read(c.text);
+    const auto again = read(saved);
+    EXPECT_EQ(first->comments, again->comments) << saved;
+    EXPECT_EQ("", gogTest::objectsDifference(first->objects, again->objects)) << saved;
+  }
+}
+
+// A value the person did not change is saved as it was read, in the units it was read in
+// (500 yards, not the 457.199985 m of the unit's factor); one the person changed with the
+// shortest text that reads back as it.
+TEST_F(OverlayEditorDialogTest, ValuesThePersonDidNotChangeAreSavedAsTheyWereRead)
+{
+  TempDir dir;
+  const std::string path = dir / "units.gog";
+  writeFile(path, "start\ncircle\n3d name Ring\ncenterll 34.1 -117.2 100\nradius 500\nend\nstart\nline\n"
+                  "3d name Path\nll 34.1 -117.2 100\nll 34.123456789012 -117.1 250.5\nend\n");
+  fileDialogs().scriptAnswer(path);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_EQ((std::vector<std::string>{"Ring", "Path"}), rows());
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  const std::vector<std::string> lines = swTest::lines(readFile(path));
+  for (const char* line : {"rangeUnits yd", "altitudeUnits ft", "centerll 34.1 -117.2 100", "radius 500",
+                           "ll 34.1 -117.2 100", "ll 34.123456789012 -117.1 250.5"})
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line << "\n" << readFile(path);
+
+  // The radius changed to 1000 m: written in yards, reading back as 1000 m; the rest as read.
+  auto* ring = dynamic_cast<OverlayEditor::CylinderShape*>(overlay_->shapes().at(0));
+  ASSERT_NE(ring, nullptr);
+  ring->setMajorRadius(1000.0);
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  const std::string saved = readFile(path);
+  CPGOGFile file(PluginUtils::DEFAULT_FONT);
+  std::istringstream in(saved);
+  ASSERT_EQ(0, file.loadAbsoluteGOGFile(in, "t.gog"));
+  ASSERT_EQ(2u, file.objects.size());
+  const auto* circle = dynamic_cast<const CPGOGCircle*>(file.objects[0]);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(1000.0, circle->records.at(0).semiMajor) << saved;
+  EXPECT_NE(std::string::npos, saved.find("\ncenterll 34.1 -117.2 100\n")) << saved;
+}
+
+// Names that read alike once made valid text (Windows-1252 "Caf\xE9" and UTF-8 "Café")
+// stay two shapes, each saved with its own bytes: nothing is merged or lost.
+TEST_F(OverlayEditorDialogTest, NamesThatReadAlikeStayTwoShapesSavedAsTheyWere)
+{
+  TempDir dir;
+  const std::string path = dir / "cafe.gog";
+  const std::string text = "start\ncircle\n3d name Caf\xE9\ncenterll 34.1 -117.2\nradius 100\nend\n"
+                           "start\ncircle\n3d name Caf\xC3\xA9\ncenterll 34.2 -117.1\nradius 100\nend\n"
+                           "start\nannotation Caf\xE9\nll 34.3 -117.3\nend\nstart\nannotation Caf\xC3\xA9\n"
+                           "ll 34.4 -117.4\nend\n";
+  writeFile(path, text);
+  fileDialogs().scriptAnswer(path);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  EXPECT_TRUE(boxes.empty()) << boxes.front().message;
+  ASSERT_EQ(4u, rows().size());
+  std::vector<std::string> names;
+  for (Shape* shape : overlay_->shapes())
+    names.push_back(shape->name());
+  EXPECT_EQ((std::vector<std::string>{"Caf\xE9", "Caf\xC3\xA9", "Caf\xE9", "Caf\xC3\xA9"}), names);
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  const std::vector<std::string> lines = swTest::lines(readFile(path));
+  // Each name on its circle's name line and its annotation's (an annotation's name is its text).
+  for (const char* line : {"3d name Caf\xE9", "3d name Caf\xC3\xA9"})
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), line)) << line;
+  for (const char* line : {"annotation Caf\xE9", "annotation Caf\xC3\xA9"})
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), line)) << line;
 }
 
 // harbour.gog of the examples: four shapes, and comments.
@@ -1101,6 +1360,47 @@ TEST_F(OverlayEditorDialogTest, ALargeFileLoadsUnderAProgressDialogThatCancelsIt
   EXPECT_EQ(3u, rows().size());
 }
 
+// A file that cannot be read is named with the reason, in a box and on standard error,
+// and the overlay being edited is kept: a folder, a name that is not there and (not as
+// root, whom permissions do not bind) a file the person may not read.
+TEST_F(OverlayEditorDialogTest, AFileThatCannotBeReadIsToldWithTheReasonUnprivileged)
+{
+  TempDir dir;
+  writeFile(dir / "harbour.gog", HARBOUR_GOG);
+  fileDialogs().scriptAnswer(dir / "harbour.gog");
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  const std::vector<std::string> loaded = rows();
+  ASSERT_EQ(4u, loaded.size());
+  std::filesystem::create_directory(dir / "folder.gog");
+  writeFile(dir / "locked.gog", HARBOUR_GOG);
+  ASSERT_EQ(0, ::chmod((dir / "locked.gog").c_str(), 0));
+  struct Case
+  {
+    std::string file;
+    const char* why;
+  };
+  std::vector<Case> cases = {{"folder.gog", "it is a folder, not a file"}, {"gone.gog", "no such file"}};
+  if (::geteuid() != 0)
+    cases.push_back({"locked.gog", "it cannot be read (permission denied)"});
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    const std::size_t before = boxes.size();
+    fileDialogs().scriptAnswer(dir / c.file);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string told =
+        "Cannot load \"" + dir / c.file + "\": " + c.why + ". The overlay being edited is kept.";
+    ASSERT_EQ(before + 1, boxes.size());
+    EXPECT_EQ(told, boxes.back().message);
+    EXPECT_NE(std::string::npos, errors.find(told)) << errors;
+    EXPECT_EQ(loaded, rows());
+    EXPECT_EQ(dir / "harbour.gog", widget(dialog_->fileField()).valueText);
+  }
+}
+
 // A file the person may not write (read-only bits) is kept by Save, which names it and
 // the reason. Save As, the file's name chosen in its dialog, asks in a message box of
 // the host's toolkit and replaces it only when answered yes (the new file stays
@@ -1156,13 +1456,13 @@ TEST_F(OverlayEditorDialogTest, AWriteProtectedFileIsReplacedOnlyWhenSaveAsIsAns
     if (!yes)
       EXPECT_EQ(HARBOUR_GOG, readFile(path));
   }
-  // Yes: replaced whole (the editor keeps no comments), still read-only, loaded into the
+  // Yes: replaced whole (its comment first, as it was), still read-only, loaded into the
   // host; nothing else beside it.
   const std::string saved = readFile(path);
   const std::vector<std::string> lines = swTest::lines(saved);
   EXPECT_EQ(4, std::count(lines.begin(), lines.end(), "start")) << saved;
   EXPECT_NE(std::string::npos, saved.find("3d name Harbour Watch")) << saved;
-  EXPECT_EQ(std::string::npos, saved.find("# A GOG overlay")) << saved;
+  EXPECT_EQ(0u, saved.find("# A GOG overlay\nversion 2\nstart\n")) << saved;
   struct stat info;
   ASSERT_EQ(0, ::stat(path.c_str(), &info));
   EXPECT_EQ(0444u, info.st_mode & 07777);
@@ -1177,5 +1477,145 @@ TEST_F(OverlayEditorDialogTest, AWriteProtectedFileIsReplacedOnlyWhenSaveAsIsAns
   EXPECT_EQ(0u, boxes[2].message.find(refused)) << boxes[2].message;
   EXPECT_EQ(saved, readFile(path));
   host().family<korvStandin::CommonViewFamily>()->windows().close();
+}
+}
+
+namespace
+{
+// The example overlay of the docs (a circle, a polygon, a line and an annotation).
+std::string harbourGog()
+{
+  const char* source = std::getenv("KORV_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/examples/gog/harbour.gog";
+}
+
+// The widgets under `root`, depth first in creation order.
+void treeOrder(const korvStandin::WidgetDriver& driver, void* root, std::vector<void*>& out)
+{
+  const korvStandin::Widget* w = driver.widget(root);
+  if (w == nullptr)
+    return;
+  out.push_back(root);
+  for (void* child : w->children)
+    treeOrder(driver, child, out);
+}
+
+// The point editors of the dialog's shape panel a person can reach now: each latitude
+// field (the field after a "Lat:" label) with the line under its page's fields.
+struct PointFields
+{
+  void* latitude = nullptr;
+  void* longitude = nullptr;
+  void* note = nullptr;
+};
+
+std::vector<PointFields> pointEditors(const korvStandin::WidgetDriver& driver, void* panel)
+{
+  std::vector<void*> all;
+  treeOrder(driver, panel, all);
+  std::vector<PointFields> editors;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+  {
+    const korvStandin::Widget* label = driver.widget(all[i]);
+    if (label->kind != korvStandin::WidgetKind::Label || label->text.rfind("Lat:", 0) != 0)
+      continue;
+    PointFields fields;
+    fields.latitude = all[i + 1];
+    if (!driver.reachable(fields.latitude))
+      continue;
+    for (std::size_t j = i + 2; j + 1 < all.size(); ++j)
+    {
+      const korvStandin::Widget* next = driver.widget(all[j]);
+      if (next->kind == korvStandin::WidgetKind::Label && next->text.rfind("Lon:", 0) == 0)
+      {
+        fields.longitude = all[j + 1];
+        break;
+      }
+    }
+    // The page: the fields' matrix, then the line.
+    const korvStandin::Widget* matrix = driver.widget(driver.widget(fields.latitude)->parent);
+    fields.note = driver.widget(matrix->parent)->children.back();
+    editors.push_back(fields);
+  }
+  return editors;
+}
+
+// Every shape kind's panel, in the dialog with the shapes of the example overlay: a
+// latitude or longitude typed with commas and Return says on the line under the fields
+// what it was read as, or why it was refused, and the line stays through the shape
+// taking the point and filling its panel again, until the next text typed or another
+// point shown.
+TEST_F(OverlayEditorDialogTest, EveryShapesPointEditorSaysWhatItReadOrRefused)
+{
+  fileDialogs().scriptAnswer(harbourGog());
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_EQ((std::vector<std::string>{"Harbour Watch", "Anchorage", "Channel", "Harbour"}), rows());
+  add(POLYGON);
+  add(TRIANGLE);
+  add(15);  // Cone
+  const std::string refused36 =
+      "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, minutes and "
+      "seconds; a decimal is written with a point): it stays ";
+  const struct
+  {
+    const char* shape;
+    std::size_t editor;  // the point editor of the panel, in order
+    bool latitude;       // typed into the latitude field, else the longitude
+    const char* typed;
+    const char* note;    // the line; "..." stands for the field's text after
+    const char* field;   // the field's text after; null: not looked at
+  } cases[] = {
+      {"Harbour Watch", 0, true, "36,85", "", "36 51' 00.00\" N"},
+      {"Harbour Watch", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Harbour Watch", 0, false, "75,30 W", "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W", "75 30' 00.00\" W"},
+      {"Anchorage", 0, true, "36,85", "", "36 51' 00.00\" N"},
+      {"Anchorage", 0, false, "75,30 W", "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W", "75 30' 00.00\" W"},
+      {"Channel", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Harbour", 0, true, "36,85", "", nullptr},
+      {"Harbour", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Polygon 1", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+      {"Polygon 1", 0, false, "7,5 W", "Lon 7,5 W is 7\xC2\xB0 05' 00.00\" W", "7 05' 00.00\" W"},
+      {"Triangle 2", 0, true, "36,85", "", nullptr},
+      {"Triangle 2", 1, false, "75,30 W", "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W", "75 30' 00.00\" W"},
+      {"Cone 3", 0, true, "48,5", "Lat 48,5 is 48\xC2\xB0 05' 00.00\" N", "48 05' 00.00\" N"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.shape) + ": " + c.typed);
+    const std::vector<std::string> names = rows();
+    const auto row = std::find(names.begin(), names.end(), c.shape);
+    ASSERT_NE(row, names.end());
+    ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()), static_cast<int>(row - names.begin())));
+    std::vector<PointFields> editors = pointEditors(driver(), handle(dialog_->shapePanelFrame()));
+    ASSERT_GT(editors.size(), c.editor);
+    const PointFields fields = editors[c.editor];
+    void* field = c.latitude ? fields.latitude : fields.longitude;
+    ASSERT_TRUE(driver().typeText(field, c.typed)) << driver().lastError();
+    std::string note = *c.note != '\0' ? c.note : refused36 + driver().widget(field)->valueText;
+    EXPECT_EQ(note, swTest::asOneLine(driver().widget(fields.note)->text));
+    if (c.field != nullptr)
+      EXPECT_EQ(c.field, driver().widget(field)->valueText);
+    // The mouse controls' refresh and the panel's own redraw leave it.
+    wait(2.5);
+    EXPECT_EQ(note, swTest::asOneLine(driver().widget(fields.note)->text));
+  }
+
+  // The next text typed says what it says: a plain decimal needs no line.
+  Shape* channel = overlay_->findShape("Channel");
+  ASSERT_NE(nullptr, channel);
+  const std::vector<std::string> names = rows();
+  ASSERT_TRUE(driver().selectRow(handle(dialog_->shapeList()),
+                                 static_cast<int>(std::find(names.begin(), names.end(), "Channel") - names.begin())));
+  PointFields line = pointEditors(driver(), handle(dialog_->shapePanelFrame())).at(0);
+  ASSERT_TRUE(driver().typeText(line.latitude, "36,85"));
+  EXPECT_NE("", swTest::asOneLine(driver().widget(line.note)->text));
+  ASSERT_TRUE(driver().typeText(line.latitude, "36.75"));
+  EXPECT_EQ("", swTest::asOneLine(driver().widget(line.note)->text));
+  // Another point shown: the line of the one before goes.
+  ASSERT_TRUE(driver().typeText(line.latitude, "48,5"));
+  EXPECT_NE("", swTest::asOneLine(driver().widget(line.note)->text));
+  ASSERT_TRUE(driver().click(driver().find(handle(dialog_), korvStandin::WidgetKind::PushButton, "->\tNext point")));
+  EXPECT_EQ("", swTest::asOneLine(driver().widget(line.note)->text));
+  EXPECT_EQ("36 57' 00.00\" N", driver().widget(line.latitude)->valueText);
 }
 }

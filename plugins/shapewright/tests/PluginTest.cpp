@@ -2,7 +2,10 @@
 // client messages, its menu item and action, the GOG list's right-click menu and the
 // dialog's widgets.
 
+#include <algorithm>
 #include <clocale>
+#include <ctime>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -440,6 +443,347 @@ TEST_F(PluginTest, AFileLoadsAndSavesTheSameUnderADecimalCommaLocale)
   EXPECT_TRUE(host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes().empty());
   std::error_code ignored;
   fs::remove_all(dir, ignored);
+}
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// An environment variable set (or unset, with null) for a scope.
+class ScopedVariable
+{
+public:
+  ScopedVariable(const char* name, const char* value) : name_(name)
+  {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    old_ = had_ ? old : "";
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedVariable()
+  {
+    if (had_)
+      ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+
+private:
+  std::string name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// A folder of its own, removed with what it holds.
+struct Folder
+{
+  Folder()
+  {
+    std::string pattern = (fs::temp_directory_path() / "korv-shapewright-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) != nullptr)
+      path = pattern;
+  }
+  ~Folder()
+  {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+// The files the editor kept in a folder, by name.
+std::vector<std::string> keptFiles(const std::string& folder)
+{
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+  {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("overlay-editor-unsaved-", 0) == 0)
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string contentsOf(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+std::string harbourGog()
+{
+  const char* source = std::getenv("KORV_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/examples/gog/harbour.gog";
+}
+
+class UnsavedShapesTest : public PluginTest
+{
+protected:
+  const std::vector<korvStandin::UserFeedback::MessageBox>& boxes()
+  {
+    return host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  }
+  korvStandin::FileDialogs& files() { return host().family<korvStandin::CommonViewFamily>()->fileDialogs(); }
+  void load(const std::string& path)
+  {
+    files().scriptAnswer(path);
+    ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit"))) << driver().lastError();
+  }
+  void saveAs(const std::string& path)
+  {
+    files().scriptAnswer(path);
+    ASSERT_TRUE(driver().click(button("Save As...\tSave the current shapes to a new GOG file and load it in KORVID")))
+        << driver().lastError();
+  }
+  void select(const std::string& name)
+  {
+    const std::vector<std::string> names = rows();
+    const auto row = std::find(names.begin(), names.end(), name);
+    ASSERT_NE(row, names.end()) << name;
+    ASSERT_TRUE(driver().selectRow(shapeList(), static_cast<int>(row - names.begin())));
+  }
+  // The name field of the shape selected, which shows its name.
+  void rename(const std::string& from, const std::string& to)
+  {
+    select(from);
+    for (void* field : driver().findAll(dialog(), WidgetKind::TextField))
+    {
+      if (driver().widget(field)->valueText == from && driver().reachable(field))
+      {
+        ASSERT_TRUE(driver().typeText(field, to));
+        return;
+      }
+    }
+    FAIL() << "no name field showing " << from;
+  }
+  // The selected shape's first latitude field gets the text.
+  void typeLatitude(const std::string& shape, const std::string& text)
+  {
+    select(shape);
+    std::vector<void*> labels = driver().findAll(dialog(), WidgetKind::Label, "Lat:\tLatitude in specified units");
+    ASSERT_FALSE(labels.empty());
+    const korvStandin::Widget* matrix = driver().widget(driver().widget(labels[0])->parent);
+    const auto at = std::find(matrix->children.begin(), matrix->children.end(), labels[0]);
+    ASSERT_TRUE(at + 1 != matrix->children.end());
+    ASSERT_TRUE(driver().typeText(*(at + 1), text)) << driver().lastError();
+  }
+  enum class Edit
+  {
+    NONE,
+    RENAME,
+    MOVE,
+    RENAME_AND_MOVE,
+    DELETE,
+    RENAME_THEN_SAVE_AS,
+    SAVE_AS_THEN_RENAME,
+    SAVE_AS_RENAME_SAVE,
+  };
+  void apply(Edit edit)
+  {
+    const std::string saved = home_ + "/saved.gog";
+    switch (edit)
+    {
+    case Edit::NONE: break;
+    case Edit::RENAME: rename("Channel", "Channel East"); break;
+    case Edit::MOVE: typeLatitude("Harbour Watch", "48,5"); break;
+    case Edit::RENAME_AND_MOVE:
+      rename("Harbour", "Harbour Mouth");
+      typeLatitude("Channel", "36.5");
+      break;
+    case Edit::DELETE:
+      select("Anchorage");
+      ASSERT_TRUE(driver().click(button("Delete\tRemove the selected shape")));
+      break;
+    case Edit::RENAME_THEN_SAVE_AS:
+      rename("Channel", "Channel East");
+      saveAs(saved);
+      break;
+    case Edit::SAVE_AS_THEN_RENAME:
+      saveAs(saved);
+      rename("Channel", "Channel East");
+      break;
+    case Edit::SAVE_AS_RENAME_SAVE:
+      saveAs(saved);
+      rename("Channel", "Channel East");
+      ASSERT_TRUE(driver().click(button("Save\tSave the current shapes to the current GOG file and reload it in KORVID")));
+      break;
+    }
+  }
+  std::string home_;
+};
+
+// A new scenario (DIS Connect, TLE Connect, File > Open Scenario: events 2, 3 and 16)
+// empties the editor; before that, shapes changed since they were loaded or saved are
+// written whole into a new file in KORVID_HOME, and a box and a warning on stderr say
+// where. Shapes as they were loaded or saved leave no file and say nothing.
+TEST_F(UnsavedShapesTest, ANewScenarioKeepsTheShapesChangedSinceTheyWereLoadedOrSavedInANewFile)
+{
+  Folder home;
+  ScopedVariable korvidHome("KORVID_HOME", home.path.c_str());
+  ASSERT_EQ(0, startUp());
+  openDialog();
+  const std::string lead = "The new scenario cleared the Overlay Editor; its ";
+  home_ = home.path;
+  const struct
+  {
+    const char* what;
+    int event;
+    Edit edit;
+    const char* said;  // after the lead; "PATH" stands for the kept file; null: nothing kept
+    const char* kept;  // a line the kept file holds
+  } cases[] = {
+      {"as loaded", 2, Edit::NONE, nullptr, nullptr},
+      {"renamed", 3, Edit::RENAME, "1 unsaved shape is in PATH, with the 3 unchanged ones.", "3d name Channel East"},
+      {"moved", 16, Edit::MOVE, "1 unsaved shape is in PATH, with the 3 unchanged ones.", "centerll 48.08333"},
+      {"renamed and moved", 2, Edit::RENAME_AND_MOVE, "2 unsaved shapes are in PATH, with the 2 unchanged ones.",
+       "3d name Harbour Mouth"},
+      {"one deleted", 3, Edit::DELETE, "3 shapes (unsaved since 1 was deleted) are in PATH.", "3d name Harbour Watch"},
+      {"renamed, then saved", 16, Edit::RENAME_THEN_SAVE_AS, nullptr, nullptr},
+      {"saved, then renamed", 2, Edit::SAVE_AS_THEN_RENAME, "1 unsaved shape is in PATH, with the 3 unchanged ones.",
+       "3d name Channel East"},
+      {"saved, renamed and saved again with Save", 3, Edit::SAVE_AS_RENAME_SAVE, nullptr, nullptr},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    load(harbourGog());
+    ASSERT_EQ(4u, rows().size());
+    apply(c.edit);
+    const std::size_t shown = boxes().size();
+    const std::vector<std::string> before = keptFiles(home.path);
+    testing::internal::CaptureStderr();
+    event(c.event);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(rows().empty());
+    const std::vector<std::string> after = keptFiles(home.path);
+    if (c.said == nullptr)
+    {
+      EXPECT_EQ(before, after);
+      EXPECT_EQ(shown, boxes().size());
+      EXPECT_EQ(std::string::npos, err.find(lead)) << err;
+      continue;
+    }
+    ASSERT_EQ(before.size() + 1, after.size());
+    std::string name;
+    for (const std::string& file : after)
+    {
+      if (std::find(before.begin(), before.end(), file) == before.end())
+        name = file;
+    }
+    const std::string path = home.path + "/" + name;
+    std::string said = lead + c.said;
+    said.replace(said.find("PATH"), 4, path);
+    ASSERT_EQ(shown + 1, boxes().size());
+    EXPECT_EQ("Overlay Editor", boxes().back().title);
+    EXPECT_EQ(said, boxes().back().message);
+    EXPECT_NE(std::string::npos, err.find("WARN: " + said + "\n")) << err;
+    const std::string kept = contentsOf(path);
+    EXPECT_NE(std::string::npos, kept.find(c.kept)) << kept;
+    // The file loads back as the shapes were.
+    load(path);
+    EXPECT_EQ(static_cast<std::size_t>(countOf(kept, "\nend")), rows().size()) << kept;
+    event(2);
+  }
+  // A shape loaded hidden (its block marked "off") is as it was loaded: nothing to keep.
+  {
+    const std::string hidden = home.path + "/hidden.gog";
+    std::ofstream(hidden) << "start\ncircle\n3d name Dark\ncenterll 36.85 -75.98\nradius 5\noff\nend\n";
+    load(hidden);
+    ASSERT_EQ(std::vector<std::string>{"Dark"}, rows());
+    const std::size_t shown = boxes().size();
+    event(2);
+    EXPECT_EQ(shown, boxes().size()) << boxes().back().message;
+  }
+  // One kept file for each scenario change that had something to keep, each of a name of
+  // its own: the local time, and a number after it when that name was taken.
+  const std::vector<std::string> kept = keptFiles(home.path);
+  EXPECT_EQ(5u, kept.size());
+  for (const std::string& name : kept)
+  {
+    const std::string stamp = name.substr(std::string("overlay-editor-unsaved-").size(), 15);
+    EXPECT_EQ(15u, std::count_if(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }) + 1)
+        << name;
+    EXPECT_EQ('-', stamp[8]) << name;
+  }
+}
+
+// A kept file never replaces one there: a name of this second already taken gets a
+// number after it. KORVID_HOME unset: HOME; a folder that cannot be written: the box
+// says the shapes could not be kept and why (the editor is cleared all the same).
+TEST_F(UnsavedShapesTest, AKeptFileTakesANameOfItsOwnAndAFailureIsTold)
+{
+  Folder home;
+  ASSERT_EQ(0, startUp());
+  openDialog();
+  {
+    ScopedVariable korvidHome("KORVID_HOME", home.path.c_str());
+    // The names of the next few seconds, taken.
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> planted;
+    for (int second = 0; second < 5; ++second)
+    {
+      const std::time_t at = now + second;
+      std::tm local{};
+      localtime_r(&at, &local);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+      planted.push_back(home.path + "/overlay-editor-unsaved-" + stamp + ".gog");
+      std::ofstream(planted.back()) << "the person's own file\n";
+    }
+    load(harbourGog());
+    rename("Channel", "Channel East");
+    event(3);
+    for (const std::string& file : planted)
+      EXPECT_EQ("the person's own file\n", contentsOf(file)) << file;
+    const std::vector<std::string> kept = keptFiles(home.path);
+    ASSERT_EQ(planted.size() + 1, kept.size());
+    EXPECT_EQ(1, std::count_if(kept.begin(), kept.end(),
+                               [](const std::string& name) { return name.find("-2.gog") != std::string::npos; }));
+  }
+  {
+    ScopedVariable korvidHome("KORVID_HOME", nullptr);
+    ScopedVariable userHome("HOME", (home.path + "/").c_str());
+    const std::size_t before = keptFiles(home.path).size();
+    load(harbourGog());
+    rename("Harbour", "Harbour Mouth");
+    event(2);
+    EXPECT_EQ(before + 1, keptFiles(home.path).size());
+    EXPECT_EQ(0u, boxes().back().message.find("The new scenario cleared the Overlay Editor; its 1 unsaved shape is in " +
+                                              home.path + "/overlay-editor-unsaved-"))
+        << boxes().back().message;
+  }
+  {
+    const std::string missing = home.path + "/gone";
+    ScopedVariable korvidHome("KORVID_HOME", missing.c_str());
+    load(harbourGog());
+    rename("Harbour", "Harbour Mouth");
+    testing::internal::CaptureStderr();
+    event(16);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(rows().empty());
+    const std::string said = boxes().back().message;
+    EXPECT_EQ(0u, said.find("The new scenario cleared the Overlay Editor; its 1 unsaved shape could not be kept: "
+                            "cannot write \"" +
+                            missing + "/overlay-editor-unsaved-"))
+        << said;
+    // The reason in the words of the system's locale.
+    EXPECT_NE(std::string::npos, said.find(".gog\": ")) << said;
+    EXPECT_NE(std::string::npos, err.find("ERROR: " + said + "\n")) << err;
+  }
 }
 }
 

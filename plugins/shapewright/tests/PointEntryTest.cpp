@@ -234,6 +234,18 @@ TEST_F(PointEntryTest, ATextThatIsNoPositionIsRefusedAndTheLastValueShownAgain)
   EXPECT_DOUBLE_EQ(point.lat(), read.lat());
   EXPECT_DOUBLE_EQ(point.lon(), read.lon());
   EXPECT_EQ("11SMT", text(editor().mgrsPanel().zoneField()));
+  // The line under the fields says why, until the next text typed reads.
+  const std::string refused = editor().mgrsPanel().noteText();
+  EXPECT_EQ(0u, refused.rfind("MGRS \"11SQQQ 8155273261\" is not a position (", 0)) << refused;
+  EXPECT_NE(std::string::npos, refused.find("): it stays 11SMT 8155273261")) << refused;
+  EXPECT_EQ(refused, swTest::asOneLine(driver().widget(editor().mgrsPanel().noteLabel()->hostObject)->text));
+  editor().refresh();
+  editor().getPoint(read);
+  EXPECT_EQ(refused, editor().mgrsPanel().noteText());
+  type(editor().mgrsPanel().eastingNorthingField(), "8155373261");
+  editor().getPoint(read);
+  EXPECT_EQ("", editor().mgrsPanel().noteText());
+  EXPECT_EQ("", swTest::asOneLine(driver().widget(editor().mgrsPanel().noteLabel()->hostObject)->text));
 }
 
 // A comma separates degrees, minutes and seconds: minutes or seconds of 60 or more are
@@ -276,7 +288,7 @@ TEST_F(PointEntryTest, CommaAndMinuteFormsAreReadOrRefusedAndTheReadingIsShown)
     if (dots != std::string::npos)
       note.replace(dots, 3, text(editor().llaPanel().latitudeField()));
     EXPECT_EQ(note, editor().llaPanel().noteText());
-    EXPECT_EQ(note, driver().widget(editor().llaPanel().noteLabel()->hostObject)->text);
+    EXPECT_EQ(note, swTest::asOneLine(driver().widget(editor().llaPanel().noteLabel()->hostObject)->text));
   }
   // A point shown by the panel clears the line.
   editor().setPoint(start);

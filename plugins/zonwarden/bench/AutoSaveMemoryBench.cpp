@@ -7,13 +7,19 @@
 // The configurations are written as the plug-in writes them, about 200 MB each
 // (KORV_ZONWARDEN_BENCH_MB sets another size), and read from memory (the reader is the
 // one a file is read with), so that the benchmark needs no room on the disk:
-// - BM_AutoSaveOfNames: one zone whose whitelist names some 4.5 million platforms.
+// - BM_AutoSaveOfNames: one zone whose whitelist names some 4.4 million platforms, in
+//   the order of their names.
+// - BM_AutoSaveOfNamesInAnyOrder: the same names in no order (the whitelist's index
+//   sorts them).
 // - BM_AutoSaveOfCorners: zones of 2,000 corners each, some 1.8 million corners in all.
-// Counters: file_MB, peak_MB (the resident memory's rise while loading), kept_MB (what
-// is still resident after the load, freed memory given back), peak_over_kept.
+// Counters: file_MB, load_s (the load's wall-clock time, the file in memory), peak_MB
+// (the resident memory's rise while loading), kept_MB (what is still resident after the
+// load, freed memory given back), peak_over_kept.
 #include <malloc.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,7 +83,9 @@ std::string circle(const std::string& name)
          "  </ZoneEntry>\n";
 }
 
-std::string namesFile()
+// The names "Boat 0000000" ... in ascending order, or (`scrambled`) in an order far
+// from it: every name once.
+std::string namesFile(bool scrambled)
 {
   std::ostringstream out;
   out << head() << " <Zones>\n" << circle("Harbour") << " </Zones>\n <Whitelists>\n"
@@ -87,7 +95,10 @@ std::string namesFile()
   char line[64];
   for (long i = 0; static_cast<double>(out.tellp()) < bytes; ++i)
   {
-    std::snprintf(line, sizeof(line), "   <PlatformName>Boat %07ld</PlatformName>\n", i);
+    // 2,654,435,761 shares no factor with 10^7: times it, modulo 10^7, each number
+    // below 10^7 becomes another one, a different one for each.
+    const long number = scrambled ? static_cast<long>((static_cast<std::uint64_t>(i) * 2654435761u) % 10000000u) : i;
+    std::snprintf(line, sizeof(line), "   <PlatformName>Boat %07ld</PlatformName>\n", number);
     out << line;
   }
   out << "  </WhitelistEntry>\n </Whitelists>\n <Alerts />\n</GeoAlertPluginConfiguration>\n";
@@ -130,9 +141,10 @@ std::string cornersFile()
 }
 
 // Loads the configuration into one of its own, as the plug-in's start does.
-void measure(benchmark::State& state, std::string (*make)())
+template <class Make>
+void measure(benchmark::State& state, Make make)
 {
-  double fileMb = 0.0, peakMb = 0.0, keptMb = 0.0;
+  double fileMb = 0.0, peakMb = 0.0, keptMb = 0.0, loadS = 0.0;
   for (auto _ : state)
   {
     std::unique_ptr<std::istringstream> made;
@@ -153,7 +165,10 @@ void measure(benchmark::State& state, std::string (*make)())
       GeoAlerts::EffectRegistry effects;
       PUCategoryFilter::Manager categories;
       GeoAlerts::Serializer serializer(zones, alerts, whitelist, categories, effects);
-      if (serializer.loadXmlSettings(in, enabled) != 0 || !serializer.loadDiagnostics().empty())
+      const auto start = std::chrono::steady_clock::now();
+      const int loaded = serializer.loadXmlSettings(in, enabled);
+      loadS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (loaded != 0 || !serializer.loadDiagnostics().empty())
       {
         state.SkipWithError("the configuration did not load whole");
         break;
@@ -164,14 +179,23 @@ void measure(benchmark::State& state, std::string (*make)())
     }
   }
   state.counters["file_MB"] = fileMb;
+  state.counters["load_s"] = loadS;
   state.counters["peak_MB"] = peakMb;
   state.counters["kept_MB"] = keptMb;
   state.counters["peak_over_kept"] = keptMb > 0.0 ? peakMb / keptMb : 0.0;
 }
 
-void BM_AutoSaveOfNames(benchmark::State& state) { measure(state, namesFile); }
+void BM_AutoSaveOfNames(benchmark::State& state)
+{
+  measure(state, [] { return namesFile(false); });
+}
+void BM_AutoSaveOfNamesInAnyOrder(benchmark::State& state)
+{
+  measure(state, [] { return namesFile(true); });
+}
 void BM_AutoSaveOfCorners(benchmark::State& state) { measure(state, cornersFile); }
 BENCHMARK(BM_AutoSaveOfNames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoSaveOfNamesInAnyOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoSaveOfCorners)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
@@ -179,6 +203,7 @@ int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("goal BM_AutoSaveOfNames", "peak_over_kept <= 2");
+  benchmark::AddCustomContext("goal BM_AutoSaveOfNamesInAnyOrder", "peak_over_kept <= 2");
   benchmark::AddCustomContext("goal BM_AutoSaveOfCorners", "peak_over_kept <= 2");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

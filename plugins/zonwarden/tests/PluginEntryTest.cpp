@@ -353,6 +353,12 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
        head + "<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name><ZoneBounds><Latitude>abc</Latitude>"
               "</ZoneBounds></ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
        "Zone \"Harbour\": <Latitude> \"abc\" is not a number"},
+      // Read, but not whole: a save would drop the person's note.
+      {"a note in a zone passed over",
+       head + "<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name><Description>person note</Description>"
+              "<ZoneBounds><Latitude>0.2</Latitude><Longitude>0.3</Longitude><Radius>500</Radius></ZoneBounds>"
+              "</ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
+       "Ignoring unknown element <Description> in <ZoneEntry> at line 4"},
   };
   for (const auto& c : cases)
   {
@@ -430,6 +436,11 @@ TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
        example + "\nGeoFilter 9 \"Harbour\" Circle\nGeoFilterBounds 9 0.1 0.2 300\n",
        "Geo-filter 9 \"Harbour\" is not taken: a different zone of that name is there already.", "Anchorage",
        "it did not load whole"},
+      // Two names the configuration writes alike: the auto-save would hold two zones "Café".
+      {"zones of names written alike",
+       example + "\nGeoFilter 8 \"Caf\xE9\" Circle\nGeoFilterBounds 8 0.1 0.2 300\n"
+                 "GeoFilter 9 \"Caf\xC3\xA9\" Circle\nGeoFilterBounds 9 0.1 0.3 300\n",
+       "a different name written the same (\"Caf\xC3\xA9\")", "Caf\xE9", "it did not load whole"},
   };
   for (const auto& c : cases)
   {

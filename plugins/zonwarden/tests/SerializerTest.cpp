@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/NumberText.h"
+#include "core/RepeatLimiter.h"
+#include "core/String.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
@@ -227,6 +229,33 @@ TEST_F(SerializerTest, XmlIsKnownWithAByteOrderMarkOrWithoutItsDeclaration)
   EXPECT_NE(facade_->loadDiagnostics().find("No zones or alerts in"), std::string::npos);
 }
 
+// What the keyword export writes of no zones is zone text of no zones, read whole
+// (also as an editor saves it again, with CR LF line ends behind a byte-order mark);
+// a text of comments alone is not.
+TEST_F(SerializerTest, AKeywordExportOfNoZonesReadsBackWhole)
+{
+  const std::string path = dir_.file("none.prefs");
+  ASSERT_EQ(facade_->saveTavenSettings(path), 0);
+  const std::string written = zwTest::readFile(path);
+  std::string edited = "\xEF\xBB\xBF";
+  for (const char c : written)
+    edited += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {written, edited})
+  {
+    zwTest::writeFile(path, text);
+    korvStandin::StderrCapture errors;
+    EXPECT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    EXPECT_TRUE(zoneService().getGeoFilters().empty());
+  }
+  zwTest::writeFile(path, "# Geo-Filters\n# none yet\n");
+  korvStandin::StderrCapture errors;
+  EXPECT_EQ(facade_->loadSettings(path), 0);
+  EXPECT_NE(facade_->loadDiagnostics().find("it is neither a Geo Alerts configuration (XML) nor zone keyword text"),
+            std::string::npos)
+      << facade_->loadDiagnostics();
+}
+
 // A zone whose name the keyword text cannot carry is left out of the export, which
 // then reports failure; the other zones are written.
 TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
@@ -244,20 +273,45 @@ TEST_F(SerializerTest, AnExportThatLeavesAZoneOutFails)
 // A zone holding a number its reader refuses (a circle never given a centre, a
 // radius below 0, a corner at no finite altitude) is not saved: the configuration and
 // the keyword export are refused naming the zone, and the file that was there is
-// kept byte for byte. The zones as they are written otherwise read back whole.
+// kept byte for byte. The zones as they are written otherwise read back whole. The
+// reference origin of a polygon or volume is written only in the configuration: one
+// its reader refuses refuses that save alone.
 TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
 {
   const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // A polygon or volume of good corners around the origin given.
+  const auto polygon = [](double lat, double lon) {
+    auto* zone = new UTILS::GeoFilter2DPolygonImpl("Lost");
+    zone->setOrigin(lat, lon, 0.0);
+    zone->addVertex(0.1, 0.1);
+    zone->addVertex(0.1, 0.2);
+    zone->addVertex(0.2, 0.2);
+    return zone;
+  };
+  const auto volume = [](double lat, double lon, double alt) {
+    auto* zone = new UTILS::GeoFilter3DVolumeImpl("Lost");
+    zone->setOrigin(lat, lon, alt);
+    for (const double height : {0.0, 100.0})
+    {
+      zone->addVertex(0.1, 0.1, height);
+      zone->addVertex(0.1, 0.2, height);
+      zone->addVertex(0.2, 0.2, height);
+    }
+    return zone;
+  };
   const struct
   {
     const char* name;
     std::function<UTILS::GeoFilter*()> make;
     const char* said;
+    bool keywordsToo;  // the keyword export refuses it as well
   } cases[] = {
-      {"a circle without a centre", [] { return new UTILS::GeoFilterCircleImpl("Lost"); }, "its centre is not set"},
-      {"a radius below 0", [] { return zwTest::circle("Lost", 10, 20, -5); }, "its radius -5 is not above 0"},
+      {"a circle without a centre", [] { return new UTILS::GeoFilterCircleImpl("Lost"); }, "its centre is not set",
+       true},
+      {"a radius below 0", [] { return zwTest::circle("Lost", 10, 20, -5); }, "its radius -5 is not above 0", true},
       {"an infinite radius", [&] { return zwTest::circle("Lost", 10, 20, inf); },
-       "its radius inf is not a finite number"},
+       "its radius inf is not a finite number", true},
       {"a volume corner at no finite altitude",
        [&] {
          auto* zone = new UTILS::GeoFilter3DVolumeImpl("Lost");
@@ -266,7 +320,16 @@ TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
          zone->addVertex(0.1, 0.2, inf);
          return zone;
        },
-       "its corner 2: altitude inf is not a finite number"},
+       "its corner 2: altitude inf is not a finite number", true},
+      // (A zone brings a finite origin into its ranges: only one of no number is held.)
+      {"a polygon's origin at no latitude", [&] { return polygon(nan, 0.1); },
+       "its latitude nan is not a finite number", false},
+      {"a polygon's origin at no longitude", [&] { return polygon(0.1, nan); },
+       "its longitude nan is not a finite number", false},
+      {"a volume's origin at no longitude", [&] { return volume(0.1, nan, 0.0); },
+       "its longitude nan is not a finite number", false},
+      {"a volume's origin at no finite altitude", [&] { return volume(0.1, 0.1, -inf); },
+       "its altitude -inf is not a finite number", false},
   };
   for (const auto& c : cases)
   {
@@ -294,11 +357,21 @@ TEST_F(SerializerTest, ASaveOfAZoneItsReaderWouldRefuseIsRefusedNamingIt)
     EXPECT_EQ(facade_->saveXmlSettings(xml, &error), 1);
     EXPECT_EQ(error, xml + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
                          " (a file of it would not load).");
+    EXPECT_EQ(zwTest::readFile(xml), "what was there\n");
     error.clear();
+    if (!c.keywordsToo)
+    {
+      // The keyword text holds its corners alone, and they read back.
+      EXPECT_EQ(facade_->saveTavenSettings(keywords, &error), 0) << error;
+      zoneService().clearFilters();
+      EXPECT_EQ(facade_->loadSettings(keywords), 0);
+      EXPECT_EQ(facade_->loadDiagnostics(), "");
+      EXPECT_NE(zoneService().geoFilter("Lost"), nullptr);
+      continue;
+    }
     EXPECT_EQ(facade_->saveTavenSettings(keywords, &error), 1);
     EXPECT_EQ(error, keywords + " was not written: the zone \"Lost\" cannot be saved: " + c.said +
                          " (a file of it would not load).");
-    EXPECT_EQ(zwTest::readFile(xml), "what was there\n");
     EXPECT_EQ(zwTest::readFile(keywords), "what was there\n");
   }
 }
@@ -323,6 +396,117 @@ TEST_F(SerializerTest, AZoneNameInWindows1252IsKeptAsReadAndWrittenAsItsLettersI
   ASSERT_EQ(facade_->saveTavenSettings(dir_.file("again.prefs")), 0);
   EXPECT_NE(zwTest::readFile(dir_.file("again.prefs")).find("GeoFilter 0 \"" + name + "\" Circle"), std::string::npos)
       << "the keyword text is written back with the bytes it held";
+}
+
+// Two zones whose names the configuration writes alike ("Caf\xE9" in Windows-1252 and
+// "Café" in UTF-8 are both written "Café") would be one zone to it: the second is not
+// taken, told and counted, from the keyword text and from a configuration read while
+// the first is held. What is taken is saved and read back whole, all of it.
+TEST_F(SerializerTest, ZonesWhoseNamesAreWrittenAlikeAreNotBothTaken)
+{
+  const auto zone = [](int index, const std::string& name, double lat) {
+    const std::string i = std::to_string(index);
+    return "GeoFilter " + i + " \"" + name + "\" Circle\nGeoFilterEnabled " + i + " false\nGeoFilterBounds " + i + " " +
+           korvCore::realText(lat) + " -1.2 750\n";
+  };
+  const struct
+  {
+    const char* name;
+    std::string first;
+    std::string second;
+    const char* written;
+  } cases[] = {
+      {"Windows-1252, then UTF-8", "Caf\xE9", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+      {"UTF-8, then Windows-1252", "Caf\xC3\xA9", "Caf\xE9", "Caf\xC3\xA9"},
+      {"a quote mark of each", "Pier\x92s", "Pier\xE2\x80\x99s", "Pier\xE2\x80\x99s"},
+      {"a control byte the writer drops", "Harbour\x01", "Harbour", "Harbour"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    facade_->geoFilterEnableState()->forgetAll();
+    const std::string keywords = dir_.file("zones.prefs");
+    zwTest::writeFile(keywords, zone(0, c.first, 0.5) + zone(1, c.second, 0.6));
+    korvStandin::StderrCapture errors;
+    facade_->loadSettings(keywords);
+    EXPECT_EQ(facade_->loadDiagnostics(),
+              "Line 4: Geo-filter 1 \"" + korvCore::quotedForMessage(c.second) + "\" is not taken: the zone \"" +
+                  korvCore::quotedForMessage(c.first) + "\" is there already, a different name written the same (\"" +
+                  c.written + "\").\n");
+    ASSERT_EQ(zoneService().getGeoFilters().size(), 1u);
+    const UTILS::GeoFilter* first = zoneService().geoFilter(c.first);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(facade_->geoFilterEnableState()->enableState(first));
+
+    // The configuration of the zone taken reads back whole in the next run.
+    const std::string configuration = saved();
+    zoneService().clearFilters();
+    ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    ASSERT_EQ(zoneService().getGeoFilters().size(), 1u);
+    EXPECT_NE(zoneService().geoFilter(c.written), nullptr);
+
+    // A configuration read while a zone of a name written the same is held.
+    zoneService().clearFilters();
+    addZone(zwTest::circle(c.second, 10, 20, 500));
+    ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+    if (std::string(c.second) == c.written)
+    {
+      EXPECT_NE(facade_->loadDiagnostics().find("A zone named \"" + korvCore::quotedForMessage(c.second) +
+                                                "\" is already there: the different one at line 5 is ignored"),
+                std::string::npos)
+          << facade_->loadDiagnostics();
+    }
+    else
+    {
+      EXPECT_NE(facade_->loadDiagnostics().find("A zone named \"" + korvCore::quotedForMessage(c.second) +
+                                                "\" is already there, a different name written the same (\"" +
+                                                c.written + "\"): the zone \"" + c.written + "\" at line 5 is ignored"),
+                std::string::npos)
+          << facade_->loadDiagnostics();
+    }
+    EXPECT_EQ(zoneService().getGeoFilters().size(), 1u);
+  }
+}
+
+// A whitelist of names that are not UTF-8 (a platform's name in Windows-1252, picked in
+// the view) is written as their letters, and read back it approves the same platforms:
+// the whitelist compares names as they are written. Two names written alike are one.
+TEST_F(SerializerTest, AWhitelistReadBackApprovesThePlatformsItApproved)
+{
+  harbor_ = addZone(zwTest::circle("Harbor", 10, 20, 500));
+  facade_->whitelist()->addEntry(std::make_shared<PlatformNamesWhitelist>(
+      std::vector<std::string>{"Caf\xE9", "Caf\xC3\xA9", "Pier\x92s"}, harbor_));
+  const std::vector<std::string> platforms = {"Caf\xE9", "Caf\xC3\xA9", "Pier\x92s", "Pier\xE2\x80\x99s", "Cafe"};
+  const auto approved = [&] {
+    std::vector<std::shared_ptr<GeoAlerts::Whitelist>> entries;
+    facade_->whitelist()->entries(entries);
+    std::vector<bool> out;
+    for (const std::string& name : platforms)
+      out.push_back(entries.size() == 1 && entries[0]->isApproved(zwTest::FakePlatform(3, name), *harbor_));
+    return out;
+  };
+  const std::vector<bool> before = approved();
+  EXPECT_EQ(before, (std::vector<bool>{true, true, true, true, false}));
+  saved();
+  facade_->whitelist()->clearAll();
+  ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  EXPECT_EQ(approved(), before);
+}
+
+// A zone of the keyword text not taken because a different zone of its name is held
+// brings nothing to the zone held: not its switch either.
+TEST_F(SerializerTest, AZoneNotTakenDoesNotSwitchTheZoneHeld)
+{
+  UTILS::GeoFilter* held = addZone(zwTest::circle("Harbour", 10, 20, 500));
+  zwTest::writeFile(dir_.file("zones.prefs"),
+                    "GeoFilter 0 \"Harbour\" Circle\nGeoFilterEnabled 0 false\nGeoFilterBounds 0 0.5 -1.2 750\n");
+  korvStandin::StderrCapture errors;
+  facade_->loadSettings(dir_.file("zones.prefs"));
+  EXPECT_NE(facade_->loadDiagnostics().find("a different zone of that name is there already"), std::string::npos);
+  EXPECT_TRUE(facade_->geoFilterEnableState()->enableState(held));
 }
 
 TEST_F(SerializerTest, MalformedEntriesArePassedOverOneByOne)
@@ -735,6 +919,152 @@ TEST_F(SerializerTest, ZoneNumbersAreWrittenInTheirShortestExactText)
 
 namespace
 {
+// Everything of a configuration the reader does not keep is told with its line, and
+// the load is one that did not read the whole file; the rest is read. The file
+// without them loads whole.
+TEST_F(SerializerTest, WhatTheReaderPassesOverIsTold)
+{
+  const std::string file = "<?xml version=\"1.0\"?>\n"                                                     // 1
+                           "<GeoAlertPluginConfiguration>\n"                                               // 2
+                           " <Version>1.0</Version>\n"                                                     // 3
+                           " <Zones>\n"                                                                    // 4
+                           "  <ZoneEntry Type=\"Circle\">\n"                                               // 5
+                           "   <Name>Harbour</Name>\n"                                                     // 6
+                           "   <InRegion>false</InRegion>\n"                                               // 7
+                           "   <ZoneBounds><Latitude>0.2</Latitude><Longitude>0.3</Longitude>"
+                           "<Radius>500</Radius></ZoneBounds>\n"                                           // 8
+                           "  </ZoneEntry>\n"                                                              // 9
+                           "  <ZoneEntry Type=\"Volume\"><Name>Bay</Name>\n"                               // 10
+                           "   <ZoneBounds><Latitude>0.1</Latitude><Longitude>0.1</Longitude>"
+                           "<Altitude>0</Altitude>\n"                                                      // 11
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude>"
+                           "<Altitude>0</Altitude></Point3D>\n"                                            // 12
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>0</Altitude></Point3D>\n"                                            // 13
+                           "    <Point3D><Latitude>0.2</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>0</Altitude></Point3D>\n"                                            // 14
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.1</Longitude>"
+                           "<Altitude>90</Altitude></Point3D>\n"                                           // 15
+                           "    <Point3D><Latitude>0.1</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>90</Altitude></Point3D>\n"                                           // 16
+                           "    <Point3D><Latitude>0.2</Latitude><Longitude>0.2</Longitude>"
+                           "<Altitude>90</Altitude></Point3D>\n"                                           // 17
+                           "   </ZoneBounds></ZoneEntry>\n"                                                // 18
+                           " </Zones>\n"                                                                   // 19
+                           " <Filters><Filter><Name>Harbour</Name><State>false</State></Filter></Filters>\n"  // 20
+                           " <Whitelists>\n"                                                               // 21
+                           "  <WhitelistEntry Type=\"PlatformList\"><ZoneName>Harbour</ZoneName>"
+                           "<IsCaseSensitive>false</IsCaseSensitive>\n"                                    // 22
+                           "   <PlatformName>Pilot</PlatformName>\n"                                       // 23
+                           "  </WhitelistEntry>\n"                                                         // 24
+                           "  <WhitelistEntry Type=\"CategoryList\"><ZoneName>Bay</ZoneName>"
+                           "<CategoryText> ;^Z.*;False</CategoryText></WhitelistEntry>\n"                  // 25
+                           " </Whitelists>\n"                                                              // 26
+                           " <Alerts>\n"                                                                   // 27
+                           "  <AlertEntry><ZoneName>Harbour</ZoneName><EffectsList>Alarm Sound</EffectsList>"
+                           "</AlertEntry>\n"                                                               // 28
+                           " </Alerts>\n"                                                                  // 29
+                           "</GeoAlertPluginConfiguration>\n";                                             // 30
+  const auto with = [&](const std::string& what, const std::string& replacement) {
+    std::string text = file;
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), replacement);
+  };
+  const struct
+  {
+    const char* name;
+    std::string text;
+    const char* said;
+  } cases[] = {
+      {"a person's note in a zone", with("<Name>Harbour</Name>", "<Name>Harbour</Name><Description>person note</Description>"),
+       "Ignoring unknown element <Description> in <ZoneEntry> at line 6\n"},
+      {"an attribute of a zone", with("<ZoneEntry Type=\"Circle\">", "<ZoneEntry Type=\"Circle\" Note=\"mine\">"),
+       "Ignoring unknown attribute Note of <ZoneEntry> at line 5\n"},
+      {"text in a zone", with("<InRegion>", "inside only<InRegion>"), "Ignoring text in <ZoneEntry> at line 5\n"},
+      {"two names of a zone", with("<Name>Harbour</Name>", "<Name>Old</Name><Name>Harbour</Name>"),
+       "Ignoring <Name> at line 6: a later one in <ZoneEntry> is read\n"},
+      {"an element in a value", with("<Name>Harbour</Name>", "<Name>Harbour<b>!</b></Name>"),
+       "Ignoring unknown element <b> in <Name> at line 6\n"},
+      {"an attribute of a value", with("<InRegion>", "<InRegion unit=\"flag\">"),
+       "Ignoring unknown attribute unit of <InRegion> at line 7\n"},
+      {"a flag that is neither true nor false", with("<InRegion>false", "<InRegion>no"),
+       "<InRegion> \"no\" in <ZoneEntry> at line 7 is neither true nor false: read as false\n"},
+      {"an altitude of a circle", with("<Radius>500", "<Altitude>9</Altitude><Radius>500"),
+       "Ignoring unknown element <Altitude> in <ZoneBounds> at line 8\n"},
+      {"a corner of a circle", with("<Radius>500", "<Point2D/><Radius>500"),
+       "Ignoring unknown block for circle: Point2D at line 8\n"},
+      {"a note in a corner", with("<Altitude>90</Altitude></Point3D>", "<Altitude>90</Altitude><Note>top</Note></Point3D>"),
+       "Ignoring unknown element <Note> in <Point3D> at line 15\n"},
+      {"an attribute of a corner", with("<Point3D>", "<Point3D id=\"1\">"),
+       "Ignoring unknown attribute id of <Point3D> at line 12\n"},
+      {"two latitudes of a corner", with("<Point3D>", "<Point3D><Latitude>0.3</Latitude>"),
+       "Ignoring <Latitude> at line 12: a later one in <Point3D> is read\n"},
+      {"two altitudes of a volume", with("<Altitude>0</Altitude>\n", "<Altitude>5</Altitude><Altitude>0</Altitude>\n"),
+       "Ignoring <Altitude> at line 11: a later one in <ZoneBounds> is read\n"},
+      {"text in bounds", with("<Altitude>0</Altitude>\n", "<Altitude>0</Altitude>metres\n"),
+       "Ignoring text in <ZoneBounds> at line 11\n"},
+      {"another kind of zone entry", with(" </Zones>", "<Zone/>\n </Zones>"),
+       "Ignoring unknown zone entry: Zone at line 19\n"},
+      {"a switch of no zone", with("</Filters>", "<Filter><Name>Nowhere</Name><State>false</State></Filter></Filters>"),
+       "Filter entry at line 20 references an undefined zone \"Nowhere\"\n"},
+      {"a switch of nothing", with("</Filters>", "<Filter/></Filters>"),
+       "Filter entry at line 20 is missing a zone definition\n"},
+      {"another kind of switch", with("</Filters>", "<Switch/></Filters>"),
+       "Ignoring unknown filter entry: Switch at line 20\n"},
+      {"a note in a switch", with("<State>false</State>", "<State>false</State><Why>x</Why>"),
+       "Ignoring unknown element <Why> in <Filter> at line 20\n"},
+      {"a note in a whitelist", with("<IsCaseSensitive>false</IsCaseSensitive>", "<Owner>me</Owner>"),
+       "Ignoring unknown element <Owner> in <WhitelistEntry> at line 22\n"},
+      {"an attribute of a whitelist", with("\"PlatformList\">", "\"PlatformList\" Since=\"2024\">"),
+       "Ignoring unknown attribute Since of <WhitelistEntry> at line 22\n"},
+      {"an attribute of a platform name", with("<PlatformName>Pilot", "<PlatformName Alias=\"P\">Pilot"),
+       "Ignoring unknown attribute Alias of <PlatformName> at line 23\n"},
+      {"an element in a platform name", with("Pilot</PlatformName>", "Pilot<Boat/></PlatformName>"),
+       "Ignoring unknown element <Boat> in <PlatformName> at line 23\n"},
+      {"platform names in a category list", with("</CategoryText>", "</CategoryText><PlatformName>Tug</PlatformName>"),
+       "Ignoring <PlatformName> in a category list at line 25\n"},
+      {"a note in an alert", with("</EffectsList>", "</EffectsList><Sound>loud</Sound>"),
+       "Ignoring unknown element <Sound> in <AlertEntry> at line 28\n"},
+      {"an unknown effect", with("Alarm Sound</EffectsList>", "Alarm Sound,Siren</EffectsList>"),
+       "Alert entry at line 28 names an unknown effect \"Siren\"\n"},
+      {"an attribute of the root", with("<GeoAlertPluginConfiguration>", "<GeoAlertPluginConfiguration by=\"me\">"),
+       "Ignoring unknown attribute by of <GeoAlertPluginConfiguration> at line 2\n"},
+      {"an element in the version", with("<Version>1.0</Version>", "<Version>1.0<Minor/></Version>"),
+       "Ignoring unknown element <Minor> in <Version> at line 3\n"},
+      {"text in a block", with(" </Alerts>", "  more alerts later\n </Alerts>"), "Ignoring text in <Alerts> at line 27\n"},
+  };
+  const std::string path = dir_.file("case.alert");
+  zwTest::writeFile(path, file);
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  ASSERT_EQ(facade_->loadDiagnostics(), "");
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zoneService().clearFilters();
+    zwTest::writeFile(path, c.text);
+    korvStandin::StderrCapture errors;
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), c.said);
+    EXPECT_NE(zoneService().geoFilter("Harbour"), nullptr) << "the rest is read";
+    EXPECT_NE(zoneService().geoFilter("Bay"), nullptr) << "the rest is read";
+    EXPECT_EQ(whitelists().size(), 2u);
+  }
+
+  // Of many platform names, each with something passed over, the first hundred are
+  // told and the others counted.
+  std::string names;
+  for (int i = 0; i < 150; ++i)
+    names += "<PlatformName Alias=\"x\">Boat " + std::to_string(i) + "</PlatformName>";
+  zoneService().clearFilters();
+  zwTest::writeFile(path, with("<PlatformName>Pilot</PlatformName>", names));
+  korvStandin::StderrCapture errors;
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  const std::string said = facade_->loadDiagnostics();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 101) << said;
+  EXPECT_NE(said.find(korvCore::RepeatLimiter::moreText(50)), std::string::npos) << said;
+}
+
 // A zone's bounds are told in the file's order: blocks the zone does not take, then the
 // first value that is not one its element takes, each with its line.
 TEST_F(SerializerTest, BoundsAreToldInTheFilesOrder)
@@ -760,6 +1090,7 @@ TEST_F(SerializerTest, BoundsAreToldInTheFilesOrder)
   EXPECT_EQ(facade_->loadDiagnostics(),
             "Ignoring unknown block for polygon: Point3D at line 7\n"
             "Ignoring unknown block for polygon: Extra at line 8\n"
+            "Ignoring unknown element <Altitude> in <Point2D> at line 9\n"
             "Zone \"Bay\": <Longitude> 7 is not between -2 pi and 2 pi (radians) (line 10); the zone is ignored\n"
             "Ignoring unknown block for polygon: Other at line 11\n"
             "Ignoring unknown block for volume: Point2D at line 14\n"

@@ -9,6 +9,7 @@
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
 #include "plugins/zonwarden/WhitelistGroup.h"
+#include "plugins/zonwarden/WrittenName.h"
 #include "plugins/zonwarden/tests/ZonwardenTestSupport.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/Manager.h"
@@ -59,6 +60,12 @@ TEST_F(WhitelistTest, NamesAreComparedWholeAndCaseSensitiveOnlyWhenAsked)
       {"ALPHA", "alpha", false, true},  {"ALPHA", "alpha", true, false}, {"Alpha", "Alpha", true, true},
       {"Alpha ", "Alpha", false, false}, {"Alpha", "Alpha ", false, false}, {"Alp", "Alpha", false, false},
       {"", "Alpha", false, false},       {"ÄLPHA", "älpha", false, false},
+      // Names as the configuration writes them (a person is shown them the same):
+      // Windows-1252 and UTF-8 of one letter, a character XML cannot hold dropped.
+      {"Caf\xE9", "Caf\xC3\xA9", true, true}, {"Caf\xC3\xA9", "Caf\xE9", true, true},
+      {"CAF\xE9", "caf\xC3\xA9", false, true}, {"CAF\xC9", "caf\xC3\xA9", false, false},
+      {"Pier\x92s", "Pier\xE2\x80\x99s", true, true}, {"Tug\x01", "Tug", true, true},
+      {"Caf\xE9", "Cafe", false, false},
   };
   for (const auto& c : cases)
   {
@@ -84,17 +91,36 @@ TEST_F(WhitelistTest, TheLookupOfANameFollowsEveryChangeOfTheNamesAndTheFlag)
   std::vector<std::string> names;
   for (int i = 0; i < 500; ++i)
     names.push_back((i % 3 == 0 ? "UNIT-" : i % 3 == 1 ? "unit-" : "Unit-") + std::to_string(i * 7 % 500));
+  // Names longer than the index's key that share its first bytes, and names in
+  // Windows-1252 and in UTF-8.
+  for (int i = 0; i < 300; ++i)
+  {
+    names.push_back((i % 2 == 0 ? "Harbour Patrol Boat " : "HARBOUR PATROL BOAT ") + std::to_string(i * 13 % 300));
+    names.push_back((i % 2 == 0 ? "Caf\xE9 " : "Caf\xC3\xA9 ") + std::to_string(i));
+  }
   names.push_back(std::string("Nul\0Byte", 8));
   names.push_back("");
   PlatformNamesWhitelist list(names, harbor_.get());
   const std::vector<std::string> probes = {"unit-0",    "UNIT-7",   "Unit-499", "unit-500", "uNiT-250", "Unit-",
                                            "Zulu",      "zulu",     "ZULU",     "Nul",      std::string("NUL\0byte", 8),
-                                           "unit-0 ",   " unit-0",  "Alpha"};
+                                           "unit-0 ",   " unit-0",  "Alpha",
+                                           "harbour patrol boat 12", "Harbour Patrol Boat 60", "Harbour Patrol Boat",
+                                           "Harbour Patrol Boat 1",  "HARBOUR PATROL BOAT 59", "Harbour Patrol Boats 1",
+                                           "Caf\xC3\xA9 2",          "Caf\xE9 3",             "CAF\xE9 4",
+                                           "Caf\xE9 60"};
+  // The reference: every name's written form against the probe's.
   const auto check = [&](const PlatformNamesWhitelist& l, const char* after) {
+    // Every listed name is found, in every letter case.
+    for (const std::string& name : l.names())
+    {
+      zwTest::FakePlatform platform(9, l.isCaseSensitive() ? name : korvCore::upperCase(name));
+      EXPECT_TRUE(l.isApproved(platform, *harbor_)) << after << ": " << name;
+    }
     for (const std::string& probe : probes)
     {
       const bool scanned = std::any_of(l.names().begin(), l.names().end(), [&](const std::string& n) {
-        return l.isCaseSensitive() ? n == probe : korvCore::caseEqual(n, probe);
+        const std::string a = GeoAlerts::writtenName(n), b = GeoAlerts::writtenName(probe);
+        return l.isCaseSensitive() ? a == b : korvCore::caseEqual(a, b);
       });
       zwTest::FakePlatform platform(9, probe);
       EXPECT_EQ(l.isApproved(platform, *harbor_), scanned) << after << ": " << probe;
@@ -120,6 +146,9 @@ TEST_F(WhitelistTest, TheLookupOfANameFollowsEveryChangeOfTheNamesAndTheFlag)
   check(assigned, "assigned");
   list.setNames({"ZULU", "Unit-250"});
   check(list, "names set");
+  // A name written otherwise added to names that are all written as they stand.
+  list.addName("Caf\xE9 3");
+  check(list, "names set, a name in Windows-1252 added");
   list.setCaseSensitive(true);
   check(list, "names set, case-sensitive");
 }

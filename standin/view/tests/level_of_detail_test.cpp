@@ -882,6 +882,25 @@ TEST(GogPointListsTest, ListsKeepTheirEndsAndSegmentsThinOnlyWhereTheyJoin)
       ASSERT_TRUE(same(v[k], v[k - 1].lat, v[k - 1].lon)) << k;
   }
   {
+    // Each segment is longer than the tolerance, but every end lies within it of the
+    // first point: at this scale the whole track is one pixel, one segment.
+    SCOPED_TRACE("a track shaking about its last point kept, each segment longer than the tolerance");
+    std::string text = "start\nlinesegs\n";
+    double lon = 5.0;
+    for (int i = 0; i < 20; ++i)
+    {
+      const double next = 5.0 + (i % 2 == 0 ? 0.7 : -0.7) * kTolerance;
+      text += ll(1.0, lon) + ll(1.0, next);
+      lon = next;
+    }
+    PreparedLists p(text + "end\n", kTolerance);
+    const auto runs = p.lists.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_TRUE(same(runs[0][0], 1.0, 5.0));
+    EXPECT_TRUE(same(runs[0][1], 1.0, lon)) << runs[0][1].lon;
+  }
+  {
     SCOPED_TRACE("short segments that join none, and a long one");
     PreparedLists p("start\nlinesegs\n" + ll(0, 0) + ll(0, 0.001) + ll(2, 2) + ll(2, 2.002) + ll(3, 3) + ll(3, 4) +
                         ll(4, 4) + ll(4, 4) + "end\n",
@@ -922,5 +941,42 @@ TEST(GogPointListsTest, AListPastTheVertexBoundIsDrawnFromEveryKthPointWithItsEn
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_TRUE(same(runs[0].front(), first.lat, first.lon));
   EXPECT_TRUE(same(runs[0].back(), last.lat, last.lon)) << runs[0].back().lat << " " << runs[0].back().lon;
+}
+
+// Dashes scattered over 80 by 120 degrees, each joining no other, so that no tolerance
+// thins them: past the vertex bound a frame draws every k-th dash whole, never the gap
+// from one dash to the next, and no more than the bound.
+TEST(GogPointListsTest, DashesPastTheVertexBoundAreDrawnFromEveryKthDashWhole)
+{
+  constexpr double kDash = 0.001;  // degrees of longitude
+  for (const int dashes : {110000, 210000})
+  {
+    SCOPED_TRACE(std::to_string(dashes) + " dashes");
+    std::string text = "start\nlinesegs\n";
+    text.reserve(static_cast<std::size_t>(dashes) * 60);
+    std::mt19937 random(static_cast<unsigned>(dashes));
+    std::uniform_real_distribution<double> lat(-40.0, 40.0), lon(-60.0, 60.0);
+    GeoPoint first{};
+    for (int i = 0; i < dashes; ++i)
+    {
+      const GeoPoint a{std::round(lat(random) * 1e5) / 1e5, std::round(lon(random) * 1e5) / 1e5};
+      if (i == 0)
+        first = a;
+      text += ll(a.lat, a.lon) + ll(a.lat, a.lon + kDash);
+    }
+    PreparedLists p(text + "end\n", 1e-5);
+    EXPECT_LE(p.lists.vertices(), korvStandinView::GogPointLists::kMaxVertices);
+    EXPECT_GE(p.lists.vertices(), korvStandinView::GogPointLists::kMaxVertices / 2);
+    const auto runs = p.lists.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<GeoPoint>& v = runs[0];
+    ASSERT_EQ(v.size() % 2, 0u);
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_TRUE(same(v[0], first.lat, first.lon));
+    std::size_t gaps = 0;
+    for (std::size_t k = 0; k + 1 < v.size(); k += 2)
+      gaps += !(v[k].lat == v[k + 1].lat && std::fabs(v[k + 1].lon - v[k].lon - kDash) < 2e-5);
+    EXPECT_EQ(gaps, 0u) << "of " << v.size() / 2 << " segments drawn";
+  }
 }
 }

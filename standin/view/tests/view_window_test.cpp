@@ -42,6 +42,7 @@
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fx3d.h>
+#include <fox-1.6/fxkeys.h>
 
 #include "framework/common/PIHostWindows.h"
 #include "framework/data/PIDataPoints.h"
@@ -107,6 +108,7 @@ protected:
         if (!p->closed())
           ports.push_back({p->pluginHandle(), [p](int m, PIFunctionParams_t* params) { return p->dispatch(m, params); }});
       }
+      ports.insert(ports.end(), ports_.begin(), ports_.end());
       return ports;
     });
     view_->setAnimated(false);
@@ -333,6 +335,9 @@ protected:
   std::string dir_;
   std::unique_ptr<PlanView> view_;
   std::vector<std::unique_ptr<korvStandin::LoadedPlugin>> plugins_;
+  // Plug-ins of the test's own, after the loaded ones.
+  std::vector<korvStandinView::PluginPort> ports_;
+  int portToken_ = 0;
   bool buttonDown_ = false;
 };
 
@@ -393,6 +398,49 @@ TEST_F(ViewWindowTest, AGogLineOverlayIsDrawnWhereItsPointsAre)
   ASSERT_EQ(PIKorvid::unloadGOGFile(overlay), 0);
   pixels = frame();
   EXPECT_FALSE(isGreen(at(pixels, middle.first, middle.second)));
+}
+
+// What was read of an overlay the host holds hidden is kept only while its text is the
+// one read: a hidden overlay whose text changed keeps nothing of its old read (the
+// other hidden one keeps its own), and shown again it is read afresh and drawn as its
+// text now says.
+TEST_F(ViewWindowTest, AHiddenOverlayWhoseTextChangedKeepsNothingOfItsOldRead)
+{
+  const auto line = [](const char* colour, double lat) {
+    return "start\nline\nlinecolor " + std::string(colour) + "\nlinewidth 3\nll " + korvCore::realText(lat, 'f', 1) +
+           " -1\nll " + korvCore::realText(lat, 'f', 1) + " 1\nend\n";
+  };
+  std::istringstream first(line("green", 0.0)), second(line("green", -0.4));
+  void* changed = PIKorvid::loadGOGStream(first, 0);
+  void* other = PIKorvid::loadGOGStream(second, 0);
+  ASSERT_NE(changed, nullptr);
+  ASSERT_NE(other, nullptr);
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{0.0, 0.0});
+  korvStandinView::RenderStats stats = view_->paint();
+  EXPECT_EQ(stats.gogsRead, 2u);
+  EXPECT_EQ(stats.gogsKept, 2u);
+  ASSERT_EQ(PIKorvid::showGOGFile(changed, false), 0);
+  ASSERT_EQ(PIKorvid::showGOGFile(other, false), 0);
+  stats = view_->paint();
+  EXPECT_EQ(stats.gogs, 0u);
+  EXPECT_EQ(stats.gogsKept, 2u) << "both kept while hidden";
+  // Its text changes while it is hidden (to a line further north).
+  display().gogs().find(changed)->text = line("green", 0.3) + "\n";
+  stats = view_->paint();
+  EXPECT_EQ(stats.gogsRead, 0u);
+  EXPECT_EQ(stats.gogsKept, 1u) << "the old read of the changed one is gone";
+  ASSERT_EQ(PIKorvid::showGOGFile(changed, true), 0);
+  ASSERT_EQ(PIKorvid::showGOGFile(other, true), 0);
+  std::vector<std::uint8_t> pixels;
+  stats = view_->paint(&pixels);
+  EXPECT_EQ(stats.gogsRead, 1u) << "the changed one read afresh, the other kept";
+  EXPECT_EQ(stats.gogsKept, 2u);
+  const auto now = pixelOf(GeoPoint{0.3, 0.5}), before = pixelOf(GeoPoint{0.0, 0.5}),
+             kept = pixelOf(GeoPoint{-0.4, 0.5});
+  EXPECT_TRUE(isGreen(at(pixels, now.first, now.second)));
+  EXPECT_FALSE(isGreen(at(pixels, before.first, before.second)));
+  EXPECT_TRUE(isGreen(at(pixels, kept.first, kept.second)));
 }
 
 // An overlay attached to a platform is read as metres east and north of it: its line
@@ -1527,6 +1575,141 @@ TEST_F(ViewWindowTest, ALookReadsTheSceneOnlyWhenWhatItIsReadFromChanged)
     EXPECT_FALSE(view_->frameIfChanged()) << "looked at again";
   }
   clock.stop();
+}
+
+// A plug-in's draw hooks may change the scene (it moves its platform before or after
+// each frame): the frame right after a look reads the scene again when the pre-draw
+// hook changed something since the look read it, and draws the platform where the
+// hook put it; what the hook after the frame changes is drawn at the next look.
+TEST_F(ViewWindowTest, AFrameAfterALookDrawsWhatThePreDrawHookChanged)
+{
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{10.0, 0.5});
+  setTime(10.0);
+  const unsigned long id = platform("Alpha", 10.0, 0.3, 0.0);
+  int moveAt = -1;  // the hook that moves it, once
+  double time = 5.0, lon = 0.7;
+  ports_.push_back({&portToken_, [&](int message, PIFunctionParams_t*) {
+                      if (message == moveAt)
+                      {
+                        moveAt = -1;
+                        const PIData::PIPlatformPoint p = point(10.0, lon, time);
+                        EXPECT_EQ(PIData::addDataPoint(id, &p), 0);
+                      }
+                      return 0;
+                    }});
+  for (int i = 0; i < 3 && view_->frameIfChanged(); ++i)
+  {
+  }
+  ASSERT_EQ(view_->labelsShown().size(), 1u);
+  const int before = view_->labelsShown()[0].left;
+  moveAt = PI_CLIENT_PRE_DRAW_ON_REFRESH;
+  PICommon::forceOpenGLRedraw();
+  const std::uint64_t reads = view_->scenesRead();
+  EXPECT_TRUE(view_->frameIfChanged());
+  EXPECT_EQ(view_->scenesRead(), reads + 2) << "read by the look, and again after the hook moved the platform";
+  ASSERT_EQ(view_->labelsShown().size(), 1u);
+  const int drawn = view_->labelsShown()[0].left;
+  EXPECT_NEAR(drawn - before, 40, 1) << "the label follows the platform 0.4 degrees east";
+  EXPECT_FALSE(view_->frameIfChanged()) << "what the hook changed is drawn already";
+  view_->paint();
+  EXPECT_EQ(view_->labelsShown()[0].left, drawn);
+
+  // Moved by the hook after the frame: the next look draws it there.
+  moveAt = PI_CLIENT_DRAW_ON_REFRESH;
+  time = 6.0;
+  lon = 0.9;
+  PICommon::forceOpenGLRedraw();
+  EXPECT_TRUE(view_->frameIfChanged());
+  EXPECT_EQ(view_->labelsShown()[0].left, drawn) << "drawn before the hook moved it";
+  EXPECT_TRUE(view_->frameIfChanged());
+  EXPECT_NEAR(view_->labelsShown()[0].left - drawn, 20, 1);
+  EXPECT_FALSE(view_->frameIfChanged());
+}
+
+// A frame that could not be drawn (the window system would not make the GL context
+// current) leaves nothing marked as drawn: the next look reads the scene again and
+// draws it, also after two refusals in a row.
+TEST_F(ViewWindowTest, AFrameThatCouldNotBeDrawnIsDrawnAtTheNextLook)
+{
+  view_->controller().projection().setScale(0.01);
+  view_->controller().centreOn(GeoPoint{10.0, 0.5});
+  const unsigned long id = platform("Alpha", 10.0, 0.5);
+  PIData::setColor(id, 0xFF0000FFu, 0.0);
+  for (int i = 0; i < 3 && view_->frameIfChanged(); ++i)
+  {
+  }
+  for (const int refusals : {1, 2})
+  {
+    SCOPED_TRACE(std::to_string(refusals) + " refused");
+    PIData::setColor(id, refusals == 1 ? 0x00FF00FFu : 0x0000FFFFu, 0.0);
+    view_->refuseContextForTests(refusals);
+    const std::uint64_t frames = view_->framesDrawn();
+    for (int k = 0; k < refusals; ++k)
+      EXPECT_FALSE(view_->frameIfChanged()) << "not drawn";
+    EXPECT_EQ(view_->framesDrawn(), frames);
+    const std::uint64_t reads = view_->scenesRead();
+    EXPECT_TRUE(view_->frameIfChanged()) << "drawn at the next look";
+    EXPECT_EQ(view_->framesDrawn(), frames + 1);
+    EXPECT_EQ(view_->scenesRead(), reads + 1);
+    EXPECT_FALSE(view_->frameIfChanged());
+  }
+}
+
+// A costly look (a changing scene of 50,000 platforms; here a draw hook that takes
+// 100 ms) spaces the next one out, and the mouse or a key in the view brings the usual
+// tick back at once.
+TEST_F(ViewWindowTest, TheMouseOrAKeyBringsTheUsualTickBackAfterACostlyLook)
+{
+  bool slow = false;
+  ports_.push_back({&portToken_, [&](int message, PIFunctionParams_t*) {
+                      if (message == PI_CLIENT_PRE_DRAW_ON_REFRESH && slow)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                      return 0;
+                    }});
+  auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
+  const auto key = [canvas](FX::FXint code) {
+    FX::FXEvent e;
+    e.type = FX::SEL_KEYPRESS;
+    e.code = code;
+    canvas->handle(canvas, FXSEL(FX::SEL_KEYPRESS, 0), &e);
+  };
+  const struct
+  {
+    const char* what;
+    std::function<void()> input;
+  } rows[] = {
+      {"the mouse moving", [&] { mouse(FX::SEL_MOTION, 50, 60); }},
+      {"an arrow key", [&] { key(FX::KEY_Left); }},
+      {"a key the view does not use", [&] { key(FX::KEY_F5); }},
+      {"the wheel", [&] { mouse(FX::SEL_MOUSEWHEEL, 50, 60); }},
+      {"a left press and release", [&] {
+         mouse(FX::SEL_LEFTBUTTONPRESS, 50, 60);
+         mouse(FX::SEL_LEFTBUTTONRELEASE, 50, 60);
+       }},
+  };
+  view_->setAnimated(true);
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    slow = true;
+    PICommon::forceOpenGLRedraw();
+    const std::uint64_t frames = view_->framesDrawn();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (view_->framesDrawn() == frames && std::chrono::steady_clock::now() < until)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      view().pumpEvents();
+    }
+    slow = false;
+    ASSERT_GT(view_->framesDrawn(), frames) << "the regular look drew";
+    EXPECT_GT(view_->nextLookMilliseconds(), 60) << "spaced out after the costly look";
+    row.input();
+    EXPECT_GE(view_->nextLookMilliseconds(), 0);
+    EXPECT_LE(view_->nextLookMilliseconds(), 33) << "the usual tick";
+  }
+  view_->setAnimated(false);
+  EXPECT_EQ(view_->nextLookMilliseconds(), -1);
 }
 
 TEST_F(ViewWindowTest, ATrailChangedAtItsEndIsDrawnWholeWhereItIsAfterPanAndZoom)

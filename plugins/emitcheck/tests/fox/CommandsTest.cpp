@@ -556,6 +556,27 @@ TEST_F(Commands, SavingSessions)
   ASSERT_GE(responder.seen().size(), 2u);  // ... the question, then the dialog again
   EXPECT_EQ(responder.seen()[responder.seen().size() - 2].text,
             "Overwrite existing file: " + dir.file("x.csv") + "\nAre you sure?");
+  // A whole path typed in a dialog that opened in the remembered folder: after No the
+  // dialog comes back with it as chosen ("x", its ending added again), and OK, then Yes,
+  // saves there, not in the remembered folder.
+  std::filesystem::create_directory(dir.file("remembered"));
+  foxtest::app()->reg().writeStringEntry("RACKET_SETTINGS", "FileSave", dir.file("remembered").c_str());
+  std::filesystem::remove(dir.file("x.csv"));
+  std::ofstream(dir.file("x.csv")) << "old\n";
+  std::string shownAgain;
+  responder.then(foxtest::typeName(dir.file("x"), true));
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+  responder.then([&](FXWindow* modal) {
+    shownAgain = static_cast<FXFileDialog*>(modal)->getFilename().text();
+    foxtest::accept()(modal);
+  });
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));
+  command(MainWindow::ID_SAVE_SESSION);
+  EXPECT_EQ(responder.pending(), 0u);
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(shownAgain, dir.file("x"));
+  EXPECT_GT(std::filesystem::file_size(dir.file("x.csv")), 4u) << "the session replaced the old file";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("remembered/x.csv")));
 }
 
 TEST_F(Commands, OpeningASession)

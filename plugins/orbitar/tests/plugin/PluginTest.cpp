@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fx.h>
+#include <fxkeys.h>
 
 #include "foxwidgets/tests/FoxTestHarness.h"
 #include "framework/binding/Kelbrin.h"
@@ -876,14 +877,32 @@ TEST_F(PluginTest, SaveOptionsKeepsAFileThatDidNotLoadWholeUnlessThePersonSaysYe
   for (const char* key : KEYS)
     EXPECT_TRUE(registry().contains(key)) << key;
 
-  // With the host's windows it asks: No keeps the file byte for byte, Yes replaces it.
+  // With the host's windows it asks: No, Escape or the window's close button keep the file
+  // byte for byte, Yes replaces it.
   std::string error;
   ASSERT_TRUE(view().openHostWindows("", error)) << error;
-  for (const bool yes : { false, true })
+  const struct
   {
-    SCOPED_TRACE(yes ? "yes" : "no");
+    const char* what;
+    foxtest::Responder::Answer answer;
+    bool yes;
+  } answers[] = {
+    { "no", foxtest::click(FX::FXMessageBox::ID_CLICKED_NO), false },
+    { "escape",
+      [](FX::FXWindow* box) {
+        FX::FXEvent key = foxtest::keyEvent(FX::SEL_KEYPRESS, FX::KEY_Escape);
+        box->handle(box, FXSEL(FX::SEL_KEYPRESS, 0), &key);
+      },
+      false },
+    { "the close button", [](FX::FXWindow* box) { box->handle(box, FXSEL(FX::SEL_CLOSE, 0), nullptr); }, false },
+    { "yes", foxtest::click(FX::FXMessageBox::ID_CLICKED_YES), true },
+  };
+  for (const auto& a : answers)
+  {
+    const bool yes = a.yes;
+    SCOPED_TRACE(a.what);
     foxtest::Responder responder;
-    responder.then(foxtest::click(yes ? FX::FXMessageBox::ID_CLICKED_YES : FX::FXMessageBox::ID_CLICKED_NO));
+    responder.then(a.answer);
     view().fileDialogs().scriptAnswer(config);
     click(SAVE_OPTIONS);
     EXPECT_EQ(0u, responder.pending());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -481,6 +482,104 @@ TEST_F(SmartRangeDialogTest, TheDialogAndItsPreferencesOpenOnTheScreenSideBySide
   EXPECT_EQ(prefs->getY(), dialog->getY());
 }
 
+// The widgets below `window` that show a text (labels, buttons, check buttons, menu
+// titles) and are on the screen.
+void shownTexts(FXWindow* window, std::vector<FXWindow*>& out)
+{
+  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+  {
+    if (!child->shown())
+      continue;
+    if (child->isMemberOf(FXMETACLASS(FXLabel)) || child->isMemberOf(FXMETACLASS(FXMenuCaption)))
+      out.push_back(child);
+    shownTexts(child, out);
+  }
+}
+
+FXString shownText(FXWindow* w)
+{
+  if (w->isMemberOf(FXMETACLASS(FXLabel)))
+    return static_cast<FXLabel*>(w)->getText().section('\t', 0);
+  return static_cast<FXMenuCaption*>(w)->getText();
+}
+
+FXFont* textFont(FXWindow* w)
+{
+  if (w->isMemberOf(FXMETACLASS(FXLabel)))
+    return static_cast<FXLabel*>(w)->getFont();
+  return static_cast<FXMenuCaption*>(w)->getFont();
+}
+
+// The Preferences open as wide as their contents: on every page, each label, button and
+// check button shown is as wide as its text needs (FOX cuts the others, "Include Vertical
+// Datum Te..."), lies whole inside the window and needs no scrolling to be read; also
+// where a narrower size was stored for the window, and after a larger dialog font.
+TEST_F(SmartRangeDialogTest, ThePreferencesOpenWideEnoughForEveryText)
+{
+  FXRegistry& reg = foxtest::app()->reg();
+  const std::pair<const char*, int> stored[] = {{"_x", 40}, {"_y", 40}, {"_w", 400}, {"_h", 550}};
+  for (const auto& entry : stored)
+    reg.writeIntEntry("WindowDimensions", (std::string("Smart_Range_Tool_Preferences") + entry.first).c_str(),
+                      entry.second);
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round == 0 ? "the stored size" : "a larger dialog font");
+    if (round == 1)
+      settings().setDialogFont("helvetica,180,bold");
+    build();
+    dialog->show();
+    std::string seen;
+    rightClickOn(dialog, &seen);
+    ASSERT_EQ("Manage...", seen);
+    SRTPrefsDialog* prefs = dialog->prefsDialog();
+    ASSERT_TRUE(prefs->shown());
+    for (const auto page : {SRTPrefsDialog::GENERAL_PREFERENCES, SRTPrefsDialog::REFERENCE_TRACK_SETTINGS,
+                            SRTPrefsDialog::PRESET_TRACK_SETTINGS, SRTPrefsDialog::AUTOMATIC_TRACK_FILTERS,
+                            SRTPrefsDialog::ABOUT})
+    {
+      SCOPED_TRACE(page);
+      prefs->showPage(page);
+      prefs->layout();
+      foxtest::pump();
+      std::vector<FXWindow*> texts;
+      shownTexts(prefs, texts);
+      ASSERT_FALSE(texts.empty());
+      for (FXWindow* w : texts)
+      {
+        const FXString text = shownText(w);
+        if (text.empty())
+          continue;
+        SCOPED_TRACE(text.text());
+        const FXint needs = textFont(w)->getTextWidth(text.section('\n', 0));
+        EXPECT_GE(w->getWidth(), w->getDefaultWidth()) << "its text is " << needs << " pixels wide";
+        EXPECT_GT(w->getWidth(), needs);
+        FXint x = 0, y = 0;
+        w->getParent()->translateCoordinatesTo(x, y, prefs, w->getX(), w->getY());
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + w->getWidth(), prefs->getWidth());
+      }
+      std::vector<FXWindow*> all;
+      std::function<void(FXWindow*)> walk = [&](FXWindow* window) {
+        for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
+          if (child->shown())
+          {
+            all.push_back(child);
+            walk(child);
+          }
+      };
+      walk(prefs);
+      for (FXWindow* w : all)
+        if (w->isMemberOf(FXMETACLASS(FXScrollWindow)))
+        {
+          auto* scroll = static_cast<FXScrollWindow*>(w);
+          EXPECT_LE(scroll->getContentWidth(), scroll->getViewportWidth()) << "no scrolling sideways";
+        }
+    }
+    dialog->hide();
+  }
+  EXPECT_EQ(0, responder.unexpected());
+}
+
 TEST_F(SmartRangeDialogTest, AResizedColumnAndTheSplitKeepTheirSizeWhenTheDialogIsRebuilt)
 {
   build();
@@ -612,7 +711,9 @@ TEST_F(SmartRangeDialogTest, ABurstOfRemovalsLeavesTheRowsRemovalsOneByOneLeave)
     tool->forgetPlatform(id);
     dialog->listenToPIAppEvents(static_cast<PIApplicationEvents_t>(4), &id);
     if (preset)
+    {
       EXPECT_EQ(--presetsLeft, presetRows->getNumItems()) << "a short list loses the row at once";
+    }
   }
   EXPECT_EQ(fenced, autoRows->getNumItems()) << "a long list closes up after the burst";
   ASSERT_TRUE(foxtest::pumpUntil([&] { return autoRows->getNumItems() < fenced; }, 3000));

@@ -753,10 +753,14 @@ TEST_F(PluginTest, AChurnOfPlatformsAsksNothingAboutThoseThatWent)
     // lists showed them, in the first after the window's lists did (they are refreshed
     // once a second).
     if (round == 0)
+    {
       EXPECT_TRUE(foxtest::pumpUntil([&rows] { return rows() >= 4; }));
+    }
     mostRows = std::max(mostRows, rows());
     if (round % 3 == 0)
+    {
       ASSERT_TRUE(foxtest::pumpUntil(listsIdle));
+    }
     for (std::size_t k = 1; k < made.size(); k += 2)
       goes(made[k]);
     turn();

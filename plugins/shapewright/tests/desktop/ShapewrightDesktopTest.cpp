@@ -2,7 +2,10 @@
 // input through xdotool on the test's own X server): a polygon drawn a corner per click
 // in the view, saved, and a Save that cannot be written told in a message box; a line
 // ended by a double click on its last corner, which leaves the view where it was; the
-// Rectangle panel showing the fields of its ticked choice.
+// Rectangle panel showing the fields of its ticked choice; the line under a point
+// editor's fields saying what a typed latitude was read as, or why it was refused; Help
+// without its document saying so in a box; a new scenario keeping a renamed shape in a
+// file of its own and saying where.
 
 #include <sys/stat.h>
 
@@ -271,6 +274,144 @@ TEST_F(ShapewrightDesktop, TheRectanglePanelShowsTheFieldsOfItsTickedChoice)
 
   ASSERT_TRUE(p.clickOn("radio button", "Corner 2", kEditor));
   EXPECT_TRUE(desktop::waitFor([&] { return shown(p, "label", "Width:") == 0 && shown(p, "label", "Lat:") == 2; }));
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// The example overlay loaded and its circle selected: a latitude typed with a decimal
+// comma and Return is refused, and the line under the fields says why and what the
+// field keeps; "48,5" is read as degrees and minutes, and the line says so.
+TEST_F(ShapewrightDesktop, ThePointEditorsLineSaysWhatATypedLatitudeWasReadAsOrWhyItWasRefused)
+{
+  std::vector<std::string> args = arguments();
+  args.insert(args.end(), {"--file-dialog-answer", desktop::env("KORV_SOURCE_DIR") + "/examples/gog/harbour.gog"});
+  Program p(args);
+  ASSERT_TRUE(started(p));
+  ASSERT_TRUE(p.clickOn("push button", "...", kEditor));
+  // The shapes listed (none selected yet: the list shows no row's text), the first row
+  // clicked, under the list's header.
+  Place list;
+  ASSERT_TRUE(p.find("list", "", kEditor, list)) << p.out();
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (const desktop::Line& line : p.lines())
+    {
+      if (line.kind == "push button" && line.text == "Delete All" && line.state == "enabled")
+        return true;
+    }
+    return false;
+  })) << "nothing loaded\n" << p.out();
+  desktop::click(list.x + 40, list.y + 28);
+  ASSERT_TRUE(p.find("list", "Harbour Watch", kEditor, list)) << p.out();
+  Place field;
+  ASSERT_TRUE(p.find("text field", "36 51' 00.00\" N", kEditor, field)) << "no latitude field\n" << p.out();
+
+  const auto typeInto = [&](const Place& at, const std::string& text) {
+    desktop::click(at.centerX(), at.centerY());
+    desktop::key("ctrl+a");
+    desktop::type(text);
+    desktop::key("Return");
+  };
+  typeInto(field, "36,85");
+  const std::string refused =
+      "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, minutes and "
+      "seconds; a decimal is written with a point): it stays 36 51' 00.00\" N";
+  Place note;
+  EXPECT_TRUE(p.find("label", refused, kEditor, note)) << p.out();
+  // Shown whole: in lines that end inside the editor, not cut at its edge.
+  Place dialog;
+  ASSERT_TRUE(p.find("dialog box", kEditor, kEditor, dialog));
+  EXPECT_LT(note.x + note.width + 10, dialog.x + dialog.width);
+  desktop::screenshot("overlay-editor-latitude-refused.png", {kEditor});
+
+  typeInto(field, "48,5");
+  EXPECT_TRUE(p.find("label", "Lat 48,5 is 48\u00b0 05' 00.00\" N", kEditor, note)) << p.out();
+  EXPECT_TRUE(p.find("text field", "48 05' 00.00\" N", kEditor, field)) << p.out();
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// Help... in a run without KORVID_DIR: a box over the editor says where the document is
+// looked for (not only a line on stderr, which a person at the screen does not see).
+TEST_F(ShapewrightDesktop, HelpWithoutTheInstallationFolderSaysWhereHelpIsLookedFor)
+{
+  const std::string saved = desktop::env("KORVID_DIR");
+  unsetenv("KORVID_DIR");
+  Program p(arguments());
+  if (!saved.empty())
+    setenv("KORVID_DIR", saved.c_str(), 1);
+  ASSERT_TRUE(started(p));
+  ASSERT_TRUE(p.clickOn("push button", "Help...", kEditor));
+  Place box;
+  EXPECT_TRUE(p.find("message box",
+                     "Could not find Overlay Editor Documentation: KORVID_DIR is not set. Help is looked for in "
+                     "$KORVID_DIR/doc/KORVID/Overlay_Editor_Plugin.pdf.",
+                     kEditor, box))
+      << p.out();
+  desktop::key("Return");
+  EXPECT_NE(p.err().find("Could not find Overlay Editor Documentation."), std::string::npos) << p.err();
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
+// The example overlay loaded through the file dialog, a shape renamed in the Name field,
+// then File > Open Scenario: the editor empties, and a box says where the unsaved shapes
+// went (KORVID_HOME), the file holding the new name.
+TEST_F(ShapewrightDesktop, ANewScenarioKeepsTheRenamedShapeInAFileAndSaysWhere)
+{
+  const std::string home = dir_ + "/home";
+  ASSERT_EQ(0, mkdir(home.c_str(), 0755));
+  const std::string source = desktop::env("KORV_SOURCE_DIR");
+  Program p(arguments(), false, home);
+  ASSERT_TRUE(started(p));
+  ASSERT_TRUE(p.clickOn("push button", "...", kEditor));
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Load Overlay File"); })) << p.out();
+  desktop::focus("Load Overlay File");
+  desktop::type(source + "/examples/gog/harbour.gog");
+  desktop::key("Return");
+  Place list, name;
+  ASSERT_TRUE(p.find("list", "", kEditor, list)) << p.out();
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (const desktop::Line& line : p.lines())
+    {
+      if (line.kind == "push button" && line.text == "Delete All" && line.state == "enabled")
+        return true;
+    }
+    return false;
+  })) << "nothing loaded\n" << p.out();
+  // The file dialog gone, the editor takes the keys again.
+  desktop::focus(kEditor);
+  desktop::click(list.x + 40, list.y + 28);
+  ASSERT_TRUE(p.find("text field", "Harbour Watch", kEditor, name)) << p.out();
+  desktop::click(name.centerX(), name.centerY());
+  desktop::key("ctrl+a");
+  desktop::type("Outer Watch");
+  desktop::key("Return");
+  ASSERT_TRUE(p.find("text field", "Outer Watch", kEditor, name)) << p.out();
+  desktop::pause(500);
+
+  p.menu("f", 1);  // File > Open Scenario...
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Open Scenario"); })) << p.out() << p.err();
+  desktop::focus("Open Scenario");
+  desktop::type(source + "/examples/emitcheck/scenario.json");
+  desktop::key("Return");
+  const std::string lead =
+      "The new scenario cleared the Overlay Editor; its 1 unsaved shape is in " + home + "/overlay-editor-unsaved-";
+  std::string said;
+  ASSERT_TRUE(desktop::waitFor([&] {
+    for (const desktop::Line& line : p.lines())
+    {
+      if (line.kind == "message box" && line.text.rfind(lead, 0) == 0)
+        said = line.text;
+    }
+    return !said.empty();
+  })) << p.out() << p.err();
+  desktop::screenshot("overlay-editor-unsaved-kept.png");
+  const std::string tail = ".gog, with the 3 unchanged ones.";
+  ASSERT_GT(said.size(), lead.size() + tail.size()) << said;
+  EXPECT_EQ(tail, said.substr(said.size() - tail.size())) << said;
+  const std::size_t from = said.find(home + "/");
+  const std::string path = said.substr(from, said.size() - tail.size() + 4 - from);
+  EXPECT_NE(desktop::slurp(path).find("3d name Outer Watch"), std::string::npos) << path;
+  desktop::key("Return");
+  EXPECT_TRUE(p.find("list", "", kEditor, list)) << p.out();
+  EXPECT_NE(p.err().find("WARN: " + said), std::string::npos) << p.err();
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 }

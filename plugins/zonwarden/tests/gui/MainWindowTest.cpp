@@ -12,8 +12,10 @@
 #include <iterator>
 
 #include "core/tests/FileSizeLimit.h"
+#include "foxwidgets/FUListBox.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/EffectRegistry.h"
+#include "plugins/zonwarden/HistoryFrame.h"
 #include "plugins/zonwarden/MainWindow.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
 #include "plugins/zonwarden/WhitelistGroup.h"
@@ -221,6 +223,35 @@ TEST_F(MainWindowTest, LoadProblemsAreShownWithTheFileAndTheLines)
       << responder.seen()[4].text;
 }
 
+// Save As and Save TAVEN Prefs with a whole path typed into the dialog, which opened in
+// the remembered folder: after No to overwriting the file there, the dialog comes back
+// with that path, and OK (then Yes) replaces that file, not one in the remembered folder.
+TEST_F(MainWindowTest, AfterNoToOverwritingTheDialogComesBackWithThePathTyped)
+{
+  openWithAnAlert();
+  foxtest::TempDir dir;
+  ::mkdir(dir.file("remembered").c_str(), 0755);
+  ::mkdir(dir.file("chosen").c_str(), 0755);
+  for (const SaveCommand& c : kSaveCommands)
+  {
+    SCOPED_TRACE(c.name);
+    foxtest::app()->reg().writeStringEntry("SETTINGS", "LastGeoAlertsPrefsDir", dir.file("remembered").c_str());
+    const std::string path = dir.write(std::string("chosen/") + c.name, "old\n");
+    foxtest::Responder responder;
+    responder.then(foxtest::typeName(path, true));
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_NO));
+    responder.then(foxtest::accept());  // OK on the dialog as it came back
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_YES));
+    window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), 4u);
+    EXPECT_NE(responder.seen()[3].text.find(path), std::string::npos) << responder.seen()[3].text;
+    EXPECT_NE(fileText(path).find("Harbor"), std::string::npos) << fileText(path);
+    EXPECT_FALSE(FX::FXStat::exists(dir.file(std::string("remembered/") + c.name).c_str()));
+  }
+}
+
 // A save that cannot complete (a full disk: a file size limit, with SIGXFSZ ignored
 // as the host does; a name too long) keeps the old file and says so in a message box
 // naming the file and the reason.
@@ -304,6 +335,100 @@ TEST_F(MainWindowTest, AWriteProtectedFileIsNotReplacedUnprivileged)
     window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, c.command), nullptr);
     ASSERT_NO_FATAL_FAILURE(expectARefusedSave(responder, c, path, "it is write-protected", old));
   }
+}
+
+// Key symbols (X11's, as FOX's events carry them).
+const FX::FXint KEY_RETURN = 0xff0d;
+const FX::FXint KEY_TAB = 0xff09;
+
+// The zone form of the window as a person types into it (keys into the field, then
+// Return or Tab to the next field): the line under the volume's fields follows the
+// field last typed. Its latitude's line speaks of the latitude (after a longitude
+// typed as degrees and minutes), and a text refused over a reading says why instead.
+TEST_F(MainWindowTest, TheZoneFormsLineFollowsTheFieldTyped)
+{
+  start();
+  open();
+  window_->show();
+  page(MainWindow::ID_PAGE_ZONES);
+  GeoAlerts::ZonesFrame* zones = window_->zonesPage();
+  ASSERT_NE(zones, nullptr);
+  zones->shapeBox()->setCurrentItem(FUGeoFilterFrame::SHAPE_VOLUME);
+  zones->handle(zones->shapeBox(), FXSEL(FX::SEL_COMMAND, FUGeoFilterFrame::ID_SHAPE),
+                reinterpret_cast<void*>(static_cast<FX::FXival>(FUGeoFilterFrame::SHAPE_VOLUME)));
+  foxtest::pump();
+  const auto typeInto = [&](FX::FXuint id, const std::string& text, FX::FXint endKey) {
+    auto* field = zwGui::child<FX::FXTextField>(zones, id);
+    ASSERT_NE(field, nullptr) << id;
+    field->setFocus();
+    field->selectAll();
+    for (const char c : text)
+    {
+      const char typed[2] = {c, '\0'};
+      FX::FXEvent press = foxtest::keyEvent(FX::SEL_KEYPRESS, static_cast<unsigned char>(c), 0, typed);
+      field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &press);
+      FX::FXEvent release = foxtest::keyEvent(FX::SEL_KEYRELEASE, static_cast<unsigned char>(c), 0, typed);
+      field->handle(field, FXSEL(FX::SEL_KEYRELEASE, 0), &release);
+    }
+    FX::FXEvent end = foxtest::keyEvent(FX::SEL_KEYPRESS, endKey, 0, endKey == KEY_RETURN ? "\r" : "\t");
+    field->getShell()->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &end);
+    foxtest::app()->forceRefresh();
+    foxtest::pump();
+  };
+  const auto line = [&] { return std::string(zones->readingLabel(FUGeoFilterFrame::SHAPE_VOLUME)->getText().text()); };
+  typeInto(FUGeoFilterFrame::ID_VOL_LON, "75,30 W", KEY_RETURN);
+  EXPECT_EQ(line(), "Lon 75,30 W is 75\xC2\xB0 30' 00.00\" W");
+  typeInto(FUGeoFilterFrame::ID_VOL_LAT, "36 51 N", KEY_TAB);
+  EXPECT_EQ(line(), "Lat 36 51 N is 36\xC2\xB0 51' 00.00\" N");
+  typeInto(FUGeoFilterFrame::ID_VOL_LAT, "36,85", KEY_RETURN);
+  EXPECT_EQ(line(), "Latitude \"36,85\" is not an angle: minutes 85 are not below 60 (a comma separates degrees, "
+                    "minutes and seconds; a decimal is written with a point).");
+  EXPECT_EQ(std::string(zwGui::child<FX::FXTextField>(zones, FUGeoFilterFrame::ID_VOL_LAT)->getText().text()), "36,85")
+      << "the text stays as typed";
+  typeInto(FUGeoFilterFrame::ID_VOL_LAT, "36.85", KEY_TAB);
+  EXPECT_EQ(line(), "") << "read as typed";
+}
+
+// The History page as the window shows it: every column as wide as its widest cell
+// (the times with their seconds, the alert's type, a long platform name), from the
+// rows that came before the window was opened and as rows come; a column the person
+// sized keeps its width.
+TEST_F(MainWindowTest, TheHistoryColumnsShowTheirTextsWhole)
+{
+  const unsigned long boat = platform("Harbour Patrol Boat With A Long Name 7", 10.1, 20);
+  UTILS::GeoFilter* harbor = zone("Harbor", 10, 20);
+  start();
+  facade().alertManager()->addAlert(*harbor, facade().effectRegistry()->effect("History Log"));
+  move(boat, 10, 20);  // before the window: a row of the run's history
+  open();
+  window_->show();
+  page(MainWindow::ID_PAGE_HISTORY);
+  move(boat, 10.1, 20);
+  foxtest::pump();
+  auto* history = static_cast<GeoAlerts::HistoryFrame*>(
+      foxtest::findChild(window_, FXMETACLASS(GeoAlerts::HistoryFrame)));
+  ASSERT_NE(history, nullptr);
+  FX::FXIconList* list = history->list();
+  ASSERT_EQ(list->getNumItems(), 2);
+  const auto everyCellWhole = [&](const char* when) {
+    for (FX::FXint row = 0; row < list->getNumItems(); ++row)
+    {
+      for (FX::FXint c = 0; c < list->getNumHeaders(); ++c)
+      {
+        const FX::FXString cell = list->getItemText(row).section('\t', c);
+        EXPECT_GE(list->getHeaderSize(c), list->getFont()->getTextWidth(cell) + 8)
+            << when << ": row " << row << ", column " << c << " \"" << cell.text() << "\"";
+      }
+    }
+  };
+  everyCellWhole("opened");
+  // The person narrows the Platform column: it stays so as rows come.
+  list->getHeader()->setItemSize(2, 40);
+  move(boat, 10, 20);
+  move(boat, 10.1, 20);
+  EXPECT_EQ(list->getHeaderSize(2), 40);
+  list->getHeader()->setItemSize(2, 400);
+  everyCellWhole("more rows");
 }
 
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)

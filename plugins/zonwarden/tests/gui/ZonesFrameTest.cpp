@@ -146,6 +146,36 @@ TEST_F(ZonesFrameTest, ARefusedZoneLeavesNoWhitelist)
   EXPECT_EQ(whitelists().size(), 1u);
 }
 
+// A zone named as the configuration writes a different zone's name ("Café" typed while a
+// zone "Caf\xE9" from keyword text in Windows-1252 is there) is refused by Add, and by
+// Update but of that zone itself, which may be renamed so.
+TEST_F(ZonesFrameTest, ANameWrittenAsAnotherZonesIsRefused)
+{
+  zone("Caf\xE9", 10, 20);
+  build();
+  foxtest::Responder responder;
+  responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+  addCircle("Caf\xC3\xA9", "11", "500");
+  EXPECT_EQ(responder.pending(), 0u);
+  ASSERT_EQ(responder.seen().size(), 1u);
+  EXPECT_EQ(responder.seen()[0].text,
+            "The name \"Caf\xC3\xA9\" is written as that of the zone \"Caf\xC3\xA9\" there already (\"Caf\xC3\xA9\"): a "
+            "file would hold two zones of one name.");
+  EXPECT_EQ(facade().filterManager()->getGeoFilters().size(), 1u);
+  addCircle("Reef", "11", "500");
+  EXPECT_EQ(facade().filterManager()->getGeoFilters().size(), 2u) << "another name is taken";
+
+  // The zone itself renamed to the name written as its own.
+  page_->filterList()->selectItem(0, true);
+  page_->filterList()->setCurrentItem(0, true);
+  page_->handle(page_->filterList(), FXSEL(FX::SEL_COMMAND, FUGeoFilterFrame::ID_GEOFILTER_LIST),
+                reinterpret_cast<void*>(static_cast<FX::FXival>(0)));
+  type(FUGeoFilterFrame::ID_NAME, "Caf\xC3\xA9");
+  press(FUGeoFilterFrame::ID_FILTER_UPDATE);
+  EXPECT_NE(facade().filterManager()->geoFilter("Caf\xC3\xA9"), nullptr);
+  EXPECT_EQ(facade().filterManager()->geoFilter("Caf\xE9"), nullptr);
+}
+
 TEST_F(ZonesFrameTest, MouseEventsPassOnlyInsideTheDisplayHost)
 {
   build();
