@@ -18,9 +18,9 @@
 #               idle again (goal at 50,000: at most 2 s), and what it took a thousand
 #               platforms
 #   memory      the host's resident memory before the first PDU and after each of
-#               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, once
-#               it no longer falls after the host was idle again (unchanged over 2 s, 10 s
-#               at most; goal: at most 1.5 times what it was before)
+#               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, 4 s
+#               after the host was idle again and once it no longer falls (unchanged over
+#               2 s, 12 s at most; goal: at most 1.5 times what it was before)
 #   sigterm     s from a SIGTERM sent 0.3 s into the time-outs' burst (a second run)
 #               until the host's loop ended and its exit began (the scenario's summary,
 #               its first words at exit; goal: at most 1 s), and until it ended
@@ -282,10 +282,12 @@ def run(size, kind, loading=None):
             if wave == 0:
                 # The 0.5 s window that found it idle began in the burst's last work.
                 figures["go"] = max(0.0, time.time() - 0.5 - burst)
-            # The host gives back what a burst of removals left it 2 s after the last:
-            # the memory once it no longer falls (unchanged over 2 s), 10 s at most.
+            # The host gives back what a burst of removals left it 2 s after the last
+            # (the last removals may come after the host looks idle): the memory 4 s
+            # on, once it no longer falls (unchanged over 2 s), 12 s at most.
+            time.sleep(4.0)
             readings = [rss_bytes(host.pid)]
-            settle_end = time.time() + 10.0
+            settle_end = time.time() + 8.0
             while time.time() < settle_end and (len(readings) < 5 or readings[-1] < readings[-5]):
                 time.sleep(0.5)
                 readings.append(rss_bytes(host.pid))

@@ -19,9 +19,6 @@
 //   scripts/bench.sh pluginutils_platform_list
 
 #include <sched.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +35,7 @@
 #include "framework/data/PIDataEntities.h"
 #include "pluginutils/PlatformList.h"
 #include "standin/host/BoundHost.h"
+#include "standin/host/BusyLoop.h"
 
 namespace
 {
@@ -47,44 +45,37 @@ constexpr int EVENT_PLATFORM_ADDED = 5;
 FX::FXApp* g_app = nullptr;
 FX::FXMainWindow* g_main = nullptr;
 
-// The program held to the core it runs on for its scope and, when `busy`, a loop
-// beside it on that core: a child process that spins until it is ended.
+// Forked at the program's start, before any run allocated anything.
+korvStandin::BusyLoop* g_loop = nullptr;
+
+// The program held to the core it runs on for its scope and, when `busy`, the loop
+// beside it on that core.
 class OneCore
 {
 public:
-  explicit OneCore(bool busy)
+  explicit OneCore(bool busy) : busy_(busy)
   {
     sched_getaffinity(0, sizeof before_, &before_);
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(sched_getcpu(), &one);
     sched_setaffinity(0, sizeof one, &one);
-    if (!busy)
-      return;
-    loop_ = fork();
-    if (loop_ == 0)
-    {
-      for (volatile unsigned long spin = 0;; spin = spin + 1)
-      {
-      }
-    }
+    if (busy_ && ok())
+      g_loop->start(one);
   }
   ~OneCore()
   {
-    if (loop_ > 0)
-    {
-      kill(loop_, SIGKILL);
-      waitpid(loop_, nullptr, 0);
-    }
+    if (busy_ && ok())
+      g_loop->stop();
     sched_setaffinity(0, sizeof before_, &before_);
   }
   OneCore(const OneCore&) = delete;
   OneCore& operator=(const OneCore&) = delete;
-  bool ok() const { return loop_ != -1; }
+  bool ok() const { return !busy_ || (g_loop != nullptr && g_loop->ok()); }
 
 private:
+  bool busy_;
   cpu_set_t before_;
-  pid_t loop_ = 0;
 };
 
 // A stand-in host bound to the framework, with an initialised scenario of `n`
@@ -142,7 +133,7 @@ void addBurst(benchmark::State& state, int n, bool busy)
   BoundHost host(n);
   const OneCore core(busy);
   if (!core.ok())
-    state.SkipWithError("no busy loop: fork failed");
+    state.SkipWithError("no busy loop (fork failed)");
   std::vector<unsigned long> shuffled = host.ids;
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
   double total = 0.0;
@@ -164,7 +155,7 @@ void removeBurst(benchmark::State& state, int n, bool busy)
   BoundHost host(n);
   const OneCore core(busy);
   if (!core.ok())
-    state.SkipWithError("no busy loop: fork failed");
+    state.SkipWithError("no busy loop (fork failed)");
   std::vector<unsigned long> shuffled = host.ids;
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
   PUPlatformList::PlatformList* list = makeList();
@@ -194,7 +185,7 @@ void refreshGone(benchmark::State& state, int n, bool busy)
   BoundHost host(n);
   const OneCore core(busy);
   if (!core.ok())
-    state.SkipWithError("no busy loop: fork failed");
+    state.SkipWithError("no busy loop (fork failed)");
   PUPlatformList::PlatformList* list = makeList();
   NothingPasses filter;
   list->addCustomFilter(&filter);
@@ -220,6 +211,8 @@ void refreshGone(benchmark::State& state, int n, bool busy)
 
 int main(int argc, char** argv)
 {
+  korvStandin::BusyLoop loop;
+  g_loop = &loop;
   const std::vector<int> sizes = {12500, 50000, 100000, 200000};
   for (const char* kind : {"AddBurst", "RemoveBurst", "RefreshGone"})
   {
