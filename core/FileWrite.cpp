@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "core/FileWriteCalls.h"
 #include "standin/notify/korvNotify.h"
 
@@ -269,7 +270,7 @@ bool createTemporary(const Target& t, const std::string& stem, mode_t mode, Temp
   for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
     temporary.path = inFolder(t, prefix + std::to_string(nextTemporary.fetch_add(1)));
     const char* name = temporary.path.c_str();
-    const int fd = uninterrupted([&] { return calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+    const int fd = uninterrupted([&] { return calls.open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
     if (fd < 0) {
       if (errno == EEXIST) {
         continue;  // taken (a file, a link: never followed): the next name
@@ -378,7 +379,8 @@ bool renameOver(const Target& t, const Temporary& temporary, std::string& reason
 
 // Syncs and closes the temporary, renames it over the target. The temporary is gone
 // afterwards whatever happens.
-bool finish(const Target& t, Temporary& temporary, std::string& reason) {
+bool finish(const Target& t, Temporary& temporary, const std::function<bool(std::string&)>& stillSo,
+            std::string& reason) {
   const FileWriteCalls& calls = fileWriteCalls();
   bool ok = true;
   // A file system that cannot sync (EINVAL, EROFS: a pipe-like or special one) has
@@ -393,6 +395,9 @@ bool finish(const Target& t, Temporary& temporary, std::string& reason) {
   temporary.fd = -1;
   if (closed != 0 && errno != EINTR && ok) {
     reason = errnoText(errno);
+    ok = false;
+  }
+  if (ok && !stillSo(reason)) {
     ok = false;
   }
   if (ok && !renameOver(t, temporary, reason)) {
@@ -456,6 +461,41 @@ bool giveBits(int fd, mode_t mode, std::string& reason) {
 
 using Fill = std::function<bool(int fd, const std::string& temporary, std::string& reason)>;
 
+// A record of the temporary as filled, to stand for the file once it is renamed.
+FileReadRecord recordWritten(int fd) {
+  FileReadRecord record;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    return record;
+  }
+  std::uint64_t hash = FILE_HASH_START;
+  std::uint64_t size = 0;
+  char block[16384];
+  for (;;) {
+    const ssize_t got = ::pread(fd, block, sizeof block, static_cast<off_t>(size));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return record;  // not read back: no record, the next write asks nothing of it
+    }
+    if (got == 0) {
+      break;
+    }
+    hash = fileHash(hash, block, static_cast<std::size_t>(got));
+    size += static_cast<std::uint64_t>(got);
+  }
+  record.taken = true;
+  record.present = true;
+  record.device = static_cast<std::uint64_t>(info.st_dev);
+  record.inode = static_cast<std::uint64_t>(info.st_ino);
+  record.size = size;
+  record.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  record.bytesRead = size;
+  record.hash = hash;
+  return record;
+}
+
 FileWriteResult writeWith(const std::string& path, const FileWriteOptions& options, const Fill& fill) {
   if (path.empty()) {
     FileWriteResult result;
@@ -470,6 +510,16 @@ FileWriteResult writeWith(const std::string& path, const FileWriteOptions& optio
   const Target target = resolveTarget(path);
   if (target.name.empty()) {
     return failed(FileWriteFailure::FAILED, path, "it names a folder, not a file");
+  }
+  // Another run's file is not written over: asked first, and again right before the
+  // rename, when the new contents are ready.
+  const auto stillAsRead = [&](std::string& why) {
+    why = options.readBefore != nullptr ? fileChangedSinceRead(target.path, *options.readBefore) : "";
+    return why.empty();
+  };
+  std::string changed;
+  if (!stillAsRead(changed)) {
+    return failed(FileWriteFailure::CHANGED_ON_DISK, path, changed);
   }
   struct stat old;
   const bool exists = ::stat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -500,10 +550,17 @@ FileWriteResult writeWith(const std::string& path, const FileWriteOptions& optio
     discard(temporary, true);
     return failed(FileWriteFailure::FAILED, path, reason);
   }
-  if (!finish(target, temporary, reason)) {
-    return failed(FileWriteFailure::FAILED, path, reason);
+  const FileReadRecord written = recordWritten(temporary.fd);
+  bool changedMeanwhile = false;
+  const auto stillSo = [&](std::string& why) {
+    changedMeanwhile = !stillAsRead(why);
+    return !changedMeanwhile;
+  };
+  if (!finish(target, temporary, stillSo, reason)) {
+    return failed(changedMeanwhile ? FileWriteFailure::CHANGED_ON_DISK : FileWriteFailure::FAILED, path, reason);
   }
   FileWriteResult result;
+  result.record = written;
   if (exists) {
     result.notice = hardLinkNotice(path, old);
   }
@@ -588,6 +645,24 @@ FileWriteResult writeFileWholeVia(const std::string& path,
 bool writeFileWholeVia(const std::string& path, const std::function<bool(const std::string& temporary)>& write,
                        std::string& error) {
   return asBool(writeFileWholeVia(path, write, FileWriteOptions()), error);
+}
+
+KeptOrBeside writeFileWholeOrBeside(const std::string& path, const std::string& contents,
+                                    const FileReadRecord& readBefore) {
+  KeptOrBeside done;
+  FileWriteOptions options;
+  options.readBefore = &readBefore;
+  done.result = writeFileWhole(path, contents, options);
+  if (done.result.failure != FileWriteFailure::CHANGED_ON_DISK) {
+    return done;
+  }
+  done.beside = path + ".this-run-" + std::to_string(::getpid());
+  done.result = writeFileWhole(done.beside, contents, FileWriteOptions());
+  if (done.result.written()) {
+    done.result.notice = "\"" + path + "\" was changed by another run since this one read it: it is kept, and this "
+                         "run's contents are written beside it, to \"" + done.beside + "\"";
+  }
+  return done;
 }
 
 bool lockIfFree(int fd) { return lockNow(fd); }

@@ -54,6 +54,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "core/FileReadRecord.h"
+
 namespace korvCore {
 
 // What kind of failure a write met, for a caller that acts on it.
@@ -61,12 +63,19 @@ enum class FileWriteFailure {
   NONE,             // written
   WRITE_PROTECTED,  // the file may not be written by this process; not replaced
   NOT_REPLACEABLE,  // a folder, a device, a pipe or a socket of that name; left alone
+  CHANGED_ON_DISK,  // no longer what FileWriteOptions::readBefore says was read; kept
   FAILED,           // any other: the folder, the disk, the writer; the old file kept
 };
 
 struct FileWriteOptions {
   // Replace a write-protected file all the same: only after the person was asked.
   bool replaceWriteProtected = false;
+  // What was read of the file before (korvCore::FileReadRecord): the file is replaced
+  // only while it is still that, asked before anything is written and again right
+  // before the rename. Else FileWriteFailure::CHANGED_ON_DISK, "cannot write \"PATH\":
+  // it changed on disk since it was read" (or "it was made since it was read" where
+  // the read found no file), the file as another run left it. nullptr asks nothing.
+  const FileReadRecord* readBefore = nullptr;
 };
 
 struct FileWriteResult {
@@ -77,6 +86,9 @@ struct FileWriteResult {
   // When written: what the person may want to know ("" mostly): the other names of a
   // file with hard links keep the old contents.
   std::string notice;
+  // When written: a record of the file as written, to be given as readBefore to the
+  // next write of the same file (this run's own write is no change by another).
+  FileReadRecord record;
   bool written() const { return failure == FileWriteFailure::NONE; }
 };
 
@@ -103,6 +115,20 @@ bool writeFileWholeVia(const std::string& path, const std::function<bool(const s
 FileWriteResult writeFileWholeVia(const std::string& path,
                                   const std::function<bool(const std::string& temporary)>& write,
                                   const FileWriteOptions& options);
+
+// For what a run writes by itself at its end (settings, an auto-save) over a file it
+// read earlier, where it cannot merge: with the record of that read, the file is
+// replaced only while it is still what was read. Where another run changed it since,
+// it is kept as it is and the contents are written beside it, to "PATH.this-run-PID"
+// (the same rules), the result's `beside` naming that file and its `notice` saying so:
+// "\"PATH\" was changed by another run since this one read it: it is kept, and this
+// run's contents are written beside it, to \"BESIDE\"".
+struct KeptOrBeside {
+  FileWriteResult result;
+  std::string beside;  // "" when the file itself was written (or nothing was)
+};
+KeptOrBeside writeFileWholeOrBeside(const std::string& path, const std::string& contents,
+                                    const FileReadRecord& readBefore);
 
 // Why the file at path may not be replaced: "" when nothing is there or it is a
 // regular file (or a link to one), else "it is a folder, not a file" or "it is not a

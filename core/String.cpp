@@ -219,7 +219,7 @@ Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size) {
   if (mark != Utf16Mark::NONE) {
     return mark;
   }
-  const std::size_t units = std::min<std::size_t>(size, 64) / 2;
+  const std::size_t units = std::min<std::size_t>(size, UTF16_LOOKED_AT) / 2;
   if (units == 0) {
     return Utf16Mark::NONE;
   }
@@ -232,16 +232,28 @@ Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size) {
   } else if (!(byteAt(0) == 0 && asciiText(byteAt(1)))) {
     return Utf16Mark::NONE;
   }
-  for (std::size_t unit = 1; unit < units; ++unit) {
-    if (byteAt(2 * unit + nul) != 0 || byteAt(2 * unit + 1 - nul) == 0) {
+  // Text in UTF-16 has a NUL byte in each character below U+0100 (its line ends, blanks,
+  // digits, ASCII words), on the same side in every one; a character beyond (U+2019,
+  // Cyrillic) has none. Text of one byte a character (UTF-8, Windows-1252) has no NUL at
+  // all. So: no character of two NULs (UTF-32, binary data), no NUL on the other side,
+  // and at least a quarter of the characters with one.
+  std::size_t withNul = 0;
+  for (std::size_t unit = 0; unit < units; ++unit) {
+    const unsigned char high = byteAt(2 * unit + nul);
+    const unsigned char low = byteAt(2 * unit + 1 - nul);
+    if (low == 0) {
       return Utf16Mark::NONE;
     }
+    withNul += high == 0 ? 1 : 0;
+  }
+  if (withNul * 4 < units) {
+    return Utf16Mark::NONE;
   }
   return nul == 1 ? Utf16Mark::LITTLE_ENDIAN_MARK : Utf16Mark::BIG_ENDIAN_MARK;
 }
 
 Utf16Mark utf16ByteOrderAtStart(std::istream& in) {
-  char head[64] = {};
+  char head[UTF16_LOOKED_AT] = {};
   in.read(head, sizeof head);
   const auto got = static_cast<std::size_t>(in.gcount());
   in.clear();

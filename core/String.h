@@ -89,12 +89,16 @@ enum class Utf16Mark { NONE, LITTLE_ENDIAN_MARK, BIG_ENDIAN_MARK };
 // is either.
 Utf16Mark utf16ByteOrderMark(const char* bytes, std::size_t size);
 Utf16Mark utf16ByteOrderMark(const std::string& text);
-// The byte order of a text that is UTF-16, told by its first bytes (the first 64 of
-// those given are looked at): its byte-order mark, or, without one (an editor's "UTF-16
-// LE" or "BE"), characters below U+0100 each of a NUL byte and another, the NUL on the
-// same side in every one, the first an ASCII text character (a printable one, a tab or
-// a line end). NONE for any other text: a reader that takes UTF-8 refuses a UTF-16 file
-// in one sentence when this is not NONE, instead of once for each of its lines.
+// The byte order of a text that is UTF-16, told by its first bytes (the first
+// UTF16_LOOKED_AT of those given, its first lines, are looked at): its byte-order mark,
+// or, without one (an editor's "UTF-16 LE" or "BE"), the pattern of its NUL bytes: the
+// first character an ASCII text character (a printable one, a tab or a line end) of a
+// NUL byte and another, every NUL on that same side, no character of two NULs, and at
+// least a quarter of the characters below U+0100 (so "# Kai\u2019s DIS settings" or a
+// line of Cyrillic names is UTF-16 as well). NONE for any other text: a reader that
+// takes UTF-8 refuses a UTF-16 file in one sentence when this is not NONE, instead of
+// once for each of its lines.
+constexpr std::size_t UTF16_LOOKED_AT = 512;
 Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size);
 Utf16Mark utf16ByteOrder(const std::string& text);
 // The same for a file being read: its first bytes looked at, then the stream put back

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+
+#include "core/FileRead.h"
 #include <set>
 #include <string>
 #include <utility>
@@ -125,40 +127,7 @@ bool fileIsFile(const std::string& path) { return hasType(path, S_IFREG); }
 
 bool fileIsDirectory(const std::string& path) { return hasType(path, S_IFDIR); }
 
-std::string fileUnreadableReason(const std::string& path)
-{
-  if (path.empty())
-    return "no such file";
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0)
-  {
-    const int reason = errno;
-    struct stat link;
-    if (reason == ENOENT && lstat(path.c_str(), &link) == 0)
-      return "it is a link to a file that does not exist";
-    if (reason == ENOENT)
-      return "no such file";
-    if (reason == ENOTDIR)
-      return "a part of its path is not a folder";
-    if (reason == EACCES)
-      return "it cannot be reached (permission denied)";
-    return std::string("it cannot be reached (") + std::strerror(reason) + ")";
-  }
-  if (S_ISDIR(info.st_mode))
-    return "it is a folder, not a file";
-  if (!S_ISREG(info.st_mode))
-    return "it is not a regular file";
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-  {
-    const int reason = errno;
-    if (reason == EACCES || reason == EPERM)
-      return "it cannot be read (permission denied)";
-    return std::string("it cannot be read (") + std::strerror(reason) + ")";
-  }
-  close(fd);
-  return "";
-}
+std::string fileUnreadableReason(const std::string& path) { return korvCore::fileReadRefusal(path); }
 
 std::string fileTempDir()
 {
@@ -186,7 +155,7 @@ std::string fileGetLine(const std::string& path, const int& lineNumber)
 {
   if (path.empty() || lineNumber < 1)
     return std::string();
-  std::ifstream in(path);
+  korvCore::InputFile in(path);
   if (!in)
     return std::string();
   std::string line;
@@ -200,7 +169,7 @@ std::string fileGetLastNonEmptyLine(const std::string& path, const int& blockSiz
 {
   if (path.empty() || blockSize < 1)
     return std::string();
-  std::ifstream in(path, std::ios::binary);
+  korvCore::InputFile in(path);
   if (!in)
     return std::string();
   in.seekg(0, std::ios::end);
@@ -253,7 +222,7 @@ bool readFileIntoBuffer(const std::string& path, const unsigned long& size, char
 {
   if (path.empty() || size == 0 || buffer == nullptr)
     return false;
-  std::ifstream in(path, std::ios::binary);
+  korvCore::InputFile in(path);
   if (!in)
     return false;
   in.read(buffer, static_cast<std::streamsize>(std::min<unsigned long>(size, LONG_MAX)));
@@ -294,7 +263,7 @@ std::string getTempFileName(const std::string& prefix, const std::string& suffix
 
 bool hasWindowsLineEndings(const std::string& path)
 {
-  std::ifstream in(path);
+  korvCore::InputFile in(path);
   if (!in)
     return false;
   std::string line;

@@ -30,9 +30,11 @@ bool fileIsDirectory(const std::string& path);
 // regular file that opens for reading. "no such file" only when there is none (an
 // empty path is none); else "it is a link to a file that does not exist", "a part of
 // its path is not a folder", "it cannot be reached (permission denied)" (a folder on
-// the way may not be searched), "it is a folder, not a file", "it is not a regular
-// file", "it cannot be read (permission denied)", or "it cannot be reached (REASON)" /
-// "it cannot be read (REASON)" with the system's reason for any other failure.
+// the way may not be searched), "it is a folder, not a file", "it is a named pipe, not a
+// file", "it is a device, not a file", "it is a socket, not a file", "it cannot be read
+// (permission denied)", or "it cannot be reached (REASON)" / "it cannot be read
+// (REASON)" with the system's reason for any other failure (korvCore::fileReadRefusal:
+// the file is opened as every reader opens it, without blocking).
 std::string fileUnreadableReason(const std::string& path);
 
 // The first of TMPDIR, TMP, TEMP that is set (even empty), else "/tmp", with "/"

@@ -491,7 +491,22 @@ TEST(String, Utf16ByteOrder) {
       {"a NUL in UTF-8 text", std::string("ab\0cd", 5), Utf16Mark::NONE},
       {"UTF-32 without a mark", std::string("a\0\0\0b\0\0\0", 8), Utf16Mark::NONE},
       {"a first character that is no text", std::string("\x01\0a\0", 4), Utf16Mark::NONE},
-      {"a character beyond U+00FF", utf16("abc", false) + "\xAC\x20", Utf16Mark::NONE},
+      {"a character beyond U+00FF", utf16("abc", false) + "\xAC\x20", Utf16Mark::LITTLE_ENDIAN_MARK},
+      // A person's settings whose first line has a quotation mark beyond Latin-1.
+      {"U+2019 in the first line", utf16("# Kai", false) + "\x19\x20" + utf16("s DIS settings\r\nDIS_Port 4000\r\n", false),
+       Utf16Mark::LITTLE_ENDIAN_MARK},
+      {"U+2019 in the first line, big-endian",
+       utf16("# Kai", true) + "\x20\x19" + utf16("s DIS settings\r\nDIS_Port 4000\r\n", true),
+       Utf16Mark::BIG_ENDIAN_MARK},
+      // Names in Cyrillic, one line: its blanks and its line end hold the NULs.
+      {"a line of Cyrillic names",
+       utf16("#", false) + std::string("\x1F\x04\x35\x04\x42\x04\x40\x04", 8) + utf16(" ", false) +
+           std::string("\x18\x04\x32\x04\x30\x04\x3D\x04", 8) + utf16("\r\n1 2\r\n", false),
+       Utf16Mark::LITTLE_ENDIAN_MARK},
+      {"mostly beyond U+00FF", utf16("#", false) + std::string("\x1F\x04\x35\x04\x42\x04\x40\x04\x18\x04", 10),
+       Utf16Mark::NONE},
+      {"a character of two NULs later", utf16("abc", false) + std::string("\0\0", 2) + utf16("d", false),
+       Utf16Mark::NONE},
       {"the NUL on the other side", utf16("ab", false) + std::string("\0c", 2), Utf16Mark::NONE},
       {"one byte", "v", Utf16Mark::NONE},
       {"nothing", "", Utf16Mark::NONE},
@@ -501,8 +516,13 @@ TEST(String, Utf16ByteOrder) {
     EXPECT_EQ(korvCore::utf16ByteOrder(c.bytes), c.order);
     EXPECT_EQ(korvCore::utf16ByteOrder(c.bytes.data(), c.bytes.size()), c.order);
   }
-  // Only the first 64 bytes are looked at.
-  EXPECT_EQ(korvCore::utf16ByteOrder(utf16(std::string(32, 'a'), false) + "\xAC\x20"), Utf16Mark::LITTLE_ENDIAN_MARK);
+  // Only the first bytes are looked at.
+  EXPECT_EQ(korvCore::utf16ByteOrder(utf16(std::string(korvCore::UTF16_LOOKED_AT / 2, 'a'), false) +
+                                     std::string("\0c", 2)),
+            Utf16Mark::LITTLE_ENDIAN_MARK);
+  EXPECT_EQ(korvCore::utf16ByteOrder(utf16(std::string(korvCore::UTF16_LOOKED_AT / 2 - 1, 'a'), false) +
+                                     std::string("\0c", 2)),
+            Utf16Mark::NONE);
 }
 
 TEST(String, GroupedCount) {

@@ -239,7 +239,7 @@ TEST_F(FileSelect, MultiOpenTakesTypedNamesAndPathsWithReturnOrOk)
   responder_.then(foxtest::typeName(a, false));
   ASSERT_TRUE(UTILS::FURegFileOpenMult(&results, mainWindow(), "Typed", "Logs (*.log)", "Open", nullptr, SECTION));
   EXPECT_EQ(results, std::vector<std::string>{a});
-  EXPECT_EQ(messages().back(), "File Read Error | Not a file:\n" + pipe + ": it is not a regular file\n");
+  EXPECT_EQ(messages().back(), "File Read Error | Not a file:\n" + pipe + ": it is a named pipe, not a file\n");
 }
 
 TEST_F(FileSelect, SingleFileDialogsTakeATypedPathWithTheKeyboardInTheirNameField)

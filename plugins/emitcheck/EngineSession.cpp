@@ -24,6 +24,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/String.h"
 #include "framework/data/PIDataScenario.h"
@@ -375,28 +376,15 @@ bool Engine::SaveConfiguration(const std::string& path, const std::string& class
                                unsigned int classificationColour, std::string* error)
 {
   // The file list goes after what the file holds, and the whole is written again. What
-  // the writer would refuse (a folder, a FIFO, a device) is refused before it is opened:
-  // opening a FIFO to read it would wait for a writer that never comes.
-  const std::string refusal = korvCore::replaceRefusal(path);
-  std::ifstream in;
-  if (refusal.empty())
-    in.open(path, std::ios::binary);
-  if (!in.is_open())
+  // is no file (a folder, a FIFO, a device) is refused at once, never waited on.
+  std::string held, why;
+  if (korvCore::readFileWhole(path, held, why) != korvCore::FileReadFailure::NONE)
   {
     if (error != nullptr)
-      *error = "cannot write \"" + path + "\": " + (refusal.empty() ? std::string("it cannot be read") : refusal);
+      *error = "cannot write \"" + path + "\": " + why;
     return false;
   }
-  std::ostringstream held;
-  held << in.rdbuf();
-  if (in.bad())
-  {
-    if (error != nullptr)
-      *error = "cannot write \"" + path + "\": it cannot be read";
-    return false;
-  }
-  return writeWhole(path, held.str() + SessionFilesText(classification, classificationColour), error) ==
-         FIO_NO_ERROR;
+  return writeWhole(path, held + SessionFilesText(classification, classificationColour), error) == FIO_NO_ERROR;
 }
 
 FileIOCodes Engine::SaveSession(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,

@@ -110,14 +110,11 @@ ReaderCSV::~ReaderCSV() { Close(); }
 
 PLUGIN_UTILS::FileIOCodes ReaderCSV::Open(std::string path)
 {
-  if (stream_.is_open())
+  if (stream_.isOpen())
     return PLUGIN_UTILS::FIO_NOT_CLOSED;
-  // Only regular files: a directory or a device is no report.
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-    return PLUGIN_UTILS::FIO_FILE_NOT_FOUND;
-  stream_.open(path, std::ios::in | std::ios::binary);
-  if (stream_.fail())
+  // Only regular files: a directory, a pipe or a device is no report (korvCore::InputFile
+  // refuses them at once).
+  if (!stream_.open(path))
     return PLUGIN_UTILS::FIO_FILE_NOT_FOUND;
   buffer_.resize(kChunk);
   begin_ = end_ = 0;
@@ -128,7 +125,7 @@ PLUGIN_UTILS::FileIOCodes ReaderCSV::Open(std::string path)
 
 bool ReaderCSV::fill_()
 {
-  if (failed_ || !stream_.is_open() || stream_.eof())
+  if (failed_ || !stream_.isOpen() || stream_.eof())
     return false;
   stream_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
   const std::streamsize got = stream_.gcount();
@@ -213,7 +210,7 @@ std::unique_ptr<std::vector<std::string>> ReaderCSV::ReadLine()
 
 bool ReaderCSV::Close()
 {
-  if (!stream_.is_open())
+  if (!stream_.isOpen())
     return false;
   stream_.close();
   buffer_.clear();

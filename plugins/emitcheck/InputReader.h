@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileRead.h"
 #include "plugins/emitcheck/PluginUtils.h"
 
 class ReaderBase
@@ -54,7 +55,7 @@ public:
 private:
   bool fill_();
 
-  std::ifstream stream_;
+  korvCore::InputFile stream_;
   bool atStart_ = false;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // first unread byte of buffer_

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "core/FileRead.h"
 #include "core/Constants.h"
 #include "core/NumberText.h"
 #include "core/String.h"
@@ -277,11 +278,11 @@ int DISPrefs::loadConfigFile(const std::string& fileName)
   }
   // Missing is told as missing; a file that is there but cannot be read says why (a
   // folder, a device or a pipe is never opened: a pipe would block the host).
-  const std::string why = fileName == " " ? std::string() : UTILS::fileUnreadableReason(fileName);
-  std::ifstream in;
-  if (why.empty() && fileName != " ")
+  korvCore::InputFile in;
+  if (fileName != " ")
     in.open(fileName);
-  if (!in.is_open() || !in)
+  const std::string why = fileName == " " || in.isOpen() ? std::string() : in.reason();
+  if (!in.isOpen() || !in)
   {
     if (fileName == " ")
       return 1;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "framework/common/PICommonCore.h"
 #include "plugins/kestrix/DISPrefs.h"
@@ -77,11 +78,9 @@ int DISPrefs::loadModels(const std::string& fileName)
   if (fileName.empty())
     return 1;
   // Nothing but a regular file is opened (a pipe would block the host).
-  const std::string why = UTILS::fileUnreadableReason(fileName);
-  std::ifstream in;
-  if (why.empty())
-    in.open(fileName);
-  if (!in.is_open() || !in)
+  korvCore::InputFile in(fileName);
+  const std::string why = in.isOpen() ? std::string() : in.reason();
+  if (!in.isOpen() || !in)
   {
     const std::string reason = why.empty() ? "it cannot be read" : why;
     tell("Cannot read the DIS model mapping file \"" + fileName + "\": " + reason, PICommon::NOTIFY_ERROR);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/FileRead.h"
 #include "core/SystemTimeSource.h"
 
 namespace DISPlugin
@@ -47,11 +48,7 @@ double systemTimeOfCurrentHour()
 
 bool isReadableFile(const std::string& fileName)
 {
-  // A directory opens, but nothing can be read from it.
-  std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec))
-    return false;
-  std::ifstream in(fileName);
-  return in.is_open() && !in.fail() && !in.bad();
+  // Opened as every file is read: a folder, a pipe or a device is no file to read.
+  return korvCore::fileReadRefusal(fileName).empty();
 }
 }

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <istream>
 
+#include "core/FileRead.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "core/TimeFormatterRegistry.h"
@@ -484,14 +485,8 @@ ConfigReading readTimeLateFile(const std::string& file, const TimeLateSettings& 
   ConfigReading reading;
   reading.config.settings = before;
   // Why a file cannot be read, in the same words for every reader of the suite.
-  std::string why = UTILS::fileUnreadableReason(file);
-  std::ifstream in;
-  if (why.empty())
-  {
-    in.open(file, std::ios::binary);
-    if (!in.is_open())
-      why = std::strerror(errno);
-  }
+  korvCore::InputFile in(file);
+  std::string why = in.isOpen() ? std::string() : in.reason();
   if (!why.empty())
   {
     // The reason as a sentence of its own after the usual one.

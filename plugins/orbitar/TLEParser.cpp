@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/FileRead.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
 #include "plugins/orbitar/CatalogueNumber.h"
@@ -779,11 +780,12 @@ int parseTLEFile(const std::string& fileName, ElementSets* elements, std::string
     return -2;
   std::cout.precision(12);
   // A folder opens but reads nothing, and a pipe would keep the host waiting: neither is
-  // taken for a file without element sets
-  struct stat named;
-  if (::stat(fileName.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+  // taken for a file without element sets (opened as every file is read, never waited on)
+  korvCore::FileReadFailure failure;
+  std::string why;
+  const int fd = korvCore::openFileForReading(fileName, failure, why);
+  if (failure == korvCore::FileReadFailure::NOT_A_FILE)
   {
-    const char* const why = S_ISDIR(named.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
     elements->clear();
     if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))
       korvNotify::notify(korvNotify::NOTIFY_ERROR) << "Cannot open input TLE file <" << fileName << ">: " << why
@@ -792,7 +794,6 @@ int parseTLEFile(const std::string& fileName, ElementSets* elements, std::string
       *firstFault = why;
     return -2;
   }
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
   {
     if (korvNotify::isNotifyEnabled(korvNotify::NOTIFY_ERROR))

@@ -18,6 +18,7 @@
 #include <FXStat.h>
 
 #include "core/Constants.h"
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/String.h"
@@ -414,13 +415,11 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
       std::cerr << "Error: Cannot find file: \"" << fileName << "\"" << std::endl;
     return 1;
   }
-  std::ifstream in;
-  if (FX::FXStat::isFile(name))
-    in.open(fileName.c_str());
-  if (!in.is_open())
+  korvCore::InputFile in(fileName);
+  if (!in.isOpen())
   {
     PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
-    const std::string why = UTILS::fileUnreadableReason(fileName);
+    const std::string why = in.reason();
     std::cerr << "Error: Cannot read file: \"" << fileName << "\": " << (why.empty() ? "it cannot be read" : why)
               << std::endl;
     return 1;
@@ -482,9 +481,9 @@ std::string TLEPrefs::whyNotWhole(const std::string& fileName) const
 {
   if (!UTILS::fileIsFile(fileName))
     return std::string();  // nothing there to lose (the writer refuses what is not a file)
-  std::ifstream in(fileName.c_str(), std::ios::binary);
-  if (!in.is_open())
-    return "it cannot be read";
+  korvCore::InputFile in(fileName);
+  if (!in.isOpen())
+    return in.reason();
   const Refusal refusal = refusalOf(in);
   if (refusal.kind == Refusal::UTF16)
     return "it is UTF-16 text";

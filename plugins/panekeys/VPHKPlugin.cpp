@@ -4,6 +4,7 @@
 #include <iostream>
 #include <limits>
 
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
@@ -107,12 +108,10 @@ int VPHKPlugin::loadFile_(const std::string& path)
   const auto refuse = [&path](const std::string& what) {
     std::cerr << "[VPHotKey] Cannot read the configuration file " << path << ": " << what << std::endl;
   };
-  // A folder opens as a stream that reads nothing: it is no action file.
-  const std::string why = UTILS::fileUnreadableReason(path);
-  std::ifstream in;
-  if (why.empty())
-    in.open(path);
-  if (!in.is_open())
+  // Opened as every file is read: a folder, a pipe or a device is refused by name.
+  korvCore::InputFile in(path);
+  const std::string why = in.isOpen() ? std::string() : in.reason();
+  if (!in.isOpen())
   {
     refuse(why.empty() ? "it cannot be read" : why);
     configFileName_ += why == "no such file" ? " (not found)" : " (not a readable file)";

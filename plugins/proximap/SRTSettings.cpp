@@ -13,6 +13,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
@@ -249,7 +250,9 @@ unsigned int SRTSettings::toFoxColor(unsigned int c)
   return ((c & 0xFFu) << 24) | ((c & 0xFF00u) << 8) | ((c >> 8) & 0xFF00u) | (c >> 24);
 }
 
-int SRTSettings::saveToFile(const std::string& fileName, std::string* error) const
+int SRTSettings::saveToFile(const std::string& fileName, std::string* error,
+                            const korvCore::FileReadRecord* readBefore, korvCore::FileReadRecord* written,
+                            std::string* notice) const
 {
   FX::FXSettings file;
   // FOX writes and reads real entries in the process locale: the text is made here.
@@ -290,11 +293,21 @@ int SRTSettings::saveToFile(const std::string& fileName, std::string* error) con
     for (const auto& entry : section.second)
       file.writeStringEntry(section.first.c_str(), entry.first.c_str(), entry.second.c_str());
   // The text FOX's writer would write, written whole or not at all.
-  std::string why;
-  if (korvCore::writeFileWhole(fileName, srtSettingsFile::unparse(file), why))
+  korvCore::KeptOrBeside done;
+  if (readBefore != nullptr)
+    done = korvCore::writeFileWholeOrBeside(fileName, srtSettingsFile::unparse(file), *readBefore);
+  else
+    done.result = korvCore::writeFileWhole(fileName, srtSettingsFile::unparse(file), korvCore::FileWriteOptions());
+  if (done.result.written())
+  {
+    if (written != nullptr && done.beside.empty())
+      *written = done.result.record;
+    if (notice != nullptr)
+      *notice = done.result.notice;
     return 0;
+  }
   if (error != nullptr)
-    *error = why;
+    *error = done.result.error;
   return 1;
 }
 
@@ -366,6 +379,7 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem,
       *problem = why;
     return 1;
   };
+  read_ = korvCore::FileReadRecord();
   if (fileName.empty())
     return refuse("no file named");
   const std::string why = UTILS::fileUnreadableReason(fileName);
@@ -375,10 +389,9 @@ int SRTSettings::loadFromFile(const std::string& fileName, std::string* problem,
   const std::uintmax_t size = std::filesystem::file_size(fileName, sizeError);
   if (!sizeError && size > MAX_FILE_SIZE)
     return refuse("it is " + korvCore::groupedCount(size) + " bytes long, far too long for a settings file");
-  std::ifstream in(fileName, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad())
-    return refuse("it cannot be read (" + std::string(std::strerror(errno)) + ")");
+  std::string text, unread;
+  if (korvCore::readFileWhole(fileName, text, unread, &read_) != korvCore::FileReadFailure::NONE)
+    return refuse(unread);
   // Another kind of file, or bytes that are not text: nothing to take from it, and one
   // sentence says so (not one line for each of its lines).
   if (korvCore::utf16ByteOrder(text) != korvCore::Utf16Mark::NONE)

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileReadRecord.h"
 #include "plugins/proximap/SRTIdList.h"
 
 namespace FX
@@ -134,7 +135,12 @@ public:
   // so: "cannot write \"PATH\": REASON"; the old file stays as it was). The file is
   // written whole or not at all. The hot key saved is the one the host has bound to
   // the action now.
-  int saveToFile(const std::string& fileName, std::string* error = nullptr) const;
+  // With `readBefore` (what a load read of the file), a file another run changed since
+  // is kept and the settings go beside it (korvCore::writeFileWholeOrBeside), `notice`
+  // saying so; `written` is then what the file holds now, for the next such save.
+  int saveToFile(const std::string& fileName, std::string* error = nullptr,
+                 const korvCore::FileReadRecord* readBefore = nullptr, korvCore::FileReadRecord* written = nullptr,
+                 std::string* notice = nullptr) const;
   // 0 on success, 1 when the file cannot be read or is no settings file: binary
   // data, UTF-16 text, or no "SETTINGS" section (nothing then changes; `problem`,
   // when given, says why in a few words: "no such file", "it is a folder, not a
@@ -149,6 +155,8 @@ public:
   // write over such a file unasked.
   int loadFromFile(const std::string& fileName, std::string* problem = nullptr,
                    std::vector<std::string>* warnings = nullptr, bool* whole = nullptr);
+  // What the last loadFromFile read of its file (not taken when it read nothing).
+  const korvCore::FileReadRecord& lastRead() const { return read_; }
   // Each sentence on standard error and as a host warning.
   static void tellSettingsWarnings(const std::vector<std::string>& warnings);
 
@@ -157,6 +165,7 @@ public:
   static unsigned int fromFoxColor(unsigned int foxColor) { return toFoxColor(foxColor); }
 
 private:
+  korvCore::FileReadRecord read_;
   void fireReferenceChanged_() const;
   void fireFoxWindowStyleChanged_() const;
 

@@ -68,6 +68,7 @@ SmartRangeTool::SmartRangeTool()
     keepDefaultFile_ = true;
     reportPartlyReadSettings(file);
   }
+  defaultRead_ = settings_->lastRead();
   graphics_ = new SRTGraphics(*settings_, *cache_);
   settings_->addListener(std::make_shared<RecalculateFence>(this));
   settings_->presetList.addListener(std::make_shared<RecalculateFence>(this));
@@ -77,8 +78,17 @@ SmartRangeTool::~SmartRangeTool()
 {
   const std::string file = getPrefsFilename_();
   std::string error;
-  if (!file.empty() && !keepDefaultFile_ && settings_->saveToFile(file, &error) != 0)
+  // Another run's settings written since this one read the file are kept: this run's
+  // go beside them, told.
+  std::string notice;
+  if (!file.empty() && !keepDefaultFile_ &&
+      settings_->saveToFile(file, &error, &defaultRead_, &defaultRead_, &notice) != 0)
     reportUnsavedSettings(error);
+  else if (!notice.empty())
+  {
+    std::cerr << "Smart Range Tool: " << notice << std::endl;
+    PICommon::notify("Smart Range Tool: " + notice + "\n", PICommon::NOTIFY_WARN, std::string());
+  }
   delete settings_;
   delete engine_;
   delete cache_;
@@ -115,13 +125,17 @@ void SmartRangeTool::reportUnsavedSettings(const std::string& error)
 
 int SmartRangeTool::saveSettings(const std::string& file, std::string& error)
 {
-  if (settings_->saveToFile(file, &error) != 0)
+  korvCore::FileReadRecord written;
+  if (settings_->saveToFile(file, &error, nullptr, &written) != 0)
     return 1;
   // The person wrote the default file themselves: it is theirs to keep up to date again.
   std::error_code ignored;
   const std::string defaultFile = getPrefsFilename_();
-  if (keepDefaultFile_ && !defaultFile.empty() && std::filesystem::equivalent(file, defaultFile, ignored))
+  if (!defaultFile.empty() && std::filesystem::equivalent(file, defaultFile, ignored))
+  {
     keepDefaultFile_ = false;
+    defaultRead_ = written;
+  }
   return 0;
 }
 

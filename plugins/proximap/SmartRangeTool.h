@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 
+#include "core/FileReadRecord.h"
 #include "plugins/proximap/SRTCache.h"
 
 namespace FX
@@ -115,6 +116,8 @@ private:
   bool behind_ = false;           // removals since catchUp left something to do
   std::uint64_t updates_ = 0;     // update() calls
   bool keepDefaultFile_ = false;
+  // What was read of the default settings file at the start (or written there since).
+  korvCore::FileReadRecord defaultRead_;
 };
 
 #endif

@@ -16,6 +16,7 @@
 #include "RemoteApiLibrary/PassClock.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "core/SystemTime.h"
 #include "framework/common/PIHostWindows.h"
@@ -613,9 +614,9 @@ void ServerManager::removeObserver(std::shared_ptr<Observer> observer)
 
 int ServerManager::loadFile(const std::string& fileName)
 {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
-    const std::string text = "Remote API Server: could not open file " + fileName;
+  korvCore::InputFile file(fileName);
+  if (!file.isOpen()) {
+    const std::string text = "Remote API Server: could not open file " + fileName + ": " + file.reason();
     report(korvNotify::NOTIFY_ERROR, text);
     PICommon::showToastNotification(text, PICommon::TOASTDURATION_LONG);
     return 1;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/Constants.h"
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "core/Tokenizer.h"
 #include "framework/common/PICommonCore.h"
@@ -137,11 +138,9 @@ int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
     return parseStream_(builtIn, kBuiltIn);
   }
   const std::string path = korvCore::toNativeSeparators(fileName);
-  std::error_code ignored;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(path, ignored))
-    in.open(path, std::ios::binary);
-  if (!in.is_open())
+  // Opened as every file is read: a folder, a pipe or a device is refused at once.
+  korvCore::InputFile in(path);
+  if (!in.isOpen())
   {
     // The fixed pages are there all the same.
     std::istringstream nothing;
@@ -410,6 +409,20 @@ void PlatformConfigurationDialog::listenToEvents(PIApplicationEvents_t event, vo
     for (auto& tab : tabs_)
       tab.second->notifyEntityRemoved(id);
   }
+}
+
+std::map<std::string, std::set<std::string>> PlatformConfigurationDialog::rulesOfPages() const
+{
+  std::map<std::string, std::set<std::string>> rules;
+  for (const auto& page : tabs_)
+  {
+    if (const auto* tab = dynamic_cast<const TabData*>(page.second.get()))
+    {
+      for (const std::string& text : tab->rulesOfPage())
+        rules[tab->name()].insert(text);
+    }
+  }
+  return rules;
 }
 
 void PlatformConfigurationDialog::refreshFromScenario()

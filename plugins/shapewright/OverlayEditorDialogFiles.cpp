@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "core/Constants.h"
 #include "core/FileWrite.h"
 #include "core/String.h"
@@ -64,6 +65,22 @@ Answer askToReplaceWriteProtected(const std::string& fileName)
   const std::string text = "\"" + korvCore::quotedForMessage(fileName, std::string::npos) +
                            "\" is write-protected.\nReplace it with this overlay all the same? The new file stays "
                            "write-protected.";
+  FX::FXWindow* owner = PICommon::getMainWindow();
+  const FX::FXuint answer =
+      owner != nullptr ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str())
+                       : FX::FXMessageBox::question(app, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str());
+  return answer == FX::MBOX_CLICKED_YES ? Answer::YES : Answer::NO;
+}
+
+// Asks whether Save is to replace a file that another program changed since the
+// overlay was loaded from it (or last saved to it).
+Answer askToReplaceChanged(const std::string& fileName)
+{
+  FX::FXApp* app = PICommon::getApplication();
+  if (app == nullptr)
+    return Answer::NOT_ASKED;
+  const std::string text = korvCore::quotedForMessage(fileName, std::string::npos) +
+                           " changed on disk since it was loaded. Replace it?";
   FX::FXWindow* owner = PICommon::getMainWindow();
   const FX::FXuint answer =
       owner != nullptr ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Overlay Editor", "%s", text.c_str())
@@ -180,23 +197,21 @@ int OverlayEditorDialog::onCmdLoadOverlay(PIObject*, void*)
                                                         std::string());
   if (name.empty())
     return 1;
-  // A file that cannot be read says why (as every reader of the suite words it), on
-  // standard error and in a box; the overlay being edited stays as it is.
-  std::string why = UTILS::fileUnreadableReason(name);
-  std::ifstream file;
-  if (why.empty())
-    file.open(name);
-  if (!why.empty() || !file)
+  // A file that cannot be read says why (as every reader of the suite words it: what is
+  // no file, a pipe or a device, refused at once), on standard error and in a box; the
+  // overlay being edited stays as it is.
+  korvCore::InputFile file(name);
+  if (!file.isOpen())
   {
-    if (why.empty())
-      why = "it cannot be read";
-    const std::string message = "Cannot load \"" + korvCore::quotedForMessage(name, std::string::npos) + "\": " + why +
-                                ". The overlay being edited is kept.";
+    const std::string message = "Cannot load \"" + korvCore::quotedForMessage(name, std::string::npos) +
+                                "\": " + file.reason() + ". The overlay being edited is kept.";
     std::cerr << "Overlay Editor: " << message << std::endl;
     PICommon::debugMsgBox("Overlay Editor", message, this);
     return 1;
   }
   loadOverlay_(file, name, 0);
+  // What Save is to find there still, or ask about.
+  loadedRecord_ = loadedFile_ == name ? file.record() : korvCore::FileReadRecord();
   return 1;
 }
 
@@ -283,7 +298,17 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
   std::ostringstream text;
   writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
   const std::string contents = text.str();
-  korvCore::FileWriteResult written = korvCore::writeFileWhole(fileName, contents, korvCore::FileWriteOptions());
+  // Save replaces the file it loaded only while it is what was loaded (or last saved).
+  korvCore::FileWriteOptions options;
+  if (!chosen && fileName == loadedFile_ && loadedRecord_.taken)
+    options.readBefore = &loadedRecord_;
+  korvCore::FileWriteResult written = korvCore::writeFileWhole(fileName, contents, options);
+  if (written.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK)
+  {
+    if (askToReplaceChanged(fileName) != Answer::YES)
+      return false;
+    written = korvCore::writeFileWhole(fileName, contents, korvCore::FileWriteOptions());
+  }
   if (written.failure == korvCore::FileWriteFailure::WRITE_PROTECTED && chosen)
   {
     // A name chosen in Save As: the person may replace the file all the same.
@@ -309,6 +334,8 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
   if (fileName == incompleteFile_)
     incompleteFile_.clear();
   loadedFile_ = fileName;
+  loadedRecord_ = written.record;
+  takeAsSaved_();
 
   void* existing = PIKorvid::getGOGObject(fileName);
   if (existing != nullptr)

@@ -152,6 +152,7 @@ std::vector<Shape*> OverlayEditorDialog::loadOverlay_(std::istream& input, const
   saveButton_->enable();
   // Save writes the file the overlay came from without asking; any other name asks first.
   loadedFile_ = fileName;
+  loadedRecord_ = korvCore::FileReadRecord();  // the caller that read the file says what it read
   // Save does not replace a file of which the editor holds only a part.
   incompleteFile_ = !leftOut.complete() && hostId == 0 ? fileName : std::string();
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <streambuf>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
@@ -242,6 +243,8 @@ void AlertsFacade::loadAutoSaveWhenConnected_()
   if (getAutoSaveFilename_(fileName) != 0 || !fileExists(fileName))
   {
     autoSave_ = AutoSave::WRITE;
+    autoSaveRead_ = korvCore::recordFile(fileName);  // none: a file another run makes is its
+    autoSaveFingerprint_ = fingerprint_();
     return;
   }
   const std::string refusal = korvCore::replaceRefusal(fileName);
@@ -255,6 +258,8 @@ void AlertsFacade::loadAutoSaveWhenConnected_()
   if (result == 0 && said.empty())
   {
     autoSave_ = AutoSave::WRITE;
+    autoSaveRead_ = serializer_->lastRead();
+    autoSaveFingerprint_ = fingerprint_();
     return;
   }
   keep_(fileName, std::string(result == 0 ? "it did not load whole" : "it did not load") +
@@ -319,8 +324,20 @@ int AlertsFacade::autoSave() const
   if (autoSave_ != AutoSave::WRITE && !(autoSave_ == AutoSave::KEEP && chosenByPerson_))
     return 1;
   std::string error;
-  if (serializer_->saveXmlSettings(fileName, *enableState_, &error) == 0)
+  bool changedOnDisk = false;
+  // Only the file this run read is replaced (one the person loaded or saved in the
+  // window is theirs to replace): another run's is kept, and this run's changes, if
+  // any, go beside it.
+  const korvCore::FileReadRecord* readBefore =
+      autoSave_ == AutoSave::WRITE && !chosenByPerson_ && autoSaveRead_.taken ? &autoSaveRead_ : nullptr;
+  if (serializer_->saveXmlSettings(fileName, *enableState_, &error, readBefore, &autoSaveRead_, &changedOnDisk) == 0)
     return 0;
+  if (changedOnDisk)
+  {
+    keptFingerprint_ = autoSaveFingerprint_;
+    saveBesideKept_(fileName);
+    return 1;
+  }
   tell("Geo Alerts: the zones and alerts of this run were not saved: " + error, PICommon::NOTIFY_ERROR);
   return 1;
 }

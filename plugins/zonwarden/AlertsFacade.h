@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FileReadRecord.h"
 #include "framework/binding/PIApplication.h"
 
 class GeoFilterEnableState;
@@ -133,8 +134,13 @@ private:
   // A configuration was loaded or saved (by the window) since the file was kept.
   mutable bool chosenByPerson_ = false;
   // The configuration's digest when the file was kept.
-  std::uint64_t keptFingerprint_ = 0;
+  mutable std::uint64_t keptFingerprint_ = 0;
   mutable std::string savedBeside_;
+  // What the run read of the auto-save file (a missing one recorded so) and the
+  // configuration's digest then: the save at close replaces only that file, and
+  // writes beside another run's.
+  mutable korvCore::FileReadRecord autoSaveRead_;
+  std::uint64_t autoSaveFingerprint_ = 0;
 };
 }
 

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
@@ -728,6 +729,7 @@ std::ostream& Serializer::log_() { return diagnostics_->stream; }
 
 int Serializer::loadSettings(const std::string& fileName, GeoFilterEnableState& state)
 {
+  lastRead_ = korvCore::FileReadRecord();
   if (isXmlFile_(fileName))
     return loadXmlSettings(fileName, state);
   return loadTavenSettings(fileName, state);
@@ -740,8 +742,8 @@ void Serializer::startLoad_() { diagnostics_->buffer.text.clear(); }
 // never starts that way. The XML parser then gives its own verdict.
 bool Serializer::isXmlFile_(const std::string& fileName) const
 {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in)
+  korvCore::InputFile in(fileName);
+  if (!in.isOpen())
     return true;
   korvCore::skipByteOrderMark(in);
   char c = 0;
@@ -753,26 +755,18 @@ bool Serializer::isXmlFile_(const std::string& fileName) const
   return false;
 }
 
-namespace
-{
-// "Cannot open FILE: why" (the reason left out when the system gives none).
-std::string cannotOpen(const std::string& fileName)
-{
-  const std::string why = UTILS::fileUnreadableReason(fileName);
-  return "Cannot open " + fileName + (why.empty() ? std::string() : ": " + why) + "\n";
-}
-}
-
 int Serializer::loadXmlSettings(const std::string& fileName, GeoFilterEnableState& state)
 {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in || UTILS::fileIsDirectory(fileName))
+  korvCore::InputFile in(fileName);
+  if (!in.isOpen())
   {
     startLoad_();
-    log_() << cannotOpen(fileName);
+    log_() << "Cannot open " << fileName << ": " << in.reason() << "\n";
     return 1;
   }
-  return loadXmlSettings(in, state);
+  const int loaded = loadXmlSettings(in, state);
+  lastRead_ = in.record();
+  return loaded;
 }
 
 int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
@@ -1129,8 +1123,11 @@ void Serializer::loadAlerts_(const ConfigurationElement& block)
 
 // ---------------------------------------------------------------------------
 int Serializer::saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state,
-                                std::string* error) const
+                                std::string* error, const korvCore::FileReadRecord* readBefore,
+                                korvCore::FileReadRecord* written, bool* changedOnDisk) const
 {
+  if (changedOnDisk != nullptr)
+    *changedOnDisk = false;
   // A zone its reader would refuse is not written: the save is refused, naming it, and
   // the file that was there stays as it was.
   std::string why = UTILS::GeoFilterSerializer::saveProblem(zones_.getGeoFilters(), true);
@@ -1140,10 +1137,20 @@ int Serializer::saveXmlSettings(const std::string& fileName, const GeoFilterEnab
       *error = fileName + " was not written: " + why + ".";
     return 1;
   }
-  if (korvCore::writeFileWhole(fileName, [&](std::ostream& out) { saveXmlSettings(out, state); }, why))
+  korvCore::FileWriteOptions options;
+  options.readBefore = readBefore;
+  const korvCore::FileWriteResult result =
+      korvCore::writeFileWhole(fileName, [&](std::ostream& out) { saveXmlSettings(out, state); }, options);
+  if (result.written())
+  {
+    if (written != nullptr)
+      *written = result.record;
     return 0;
+  }
+  if (changedOnDisk != nullptr)
+    *changedOnDisk = result.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK;
   if (error != nullptr)
-    *error = why;
+    *error = result.error;
   return 1;
 }
 
@@ -1382,10 +1389,10 @@ bool holdsZoneKeywords(std::istream& in)
 int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state)
 {
   startLoad_();
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file || UTILS::fileIsDirectory(fileName))
+  korvCore::InputFile file(fileName);
+  if (!file.isOpen())
   {
-    log_() << cannotOpen(fileName);
+    log_() << "Cannot open " << fileName << ": " << file.reason() << "\n";
     return 1;
   }
   korvCore::skipByteOrderMark(file);
@@ -1410,6 +1417,7 @@ int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableSt
       log_() << "Line " << line << ": " << text << "\n";
   });
   const int result = reader.readFromStream(file, zones_);
+  lastRead_ = file.record();
   if (told > MOST_REFUSALS_TOLD)
     log_() << korvCore::RepeatLimiter::moreText(told - MOST_REFUSALS_TOLD) << "\n";
   for (const std::string& name : reader.getDisabledFilters())

@@ -29,6 +29,8 @@
 // configuration costs little more than what it holds: its whitelists' names and its
 // zones' corners are kept as they are read, not as elements of a document.
 
+#include "core/FileReadRecord.h"
+
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -77,8 +79,12 @@ public:
   // The configuration written whole; 1, with the file left as it was and `error` saying
   // why, when the writing fails or a zone holds a number its reader would refuse
   // (UTILS::GeoFilterSerializer::saveProblem: the error names the zone).
+  // With `readBefore` (what a load read of the file), a file another run changed since
+  // is not replaced: 1, with `*changedOnDisk` set. `written`, when given, is what the
+  // file holds after a write.
   int saveXmlSettings(const std::string& fileName, const GeoFilterEnableState& state,
-                      std::string* error = nullptr) const;
+                      std::string* error = nullptr, const korvCore::FileReadRecord* readBefore = nullptr,
+                      korvCore::FileReadRecord* written = nullptr, bool* changedOnDisk = nullptr) const;
   // The document as it stands (what a file save would write when it writes).
   int saveXmlSettings(std::ostream& out, const GeoFilterEnableState& state) const;
   // The zones with their enable state as keyword text; 1 also when a zone could not
@@ -90,8 +96,11 @@ public:
   int loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state);
   // What the last load wrote to standard error (empty when it had nothing to say).
   const std::string& loadDiagnostics() const;
+  // What the last load of a file read of it (not taken when it opened none).
+  const korvCore::FileReadRecord& lastRead() const { return lastRead_; }
 
 private:
+  korvCore::FileReadRecord lastRead_;
   class Log;
   void startLoad_();
   std::ostream& log_();

@@ -731,6 +731,8 @@ bool StandinRunner::shutDown()
       host_->reportProblem(error);
       written = false;
     }
+    else if (!error.empty())
+      host_->say(error);
   }
   return written;
 }

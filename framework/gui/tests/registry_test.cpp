@@ -257,7 +257,7 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheValueAndSaysSo)
   registry().setValue("third", "3");
   // Said once, naming the file and the reason, however many changes fail after it.
   const std::string said = err.text();
-  const std::string expected = "korvid-standin: registry file " + path + " is not a regular file; it is kept as it is";
+  const std::string expected = "korvid-standin: registry file " + path + " is a folder, not a file; it is kept as it is";
   EXPECT_NE(said.find(expected), std::string::npos) << said;
   EXPECT_EQ(said.find(expected), said.rfind(expected)) << said;
   EXPECT_EQ(registry().value("second"), "2");

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/tests/NotAFile.h"
 #include "core/NumberText.h"
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/tests/KestrixTest.h"
@@ -325,9 +326,28 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
   EXPECT_EQ(1, prefs.loadConfigFile(pipe));
   errors = kestrixTest::notices(host(), 2);
   ASSERT_EQ(3u, errors.size());
-  EXPECT_EQ("Cannot read the DIS configuration file \"" + pipe + "\": it is not a regular file\n", errors[2]);
+  EXPECT_EQ("Cannot read the DIS configuration file \"" + pipe + "\": it is a named pipe, not a file\n", errors[2]);
   EXPECT_EQ(good, prefs.configurationFile);
   EXPECT_EQ(4000, prefs.port);
+  // Each thing that is no file, the configuration and the model mapping alike, refused
+  // by name at once (tried in a child process that must answer within a second).
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir.path()))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      DISPrefs tried;
+      const int config = tried.loadConfigFile(thing.path);
+      const std::vector<std::string> told = kestrixTest::notices(host(), 2);
+      ::testing::internal::CaptureStderr();
+      const int models = tried.loadModels(thing.path);
+      const std::string modelsTold = ::testing::internal::GetCapturedStderr();
+      return std::to_string(config) + std::to_string(models) + "|" + (told.empty() ? std::string() : told.back()) +
+             "|" + modelsTold;
+    });
+    EXPECT_EQ("11|Cannot read the DIS configuration file \"" + thing.path + "\": it " + thing.refusal +
+                  "\n|DIS: Cannot read the DIS model mapping file \"" + thing.path + "\": it " + thing.refusal + "\n",
+              said)
+        << thing.kind;
+  }
   // Without read permission (not for root, who reads every file).
   if (::geteuid() != 0)
   {
@@ -347,7 +367,9 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
 TEST_F(ConfigFile, AUtf16FileIsRefusedInOneSentence)
 {
   kestrixTest::TempDir dir;
-  const std::string text = "DIS_Port 4000\r\nDIS_Ip 10.1.2.3\r\nDIS_TTL 8\r\n";
+  // Its first line a person's, with a quotation mark beyond Latin-1 (U+2019, here as
+  // the byte 0x01 standing for it in the text below).
+  const std::string text = "# Kai\x01s DIS settings\r\nDIS_Port 4000\r\nDIS_Ip 10.1.2.3\r\nDIS_TTL 8\r\n";
   for (const int form : {0, 1, 2, 3})
   {
     const bool bigEndian = form % 2 == 1;
@@ -355,7 +377,8 @@ TEST_F(ConfigFile, AUtf16FileIsRefusedInOneSentence)
     SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") + (marked ? "" : " without a mark"));
     std::string bytes = !marked ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char c : text)
-      bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+      bytes += c == '\x01' ? (bigEndian ? std::string("\x20\x19") : std::string("\x19\x20"))
+                           : bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
     const std::string file = dir.write("u16.cfg", bytes);
     host().family<korvStandin::CommonCoreFamily>()->notifications().clear();
     DISPrefs prefs;

@@ -282,7 +282,7 @@ TEST_F(ModelMapping, AFileThatIsNoRegularFileIsRefusedWithItsReason)
   ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(1, prefs.loadModels(pipe));
-  EXPECT_EQ("DIS: Cannot read the DIS model mapping file \"" + pipe + "\": it is not a regular file\n",
+  EXPECT_EQ("DIS: Cannot read the DIS model mapping file \"" + pipe + "\": it is a named pipe, not a file\n",
             ::testing::internal::GetCapturedStderr());
   EXPECT_EQ(1u, prefs.entityModels.size());
 }

@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include "core/NumberText.h"
+#include "core/tests/NotAFile.h"
 #include "framework/gui/PIGuiServices.h"
 #include "plugins/lagwatch/TimeLateConfig.h"
 #include "plugins/lagwatch/TimeLateDialog.h"
@@ -341,7 +342,7 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
   const std::string missing = dir_ + "/missing.tlml";
   for (const auto& unread : {std::pair<std::string, std::string>{missing, "No such file"},
                              std::pair<std::string, std::string>{dir_, "It is a folder, not a file"},
-                             std::pair<std::string, std::string>{"/dev/null", "It is not a regular file"}})
+                             std::pair<std::string, std::string>{"/dev/null", "It is a device, not a file"}})
   {
     const std::string& path = unread.first;
     SCOPED_TRACE(path);
@@ -352,6 +353,23 @@ TEST_F(TimeLateDialogTest, BadFilesAreReportedAndWhatCanBeReadIsBuilt)
     EXPECT_NE(area(), nullptr);
     EXPECT_EQ(listed(), path + ":\n  " + text);
   }
+}
+
+// What is no file (a pipe no one writes to, a device, a socket, a folder) is refused by
+// name at once by the reader of .tlml files, never waited on.
+TEST(TimeLateFiles, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  char dir[] = "/tmp/korv-tlml-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      const TimeLate::ConfigReading reading = TimeLate::readTimeLateFile(thing.path, TimeLate::TimeLateSettings());
+      return reading.config.problems.empty() ? std::string("read") : reading.config.problems[0].text;
+    });
+    EXPECT_EQ("Could not open file " + thing.path + " for loading. It " + thing.refusal + ".\n", said) << thing.kind;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A file of a great many repeated entities: each light box keeps one track of a

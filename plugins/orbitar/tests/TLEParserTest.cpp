@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "plugins/orbitar/PropagatorAIAA.h"
 #include "plugins/orbitar/SGP4.h"
 #include "plugins/orbitar/TLEParser.h"
@@ -407,26 +408,25 @@ TEST(TLEParser, UnicodeTextAFolderOrAPipeIsOneMessage)
     EXPECT_EQ(0, r.helps);
   }
 
+  // What is no file (a pipe no one writes to, a device, a socket, a folder) is refused by
+  // name at once: each is tried in a child process that must answer within a second.
   const orbitarTest::TempDir dir;
-  const std::string pipe = dir.path() + "/pipe.tle";
-  ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
-  const struct
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir.path()))
   {
-    std::string path;
-    std::string why;
-  } rows[] = { { dir.path(), "it is a folder, not a file" }, { pipe, "it is not a regular file" } };
-  for (const auto& row : rows)
-  {
-    SCOPED_TRACE(row.path);
-    korvNotify::CaptureSink sink;
-    CoutCapture out;
-    ParseTLE::ElementSets elements;
-    std::string fault;
-    EXPECT_EQ(-2, ParseTLE::parseTLEFile(row.path, &elements, &fault));
-    EXPECT_EQ(row.why, fault);
-    ASSERT_EQ(1u, sink.messages().size());
-    EXPECT_EQ("Cannot open input TLE file <" + row.path + ">: " + row.why, sink.messages()[0].text);
-    EXPECT_EQ(0, out.helps());
+    SCOPED_TRACE(thing.kind);
+    const std::string said = korvTest::withinASecond([&] {
+      korvNotify::CaptureSink sink;
+      CoutCapture out;
+      ParseTLE::ElementSets elements;
+      std::string fault;
+      const int status = ParseTLE::parseTLEFile(thing.path, &elements, &fault);
+      return std::to_string(status) + "|" + fault + "|" +
+             (sink.messages().size() == 1 ? sink.messages()[0].text : std::string("messages: ") +
+                                                                          std::to_string(sink.messages().size())) +
+             "|" + std::to_string(out.helps());
+    });
+    EXPECT_EQ("-2|it " + thing.refusal + "|Cannot open input TLE file <" + thing.path + ">: it " + thing.refusal + "|0",
+              said);
   }
 }
 

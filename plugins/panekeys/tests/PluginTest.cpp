@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
 #include "framework/display/PIDisplayServices.h"
@@ -499,6 +500,18 @@ TEST_F(PanekeysTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
     const std::string keys = row.bound.empty() ? "(none)" : "\nCtrl-1";
     EXPECT_EQ(status(), kStatusHead + row.path + row.shown + "\n\nAvailable hotkeys:" + keys);
     newHost();
+  }
+
+  // What is no file (a pipe no one writes to, a device, a socket) is refused by name at
+  // once, tried in a child process that must answer within a second.
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      startWith(thing.path);
+      return splitSummary(err_).second;
+    });
+    EXPECT_EQ(said, "[VPHotKey] Cannot read the configuration file " + thing.path + ": it " + thing.refusal + "\n")
+        << thing.kind;
   }
 
   const std::string path = file(noise, "noise.vfm");

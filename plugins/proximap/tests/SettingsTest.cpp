@@ -17,6 +17,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "core/tests/NotAFile.h"
 #include "framework/common/PIActions.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/CategoryData.h"
@@ -374,7 +375,7 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
   std::vector<Row> rows = {{"", "no file named"},
                            {dir.file("missing.srt"), "no such file"},
                            {dir.path(), "it is a folder, not a file"},
-                           {"/dev/null", "it is not a regular file"},
+                           {"/dev/null", "it is a device, not a file"},
                            {dir.write("empty.srt", ""), noSection},
                            {dir.write("other.srt", "[OTHER]\nRange=5\n"), noSection},
                            {dir.write("noise.srt", noise), noSection},
@@ -385,6 +386,15 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
                            {dir.write("utf16be-nomark.srt", utf16("", "[SETTINGS]\nRange=5\n", true)), utf16Text}};
   if (!foxtest::runningAsRoot())
     rows.push_back({unreadable, "it cannot be read (permission denied?)"});
+  // What is no file is refused by name at once (a pipe no one writes to is not waited on).
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir.path()))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      std::string problem = "(not set)";
+      return std::to_string(settings->loadFromFile(thing.path, &problem)) + " " + problem;
+    });
+    EXPECT_EQ("1 it " + thing.refusal, said) << thing.kind;
+  }
   for (const Row& row : rows)
   {
     SCOPED_TRACE(row.path);

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/tests/NotAFile.h"
 #include "RemoteApiLibrary/MessageProcessor.h"
 #include "RemoteApiLibrary/MessageProcessorInterface.h"
 #include "RemoteApiLibrary/schema/Connection.pb.h"
@@ -693,10 +694,26 @@ TEST_F(LoadFileTest, EmptyFilesProcessNothing)
   EXPECT_EQ(0, feedback().cursor().waitDepth);
 }
 
+// What is no file (a pipe no one writes to, a device that never ends, a socket, a
+// folder) is refused by name at once, each tried in a child that must answer in a second.
+TEST_F(LoadFileTest, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  char dir[] = "/tmp/korv-raf-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir)) {
+    const std::string said = korvTest::withinASecond([&] {
+      const int result = manager_.loadFile(thing.path);
+      return std::to_string(result) + " " + sink_.messages().back().text;
+    });
+    EXPECT_EQ("1 Remote API Server: could not open file " + thing.path + ": it " + thing.refusal, said) << thing.kind;
+  }
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
 TEST_F(LoadFileTest, AnUnopenableFile)
 {
   EXPECT_EQ(1, manager_.loadFile("/no/such/file.raf"));
-  const std::string text = "Remote API Server: could not open file /no/such/file.raf";
+  const std::string text = "Remote API Server: could not open file /no/such/file.raf: no such file";
   EXPECT_EQ(text, sink_.messages().back().text);
   ASSERT_EQ(1u, feedback().toasts().size());
   EXPECT_EQ(text, feedback().toasts()[0].text);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "core/String.h"
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITabWidget.h"
@@ -249,6 +250,16 @@ TEST_F(TabFileTest, AFileThatCannotBeOpenedStillGetsTheFixedPages)
   EXPECT_EQ(dialog().buildDisplay(dir_), 1);  // a directory
   EXPECT_EQ(pages(), (std::vector<std::string>{kSearch, kHookPage}));
   EXPECT_TRUE(debugLines().empty());
+  // Nor is anything else that is no file read or waited on (a pipe no one writes to, a
+  // device that never ends, a socket): each tried in a child that must answer in a second.
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      dialog_.reset();
+      return std::to_string(dialog().buildDisplay(thing.path)) + " " + std::to_string(pages().size());
+    });
+    EXPECT_EQ(said, "1 2") << thing.kind;
+  }
 }
 
 TEST_F(TabFileTest, EveryBadLineCostsOnlyThatLine)

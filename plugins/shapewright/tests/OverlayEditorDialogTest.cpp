@@ -1360,6 +1360,54 @@ TEST_F(OverlayEditorDialogTest, ALargeFileLoadsUnderAProgressDialogThatCancelsIt
   EXPECT_EQ(3u, rows().size());
 }
 
+// Another program changed the GOG file after the editor loaded it: Save asks
+// "NAME changed on disk since it was loaded. Replace it?" in a message box of the host's
+// toolkit, and No keeps that program's file; Yes replaces it, and the next Save, of what
+// the editor wrote, asks nothing. A host without windows to ask in keeps the file.
+TEST_F(OverlayEditorDialogTest, SaveAsksBeforeReplacingAFileThatChangedOnDiskSinceItWasLoaded)
+{
+  TempDir dir;
+  const std::string path = dir / "harbour.gog";
+  writeFile(path, HARBOUR_GOG);
+  fileDialogs().scriptAnswer(path);
+  ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
+  ASSERT_EQ(4u, rows().size());
+  const std::string theirs = std::string(HARBOUR_GOG) + "# changed by another program\n";
+  writeFile(path, theirs);
+  // No windows to ask in: kept.
+  ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+  EXPECT_EQ(theirs, readFile(path));
+
+  std::string error;
+  ASSERT_TRUE(host().family<korvStandin::CommonViewFamily>()->openHostWindows("", error)) << error;
+  const std::string question = path + " changed on disk since it was loaded. Replace it?";
+  for (const bool yes : {false, true})
+  {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    foxtest::Responder responder;
+    responder.then(foxtest::click(yes ? FX::FXMessageBox::ID_CLICKED_YES : FX::FXMessageBox::ID_CLICKED_NO));
+    ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+    EXPECT_EQ(0u, responder.pending());
+    ASSERT_EQ(1u, responder.seen().size());
+    EXPECT_EQ("Overlay Editor", responder.seen()[0].title);
+    EXPECT_EQ(question, responder.seen()[0].text);
+    if (!yes)
+      EXPECT_EQ(theirs, readFile(path));
+  }
+  const std::string saved = readFile(path);
+  EXPECT_NE(std::string::npos, saved.find("3d name Harbour Watch")) << saved;
+  EXPECT_EQ(std::string::npos, saved.find("# changed by another program")) << saved;
+  // What the editor wrote is what the next Save finds: it asks nothing.
+  {
+    foxtest::Responder responder;
+    ASSERT_TRUE(driver().click(handle(dialog_->saveButton())));
+    EXPECT_EQ(0u, responder.seen().size());
+    EXPECT_EQ(0, responder.unexpected());
+  }
+  EXPECT_EQ(saved, readFile(path));
+  host().family<korvStandin::CommonViewFamily>()->windows().close();
+}
+
 // A file that cannot be read is named with the reason, in a box and on standard error,
 // and the overlay being edited is kept: a folder, a name that is not there and (not as
 // root, whom permissions do not bind) a file the person may not read.

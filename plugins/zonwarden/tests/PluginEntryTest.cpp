@@ -314,6 +314,48 @@ TEST_F(PluginEntryTest, CloseRewritesTheAutoSave)
   EXPECT_EQ(plugin_->facade(), nullptr);
 }
 
+// Another run (sharing the home) wrote the auto-save file after this one read it: its
+// file is kept byte for byte at close, and this run's zones and alerts go beside it,
+// told; where this run changed nothing, nothing is written.
+TEST_F(PluginEntryTest, AnAutoSaveAnotherRunWroteIsKeptAndThisRunsGoesBesideIt)
+{
+  for (const bool changed : {true, false})
+  {
+    SCOPED_TRACE(changed ? "this run changed something" : "this run changed nothing");
+    zwTest::writeFile(autoSave(), AUTO_SAVE);
+    forgetTold();
+    start();
+    plugin_->drawOnRefresh(0, 0);
+    if (changed)
+      facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
+    const std::string theirs = AUTO_SAVE + std::string("<!-- another run's zone -->\n");
+    zwTest::writeFile(autoSave(), theirs);
+    plugin_->Close();
+    EXPECT_EQ(zwTest::readFile(autoSave()), theirs);
+    const std::string beside = besideFile();
+    EXPECT_EQ(beside.empty(), !changed) << ::testing::PrintToString(told());
+    if (!beside.empty())
+    {
+      EXPECT_NE(zwTest::readFile(beside).find("<PlatformName>Bravo</PlatformName>"), std::string::npos);
+      ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
+      EXPECT_NE(told()[0].find("are saved in " + beside), std::string::npos) << told()[0];
+      ::unlink(beside.c_str());
+    }
+  }
+  // Made by another run where there was none when this one read: kept as well.
+  ::unlink(autoSave().c_str());
+  forgetTold();
+  start();
+  plugin_->drawOnRefresh(0, 0);
+  facade().whitelist()->addEntry(std::make_shared<GeoAlerts::PlatformNamesWhitelist>("Bravo", harbor_));
+  zwTest::writeFile(autoSave(), AUTO_SAVE);
+  plugin_->Close();
+  EXPECT_EQ(zwTest::readFile(autoSave()), AUTO_SAVE);
+  const std::string beside = besideFile();
+  ASSERT_FALSE(beside.empty()) << ::testing::PrintToString(told());
+  ::unlink(beside.c_str());
+}
+
 TEST_F(PluginEntryTest, AZoneServiceConnectedAfterStartUpKeepsTheAlerts)
 {
   ASSERT_EQ(zoneFamily().withdraw(), 0);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/tests/NotAFile.h"
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
@@ -97,6 +98,22 @@ protected:
   UTILS::GeoFilter* harbor_ = nullptr;
   UTILS::GeoFilter* reef_ = nullptr;
 };
+
+// What is no file (a pipe no one writes to, a device, a socket, a folder) given to Load
+// is refused by name at once and changes nothing.
+TEST_F(SerializerTest, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  configure();
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_.path()))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      korvStandin::StderrCapture errors;
+      const int result = facade_->loadSettings(thing.path);
+      return std::to_string(result) + " " + errors.text() + std::to_string(whitelists().size());
+    });
+    EXPECT_EQ("1 Cannot open " + thing.path + ": it " + thing.refusal + "\n3", said) << thing.kind;
+  }
+}
 
 TEST_F(SerializerTest, TheConfigurationIsWrittenExactly)
 {

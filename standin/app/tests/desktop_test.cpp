@@ -416,6 +416,35 @@ TEST_F(Desktop, TheRemoteControlServerStartsFromItsControls)
   EXPECT_EQ(p.stop(), 0) << p.err();
 }
 
+// A save that did not ask to be asked (ravelin's command log, which goes to a new file
+// named after the one chosen and the time) is not asked about in the host's dialog: the
+// name of a file that is there is taken at once, and that file is kept as it was.
+TEST_F(Desktop, TheHostsDialogAsksOnlyForASaveThatAskedForIt)
+{
+  const std::string kept = "a log of the person's\n";
+  const std::string log = file("commands.raf", kept);
+  Program p(withPlugins({"ravelin"}, {"--action", "Show Remote API Server Plug-in@0.5"}));
+  started(p);
+  ASSERT_TRUE(desktop::waitFor([] { return desktop::shown("Remote API Server Controls"); }));
+  ASSERT_TRUE(p.clickOn("push button", "Start Logging...", "Remote API Server Controls"));
+  const char* const dialog = "Save Remote API Log";
+  ASSERT_TRUE(desktop::waitFor([&] { return desktop::shown(dialog); })) << p.out();
+  desktop::focus(dialog);
+  desktop::type(log);
+  desktop::key("Return");
+  EXPECT_FALSE(desktop::waitFor([] { return desktop::shown("Replace File"); }, 3.0)) << "no question for the log";
+  EXPECT_TRUE(desktop::waitFor([&] { return !desktop::shown(dialog); })) << "the name was taken at once";
+  EXPECT_EQ(desktop::slurp(log), kept);
+  if (desktop::shown("Replace File"))
+  {
+    desktop::focus("Replace File");
+    desktop::key("alt+n");
+    desktop::focus(dialog);
+    desktop::key("Escape");
+  }
+  EXPECT_EQ(p.stop(), 0) << p.err();
+}
+
 TEST_F(Desktop, TheTleDialogPutsSatellitesInTheScenario)
 {
   const std::string tle = file("iss.tle", "ISS (ZARYA)\n"

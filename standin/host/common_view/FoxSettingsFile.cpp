@@ -17,7 +17,9 @@
 #include <sstream>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/String.h"
 
@@ -185,8 +187,9 @@ int hexDigit(char c)
 // to the closing quote, with the escapes FOX's writer makes (\n, \t, \", \\, \xHH,
 // octal \ooo, and the other C letters), any other escaped character standing for
 // itself; a backslash at the end of the line for itself.
-std::string valueAsWritten(const std::string& line, std::size_t at)
+std::string valueAsWritten(const std::string& line, std::size_t at, bool& tail)
 {
+  tail = false;
   while (at < line.size() && isBlank(line[at]))
     ++at;
   if (at == line.size() || line[at] != '"')
@@ -239,19 +242,31 @@ std::string valueAsWritten(const std::string& line, std::size_t at)
       break;
     }
   }
+  // After the closing quote only blanks: FOX's parser passes over anything else.
+  for (++at; at < line.size(); ++at)
+    tail = tail || !isBlank(line[at]);
   return value;
 }
 
 // What the lines of a settings file say, each read as a person who wrote it means
-// it: a "[section]" (the text up to its first "]"), a "key=value" (the key without
-// the blanks around it, the value as written) in the section above it, blank lines
-// and comments ('#' or ';'), blanks at a line's start left out.
+// it: a "[section]" (the text up to its first "]", only blanks after it), a
+// "key=value" (the key without the blanks around it, the value as written, only blanks
+// after a quoted one) in the section above it, blank lines and comments ('#' or ';'),
+// blanks at a line's start left out. Every byte of a line is one of these: what FOX's
+// parser would pass over (a person's "[RACKET_SETTINGS] TimeDifference=9", or the
+// lines of a file whose lines end in CR alone, which read as one line) is refused.
 struct LineEntry
 {
   std::size_t line = 0;  // the last line that gave it (a later one replaces an earlier one)
   std::string value;
 };
 typedef std::map<std::pair<std::string, std::string>, LineEntry> Entries;  // by section and key
+
+// "KEY" of [SECTION], quoted for a message.
+std::string entryName(const std::string& section, const std::string& key)
+{
+  return "\"" + korvCore::quotedForMessage(key, 60) + "\" of [" + korvCore::quotedForMessage(section, 60) + "]";
+}
 
 // False, with `why`, for a line that is none of those (FOX drops it too).
 bool readLines(const std::string& text, Entries& entries, std::string& why)
@@ -286,6 +301,10 @@ bool readLines(const std::string& text, Entries& entries, std::string& why)
       if (close == std::string::npos)
         return refuse("a [section] without its \"]\"");
       section = line.substr(first + 1, close - first - 1);
+      for (std::size_t after = close + 1; after < line.size(); ++after)
+        if (!isBlank(line[after]))
+          return refuse("text after the \"]\" of [" + korvCore::quotedForMessage(section, 60) + "]: \"" +
+                        korvCore::quotedForMessage(line.substr(after), 60) + "\"");
       inSection = true;
       continue;
     }
@@ -297,16 +316,16 @@ bool readLines(const std::string& text, Entries& entries, std::string& why)
     std::size_t keyEnd = equals;
     while (keyEnd > first && isBlank(line[keyEnd - 1]))
       --keyEnd;
-    entries[{section, line.substr(first, keyEnd - first)}] = LineEntry{number, valueAsWritten(line, equals + 1)};
+    const std::string key = line.substr(first, keyEnd - first);
+    bool tail = false;
+    const std::string value = valueAsWritten(line, equals + 1, tail);
+    if (tail)
+      return refuse("text after the quoted value of " + entryName(section, key));
+    entries[{section, key}] = LineEntry{number, value};
   }
   return true;
 }
 
-// "KEY" of [SECTION], quoted for a message.
-std::string entryName(const std::string& section, const std::string& key)
-{
-  return "\"" + korvCore::quotedForMessage(key, 60) + "\" of [" + korvCore::quotedForMessage(section, 60) + "]";
-}
 
 // The first entry that `whole` lacks of `part` (only its marked entries when
 // `markedOnly`), or holds with another value, as "[section] key"; "" when none.
@@ -330,38 +349,128 @@ std::string firstMissing(const FX::FXSettings& whole, const FX::FXSettings& part
   return std::string();
 }
 
-// What reading the file at `path` found: false, with `why`, when it is there but
-// may not be written over; `text` is what it holds ("" when it is missing).
-bool readExisting(const std::string& path, std::string& text, std::string& why)
+// The user's entries (the marked ones) of `settings`, each a section and key with its value.
+struct Entry
 {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0)
+  std::string section, key, value;
+};
+std::vector<Entry> markedEntries(const FX::FXSettings& settings)
+{
+  std::vector<Entry> all;
+  for (FX::FXint s = settings.first(); s < settings.size(); s = settings.next(s))
   {
-    if (errno == ENOENT)
-      return true;
-    why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    const FX::FXStringDict* section = settings.data(s);
+    if (section == nullptr)
+      continue;
+    for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
+      if (section->mark(e))
+        all.push_back(Entry{settings.key(s), section->key(e), section->data(e)});
+  }
+  return all;
+}
+
+// What `write` makes of `settings` (FOX's writer unless another is given), in memory.
+bool textOf(FX::FXSettings& settings, const FoxSettingsWriter& writer, std::string& text, std::string& why)
+{
+  return withTextWritten(
+      [&](const std::string& to) {
+        return writer ? writer(settings, to) : static_cast<bool>(settings.unparseFile(to.c_str()));
+      },
+      text, why);
+}
+
+// "" when `text` reads back as the marked entries of `settings` and nothing else.
+std::string readsBackAs(const std::string& text, const FX::FXSettings& settings)
+{
+  std::string why;
+  FX::FXSettings back;
+  if (!foxSettingsReadWhole(text, why) || !parseFoxSettings(back, text, true, why))
+    return "the text FOX's writer made " + why;
+  std::string entry = firstMissing(back, settings, true);
+  if (!entry.empty())
+    return "the text FOX's writer made lacks the entry " + korvCore::quotedForMessage(entry);
+  entry = firstMissing(settings, back, false);
+  if (!entry.empty())
+    return "the text FOX's writer made holds an entry the settings do not: " + korvCore::quotedForMessage(entry);
+  return std::string();
+}
+
+// Why FOX's own writer cannot write this one entry so that its parser reads it back
+// ("" when it can): its line past the 2,000 bytes the parser reads, a byte the parser
+// stops at.
+std::string unwritable(const Entry& entry)
+{
+  FX::FXSettings one;
+  one.writeStringEntry(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
+  std::string text, why;
+  if (!textOf(one, nullptr, text, why))
+    return why.empty() ? "FOX's settings writer failed" : why;
+  why = readsBackAs(text, one);
+  const std::string made = "the text FOX's writer made ";
+  return why.compare(0, made.size(), made) == 0 ? "FOX's writer writes it as a text its parser " +
+                                                      why.substr(made.size()) + " of"
+                                                : why;
+}
+
+// The text to write for `settings`: FOX's writer's (or `writer`'s), read back and
+// compared both ways. An entry FOX's own writer cannot write back is left out, named
+// with its cause in `notice`, and the others are written; any other fault writes
+// nothing (false, with the reason).
+bool settingsText(FX::FXSettings& settings, const FoxSettingsWriter& writer, std::string& text, std::string& reason,
+                  std::string& notice)
+{
+  std::string why;
+  if (!textOf(settings, writer, text, why))
+  {
+    reason = why.empty() ? "FOX's settings writer failed" : why;
     return false;
   }
-  if (!S_ISREG(info.st_mode))
+  reason = readsBackAs(text, settings);
+  if (reason.empty())
+    return true;
+  FX::FXSettings kept;
+  std::vector<std::string> left;
+  for (const Entry& entry : markedEntries(settings))
   {
-    why = korvCore::replaceRefusal(path);
+    const std::string cause = unwritable(entry);
+    if (cause.empty())
+      kept.writeStringEntry(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
+    else
+      left.push_back("the entry " + entryName(entry.section, entry.key) + " is not saved: " + cause);
+  }
+  if (left.empty())
+    return false;  // not the values: the writer
+  if (!textOf(kept, writer, text, why))
+  {
+    reason = why.empty() ? "FOX's settings writer failed" : why;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-  {
-    why = std::string("cannot be read (") + std::strerror(errno) + ")";
+  reason = readsBackAs(text, kept);
+  if (!reason.empty())
     return false;
-  }
-  std::stringstream all;
-  all << in.rdbuf();
-  if (in.bad())
-  {
-    why = "cannot be read";
-    return false;
-  }
-  text = all.str();
+  for (const std::string& line : left)
+    notice += (notice.empty() ? "" : "\n") + line;
   return true;
+}
+
+// This run's changes to the user's entries since `atStart` (added or given another
+// value, and removed) made on `now`, the file as another run left it: the entries this
+// run did not change keep the file's values.
+void mergeChanges(const FX::FXSettings& settings, const FX::FXSettings& atStart, FX::FXSettings& now)
+{
+  for (const Entry& entry : markedEntries(settings))
+  {
+    const FX::FXStringDict* section = atStart.find(entry.section.c_str());
+    const char* before = section != nullptr ? section->find(entry.key.c_str()) : nullptr;
+    if (before == nullptr || entry.value != before)
+      now.writeStringEntry(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
+  }
+  for (const Entry& entry : markedEntries(atStart))
+  {
+    const FX::FXStringDict* section = settings.find(entry.section.c_str());
+    if (section == nullptr || section->find(entry.key.c_str()) == nullptr)
+      now.deleteEntry(entry.section.c_str(), entry.key.c_str());
+  }
 }
 }
 
@@ -422,7 +531,8 @@ bool foxSettingsReadWhole(const std::string& given, std::string& why)
     if (found->second.size() < entry.value.size() && entry.value.compare(0, found->second.size(), found->second) == 0)
       return refuse(at + "keeps " + std::to_string(found->second.size()) + " of the " +
                     std::to_string(entry.value.size()) + " bytes of the value of " +
-                    entryName(first->first, first->second));
+                    entryName(first->first, first->second) + ", not \"" +
+                    korvCore::quotedForMessage(entry.value.substr(found->second.size()), 24) + "\"");
     return refuse(at + "reads " + entryName(first->first, first->second) + " as \"" +
                   korvCore::quotedForMessage(found->second, 60) + "\", where the line holds \"" +
                   korvCore::quotedForMessage(entry.value, 60) + "\"");
@@ -443,41 +553,92 @@ bool parseFoxSettings(FX::FXSettings& settings, const std::string& given, bool m
   return parseWithFox(settings, text, mark, error);
 }
 
-bool saveFoxSettings(FX::FXSettings& settings, const std::string& path, std::string& error,
-                     const FoxSettingsWriter& writer)
+bool readFoxSettingsFile(const std::string& path, FoxSettingsRead& read, std::string& error)
 {
-  std::string old, why;
-  if (!readExisting(path, old, why) || !foxSettingsReadWhole(old, why))
+  read = FoxSettingsRead();
+  std::string why;
+  const korvCore::FileReadFailure failure = korvCore::readFileWhole(path, read.text, why, &read.record);
+  if (failure != korvCore::FileReadFailure::NONE && failure != korvCore::FileReadFailure::MISSING)
   {
-    error = "the toolkit's settings file \"" + path + "\" " + why +
-            ": it is kept as it is, and this run's dialog settings are not written to it";
+    error = "the toolkit's settings file \"" + path + "\" was not read: " + why;
     return false;
   }
-  const auto refuse = [&](const std::string& reason) {
-    error = "cannot write \"" + path + "\": " + reason;
-    return false;
-  };
-  // FOX's writer answers true whatever its writes did, so it writes into memory; what
-  // it left is read back, and must hold every entry of the user's and nothing else.
-  std::string text;
-  const bool written = withTextWritten(
-      [&](const std::string& to) {
-        return writer ? writer(settings, to) : static_cast<bool>(settings.unparseFile(to.c_str()));
-      },
-      text, why);
-  if (!written)
-    return refuse(why.empty() ? "FOX's settings writer failed" : why);
-  FX::FXSettings back;
-  if (!foxSettingsReadWhole(text, why) || !parseFoxSettings(back, text, true, why))
-    return refuse("the text FOX's writer made " + why);
-  std::string entry = firstMissing(back, settings, true);
-  if (!entry.empty())
-    return refuse("the text FOX's writer made lacks the entry " + korvCore::quotedForMessage(entry));
-  entry = firstMissing(settings, back, false);
-  if (!entry.empty())
-    return refuse("the text FOX's writer made holds an entry the settings do not: " +
-                  korvCore::quotedForMessage(entry));
-  return korvCore::writeFileWhole(path, text, error);
+  read.taken = true;
+  return true;
+}
+
+bool saveFoxSettings(FX::FXSettings& settings, const std::string& path, std::string& error,
+                     const FoxSettingsWriter& writer, FoxSettingsRead* read, std::string* notice)
+{
+  const std::string kept = ": it is kept as it is, and this run's dialog settings are not written to it";
+  // Another run may write the file between its reading here and the rename: then it is
+  // read again, and this run's changes are made on what is there now.
+  for (int attempt = 0; attempt < 4; ++attempt)
+  {
+    std::string old, why;
+    korvCore::FileReadRecord now;
+    const korvCore::FileReadFailure failure = korvCore::readFileWhole(path, old, why, &now);
+    if (failure != korvCore::FileReadFailure::NONE && failure != korvCore::FileReadFailure::MISSING)
+    {
+      error = "the toolkit's settings file \"" + path + "\" " +
+              (why.compare(0, 3, "it ") == 0 ? why.substr(3) : "cannot be read (" + why + ")") + kept;
+      return false;
+    }
+    if (!foxSettingsReadWhole(old, why))
+    {
+      error = "the toolkit's settings file \"" + path + "\" " + why + kept;
+      return false;
+    }
+    FX::FXSettings merged;
+    FX::FXSettings* written = &settings;
+    std::string told;
+    if (read != nullptr && read->taken && !korvCore::fileChangedSinceRead(path, read->record).empty())
+    {
+      FX::FXSettings atStart;
+      if (!parseFoxSettings(atStart, read->text, true, why) || !parseFoxSettings(merged, old, true, why))
+      {
+        error = "the toolkit's settings file \"" + path + "\" cannot be merged (" + why + ")" + kept;
+        return false;
+      }
+      mergeChanges(settings, atStart, merged);
+      written = &merged;
+      told = "the toolkit's settings file \"" + path +
+             "\" was changed by another run since this one read it: this run's changes are written into it, its "
+             "other entries kept";
+    }
+    std::string text, reason, left;
+    if (!settingsText(*written, writer, text, reason, left))
+    {
+      error = "cannot write \"" + path + "\": " + reason;
+      return false;
+    }
+    korvCore::FileWriteOptions options;
+    options.readBefore = &now;
+    const korvCore::FileWriteResult result = korvCore::writeFileWhole(path, text, options);
+    if (result.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK)
+      continue;
+    if (!result.written())
+    {
+      error = result.error;
+      return false;
+    }
+    if (read != nullptr)
+    {
+      read->taken = true;
+      read->text = text;
+      read->record = result.record;
+    }
+    if (notice != nullptr)
+    {
+      *notice = told;
+      if (!left.empty())
+        *notice += (notice->empty() ? "" : "\n") + ("in the toolkit's settings file \"" + path + "\", " + left);
+    }
+    error.clear();
+    return true;
+  }
+  error = "cannot write \"" + path + "\": another run keeps changing it";
+  return false;
 }
 }
 

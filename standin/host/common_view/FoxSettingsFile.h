@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+#include "core/FileReadRecord.h"
+
 namespace FX
 {
 class FXSettings;
@@ -48,12 +50,36 @@ bool parseFoxSettings(FX::FXSettings& settings, const std::string& text, bool ma
 // when it could not. Tests put another writer in its place.
 typedef std::function<bool(FX::FXSettings& settings, const std::string& path)> FoxSettingsWriter;
 
+// What this run read of the user's settings file: the file's bytes as read and the
+// record of the read (korvCore::FileReadRecord), against which a save tells whether
+// another run changed the file since.
+struct FoxSettingsRead
+{
+  bool taken = false;  // read (a missing file is read as empty)
+  std::string text;
+  korvCore::FileReadRecord record;
+};
+
+// Reads the settings file at `path` as every file is read (korvCore::readFileWhole: a
+// named pipe, a device or a folder there is refused by name at once, never waited on);
+// a missing file reads as empty. False, with a sentence for a person, when there is one
+// that cannot be read.
+bool readFoxSettingsFile(const std::string& path, FoxSettingsRead& read, std::string& error);
+
 // Writes the user's entries of `settings` (its marked ones) to `path`, whole or not at
 // all, with FOX's writer or `writer`. A file at `path` that is not a regular file, or
 // that does not read whole (foxSettingsReadWhole), is kept as it is. False with a
 // sentence for a person in `error` when the file was not written.
+// - With `read` (what this run read of the file as it started): where another run
+//   changed the file since, this run's changes to the entries (added, given another
+//   value, removed) are made on the file as it is now, every other entry keeping the
+//   file's value, and `notice` says so. `read` is then what was written.
+// - An entry FOX's own writer cannot write so that its parser reads it back (a value
+//   whose line would pass the 2,000 bytes the parser reads, a DEL byte) is left out and
+//   named in `notice` with the cause; the others are written.
 bool saveFoxSettings(FX::FXSettings& settings, const std::string& path, std::string& error,
-                     const FoxSettingsWriter& writer = nullptr);
+                     const FoxSettingsWriter& writer = nullptr, FoxSettingsRead* read = nullptr,
+                     std::string* notice = nullptr);
 }
 
 #endif

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "standin/host/common_view/FoxSettingsFile.h"
 
@@ -45,6 +46,7 @@ std::string userSettingsPath(FX::FXRegistry& registry)
 struct RegistryKeys : FX::FXRegistry
 {
   static FX::FXString& applicationKey(FX::FXRegistry& registry) { return registry.*(&RegistryKeys::applicationkey); }
+  static FX::FXString& vendorKey(FX::FXRegistry& registry) { return registry.*(&RegistryKeys::vendorkey); }
 };
 
 // The host's own receiver of FOX messages: the main window's close and key presses,
@@ -524,6 +526,8 @@ public:
 
   HostApplication* app_ = nullptr;
   FoxHostTarget* target_ = nullptr;
+  // What was read of the user's settings file as the application started.
+  FoxSettingsRead settingsRead_;
   FX::FXMainWindow* main_ = nullptr;
   FX::FXToolBar* toolbar_ = nullptr;
   FX::FXMenuPane* menuPane_ = nullptr;
@@ -537,29 +541,60 @@ private:
     int argc = 1;
     char name[] = "korvid-standin";
     char* argv[] = {name, nullptr};
-    // FOX reads the user's settings file as it starts. One that an editor saved with a
-    // UTF-8 byte-order mark in front is kept from FOX's reading there (its parser would
-    // refuse every line of the first section) and read here without the mark.
+    // FOX reads the user's settings files below ~/.foxrc as it starts, each with a plain
+    // open() that a named pipe in a file's place would hold for good. The user's own file
+    // is read here first, as every file is read (anything but a regular file refused by
+    // name at once, what was read recorded for the save at the end), and kept from FOX's
+    // reading when it is no regular file or starts with an editor's byte-order mark (read
+    // here without it then); FOX's other files there (the vendor's, "Desktop") are kept
+    // from it when they are no regular file.
     FX::FXRegistry& registry = app_->reg();
     const std::string settings = userSettingsPath(registry);
-    std::string text, why;
-    std::ifstream file(settings, std::ios::binary);
-    const bool marked = !settings.empty() && korvCore::skipByteOrderMark(file);
-    if (marked)
-    {
-      std::stringstream rest;
-      rest << file.rdbuf();
-      text = rest.str();
-    }
+    const std::string home = FX::FXSystem::getHomeDirectory().text();
+    const std::string vendor = registry.getVendorKey().text();
+    std::string why;
+    settingsRead_ = FoxSettingsRead();
+    const bool unread = !settings.empty() && !readFoxSettingsFile(settings, settingsRead_, why);
+    if (unread)
+      std::cerr << "korvid-standin: " << why << std::endl;
+    // FOX reads the file itself (with the system's settings of the application) unless it
+    // is kept from it: no regular file, or a byte-order mark FOX's parser would refuse.
+    const bool marked = settingsRead_.text.compare(0, 3, korvCore::UTF8_BYTE_ORDER_MARK) == 0;
+    const auto refused = [](const std::string& path) {
+      korvCore::FileReadFailure failure;
+      std::string reason;
+      const int fd = korvCore::openFileForReading(path, failure, reason);
+      if (fd >= 0)
+        ::close(fd);
+      if (failure == korvCore::FileReadFailure::NOT_A_FILE)
+        std::cerr << "korvid-standin: the toolkit's settings file \"" << path << "\" was not read: " << reason
+                  << std::endl;
+      return failure == korvCore::FileReadFailure::NOT_A_FILE;
+    };
+    const bool vendorRefused = !home.empty() && !vendor.empty() && refused(foxSettingsPath(home, vendor, vendor));
+    const bool desktopRefused = !home.empty() && refused(home + "/.foxrc/Desktop");
     const FX::FXString application = registry.getAppKey();
-    if (marked)
+    const FX::FXString vendorKey = registry.getVendorKey();
+    if (unread || marked)
       RegistryKeys::applicationKey(registry) = FX::FXString();
+    if (vendorRefused)
+      RegistryKeys::vendorKey(registry) = FX::FXString();
+    // FOX finds "Desktop" by the home folder alone: it is pointed at none meanwhile.
+    const char* const homeVariable = std::getenv("HOME");
+    const std::string savedHome = homeVariable != nullptr ? homeVariable : "";
+    if (desktopRefused)
+      ::setenv("HOME", "/nonexistent/korvid-standin", 1);
     app_->init(argc, argv, false);
+    if (desktopRefused && homeVariable != nullptr)
+      ::setenv("HOME", savedHome.c_str(), 1);
+    else if (desktopRefused)
+      ::unsetenv("HOME");
+    RegistryKeys::applicationKey(registry) = application;
+    RegistryKeys::vendorKey(registry) = vendorKey;
     if (marked)
     {
-      RegistryKeys::applicationKey(registry) = application;
       const bool modified = registry.isModified();
-      if (!parseFoxSettings(registry, text, true, why))
+      if (!parseFoxSettings(registry, settingsRead_.text, true, why))
         std::cerr << "korvid-standin: the toolkit's settings file \"" << settings << "\" was not read: " << why
                   << std::endl;
       registry.setModified(modified);
@@ -663,9 +698,11 @@ public:
       if (!FX::FXStat::exists(folder.c_str()))
         FX::FXDir::create(folder.c_str());
     }
-    if (!saveFoxSettings(registry, path, error))
+    std::string notice;
+    if (!saveFoxSettings(registry, path, error, nullptr, &fox_.settingsRead_, &notice))
       return false;
     registry.setModified(false);
+    error = notice;  // what was merged or left out, for the person
     return true;
   }
   void setHeartbeat(std::function<void()> beat) override { fox_.target_->beat = std::move(beat); }

@@ -64,7 +64,9 @@ public:
   // Writes the toolkit's own settings (FOX's application registry: remembered dialog
   // geometry and directories) to the user's files, whole or not at all; a file there
   // that does not read as such settings is kept. Apart from the host registry. False
-  // with the reason in `error` when they could not be written.
+  // with the reason in `error` when they could not be written; when they were, `error`
+  // holds what the person is to be told ("" mostly: another run's changes merged,
+  // an entry that could not be written left out).
   virtual bool saveSettings(std::string& error) { return true; }
 
   // `beat` is called about every 20 ms from the toolkit's own event loop while a

@@ -2,24 +2,25 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 
 namespace korvStandin
 {
-bool readTextFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes)
+bool readTextFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes,
+                  korvCore::FileReadRecord* record)
 {
   if (path.empty())
   {
     error = "no file name given";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  korvCore::InputFile in(path);
+  if (!in.isOpen())
   {
-    error = "cannot open \"" + path + "\": " + std::strerror(errno);
+    error = "cannot open \"" + path + "\": " + in.reason();
     return false;
   }
   std::string content;
@@ -33,11 +34,13 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
       return false;
     }
   }
-  if (in.bad())
+  if (in.bad() || !in.record().taken)
   {
     error = "cannot read \"" + path + "\"";
     return false;
   }
+  if (record != nullptr)
+    *record = in.record();
   text.swap(content);
   return true;
 }

@@ -11,12 +11,20 @@
 #include <string>
 #include <vector>
 
+namespace korvCore
+{
+struct FileReadRecord;
+}
+
 namespace korvStandin
 {
-// Reads the whole file; false with a one-line reason for an empty path, a missing or
-// unreadable file, or one larger than `maxBytes`.
+// Reads the whole file as every reader opens one (korvCore::InputFile: what is no
+// regular file, a named pipe or a device, is refused by name at once); false with a
+// one-line reason for an empty path, a missing, unreadable or not regular file
+// ("cannot open \"PATH\": it is a named pipe, not a file"), or one larger than
+// `maxBytes`. The record, when given, says what was read.
 bool readTextFile(const std::string& path, std::string& text, std::string& error,
-                  std::size_t maxBytes = 4u << 20);
+                  std::size_t maxBytes = 4u << 20, korvCore::FileReadRecord* record = nullptr);
 // Writes the file whole or not at all (korvCore::writeFileWhole: a temporary beside
 // `path`, every write checked, renamed over it); on any failure the old file stays
 // as it was and `error` names the file and the reason.

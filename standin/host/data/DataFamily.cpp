@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/FileRead.h"
 #include "core/String.h"
 #include "framework/data/PIDataRecords.h"
 #include "framework/data/PIDataServices.h"
@@ -310,11 +311,11 @@ void DataFamily::serveScenario_(Host& host)
     if (!a.hasInts(2) || !a.hasStrings(1))
       return refuse_("loadDataFile", "needs an answer slot and a file name");
     const std::string name = a.stringAt(0);
-    std::ifstream file(name, std::ios::binary);
-    if (name.empty() || !file.is_open())
+    const std::string refusal = korvCore::fileReadRefusal(name);
+    if (!refusal.empty())
     {
       a.setInt(1, 1);
-      return refuse_("loadDataFile", "cannot open \"" + name + "\"");
+      return refuse_("loadDataFile", "cannot open \"" + name + "\": " + refusal);
     }
     const std::string extension = name.size() >= 5 ? name.substr(name.size() - 5) : std::string();
     if (!korvCore::caseEqual(extension, ".json"))

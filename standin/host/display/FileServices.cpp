@@ -8,12 +8,12 @@
 // opened.
 
 #include <cstdio>
-#include <fstream>
 #include <istream>
 #include <map>
 #include <ostream>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "core/NumberText.h"
 #include "framework/display/PIDisplayServices.h"
 #include "framework/display/PIKorvidFiles.h"
@@ -31,11 +31,8 @@ namespace
 {
 typedef std::map<std::string, std::string> Options;
 
-bool readable(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return !path.empty() && in.is_open();
-}
+// Opened as every reader opens a file: a named pipe or a device is not waited on.
+bool readable(const std::string& path) { return korvCore::fileReadRefusal(path).empty(); }
 
 const char* formatName(int format)
 {

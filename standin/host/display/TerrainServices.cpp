@@ -2,8 +2,8 @@
 // except for the getters that carry their answer elsewhere.
 
 #include <cmath>
-#include <fstream>
 
+#include "core/FileRead.h"
 #include "framework/display/PIDisplayServices.h"
 #include "standin/host/data/Scenario.h"
 #include "standin/host/display/DisplayFamily.h"
@@ -16,11 +16,8 @@ using namespace PIKorvid;
 
 namespace
 {
-bool readable(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return !path.empty() && in.is_open();
-}
+// Opened as every reader opens a file: a named pipe or a device is not waited on.
+bool readable(const std::string& path) { return korvCore::fileReadRefusal(path).empty(); }
 
 bool finite(const std::vector<double>& values)
 {

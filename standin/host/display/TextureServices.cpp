@@ -2,10 +2,10 @@
 // decodes image files and streams nor reads pixel memory, whose size only the
 // plug-in knows. Streams are read to their end, as the host does.
 
-#include <fstream>
 #include <istream>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "framework/display/PIDisplayServices.h"
 #include "standin/host/data/Scenario.h"
 #include "standin/host/display/DisplayFamily.h"
@@ -18,11 +18,8 @@ using namespace PIKorvid;
 
 namespace
 {
-bool readable(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return !path.empty() && in.is_open();
-}
+// Opened as every reader opens a file: a named pipe or a device is not waited on.
+bool readable(const std::string& path) { return korvCore::fileReadRefusal(path).empty(); }
 
 // The bytes of a stream up to its end; false when it holds none or fails.
 bool drain(std::istream* in, std::size_t& bytes)

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/String.h"
 
@@ -82,32 +83,29 @@ enum class FileState
   Refused  // there, but not a registry file that can be read: `error` says why
 };
 
-FileState readFile(const std::string& path, std::map<std::string, std::string>& values, std::string& error)
+// Read as every file is read (korvCore::readFileWhole: a named pipe or a device in the
+// file's place is refused by name at once, never waited on); `record` says what was read.
+FileState readFile(const std::string& path, std::map<std::string, std::string>& values, std::string& error,
+                   korvCore::FileReadRecord* record = nullptr)
 {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0)
+  std::string text, why;
+  switch (korvCore::readFileWhole(path, text, why, record))
   {
-    if (errno == ENOENT)
+  case korvCore::FileReadFailure::NONE: break;
+  case korvCore::FileReadFailure::MISSING:
+    if (why == "no such file")
       return FileState::Missing;
-    error = "cannot open registry file " + path + ": " + std::strerror(errno);
+    error = "cannot open registry file " + path + ": " + why;
     return FileState::Refused;
-  }
-  if (!S_ISREG(st.st_mode))
-  {
-    error = "registry file " + path + " is not a regular file";
+  case korvCore::FileReadFailure::NOT_A_FILE:
+    error = "registry file " + path + " " + why.substr(why.compare(0, 3, "it ") == 0 ? 3 : 0);
     return FileState::Refused;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  if (in.is_open())
-    text << in.rdbuf();
-  if (!in.is_open() || in.bad())
-  {
-    error = "cannot read registry file " + path;
+  case korvCore::FileReadFailure::UNREADABLE:
+    error = "cannot read registry file " + path + ": " + why;
     return FileState::Refused;
   }
   std::string fault;
-  if (!HostRegistry::parse(text.str(), values, fault))
+  if (!HostRegistry::parse(text, values, fault))
   {
     error = "registry file " + path + ": " + fault;
     return FileState::Refused;
@@ -299,10 +297,15 @@ bool HostRegistry::attachFile(const std::string& path, std::string& error)
 bool HostRegistry::write_(const std::map<std::string, std::string>& ours, std::string& error) const
 {
   FolderLock lock(folderOf(path_));
-  // The file as the other runs left it, with this run's keys put over it.
+  // The file as the other runs left it, with this run's keys put over it. A run that
+  // writes without the lock (one that waited too long for it) between the reading and
+  // the rename is seen by the writer: the file is read and merged again.
+  for (int attempt = 0; attempt < 4; ++attempt)
+  {
   std::map<std::string, std::string> merged;
   std::string why;
-  switch (readFile(path_, merged, why))
+  korvCore::FileReadRecord seen;
+  switch (readFile(path_, merged, why, &seen))
   {
   case FileState::Refused:
     error = why + "; it is kept as it is, and this run's registry values are not written to it";
@@ -319,7 +322,15 @@ bool HostRegistry::write_(const std::map<std::string, std::string>& ours, std::s
   }
   if (beforeReplace_)
     beforeReplace_();
-  return korvCore::writeFileWhole(path_, format(merged), error);
+  korvCore::FileWriteOptions options;
+  options.readBefore = &seen;
+  const korvCore::FileWriteResult result = korvCore::writeFileWhole(path_, format(merged), options);
+  error = result.error;
+  if (result.failure != korvCore::FileWriteFailure::CHANGED_ON_DISK)
+    return result.written();
+  }
+  error = "cannot write \"" + path_ + "\": another run keeps changing it";
+  return false;
 }
 
 bool HostRegistry::save(std::string& error)

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "core/FileRead.h"
 #include "core/NumberText.h"
 #include "framework/binding/PIRecords.h"
 #include "standin/host/Host.h"
@@ -786,10 +787,10 @@ const char* WidgetModel::formatName(ImageFormat format)
 
 void* WidgetModel::loadIconFile(const std::string& path, bool flag)
 {
-  struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  // Opened as every file is read: a pipe or a device in its place is no icon, at once.
+  korvCore::InputFile in(path);
+  if (!in.isOpen())
     return nullptr;
-  std::ifstream in(path, std::ios::binary);
   unsigned char header[32] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
   const std::size_t got = static_cast<std::size_t>(in.gcount());

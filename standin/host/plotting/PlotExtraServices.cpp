@@ -6,6 +6,7 @@
 #include <istream>
 #include <vector>
 
+#include "core/FileRead.h"
 #include "standin/host/plotting/PlotFamilyDetail.h"
 #include "standin/host/plotting/PlottingFamily.h"
 
@@ -50,9 +51,7 @@ void PlottingFamily::serveExtras_()
     ScriptRequest s;
     s.kind = ScriptRequest::Kind::Load;
     s.filename = a.stringArg(0);
-    std::error_code ec;
-    s.loaded = !s.filename.empty() && std::filesystem::is_regular_file(s.filename, ec) &&
-               std::ifstream(s.filename).good();
+    s.loaded = korvCore::fileReadRefusal(s.filename).empty();
     a.setInt(s.loaded ? 1 : 0);
     m.scripts().push_back(std::move(s));
   });

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/FileRead.h"
 #include "core/GeoConstants.h"
 #include "standin/host/plotting/PlotFamilyDetail.h"
 #include "standin/host/plotting/PlottingFamily.h"
@@ -408,9 +409,9 @@ void PlottingFamily::servePlots_()
     const std::string file = a.stringArg(0);
     if (p == nullptr)
       return;
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec) || !std::ifstream(file).good())
-      return refuse_(a, "cannot read the GOG file \"" + file + "\"");
+    const std::string refusal = korvCore::fileReadRefusal(file);
+    if (!refusal.empty())
+      return refuse_(a, "cannot read the GOG file \"" + file + "\": " + refusal);
     PlotOverlay o;
     o.plot = p->id;
     o.file = file;

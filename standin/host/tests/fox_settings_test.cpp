@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "standin/host/common_view/FoxSettingsFile.h"
 
 namespace foxSettingsTestFile
@@ -58,13 +59,13 @@ TEST(FoxSettingsFile, AFileReadsWholeExactlyWhenFoxsOwnParserKeepsEveryEntryOfIt
       {"a section and an entry", "[s]\nk=v\n", {{"s", "k", "v"}}, true, ""},
       {"a byte-order mark", "\xEF\xBB\xBF[s]\nk=v\n", {{"s", "k", "v"}}, true, ""},
       {"blanks, tabs, comments, CR LF, an empty section and key",
-       "  [s] tail\n\tk v = w \r\n  # note\n ; note\n\n   \n\r\n[]\n=v\n",
+       "  [s] \t\n\tk v = w \r\n  # note\n ; note\n\n   \n\r\n[]\n=v\n",
        {{"s", "k v", "w"}, {"", "", "v"}},
        true,
        ""},
       {"quoted values and their escapes",
-       "[s]]\nk=\"quoted \\t value\n"
-       "e=\"a\\nb\\\\c\\\"d\\x41\\101\\q\" tail\nf=x \"y\" z\ng=\"\"\nh=\n",
+       "[s]\nk=\"quoted \\t value\n"
+       "e=\"a\\nb\\\\c\\\"d\\x41\\101\\q\" \t\nf=x \"y\" z\ng=\"\"\nh=\n",
        {{"s", "k", "quoted \t value"}, {"s", "e", "a\nb\\c\"dAAq"}, {"s", "f", "x \"y\" z"}, {"s", "g", ""}, {"s", "h", ""}},
        true,
        ""},
@@ -93,19 +94,36 @@ TEST(FoxSettingsFile, AFileReadsWholeExactlyWhenFoxsOwnParserKeepsEveryEntryOfIt
        "line 2: FOX's parser drops \"k\\x1Bj\" of [s]"},
       {"DEL in a key", "[s]\nk\x7F=v\n", {{"s", "k\x7F", "v"}}, false, "line 2: FOX's parser drops \"k\\x7F\" of [s]"},
       {"a tab inside a value", "[s]\nk=a\tb\n", {{"s", "k", "a\tb"}}, false,
-       "line 2: FOX's parser keeps 1 of the 3 bytes of the value of \"k\" of [s]"},
+       "line 2: FOX's parser keeps 1 of the 3 bytes of the value of \"k\" of [s], not \"\\x09b\""},
       // A quoted value ending in one backslash: FOX reads on past it.
       {"a quoted value ending in a backslash",
        "[RACKET_SETTINGS]\nLastFolder=\"/data/runs\\\n[Team Notes]\nreviewer=Alice\n",
        {{"RACKET_SETTINGS", "LastFolder", "/data/runs\\"}, {"Team Notes", "reviewer", "Alice"}},
        false,
-       "line 2: FOX's parser keeps 10 of the 11 bytes of the value of \"LastFolder\" of [RACKET_SETTINGS]"},
+       "line 2: FOX's parser keeps 10 of the 11 bytes of the value of \"LastFolder\" of [RACKET_SETTINGS], not "
+       "\"\\\\\""},
+      // The same as the file's last line, without a line end: the value ends at the file's end.
+      {"a quoted value ending in a backslash at the file's end", "[s]\nk=\"abc\\", {{"s", "k", "abc\\"}}, false,
+       "line 2: FOX's parser keeps 3 of the 4 bytes of the value of \"k\" of [s], not \"\\\\\""},
       // FOX reads 2,000 bytes of a line at once, its line end apart.
       {"a line of 2,000 bytes", "[s]\n" + lineOf(2000) + "\n", {{"s", "k", std::string(1998, 'x')}}, true, ""},
       {"a line of 2,000 bytes and CR LF", "[s]\n" + lineOf(2000) + "\r\nj=w\r\n",
        {{"s", "k", std::string(1998, 'x')}, {"s", "j", "w"}}, true, ""},
       {"a line of 2,001 bytes", "[s]\n" + lineOf(2001) + "\n", {{"s", "k", std::string(1999, 'x')}}, false,
-       "line 2: FOX's parser keeps 1998 of the 1999 bytes of the value of \"k\" of [s]"},
+       "line 2: FOX's parser keeps 1998 of the 1999 bytes of the value of \"k\" of [s], not \"x\""},
+      // A comment FOX reads 2,000 bytes of, and the rest as a line of its own: an entry
+      // FOX keeps that no line of the person's holds.
+      {"an entry past 2,000 bytes of a comment", "[s]\n#" + std::string(1999, 'c') + "j=w\n", {}, false,
+       "FOX's parser reads \"j\" of [s], which no line holds"},
+      // Bytes FOX's parser passes over on a line it reads.
+      {"an entry after a section on its line", "[RACKET_SETTINGS] TimeDifference=9\nBeamLengthNM=77\n",
+       {{"RACKET_SETTINGS", "TimeDifference", "9"}, {"RACKET_SETTINGS", "BeamLengthNM", "77"}}, false,
+       "line 1: text after the \"]\" of [RACKET_SETTINGS]: \"TimeDifference=9\""},
+      {"lines ended by CR alone", "[RACKET_SETTINGS]\rTimeDifference=9\rBeamLengthNM=77\r",
+       {{"RACKET_SETTINGS", "TimeDifference", "9"}, {"RACKET_SETTINGS", "BeamLengthNM", "77"}}, false,
+       "line 1: text after the \"]\" of [RACKET_SETTINGS]: \"TimeDifference=9\\x0DBeamLengthNM=77\""},
+      {"text after a quoted value", "[s]\nk=\"a\" b\n", {{"s", "k", "\"a\" b"}}, false,
+       "line 2: text after the quoted value of \"k\" of [s]"},
       // Lines FOX drops whatever they hold.
       {"an entry before the first section", "k=v\n[s]\n", {}, false, "line 1: a key=value before the first [section]"},
       {"a section without its bracket", "[s]\nk=v\n[t\nw=1\n", {}, false, "line 3: a [section] without its \"]\""},
@@ -258,6 +276,117 @@ TEST_F(FoxSettingsSave, AWriterWhoseTextDoesNotReadBackAsTheSettingsReplacesNoth
     EXPECT_EQ(error, "cannot write \"" + path_ + "\": " + row.said);
     EXPECT_EQ(slurp(path_), before);
     EXPECT_EQ(names(), "korvid-standin ");
+  }
+}
+
+// Two runs on one home: each read the file as it started, each changed something; the
+// one that ends last makes its changes on what the other wrote, so nothing either
+// made is lost, and an entry neither changed keeps the file's value.
+TEST_F(FoxSettingsSave, TwoRunsOnOneHomeKeepEachOthersChanges)
+{
+  std::ofstream(path_) << "[RACKET_SETTINGS]\nClassification=UNCLASSIFIED\nBeamLengthNM=75\n[Old]\ngone=1\n";
+  korvStandin::FoxSettingsRead readByA, readByB;
+  std::string error, notice;
+  ASSERT_TRUE(korvStandin::readFoxSettingsFile(path_, readByA, error)) << error;
+  ASSERT_TRUE(korvStandin::readFoxSettingsFile(path_, readByB, error)) << error;
+  FX::FXSettings a, b;
+  ASSERT_TRUE(parseFoxSettings(a, readByA.text, true, error));
+  ASSERT_TRUE(parseFoxSettings(b, readByB.text, true, error));
+  // A remembers a folder and forgets a section; B adds a section and changes a value.
+  a.writeStringEntry("FileDialog", "LastFolder", "/data/a");
+  a.deleteSection("Old");
+  b.writeStringEntry("Geo_Alerts_Window", "Width", "900");
+  b.writeStringEntry("RACKET_SETTINGS", "BeamLengthNM", "80");
+  ASSERT_TRUE(saveFoxSettings(b, path_, error, nullptr, &readByB, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  ASSERT_TRUE(saveFoxSettings(a, path_, error, nullptr, &readByA, &notice)) << error;
+  EXPECT_EQ(notice, "the toolkit's settings file \"" + path_ +
+                        "\" was changed by another run since this one read it: this run's changes are written into "
+                        "it, its other entries kept");
+  FX::FXSettings back;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("FileDialog", "LastFolder", ""), "/data/a");
+  EXPECT_STREQ(back.readStringEntry("Geo_Alerts_Window", "Width", ""), "900");
+  EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "BeamLengthNM", ""), "80");
+  EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "Classification", ""), "UNCLASSIFIED");
+  EXPECT_FALSE(back.existingEntry("Old", "gone"));
+  // A's next save is against what it wrote: no other run's change to merge.
+  a.writeStringEntry("FileDialog", "LastFolder", "/data/a2");
+  ASSERT_TRUE(saveFoxSettings(a, path_, error, nullptr, &readByA, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  // A section added by hand while the run goes on is kept too.
+  std::ofstream(path_, std::ios::app) << "[Added]\nby=hand\n";
+  a.writeStringEntry("FileDialog", "LastFolder", "/data/a3");
+  ASSERT_TRUE(saveFoxSettings(a, path_, error, nullptr, &readByA, &notice)) << error;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("Added", "by", ""), "hand");
+  EXPECT_STREQ(back.readStringEntry("FileDialog", "LastFolder", ""), "/data/a3");
+}
+
+// Values FOX's reader takes but its writer cannot write back (a remembered folder past
+// the 2,000 bytes a line may have once escaped, a DEL byte, a 1,998-byte value): each is
+// left out and named with its cause; every other entry is saved.
+TEST_F(FoxSettingsSave, AnEntryFoxsWriterCannotWriteBackIsLeftOutAndNamed)
+{
+  std::string folder;
+  for (int i = 0; i < 60; ++i)
+    folder += "/\xC3\xA9t\xC3\xA9\xC3\xA9t\xC3\xA9";
+  settings_.writeStringEntry("FileDialog", "LastFolder", folder.c_str());
+  settings_.writeStringEntry("FileDialog", "Deleted", "a\x7F" "b");
+  settings_.writeStringEntry("FileDialog", "Long", std::string(1998, 'v').c_str());
+  std::string error, notice;
+  ASSERT_TRUE(saveFoxSettings(settings_, path_, error, nullptr, nullptr, &notice)) << error;
+  FX::FXSettings back;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "Classification", ""), "SECRET");
+  EXPECT_EQ(back.readIntEntry("WindowDimensions", "Width", 0), 640);
+  for (const char* key : {"LastFolder", "Deleted", "Long"})
+  {
+    EXPECT_FALSE(back.existingEntry("FileDialog", key)) << key;
+    EXPECT_NE(notice.find(std::string("the entry \"") + key + "\" of [FileDialog] is not saved: FOX's writer writes it "
+                          "as a text its parser"),
+              std::string::npos)
+        << key << "\n" << notice;
+  }
+  EXPECT_EQ(notice.rfind("in the toolkit's settings file \"" + path_ + "\", ", 0), 0u) << notice;
+}
+
+// Keys and sections that read alike once converted (Windows-1252 "Caf\xE9" and UTF-8
+// "Caf\xC3\xA9") are written apart and read back apart.
+TEST_F(FoxSettingsSave, KeysThatReadAlikeOnceConvertedAreKeptApart)
+{
+  settings_.writeStringEntry("Zones", "Caf\xE9", "1252");
+  settings_.writeStringEntry("Zones", "Caf\xC3\xA9", "utf-8");
+  settings_.writeStringEntry("Caf\xE9", "k", "section 1252");
+  settings_.writeStringEntry("Caf\xC3\xA9", "k", "section utf-8");
+  std::string error, notice;
+  ASSERT_TRUE(saveFoxSettings(settings_, path_, error, nullptr, nullptr, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  FX::FXSettings back;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_STREQ(back.readStringEntry("Zones", "Caf\xE9", ""), "1252");
+  EXPECT_STREQ(back.readStringEntry("Zones", "Caf\xC3\xA9", ""), "utf-8");
+  EXPECT_STREQ(back.readStringEntry("Caf\xE9", "k", ""), "section 1252");
+  EXPECT_STREQ(back.readStringEntry("Caf\xC3\xA9", "k", ""), "section utf-8");
+}
+
+// In the settings file's place a named pipe (no writer) or a device: refused by name at
+// once, both when read as the run starts and when saved at its end.
+TEST_F(FoxSettingsSave, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      korvStandin::FoxSettingsRead read;
+      std::string error, saved;
+      korvStandin::readFoxSettingsFile(thing.path, read, error);
+      saveFoxSettings(settings_, thing.path, saved, nullptr, &read, nullptr);
+      return error + "|" + saved;
+    });
+    EXPECT_EQ(said, "the toolkit's settings file \"" + thing.path + "\" was not read: it " + thing.refusal +
+                        "|the toolkit's settings file \"" + thing.path + "\" " + thing.refusal +
+                        ": it is kept as it is, and this run's dialog settings are not written to it")
+        << thing.kind;
   }
 }
 

@@ -20,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "core/tests/ScopedLocale.h"
 #include "framework/display/PIKorvidPreferences.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/Accelerators.h"
+#include "standin/host/common_view/TextFiles.h"
 #include "standin/host/gui/HostRegistry.h"
 #include "standin/host/testing/HostFixture.h"
 
@@ -164,6 +166,73 @@ TEST_F(RegistryFile, WritesOfTwoRunsThatOverlapKeepBothRunsKeys)
   EXPECT_TRUE(toldSecond.empty());
 }
 
+// A run that writes the file without waiting for the folder's lock (one that waited
+// too long), between this run's reading of it and the rename: the writer sees the file
+// is no longer what was read, and this run's keys are put over the file as it is now.
+TEST_F(RegistryFile, AWriteBetweenTheReadingAndTheRenameIsNotLost)
+{
+  HostRegistry registry;
+  std::vector<std::string> told;
+  attach(registry, told);
+  int writes = 0;
+  registry.setBeforeReplace([&] {
+    if (writes++ == 0)
+      std::ofstream(path_, std::ios::binary | std::ios::trunc) << "korvid-standin registry 1\nother\trun\n";
+  });
+  registry.setValue("mine", "1");
+  EXPECT_EQ(stored(), (std::map<std::string, std::string>{{"mine", "1"}, {"other", "run"}}));
+  EXPECT_EQ(writes, 2);
+  EXPECT_TRUE(told.empty());
+}
+
+// Keys that read alike once converted (Windows-1252 "Caf\xE9" and UTF-8 "Caf\xC3\xA9"
+// are both "Café" on screen) are two keys: both are written and read back, apart.
+TEST_F(RegistryFile, KeysThatReadAlikeOnceConvertedAreKeptApart)
+{
+  HostRegistry registry;
+  std::vector<std::string> told;
+  attach(registry, told);
+  registry.setValue("Zone/Caf\xE9", "1252");
+  registry.setValue("Zone/Caf\xC3\xA9", "utf-8");
+  EXPECT_EQ(stored(), (std::map<std::string, std::string>{{"Zone/Caf\xE9", "1252"}, {"Zone/Caf\xC3\xA9", "utf-8"}}));
+  HostRegistry later;
+  attach(later, told);
+  EXPECT_EQ(later.value("Zone/Caf\xE9"), "1252");
+  EXPECT_EQ(later.value("Zone/Caf\xC3\xA9"), "utf-8");
+  EXPECT_TRUE(told.empty());
+}
+
+// Nothing that is a file's stand-in is read or waited on: the attach is refused by name.
+TEST_F(RegistryFile, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      HostRegistry registry;
+      std::string error;
+      return registry.attachFile(thing.path, error) ? std::string("attached") : error;
+    });
+    EXPECT_EQ(said, "registry file " + thing.path + " " + thing.refusal) << thing.kind;
+  }
+}
+
+// The host's own text files (preferences, hot keys, views, rules, scenarios, overlays)
+// are read one way: what is no file is refused by name at once.
+TEST(HostTextFiles, WhatIsNoFileIsRefusedByNameAtOnce)
+{
+  char dir[] = "/tmp/korv-host-textXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      std::string text, error;
+      return korvStandin::readTextFile(thing.path, text, error) ? std::string("read") : error;
+    });
+    EXPECT_EQ(said, "cannot open \"" + thing.path + "\": it " + thing.refusal) << thing.kind;
+  }
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
 // A file an editor saved: a byte-order mark in front and CR LF line ends.
 TEST_F(RegistryFile, AnEditorsByteOrderMarkAndLineEndsAreRead)
 {
@@ -235,7 +304,7 @@ TEST_F(RegistryFile, AFailedWriteIsToldOnceAndTheValuesAreKept)
   for (int i = 0; i < 45; ++i)
     registry.setValue("k", std::to_string(i));
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("registry file " + path_ + " is not a regular file"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("registry file " + path_ + " is a folder, not a file"), std::string::npos) << told[0];
   EXPECT_TRUE(registry.writeFailed());
   struct stat info;
   ASSERT_EQ(stat(path_.c_str(), &info), 0);

@@ -528,6 +528,78 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
   std::system(("rm -rf '" + home + "'").c_str());
 }
 
+// Two runs on one home: A (emitcheck) runs on while B (Geo Alerts) starts, changes its
+// settings and ends, and a person adds a section by hand; A, ending last, makes its own
+// changes on the file as the others left it: nothing either run or the person made is
+// lost.
+TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
+{
+  if (env("DISPLAY").empty())
+    GTEST_SKIP() << "needs an X display";
+  char dir[] = "/tmp/korv-fox-twoXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string home = dir;
+  const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
+  ASSERT_EQ(std::system(("mkdir -p '" + home + "/.foxrc/Korvid'").c_str()), 0);
+  std::ofstream(settings, std::ios::binary) << "[Person]\nnote=kept\n";
+  const auto inHome = [&home] {
+    setenv("HOME", home.c_str(), 1);
+    setenv("KORVID_HOME", home.c_str(), 1);
+  };
+  std::string byB;
+  Outcome b;
+  const Outcome a = runWith(
+      {"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation", "--duration", "6"}, "",
+      [&](pid_t) {
+        b = runWith({"--plugin", pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in", "--duration", "1.5"},
+                    "", nullptr, inHome, 60.0);
+        byB = slurp(settings);
+        std::ofstream(settings, std::ios::binary | std::ios::app) << "[Added]\nby=hand\n";
+      },
+      inHome, 60.0);
+  EXPECT_EQ(b.exitCode, 0) << b.err;
+  EXPECT_EQ(a.exitCode, 0) << a.err;
+  const std::string last = slurp(settings);
+  EXPECT_NE(byB.find("[WindowDimensions]"), std::string::npos) << "B wrote its windows: " << byB;
+  std::istringstream lines(byB);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '[')
+      EXPECT_NE(last.find(line + "\n"), std::string::npos) << line << " of B's\n" << last;
+  for (const char* kept : {"[Person]\n", "note=kept\n", "[Added]\n", "by=hand\n", "[RACKET_SETTINGS]\n"})
+    EXPECT_NE(last.find(kept), std::string::npos) << kept << "\n" << last;
+  EXPECT_NE(a.out.find("was changed by another run since this one read it"), std::string::npos) << a.out << a.err;
+  std::system(("rm -rf '" + home + "'").c_str());
+}
+
+// A named pipe in the place of one of the toolkit's settings files (the user's own,
+// the vendor's, FOX's "Desktop") is not waited on: named, the run goes on and ends.
+TEST(StandinProgram, APipeInPlaceOfTheToolkitsSettingsIsNotWaitedOn)
+{
+  if (env("DISPLAY").empty())
+    GTEST_SKIP() << "needs an X display";
+  for (const char* name : {"Korvid/korvid-standin", "Korvid/Korvid", "Desktop"})
+  {
+    SCOPED_TRACE(name);
+    char dir[] = "/tmp/korv-fox-pipeXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string home = dir;
+    const std::string pipe = home + "/.foxrc/" + name;
+    ASSERT_EQ(std::system(("mkdir -p '" + home + "/.foxrc/Korvid'").c_str()), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const Outcome o = runWith({"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation", "--duration", "1"},
+                              "", nullptr, [&home] { setenv("HOME", home.c_str(), 1); }, 30.0);
+    EXPECT_FALSE(o.killed) << o.err;
+    EXPECT_NE(o.err.find("the toolkit's settings file \"" + pipe + "\" was not read: it is a named pipe, not a file"),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << o.out;
+    struct stat info;
+    ASSERT_EQ(stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it is";
+    std::system(("rm -rf '" + home + "'").c_str());
+  }
+}
+
 // A settings file an editor saved with a UTF-8 byte-order mark in front is read
 // whole: the first section's entries (emitcheck's) reach the plug-in and are written
 // back. One of which FOX's parser drops or changes an entry is kept as it is, told
@@ -722,14 +794,18 @@ TEST(StandinProgram, AScenarioFileThatCannotBeOpenedEndsTheRunAtOnce)
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string bad = std::string(dir) + "/bad.json";
   std::ofstream(bad) << R"({"scenario": {}})";
+  ASSERT_EQ(mkfifo((std::string(dir) + "/pipe.json").c_str(), 0600), 0);
   const struct
   {
     std::string file;
     std::string said;
   } rows[] = {
-      // The system's reason in the words of the locale the run shares with this test.
-      {std::string(dir) + "/missing.json", "korvid-standin: --scenario: cannot open \"" + std::string(dir) +
-                                               "/missing.json\": " + std::strerror(ENOENT)},
+      {std::string(dir) + "/missing.json",
+       "korvid-standin: --scenario: cannot open \"" + std::string(dir) + "/missing.json\": no such file"},
+      // What is no file ends the run at once, named: a pipe with no writer is not waited on.
+      {std::string(dir) + "/pipe.json",
+       "korvid-standin: --scenario: cannot open \"" + std::string(dir) + "/pipe.json\": it is a named pipe, not a file"},
+      {"/dev/zero", "korvid-standin: --scenario: cannot open \"/dev/zero\": it is a device, not a file"},
       {bad, "korvid-standin: --scenario: \"" + bad + "\": not a scenario file: scenario has no \"referenceYear\""},
   };
   for (const auto& row : rows)
@@ -740,6 +816,7 @@ TEST(StandinProgram, AScenarioFileThatCannotBeOpenedEndsTheRunAtOnce)
     EXPECT_NE(o.out.find("ran 1 plug-in(s)"), std::string::npos) << "the plug-ins closed cleanly";
   }
   unlink(bad.c_str());
+  unlink((std::string(dir) + "/pipe.json").c_str());
   rmdir(dir);
 }
 }

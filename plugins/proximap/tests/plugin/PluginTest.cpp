@@ -412,6 +412,34 @@ TEST_F(PluginTest, ADefaultFileKeepsWhatThePlugInDoesNotUnderstand)
   }
 }
 
+// Another run sharing KORVID_HOME wrote the default file after this one read it: it is
+// kept as that run left it, and this run's settings go beside it, told; a file this run
+// itself wrote (Save Settings...) is replaced at the end as usual.
+TEST_F(PluginTest, ADefaultFileAnotherRunWroteIsKeptAndThisRunsSettingsGoBesideIt)
+{
+  const std::string path = dir.file("SmartRangeTool.prefs");
+  dir.write("SmartRangeTool.prefs", "[SETTINGS]\nRange=2500\n");
+  ASSERT_EQ(0, startUp());
+  const std::string theirs = "[SETTINGS]\nRange=7000\n";
+  dir.write("SmartRangeTool.prefs", theirs);
+  korvStandin::StderrCapture capture;
+  plugin->close();
+  const std::string err = capture.text();
+  EXPECT_EQ(theirs, slurp(path));
+  const std::string beside = path + ".this-run-" + std::to_string(::getpid());
+  EXPECT_NE(std::string::npos, slurp(beside).find("\nRange=2500\n")) << slurp(beside);
+  EXPECT_NE(std::string::npos, err.find("Smart Range Tool: \"" + path + "\" was changed by another run since this one "
+                                        "read it: it is kept, and this run's contents are written beside it, to \"" +
+                                        beside + "\""))
+      << err;
+  ::unlink(beside.c_str());
+  // Read at the start, unchanged since: replaced, nothing beside it.
+  reload();
+  EXPECT_EQ("", errorsOfARun());
+  EXPECT_NE(std::string::npos, slurp(path).find("\nHotKey=")) << slurp(path);
+  EXPECT_EQ("", slurp(beside));
+}
+
 // Settings that cannot be written at the end (KORVID_HOME names no folder, a full
 // disk) are told, on standard error and as a host error.
 TEST_F(PluginTest, SettingsThatCannotBeWrittenAtTheEndAreTold)
