@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fxkeys.h>
@@ -79,6 +82,62 @@ public:
     return a < b ? -1 : (a > b ? 1 : 0);
   }
 };
+
+// The rows a pass removes, looked up by their address: open addressing, the address
+// spread by Fibonacci hashing. A few rows get sixteen places each, so that the look-up
+// of a row that stays (every row of the list, at each pass) mostly meets an empty place
+// at once; many rows (a burst that empties the list) two each.
+class RowSet
+{
+public:
+  explicit RowSet(const std::vector<FX::FXIconItem*>& rows)
+  {
+    if (rows.empty())
+      return;
+    constexpr std::size_t kFew = 4096;
+    const std::size_t wanted = rows.size() * (rows.size() <= kFew ? 16 : 2);
+    std::size_t size = 16;
+    int bits = 4;
+    while (size < wanted)
+    {
+      size *= 2;
+      ++bits;
+    }
+    places_.assign(size, nullptr);
+    shift_ = 64 - bits;
+    for (FX::FXIconItem* row : rows)
+    {
+      std::size_t at = place_(row);
+      while (places_[at] != nullptr && places_[at] != row)
+        at = (at + 1) & (size - 1);
+      places_[at] = row;
+    }
+  }
+  bool contains(const FX::FXIconItem* row) const
+  {
+    if (places_.empty())
+      return false;
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t at = place_(row);; at = (at + 1) & mask)
+    {
+      const FX::FXIconItem* const there = places_[at];
+      if (there == row)
+        return true;
+      if (there == nullptr)
+        return false;
+    }
+  }
+
+private:
+  std::size_t place_(const FX::FXIconItem* row) const
+  {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+
+  std::vector<FX::FXIconItem*> places_;
+  int shift_ = 60;
+};
 }
 
 // The data of every row.
@@ -86,8 +145,51 @@ struct PlatformList::Row
 {
   unsigned long id;
   PlatformList* list;
-  bool present;  // seen during a full refresh
+  bool present;  // false once the host removed the platform
   bool indexed;  // the row the list's index gives for its platform
+  std::uint64_t seen;  // the full refresh that last saw the platform
+};
+
+// A row of the list: it keeps the list's tally of what a row's height depends on (a text
+// or none, a small icon or none) as it is made, changed and deleted.
+class PlatformList::Item : public FX::FXIconItem
+{
+public:
+  Item(PlatformList& list, const FX::FXString& text, FX::FXIcon* big, FX::FXIcon* mini, void* data)
+      : FX::FXIconItem(text, big, mini, data), list_(list)
+  {
+    ++list_.madeRows_;
+    tally_(1);
+  }
+  ~Item() override
+  {
+    tally_(-1);
+    --list_.madeRows_;
+  }
+  Item(const Item&) = delete;
+  Item& operator=(const Item&) = delete;
+
+  void setText(const FX::FXString& text) override
+  {
+    tally_(-1);
+    FX::FXIconItem::setText(text);
+    tally_(1);
+  }
+  void setMiniIcon(FX::FXIcon* icon, FX::FXbool owned) override
+  {
+    tally_(-1);
+    FX::FXIconItem::setMiniIcon(icon, owned);
+    tally_(1);
+  }
+
+private:
+  void tally_(int sign)
+  {
+    list_.textRows_ += label.empty() ? 0 : sign;
+    list_.iconRows_ += miniIcon == nullptr ? 0 : sign;
+  }
+
+  PlatformList& list_;
 };
 
 FXDEFMAP(PlatformList) PlatformListMap[] = {
@@ -141,6 +243,8 @@ PlatformList::~PlatformList()
     delete row_(i);
     setItemData(i, nullptr);
   }
+  // The rows tell this list when they go: they go before it.
+  FX::FXIconList::clearItems(false);
   delete filterDialog_;
   delete alphabeticalSort_;
   delete integerSort_;
@@ -151,6 +255,53 @@ void PlatformList::create()
   FX::FXIconList::create();
   if (filterDialog_ != nullptr)
     filterDialog_->create();
+}
+
+FX::FXIconItem* PlatformList::createItem(const FX::FXString& text, FX::FXIcon* big, FX::FXIcon* mini, void* ptr)
+{
+  return new Item(*this, text, big, mini, ptr);
+}
+
+FX::FXint PlatformList::getContentWidth()
+{
+  if ((flags & FLAG_RECALC) != 0)
+    recomputeContent_();
+  return FX::FXIconList::getContentWidth();
+}
+
+FX::FXint PlatformList::getContentHeight()
+{
+  if ((flags & FLAG_RECALC) != 0)
+    recomputeContent_();
+  return FX::FXIconList::getContentHeight();
+}
+
+void PlatformList::recomputeContent_()
+{
+  // FOX's recompute asks every row for its width and height each time the list is laid
+  // out (after every pass of a burst), reading every row and its text from all over the
+  // memory: in the detailed mode it then takes the header's width for every row, and a
+  // row's height is that of the font with a text, less without one, unless the row has a
+  // small icon. With rows made here and none with an icon, a row of each kind there gives
+  // the height.
+  constexpr FX::FXuint measuredModes = FX::ICONLIST_BIG_ICONS | FX::ICONLIST_MINI_ICONS | FX::ICONLIST_AUTOSIZE;
+  const FX::FXint count = items.no();
+  if ((options & measuredModes) != 0 || madeRows_ != count || iconRows_ != 0)
+  {
+    recompute();
+    return;
+  }
+  static const FX::FXIconItem withText("x");
+  static const FX::FXIconItem withoutText(FX::FXString::null);
+  itemWidth = 1;
+  itemHeight = 1;
+  if (textRows_ > 0)
+    itemHeight = std::max(itemHeight, withText.getHeight(this));
+  if (textRows_ < count)
+    itemHeight = std::max(itemHeight, withoutText.getHeight(this));
+  itemWidth = header->getDefaultWidth();
+  getrowscols(nrows, ncols, width, height);
+  flags &= ~FLAG_RECALC;
 }
 
 PlatformList::Row* PlatformList::row_(int index) const { return static_cast<Row*>(getItemData(index)); }
@@ -215,11 +366,12 @@ bool PlatformList::showPlatform_(unsigned long id, FX::FXIconItem* item)
   const FX::FXString text = getListText_(id);
   if (item == nullptr)
   {
-    appendItem(text, nullptr, nullptr, new Row{id, this, true, true}, false);
+    appendItem(text, nullptr, nullptr, new Row{id, this, true, true, refreshes_}, false);
     rows_[id] = items[items.no() - 1];
+    ++recordRows_;
     return true;
   }
-  static_cast<Row*>(item->getData())->present = true;
+  static_cast<Row*>(item->getData())->seen = refreshes_;
   if (item->getText() == text)
     return false;
   item->setText(text);
@@ -228,53 +380,94 @@ bool PlatformList::showPlatform_(unsigned long id, FX::FXIconItem* item)
   return true;
 }
 
-bool PlatformList::removeAbsentRows_()
+bool PlatformList::removeAbsentRows_(bool afterRefresh)
 {
   // FOX's removeItem shifts the rest of the list and moves the anchor, current, extent,
   // cursor and viewable marks once for each row: row by row, n removals cost n squared.
   // Here the rows that stay close up in one pass, and each mark ends where the removals
   // one by one would have left it: on the first row that stays at or after it, else on
   // the last row that stays (-1 when none does).
+  //
+  // After the host's removals the rows that go are those the pass took out of the index:
+  // the rows that stay are told from them by their address alone, without reading a row
+  // or its record (a pass of a few removals in a list of 200,000 rows read every row and
+  // record, some 400,000 cache misses). A full refresh reads every record (it looks at
+  // every platform anyway), and so does a pass while the list holds rows it did not make
+  // with a record, which go too.
   const FX::FXint count = items.no();
-  FX::FXint* const marks[] = {&anchor, &current, &extent, &cursor, &viewable};
-  constexpr int kMarks = 5;
-  FX::FXint moved[kMarks] = {-1, -1, -1, -1, -1};
-  bool placed[kMarks] = {false, false, false, false, false};
+  FX::FXIconItem** const rows = items.data();
   const FX::FXint currentBefore = current;
-  bool currentRemoved = false;
-  bool removedSelected = false;
+  std::vector<FX::FXIconItem*> going;
+  std::vector<FX::FXint> gone;  // the places of the rows that go, in order
   FX::FXint kept = 0;
-  for (FX::FXint from = 0; from < count; ++from)
+  const bool byAddress = !afterRefresh && recordRows_ == count;
+  if (byAddress)
   {
-    FX::FXIconItem* item = items[from];
-    Row* row = static_cast<Row*>(item->getData());
-    if (row == nullptr || !row->present)
+    going.swap(removed_);
+    const RowSet set(going);
+    gone.resize(going.size());
+    std::size_t found = 0;
+    for (FX::FXint from = 0; from < count; ++from)
     {
-      removedSelected = item->isSelected() || removedSelected;
-      currentRemoved = currentRemoved || from == currentBefore;
-      if (row != nullptr && row->indexed)
-        rows_.erase(row->id);
-      delete row;
-      delete item;
-      continue;
+      FX::FXIconItem* const item = rows[from];
+      if (!set.contains(item))
+        rows[kept++] = item;
+      else if (found < gone.size())
+        gone[found++] = from;
     }
-    for (int k = 0; k < kMarks; ++k)
+    gone.resize(found);
+  }
+  else
+  {
+    for (FX::FXIconItem* item : removed_)
     {
-      if (!placed[k] && *marks[k] >= 0 && *marks[k] <= from)
+      if (Row* row = static_cast<Row*>(item->getData()))
       {
-        moved[k] = kept;
-        placed[k] = true;
+        row->present = false;
+        row->indexed = false;
       }
     }
-    items[kept++] = item;
+    removed_.clear();
+    for (FX::FXint from = 0; from < count; ++from)
+    {
+      FX::FXIconItem* const item = rows[from];
+      const Row* row = static_cast<const Row*>(item->getData());
+      if (row != nullptr && row->present && (!afterRefresh || row->seen == refreshes_))
+      {
+        rows[kept++] = item;
+        continue;
+      }
+      going.push_back(item);
+      gone.push_back(from);
+    }
   }
-  if (kept == count)
+  if (going.empty())
     return false;
-  items.no(kept);
-  for (int k = 0; k < kMarks; ++k)
+
+  bool removedSelected = false;
+  for (FX::FXIconItem* item : going)
   {
-    if (*marks[k] >= 0)
-      *marks[k] = placed[k] ? moved[k] : kept - 1;
+    removedSelected = item->isSelected() || removedSelected;
+    if (Row* row = static_cast<Row*>(item->getData()))
+    {
+      // A row the host removed left the index at once (which may hold a new row of the
+      // same platform by now).
+      if (!byAddress && row->indexed)
+        rows_.erase(row->id);
+      --recordRows_;
+      delete row;
+    }
+    delete item;
+  }
+  const bool currentRemoved = std::binary_search(gone.begin(), gone.end(), currentBefore);
+  items.no(kept);
+  for (FX::FXint* mark : {&anchor, &current, &extent, &cursor, &viewable})
+  {
+    if (*mark < 0)
+      continue;
+    const auto goneBefore = std::lower_bound(gone.begin(), gone.end(), *mark) - gone.begin();
+    const FX::FXint keptBefore = *mark - static_cast<FX::FXint>(goneBefore);
+    *mark = keptBefore < kept ? keptBefore : kept - 1;
   }
   if (currentRemoved && current >= 0)
   {
@@ -299,11 +492,8 @@ void PlatformList::tellTargetSelectionRemoved_()
 void PlatformList::refreshList()
 {
   FireOnListSizeChange sizeGuard(*this);
-  for (FX::FXint i = 0; i < getNumItems(); ++i)
-  {
-    if (Row* row = row_(i))
-      row->present = false;
-  }
+  // The rows this refresh sees carry its number: the others go at its end.
+  ++refreshes_;
 
   bool changed = false;
   if (PIData::isScenarioInitialized())
@@ -317,7 +507,7 @@ void PlatformList::refreshList()
     }
   }
 
-  if (removeAbsentRows_())
+  if (removeAbsentRows_(true))
     tellTargetSelectionRemoved_();
   if (changed)
     sortItems();
@@ -335,15 +525,18 @@ void PlatformList::processAppEvents_()
   // text: the sort at the end merges the new rows into the sorted ones when it can.
   FX::FXint appended = 0;
   bool retexted = false;
-  // Rows of removed platforms are only marked absent during the pass (and leave the
-  // index of rows at once) and all go together at its end.
-  bool absentRows = false;
+  // Rows of removed platforms leave the index of rows at once and all go together at
+  // the end of the pass.
   bool removedSelected = false;
   const auto removeAbsent = [&]() {
-    if (absentRows)
-      removedSelected = removeAbsentRows_() || removedSelected;
-    absentRows = false;
+    if (!removed_.empty())
+      removedSelected = removeAbsentRows_(false) || removedSelected;
   };
+
+  // The index grows once for the adds that wait, not step by step (each step moves every
+  // entry it holds).
+  if (queuedAdds_ != 0)
+    rows_.reserve(rows_.size() + queuedAdds_);
 
   const auto passEnds = std::chrono::steady_clock::now() + longestPass_;
   // Events are taken from the front: what a pass leaves is handled in the next one,
@@ -381,11 +574,8 @@ void PlatformList::processAppEvents_()
         const auto found = rows_.find(event.id);
         if (found != rows_.end())
         {
-          Row* const row = static_cast<Row*>(found->second->getData());
-          row->present = false;
-          row->indexed = false;
+          removed_.push_back(found->second);
           rows_.erase(found);
-          absentRows = true;
         }
         break;
       }
@@ -452,8 +642,12 @@ void PlatformList::sortNewRows_(FX::FXint appended)
   // are sorted alone and merged into the rows before them, when those are in order
   // (the same order as sorting them all, equal rows keeping their order). The merge
   // looks each new row's place up among the rows before it, from the last new row to
-  // the first, and moves the rows after that place once: a pass compares some
-  // k log n rows for its k new ones, not every row.
+  // the first, and moves the rows after that place once. Each place is looked for from
+  // the place of the new row after it, in steps that double, then halve: a row costs the
+  // logarithm of the rows between the two places, not of the whole list, so a pass of
+  // k new rows among n compares some k log(n/k) rows (k log n with a plain search: at
+  // every pass of a burst into a list of 200,000 rows, seventeen comparisons a row, each
+  // reading a row and its text far apart in memory).
   const FX::FXint count = items.no();
   const FX::FXint kept = count - appended;
   if (appended <= 0 || kept <= 0 || !rowsInOrder_)
@@ -473,8 +667,22 @@ void PlatformList::sortNewRows_(FX::FXint appended)
   for (FX::FXint k = appended - 1; k >= 0; --k)
   {
     FX::FXIconItem* const item = fresh[static_cast<std::size_t>(k)];
-    // After the rows before it and the rows equal to it.
-    const FX::FXint at = static_cast<FX::FXint>(std::upper_bound(first, first + unplaced, item, before) - first);
+    // After the rows before it and the rows equal to it: the first of the unplaced rows
+    // that it goes before (`unplaced` when none). It is at `high` or before, after `low`.
+    FX::FXint high = unplaced;
+    FX::FXint low = unplaced - 1;
+    // The steps pay when the places are close (k new rows among n, some n/k apart: twice
+    // log(n/k) comparisons against log n when n/k is below the square root of n).
+    const long long left = k + 1;
+    if (left * left < unplaced)
+      low = -1;
+    for (long step = 1; low >= 0 && before(item, first[low]); step *= 2)
+    {
+      high = low;
+      low = static_cast<FX::FXint>(std::max<long>(high - step, -1));
+    }
+    const FX::FXint from = std::max<FX::FXint>(low + 1, 0);
+    const FX::FXint at = static_cast<FX::FXint>(std::upper_bound(first + from, first + high, item, before) - first);
     std::move_backward(first + at, first + unplaced, first + end);
     end -= unplaced - at;
     unplaced = at;

@@ -161,6 +161,12 @@ public:
   int sortColumn() const { return sortColumn_; }
   bool reverseSort() const { return reverse_; }
 
+  // The size of the rows as FOX's icon list gives it (which measures every row each
+  // time the list is laid out); in the detailed mode, with rows of text only, from what
+  // the list knows of its rows without measuring them.
+  FX::FXint getContentWidth() override;
+  FX::FXint getContentHeight() override;
+
   long onTimeoutAppEvent(FX::FXObject*, FX::FXSelector, void*);
   long onTimeoutRefresh(FX::FXObject*, FX::FXSelector, void*);
   long onCmdFilterChanged(FX::FXObject*, FX::FXSelector, void*);
@@ -185,6 +191,8 @@ protected:
 
   PlatformList();
 
+  FX::FXIconItem* createItem(const FX::FXString& text, FX::FXIcon* big, FX::FXIcon* mini, void* ptr) override;
+
   FX::FXString getListText_(unsigned long id) const;
   int getIndex_(unsigned long id) const;
   void instantiateFilter_();
@@ -195,6 +203,7 @@ protected:
 
 private:
   struct Row;
+  class Item;
   static FX::FXint listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b);
 
   Row* row_(int index) const;
@@ -207,8 +216,11 @@ private:
   // every row).
   void sortNewRows_(FX::FXint appended);
   // Removes the rows whose platform is marked absent (and rows without a record), with
-  // their records, in one pass; true when one of them was selected.
-  bool removeAbsentRows_();
+  // their records, in one pass; after a full refresh also the rows it did not see. True
+  // when one of them was selected.
+  bool removeAbsentRows_(bool afterRefresh);
+  // What FOX's recompute gives, without measuring each row where the rows allow it.
+  void recomputeContent_();
   void tellTargetSelectionRemoved_();
   // Queues a host event, counting the removals queued for each platform.
   void queueEvent_(int event, unsigned long id);
@@ -236,6 +248,17 @@ private:
   // The rows are in the order of the sort since it last ran (new rows appended at
   // the end aside): a pass's new rows are merged into them.
   bool rowsInOrder_ = true;
+  // The rows of platforms the host removed during the pass (out of the index already).
+  std::vector<FX::FXIconItem*> removed_;
+  // Full refreshes so far: a row seen by the last one carries its number.
+  std::uint64_t refreshes_ = 0;
+  // The rows this list made with a record and still holds.
+  FX::FXint recordRows_ = 0;
+  // The rows made through this list (an item made elsewhere and handed over is not), those
+  // of them with a text and those with a small icon: what the height of a row depends on.
+  FX::FXint madeRows_ = 0;
+  FX::FXint textRows_ = 0;
+  FX::FXint iconRows_ = 0;
   std::chrono::steady_clock::time_point eventsWaitingSince_;
   PUCategoryFilter::Manager* filterManager_ = nullptr;
   PUCategoryFilter::FilterDialog* filterDialog_ = nullptr;

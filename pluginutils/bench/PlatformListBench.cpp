@@ -1,11 +1,18 @@
 // The platform list on the stand-in host at DIS scale: a burst of host events handled
 // in the passes of the event timer, as a live feed brings them (every platform heard at
-// once, then every one timed out at once).
+// once, then every one timed out at once), the window laying the list out after each
+// pass as the toolkit's layout chore does.
 //
 //   PlatformListAddBurst<n>      n platforms added: n add events, the rows made and sorted
+//                                (counter host_reads_ms: the host's answers to the
+//                                questions a row's text asks, the same platforms in the
+//                                same order, alone)
 //   PlatformListRemoveBurst<n>   n rows of a full list removed: n removal events in a
 //                                shuffled order
 //   PlatformListRefreshGone<n>   a full refresh that finds every one of n rows gone
+//   PlatformListFeed<n>          a list of n rows and a live feed: 50 passes of 100 platforms
+//                                timing out and 100 new ones each; the cost of an event
+//                                (event_us) is that of its own work, not of the list
 //
 // Each is measured at 12,500, 50,000, 100,000 and 200,000 platforms, the program held
 // to one core, alone and (<n>Busy) beside a busy loop on that core, which takes half
@@ -14,7 +21,9 @@
 // the cost of an event at 200,000 at least half its cost at 12,500 (ratio >= 0.5: work
 // that grows with the list at every pass, or as n squared, falls far below); beside the
 // loop at most three times as long as alone at every size (ratio >= 0.333: half the
-// core makes it twice as long, a pass's set-up that grows with the list more).
+// core makes it twice as long, a pass's set-up that grows with the list more); a feed's
+// event at 200,000 rows at least half as fast as at 12,500 (work of each pass that goes
+// over every row falls far below).
 //
 //   scripts/bench.sh pluginutils_platform_list
 
@@ -33,6 +42,8 @@
 #include <fox-1.6/fx.h>
 
 #include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataPoints.h"
+#include "framework/display/PIKorvidPreferences.h"
 #include "pluginutils/PlatformList.h"
 #include "standin/host/BoundHost.h"
 #include "standin/host/BusyLoop.h"
@@ -105,20 +116,60 @@ PUPlatformList::PlatformList* makeList()
   return list;
 }
 
-// The events as the owner forwards them, then the passes of the event timer until the
-// queue is empty; seconds.
-double burst(PUPlatformList::PlatformList* list, int event, const std::vector<unsigned long>& ids)
+// The window's layout after a change of the list, as FOX's layout chore makes it.
+void layOut()
 {
-  const auto start = std::chrono::steady_clock::now();
+  if (g_app->hasChore(g_main, FX::FXShell::ID_LAYOUT))
+  {
+    g_app->removeChore(g_main, FX::FXShell::ID_LAYOUT);
+    g_main->handle(g_app, FXSEL(FX::SEL_CHORE, FX::FXShell::ID_LAYOUT), nullptr);
+  }
+}
+
+// The events as the owner forwards them.
+void tell(PUPlatformList::PlatformList* list, int event, const std::vector<unsigned long>& ids)
+{
   for (unsigned long id : ids)
-    list->listenToPIAppEvents(static_cast<PIApplicationEvents_t>(event), &id);
+  {
+    unsigned long data = id;
+    list->listenToPIAppEvents(static_cast<PIApplicationEvents_t>(event), &data);
+  }
+}
+
+// The passes of the event timer until the queue is empty, each followed by the layout.
+void handlePasses(PUPlatformList::PlatformList* list)
+{
   constexpr FX::FXSelector passes = PUPlatformList::PlatformList::ID_TIMEOUT_APP_EVENT;
   while (g_app->hasTimeout(list, passes) || g_app->hasChore(list, passes))
   {
     g_app->removeTimeout(list, passes);
     g_app->removeChore(list, passes);
     list->handle(list, FXSEL(FX::SEL_TIMEOUT, passes), nullptr);
+    layOut();
   }
+}
+
+// The events, then the passes; seconds.
+double burst(PUPlatformList::PlatformList* list, int event, const std::vector<unsigned long>& ids)
+{
+  const auto start = std::chrono::steady_clock::now();
+  tell(list, event, ids);
+  handlePasses(list);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The host's answers to what a row's text asks of each platform (its header, whether
+// it shows its alias); seconds.
+double hostReads(const std::vector<unsigned long>& ids)
+{
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t named = 0;
+  for (unsigned long id : ids)
+  {
+    PIData::PIPlatformHeader header;
+    named += PIData::getHeader(id, &header) && !PIKorvid::getUseAlias(id) ? 1 : 0;
+  }
+  benchmark::DoNotOptimize(named);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -137,6 +188,7 @@ void addBurst(benchmark::State& state, int n, bool busy)
   std::vector<unsigned long> shuffled = host.ids;
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
   double total = 0.0;
+  double reads = 0.0;
   for (auto _ : state)
   {
     PUPlatformList::PlatformList* list = makeList();
@@ -146,8 +198,10 @@ void addBurst(benchmark::State& state, int n, bool busy)
     if (list->getNumItems() != n)
       state.SkipWithError("not every platform got a row");
     delete list;
+    reads += hostReads(shuffled);
   }
   finish(state, n, total);
+  state.counters["host_reads_ms"] = 1000.0 * reads / static_cast<double>(state.iterations());
 }
 
 void removeBurst(benchmark::State& state, int n, bool busy)
@@ -194,9 +248,11 @@ void refreshGone(benchmark::State& state, int n, bool busy)
   {
     filter.pass = true;
     list->refreshList();
+    layOut();
     filter.pass = false;
     const auto start = std::chrono::steady_clock::now();
     list->refreshList();
+    layOut();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     total += seconds;
@@ -206,6 +262,50 @@ void refreshGone(benchmark::State& state, int n, bool busy)
   list->removeCustomFilter(&filter);
   delete list;
   finish(state, n, total);
+}
+
+// A list of n rows while a feed goes on: each pass takes 100 platforms that timed out
+// (rows of the list, in a shuffled order) and 100 new ones, as a feed of some thousand
+// changes a second brings them. The platforms that went come back in the next run and
+// the new ones go, so every run finds n rows.
+void feed(benchmark::State& state, int n)
+{
+  constexpr int kPasses = 50;
+  constexpr int kEach = 100;
+  BoundHost host(n + kPasses * kEach);
+  const OneCore core(false);
+  std::vector<unsigned long> listed(host.ids.begin(), host.ids.begin() + n);
+  std::vector<unsigned long> coming(host.ids.begin() + n, host.ids.end());
+  std::mt19937 random(13);
+  std::shuffle(listed.begin(), listed.end(), random);
+  PUPlatformList::PlatformList* list = makeList();
+  tell(list, EVENT_PLATFORM_ADDED, listed);
+  handlePasses(list);
+  double total = 0.0;
+  for (auto _ : state)
+  {
+    double seconds = 0.0;
+    for (int pass = 0; pass < kPasses; ++pass)
+    {
+      const auto gone = listed.begin() + pass * kEach;
+      const auto fresh = coming.begin() + pass * kEach;
+      const std::vector<unsigned long> goneIds(gone, gone + kEach);
+      const std::vector<unsigned long> freshIds(fresh, fresh + kEach);
+      const auto start = std::chrono::steady_clock::now();
+      tell(list, EVENT_PLATFORM_REMOVED, goneIds);
+      tell(list, EVENT_PLATFORM_ADDED, freshIds);
+      handlePasses(list);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::swap_ranges(listed.begin(), listed.begin() + kPasses * kEach, coming.begin());
+    state.SetIterationTime(seconds);
+    total += seconds;
+    if (list->getNumItems() != n)
+      state.SkipWithError("the feed changed the number of rows");
+  }
+  delete list;
+  state.SetItemsProcessed(state.iterations() * kPasses * 2 * kEach);
+  state.counters["event_us"] = 1e6 * total / static_cast<double>(state.iterations() * kPasses * 2 * kEach);
 }
 }
 
@@ -227,6 +327,8 @@ int main(int argc, char** argv)
       benchmark::AddCustomContext("target " + sized + "Busy", sized + " 0.333");
     }
   }
+  benchmark::AddCustomContext("target PlatformListFeed100000", "PlatformListFeed12500");
+  benchmark::AddCustomContext("target PlatformListFeed200000", "PlatformListFeed12500 0.5");
   benchmark::Initialize(&argc, argv);
   g_app = new FX::FXApp("pluginutils-bench", "Korvid");
   int fxArgc = 1;
@@ -256,6 +358,12 @@ int main(int argc, char** argv)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     }
+  }
+  for (int n : sizes)
+  {
+    benchmark::RegisterBenchmark(("PlatformListFeed" + std::to_string(n)).c_str(), feed, n)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

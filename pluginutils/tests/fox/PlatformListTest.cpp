@@ -2,6 +2,7 @@
 // handled after a short delay, filters, sorting by header, keys and refreshing.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -100,6 +101,45 @@ struct MarkedIconList : FXIconList
     viewable = m[4];
   }
   std::string state() const { return iconListState(*this, marks()); }
+};
+
+// A platform list whose rows' size reads as FOX's recompute gives it (it measures every
+// row) and as the list gives it: "item width x item height, rows x columns".
+struct SizedPlatformList : PlatformList
+{
+  SizedPlatformList(FXComposite* parent, FXuint mode)
+      : PlatformList(parent, nullptr, false, false, nullptr, 0, ICONLIST_EXTENDEDSELECT | mode)
+  {
+  }
+  std::string size() const
+  {
+    return std::to_string(itemWidth) + " x " + std::to_string(itemHeight) + ", " + std::to_string(nrows) + " x " +
+           std::to_string(ncols);
+  }
+  std::string foxSize()
+  {
+    recompute();
+    return size() + "; content " + std::to_string(FXIconList::getContentWidth()) + " x " +
+           std::to_string(FXIconList::getContentHeight());
+  }
+  std::string ourSize()
+  {
+    recalc();
+    const FXint height = getContentHeight();
+    return size() + "; content " + std::to_string(getContentWidth()) + " x " + std::to_string(height);
+  }
+};
+
+// A font that counts the times its height is asked for (FOX's measure of a row asks it).
+struct CountingFont : FXFont
+{
+  CountingFont(FXApp* app, const FXString& face, FXuint size) : FXFont(app, face, size) {}
+  FXint getFontHeight() const override
+  {
+    ++asked;
+    return FXFont::getFontHeight();
+  }
+  mutable int asked = 0;
 };
 
 class PlatformListTest : public puFoxTest::FoxHostTest
@@ -653,6 +693,28 @@ TEST_F(PlatformListTest, RemovalsInAnyOrderAddsAndReAddsInOneBurst)
   }
 }
 
+// A row the list did not make (appended through FOX's own calls, without a record) goes
+// with the next pass that removes a row, as the rows of platforms gone do.
+TEST_F(PlatformListTest, ARowWithoutARecordGoesWithTheNextRemoval)
+{
+  std::map<std::string, unsigned long> ids;
+  for (const char* name : {"C", "A", "B"})
+    ids[name] = platform(name);
+  PlatformList* list = makeList(nullptr, false, false);
+  list->refreshList();
+  list->appendItem("X");
+  ASSERT_EQ((std::vector<std::string>{"A", "B", "C", "X"}), rows(list));
+  PIData::removePlatformBeamOrGate(ids["B"], true);
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &ids["B"]);
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ((std::vector<std::string>{"A", "C"}), rows(list));
+  EXPECT_EQ(ids["C"], list->indexToID(1));
+  // The next removal tells the rows apart by their address again.
+  list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &ids["A"]);
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ((std::vector<std::string>{"C"}), rows(list));
+}
+
 // The rows of a burst go together, without FOX's removeItem; the icon list's marks
 // (anchor, current, extent, cursor, the row made visible), the selection and the focus
 // end as FOX's removeItem one row at a time leaves them, in either selection mode.
@@ -749,6 +811,108 @@ TEST_F(PlatformListTest, ABurstOfRemovalsLeavesTheListAsFoxsRemovalsOneByOne)
     }
   }
   EXPECT_GT(focused, 0) << "no round had the lists focused";
+}
+
+// FOX's icon list measures every row (its text's width and its height) each time it is
+// laid out, after every pass of a burst; the platform list's rows give their size as
+// FOX's measure would, in the detailed mode without measuring them, and otherwise by
+// FOX's measure: rows with and without a text, a small icon given and taken, a font of
+// another size, the icon modes, a row made elsewhere.
+TEST_F(PlatformListTest, TheRowsSizeIsFoxsMeasureOfEveryRow)
+{
+  struct Case
+  {
+    const char* what;
+    FXuint mode;
+    std::vector<std::string> names;  // the platforms' names
+    std::function<void(SizedPlatformList&, FXIcon*, FXFont*)> change;
+  };
+  const auto nothing = [](SizedPlatformList&, FXIcon*, FXFont*) {};
+  const std::vector<Case> cases = {
+      {"no rows", ICONLIST_DETAILED, {}, nothing},
+      {"rows with texts", ICONLIST_DETAILED, {"alpha", "bravo", "charlie"}, nothing},
+      {"a row without a text among them", ICONLIST_DETAILED, {"alpha", "", "charlie"}, nothing},
+      {"rows without texts", ICONLIST_DETAILED, {"", ""}, nothing},
+      {"a row's text taken", ICONLIST_DETAILED, {"alpha", "bravo"},
+       [](SizedPlatformList& list, FXIcon*, FXFont*) {
+         list.setItemText(0, "");
+         list.setItemText(1, "");
+       }},
+      {"a row's text given", ICONLIST_DETAILED, {"", ""},
+       [](SizedPlatformList& list, FXIcon*, FXFont*) { list.setItemText(1, "bravo"); }},
+      {"a small icon given", ICONLIST_DETAILED, {"alpha", "bravo"},
+       [](SizedPlatformList& list, FXIcon* icon, FXFont*) { list.setItemMiniIcon(1, icon); }},
+      {"a small icon given and taken", ICONLIST_DETAILED, {"alpha", "bravo"},
+       [](SizedPlatformList& list, FXIcon* icon, FXFont*) {
+         list.setItemMiniIcon(1, icon);
+         list.setItemMiniIcon(1, nullptr);
+       }},
+      {"a row with a small icon removed", ICONLIST_DETAILED, {"alpha", "bravo"},
+       [](SizedPlatformList& list, FXIcon* icon, FXFont*) {
+         list.setItemMiniIcon(1, icon);
+         unsigned long id = list.indexToID(1);
+         list.listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &id);
+         foxtest::app()->removeTimeout(&list, PlatformList::ID_TIMEOUT_APP_EVENT);
+         list.handle(&list, FXSEL(SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+         ASSERT_EQ(1, list.getNumItems());
+       }},
+      {"a larger font", ICONLIST_DETAILED, {"alpha", "", "charlie"},
+       [](SizedPlatformList& list, FXIcon*, FXFont* font) { list.setFont(font); }},
+      {"a wider header", ICONLIST_DETAILED, {"alpha"},
+       [](SizedPlatformList& list, FXIcon*, FXFont*) { list.setHeaderSize(0, 333); }},
+      {"small icons", ICONLIST_MINI_ICONS, {"alpha", "", "a much longer name"}, nothing},
+      {"big icons", ICONLIST_BIG_ICONS, {"alpha", "", "a much longer name"}, nothing},
+      {"spacing by the widest", ICONLIST_DETAILED | ICONLIST_AUTOSIZE, {"alpha", "a much longer name"}, nothing},
+      {"a row made elsewhere", ICONLIST_DETAILED, {"alpha"},
+       [](SizedPlatformList& list, FXIcon*, FXFont*) { list.appendItem(new FXIconItem("")); }},
+  };
+  FXColor pixels[16 * 24] = {};
+  FXIcon icon(foxtest::app(), pixels, 0, 0, 16, 24);
+  icon.create();
+  FXFont larger(foxtest::app(), "helvetica", 24);
+  larger.create();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    stage = std::make_unique<foxtest::Stage>(500, 400);
+    scenario().clear();
+    startScenario();
+    for (const std::string& name : c.names)
+      platform(name);
+    auto* list = new SizedPlatformList(stage->window(), c.mode);
+    stage->show();
+    list->refreshList();
+    ASSERT_EQ(static_cast<FXint>(c.names.size()), list->getNumItems());
+    c.change(*list, &icon, &larger);
+    const std::string ours = list->ourSize();
+    EXPECT_EQ(list->foxSize(), ours);
+    list->setFont(stage->window()->getApp()->getNormalFont());
+    stage.reset();
+  }
+}
+
+// The list is laid out after every pass of a burst: in the detailed mode the layout
+// measures no row (FOX's measures every row, each asking the font for its height: at
+// 200,000 rows, 200,000 rows and texts read from all over the memory at every pass).
+TEST_F(PlatformListTest, ALayoutMeasuresNoRow)
+{
+  CountingFont font(foxtest::app(), "helvetica", 12);
+  font.create();
+  PlatformList* list = makeList(nullptr, true, false);
+  list->setFont(&font);
+  std::vector<unsigned long> ids;
+  for (int k = 0; k < 50; ++k)
+    ids.push_back(platform("P" + std::to_string(k)));
+  for (unsigned long id : ids)
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+  ASSERT_TRUE(eventsHandled(list));
+  ASSERT_EQ(50, list->getNumItems());
+  font.asked = 0;
+  list->recalc();
+  list->layout();
+  EXPECT_EQ(50 * (font.getFontHeight() + 4), list->getContentHeight());
+  EXPECT_LE(font.asked, 2);
+  list->setFont(stage->window()->getApp()->getNormalFont());
 }
 
 // The list sorts its rows itself (a merge sort; FOX's is a shell sort): the rows end in
@@ -938,6 +1102,17 @@ TEST_F(PlatformListTest, RowsThatSortEqualKeepTheirOrderInLongLists)
     PlatformList* list = makeList(nullptr, false, false);
     list->setLongestPass(std::chrono::milliseconds(0));
     ASSERT_TRUE(burst(list, shuffled));
+    EXPECT_EQ(byName(shuffled, false), shown(list));
+  }
+  {
+    SCOPED_TRACE("a few rows merged into many, then many into few");
+    PlatformList* list = makeList(nullptr, false, false);
+    std::vector<unsigned long> first(shuffled.begin(), shuffled.begin() + 200);
+    std::vector<unsigned long> few(shuffled.begin() + 200, shuffled.begin() + 206);
+    std::vector<unsigned long> rest(shuffled.begin() + 206, shuffled.end());
+    ASSERT_TRUE(burst(list, first));
+    ASSERT_TRUE(burst(list, few));
+    ASSERT_TRUE(burst(list, rest));
     EXPECT_EQ(byName(shuffled, false), shown(list));
   }
   {
