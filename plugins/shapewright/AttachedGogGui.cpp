@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "framework/common/PICommonTimeouts.h"
@@ -41,6 +45,70 @@ PIData::PIPlatformHeader headerOf(unsigned long id)
 // ---------------------------------------------------------------------------
 // SelectPlatformDialog
 
+// A row of the list: the platform's name (kept with the platform's entry among the
+// listed ones), its place among platforms of the same name (the host's order: a full
+// read numbers them as the host lists them, a new platform comes after the platforms
+// there) and its id.
+struct SelectPlatformDialog::Row
+{
+  const std::string* name;
+  std::uint64_t order;
+  unsigned long id;
+};
+
+namespace
+{
+struct Listed
+{
+  std::string name;
+  std::uint64_t order;
+};
+using ListedPlatforms = std::unordered_map<unsigned long, Listed>;
+
+// Names compare byte by byte, a prefix first (std::string's order); equal names by
+// their place.
+bool rowBefore(const std::string& nameA, std::uint64_t orderA, const std::string& nameB, std::uint64_t orderB)
+{
+  const int names = nameA.compare(nameB);
+  return names < 0 || (names == 0 && orderA < orderB);
+}
+}
+
+struct SelectPlatformDialog::Rows
+{
+  // The rows as the list shows them, in order.
+  std::vector<Row> shown;
+  // The name and place of each listed platform (the rows' names live here).
+  ListedPlatforms listed;
+  std::uint64_t nextOrder = 0;
+  // The events since the last pass: platforms made, in order (a platform removed since is
+  // out of `adding` and is skipped), listed platforms removed, and whether a reset came.
+  std::vector<unsigned long> added;
+  std::unordered_set<unsigned long> adding;
+  std::unordered_set<unsigned long> removing;
+  bool reset = false;
+
+  // The row of a listed platform in `shown`; -1 when none.
+  int rowOf(unsigned long id) const
+  {
+    const auto found = listed.find(id);
+    if (found == listed.end())
+      return -1;
+    const Listed& entry = found->second;
+    const auto at = std::lower_bound(shown.begin(), shown.end(), 0, [&](const Row& row, int) {
+      return rowBefore(*row.name, row.order, entry.name, entry.order);
+    });
+    return at != shown.end() && at->id == id ? static_cast<int>(at - shown.begin()) : -1;
+  }
+  void forgetEvents()
+  {
+    added.clear();
+    adding.clear();
+    removing.clear();
+    reset = false;
+  }
+};
+
 void SelectPlatformDialog::PlatformSelectListener::platformSelected(unsigned long id)
 {
   if (id == 0)
@@ -57,7 +125,8 @@ SelectPlatformDialog::SelectPlatformDialog(MouseManager& manager, FunctorTwoPara
     manager_(manager),
     tool_(new PlatformMouseTool),
     pickEnded_(pickEnded),
-    listener_(std::make_shared<PlatformSelectListener>(*this))
+    listener_(std::make_shared<PlatformSelectListener>(*this)),
+    rows_(std::make_unique<Rows>())
 {
   auto* outer = new PIGUI::PIVerticalFrame(this, FILL_OPTIONS, 0, 0, 2, 2, 2, 2, 2, 2);
   auto* inner = new PIGUI::PIVerticalFrame(outer, INNER_OPTIONS, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -116,68 +185,225 @@ void SelectPlatformDialog::cleanUp_()
 
 void SelectPlatformDialog::refreshPlatformList()
 {
+  // What waited for a pass is in what the host lists now.
+  rows_->forgetEvents();
   std::vector<unsigned long> platforms;
   PIData::getPlatformList(&platforms);
-  // std::string compares byte by byte, a prefix first; equal names keep the host's order.
-  std::multimap<std::string, unsigned long> byName;
+  ListedPlatforms listed;
+  listed.reserve(platforms.size());
+  std::vector<Row> next;
+  next.reserve(platforms.size());
+  std::uint64_t order = 0;
   for (unsigned long id : platforms)
-    byName.emplace(headerOf(id).name, id);
-  // The rows there take the new texts and ids, the missing ones are appended and the
-  // extra ones go from the end: a list cleared row by row from the top costs the
-  // square of its rows. As after a clear, no row is selected.
-  list_->deselectAll();
-  const int before = std::max(0, list_->getNumItems());
-  std::vector<unsigned long*> ids;
-  ids.reserve(byName.size());
-  int row = 0;
-  for (const auto& entry : byName)
   {
-    ids.push_back(new unsigned long(entry.second));
-    if (row < before)
-    {
-      list_->setItemText(row, entry.first);
-      list_->setItemData(row, ids.back());
-    }
-    else
-      list_->appendItem(entry.first, ids.back());
-    ++row;
+    const auto made = listed.insert_or_assign(id, Listed{headerOf(id).name, order++});
+    next.push_back(Row{&made.first->second.name, made.first->second.order, id});
   }
-  for (int extra = before - 1; extra >= row; --extra)
-    list_->removeItem(extra);
-  // The rows point at the new ids now: the old ones go.
-  cleanUp_();
-  rowIds_ = std::move(ids);
+  std::sort(next.begin(), next.end(),
+            [](const Row& a, const Row& b) { return rowBefore(*a.name, a.order, *b.name, b.order); });
+  showRows_(std::move(next), false);
+  // The rows there until now named their platforms from the entries that go here.
+  rows_->listed.swap(listed);
+  rows_->nextOrder = order;
 }
 
-void SelectPlatformDialog::platformsAdded()
+void SelectPlatformDialog::showRows_(std::vector<Row> next, bool keepSelection)
 {
-  if (!isShown() || refreshTimeout_ != nullptr)
+  std::vector<Row>& shown = rows_->shown;
+  const int before = static_cast<int>(shown.size());
+  const int after = static_cast<int>(next.size());
+  // The selected platform, as the list selects its row.
+  const int selectedRow = keepSelection ? list_->getSelectedItem(0) : -1;
+  const unsigned long selected =
+    selectedRow >= 0 && selectedRow < before ? shown[static_cast<std::size_t>(selectedRow)].id : 0;
+  if (!keepSelection)
+    list_->deselectAll();
+
+  // The list has no insertion: a row that moves takes the text and id of the row now in
+  // its place. Rows that only went, and few of them, go one by one instead (the list
+  // closes up behind each, which costs it some rows' worth of moving in memory: a
+  // removal is counted as a request and one for every 64 rows after it).
+  const auto at = [](std::vector<Row>& rows, int row) -> Row& { return rows[static_cast<std::size_t>(row)]; };
+  std::vector<int> gone;  // the rows that went, when no row came
+  long long oneByOne = 0;
+  if (after < before)
+  {
+    int from = 0;
+    for (int row = 0; row < before; ++row)
+    {
+      if (from < after && at(shown, row).id == at(next, from).id)
+        ++from;
+      else
+      {
+        gone.push_back(row);
+        oneByOne += 1 + (before - row) / 64;
+      }
+    }
+    if (from != after)
+      gone.clear();  // rows came as well
+  }
+  const int both = std::min(before, after);
+  int first = 0;
+  while (first < both && at(shown, first).id == at(next, first).id && *at(shown, first).name == *at(next, first).name)
+    ++first;
+  long long changed = std::abs(before - after);
+  for (int row = first; row < both; ++row)
+    changed += *at(shown, row).name != *at(next, row).name ? 1 : 0;
+
+  int expected = selectedRow;  // where the list has the selected row after the change
+  if (!gone.empty() && oneByOne < changed)
+  {
+    for (auto row = gone.rbegin(); row != gone.rend(); ++row)
+    {
+      list_->removeItem(*row);
+      delete rowIds_[static_cast<std::size_t>(*row)];
+      rowIds_.erase(rowIds_.begin() + *row);
+      if (*row < expected)
+        --expected;
+      else if (*row == expected)
+        expected = -1;
+    }
+  }
+  else
+  {
+    for (int row = first; row < both; ++row)
+    {
+      if (*at(shown, row).name != *at(next, row).name)
+        list_->setItemText(row, *at(next, row).name);
+      *rowIds_[static_cast<std::size_t>(row)] = at(next, row).id;
+    }
+    for (int row = before; row < after; ++row)
+    {
+      rowIds_.push_back(new unsigned long(at(next, row).id));
+      list_->appendItem(*at(next, row).name, rowIds_.back());
+    }
+    for (int row = before - 1; row >= after; --row)
+    {
+      list_->removeItem(row);
+      delete rowIds_.back();
+      rowIds_.pop_back();
+    }
+    if (expected >= after)
+      expected = -1;
+  }
+  shown = std::move(next);
+  if (selected == 0)
+    return;
+  const auto row = std::find_if(shown.begin(), shown.end(), [&](const Row& r) { return r.id == selected; });
+  const int now = row != shown.end() ? static_cast<int>(row - shown.begin()) : -1;
+  if (now == expected)
+    return;
+  list_->deselectAll();
+  if (now >= 0)
+    list_->setSelectedItem(now);
+}
+
+void SelectPlatformDialog::platformAdded(unsigned long id)
+{
+  if (!isShown() || rows_->reset)
+    return;
+  // A platform listed already (told twice, or its id made anew): read again.
+  if (rows_->listed.count(id) != 0)
+    rows_->removing.insert(id);
+  if (rows_->adding.insert(id).second)
+    rows_->added.push_back(id);
+  armPass_();
+}
+
+void SelectPlatformDialog::entityRemoved(unsigned long id)
+{
+  if (!isShown() || rows_->reset)
+    return;
+  rows_->adding.erase(id);
+  if (rows_->listed.count(id) != 0)
+    rows_->removing.insert(id);
+  armPass_();
+}
+
+void SelectPlatformDialog::scenarioReset()
+{
+  if (!isShown())
+    return;
+  rows_->forgetEvents();
+  rows_->reset = true;
+  armPass_();
+}
+
+void SelectPlatformDialog::armPass_()
+{
+  if (refreshTimeout_ != nullptr)
     return;
   if (refreshFunctor_ == nullptr)
     refreshFunctor_ = makeCallbackFunctor(this, &SelectPlatformDialog::onTimeoutRefresh);
   refreshTimeout_ = PICommon::createTimeout(kRefreshDelayMs, refreshFunctor_);
   if (refreshTimeout_ == nullptr)
-    refreshPlatformList();  // a host without timeouts: at once, as before
+    pass_();  // a host without timeouts: at once
 }
 
 int SelectPlatformDialog::onTimeoutRefresh(PIObject*, void*)
 {
   refreshTimeout_ = nullptr;
-  refreshPlatformList();
+  pass_();
   return 1;
 }
 
-int SelectPlatformDialog::rowOf_(unsigned long id)
+void SelectPlatformDialog::pass_()
 {
-  const int rows = list_->getNumItems();
-  for (int row = 0; row < rows; ++row)
+  Rows& rows = *rows_;
+  if (!isShown())
   {
-    const auto* data = static_cast<const unsigned long*>(list_->getItemData(row));
-    if (data != nullptr && *data == id)
-      return row;
+    rows.forgetEvents();
+    return;
   }
-  return -1;
+  if (rows.reset)
+  {
+    refreshPlatformList();
+    return;
+  }
+  if (rows.removing.empty() && rows.adding.empty())
+  {
+    rows.forgetEvents();
+    return;
+  }
+  // The rows that stay, in their order, then the new ones merged in.
+  std::vector<Row> kept;
+  kept.reserve(rows.shown.size());
+  for (const Row& row : rows.shown)
+  {
+    if (rows.removing.count(row.id) == 0)
+      kept.push_back(row);
+  }
+  // The platforms removed keep their entries (the rows there name them) until the list
+  // has its new rows; a platform made anew under its id gets a new one.
+  ListedPlatforms gone;
+  for (unsigned long id : rows.removing)
+  {
+    const auto entry = rows.listed.find(id);
+    if (entry != rows.listed.end())
+      gone.insert(rows.listed.extract(entry));
+  }
+  std::vector<Row> fresh;
+  for (unsigned long id : rows.added)
+  {
+    // Once each: a platform told twice is in the list once.
+    if (rows.adding.erase(id) == 0)
+      continue;
+    PIData::PIPlatformHeader header;
+    if (PIData::getHeader(id, &header))
+      continue;  // gone already
+    const auto made = rows.listed.insert_or_assign(id, Listed{header.name, rows.nextOrder++});
+    fresh.push_back(Row{&made.first->second.name, made.first->second.order, id});
+  }
+  rows.forgetEvents();
+  const auto before = [](const Row& a, const Row& b) { return rowBefore(*a.name, a.order, *b.name, b.order); };
+  std::sort(fresh.begin(), fresh.end(), before);
+  std::vector<Row> next;
+  next.reserve(kept.size() + fresh.size());
+  std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), std::back_inserter(next), before);
+  showRows_(std::move(next), true);
 }
+
+int SelectPlatformDialog::rowOf_(unsigned long id) const { return rows_->rowOf(id); }
 
 void SelectPlatformDialog::selectPlatform_(unsigned long id)
 {
@@ -272,7 +498,9 @@ void AttachedGogGui::reset()
 
 void AttachedGogGui::refreshPlatformList() { dialog_->refreshPlatformList(); }
 
-void AttachedGogGui::platformsAdded() { dialog_->platformsAdded(); }
+void AttachedGogGui::platformAdded(unsigned long id) { dialog_->platformAdded(id); }
+void AttachedGogGui::entityRemoved(unsigned long id) { dialog_->entityRemoved(id); }
+void AttachedGogGui::scenarioReset() { dialog_->scenarioReset(); }
 
 int AttachedGogGui::onCmdSelect(PIObject*, void*)
 {

@@ -56,12 +56,18 @@ public:
   // The id of the selected row; 0 when none.
   unsigned long selectedPlatform();
   bool centerOnHost() const;
-  // One row per platform, by name in byte order (equal names in the host's order).
+  // One row per platform, by name in byte order (equal names in the host's order): reads
+  // every platform of the host. No row is selected after it.
   void refreshPlatformList();
-  // New platforms: a shown dialog refreshes its list once a burst, a moment after the
-  // first of them (a refresh for each would cost the square of a live feed's
-  // platforms); a hidden one refreshes when shown.
-  void platformsAdded();
+  // The host's events about platforms: a platform made, an entity removed (their ids), a
+  // scenario reset. A shown dialog follows them in passes, a moment after the first event
+  // of a burst: a pass reads the new platforms only (a platform made and removed within
+  // the burst not at all), changes the rows that moved and nothing else, and keeps the
+  // selected platform selected; after a reset it reads every platform again. A hidden
+  // dialog forgets them: it reads every platform when it is shown.
+  void platformAdded(unsigned long id);
+  void entityRemoved(unsigned long id);
+  void scenarioReset();
 
   int onCmdPlatformList(PIObject* sender, void* data);
   int onTimeoutRefresh(PIObject* sender, void* data);
@@ -74,12 +80,23 @@ public:
   PlatformMouseTool& platformTool() const { return *tool_; }
 
 private:
+  struct Rows;
+  struct Row;
+
   // Selects the platform's row; a platform missing from the list is looked for once
   // more after a refresh, then given up with no row selected.
   void selectPlatform_(unsigned long id);
   // The row of the platform; -1 when none.
-  int rowOf_(unsigned long id);
+  int rowOf_(unsigned long id) const;
   void cleanUp_();
+  // Handles the events that came since the last pass.
+  void pass_();
+  // Gives the list the rows `next` (in order): the rows that differ take their new texts
+  // and ids, the missing ones are appended and the extra ones go from the end; when rows
+  // only went, and few, they go one by one instead. With `keepSelection` the selected
+  // platform stays selected (when it is still listed), else no row is.
+  void showRows_(std::vector<Row> next, bool keepSelection);
+  void armPass_();
 
   PIGUI::PIList* list_;
   PIGUI::PIButton* pick_;
@@ -88,7 +105,11 @@ private:
   PlatformMouseTool* tool_;
   FunctorTwoParams__* pickEnded_;
   std::shared_ptr<PlatformSelectListener> listener_;
+  // The rows' data, in the list's order: each row keeps its id's place for as long as
+  // the row exists (a row that takes another platform's text takes its id there too).
   std::vector<unsigned long*> rowIds_;
+  // The rows as the list shows them, and the events waiting for a pass.
+  std::unique_ptr<Rows> rows_;
   FunctorTwoParams__* refreshFunctor_ = nullptr;
   void* refreshTimeout_ = nullptr;
 };
@@ -112,7 +133,10 @@ public:
   // Unchecks the box and shows "--"; the attached id stays.
   void reset();
   void refreshPlatformList();
-  void platformsAdded();
+  // The host's events about platforms, for the dialog's list.
+  void platformAdded(unsigned long id);
+  void entityRemoved(unsigned long id);
+  void scenarioReset();
 
   int onCmdSelect(PIObject* sender, void* data);
   int onCmdSelected(PIObject* sender, void* data);

@@ -793,7 +793,9 @@ std::string OverlayEditorDialog::keepUnsavedShapes()
 // ---------------------------------------------------------------------------
 // Scenario events
 
-void OverlayEditorDialog::scenarioPlatformAdded() { attachGui_->platformsAdded(); }
+void OverlayEditorDialog::scenarioPlatformAdded(unsigned long id) { attachGui_->platformAdded(id); }
+
+void OverlayEditorDialog::scenarioPlatformsReset() { attachGui_->scenarioReset(); }
 
 void OverlayEditorDialog::scenarioGOGsChanged()
 {

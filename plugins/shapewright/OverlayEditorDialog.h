@@ -102,9 +102,12 @@ public:
   // file's path; empty when nothing needed keeping or it could not be written (which
   // the person is told too).
   std::string keepUnsavedShapes();
-  // Detaches the overlay when the removed entity is its platform.
+  // Detaches the overlay when the removed entity is its platform; the platform list of
+  // the attachment hears of it.
   void scenarioEntityRemoved(unsigned long id);
-  void scenarioPlatformAdded();
+  // The platform list of the attachment hears of a new platform, and of a reset.
+  void scenarioPlatformAdded(unsigned long id);
+  void scenarioPlatformsReset();
   void scenarioGOGsChanged();
 
   int onCmdCurrentShapeSelection(PIObject* sender, void* data);

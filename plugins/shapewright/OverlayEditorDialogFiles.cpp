@@ -181,6 +181,7 @@ void OverlayEditorDialog::createRelativeReferencePlatform_(const korvCore::Vec3&
 
 void OverlayEditorDialog::scenarioEntityRemoved(unsigned long id)
 {
+  attachGui_->entityRemoved(id);
   if (id == 0 || id != overlay_->attachedPlatformId())
     return;
   overlay_->setAttachedPlatformId(0, nullptr, false);

@@ -147,12 +147,16 @@ void OverlayEditorPlugin::listenToEvents(PIApplicationEvents_t event, void* data
     dialog_->onCmdClear(nullptr, nullptr);
     if (quickDraw_ != nullptr)
       quickDraw_->removeAllShapes();
+    dialog_->scenarioPlatformsReset();
     break;
   case 4:
     if (data != nullptr)
       dialog_->scenarioEntityRemoved(static_cast<unsigned long>(*static_cast<const std::uint64_t*>(data)));
     break;
-  case 5: dialog_->scenarioPlatformAdded(); break;
+  case 5:
+    if (data != nullptr)
+      dialog_->scenarioPlatformAdded(static_cast<unsigned long>(*static_cast<const std::uint64_t*>(data)));
+    break;
   default: break;
   }
 }

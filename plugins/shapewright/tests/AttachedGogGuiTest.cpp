@@ -1,6 +1,7 @@
 // The platform attachment row and its platform dialog, driven through the
 // stand-in's widgets and mouse events: platforms "alpha", "Bravo" and "Bravo".
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITextField.h"
 #include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataPoints.h"
 #include "framework/data/PIDataServices.h"
 #include "plugins/shapewright/AttachedGogGui.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
@@ -179,43 +181,204 @@ TEST_F(AttachedGogGuiTest, APickOfAnUnlistedEntityLooksOnceMoreAndStops)
 }
 }
 
-// A live feed adds platforms by the thousand: a shown list takes them in one refresh a
-// moment after the first of a burst (not one refresh each), and a hidden one when it
-// is shown. A refresh brings the rows there up to date in place, with no row selected.
-TEST_F(AttachedGogGuiTest, ABurstOfNewPlatformsIsListedInOneRefresh)
+// A live feed adds platforms by the thousand: a shown list takes them in one pass a
+// moment after the first of a burst, reading the new platforms only (not the whole list
+// again), and a hidden one forgets them and reads every platform when it is shown. The
+// selected platform stays selected as rows come and go; a refresh selects no row.
+TEST_F(AttachedGogGuiTest, ABurstOfNewPlatformsIsListedInOnePassThatReadsThemOnly)
 {
   auto& core = *host().family<korvStandin::CommonCoreFamily>();
-  row_->platformsAdded();  // hidden: nothing to do now
-  EXPECT_EQ(0u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size());
+  const auto reads = [&] {
+    return std::make_pair(journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size(),
+                          journal().withId(PIData::PI_SERVICE_GET_HEADER).size());
+  };
+  const auto texts = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : list().rows)
+      out.push_back(r.text);
+    return out;
+  };
+  row_->platformAdded(platform("hidden"));  // hidden: nothing to do now
+  EXPECT_EQ(std::make_pair(std::size_t{0}, std::size_t{0}), reads());
   ASSERT_TRUE(driver().toggle(handle(row_->attachButton())));
-  ASSERT_EQ(3u, list().rows.size());
+  ASSERT_EQ(4u, list().rows.size());
   ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 2));
+  ASSERT_EQ(alpha_, row_->dialog().selectedPlatform());
 
   journal().clear();
   for (const char* name : {"delta", "Echo", "charlie"})
-  {
-    platform(name);
-    row_->platformsAdded();
-  }
-  EXPECT_EQ(0u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size()) << "nothing before the moment passed";
+    row_->platformAdded(platform(name));
+  EXPECT_EQ(std::make_pair(std::size_t{0}, std::size_t{0}), reads()) << "nothing before the moment passed";
   clock().advance(0.2);
   core.runDueTimeouts();
-  EXPECT_EQ(1u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size());
-  std::vector<std::string> texts;
-  for (const auto& r : list().rows)
-    texts.push_back(r.text);
-  EXPECT_EQ((std::vector<std::string>{"Bravo", "Bravo", "Echo", "alpha", "charlie", "delta"}), texts);
-  EXPECT_EQ(0u, row_->dialog().selectedPlatform());
-  ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 3));
+  EXPECT_EQ(std::make_pair(std::size_t{0}, std::size_t{3}), reads());
+  EXPECT_EQ((std::vector<std::string>{"Bravo", "Bravo", "Echo", "alpha", "charlie", "delta", "hidden"}), texts());
   EXPECT_EQ(alpha_, row_->dialog().selectedPlatform());
+  ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 2));
+  EXPECT_NE(alpha_, row_->dialog().selectedPlatform());
+  ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 3));
 
-  // Fewer platforms: the extra rows go from the end.
+  // A removal reads nothing; the selected platform keeps its selection.
+  journal().clear();
   PIData::removePlatformBeamOrGate(bravo1_, true);
-  row_->dialog().refreshPlatformList();
-  texts.clear();
-  for (const auto& r : list().rows)
-    texts.push_back(r.text);
-  EXPECT_EQ((std::vector<std::string>{"Bravo", "Echo", "alpha", "charlie", "delta"}), texts);
+  row_->entityRemoved(bravo1_);
+  clock().advance(0.2);
+  core.runDueTimeouts();
+  EXPECT_EQ(std::make_pair(std::size_t{0}, std::size_t{0}), reads());
+  EXPECT_EQ((std::vector<std::string>{"Bravo", "Echo", "alpha", "charlie", "delta", "hidden"}), texts());
+  EXPECT_EQ(alpha_, row_->dialog().selectedPlatform());
   ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), 0));
   EXPECT_EQ(bravo2_, row_->dialog().selectedPlatform());
+
+  // A refresh reads every platform and selects no row.
+  journal().clear();
+  row_->dialog().refreshPlatformList();
+  EXPECT_EQ(std::make_pair(std::size_t{1}, std::size_t{6}), reads());
+  EXPECT_EQ(0u, row_->dialog().selectedPlatform());
+}
+
+// What a shown list's pass makes of the host's events, case by case: the rows a full
+// read of the host gives, the platforms read (the new ones, once each; none removed or
+// gone before the pass), and the selected platform still selected while it is listed.
+// Few removals go one by one, many by moving the rows up; both give the same rows.
+TEST_F(AttachedGogGuiTest, APassListsWhatAFullReadWould)
+{
+  enum Kind
+  {
+    ADD,     // made, then told
+    TELL,    // told again (no new platform)
+    GONE,    // removed from the host, then told
+    UNTOLD,  // removed from the host, not told
+    RENAME,  // its header changed, then told as made
+    RESET
+  };
+  struct Case
+  {
+    const char* what;
+    const char* selected;  // the name of the selected row before, "" for none
+    std::vector<std::pair<Kind, std::string>> events;  // names; "x2" names the second "x"
+    std::vector<std::string> rows;
+    const char* selectedAfter;
+    std::size_t headersRead;
+    std::size_t listsRead;
+  };
+  const std::vector<Case> cases = {
+    {"new ones first, last, between and equal to a name there",
+     "D",
+     {{ADD, "0"}, {ADD, "Z"}, {ADD, "Ca"}, {ADD, "B"}},
+     {"0", "A", "B", "B", "C", "Ca", "D", "E", "F", "Z"},
+     "D",
+     4,
+     0},
+    {"the first row removed: one removal", "B", {{GONE, "A"}}, {"B", "C", "D", "E", "F"}, "B", 0, 0},
+    {"the last row removed", "B", {{GONE, "F"}}, {"A", "B", "C", "D", "E"}, "B", 0, 0},
+    {"most rows removed, the selected one among them",
+     "C",
+     {{GONE, "E"}, {GONE, "A"}, {GONE, "C"}, {GONE, "B"}},
+     {"D", "F"},
+     "",
+     0,
+     0},
+    {"every row removed", "A", {{GONE, "C"}, {GONE, "A"}, {GONE, "F"}, {GONE, "B"}, {GONE, "E"}, {GONE, "D"}},
+     {}, "", 0, 0},
+    {"removals and adds mixed", "E", {{ADD, "G"}, {GONE, "B"}, {ADD, "AA"}, {GONE, "F"}},
+     {"A", "AA", "C", "D", "E", "G"}, "E", 2, 0},
+    {"a new one told twice: one row, read once", "", {{ADD, "G"}, {TELL, "G"}}, {"A", "B", "C", "D", "E", "F", "G"},
+     "", 1, 0},
+    {"made and removed within the burst: not read", "", {{ADD, "G"}, {GONE, "G"}}, {"A", "B", "C", "D", "E", "F"},
+     "", 0, 0},
+    {"gone before the pass, untold: read, not listed", "", {{ADD, "G"}, {UNTOLD, "G"}},
+     {"A", "B", "C", "D", "E", "F"}, "", 1, 0},
+    {"a removal of an entity never listed", "A", {{GONE, "nothing"}}, {"A", "B", "C", "D", "E", "F"}, "A", 0, 0},
+    {"a renamed platform told as made: read again, in its new place",
+     "B",
+     {{RENAME, "B"}},
+     {"A", "C", "D", "E", "F", "b"},
+     "b",
+     1,
+     0},
+    {"a reset: every platform read", "C", {{ADD, "G"}, {RESET, ""}, {ADD, "H"}},
+     {"A", "B", "C", "D", "E", "F", "G", "H"}, "", 8, 1},
+  };
+  auto& core = *host().family<korvStandin::CommonCoreFamily>();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    row_.reset();
+    scenario().clear();
+    scenario().initialize(korvStandin::ScenarioSource{});
+    std::map<std::string, unsigned long> ids;
+    for (const char* name : {"C", "A", "F", "B", "E", "D"})
+      ids[name] = platform(name);
+    ids["nothing"] = 987654;
+    row_.reset(new AttachedGogGui(editor_.get(), manager(), nullptr, nullptr));
+    ASSERT_TRUE(driver().toggle(handle(row_->attachButton())));
+    ASSERT_EQ(6u, list().rows.size());
+    const auto rowOf = [&](const std::string& name) {
+      for (std::size_t r = 0; r < list().rows.size(); ++r)
+        if (list().rows[r].text == name)
+          return static_cast<int>(r);
+      return -1;
+    };
+    if (*c.selected != '\0')
+      ASSERT_TRUE(driver().selectRow(handle(row_->dialog().list()), rowOf(c.selected)));
+
+    journal().clear();
+    for (const auto& [kind, name] : c.events)
+    {
+      switch (kind)
+      {
+      case ADD:
+        ids[name] = platform(name);
+        row_->platformAdded(ids[name]);
+        break;
+      case TELL: row_->platformAdded(ids[name]); break;
+      case GONE:
+        PIData::removePlatformBeamOrGate(ids[name], true);
+        row_->entityRemoved(ids[name]);
+        break;
+      case UNTOLD: PIData::removePlatformBeamOrGate(ids[name], true); break;
+      case RENAME:
+      {
+        PIData::PIPlatformHeader header;
+        ASSERT_FALSE(PIData::getHeader(ids[name], &header));
+        header.name = "b";
+        PIData::updateHeader(ids[name], &header);
+        ids["b"] = ids[name];
+        row_->platformAdded(ids[name]);
+        break;
+      }
+      case RESET: row_->scenarioReset(); break;
+      }
+    }
+    journal().clear();
+    clock().advance(0.2);
+    core.runDueTimeouts();
+    std::vector<std::string> texts;
+    std::vector<unsigned long> rowIds;
+    for (int r = 0; r < static_cast<int>(list().rows.size()); ++r)
+    {
+      texts.push_back(list().rows[static_cast<std::size_t>(r)].text);
+      rowIds.push_back(*static_cast<unsigned long*>(list().rows[static_cast<std::size_t>(r)].data));
+    }
+    EXPECT_EQ(c.rows, texts);
+    EXPECT_EQ(c.headersRead, journal().withId(PIData::PI_SERVICE_GET_HEADER).size());
+    EXPECT_EQ(c.listsRead, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size());
+    const unsigned long selected = row_->dialog().selectedPlatform();
+    if (*c.selectedAfter == '\0')
+      EXPECT_EQ(0u, selected);
+    else
+      EXPECT_EQ(ids[c.selectedAfter], selected);
+    // The same rows, with the same ids, as a full read gives them.
+    row_->dialog().refreshPlatformList();
+    std::vector<std::string> readTexts;
+    std::vector<unsigned long> readIds;
+    for (const auto& r : list().rows)
+    {
+      readTexts.push_back(r.text);
+      readIds.push_back(*static_cast<unsigned long*>(r.data));
+    }
+    EXPECT_EQ(readTexts, texts);
+    EXPECT_EQ(readIds, rowIds);
+  }
 }

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/binding/PIFunctionParams.h"
+#include "framework/data/PIDataEntities.h"
+#include "framework/data/PIDataServices.h"
 #include "framework/display/PIKorvidContextMenus.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
 #include "standin/host/CommandLine.h"
@@ -294,6 +296,64 @@ TEST_F(PluginTest, EntityRemovalPassesTheIdAndDetachesTheOverlay)
   event(4, &id);
   EXPECT_EQ("--", driver().widget(name)->text);
   event(4, nullptr);
+}
+
+// A feed's burst of 50,000 new platforms while the Overlay Editor's Select Platform
+// dialog is open: the platforms' events reach its list through the plug-in, which reads
+// each new platform once, in one pass a moment after the burst, and never the whole
+// list again; later passes read only what came since.
+TEST_F(PluginTest, TheSelectPlatformListReadsEachPlatformOfABurstOnce)
+{
+  platform("Alpha");
+  ASSERT_EQ(0, startUp());
+  openDialog();
+  add("Circle");
+  void* attach = nullptr;
+  for (void* check : driver().findAll(dialog(), WidgetKind::CheckButton))
+  {
+    if (driver().widget(check)->text.rfind("\tAttach the current GOG", 0) == 0)
+      attach = check;
+  }
+  ASSERT_NE(nullptr, attach);
+  ASSERT_TRUE(driver().toggle(attach));
+  void* chooser = driver().find(nullptr, WidgetKind::DialogBox, "Select Platform");
+  ASSERT_NE(nullptr, chooser);
+  void* list = listOf(chooser);
+  ASSERT_EQ(1u, driver().widget(list)->rows.size());
+
+  constexpr int kBurst = 50000;
+  std::vector<std::uint64_t> ids;
+  for (int k = 0; k < kBurst; ++k)
+    ids.push_back(platform("DIS " + std::to_string((k * 7919) % kBurst)));
+  journal().clear();
+  for (std::uint64_t& id : ids)
+    event(5, &id);
+  EXPECT_EQ(0u, journal().withId(PIData::PI_SERVICE_GET_HEADER).size()) << "nothing before the pass";
+  auto& core = *host().family<korvStandin::CommonCoreFamily>();
+  clock().advance(0.2);
+  core.runDueTimeouts();
+  EXPECT_EQ(static_cast<std::size_t>(kBurst), journal().withId(PIData::PI_SERVICE_GET_HEADER).size());
+  EXPECT_EQ(0u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size());
+  const auto& rows = driver().widget(list)->rows;
+  ASSERT_EQ(static_cast<std::size_t>(kBurst) + 1, rows.size());
+  EXPECT_EQ("Alpha", rows.front().text);
+  EXPECT_EQ("DIS 0", rows[1].text);
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.text < b.text; }));
+
+  // The feed goes on: 100 time out, 100 more come; only the new ones are read.
+  journal().clear();
+  for (int k = 0; k < 100; ++k)
+  {
+    PIData::removePlatformBeamOrGate(static_cast<unsigned long>(ids[static_cast<std::size_t>(k)]), true);
+    event(4, &ids[static_cast<std::size_t>(k)]);
+    std::uint64_t fresh = platform("New " + std::to_string(k));
+    event(5, &fresh);
+  }
+  clock().advance(0.2);
+  core.runDueTimeouts();
+  EXPECT_EQ(100u, journal().withId(PIData::PI_SERVICE_GET_HEADER).size());
+  EXPECT_EQ(0u, journal().withId(PIData::PI_SERVICE_OBJECT_LIST).size());
+  EXPECT_EQ(static_cast<std::size_t>(kBurst) + 1, driver().widget(list)->rows.size());
 }
 
 TEST_F(PluginTest, CloseLeavesNoTimeoutAndWritesThePreferences)
