@@ -7,6 +7,7 @@
 #ifdef KORV_WITH_FOX
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
