@@ -338,10 +338,14 @@ public:
     std::size_t childrenBefore;  // IN_ROOT: the root's children before it
     std::string text;
   };
-  // A comment in a block: where it was, to be told (its text is not kept).
-  struct InnerComment
+  // Markup no save writes back, to be told: a comment in a block, a processing
+  // instruction, the document type declaration, a reference to an entity it declares
+  // (which is not read).
+  struct PassedMarkup
   {
-    const std::string* parent;  // the name of the element it stood in
+    std::string what;           // "a comment" ...
+    const char* why;            // "a save does not keep it" ...
+    const std::string* parent;  // the name of the element it stood in; null outside the root
     int line;
   };
 
@@ -349,8 +353,8 @@ public:
   const ConfigurationElement* document() const { return document_; }
   const std::vector<OuterComment>& outerComments() const { return outer_; }
   // The first MOST_NOTES_KEPT, and how many more there were.
-  const std::vector<InnerComment>& innerComments() const { return inner_; }
-  std::size_t innerCommentsNotKept() const { return innerNotKept_; }
+  const std::vector<PassedMarkup>& passedMarkup() const { return passed_; }
+  std::size_t passedMarkupNotKept() const { return passedNotKept_; }
 
 protected:
   void startElementHandler_(const XML_Char* name, const XML_Char** attributes) override
@@ -408,12 +412,20 @@ protected:
       outer_.push_back(OuterComment{place, open_.empty() ? 0 : document_->children_.size(), text});
       return;
     }
-    if (inner_.size() >= MOST_NOTES_KEPT)
-    {
-      ++innerNotKept_;
-      return;
-    }
-    inner_.push_back(InnerComment{open_.back()->name_, static_cast<int>(XML_GetCurrentLineNumber(expatParser()))});
+    passOver_("a comment", "a save keeps the comments outside the blocks alone");
+  }
+  void processingInstructionHandler_(const XML_Char* target, const XML_Char*) override
+  {
+    passOver_("the processing instruction <?" + korvCore::quotedForMessage(target) + "?>", NOT_KEPT);
+  }
+  // What no other handler is given; of it, what holds something of the document.
+  void defaultHandler_(const XML_Char* text, int length) override
+  {
+    const std::string piece(text, static_cast<std::size_t>(std::max(length, 0)));
+    if (piece.rfind("<!DOCTYPE", 0) == 0)
+      passOver_("the document type declaration", NOT_KEPT);
+    else if (!open_.empty() && piece.size() > 2 && piece.front() == '&' && piece.back() == ';')
+      passOver_("the entity reference " + korvCore::quotedForMessage(piece), NOT_KEPT);
   }
   void characterDataHandler_(const XML_Char* data, int length) override
   {
@@ -427,6 +439,17 @@ protected:
   }
 
 private:
+  static constexpr const char* NOT_KEPT = "a save does not keep it";
+  void passOver_(std::string what, const char* why)
+  {
+    if (passed_.size() >= MOST_NOTES_KEPT)
+    {
+      ++passedNotKept_;
+      return;
+    }
+    passed_.push_back(PassedMarkup{std::move(what), why, open_.empty() ? nullptr : open_.back()->name_,
+                                   static_cast<int>(XML_GetCurrentLineNumber(expatParser()))});
+  }
   ConfigurationElement* newElement_()
   {
     if (!free_.empty())
@@ -490,8 +513,8 @@ private:
   std::set<std::string, std::less<>> names_;
   const ConfigurationElement* document_ = nullptr;
   std::vector<OuterComment> outer_;
-  std::vector<InnerComment> inner_;
-  std::size_t innerNotKept_ = 0;
+  std::vector<PassedMarkup> passed_;
+  std::size_t passedNotKept_ = 0;
 };
 
 namespace
@@ -891,12 +914,16 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
     else if (name != XML_VERSION)
       log_() << "Ignoring unknown block: " << korvCore::quotedForMessage(name) << " at line " << block->line() << "\n";
   }
-  // A comment in a block has no place the writer keeps for it.
-  for (const ConfigurationParser::InnerComment& comment : parser.innerComments())
-    log_() << "Ignoring a comment in <" << *comment.parent << "> at line " << comment.line
-           << ": a save keeps the comments outside the blocks alone\n";
-  if (parser.innerCommentsNotKept() > 0)
-    log_() << korvCore::RepeatLimiter::moreText(parser.innerCommentsNotKept()) << "\n";
+  // A comment in a block has no place the writer keeps for it; other markup none at all.
+  for (const ConfigurationParser::PassedMarkup& markup : parser.passedMarkup())
+  {
+    log_() << "Ignoring " << markup.what;
+    if (markup.parent != nullptr)
+      log_() << " in <" << *markup.parent << ">";
+    log_() << " at line " << markup.line << ": " << markup.why << "\n";
+  }
+  if (parser.passedMarkupNotKept() > 0)
+    log_() << korvCore::RepeatLimiter::moreText(parser.passedMarkupNotKept()) << "\n";
   return 0;
 }
 

@@ -989,6 +989,9 @@ TEST_F(SerializerTest, WhatTheReaderPassesOverIsTold)
     EXPECT_NE(at, std::string::npos) << what;
     return at == std::string::npos ? text : text.replace(at, what.size(), replacement);
   };
+  std::string declaredEntity = with("Pilot</PlatformName>", "Pilot&boat;</PlatformName>");
+  declaredEntity.insert(declaredEntity.find("<GeoAlertPluginConfiguration>"),
+                        "<!DOCTYPE GeoAlertPluginConfiguration [<!ENTITY boat \" boat\">]>");
   const struct
   {
     const char* name;
@@ -1068,6 +1071,18 @@ TEST_F(SerializerTest, WhatTheReaderPassesOverIsTold)
        "Ignoring a comment in <Filter> at line 20: a save keeps the comments outside the blocks alone\n"},
       {"a comment in an alert", with("</EffectsList>", "</EffectsList><!-- loud -->"),
        "Ignoring a comment in <AlertEntry> at line 28: a save keeps the comments outside the blocks alone\n"},
+      // Nor other markup, wherever it stands.
+      {"a processing instruction in a zone", with("<Name>Harbour</Name>", "<Name>Harbour</Name><?editor fold?>"),
+       "Ignoring the processing instruction <?editor?> in <ZoneEntry> at line 6: a save does not keep it\n"},
+      {"a processing instruction before the root",
+       with("<GeoAlertPluginConfiguration>", "<?xml-stylesheet href=\"zones.xsl\"?><GeoAlertPluginConfiguration>"),
+       "Ignoring the processing instruction <?xml-stylesheet?> at line 2: a save does not keep it\n"},
+      {"a document type", with("<GeoAlertPluginConfiguration>", "<!DOCTYPE GeoAlertPluginConfiguration><GeoAlertPluginConfiguration>"),
+       "Ignoring the document type declaration at line 2: a save does not keep it\n"},
+      {"an entity the document type declares, which is not read",
+       declaredEntity,
+       "Ignoring the document type declaration at line 2: a save does not keep it\n"
+       "Ignoring the entity reference &boat; in <PlatformName> at line 23: a save does not keep it\n"},
   };
   const std::string path = dir_.file("case.alert");
   zwTest::writeFile(path, file);
