@@ -28,7 +28,8 @@
 // effect), each told with its line. Comments are kept where a save writes them back as
 // they were: of the XML those before and after the root and those between its blocks
 // (each written before the block it stood before), of the keyword text its comment
-// lines (UTILS::ZoneTextComments); a comment in a block is told. A large
+// lines (UTILS::ZoneTextComments); a comment in a block is told, as are processing
+// instructions, the document type declaration and references to its entities. A large
 // configuration costs little more than what it holds: its whitelists' names and its
 // zones' corners are kept as they are read, not as elements of a document.
 
