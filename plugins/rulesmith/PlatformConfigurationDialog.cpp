@@ -411,6 +411,20 @@ void PlatformConfigurationDialog::listenToEvents(PIApplicationEvents_t event, vo
   }
 }
 
+std::map<std::string, std::set<std::string>> PlatformConfigurationDialog::rulesOfPages() const
+{
+  std::map<std::string, std::set<std::string>> rules;
+  for (const auto& page : tabs_)
+  {
+    if (const auto* tab = dynamic_cast<const TabData*>(page.second.get()))
+    {
+      for (const std::string& text : tab->rulesOfPage())
+        rules[tab->name()].insert(text);
+    }
+  }
+  return rules;
+}
+
 void PlatformConfigurationDialog::refreshFromScenario()
 {
   categoryFilterManager_->syncListsToScenario(true);

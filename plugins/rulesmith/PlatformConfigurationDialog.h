@@ -21,6 +21,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
   void listenToEvents(PIApplicationEvents_t event, void* data);
   // The category data and every page read again from the scenario, as for event 2.
   void refreshFromScenario();
+  // For each page name, the rules Apply on its pages would leave in the host now.
+  std::map<std::string, std::set<std::string>> rulesOfPages() const;
   // The messages of the last reading, one line each ("<file>:<line>: <message>").
   const std::vector<std::string>& problems() const { return problems_; }
 
