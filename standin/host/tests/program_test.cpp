@@ -467,7 +467,15 @@ TEST(StandinProgram, ATextThatIsNotUtf8KeepsNoWriteAtTheEndFromBeingMade)
   const std::string prefs = home + "/geoalertsplugin.prefs";
   const std::string registry = home + "/registry";
   const std::string scenario = home + "/s.json";
-  std::string zones = slurp(env("KORV_EXAMPLES_DIR") + "/zonwarden/zones.prefs");
+  // The example's zones without its comment lines, which a configuration written at the
+  // end would not hold (a file with them is kept as it is).
+  std::string zones;
+  std::istringstream example(slurp(env("KORV_EXAMPLES_DIR") + "/zonwarden/zones.prefs"));
+  for (std::string line; std::getline(example, line);)
+  {
+    if (line.rfind('#', 0) != 0)
+      zones += line + "\n";
+  }
   const std::size_t at = zones.find("\"Harbour\"");
   ASSERT_NE(at, std::string::npos);
   zones.replace(at, 9, "\"Hafen S\xFC" "d\"");
