@@ -132,6 +132,7 @@ PlatformConfigurationDialog::~PlatformConfigurationDialog()
 
 int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
 {
+  openRefusal_.clear();
   if (fileName.empty())
   {
     std::istringstream builtIn(DEFAULT_CONFIG);
@@ -142,6 +143,7 @@ int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
   korvCore::InputFile in(path);
   if (!in.isOpen())
   {
+    openRefusal_ = in.reason();
     // The fixed pages are there all the same.
     std::istringstream nothing;
     parseStream_(nothing, fileName);

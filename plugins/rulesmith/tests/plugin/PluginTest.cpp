@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
 #include "framework/data/PIDataRecords.h"
@@ -304,6 +305,28 @@ TEST_F(PluginTest, AMissingFileIsReportedOnceAndTheBuiltInConfigurationUsed)
   EXPECT_EQ(debugLines().size(), 1u);
   stop();
   EXPECT_FALSE(registry().contains(kPrefix + "configFile"));
+}
+
+// What is no file (a pipe no one writes to, a device that never ends, a socket, a folder)
+// is named for what it is at start, at once, and the built-in configuration used.
+TEST_F(PluginTest, WhatIsNoFileIsNamedAtStartAndTheBuiltInConfigurationUsed)
+{
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      start({{"configFile", thing.path}});
+      const std::vector<std::string> told = debugLines();
+      showSettings();
+      const std::string shown = ::testing::PrintToString(pages());
+      stop();
+      return (told.empty() ? std::string() : told.front()) + shown;
+    });
+    EXPECT_EQ(said, "ERROR: could not open file " + thing.path + ": it " + thing.refusal +
+                        "; the built-in configuration is used\n" +
+                        ::testing::PrintToString(std::vector<std::string>{"Hook Items", "Search Tracks",
+                                                                           "Configure Hook Tracks"}))
+        << thing.kind;
+  }
 }
 
 // The tab file is read at start: what is wrong with it is told at once, on the host's
