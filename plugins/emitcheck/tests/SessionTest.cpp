@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "core/String.h"
+#include "core/tests/NotAFile.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
@@ -650,7 +651,7 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   } rows[] = {
       {other.file("missing.csv"), "no such file"},
       {other.file("folder.csv"), "it is a folder, not a file"},
-      {other.file("pipe.csv"), "it is a named pipe (FIFO), not a file"},
+      {other.file("pipe.csv"), "it is a named pipe, not a file"},
       {other.file("session.txt"), "a session file is a .csv file"},
       {other.file("utf16.csv"), "it is UTF-16 text; save it as UTF-8"},
       {other.file("utf16bare.csv"), "it is UTF-16 text; save it as UTF-8"},
@@ -660,6 +661,18 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
       {other.file("report.csv"), "it is not a session file (it has no list of files, no \"Files:\" line)"},
       {other.file("empty.csv"), "it is empty"},
   };
+  std::vector<std::pair<std::string, std::string>> refused;
+  for (const auto& row : rows)
+    refused.emplace_back(row.path, row.reason);
+  // A device and a socket are named for what they are too (reached through a name that
+  // ends in .csv, as a session's name must).
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(other.path()))
+    if (thing.kind == "device" || thing.kind == "socket")
+    {
+      const std::string named = other.file(thing.kind + ".csv");
+      std::filesystem::create_symlink(thing.path, named);
+      refused.emplace_back(named, "it " + thing.refusal);
+    }
   // The work at hand stays as it is.
   year = "1999";
   maxTime = 1;
@@ -668,15 +681,15 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   Engine engine;
   ASSERT_TRUE(generate(engine, run, &messages));
   const ValidationEntry* firstOfTheWork = engine.validation.entries.front().get();
-  for (const auto& row : rows)
+  for (const auto& [path, reason] : refused)
   {
-    SCOPED_TRACE(row.path);
+    SCOPED_TRACE(path);
     messages.clear();
     bool nothingChanged = false;
-    EXPECT_FALSE(engine.OpenConfiguration(row.path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0,
+    EXPECT_FALSE(engine.OpenConfiguration(path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0,
                                           &messages, &nothingChanged));
     EXPECT_TRUE(nothingChanged);
-    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + row.path + ": " + row.reason});
+    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + path + ": " + reason});
     EXPECT_EQ(maxTime, 1);
     EXPECT_EQ(classification, "none");
     ASSERT_EQ(engine.validation.entries.size(), 3u);
