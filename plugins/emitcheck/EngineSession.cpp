@@ -104,18 +104,6 @@ std::string folderLine(const std::vector<std::string>& paths)
   return line + "\n";
 }
 
-// Where a file of that name is: the path made absolute, links and "." or ".."
-// resolved as far as it exists, so that two names of one file are found alike.
-std::string placeOf(const std::string& path)
-{
-  std::error_code failed;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-  if (failed)
-    return path;
-  const std::filesystem::path place = std::filesystem::weakly_canonical(absolute, failed);
-  return failed ? absolute.lexically_normal().string() : place.string();
-}
-
 // The session file written whole through the one writer of kept files: 1 when the
 // file could not be made there (no such folder, not a regular file), 15 when the
 // writing failed or the file is no longer what `options` says was read; the old file
@@ -556,7 +544,7 @@ bool Engine::SaveConfiguration(const std::string& path, const std::string& class
   if (writeWhole(path, held + SessionFilesText(classification, classificationColour), error, options, &written) !=
       FIO_NO_ERROR)
     return false;
-  if (placeOf(path) == sessionPlace_)
+  if (UTILS::filePlaceOf(path) == sessionPlace_)
     recordSession_(path, written.record);
   return true;
 }
@@ -573,7 +561,7 @@ FileIOCodes Engine::SaveSession(const std::string& path, int maxTimeDiffMinutes,
   // read then: another run's or a person's changes since are kept unless the person
   // said otherwise.
   korvCore::FileWriteOptions options;
-  if (!replaceChanged && sessionRecord_.taken && placeOf(path) == sessionPlace_)
+  if (!replaceChanged && sessionRecord_.taken && UTILS::filePlaceOf(path) == sessionPlace_)
     options.readBefore = &sessionRecord_;
   korvCore::FileWriteResult written;
   const FileIOCodes code =
@@ -596,7 +584,7 @@ void Engine::KeepSessionFileOf(const Engine& other)
 
 void Engine::recordSession_(const std::string& path, const korvCore::FileReadRecord& record)
 {
-  sessionPlace_ = placeOf(path);
+  sessionPlace_ = UTILS::filePlaceOf(path);
   sessionRecord_ = record;
 }
 
