@@ -38,6 +38,7 @@
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
+#include "core/tests/ScopedEnv.h"
 
 namespace
 {
@@ -677,35 +678,7 @@ const char* const kTabs = "TAB_NAME \"Colors\" PREF_RULE_TAB TracksOverrideColor
                           "TAB_NAME \"Labels\" LABEL_TAB\n"
                           "DISPLAY_FIELD_OPTIONS \"Label\" \"X, Speed, Country\"\n";
 
-// Sets (or, with a null value, unsets) an environment variable while it lives.
-class ScopedEnv
-{
-public:
-  ScopedEnv(const char* name, const char* value) : name_(name)
-  {
-    if (const char* old = std::getenv(name))
-      old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv()
-  {
-    if (had_)
-      setenv(name_.c_str(), old_.c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  std::string name_;
-  std::string old_;
-  bool had_ = false;
-};
+using korvTest::ScopedEnv;
 
 std::vector<std::string> filesIn(const std::string& folder)
 {
