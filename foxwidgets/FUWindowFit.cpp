@@ -15,26 +15,32 @@ void takeLarger(ContentShortfall& into, const ContentShortfall& other)
   into.taller = std::max(into.taller, other.taller);
 }
 
-void shortfallBelow(FX::FXWindow* window, ContentShortfall& need)
+// What the widgets shown below `window` need. A scroll window lays its content out
+// at least as large as the content asks, so what the widgets in it lack adds to what
+// the scroll window lacks itself.
+ContentShortfall shortfallBelow(FX::FXWindow* window)
 {
+  ContentShortfall need;
   for (FX::FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
   {
     if (!child->shown())
       continue;
+    ContentShortfall inside = shortfallBelow(child);
     if (child->isMemberOf(FXMETACLASS(FX::FXScrollWindow)))
     {
       auto* scroll = static_cast<FX::FXScrollWindow*>(child);
-      need.wider = std::max(need.wider, scroll->getContentWidth() - scroll->getViewportWidth());
-      need.taller = std::max(need.taller, scroll->getContentHeight() - scroll->getViewportHeight());
+      inside.wider += std::max(0, scroll->getContentWidth() - scroll->getViewportWidth());
+      inside.taller += std::max(0, scroll->getContentHeight() - scroll->getViewportHeight());
     }
     else if (child->isMemberOf(FXMETACLASS(FX::FXIconList)))
     {
       auto* list = static_cast<FX::FXIconList*>(child);
       if ((list->getListStyle() & (FX::ICONLIST_MINI_ICONS | FX::ICONLIST_BIG_ICONS)) == 0)
-        need.wider = std::max(need.wider, list->getContentWidth() - list->getViewportWidth());
+        inside.wider = std::max(inside.wider, list->getContentWidth() - list->getViewportWidth());
     }
-    shortfallBelow(child, need);
+    takeLarger(need, inside);
   }
+  return need;
 }
 
 // The switchers, tab books and shutters shown in the window.
@@ -86,7 +92,7 @@ ContentShortfall contentShortfall(FX::FXWindow* window)
     return need;
   need.wider = std::max(0, window->getDefaultWidth() - window->getWidth());
   need.taller = std::max(0, window->getDefaultHeight() - window->getHeight());
-  shortfallBelow(window, need);
+  takeLarger(need, shortfallBelow(window));
   return need;
 }
 
@@ -168,24 +174,24 @@ bool growToShowContents(FX::FXTopWindow* window)
   return growWindow(window, pagesShortfall(window), mostWidth, mostHeight);
 }
 
-int columnTitleWidth(FX::FXHeader* header, int column)
+int columnTitleWidth(FX::FXHeader* header, int column, bool sortArrow)
 {
   if (header == nullptr || column < 0 || column >= header->getNumItems())
     return 0;
   FX::FXFont* font = header->getFont();
   if (font == nullptr || font->id() == 0)
     return 0;
-  return header->getItem(column)->getWidth(header) + font->getFontHeight();
+  return header->getItem(column)->getWidth(header) + (sortArrow ? font->getFontHeight() : 0);
 }
 
-void fitColumnTitles(FX::FXIconList* list)
+void fitColumnTitles(FX::FXIconList* list, bool sortArrow)
 {
   if (list == nullptr)
     return;
   FX::FXHeader* header = list->getHeader();
   for (int c = 0; c < header->getNumItems(); ++c)
   {
-    const int wanted = columnTitleWidth(header, c);
+    const int wanted = columnTitleWidth(header, c, sortArrow);
     if (list->getHeaderSize(c) < wanted)
       list->setHeaderSize(c, wanted);
   }

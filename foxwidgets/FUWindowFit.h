@@ -54,12 +54,13 @@ void screenRoom(FX::FXWindow* window, int& mostWidth, int& mostHeight);
 // pagesShortfall, then growWindow within screenRoom. True when it was resized.
 bool growToShowContents(FX::FXTopWindow* window);
 
-// The width a column of a header needs to show its title whole, with room for the
-// sort arrow a sorted column shows.
-int columnTitleWidth(FX::FXHeader* header, int column);
+// The width a column of a header needs to show its title whole; with `sortArrow`,
+// also the sort arrow a list sorted by that column shows beside it. 0 for a column
+// that is not there or a font not created.
+int columnTitleWidth(FX::FXHeader* header, int column, bool sortArrow = true);
 // Widens each column of the list that is narrower than columnTitleWidth; a wider one
 // keeps its width.
-void fitColumnTitles(FX::FXIconList* list);
+void fitColumnTitles(FX::FXIconList* list, bool sortArrow = true);
 }
 
 #endif

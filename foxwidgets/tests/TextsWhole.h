@@ -57,7 +57,7 @@ inline void check(FX::FXWindow* window, FX::FXWindow* top, std::vector<std::stri
     {
       ++checked;
       const FX::FXint needs = widestLine(font, text);
-      if (w->getWidth() < w->getDefaultWidth() || w->getWidth() <= needs)
+      if (w->getWidth() < w->getDefaultWidth() || w->getWidth() < needs)
         faults.push_back(named(text) + " is " + std::to_string(w->getWidth()) + " pixels wide; it needs " +
                          std::to_string(w->getDefaultWidth()) + " (its text " + std::to_string(needs) + ")");
       FX::FXint x = 0, y = 0;

@@ -212,6 +212,7 @@ TEST_F(WindowFit, ColumnsNarrowerThanTheirTitlesAreWidenedAndWiderOnesKept)
   FX::FXFont* font = header->getFont();
   const int enable = UTILS::columnTitleWidth(header, 0);
   EXPECT_GE(enable, font->getTextWidth("Enable") + font->getFontHeight()) << "room for the sort arrow";
+  EXPECT_EQ(enable - font->getFontHeight(), UTILS::columnTitleWidth(header, 0, false));
   EXPECT_EQ(0, UTILS::columnTitleWidth(header, 2));
   EXPECT_EQ(0, UTILS::columnTitleWidth(header, -1));
   UTILS::fitColumnTitles(list);
