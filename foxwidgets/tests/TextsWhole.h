@@ -53,7 +53,9 @@ inline void check(FX::FXWindow* window, FX::FXWindow* top, std::vector<std::stri
       text = static_cast<FX::FXGroupBox*>(w)->getText();
       font = static_cast<FX::FXGroupBox*>(w)->getFont();
     }
-    if (!text.empty() && font != nullptr)
+    // A blank text (a spacer) has nothing to read.
+    FX::FXString blank = text;
+    if (!blank.trim().empty() && font != nullptr)
     {
       ++checked;
       const FX::FXint needs = widestLine(font, text);
