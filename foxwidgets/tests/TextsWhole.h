@@ -74,6 +74,9 @@ inline void check(FX::FXWindow* window, FX::FXWindow* top, std::vector<std::stri
       auto* header = static_cast<FX::FXHeader*>(w);
       for (FX::FXint c = 0; c < header->getNumItems(); ++c)
       {
+        // A column of no width is one its list hides.
+        if (header->getItemSize(c) == 0)
+          continue;
         ++checked;
         const FX::FXint needs = header->getItem(c)->getWidth(header);
         if (header->getItemSize(c) < needs)
@@ -103,7 +106,8 @@ inline void check(FX::FXWindow* window, FX::FXWindow* top, std::vector<std::stri
 // button, check or radio button, tab, option menu field, menu title or group box
 // title narrower than its text needs or not wholly inside the window; a column title
 // narrower than its text; a page or a list's columns that scroll sideways (while the
-// window is narrower than the screen lets it be). Empty when all is whole. `checked`
+// window is narrower than the screen lets it be). A blank text and a column of no
+// width (one its list hides) are passed over. Empty when all is whole. `checked`
 // (when given) is how many texts were looked at.
 inline std::vector<std::string> textsNotWhole(FX::FXWindow* top, int* checked = nullptr)
 {
