@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include <fox-1.6/fx.h>
@@ -86,10 +87,12 @@ struct PlatformList::Row
   unsigned long id;
   PlatformList* list;
   bool present;  // seen during a full refresh
+  bool indexed;  // the row the list's index gives for its platform
 };
 
 FXDEFMAP(PlatformList) PlatformListMap[] = {
     FXMAPFUNC(FX::SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT, PlatformList::onTimeoutAppEvent),
+    FXMAPFUNC(FX::SEL_CHORE, PlatformList::ID_TIMEOUT_APP_EVENT, PlatformList::onTimeoutAppEvent),
     FXMAPFUNC(FX::SEL_TIMEOUT, PlatformList::ID_TIMEOUT_REFRESH, PlatformList::onTimeoutRefresh),
     FXMAPFUNC(FX::SEL_COMMAND, PlatformList::ID_FILTER_CHANGED, PlatformList::onCmdFilterChanged),
     FXMAPFUNC(FX::SEL_COMMAND, FX::FXIconList::ID_HEADER_CHANGE, PlatformList::onCmdHeader),
@@ -131,6 +134,7 @@ PlatformList::PlatformList(FX::FXComposite* parent, PUCategoryFilter::Manager* f
 PlatformList::~PlatformList()
 {
   getApp()->removeTimeout(this, ID_TIMEOUT_APP_EVENT);
+  getApp()->removeChore(this, ID_TIMEOUT_APP_EVENT);
   getApp()->removeTimeout(this, ID_TIMEOUT_REFRESH);
   for (FX::FXint i = 0; i < getNumItems(); ++i)
   {
@@ -187,29 +191,40 @@ FX::FXString PlatformList::getListText_(unsigned long id) const
   return FX::FXString(text.c_str());
 }
 
+FX::FXIconItem* PlatformList::rowOf_(unsigned long id) const
+{
+  const auto found = rows_.find(id);
+  return found != rows_.end() ? found->second : nullptr;
+}
+
 int PlatformList::getIndex_(unsigned long id) const
 {
-  for (FX::FXint i = 0; i < getNumItems(); ++i)
+  const FX::FXIconItem* item = rowOf_(id);
+  if (item == nullptr)
+    return -1;
+  for (FX::FXint i = 0; i < items.no(); ++i)
   {
-    const Row* row = row_(i);
-    if (row != nullptr && row->id == id)
+    if (items[i] == item)
       return i;
   }
   return -1;
 }
 
-bool PlatformList::showPlatform_(unsigned long id, int index)
+bool PlatformList::showPlatform_(unsigned long id, FX::FXIconItem* item)
 {
   const FX::FXString text = getListText_(id);
-  if (index < 0)
+  if (item == nullptr)
   {
-    appendItem(text, nullptr, nullptr, new Row{id, this, true}, false);
+    appendItem(text, nullptr, nullptr, new Row{id, this, true, true}, false);
+    rows_[id] = items[items.no() - 1];
     return true;
   }
-  row_(index)->present = true;
-  if (getItemText(index) == text)
+  static_cast<Row*>(item->getData())->present = true;
+  if (item->getText() == text)
     return false;
-  setItemText(index, text);
+  item->setText(text);
+  rowsInOrder_ = false;
+  recalc();
   return true;
 }
 
@@ -237,6 +252,8 @@ bool PlatformList::removeAbsentRows_()
     {
       removedSelected = item->isSelected() || removedSelected;
       currentRemoved = currentRemoved || from == currentBefore;
+      if (row != nullptr && row->indexed)
+        rows_.erase(row->id);
       delete row;
       delete item;
       continue;
@@ -282,14 +299,10 @@ void PlatformList::tellTargetSelectionRemoved_()
 void PlatformList::refreshList()
 {
   FireOnListSizeChange sizeGuard(*this);
-  std::unordered_map<unsigned long, int> rows;
   for (FX::FXint i = 0; i < getNumItems(); ++i)
   {
     if (Row* row = row_(i))
-    {
       row->present = false;
-      rows.emplace(row->id, i);
-    }
   }
 
   bool changed = false;
@@ -299,13 +312,8 @@ void PlatformList::refreshList()
     PIData::getPlatformList(&ids);
     for (unsigned long id : ids)
     {
-      if (!testShowPlatform_(id))
-        continue;
-      const auto found = rows.find(id);
-      const int index = found == rows.end() ? -1 : found->second;
-      changed = showPlatform_(id, index) || changed;
-      if (index < 0)
-        rows.emplace(id, getNumItems() - 1);
+      if (testShowPlatform_(id))
+        changed = showPlatform_(id, rowOf_(id)) || changed;
     }
   }
 
@@ -313,6 +321,7 @@ void PlatformList::refreshList()
     tellTargetSelectionRemoved_();
   if (changed)
     sortItems();
+  shrinkAfterBurst_();
   if (refreshInterval_ > 0)
     getApp()->addTimeout(this, ID_TIMEOUT_REFRESH, static_cast<FX::FXuint>(refreshInterval_));
 }
@@ -326,24 +335,8 @@ void PlatformList::processAppEvents_()
   // text: the sort at the end merges the new rows into the sorted ones when it can.
   FX::FXint appended = 0;
   bool retexted = false;
-  // The row of each platform, made once when first needed. Rows of removed platforms
-  // are only marked absent during the pass and all go together at its end, and new
-  // rows are appended, so the row numbers stay true for the whole pass (a full
-  // refresh, which moves rows, drops the map).
-  std::unordered_map<unsigned long, int> rows;
-  bool rowsKnown = false;
-  auto knowRows = [&]() {
-    if (rowsKnown)
-      return;
-    rows.clear();
-    rows.reserve(static_cast<std::size_t>(getNumItems()));
-    for (FX::FXint i = 0; i < getNumItems(); ++i)
-    {
-      if (const Row* row = row_(i))
-        rows.emplace(row->id, i);
-    }
-    rowsKnown = true;
-  };
+  // Rows of removed platforms are only marked absent during the pass (and leave the
+  // index of rows at once) and all go together at its end.
   bool absentRows = false;
   bool removedSelected = false;
   const auto removeAbsent = [&]() {
@@ -352,33 +345,23 @@ void PlatformList::processAppEvents_()
     absentRows = false;
   };
 
-  std::list<SavedAppEvent> queue = std::move(eventQueue_);
-  eventQueue_.clear();
   const auto passEnds = std::chrono::steady_clock::now() + longestPass_;
-  // A platform added and removed again within the burst is gone by now: the host no
-  // longer knows its id, and would refuse every question about it. Each platform's
-  // last removal in the queue, by position.
-  std::unordered_map<unsigned long, std::size_t> lastRemoval;
-  std::size_t position = 0;
-  for (const SavedAppEvent& event : queue)
+  // Events are taken from the front: what a pass leaves is handled in the next one,
+  // before whatever came meanwhile (queued at the back). The next pass is a chore of
+  // FOX's, which runs once no input of the window system waits: a click or a key
+  // during a long burst waits for one pass at most (as a timer it would wait for one
+  // more pass at each event it brings: a menu opened seconds late).
+  for (std::size_t handled = 0; !eventQueue_.empty(); ++handled)
   {
-    if (event.event == EVENT_PLATFORM_REMOVED)
-      lastRemoval[event.id] = position;
-    ++position;
-  }
-  position = 0;
-  for (auto next = queue.begin(); next != queue.end(); ++next)
-  {
-    if (position != 0 && position % EVENTS_BETWEEN_LOOKS == 0 && std::chrono::steady_clock::now() >= passEnds)
+    if (handled != 0 && handled % EVENTS_BETWEEN_LOOKS == 0 && std::chrono::steady_clock::now() >= passEnds)
     {
-      // The rest in the next pass, before whatever came meanwhile.
-      eventQueue_.splice(eventQueue_.begin(), queue, next, queue.end());
-      getApp()->addTimeout(this, ID_TIMEOUT_APP_EVENT, 0);
-      eventsWaitingSince_ = std::chrono::steady_clock::now() - APP_EVENT_LONGEST_WAIT;
+      getApp()->removeTimeout(this, ID_TIMEOUT_APP_EVENT);
+      getApp()->addChore(this, ID_TIMEOUT_APP_EVENT);
       break;
     }
-    const SavedAppEvent& event = *next;
-    const std::size_t at = position++;
+    const SavedAppEvent event = eventQueue_.front();
+    eventQueue_.pop_front();
+    const std::uint64_t number = eventsTaken_++;
     switch (event.event)
     {
       case EVENT_SCENARIO_CHANGED:
@@ -389,40 +372,42 @@ void PlatformList::processAppEvents_()
         changed = false;
         appended = 0;
         retexted = false;
-        rowsKnown = false;
         break;
       case EVENT_PLATFORM_REMOVED:
       {
-        knowRows();
-        const auto found = rows.find(event.id);
-        if (found != rows.end())
+        const auto last = lastRemoval_.find(event.id);
+        if (last != lastRemoval_.end() && last->second == number)
+          lastRemoval_.erase(last);
+        const auto found = rows_.find(event.id);
+        if (found != rows_.end())
         {
-          row_(found->second)->present = false;
-          rows.erase(found);
+          Row* const row = static_cast<Row*>(found->second->getData());
+          row->present = false;
+          row->indexed = false;
+          rows_.erase(found);
           absentRows = true;
         }
         break;
       }
       case EVENT_PLATFORM_ADDED:
       {
-        const auto removal = lastRemoval.find(event.id);
-        if (removal != lastRemoval.end() && removal->second > at)
+        // A platform added and removed again within the burst is gone by now: the host
+        // no longer knows its id, and would refuse every question about it.
+        --queuedAdds_;
+        const auto last = lastRemoval_.find(event.id);
+        if (last != lastRemoval_.end() && last->second > number)
           break;
         if (testShowPlatform_(event.id))
         {
-          knowRows();
-          const auto found = rows.find(event.id);
-          const int index = found == rows.end() ? -1 : found->second;
-          if (showPlatform_(event.id, index))
+          FX::FXIconItem* const item = rowOf_(event.id);
+          if (showPlatform_(event.id, item))
           {
             changed = true;
-            if (index < 0)
+            if (item == nullptr)
               ++appended;
             else
               retexted = true;
           }
-          if (index < 0)
-            rows.emplace(event.id, getNumItems() - 1);
         }
         break;
       }
@@ -435,6 +420,8 @@ void PlatformList::processAppEvents_()
     tellTargetSelectionRemoved_();
   if (changed)
     sortNewRows_(retexted ? getNumItems() : appended);
+  if (eventQueue_.empty())
+    shrinkAfterBurst_();
   if (getNumItems() != reported)
     fireOnListSizeChanged_(static_cast<unsigned long>(getNumItems()));
 }
@@ -444,6 +431,7 @@ void PlatformList::sortItems()
   // FOX's own sort (a shell sort) compares some n^1.5 pairs of rows; a merge sort
   // compares n log n, and rows that sort equal keep their order. As with FOX's, the
   // current row stays current, and the layout is redone only when rows moved.
+  rowsInOrder_ = true;
   const FX::FXint count = items.no();
   if (count < 2)
     return;
@@ -462,19 +450,36 @@ void PlatformList::sortNewRows_(FX::FXint appended)
 {
   // A burst in several passes would sort every row at each pass: the rows of a pass
   // are sorted alone and merged into the rows before them, when those are in order
-  // (the same order as sorting them all, equal rows keeping their order).
+  // (the same order as sorting them all, equal rows keeping their order). The merge
+  // looks each new row's place up among the rows before it, from the last new row to
+  // the first, and moves the rows after that place once: a pass compares some
+  // k log n rows for its k new ones, not every row.
   const FX::FXint count = items.no();
   const FX::FXint kept = count - appended;
-  FX::FXIconItem** const first = items.data();
-  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
-  if (appended <= 0 || kept <= 0 || !std::is_sorted(first, first + kept, before))
+  if (appended <= 0 || kept <= 0 || !rowsInOrder_)
   {
     sortItems();
     return;
   }
+  FX::FXIconItem** const first = items.data();
+  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
   FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
   std::stable_sort(first + kept, first + count, before);
-  std::inplace_merge(first, first + kept, first + count, before);
+  if (!before(first[kept], first[kept - 1]))
+    return;
+  const std::vector<FX::FXIconItem*> fresh(first + kept, first + count);
+  FX::FXint unplaced = kept;  // the rows before it are still where they were
+  FX::FXint end = count;      // the rows from it on are in their places
+  for (FX::FXint k = appended - 1; k >= 0; --k)
+  {
+    FX::FXIconItem* const item = fresh[static_cast<std::size_t>(k)];
+    // After the rows before it and the rows equal to it.
+    const FX::FXint at = static_cast<FX::FXint>(std::upper_bound(first, first + unplaced, item, before) - first);
+    std::move_backward(first + at, first + unplaced, first + end);
+    end -= unplaced - at;
+    unplaced = at;
+    first[--end] = item;
+  }
   if (currentItem != nullptr)
     current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
   recalc();
@@ -593,7 +598,11 @@ void PlatformList::removeCustomFilter(CustomFilter* filter)
 
 std::vector<CustomFilter*> PlatformList::getCustomFilters() const { return customFilters_; }
 
-void PlatformList::setSortFunction(const CustomSort* sort) { nameSort_ = sort != nullptr ? sort : alphabeticalSort_; }
+void PlatformList::setSortFunction(const CustomSort* sort)
+{
+  nameSort_ = sort != nullptr ? sort : alphabeticalSort_;
+  rowsInOrder_ = false;
+}
 
 void PlatformList::setColumnWidths(const std::vector<int>& widths)
 {
@@ -664,6 +673,9 @@ void PlatformList::armAppEventTimer_()
 {
   const auto now = std::chrono::steady_clock::now();
   FX::FXApp* app = getApp();
+  // A burst's next pass is on its way: it takes the new events after the rest.
+  if (app->hasChore(this, ID_TIMEOUT_APP_EVENT))
+    return;
   if (!app->hasTimeout(this, ID_TIMEOUT_APP_EVENT))
   {
     eventsWaitingSince_ = now;
@@ -676,6 +688,40 @@ void PlatformList::armAppEventTimer_()
   }
 }
 
+void PlatformList::queueEvent_(int event, unsigned long id)
+{
+  eventQueue_.push_back(SavedAppEvent{event, id});
+  const std::uint64_t number = eventsQueued_++;
+  if (event == EVENT_PLATFORM_ADDED)
+    ++queuedAdds_;
+  else if (event == EVENT_PLATFORM_REMOVED && queuedAdds_ != 0)
+    lastRemoval_[id] = number;
+}
+
+void PlatformList::dropQueuedEvents_()
+{
+  eventQueue_.clear();
+  eventsTaken_ = eventsQueued_;
+  queuedAdds_ = 0;
+  lastRemoval_.clear();
+}
+
+void PlatformList::shrinkAfterBurst_()
+{
+  // A hash table keeps the buckets of its largest size: a list that held 200,000 rows
+  // for a while and holds a few now gives the rest back.
+  constexpr std::size_t kFewBuckets = 64;
+  const auto shrink = [](auto& table) {
+    if (table.bucket_count() > kFewBuckets && table.size() * 8 < table.bucket_count())
+    {
+      std::remove_reference_t<decltype(table)> smaller(table.begin(), table.end());
+      table.swap(smaller);
+    }
+  };
+  shrink(rows_);
+  shrink(lastRemoval_);
+}
+
 void PlatformList::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
 {
   const int number = static_cast<int>(event);
@@ -683,14 +729,14 @@ void PlatformList::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
   {
     case EVENT_SCENARIO_CHANGED:
     case EVENT_SCENARIO_CLEARED:
-      eventQueue_.clear();
-      eventQueue_.push_back(SavedAppEvent{number, 0});
+      dropQueuedEvents_();
+      queueEvent_(number, 0);
       armAppEventTimer_();
       break;
     case EVENT_PLATFORM_REMOVED:
     case EVENT_PLATFORM_ADDED:
       if (data != nullptr)
-        eventQueue_.push_back(SavedAppEvent{number, *static_cast<const unsigned long*>(data)});
+        queueEvent_(number, *static_cast<const unsigned long*>(data));
       armAppEventTimer_();
       break;
     default:

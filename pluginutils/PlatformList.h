@@ -10,13 +10,17 @@
 // burst is not asked about: it is gone); a refresh interval re-reads the whole
 // list periodically. When the host removes the selected platform the target gets
 // SEL_COMMAND with the list's message and no data. A burst takes at most some 100 ms of
-// the host's loop a pass (setLongestPass); what is left is handled in passes right after.
+// the host's loop a pass (setLongestPass); what is left is handled in passes right after,
+// each once the window system's input waiting then was handled (a FOX chore).
 //
 // Columns: "Name" (the alias when the host shows it), then "Original ID" and
 // "# Pts" when asked for. Host main thread only.
 
 #include <chrono>
-#include <list>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "foxwidgets/FoxBase.h"
@@ -149,8 +153,9 @@ public:
   // Every host application event, from the owner.
   void listenToPIAppEvents(PIApplicationEvents_t event, void* data);
   // How long a pass over the queued events may take (100 ms; the clock is read every
-  // 64 events): the rest is handled in passes right after, so the host's loop, and a
-  // signal or File > Quit, do not wait for a burst of 50,000 platforms.
+  // 64 events): the rest is handled in passes right after (the chore ID_TIMEOUT_APP_EVENT,
+  // which FOX runs when no input waits), so the host's loop, the person's clicks and
+  // keys, and a signal or File > Quit, do not wait for a burst of 50,000 platforms.
   void setLongestPass(std::chrono::milliseconds longest) { longestPass_ = longest; }
 
   int sortColumn() const { return sortColumn_; }
@@ -193,9 +198,11 @@ private:
   static FX::FXint listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b);
 
   Row* row_(int index) const;
-  // Appends a row for the platform or brings its text up to date; true when
-  // either changed the list.
-  bool showPlatform_(unsigned long id, int index);
+  // The row of a platform; null when it has none.
+  FX::FXIconItem* rowOf_(unsigned long id) const;
+  // Appends a row for the platform (`item` null) or brings the text of its row `item`
+  // up to date; true when either changed the list.
+  bool showPlatform_(unsigned long id, FX::FXIconItem* item);
   // Sorts the rows after a pass that appended `appended` rows at the end (all of them:
   // every row).
   void sortNewRows_(FX::FXint appended);
@@ -203,12 +210,32 @@ private:
   // their records, in one pass; true when one of them was selected.
   bool removeAbsentRows_();
   void tellTargetSelectionRemoved_();
+  // Queues a host event, counting the removals queued for each platform.
+  void queueEvent_(int event, unsigned long id);
+  // Empties the queue.
+  void dropQueuedEvents_();
+  // Gives back what the index and the queue grew to in a burst once they hold far less.
+  void shrinkAfterBurst_();
 
   // Arms the timer that handles the queued host events: 50 ms after the last of a
   // burst, but never put off past half a second after the burst's first event.
   void armAppEventTimer_();
 
-  std::list<SavedAppEvent> eventQueue_;
+  std::deque<SavedAppEvent> eventQueue_;
+  // The events in the queue are numbered in the order they came: the front is
+  // eventsTaken_, the next to come eventsQueued_.
+  std::uint64_t eventsQueued_ = 0;
+  std::uint64_t eventsTaken_ = 0;
+  // How many adds wait in the queue, and the number of the last removal of each
+  // platform queued while adds waited: an add before it is of a platform that is gone.
+  // A burst of removals alone (a feed's time-outs) leaves the table empty.
+  std::size_t queuedAdds_ = 0;
+  std::unordered_map<unsigned long, std::uint64_t> lastRemoval_;
+  // The row of each platform (rows without a record are not in it).
+  std::unordered_map<unsigned long, FX::FXIconItem*> rows_;
+  // The rows are in the order of the sort since it last ran (new rows appended at
+  // the end aside): a pass's new rows are merged into them.
+  bool rowsInOrder_ = true;
   std::chrono::steady_clock::time_point eventsWaitingSince_;
   PUCategoryFilter::Manager* filterManager_ = nullptr;
   PUCategoryFilter::FilterDialog* filterDialog_ = nullptr;

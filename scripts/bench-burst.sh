@@ -3,28 +3,41 @@
 # its own (cmake/own-display.sh) with its windows and map, all twelve plug-ins loaded with
 # the options of their pages' examples and nine plug-in windows open (those of the idle
 # step, Platform Configuration, the Overlay Editor and Remote API), kestrix timing a
-# platform out after 15 s (long enough for their arrival to be over first). The paced
-# sender (plugins/kestrix/bench/dis_sender) sends KORV_BURST_RATE (50,000) PDUs a second
-# over KORV_BURST_ENTITIES (50,000) entities for 4 s and stops: every platform appears at
-# once. 1 s after the time-out entity 1 speaks again, 20 PDUs a second (kestrix looks
-# for silent platforms as PDUs come): every platform times out at once. From the host's processor time, sampled every 0.1 s, it prints:
+# platform out after 15 s (longer where the arrival of more platforms takes longer: 15 s
+# for every 50,000). For each size of KORV_BURST_SIZES (12,500, 50,000 and 100,000) the
+# paced sender (plugins/kestrix/bench/dis_sender) sends KORV_BURST_RATE (50,000) PDUs a
+# second over that many entities for 4 s (or as long as each entity takes to be heard
+# twice) and stops: every platform appears at once. 1 s after the time-out entity 1
+# speaks again, 20 PDUs a second: kestrix looks for silent platforms as PDUs come, and
+# every other platform times out at once.
+# From the host's processor time, sampled every 0.1 s, it prints for each size:
 #   appear      s from the sender's end until the host is settled (under half a core:
 #               50,000 platforms on the map and in the windows cost some 20-30 %)
-#   go          s from the start of the time-outs' burst until the host is idle again
-#               (goal: at most 2 s)
+#   go          s from the start of the time-outs' burst (the host a fifth of a core
+#               above the most it took before, nine tenths at most) until the host is
+#               idle again (goal at 50,000: at most 2 s), and what it took a thousand
+#               platforms
+#   memory      the host's resident memory before the first PDU and after each of
+#               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, 4 s
+#               after the host was idle again and once it no longer falls (unchanged over
+#               2 s, 12 s at most; goal: at most 1.5 times what it was before)
 #   sigterm     s from a SIGTERM sent 0.3 s into the time-outs' burst (a second run)
 #               until the host's loop ended and its exit began (the scenario's summary,
 #               its first words at exit; goal: at most 1 s), and until it ended
 #   duration    s from the end of the host's --duration, set to fall 1 s after the
 #               sender's end, while the platforms' arrival keeps the host busy (a third
 #               run), until its exit began (goal: at most 1 s), and until it ended
+# and then how the figures grow from the smallest size to each larger one: the time of
+# the time-outs' burst a platform (a ratio near 1 is a burst whose cost grows with its
+# platforms alone), SIGTERM's and --duration's, and the memory after the waves.
 # The host is idle when it took less than a quarter of a core over the last 0.5 s. A
 # goal is a figure to compare: the script exits 0 when every figure was measured, 1 when
 # a run failed.
 #
 #   scripts/bench-burst.sh          (also run by scripts/bench.sh, or alone as scripts/bench.sh burst)
-# Environment: KORV_BURST_RATE, KORV_BURST_ENTITIES, KORV_JOBS (the build's jobs),
-# KORV_BENCH_BUILD_DIR (build/bench), KORV_BURST_NO_BUILD=1 (use the build as it is).
+# Environment: KORV_BURST_SIZES ("12500 50000 100000"), KORV_BURST_RATE, KORV_BURST_WAVES,
+# KORV_JOBS (the build's jobs), KORV_BENCH_BUILD_DIR (build/bench), KORV_BURST_NO_BUILD=1
+# (use the build as it is).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/bench-build.sh"
@@ -46,21 +59,21 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(root, "scripts"))
-from bench_host import cpu_seconds, desktop, free_port, programs, stop  # noqa: E402
+from bench_host import cpu_seconds, desktop, free_port, programs, rss_bytes, stop  # noqa: E402
+sizes = [int(n) for n in os.environ.get("KORV_BURST_SIZES", "12500 50000 100000").split()]
 rate = int(os.environ.get("KORV_BURST_RATE", "50000"))
-entities = int(os.environ.get("KORV_BURST_ENTITIES", "50000"))
-sending = 4           # s of PDUs
-timeout = 15          # DIS_PlatformTimeout: long enough for the arrival to be over
+waves = max(1, int(os.environ.get("KORV_BURST_WAVES", "2")))
 busy_share = 25.0     # % of a core over the last 0.5 s: busy
 # With 50,000 platforms on the map and in the windows the host takes some 20-30 % of a
 # core between the bursts (the map's frames, the windows' update passes): the arrival
 # is over when it takes less than half a core.
 settled_share = 50.0
-# The time-outs' burst begins when the host takes nine tenths of a core (the one entity
-# that speaks again keeps the map and the windows busy with the 50,000 platforms until
-# then: some 60 %).
+# The time-outs' burst begins when the host takes that much more of a core than before,
+# and at the most that much.
+burst_rise = 20.0
 burst_share = 90.0
-goals = {"go": 2.0, "sigterm": 1.0, "duration": 1.0}
+goals = {"go": (2.0, 50000), "sigterm": (1.0, None), "duration": (1.0, None)}
+memory_goal = 1.5     # resident memory after the waves against before them
 
 standin, sender = programs(build, "bench-burst.sh", "KORV_BURST_NO_BUILD")
 windows = ["Show Geo Alerts Plug-in", "Racket Validation", "Show Smart Range Tool", "Show Time Late Dialog",
@@ -79,12 +92,33 @@ class Sampler:
         time.sleep(0.1)
         self.samples.append((time.time(), cpu_seconds(self.pid)))
 
-    def busy(self, share=busy_share):
+    def share(self, span):
+        """% of a core over the last `span` seconds (None before that long)."""
         t1, c1 = self.samples[-1]
         for t0, c0 in reversed(self.samples):
-            if t1 - t0 >= 0.5:
-                return 100.0 * (c1 - c0) / (t1 - t0) >= share
-        return True
+            if t1 - t0 >= span:
+                return 100.0 * (c1 - c0) / (t1 - t0)
+        return None
+
+    def highest(self, span, over):
+        """The highest % of a core over `span` seconds among the samples of the last
+        `over` seconds."""
+        t1 = self.samples[-1][0]
+        best = 0.0
+        for i in range(len(self.samples) - 1, -1, -1):
+            ti, ci = self.samples[i]
+            if t1 - ti > over:
+                break
+            for j in range(i - 1, -1, -1):
+                tj, cj = self.samples[j]
+                if ti - tj >= span:
+                    best = max(best, 100.0 * (ci - cj) / (ti - tj))
+                    break
+        return best
+
+    def busy(self, share=busy_share):
+        taken = self.share(0.5)
+        return taken is None or taken >= share
 
     def until(self, done, limit):
         """Steps until done() holds; the time it took, or None past `limit` seconds."""
@@ -96,8 +130,19 @@ class Sampler:
         return time.time() - start
 
 
-def start(work, port, extra=()):
-    command, env = desktop(root, build, standin, work, port, windows, timeout=timeout, extra=extra)
+class Size:
+    """What one size's runs send and wait for."""
+
+    def __init__(self, entities):
+        self.entities = entities
+        # Each entity heard at least twice.
+        self.sending = max(4, -(-2 * entities // rate))
+        # Long enough for the arrival to be over first.
+        self.timeout = max(15, -(-15 * entities // 50000))
+
+
+def start(size, work, port, extra=()):
+    command, env = desktop(root, build, standin, work, port, windows, timeout=size.timeout, extra=extra)
     log = open(os.path.join(work, "host.log"), "w")
     host = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=root)
     # The host's first turn runs the actions: its --duration counts from then.
@@ -112,10 +157,10 @@ def start(work, port, extra=()):
     return host, log, first_turn
 
 
-def send(port):
-    """The burst; the time it ended."""
-    sent = subprocess.run([sender, "--port", str(port), "--rate", str(rate), "--entities", str(entities),
-                           "--seconds", str(sending)], capture_output=True, text=True)
+def send(size, port):
+    """The platforms' PDUs; the time they ended."""
+    sent = subprocess.run([sender, "--port", str(port), "--rate", str(rate), "--entities", str(size.entities),
+                           "--seconds", str(size.sending)], capture_output=True, text=True)
     if sent.returncode != 0:
         raise RuntimeError("the sender said: " + sent.stdout + sent.stderr)
     return time.time()
@@ -133,12 +178,49 @@ def exit_began(log_name, after, limit):
 
 
 def speak_again(port):
-    """Entity 1 alone at 20 PDUs a second (to be ended)."""
-    return subprocess.Popen([sender, "--port", str(port), "--rate", "20", "--entities", "1", "--seconds", "120"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """Entity 1 alone at 20 PDUs a second (to be ended); the time its first PDU went."""
+    trickle = subprocess.Popen([sender, "--port", str(port), "--rate", "20", "--entities", "1", "--seconds", "120"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return trickle, time.time()
 
 
-def run(kind, loading=None):
+def end(trickle):
+    if trickle is not None and trickle.poll() is None:
+        trickle.terminate()
+        trickle.wait()
+
+
+def arrive(size, sampler, port):
+    """One arrival of the platforms, until it is over; when the PDUs ended and how long
+    it took after."""
+    stopped = send(size, port)
+    if sampler.until(lambda: not sampler.busy(settled_share), 120) is None:
+        raise RuntimeError("the host was still busy 120 s after the sender's end")
+    appear = time.time() - stopped
+    if appear > size.timeout - 0.5:
+        raise RuntimeError("the platforms' arrival took %.1f s: the time-outs cannot be told from it" % appear)
+    return stopped, appear
+
+
+def time_out(size, sampler, port, stopped):
+    """The time-outs: the first PDU after every platform fell silent for longer than the
+    time-out has kestrix look for the silent ones; the trickle and the time their burst
+    began: the host's share of a core over 0.3 s a fifth of a core above the most it
+    took over 0.3 s in the 2 s before (the platforms on the map and in the windows),
+    nine tenths of a core at most. (Kestrix takes the silent platforms some seconds
+    after the first PDU at the larger sizes: the burst is not timed from that PDU.)"""
+    while time.time() < stopped + size.timeout + 1.0:
+        sampler.step()
+    settled = sampler.highest(0.3, 2.0)
+    trickle, _ = speak_again(port)
+    rise = min(burst_share, settled + burst_rise)
+    if sampler.until(lambda: (sampler.share(0.3) or 0.0) >= rise, size.timeout + 5) is None:
+        end(trickle)
+        raise RuntimeError("no burst of time-outs came (the host above %.0f %% of a core)" % rise)
+    return trickle, time.time() - 0.3
+
+
+def run(size, kind, loading=None):
     """One run of the host; its figures (and the seconds from its first turn to the
     start of the PDUs)."""
     work = tempfile.mkdtemp(prefix="korv-burst-")
@@ -146,44 +228,32 @@ def run(kind, loading=None):
     figures = {}
     extra = []
     if kind == "duration":
-        duration = loading + sending + 1.0
+        duration = loading + size.sending + 1.0
         extra = ["--duration", "%g" % duration]
-    host, log, first_turn = start(work, port, extra)
+    host, log, first_turn = start(size, work, port, extra)
     ok = False
     trickle = None
     try:
         sampler = Sampler(host.pid)
-        stopped = send(port)
-        figures["loading"] = stopped - sending - first_turn
+        figures["rss before"] = rss_bytes(host.pid)
         if kind == "duration":
-            end = first_turn + duration
-            while time.time() < end - 0.5:
+            stopped = send(size, port)
+            figures["loading"] = stopped - size.sending - first_turn
+            end_at = first_turn + duration
+            while time.time() < end_at - 0.5:
                 sampler.step()
             figures["busy at the end"] = sampler.busy()
-            began = exit_began(log.name, end, 60)
+            began = exit_began(log.name, end_at, 60)
             host.wait(timeout=60)
             if began is None:
                 raise RuntimeError("the host did not end within a minute of its --duration")
-            figures["duration"] = began - end
-            figures["exit"] = time.time() - end
+            figures["duration"] = began - end_at
+            figures["exit"] = time.time() - end_at
             ok = True
             return figures
-        appear = sampler.until(lambda: not sampler.busy(settled_share), 120)
-        if appear is None:
-            raise RuntimeError("the host was still busy 120 s after the sender's end")
-        figures["appear"] = time.time() - stopped
-        if figures["appear"] > timeout - 0.5:
-            raise RuntimeError("the platforms' arrival took %.1f s: the time-outs cannot be told from it"
-                               % figures["appear"])
-        # The time-outs: the first PDU after every platform fell silent for longer than
-        # the time-out has kestrix look for the silent ones.
-        while time.time() < stopped + timeout + 1.0:
-            sampler.step()
-        trickle = speak_again(port)
-        if sampler.until(lambda: sampler.busy(burst_share), timeout + 5) is None:
-            raise RuntimeError("no burst of time-outs came")
-        # The 0.5 s window that found it busy began with the burst.
-        burst = time.time() - 0.5
+        stopped, figures["appear"] = arrive(size, sampler, port)
+        figures["loading"] = stopped - size.sending - first_turn
+        trickle, burst = time_out(size, sampler, port, stopped)
         if kind == "sigterm":
             time.sleep(max(0.0, burst + 0.3 - time.time()))
             asked = time.time()
@@ -196,17 +266,36 @@ def run(kind, loading=None):
             figures["exit"] = time.time() - asked
             ok = True
             return figures
-        if sampler.until(lambda: not sampler.busy(), 600) is None:
-            raise RuntimeError("the host was still busy 600 s after the time-outs began")
-        # The 0.5 s window that found it idle began in the burst's last work.
-        figures["go"] = max(0.0, time.time() - burst - 0.5)
-        figures["until the burst"] = burst - stopped
+        figures["rss after"] = []
+        for wave in range(waves):
+            if wave > 0:
+                end(trickle)
+                trickle = None
+                time.sleep(1.0)
+                stopped, _ = arrive(size, sampler, port)
+                trickle, burst = time_out(size, sampler, port, stopped)
+            # Busy as the burst begins: the idle test looks at the half second before.
+            while time.time() < burst + 0.5:
+                sampler.step()
+            if sampler.until(lambda: not sampler.busy(), 600) is None:
+                raise RuntimeError("the host was still busy 600 s after the time-outs began")
+            if wave == 0:
+                # The 0.5 s window that found it idle began in the burst's last work.
+                figures["go"] = max(0.0, time.time() - 0.5 - burst)
+            # The host gives back what a burst of removals left it 2 s after the last
+            # (the last removals may come after the host looks idle): the memory 4 s
+            # on, once it no longer falls (unchanged over 2 s), 12 s at most.
+            time.sleep(4.0)
+            readings = [rss_bytes(host.pid)]
+            settle_end = time.time() + 8.0
+            while time.time() < settle_end and (len(readings) < 5 or readings[-1] < readings[-5]):
+                time.sleep(0.5)
+                readings.append(rss_bytes(host.pid))
+            figures["rss after"].append(readings[-1])
         ok = True
         return figures
     finally:
-        if trickle is not None and trickle.poll() is None:
-            trickle.terminate()
-            trickle.wait()
+        end(trickle)
         if host.poll() is None:
             stop(host)
         log.close()
@@ -216,24 +305,49 @@ def run(kind, loading=None):
             print("  the run's files: " + work)
 
 
-def line(name, value, note=""):
-    goal = goals.get(name)
-    verdict = "" if goal is None else "  goal <= %g s: %s" % (goal, "met" if value <= goal else "NOT met")
+def line(name, value, entities, note=""):
+    goal, at = goals.get(name, (None, None))
+    verdict = ""
+    if goal is not None and (at is None or at == entities):
+        verdict = "  goal <= %g s: %s" % (goal, "met" if value <= goal else "NOT met")
     print("  %-40s %6.2f s%s%s" % (name, value, verdict, note))
 
 
+def mb(n):
+    return "%.0f MB" % (n / 1e6)
+
+
 print("load before: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
-print("%d platforms, %d PDUs a second for %d s, timed out after %d s" % (entities, rate, sending, timeout))
+results = []
 try:
-    figures = run("go")
-    line("appear", figures["appear"])
-    line("go", figures["go"])
-    t = run("sigterm")
-    line("sigterm", t["sigterm"], "  (ended after %.2f s)" % t["exit"])
-    d = run("duration", figures["loading"])
-    line("duration", d["duration"], "  (ended after %.2f s%s)" % (d["exit"], "" if d["busy at the end"]
-                                                                  else "; the host was not busy at its end"))
+    for entities in sizes:
+        size = Size(entities)
+        print("%d platforms, %d PDUs a second for %d s, timed out after %d s" % (entities, rate, size.sending,
+                                                                              size.timeout))
+        figures = run(size, "go")
+        line("appear", figures["appear"], entities)
+        line("go", figures["go"], entities, "  (%.1f ms a thousand platforms)" % (1e6 * figures["go"] / entities))
+        before, after = figures["rss before"], figures["rss after"]
+        worst = max(after) / before
+        print("  %-40s %s before, %s after %d wave(s)  goal <= %gx: %s" % (
+            "memory", mb(before), ", ".join(mb(a) for a in after), len(after), memory_goal,
+            "met (%.2fx)" % worst if worst <= memory_goal else "NOT met (%.2fx)" % worst))
+        t = run(size, "sigterm")
+        line("sigterm", t["sigterm"], entities, "  (ended after %.2f s)" % t["exit"])
+        d = run(size, "duration", figures["loading"])
+        line("duration", d["duration"], entities, "  (ended after %.2f s%s)" % (
+            d["exit"], "" if d["busy at the end"] else "; the host was not busy at its end"))
+        results.append((entities, figures["go"], t["sigterm"], d["duration"], worst))
 except (RuntimeError, subprocess.TimeoutExpired) as e:
     sys.exit("bench-burst.sh: %s" % e)
+if len(results) > 1:
+    base = results[0]
+    print("growth against %d platforms:" % base[0])
+    for entities, go, sigterm, duration, worst in results[1:]:
+        per = (go / entities) / (base[1] / base[0]) if base[1] > 0 else float("inf")
+        print("  %-10d the time-outs' burst a platform %.2fx (%.1f against %.1f ms a thousand); sigterm %.2f"
+              " against %.2f s, duration %.2f against %.2f s; memory after the waves %.2fx of before (%.2fx)"
+              % (entities, per, 1e6 * go / entities, 1e6 * base[1] / base[0], sigterm, base[2], duration, base[3],
+                 worst, base[4]))
 print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
 PY

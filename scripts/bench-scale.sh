@@ -41,7 +41,7 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(root, "scripts"))
-from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, stop  # noqa: E402
+from bench_host import PLUGINS, cpu_seconds, free_port, plugin, programs, rss_bytes, stop  # noqa: E402
 wanted = sys.argv[3:]
 seconds = int(os.environ.get("KORV_SCALE_SECONDS", "10"))
 user = os.environ.get("KORV_SCALE_USER", "")
@@ -55,7 +55,6 @@ if user:
         sys.exit("bench-scale.sh: KORV_SCALE_USER needs the script to run as root")
 host_cpus = os.environ.get("KORV_SCALE_HOST_CPUS", "2,3")
 sender_cpu = os.environ.get("KORV_SCALE_SENDER_CPU", "4")
-page = os.sysconf("SC_PAGE_SIZE")
 history = 600  # DIS_PlatformDataLimit: points kept per platform
 
 rows = [(25000, 1000), (25000, 10000), (25000, 50000), (50000, 1000), (50000, 10000), (50000, 50000),
@@ -83,11 +82,6 @@ def udp_line(port):
             if fields[1] == wanted_local:
                 return int(fields[4].split(":")[1], 16), int(fields[-1])
     return None
-
-
-def rss_bytes(pid):
-    with open("/proc/%d/statm" % pid) as f:
-        return int(f.read().split()[1]) * page
 
 
 def load():

@@ -1,5 +1,6 @@
 """What the bench scripts that run korvid-standin share: the programs of a bench build,
-a free port, a process's processor time, the command line of a desktop run."""
+a free port, a process's processor time and resident memory, the command line of a
+desktop run."""
 import os
 import shutil
 import signal
@@ -10,6 +11,7 @@ import sys
 PLUGINS = ["ravelin", "kestrix", "zonwarden", "shapewright", "emitcheck", "orbitar", "rulesmith", "proximap",
            "pairmeter", "lagwatch", "panekeys", "kindtagger"]
 _TICKS = os.sysconf("SC_CLK_TCK")
+_PAGE = os.sysconf("SC_PAGE_SIZE")
 
 
 def programs(build, script, no_build_variable):
@@ -40,6 +42,12 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / _TICKS
+
+
+def rss_bytes(pid):
+    """The process's resident memory, bytes."""
+    with open("/proc/%d/statm" % pid) as f:
+        return int(f.read().split()[1]) * _PAGE
 
 
 def stop(host):

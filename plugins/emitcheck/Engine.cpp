@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <chrono>
 
 #include "core/Calculations.h"
 #include "core/String.h"
@@ -272,9 +273,12 @@ bool Engine::GetEmittersFromDebriefAndBand()
 {
   if (debriefs.empty())
     return false;
-  // The rows point into the emitters about to go, and their beams would be left
-  // in the view with nothing to remove them.
-  validation.entries.clear();
+  if (run_.running)
+    CancelReport();
+  // The rows point into the emitters about to go (what the person gave them is kept
+  // for the rows made next), and their beams would be left in the view with nothing
+  // to remove them.
+  keepRows_();
   releaseRetired_();
   for (const auto& emitter : emitters)
     if (emitter->beamId != 0)
@@ -500,18 +504,25 @@ void Engine::fillFromMatch_(ValidationEntry* row, EmitterEntry* match, Emitter* 
   row->originalComment = row->comment;
 }
 
-void Engine::CalculateReport(double maxTimeDiff, double maxBearingDiff)
+void Engine::makeRows_()
 {
   validation.entries.clear();
+  releaseRetired_();  // no row points at an earlier report any more
+  std::size_t count = 0;
+  for (const auto& racket : rackets)
+    count += racket->valid ? racket->entries.size() : 0;
+  validation.entries.reserve(count);
   for (const auto& racket : rackets)
   {
     if (!racket->valid)
       continue;
-    for (const auto& entry : racket->entries)
+    for (std::size_t i = 0; i < racket->entries.size(); ++i)
     {
+      RacketEntry* entry = racket->entries[i].get();
       auto row = std::make_unique<ValidationEntry>();
       row->racket = racket.get();
-      row->racketEntry = entry.get();
+      row->racketEntry = entry;
+      row->entryIndex = i;
       row->unit = fox(racket->unit);
       row->timeText = fox(entry->timeText);
       row->time = entry->time;
@@ -519,15 +530,59 @@ void Engine::CalculateReport(double maxTimeDiff, double maxBearingDiff)
       row->assessedBearing = entry->assessedBearing;
       row->comment = fox(entry->comment);
       row->racketTrackPoint = racket->trackBegin <= entry->time && entry->time <= racket->trackEnd;
-      double bearing = NO_BEARING;
-      Emitter* emitter = nullptr;
-      EmitterEntry* match = FindBestEmitter(racket.get(), entry.get(), maxTimeDiff, maxBearingDiff, &bearing,
-                                            &row->calculatedBearingTime, &emitter);
-      fillFromMatch_(row.get(), match, emitter, bearing, maxBearingDiff);
+      row->calculatedBearing = NO_BEARING;
       validation.entries.push_back(std::move(row));
     }
   }
-  releaseRetired_();  // no row points at an earlier report any more
+}
+
+void Engine::matchRow_(ValidationEntry* row, const GivenValues* given, double maxTimeDiff, double maxBearingDiff)
+{
+  double bearing = NO_BEARING;
+  Emitter* emitter = nullptr;
+  EmitterEntry* match = nullptr;
+  // A report whose platform is gone has nothing to be matched with.
+  const bool matchable = row->racket->valid;
+  if (given != nullptr && given->manual)
+  {
+    row->automatic = false;
+    row->emitterName = given->emitterName;
+    row->opforCallSign = given->callSign;
+    if (matchable)
+      match = FindNamedEmitter(row, maxTimeDiff, &bearing, &emitter);
+  }
+  else if (matchable)
+    match = FindBestEmitter(row->racket, row->racketEntry, maxTimeDiff, maxBearingDiff, &bearing,
+                            &row->calculatedBearingTime, &emitter);
+  fillFromMatch_(row, match, emitter, bearing, maxBearingDiff);
+  if (given == nullptr)
+    return;
+  // What the person gave replaces what the engine made.
+  const auto take = [](const std::optional<bool>& value, bool& flag, bool& marked) {
+    if (value)
+    {
+      flag = *value;
+      marked = true;
+    }
+  };
+  take(given->racketTrackPoint, row->racketTrackPoint, row->given.racketTrackPoint);
+  take(given->emitterTrackPoint, row->emitterTrackPoint, row->given.emitterTrackPoint);
+  take(given->validRadar, row->validRadar, row->given.validRadar);
+  take(given->validBearing, row->validBearing, row->given.validBearing);
+  take(given->validOverall, row->validOverall, row->given.validOverall);
+  if (given->comment)
+  {
+    row->comment = *given->comment;
+    row->given.comment = true;
+  }
+}
+
+void Engine::CalculateReport(double maxTimeDiff, double maxBearingDiff)
+{
+  keptRows_.clear();
+  makeRows_();
+  for (const auto& row : validation.entries)
+    matchRow_(row.get(), nullptr, maxTimeDiff, maxBearingDiff);
 }
 
 void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, double maxBearingDiff)
@@ -551,22 +606,111 @@ void Engine::ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, doubl
   else if (matchable)
     match = FindNamedEmitter(row, maxTimeDiff, &bearing, &emitter);
   row->comment = fox(row->racketEntry->comment);
+  row->given.comment = false;  // the engine's again
   fillFromMatch_(row, match, emitter, bearing, maxBearingDiff);
 }
 
 bool Engine::GenerateReport(double maxTimeDiff, double maxBearingDiff, double beamLengthNm,
-                            std::vector<std::string>* messages)
+                            std::vector<std::string>* messages, Values values)
 {
-  if (!GetPlatforms(messages) || !ValidateEmitters(messages))
+  if (!StartReport(maxTimeDiff, maxBearingDiff, beamLengthNm, values, messages))
     return false;
+  ContinueReport(std::chrono::steady_clock::time_point::max());
+  FinishReport();
+  return true;
+}
+
+bool Engine::StartReport(double maxTimeDiff, double maxBearingDiff, double beamLengthNm, Values values,
+                         std::vector<std::string>* messages)
+{
+  if (run_.running)
+    CancelReport();
+  const auto failed = [&] {
+    // The rows there stay; what was given to those already gone is held.
+    if (values == Values::Kept)
+      holdKeptRows_();
+    keptRows_.clear();
+    return false;
+  };
+  if (!GetPlatforms(messages) || !ValidateEmitters(messages))
+    return failed();
   UpdateEmitterLabels();
   DrawAllEmitterBeams(beamLengthNm);
   if (!ValidateRackets(messages))
-    return false;
-  CalculateReport(maxTimeDiff, maxBearingDiff);
-  validation.CalculateMetrics();
-  UpdateRacketLabels();
+    return failed();
+  if (values == Values::Kept)
+    keepRows_();
+  else
+  {
+    keptRows_.clear();
+    // Held rows of the reports read are dropped with the values of their rows.
+    auto& held = validation.heldRows;
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [this](const HeldRow& h) { return !h.report.empty() && racketNamed_(h.report) != nullptr; }),
+               held.end());
+  }
+  makeRows_();
+  run_.running = true;
+  run_.next = 0;
+  run_.maxTimeDiff = maxTimeDiff;
+  run_.maxBearingDiff = maxBearingDiff;
+  run_.values.clear();
+  run_.values.resize(validation.entries.size());
+  if (values == Values::Kept)
+    placeValues_();
   return true;
+}
+
+bool Engine::ContinueReport(std::chrono::steady_clock::time_point deadline)
+{
+  if (!run_.running)
+    return true;
+  ValidationEntryList& rows = validation.entries;
+  while (run_.next < rows.size())
+  {
+    std::unique_ptr<GivenValues>& given = run_.values[run_.next];
+    matchRow_(rows[run_.next].get(), given.get(), run_.maxTimeDiff, run_.maxBearingDiff);
+    given.reset();
+    ++run_.next;
+    if (std::chrono::steady_clock::now() >= deadline)
+      break;
+  }
+  return run_.next == rows.size();
+}
+
+void Engine::FinishReport() { FinishReport(std::chrono::steady_clock::time_point::max()); }
+
+bool Engine::FinishReport(std::chrono::steady_clock::time_point deadline)
+{
+  if (!run_.running)
+    return true;
+  if (!run_.counted)
+  {
+    validation.CalculateMetrics();
+    run_.values.clear();
+    run_.counted = true;
+  }
+  if (!UpdateRacketLabels(deadline))
+    return false;
+  run_ = Run();
+  return true;
+}
+
+void Engine::CancelReport()
+{
+  StopReport();
+  FinishReport();
+}
+
+void Engine::StopReport()
+{
+  if (!run_.running || run_.counted)
+    return;
+  ValidationEntryList& rows = validation.entries;
+  for (std::size_t i = run_.next; i < rows.size(); ++i)
+    if (run_.values[i])
+      validation.heldRows.push_back(heldRowOf_(std::move(*run_.values[i]), *rows[i]));
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(run_.next), rows.end());
 }
 
 void Engine::GetCrossReference(std::vector<std::string>* names, bool withUnit)

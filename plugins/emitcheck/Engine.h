@@ -16,10 +16,15 @@
 // Every operation runs on the host's main thread. Messages are appended to the
 // caller's list, never cleared.
 
+#include <chrono>
 #include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "core/FileReadRecord.h"
 #include "framework/data/PIDataRecords.h"
 #include "plugins/emitcheck/Band.h"
 #include "plugins/emitcheck/Debrief.h"
@@ -64,7 +69,8 @@ public:
   bool FindEmitterToUpdate(const Debrief* debrief, const DebriefEntry* entry, Emitter** found);
   // Rebuilds `emitters` from the debriefs mapped to band reports; false (nothing
   // changed) without debrief reports. The beams of the emitters it discards are
-  // removed from the host and the rows (which point at them) are emptied.
+  // removed from the host and the rows (which point at them) are emptied, what the
+  // person gave them put aside for a report made with Values::Kept.
   bool GetEmittersFromDebriefAndBand();
 
   // ---- matching -------------------------------------------------------------
@@ -86,10 +92,44 @@ public:
   void CalculateReport(double maxTimeDiff, double maxBearingDiff);
   // Recomputes one row after the user changed it.
   void ReCalculateOneEntry(ValidationEntry* row, double maxTimeDiff, double maxBearingDiff);
+
+  // What the rows made again take from what the person gave the rows before.
+  enum class Values
+  {
+    // Only the engine's: what was given by hand to rows of the reports read is
+    // dropped (the held rows of reports not read stay held).
+    Made,
+    // Each row gets back what the person gave it: its emitter named by hand, the
+    // flags and the comment marked given (ValidationEntry::given), or the values of
+    // a held row that is its.
+    Kept,
+  };
   // The whole run: platforms, emitters (labels and beams), rackets, rows, metrics,
-  // assessment labels; stops (false) at the first step that fails.
+  // assessment labels; stops (false) at the first step that fails. In one go: the
+  // same as StartReport, ContinueReport until done, FinishReport.
   bool GenerateReport(double maxTimeDiff, double maxBearingDiff, double beamLengthNm,
-                      std::vector<std::string>* messages);
+                      std::vector<std::string>* messages, Values values = Values::Made);
+  // A run made in slices. StartReport does the steps before the matching (platforms,
+  // emitters, their labels and beams, rackets) and makes every row, not matched yet,
+  // with the person's values put aside for it; false (no run) at the first step that
+  // fails, the rows there then as they were. ContinueReport matches rows in order
+  // until `deadline` has passed (one row at least) and answers whether every row is
+  // matched; FinishReport counts the metrics and writes the assessment labels;
+  // CancelReport ends the run with the rows matched so far, the others gone (what
+  // the person gave them held, see HeldRow).
+  bool StartReport(double maxTimeDiff, double maxBearingDiff, double beamLengthNm, Values values,
+                   std::vector<std::string>* messages);
+  bool ContinueReport(std::chrono::steady_clock::time_point deadline);
+  void FinishReport();
+  // FinishReport until `deadline` has passed: true once it is finished.
+  bool FinishReport(std::chrono::steady_clock::time_point deadline);
+  void CancelReport();
+  // CancelReport but the finish, left to FinishReport.
+  void StopReport();
+  bool ReportRunning() const { return run_.running; }
+  // The rows of the run matched so far, and all of its rows.
+  std::size_t RowsMatched() const { return run_.next; }
+  std::size_t RowsToMatch() const { return run_.running ? validation.entries.size() : 0; }
   // The distinct emitter names (with ", " and the unit when `withUnit`), letter case ignored.
   void GetCrossReference(std::vector<std::string>* names, bool withUnit);
   // The first row with these texts (letter case ignored), null when none.
@@ -105,11 +145,22 @@ public:
   // there stays as it was when the write fails. 14 without rows (nothing written), 1
   // when the file cannot be made there, 15 when the writing fails; `error` then
   // names the file and the reason.
+  // The session this engine opened or last saved (under any name of it: "sub/..",
+  // a link) is replaced only while it is still what was read or written then (its
+  // bytes: a touch is no change): when another run or an editor changed it since, it
+  // is kept, 15, *changedOnDisk set (when given) and the reason "cannot write
+  // \"PATH\": it changed on disk since it was read". replaceChanged replaces it all
+  // the same (once the person said so).
   PLUGIN_UTILS::FileIOCodes SaveSession(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                         const std::string& classification, unsigned int classificationColour,
-                                        std::string* error = nullptr) const;
+                                        std::string* error = nullptr, bool replaceChanged = false,
+                                        bool* changedOnDisk = nullptr);
+  // Takes over the session file `other` opened or last saved, so that an engine made
+  // afresh (New Session, the scenario cleared) still replaces that file only as it was.
+  void KeepSessionFileOf(const Engine& other);
   // Adds the file list part to the session file at `path` (the whole file written
-  // again); false (the file as it was) when it cannot be read or written.
+  // again, only while it is what was read); false (the file as it was) when it cannot
+  // be read or written.
   bool SaveConfiguration(const std::string& path, const std::string& classification,
                          unsigned int classificationColour, std::string* error = nullptr);
   // Reads a session file: limits, scenario (loaded in the host), report files,
@@ -125,15 +176,21 @@ public:
   // no session at all) or its scenario cannot be found: nothing changes then
   // (`nothingChanged` set when given); false also when the scenario cannot be
   // loaded. Problems with single files or rows go to `messages`.
+  // With `finish` false the report is left to be made in slices (StartReport has
+  // run; ReportRunning tells whether it did).
   bool OpenConfiguration(const std::string& path, std::string* yearOfData, int* maxTimeDiffMinutes,
                          int* maxBearingDiffDegrees, std::string* classification, unsigned int* classificationColour,
-                         double beamLengthNm, std::vector<std::string>* messages, bool* nothingChanged = nullptr);
-  // Puts the kept rows of the session (those no report gave when it was opened) on
-  // the rows that now have their unit, time and assessed emitter (a report opened
-  // since), as the opening would have; they are then no longer kept.
-  void PlaceHeldRows(double maxTimeDiff, double maxBearingDiff);
+                         double beamLengthNm, std::vector<std::string>* messages, bool* nothingChanged = nullptr,
+                         bool finish = true);
   // Whether the session holds what this opening could not read (see OpenConfiguration).
-  bool HoldsUnreadParts() const { return !validation.heldRows.empty() || !heldFiles_.empty() || !heldBands_.empty(); }
+  bool HoldsUnreadParts() const
+  {
+    return !validation.heldRows.empty() || !validation.unreadLines.empty() || !heldFiles_.empty() ||
+           !heldBands_.empty() || !unreadFileLines_.empty();
+  }
+  // Whether a held row is one of a racket report that is read (one left by a run
+  // that was cancelled).
+  bool HoldsRowsOfReportsRead() const;
 
   // ---- drawing ----------------------------------------------------------------
   void DrawAllEmitterBeams(double beamLengthNm);
@@ -142,6 +199,8 @@ public:
   void ClearEmitterBeams();
   void UpdateEmitterLabels();
   void UpdateRacketLabels();
+  // The same until `deadline` has passed; true when every label is sent.
+  bool UpdateRacketLabels(std::chrono::steady_clock::time_point deadline);
   // Replaces the bearing lines by the line of each racket's entry nearest to `now`
   // within `window` seconds.
   void DrawAllBearings(double now, double window, double beamLengthNm);
@@ -200,9 +259,58 @@ private:
     std::string folder;
   };
   std::map<std::string, HeldBand> heldBands_;
-  // Applies the saved row lines to the rows; answers the lines no row took.
-  std::vector<std::string> applySavedRows_(const std::vector<std::string>& lines, double maxTimeDiff,
-                                           double maxBearingDiff);
+  // Lines of the file list of the session opened that were not read, written back
+  // as they were after its "Classification:" line.
+  std::vector<std::string> unreadFileLines_;
+
+  // The session file this engine opened or last wrote (its path made absolute, links
+  // and ".." resolved) and the record of that read or write.
+  std::string sessionPlace_;
+  korvCore::FileReadRecord sessionRecord_;
+  void recordSession_(const std::string& path, const korvCore::FileReadRecord& record);
+
+  // What the person gave a row, for the row made again: from the row there before
+  // (what its marks say was given) or from a held row (every value it holds).
+  struct GivenValues
+  {
+    bool manual = false;  // the emitter named by hand
+    FX::FXString emitterName;
+    FX::FXString callSign;
+    std::optional<bool> racketTrackPoint, emitterTrackPoint, validRadar, validBearing, validOverall;
+    std::optional<FX::FXString> comment;
+    std::unique_ptr<ValidationEntry> row;  // the row there before, when from it
+    HeldRow held;                          // the held row, when from one
+  };
+  static std::unique_ptr<GivenValues> valuesOfRow_(std::unique_ptr<ValidationEntry> row);
+  static std::unique_ptr<GivenValues> valuesOfLine_(HeldRow held);
+  // The rows there now put aside by their entry, for the rows made next.
+  void keepRows_();
+  std::unordered_map<const RacketEntry*, std::unique_ptr<ValidationEntry>> keptRows_;
+  // Gives the rows of the run the values of the kept rows and of the held rows that
+  // are theirs.
+  void placeValues_();
+  // Holds what the person gave the kept rows that no row took (their report went
+  // unread, or lost its platform).
+  void holdKeptRows_();
+  // The held row of what was given to `row` (whose report is read).
+  HeldRow heldRowOf_(GivenValues&& given, const ValidationEntry& row) const;
+  // The racket report of that file name (no folder) that is read, null when none.
+  const Racket* racketNamed_(const std::string& name) const;
+
+  struct Run
+  {
+    bool running = false;
+    std::size_t next = 0;  // the first row not matched
+    double maxTimeDiff = 0.0;
+    double maxBearingDiff = 0.0;
+    std::vector<std::unique_ptr<GivenValues>> values;  // by row; null: none given
+    bool counted = false;  // the metrics counted (the labels follow)
+  };
+  Run run_;
+  // The rows of the valid rackets, not matched yet.
+  void makeRows_();
+  // Matches one row, with what was given to it when it is given.
+  void matchRow_(ValidationEntry* row, const GivenValues* given, double maxTimeDiff, double maxBearingDiff);
 
   // Fills a row from the answer of FindBestEmitter or FindNamedEmitter.
   void fillFromMatch_(ValidationEntry* row, EmitterEntry* match, Emitter* emitter, double bearing,

@@ -1,6 +1,7 @@
 // The validation engine in the host's view: emitter beams, labels, bearing lines
 // and the camera.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -172,21 +173,27 @@ void Engine::UpdateEmitterLabels()
   }
 }
 
-void Engine::UpdateRacketLabels()
+void Engine::UpdateRacketLabels() { UpdateRacketLabels(std::chrono::steady_clock::time_point::max()); }
+
+bool Engine::UpdateRacketLabels(std::chrono::steady_clock::time_point deadline)
 {
   for (const auto& racket : rackets)
   {
     if (!racket->valid || racket->labelled)
       continue;
-    for (const auto& entry : racket->entries)
+    for (; racket->labelsSent < racket->entries.size();)
     {
+      const RacketEntry& entry = *racket->entries[racket->labelsSent++];
       char bearing[64];
-      std::snprintf(bearing, sizeof(bearing), "%3.0lf", Bearing180to360(entry->assessedBearing));
-      entityStrings.sendGD(racket->platformId, entry->time - 1.0, 2.0, "Assessment",
-                           entry->assessedEmitter + " @ " + bearing);
+      std::snprintf(bearing, sizeof(bearing), "%3.0lf", Bearing180to360(entry.assessedBearing));
+      entityStrings.sendGD(racket->platformId, entry.time - 1.0, 2.0, "Assessment",
+                           entry.assessedEmitter + " @ " + bearing);
+      if ((racket->labelsSent & 255) == 0 && std::chrono::steady_clock::now() >= deadline)
+        return false;
     }
     racket->labelled = true;
   }
+  return true;
 }
 
 void Engine::DrawAllBearings(double now, double window, double beamLengthNm)

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <map>
 #include <sstream>
 #include <unordered_map>
 
@@ -105,14 +106,23 @@ std::string folderLine(const std::vector<std::string>& paths)
 
 // The session file written whole through the one writer of kept files: 1 when the
 // file could not be made there (no such folder, not a regular file), 15 when the
-// writing failed; the old file stays either way.
-FileIOCodes writeWhole(const std::string& path, const std::string& contents, std::string* error)
+// writing failed or the file is no longer what `options` says was read; the old file
+// stays either way. `result` (when given) takes the writer's answer.
+FileIOCodes writeWhole(const std::string& path, const std::string& contents, std::string* error,
+                       const korvCore::FileWriteOptions& options = korvCore::FileWriteOptions(),
+                       korvCore::FileWriteResult* result = nullptr)
 {
-  std::string why;
-  if (korvCore::writeFileWhole(path, contents, why))
+  korvCore::FileWriteResult written = korvCore::writeFileWhole(path, contents, options);
+  const bool done = written.written();
+  if (!done && error != nullptr)
+    *error = written.error;
+  const bool changed = written.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK;
+  if (result != nullptr)
+    *result = std::move(written);
+  if (done)
     return FIO_NO_ERROR;
-  if (error != nullptr)
-    *error = why;
+  if (changed)
+    return FIO_READ_WRITE;
   std::error_code ignored;
   const bool folderThere = std::filesystem::is_directory(folderOf(path), ignored);
   return !folderThere || !korvCore::replaceRefusal(path).empty() ? FIO_FILE_NOT_FOUND : FIO_READ_WRITE;
@@ -189,6 +199,8 @@ struct ListedFile
   std::vector<std::string> columns;  // the columns after the keyword, as read
   std::vector<std::string> folders;  // trimmed; empty when none was saved
   std::vector<std::string> lines;    // the file line and its "Folder:" line, as read
+  std::vector<std::size_t> rows;     // of a racket report: its "Rows:" lines' numbers
+  bool rowsRead = true;              // false when a "Rows:" line held anything else
   std::string folder(std::size_t i) const { return i < folders.size() ? folders[i] : std::string(); }
 };
 
@@ -223,10 +235,112 @@ int limitValue(const std::vector<std::string_view>& columns, int fallback, int l
   return static_cast<int>(value);
 }
 
+// The "Rows:" lines after a racket report's file line: for the report's entries in
+// their order, the number of the row line of the table part (from 1) that is the
+// entry's, 0 for an entry without one (those at the end left out). Runs of numbers
+// one apart are written "first-last" (the last may be the smaller), the items
+// parted by blanks, a thousand items to a line.
+std::string rowsLines(std::vector<std::size_t> numbers)
+{
+  while (!numbers.empty() && numbers.back() == 0)
+    numbers.pop_back();
+  std::string out;
+  std::string line;
+  std::size_t items = 0;
+  const auto flush = [&] {
+    if (items > 0)
+      out += "Rows: ,\"" + line + "\"\n";
+    line.clear();
+    items = 0;
+  };
+  for (std::size_t i = 0; i < numbers.size();)
+  {
+    const auto stepAt = [&numbers](std::size_t k) {
+      return numbers[k] == 0 || numbers[k + 1] == 0
+                 ? 0L
+                 : static_cast<long>(numbers[k + 1]) - static_cast<long>(numbers[k]);
+    };
+    std::size_t last = i;
+    if (i + 1 < numbers.size() && (stepAt(i) == 1 || stepAt(i) == -1))
+    {
+      const long step = stepAt(i);
+      while (last + 1 < numbers.size() && stepAt(last) == step)
+        ++last;
+    }
+    line += (items == 0 ? "" : " ") + std::to_string(numbers[i]);
+    if (last > i)
+      line += "-" + std::to_string(numbers[last]);
+    i = last + 1;
+    if (++items == 1000)
+      flush();
+  }
+  flush();
+  return out;
+}
+
+// Adds the numbers of a "Rows:" line's text to `numbers`; false when it holds anything
+// but numbers and runs of them (nothing is added then).
+bool readRows(std::string_view text, std::vector<std::size_t>& numbers)
+{
+  std::vector<std::size_t> read;
+  std::size_t at = 0;
+  const auto number = [&](std::size_t& value) {
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9)
+      value = value * 10 + static_cast<std::size_t>(text[at++] - '0');
+    return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
+  };
+  text = trimView(text);
+  while (at < text.size())
+  {
+    std::size_t first = 0;
+    if (!number(first))
+      return false;
+    std::size_t last = first;
+    if (at < text.size() && text[at] == '-')
+    {
+      ++at;
+      if (!number(last) || first == 0 || last == 0)
+        return false;
+    }
+    if (at < text.size() && text[at] != ' ')
+      return false;
+    while (at < text.size() && text[at] == ' ')
+      ++at;
+    for (std::size_t n = first;; n = last >= first ? n + 1 : n - 1)
+    {
+      read.push_back(n);
+      if (n == last)
+        break;
+    }
+  }
+  numbers.insert(numbers.end(), read.begin(), read.end());
+  return true;
+}
+
+// Whether a row line of a session is that of the row: the same unit, time and
+// assessed emitter (letter case ignored) and the assessed bearing as the writer
+// writes it.
+bool lineIsOf(const std::string& line, const ValidationEntry& row)
+{
+  std::vector<std::string_view> columns;
+  std::string scratch;
+  splitQuotedViews(line, ',', true, columns, scratch);
+  const auto same = [](std::string_view column, const FX::FXString& text) {
+    const std::string_view value = trimView(column);
+    return value.size() == static_cast<std::size_t>(text.length()) &&
+           korvCore::caseEqual(std::string(value), std::string(text.text(), value.size()));
+  };
+  return columns.size() >= 4 && same(columns[0], row.unit) && same(columns[1], row.timeText) &&
+         same(columns[2], row.assessedEmitter) && trim(columns[3]) == SessionBearingText(row.assessedBearing);
+}
+
 // The lines of a session file as the reader gives them (a UTF-8 byte-order mark at
 // the start and every line's trailing white space dropped); empty when the file was
 // read whole as text of this kind, else why not, for the person.
-std::string readSessionLines(const std::string& path, std::vector<std::string>& lines)
+std::string readSessionLines(const std::string& path, std::vector<std::string>& lines,
+                             korvCore::FileReadRecord& seen)
 {
   InputReader reader;
   const FileIOCodes opened = reader.Open(path);
@@ -236,6 +350,7 @@ std::string readSessionLines(const std::string& path, std::vector<std::string>& 
   while (reader.ReadRawLine(line))
     lines.push_back(line);
   const bool failed = reader.Failed();
+  seen = reader.Record();
   reader.Close();
   if (failed)
     return "it could not be read to its end (a read error)";
@@ -279,18 +394,24 @@ std::string Validation::SessionTableText(int maxTimeDiffMinutes, int maxBearingD
       << "Unit, Time, Assessed Emitter, Assessed Bearing, Tracking Point, Emitter, OPFOR Call Sign, Manual, "
          "Calculated Bearing, Tracking Point, Valid Radar, Valid Bearing, Valid, Comment\n";
   for (const auto& row : entries)
-  {
-    out << quoted(row->unit) << "," << quoted(row->timeText) << "," << quoted(row->assessedEmitter) << ","
-        << SessionBearingText(row->assessedBearing) << "," << yesNo(row->racketTrackPoint) << ","
-        << quoted(row->emitterName) << "," << quoted(row->opforCallSign) << "," << yesNo(!row->automatic) << ","
-        << SessionBearingText(row->calculatedBearing) << "," << yesNo(row->emitterTrackPoint) << ","
-        << trueFalse(row->validRadar) << "," << trueFalse(row->validBearing) << "," << trueFalse(row->validOverall)
-        << "," << quoted(row->comment) << "\n";
-  }
-  for (const std::string& line : heldRows)
+    out << SessionRowLine(*row) << "\n";
+  for (const HeldRow& held : heldRows)
+    out << held.line << "\n";
+  for (const std::string& line : unreadLines)
     out << line << "\n";
   out << "\n\n" << classification << "\n\n";
   return out.str();
+}
+
+std::string SessionRowLine(const ValidationEntry& row)
+{
+  std::string line = quoted(row.unit) + "," + quoted(row.timeText) + "," + quoted(row.assessedEmitter) + ",";
+  line += SessionBearingText(row.assessedBearing) + "," + yesNo(row.racketTrackPoint) + ",";
+  line += quoted(row.emitterName) + "," + quoted(row.opforCallSign) + "," + yesNo(!row.automatic) + ",";
+  line += SessionBearingText(row.calculatedBearing) + "," + yesNo(row.emitterTrackPoint) + ",";
+  line += std::string(trueFalse(row.validRadar)) + "," + trueFalse(row.validBearing) + "," +
+          trueFalse(row.validOverall) + "," + quoted(row.comment);
+  return line;
 }
 
 FileIOCodes Validation::SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
@@ -320,6 +441,28 @@ std::string Engine::SessionFilesText(const std::string& classification, unsigned
         found = found || debrief->fileName == path;
     return found;
   };
+  // Which row line of the table part (rows first, then the held rows) is each racket
+  // entry's, by report.
+  const ValidationEntryList& rows = validation.entries;
+  std::unordered_map<const Racket*, std::vector<std::size_t>> numbersOf;
+  std::map<std::string, std::vector<std::size_t>> heldNumbersOf;
+  const auto number = [](std::vector<std::size_t>& numbers, std::size_t entry, std::size_t n) {
+    if (numbers.size() <= entry)
+      numbers.resize(entry + 1, 0);
+    if (numbers[entry] == 0)
+      numbers[entry] = n;
+  };
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (rows[k]->racket != nullptr)
+      number(numbersOf[rows[k]->racket], rows[k]->entryIndex, k + 1);
+  for (std::size_t j = 0; j < validation.heldRows.size(); ++j)
+  {
+    const HeldRow& row = validation.heldRows[j];
+    if (row.report.empty())
+      continue;
+    const Racket* racket = racketNamed_(row.report);
+    number(racket != nullptr ? numbersOf[racket] : heldNumbersOf[row.report], row.entry, rows.size() + j + 1);
+  }
   const auto held = [&](const std::string& key, const std::string& after) {
     for (const HeldFile& file : heldFiles_)
     {
@@ -333,15 +476,21 @@ std::string Engine::SessionFilesText(const std::string& classification, unsigned
       else
         for (const auto& debrief : debriefs)
           readSince = readSince || baseName(debrief->fileName) == file.name;
-      if (!readSince)
-        for (const std::string& line : file.lines)
-          out << line << "\n";
+      if (readSince)
+        continue;
+      for (const std::string& line : file.lines)
+        out << line << "\n";
+      if (key == "RACKET:")
+        out << rowsLines(heldNumbersOf[file.name]);
     }
   };
   held("RACKET:", std::string());
   for (const auto& racket : rackets)
   {
     out << "Racket: ," << quoted(baseName(racket->fileName)) << "\n" << folderLine({racket->fileName});
+    const auto numbers = numbersOf.find(racket.get());
+    if (numbers != numbersOf.end())
+      out << rowsLines(numbers->second);
     held("RACKET:", racket->fileName);
   }
   held("DEBRIEF:", std::string());
@@ -368,7 +517,10 @@ std::string Engine::SessionFilesText(const std::string& classification, unsigned
   }
   char colour[16];
   std::snprintf(colour, sizeof(colour), "%08X", classificationColour);
-  out << "Classification: ," << quoted(classification) << ", 0x" << colour << "\n\n" << classification << "\n\n";
+  out << "Classification: ," << quoted(classification) << ", 0x" << colour << "\n";
+  for (const std::string& line : unreadFileLines_)
+    out << line << "\n";
+  out << "\n" << classification << "\n\n";
   return out.str();
 }
 
@@ -378,25 +530,62 @@ bool Engine::SaveConfiguration(const std::string& path, const std::string& class
   // The file list goes after what the file holds, and the whole is written again. What
   // is no file (a folder, a FIFO, a device) is refused at once, never waited on.
   std::string held, why;
-  if (korvCore::readFileWhole(path, held, why) != korvCore::FileReadFailure::NONE)
+  korvCore::FileReadRecord read;
+  if (korvCore::readFileWhole(path, held, why, &read) != korvCore::FileReadFailure::NONE)
   {
     if (error != nullptr)
       *error = "cannot write \"" + path + "\": " + why;
     return false;
   }
-  return writeWhole(path, held + SessionFilesText(classification, classificationColour), error) == FIO_NO_ERROR;
+  // What another program writes there meanwhile is not written over.
+  korvCore::FileWriteOptions options;
+  options.readBefore = &read;
+  korvCore::FileWriteResult written;
+  if (writeWhole(path, held + SessionFilesText(classification, classificationColour), error, options, &written) !=
+      FIO_NO_ERROR)
+    return false;
+  if (UTILS::filePlaceOf(path) == sessionPlace_)
+    recordSession_(path, written.record);
+  return true;
 }
 
 FileIOCodes Engine::SaveSession(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                 const std::string& classification, unsigned int classificationColour,
-                                std::string* error) const
+                                std::string* error, bool replaceChanged, bool* changedOnDisk)
 {
+  if (changedOnDisk != nullptr)
+    *changedOnDisk = false;
   if (!validation.HasRowsToSave())
     return FIO_NO_ENTRIES;
-  return writeWhole(path,
-                    validation.SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification) +
-                        SessionFilesText(classification, classificationColour),
-                    error);
+  // The session this engine read or wrote last is replaced only while it is what was
+  // read then: another run's or a person's changes since are kept unless the person
+  // said otherwise.
+  korvCore::FileWriteOptions options;
+  if (!replaceChanged && sessionRecord_.taken && UTILS::filePlaceOf(path) == sessionPlace_)
+    options.readBefore = &sessionRecord_;
+  korvCore::FileWriteResult written;
+  const FileIOCodes code =
+      writeWhole(path,
+                 validation.SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification) +
+                     SessionFilesText(classification, classificationColour),
+                 error, options, &written);
+  if (code == FIO_NO_ERROR)
+    recordSession_(path, written.record);
+  else if (changedOnDisk != nullptr)
+    *changedOnDisk = written.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK;
+  return code;
+}
+
+void Engine::KeepSessionFileOf(const Engine& other)
+{
+  sessionPlace_ = other.sessionPlace_;
+  sessionRecord_ = other.sessionRecord_;
+}
+
+void Engine::recordSession_(const std::string& path, const korvCore::FileReadRecord& record)
+{
+  sessionPlace_ = UTILS::filePlaceOf(path);
+  sessionRecord_ = record;
 }
 
 void Engine::retireReports_()
@@ -425,7 +614,7 @@ void Engine::releaseRetired_()
 bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData, int* maxTimeDiffMinutes,
                                int* maxBearingDiffDegrees, std::string* classification,
                                unsigned int* classificationColour, double beamLengthNm,
-                               std::vector<std::string>* messages, bool* nothingChanged)
+                               std::vector<std::string>* messages, bool* nothingChanged, bool finish)
 {
   if (nothingChanged != nullptr)
     *nothingChanged = true;
@@ -434,7 +623,8 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     return false;
   };
   std::vector<std::string> lines;
-  const std::string unread = readSessionLines(path, lines);
+  korvCore::FileReadRecord seen;
+  const std::string unread = readSessionLines(path, lines, seen);
   if (!unread.empty())
     return refuse(unread);
 
@@ -472,18 +662,24 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     return refuse(sessionLines ? "it is cut short: it ends before its list of files (no \"Files:\" line)"
                                : "it is not a session file (it has no list of files, no \"Files:\" line)");
   }
-  // The file list: each file line with the "Folder:" line that may follow it.
+  // The file list: each file line with the "Folder:" line that may follow it (and,
+  // after a racket report's, its "Rows:" lines). The lines that are none of these,
+  // of the list nor of the table part, are not read: named, and written back.
   std::vector<ListedFile> listed;
   bool folderMayFollow = false;
+  bool rowsMayFollow = false;
   bool classified = false;
   std::string classificationRead = *classification;
   unsigned int colourRead = *classificationColour;
+  std::vector<std::size_t> unreadListLines;
   for (std::size_t i = filesAt + 1; i < lines.size(); ++i)
   {
     splitQuotedViews(lines[i], ',', true, columns, scratch);
     const std::string key = korvCore::upperCase(trim(columns[0]));
     const bool fileLine = (columns.size() == 2 && (key == "SCENARIO:" || key == "RACKET:")) ||
                           (columns.size() == 3 && key == "DEBRIEF:");
+    const bool folderLine = key == "FOLDER:" && folderMayFollow;
+    const bool rowsLine = key == "ROWS:" && rowsMayFollow && columns.size() == 2;
     if (fileLine)
     {
       ListedFile file;
@@ -493,19 +689,24 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       file.lines.push_back(lines[i]);
       listed.push_back(std::move(file));
     }
-    else if (key == "FOLDER:" && folderMayFollow)
+    else if (folderLine)
     {
       for (std::size_t c = 1; c < columns.size(); ++c)
         listed.back().folders.push_back(trim(columns[c]));
       listed.back().lines.push_back(lines[i]);
     }
+    else if (rowsLine)
+      listed.back().rowsRead = readRows(columns[1], listed.back().rows) && listed.back().rowsRead;
     else if (columns.size() == 3 && key == "CLASSIFICATION:")
     {
       classificationRead = std::string(columns[1]);
       colourRead = static_cast<unsigned int>(std::strtoul(std::string(columns[2]).c_str(), nullptr, 16));
       classified = true;
     }
+    else if (!trimView(lines[i]).empty())
+      unreadListLines.push_back(i);
     folderMayFollow = fileLine;
+    rowsMayFollow = (fileLine && key == "RACKET:") || (rowsMayFollow && (folderLine || rowsLine));
   }
   if (!classified)
     return refuse("it is cut short: it ends in its list of files (no \"Classification:\" line after \"Files:\")");
@@ -541,11 +742,13 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
 
   if (nothingChanged != nullptr)
     *nothingChanged = false;
+  recordSession_(path, seen);
   *maxTimeDiffMinutes = timeDifference;
   *maxBearingDiffDegrees = bearingDifference;
   *classification = classificationRead;
   *classificationColour = colourRead;
   messages->insert(messages->end(), limitMessages.begin(), limitMessages.end());
+  CancelReport();
   // The rows still point at the reports: they go only once the rows are rebuilt.
   retireReports_();
 
@@ -675,47 +878,241 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     }
   }
 
-  validation.entries.clear();
-  GetEmittersFromDebriefAndBand();
-  GenerateReport(60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees, beamLengthNm, messages);
-  releaseRetired_();
-
-  // The rows of the table, after its header: every line of 13 or 14 columns (other
-  // lines are passed over without a message).
-  std::vector<std::string> rowLines;
-  for (std::size_t i = tableAt + 1; i < lines.size(); ++i)
+  // The lines of the table, after its header: every line of 13 or 14 columns is a
+  // row's, numbered from 1 in their order, and is its racket report's when that
+  // report's "Rows:" lines name it. The others (but blank lines and the classification)
+  // are not read: named, and written back as they were.
+  // The writer's own lines there (the classification text) are not rows; a line is
+  // a row's when it has the columns to find one by (unit, time, emitter, bearing).
+  const std::string classificationLine = trim(classificationRead);
+  const std::string firstLine = lines.empty() ? std::string() : trim(lines.front());
+  const auto writersText = [&](const std::string& line) {
+    const std::string text = trim(line);
+    return text.empty() || text == classificationLine || text == firstLine;
+  };
+  std::vector<HeldRow> savedRows;
+  std::vector<std::string> unreadRows;
+  std::vector<std::pair<std::size_t, std::string>> notRead;  // line number (from 0), why
+  for (std::size_t i = tableAt + 1; i < filesAt; ++i)
   {
     splitQuotedViews(lines[i], ',', true, columns, scratch);
     if (columns.size() == 13 || columns.size() == 14)
-      rowLines.push_back(std::move(lines[i]));
+      savedRows.push_back(HeldRow{std::move(lines[i]), std::string(), 0});
+    else if (columns.size() >= 4 && !writersText(lines[i]))
+    {
+      notRead.emplace_back(i, "a row of " + std::to_string(columns.size()) + " columns; a row has 13 or 14");
+      unreadRows.push_back(lines[i]);
+    }
   }
-  validation.heldRows = applySavedRows_(rowLines, 60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees);
+  std::vector<std::string> unreadList;
+  for (const std::size_t i : unreadListLines)
+  {
+    if (writersText(lines[i]))
+      continue;
+    notRead.emplace_back(i, "no line of the list of files");
+    unreadList.push_back(lines[i]);
+  }
+  for (const ListedFile& file : listed)
+  {
+    if (file.key != "RACKET:" || !file.rowsRead)
+      continue;
+    const std::string name = trim(file.columns[0]);
+    for (std::size_t entry = 0; entry < file.rows.size(); ++entry)
+    {
+      const std::size_t n = file.rows[entry];
+      if (n >= 1 && n <= savedRows.size() && savedRows[n - 1].report.empty())
+      {
+        savedRows[n - 1].report = name;
+        savedRows[n - 1].entry = entry;
+      }
+    }
+  }
+  if (!notRead.empty())
+  {
+    std::sort(notRead.begin(), notRead.end());
+    std::string text = "Error with file " + quotedForMessage(path) + ": line " + std::to_string(notRead.front().first + 1) +
+                       " (" + notRead.front().second + ")";
+    if (notRead.size() > 1)
+      text += " and " + std::to_string(notRead.size() - 1) + (notRead.size() == 2 ? " other line" : " other lines");
+    messages->push_back(text + " not read; Save Session writes " + (notRead.size() == 1 ? "it" : "them") +
+                        " back as " + (notRead.size() == 1 ? "it is." : "they are."));
+  }
+
+  validation.entries.clear();
+  GetEmittersFromDebriefAndBand();
+  keptRows_.clear();  // the rows of the session before are not this one's
+  validation.heldRows = std::move(savedRows);
+  validation.unreadLines = std::move(unreadRows);
+  unreadFileLines_ = std::move(unreadList);
+  heldFiles_ = std::move(heldFiles);
+  heldBands_ = std::move(heldBands);
+  StartReport(60.0 * *maxTimeDiffMinutes, *maxBearingDiffDegrees, beamLengthNm, Values::Kept, messages);
+  releaseRetired_();
   // Without a report that was not read the row is not there, and that report was
   // named already; with every report read, the session's line is at fault.
   if (!reportMissing)
     for (std::size_t i = 0; i < validation.heldRows.size(); ++i)
       messages->push_back("Error with file " + path + ": Could not process manual value.");
-  heldFiles_ = std::move(heldFiles);
-  heldBands_ = std::move(heldBands);
+  if (finish && run_.running)
+  {
+    ContinueReport(std::chrono::steady_clock::time_point::max());
+    FinishReport();
+  }
   return true;
 }
 
-void Engine::PlaceHeldRows(double maxTimeDiff, double maxBearingDiff)
+// ---- the person's values, kept for the rows made again ---------------------------
+
+const Racket* Engine::racketNamed_(const std::string& name) const
 {
-  if (!validation.heldRows.empty())
-    validation.heldRows = applySavedRows_(validation.heldRows, maxTimeDiff, maxBearingDiff);
+  for (const auto& racket : rackets)
+    if (baseName(racket->fileName) == name)
+      return racket.get();
+  return nullptr;
 }
 
-std::vector<std::string> Engine::applySavedRows_(const std::vector<std::string>& lines, double maxTimeDiff,
-                                                 double maxBearingDiff)
+bool Engine::HoldsRowsOfReportsRead() const
 {
-  // The rows by unit, time and assessed emitter (letter case ignored), in their
-  // order; within one key, by assessed bearing as the session writes it.
+  for (const HeldRow& row : validation.heldRows)
+    if (!row.report.empty() && racketNamed_(row.report) != nullptr)
+      return true;
+  return false;
+}
+
+void Engine::keepRows_()
+{
+  for (auto& row : validation.entries)
+    if (row->racketEntry != nullptr)
+      keptRows_.emplace(row->racketEntry, std::move(row));
+  validation.entries.clear();
+}
+
+std::unique_ptr<Engine::GivenValues> Engine::valuesOfRow_(std::unique_ptr<ValidationEntry> row)
+{
+  auto given = std::make_unique<GivenValues>();
+  given->manual = !row->automatic;
+  given->emitterName = row->emitterName;
+  given->callSign = row->opforCallSign;
+  // What the engine made is left to the engine.
+  const auto ifGiven = [](bool value, bool given) { return given ? std::optional<bool>(value) : std::nullopt; };
+  given->racketTrackPoint = ifGiven(row->racketTrackPoint, row->given.racketTrackPoint);
+  given->emitterTrackPoint = ifGiven(row->emitterTrackPoint, row->given.emitterTrackPoint);
+  given->validRadar = ifGiven(row->validRadar, row->given.validRadar);
+  given->validBearing = ifGiven(row->validBearing, row->given.validBearing);
+  given->validOverall = ifGiven(row->validOverall, row->given.validOverall);
+  if (row->given.comment)
+    given->comment = row->comment;
+  given->row = std::move(row);
+  return given;
+}
+
+std::unique_ptr<Engine::GivenValues> Engine::valuesOfLine_(HeldRow held)
+{
+  // The columns the session's reader takes: 6, 7 and 8 (the emitter named by hand),
+  // 11 to 13 (the flags) and 14 (the comment, when there).
+  std::vector<std::string_view> columns;
+  std::string scratch;
+  splitQuotedViews(held.line, ',', true, columns, scratch);
+  auto given = std::make_unique<GivenValues>();
+  if (columns.size() == 13 || columns.size() == 14)
+  {
+    const auto fox = [](std::string_view text) { return FX::FXString(text.data(), static_cast<FX::FXint>(text.size())); };
+    given->manual = korvCore::upperCase(trim(columns[7])) == "YES";
+    if (given->manual)
+    {
+      given->emitterName = fox(trimView(columns[5]));
+      given->callSign = fox(trimView(columns[6]));
+    }
+    given->validRadar = korvCore::upperCase(trim(columns[10])) == "TRUE";
+    given->validBearing = korvCore::upperCase(trim(columns[11])) == "TRUE";
+    given->validOverall = korvCore::upperCase(trim(columns[12])) == "TRUE";
+    if (columns.size() == 14)
+      given->comment = fox(columns[13]);
+  }
+  given->held = std::move(held);
+  return given;
+}
+
+HeldRow Engine::heldRowOf_(GivenValues&& given, const ValidationEntry& row) const
+{
+  HeldRow held = given.row ? HeldRow{SessionRowLine(*given.row), std::string(), 0} : std::move(given.held);
+  held.report = row.racket != nullptr ? baseName(row.racket->fileName) : std::string();
+  held.entry = row.entryIndex;
+  return held;
+}
+
+void Engine::holdKeptRows_()
+{
+  // In the order of the reports and their entries.
+  for (const auto& racket : rackets)
+    for (const auto& entry : racket->entries)
+    {
+      const auto kept = keptRows_.find(entry.get());
+      if (kept == keptRows_.end() || !kept->second || kept->second->racket != racket.get())
+        continue;
+      validation.heldRows.push_back(
+          HeldRow{SessionRowLine(*kept->second), baseName(racket->fileName), kept->second->entryIndex});
+    }
+  keptRows_.clear();
+}
+
+void Engine::placeValues_()
+{
+  ValidationEntryList& rows = validation.entries;
+  std::vector<std::unique_ptr<GivenValues>>& given = run_.values;
+  std::unordered_map<const RacketEntry*, std::size_t> rowOf;
+  rowOf.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rowOf.emplace(rows[i]->racketEntry, i);
+
+  // The rows there before: each on the row of its entry. The others (a report whose
+  // platform went) are held.
+  for (auto& [entry, row] : keptRows_)
+  {
+    const auto at = rowOf.find(entry);
+    if (at != rowOf.end() && !given[at->second])
+      given[at->second] = valuesOfRow_(std::move(row));
+  }
+  for (auto it = keptRows_.begin(); it != keptRows_.end();)
+    it = it->second ? std::next(it) : keptRows_.erase(it);
+  holdKeptRows_();
+
+  // The held rows that say whose they are: on the row of their entry when their
+  // report is read and the row is theirs; still held when their report is not read
+  // (or has no rows, its platform gone).
+  std::vector<HeldRow> held = std::move(validation.heldRows);
+  validation.heldRows.clear();
+  std::vector<HeldRow> byKey;
+  for (HeldRow& row : held)
+  {
+    const Racket* racket = row.report.empty() ? nullptr : racketNamed_(row.report);
+    if (racket == nullptr || !racket->valid)
+    {
+      (row.report.empty() ? byKey : validation.heldRows).push_back(std::move(row));
+      continue;
+    }
+    const auto at = row.entry < racket->entries.size() ? rowOf.find(racket->entries[row.entry].get()) : rowOf.end();
+    if (at != rowOf.end() && !given[at->second] && lineIsOf(row.line, *rows[at->second]))
+    {
+      given[at->second] = valuesOfLine_(std::move(row));
+      continue;
+    }
+    row.report.clear();  // not that entry's: found by its texts
+    byKey.push_back(std::move(row));
+  }
+
+  // The others by unit, time and assessed emitter (letter case ignored): the free
+  // row of the same assessed bearing first; with every racket report listed read,
+  // else the first free row of the key, so that the n-th saved row of a key goes to
+  // the n-th row of it. While one is not read, a row there may be another's: a line
+  // is then given to a row of its bearing only, or held with the report's.
+  bool everyRacketRead = true;
+  for (const HeldFile& file : heldFiles_)
+    everyRacketRead = everyRacketRead && (file.key != "RACKET:" || racketNamed_(file.name) != nullptr);
   struct Group
   {
-    std::vector<ValidationEntry*> rows;
-    std::vector<char> taken;
-    std::size_t next = 0;  // no row before it is free
+    std::vector<std::size_t> rows;  // free rows of the key, in their order
+    std::size_t next = 0;           // no row before it is free
     std::unordered_map<std::string, std::pair<std::vector<std::size_t>, std::size_t>> byBearing;
   };
   const auto keyOf = [](std::string_view unit, std::string_view time, std::string_view emitter) {
@@ -728,68 +1125,47 @@ std::vector<std::string> Engine::applySavedRows_(const std::vector<std::string>&
   };
   const auto view = [](const FX::FXString& s) { return std::string_view(s.text(), static_cast<std::size_t>(s.length())); };
   std::unordered_map<std::string, Group> groups;
-  for (const auto& row : validation.entries)
-  {
-    Group& group = groups[keyOf(view(row->unit), view(row->timeText), view(row->assessedEmitter))];
-    group.byBearing[SessionBearingText(row->assessedBearing)].first.push_back(group.rows.size());
-    group.rows.push_back(row.get());
-    group.taken.push_back(0);
-  }
-
-  std::vector<std::string> unplaced;
+  if (!byKey.empty())
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+      if (given[i])
+        continue;
+      const ValidationEntry& row = *rows[i];
+      Group& group = groups[keyOf(view(row.unit), view(row.timeText), view(row.assessedEmitter))];
+      group.byBearing[SessionBearingText(row.assessedBearing)].first.push_back(i);
+      group.rows.push_back(i);
+    }
   std::vector<std::string_view> columns;
   std::string scratch;
-  for (const std::string& line : lines)
+  for (HeldRow& row : byKey)
   {
-    splitQuotedViews(line, ',', true, columns, scratch);
-    ValidationEntry* row = nullptr;
-    const auto group = groups.find(keyOf(trimView(columns[0]), trimView(columns[1]), trimView(columns[2])));
+    splitQuotedViews(row.line, ',', true, columns, scratch);
+    std::size_t pick = rows.size();
+    const auto group =
+        columns.size() < 4 ? groups.end() : groups.find(keyOf(trimView(columns[0]), trimView(columns[1]), trimView(columns[2])));
     if (group != groups.end())
     {
-      // The first free row of the same bearing, else the first free row: the n-th
-      // saved row of a key goes to the n-th row of it.
       Group& g = group->second;
-      std::size_t pick = g.rows.size();
       const auto bearing = g.byBearing.find(trim(columns[3]));
       if (bearing != g.byBearing.end())
       {
-        auto& [rows, cursor] = bearing->second;
-        while (cursor < rows.size() && g.taken[rows[cursor]] != 0)
+        auto& [free, cursor] = bearing->second;
+        while (cursor < free.size() && given[free[cursor]])
           ++cursor;
-        if (cursor < rows.size())
-          pick = rows[cursor];
+        if (cursor < free.size())
+          pick = free[cursor];
       }
-      if (pick == g.rows.size())
+      if (pick == rows.size() && everyRacketRead)
       {
-        while (g.next < g.rows.size() && g.taken[g.next] != 0)
+        while (g.next < g.rows.size() && given[g.rows[g.next]])
           ++g.next;
-        pick = g.next;
-      }
-      if (pick < g.rows.size())
-      {
-        g.taken[pick] = 1;
-        row = g.rows[pick];
+        if (g.next < g.rows.size())
+          pick = g.rows[g.next];
       }
     }
-    if (row == nullptr)
-    {
-      unplaced.push_back(line);
-      continue;
-    }
-    if (korvCore::upperCase(trim(columns[7])) == "YES")
-    {
-      row->automatic = false;
-      const std::string emitterName = trim(columns[5]);
-      const std::string callSign = trim(columns[6]);
-      row->emitterName = FX::FXString(emitterName.data(), static_cast<FX::FXint>(emitterName.size()));
-      row->opforCallSign = FX::FXString(callSign.data(), static_cast<FX::FXint>(callSign.size()));
-      ReCalculateOneEntry(row, maxTimeDiff, maxBearingDiff);
-    }
-    row->validRadar = korvCore::upperCase(trim(columns[10])) == "TRUE";
-    row->validBearing = korvCore::upperCase(trim(columns[11])) == "TRUE";
-    row->validOverall = korvCore::upperCase(trim(columns[12])) == "TRUE";
-    if (columns.size() == 14)
-      row->comment = FX::FXString(columns[13].data(), static_cast<FX::FXint>(columns[13].size()));
+    if (pick < rows.size())
+      given[pick] = valuesOfLine_(std::move(row));
+    else
+      validation.heldRows.push_back(std::move(row));
   }
-  return unplaced;
 }

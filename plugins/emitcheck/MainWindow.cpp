@@ -103,6 +103,8 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_SELECTED_AUTO, MainWindow::onSelectedAuto),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_SELECTED_EMITTER1, MainWindow::ID_SELECTED_EMITTER10,
                MainWindow::onSelectedEmitter),
+    FXMAPFUNC(SEL_CHORE, MainWindow::ID_VALIDATION_SLICE, MainWindow::onValidationSlice),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_CANCEL_VALIDATION, MainWindow::onCmdCancelValidation),
 };
 
 FXIMPLEMENT(MainWindow, FUDialogBox, MainWindowMap, ARRAYNUMBER(MainWindowMap))
@@ -131,12 +133,12 @@ MainWindow::MainWindow(FXWindow* owner)
   fileMenu = new FXMenuPane(this);
   new FXMenuTitle(menuBar, "&File", nullptr, fileMenu);
   new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_FILL_X);
-  new FXMenuCommand(fileMenu, "&Open Session...\tCtl-O", nullptr, this, ID_OPEN_SESSION);
-  new FXMenuCommand(fileMenu, "&Save Session...\tCtl-S", nullptr, this, ID_SAVE_SESSION);
-  new FXMenuCommand(fileMenu, "&New Session...\tCtl-N", nullptr, this, ID_NEW_SESSION);
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&Open Session...\tCtl-O", nullptr, this, ID_OPEN_SESSION));
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&Save Session...\tCtl-S", nullptr, this, ID_SAVE_SESSION));
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&New Session...\tCtl-N", nullptr, this, ID_NEW_SESSION));
   new FXMenuSeparator(fileMenu);
-  new FXMenuCommand(fileMenu, "Open &File...\tCtl-F", nullptr, this, ID_OPEN_FILE);
-  new FXMenuCommand(fileMenu, "&Mapping...\tCtl-M", nullptr, this, ID_MAPPING);
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "Open &File...\tCtl-F", nullptr, this, ID_OPEN_FILE));
+  rowChangers_.push_back(new FXMenuCommand(fileMenu, "&Mapping...\tCtl-M", nullptr, this, ID_MAPPING));
   new FXMenuSeparator(fileMenu);
   new FXMenuCommand(fileMenu, "&Bookmarks...\tCtl-B\tDisplay Bookmark Dialog", nullptr, this, ID_BOOKMARKS);
   new FXMenuCommand(fileMenu, "&Preference...\tCtl-P\tDisplay Preference Dialog", nullptr, this, ID_PREFERENCE);
@@ -191,6 +193,14 @@ MainWindow::MainWindow(FXWindow* owner)
   messageList = new FXList(messagesFrame, this, ID_MESSAGES, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
   new FXHorizontalSeparator(body, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  // Shown while a validation runs in slices.
+  progressFrame = new FXHorizontalFrame(body, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 2, 2);
+  progressLabel = new FXLabel(progressFrame, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  progressBar = new FXProgressBar(progressFrame, nullptr, 0,
+                                  PROGRESSBAR_NORMAL | PROGRESSBAR_PERCENTAGE | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
+  cancelButton = new FXButton(progressFrame, "Cancel\tStop the validation; the rows validated so far stay", nullptr,
+                              this, ID_CANCEL_VALIDATION, BUTTON_NORMAL | LAYOUT_CENTER_Y);
+  progressFrame->hide();
   auto* tableFrame = new FXVerticalFrame(body, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   table = new FXEditSelectableTable(tableFrame, this, ID_TABLE,
                                     TABLE_COL_SIZABLE | TABLE_NO_ROWSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -242,6 +252,7 @@ MainWindow::MainWindow(FXWindow* owner)
 
 MainWindow::~MainWindow()
 {
+  getApp()->removeChore(this, ID_VALIDATION_SLICE);
   saveSettings_();
   engine.reset();
   delete fileMenu;
@@ -365,18 +376,24 @@ void MainWindow::fillRow_(FXTable* t, int row, ValidationEntry* e)
 
 void MainWindow::fillTable()
 {
+  beginTable_();
+  if (engine)
+  {
+    const ValidationEntryList& rows = engine->validation.entries;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      fillRow_(table, static_cast<int>(r), rows[r].get());
+  }
+  fillHeader();
+}
+
+void MainWindow::beginTable_()
+{
   if (table->getNumRows() > 0)
     table->removeRows(0, table->getNumRows(), FALSE);
   // All rows made at once: FOX's table copies every cell for each insertion, so rows
   // added one by one cost the square of their number.
   if (engine && !engine->validation.entries.empty())
-  {
-    const ValidationEntryList& rows = engine->validation.entries;
-    table->insertRows(0, static_cast<int>(rows.size()), FALSE);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      fillRow_(table, static_cast<int>(r), rows[r].get());
-  }
-  fillHeader();
+    table->insertRows(0, static_cast<int>(engine->validation.entries.size()), FALSE);
 }
 
 void MainWindow::fillHeader()
@@ -466,12 +483,15 @@ int MainWindow::compareRows(const ValidationEntry* a, const ValidationEntry* b, 
 
 void MainWindow::sortTableByColumn()
 {
+  sortRows_();
+  if (engine)
+    fillTable();
+}
+
+void MainWindow::sortRows_()
+{
   if (!engine || engine->validation.entries.size() < 2)
-  {
-    if (engine)
-      fillTable();
     return;
-  }
   // By the column, then by time, in the direction chosen; rows equal in both keep
   // the order they had.
   ValidationEntryList& rows = engine->validation.entries;
@@ -485,7 +505,6 @@ void MainWindow::sortTableByColumn()
                        c = compareRows(a.get(), b.get(), COL_TIME, reverse);
                      return c < 0;
                    });
-  fillTable();
 }
 
 void MainWindow::updateOneTableEntry(ValidationEntry* e, int row)
@@ -520,6 +539,8 @@ void MainWindow::updateOneTableEntry(ValidationEntry* e, int row)
 
 long MainWindow::onCmdListHeader(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;  // the rows are being made
   getApp()->beginWaitCursor();
   const int index = static_cast<int>(reinterpret_cast<FXival>(data));
   if (index >= 0 && index < table->getNumColumns())
@@ -547,6 +568,8 @@ long MainWindow::onUpdListHeader(FXObject*, FXSelector, void*)
 
 long MainWindow::onClick(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   const auto* position = static_cast<const FXTablePos*>(data);
   if (position == nullptr || position->col != COL_UNIT || position->row < 0 || position->row >= table->getNumRows())
     return 1;
@@ -557,6 +580,8 @@ long MainWindow::onClick(FXObject*, FXSelector, void* data)
 
 long MainWindow::onChange(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!engine || editRow < 0 || editRow >= static_cast<int>(engine->validation.entries.size()) ||
       editRow >= table->getNumRows())
     return 1;
@@ -569,6 +594,7 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
   {
   case COL_RACKET_POINTS:
     e.racketTrackPoint = checked(COL_RACKET_POINTS);
+    e.given.racketTrackPoint = true;
     entriesEdited = true;
     break;
   case COL_EMITTER:
@@ -581,6 +607,7 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
     break;
   case COL_EMITTER_POINTS:
     e.emitterTrackPoint = checked(COL_EMITTER_POINTS);
+    e.given.emitterTrackPoint = true;
     entriesEdited = true;
     break;
   case COL_VALID_EMITTER:
@@ -589,11 +616,15 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
     (editColumn == COL_VALID_EMITTER ? e.validRadar : editColumn == COL_VALID_BEARING ? e.validBearing
                                                                                       : e.validOverall) =
         checked(editColumn);
+    (editColumn == COL_VALID_EMITTER   ? e.given.validRadar
+     : editColumn == COL_VALID_BEARING ? e.given.validBearing
+                                       : e.given.validOverall) = true;
     entriesEdited = true;
     fillHeader();
     break;
   case COL_COMMENTS:
     e.comment = table->getItemText(editRow, COL_COMMENTS);
+    e.given.comment = true;
     entriesEdited = true;
     table->recalc();
     break;
@@ -605,6 +636,8 @@ long MainWindow::onChange(FXObject*, FXSelector, void*)
 
 long MainWindow::onDblClick(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   const auto* position = static_cast<const FXTablePos*>(data);
   if (position == nullptr || position->row < 0 || position->row >= table->getNumRows())
     return 1;
@@ -651,59 +684,85 @@ void MainWindow::UpdateBookmarkDialog()
 {
   if (bookmarkDialog == nullptr)
     return;
-  const int year = std::atoi(yearOfData.c_str());
+  beginBookmarks_();
+  for (std::size_t i = 0; i < bookmarkItems_.size(); ++i)
+    addBookmark_(i);
+  bookmarkItems_.clear();
+  bookmarkDialog->setAllEntries();
+}
+
+void MainWindow::beginBookmarks_()
+{
+  clearBookmarks_();
+  makeBookmarkRows_();
+}
+
+void MainWindow::clearBookmarks_()
+{
   bookmarkDialog->clearAllEntries();
-  // The rows made at once, then filled.
-  std::size_t count = 0;
-  if (engine)
-  {
-    for (const auto& racket : engine->rackets)
-      count += racket->entries.size();
-    for (const auto& emitter : engine->emitters)
-      count += emitter->entries.size();
-  }
-  int row = bookmarkDialog->addRows(static_cast<int>(count));
-  auto add = [this, year, &row](const char* type, const std::string& unit, const std::string& name, double time) {
-    bookmarkDialog->insertItemText(row, 0, type, ColumnEffects::LEFT);
-    bookmarkDialog->insertItemText(row, 1, unit, ColumnEffects::LEFT);
-    bookmarkDialog->insertItemText(row, 2, name, ColumnEffects::LEFT);
-    bookmarkDialog->insertTimeText(
-        row, 3, UTILS::getTimeString(year, time, korvCore::FMT_ORDINAL, 5, true, false, UTILS::NUMERIC_DECIMAL), time,
-        ColumnEffects::CENTER);
-    ++row;
-  };
+  bookmarkItems_.clear();
   if (engine)
   {
     for (const auto& racket : engine->rackets)
       for (const auto& entry : racket->entries)
-        add("Racket", racket->unit, entry->assessedEmitter, entry->time);
+        bookmarkItems_.push_back({"Racket", &racket->unit, &entry->assessedEmitter, entry->time});
     for (const auto& emitter : engine->emitters)
       for (const auto& period : emitter->entries)
-        add("Emitter", emitter->unit, period->name, period->onTime);
+        bookmarkItems_.push_back({"Emitter", &emitter->unit, &period->name, period->onTime});
   }
-  bookmarkDialog->setAllEntries();
+}
+
+void MainWindow::makeBookmarkRows_()
+{
+  // The rows made at once, then filled.
+  bookmarkRow_ = bookmarkDialog->addRows(static_cast<int>(bookmarkItems_.size()));
+}
+
+void MainWindow::addBookmark_(std::size_t i)
+{
+  const BookmarkItem& item = bookmarkItems_[i];
+  const int row = bookmarkRow_ + static_cast<int>(i);
+  const int year = std::atoi(yearOfData.c_str());
+  bookmarkDialog->insertItemText(row, 0, item.type, ColumnEffects::LEFT);
+  bookmarkDialog->insertItemText(row, 1, *item.unit, ColumnEffects::LEFT);
+  bookmarkDialog->insertItemText(row, 2, *item.name, ColumnEffects::LEFT);
+  bookmarkDialog->insertTimeText(
+      row, 3, UTILS::getTimeString(year, item.time, korvCore::FMT_ORDINAL, 5, true, false, UTILS::NUMERIC_DECIMAL),
+      item.time, ColumnEffects::CENTER);
 }
 
 // ---- starting afresh and the host's scenario ----------------------------------------
 
 long MainWindow::onCmdNew(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!engine)
     return 1;
   if (FXMessageBox::question(this, MBOX_YES_NO, "Confirmation", "Discard all data?") != MBOX_CLICKED_YES)
     return 1;
   engine->ClearEmitterBeams();
-  engine = std::make_unique<Engine>();
+  startAfresh_();
   fillTable();
   messageList->clearItems();
   UpdateBookmarkDialog();
   return 1;
 }
 
+void MainWindow::startAfresh_()
+{
+  auto fresh = std::make_unique<Engine>();
+  if (engine)
+    fresh->KeepSessionFileOf(*engine);
+  engine = std::move(fresh);
+}
+
 void MainWindow::clearEverything()
 {
   if (loadingSession)
     return;
+  stopRun_();  // the rows validated so far are asked about
+  validationCut = false;
   if (engine)
   {
     // Rows held for a report that was not read are the person's too.
@@ -712,7 +771,7 @@ void MainWindow::clearEverything()
             MBOX_CLICKED_YES)
       onCmdSave(this, 0, nullptr);
     engine->ClearEmitterBeams();
-    engine = std::make_unique<Engine>();
+    startAfresh_();
     fillTable();
   }
   messageList->clearItems();

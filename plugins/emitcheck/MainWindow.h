@@ -11,6 +11,7 @@
 // seconds), maxBearingDifference in degrees, beamLength in nautical miles;
 // classificationColor in the host's form 0xRRGGBBAA.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 
 namespace FX
 {
+class FXMenuCommand;
 class FXMenuPane;
+class FXProgressBar;
+class FXHorizontalFrame;
 class FXSpinner;
 class FXButton;
 class FXList;
@@ -64,6 +68,8 @@ public:
     ID_SELECTED_AUTO,
     ID_SELECTED_EMITTER1,
     ID_SELECTED_EMITTER10 = ID_SELECTED_EMITTER1 + 9,
+    ID_VALIDATION_SLICE,
+    ID_CANCEL_VALIDATION,
     ID_LAST
   };
 
@@ -141,6 +147,34 @@ public:
   long onClearMessages(FX::FXObject*, FX::FXSelector, void*);
   long onSelectedAuto(FX::FXObject*, FX::FXSelector, void*);
   long onSelectedEmitter(FX::FXObject*, FX::FXSelector, void*);
+  long onValidationSlice(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdCancelValidation(FX::FXObject*, FX::FXSelector, void*);
+
+  // Writes the session to `path` (a file chosen in Save Session's dialog, its overwrite
+  // question answered); a box "File Save Error" says why when it is not written. The
+  // session this window opened or last saved, which another run or a person's editor
+  // changed since, is replaced only after Yes to "PATH changed on disk since it was
+  // loaded. Replace it?" (No, Escape or the box's close button keep it as it is); with
+  // no window to ask in (this one not on the display) it is kept and a box of the host
+  // says why. True when written.
+  bool saveSession(const std::string& path);
+
+  // ---- a validation made in slices of the main loop ------------------------------
+  // The engine's report started (Engine::StartReport) is matched a slice at a time,
+  // each a chore of the FOX application (its repaints and layouts go first, its
+  // events and the host's loop turn between them), about `sliceSeconds` long; the window
+  // shows how many rows are done of all, with a Cancel, and what would change the
+  // rows (the File menu's commands on reports and sessions, the limits, Validate,
+  // the table) is disabled meanwhile. Once the report is finished or cancelled
+  // (Cancel keeps the rows matched so far; Validate then matches every row again,
+  // keeping what the person gave them) the rows are sorted and shown in the table,
+  // and the bookmarks listed when `bookmarks`, in slices too; then `afterwards`
+  // runs. A slice ends at the first row done after `sliceSeconds` (0: one a slice).
+  double sliceSeconds = 0.04;
+  void runValidation(std::function<void()> afterwards, bool bookmarks = false);
+  bool validating() const;
+  // The longest slice of the runs so far, in seconds (the benchmarks read it).
+  double longestSlice = 0.0;
 
   // A popup choice on the current cell's row: -1 automatic, 1 .. 10.
   long SelectedEmitter(int choice);
@@ -171,6 +205,13 @@ public:
   FX::FXLabel* withBothValue = nullptr;
   FX::FXMenuPane* messagePopup = nullptr;
   FX::FXMenuPane* tablePopup = nullptr;
+  // The progress of a validation in slices: "N of M rows validated", its bar, Cancel.
+  FX::FXHorizontalFrame* progressFrame = nullptr;
+  FX::FXLabel* progressLabel = nullptr;
+  FX::FXProgressBar* progressBar = nullptr;
+  FX::FXButton* cancelButton = nullptr;
+  // A validation was cancelled: Validate matches every row again.
+  bool validationCut = false;
   int editRow = -1;
   int editColumn = -1;
   bool timeDifferenceChanged = false;
@@ -202,8 +243,69 @@ private:
   void appendMessages_(const std::vector<std::string>& messages);
   void sendClassification_();
   void saveSettings_();
+  // A fresh engine in place of the one there, which still guards the session file it
+  // opened or last saved.
+  void startAfresh_();
+  // A box "File Save Error" with the text: over this window, or the host's where this
+  // one is not on the display.
+  void tellSaveError_(const std::string& text);
   // The cells of row `row` (which exists) from the entry.
   void fillRow_(FX::FXTable* t, int row, ValidationEntry* e);
+  // Every row made again with the window's limits, in slices (each row keeping what
+  // the person gave it when `keep`); then the table sorted and filled, the bookmarks
+  // listed when `bookmarks`, then `afterwards`.
+  void validateAgain_(bool keep, std::function<void()> afterwards, bool bookmarks);
+  // The rows sorted by the table's column (sortTableByColumn without the table).
+  void sortRows_();
+  // The table emptied and given as many rows as the engine has, not yet filled.
+  void beginTable_();
+  // The bookmark dialog emptied and given a row for each bookmark, filled by
+  // addBookmark_ (bookmark i of bookmarkItems_); in two steps, the dialog emptied
+  // and the bookmarks taken, then the rows made.
+  void beginBookmarks_();
+  void clearBookmarks_();
+  void makeBookmarkRows_();
+  void addBookmark_(std::size_t i);
+  struct BookmarkItem
+  {
+    const char* type;
+    const std::string* unit;
+    const std::string* name;
+    double time;
+  };
+  std::vector<BookmarkItem> bookmarkItems_;
+  int bookmarkRow_ = 0;
+
+  // What a run in slices does: it matches the rows, then sorts them and shows them in
+  // the table, then (when asked) lists the bookmarks, each a slice at a time.
+  enum class RunStep
+  {
+    None,
+    Matching,
+    Finishing,  // the metrics and labels
+    Sorting,
+    ShowingRows,
+    Counting,  // the metrics shown
+    ClearingBookmarks,
+    MakingBookmarks,
+    ShowingBookmarks,
+    SortingBookmarks,
+  };
+  RunStep runStep_ = RunStep::None;
+  std::size_t shown_ = 0;  // rows (or bookmarks) shown so far
+  bool withBookmarks_ = false;
+  // One slice of the run; the next is asked for while work is left.
+  void validationSlice_();
+  // The run done: the window as it was before it, then `afterwards`.
+  void endValidation_();
+  // The run stopped where it is, nothing more done (the engine goes).
+  void stopRun_();
+  // Disables (or enables again) what would change the rows during a validation.
+  void holdRowChanges_(bool hold);
+  void showProgress_();
+  std::function<void()> afterValidation_;
+  bool validateWasEnabled_ = false;
+  std::vector<FX::FXWindow*> rowChangers_;  // the menu commands that change the rows
 
   FX::FXGIFIcon* bigIcon_ = nullptr;
   FX::FXGIFIcon* miniIcon_ = nullptr;

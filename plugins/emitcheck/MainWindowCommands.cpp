@@ -1,5 +1,7 @@
 // The validation window's commands on reports: opening files, validating, the
 // popups of the table and the row updates, sessions and the debrief-to-band mapping.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,6 +66,8 @@ bool MainWindow::RepeatFile(const std::string& fileName)
 
 long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!PIData::isScenarioInitialized())
   {
     FXApp* app = PICommon::getApplication();
@@ -136,24 +140,244 @@ long MainWindow::onCmdOpen(FXObject*, FXSelector, void*)
   if (loaded)
   {
     CrossReferenceDebriefAndBand();
-    getApp()->beginWaitCursor();
     engine->GetEmittersFromDebriefAndBand();
-    engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &warnings);
-    // A report the session could not read when it was opened gives its rows back the
-    // session's values.
-    engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
-    appendMessages_(warnings);
-    sortTableByColumn();  // sorted, then the table filled
-    UpdateBookmarkDialog();
-    getApp()->endWaitCursor();
+    validateAgain_(true, nullptr, true);
   }
   return 1;
+}
+
+// ---- a validation in slices ---------------------------------------------------------------
+
+void MainWindow::validateAgain_(bool keep, std::function<void()> afterwards, bool bookmarks)
+{
+  // Every row made again: each keeps what the person gave it (`keep`), and a report
+  // brought back takes the values its rows had (held since the session was opened).
+  getApp()->beginWaitCursor();
+  std::vector<std::string> messages;
+  const bool started =
+      engine->StartReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength,
+                          keep ? Engine::Values::Kept : Engine::Values::Made, &messages);
+  appendMessages_(messages);
+  getApp()->endWaitCursor();
+  if (started)
+  {
+    runValidation(std::move(afterwards), bookmarks);
+    return;
+  }
+  sortTableByColumn();  // sorted, then the table filled
+  if (bookmarks)
+    UpdateBookmarkDialog();
+  if (afterwards)
+    afterwards();
+}
+
+bool MainWindow::validating() const { return runStep_ != RunStep::None; }
+
+void MainWindow::runValidation(std::function<void()> afterwards, bool bookmarks)
+{
+  afterValidation_ = std::move(afterwards);
+  withBookmarks_ = bookmarks;
+  validationCut = false;
+  runStep_ = engine && engine->ReportRunning() ? RunStep::Matching : RunStep::Sorting;
+  // The table's rows are made again: the old ones go at once.
+  if (table->getNumRows() > 0)
+    table->removeRows(0, table->getNumRows(), FALSE);
+  holdRowChanges_(true);
+  cancelButton->enable();
+  progressFrame->show();
+  progressFrame->getParent()->recalc();
+  validationSlice_();
+}
+
+void MainWindow::validationSlice_()
+{
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline =
+      start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(sliceSeconds));
+  const auto due = [&deadline] { return std::chrono::steady_clock::now() >= deadline; };
+  if (!engine)
+    return;
+  const ValidationEntryList& rows = engine->validation.entries;
+  switch (runStep_)
+  {
+  case RunStep::None:
+    return;
+  case RunStep::Matching:
+    if (engine->ContinueReport(deadline))
+    {
+      runStep_ = RunStep::Finishing;
+      cancelButton->disable();
+    }
+    break;
+  case RunStep::Finishing:
+    if (engine->FinishReport(deadline))
+      runStep_ = RunStep::Sorting;
+    cancelButton->disable();
+    break;
+  case RunStep::Sorting:
+    sortRows_();
+    beginTable_();
+    shown_ = 0;
+    runStep_ = RunStep::ShowingRows;
+    break;
+  case RunStep::ShowingRows:
+    while (shown_ < rows.size())
+    {
+      fillRow_(table, static_cast<int>(shown_), rows[shown_].get());
+      ++shown_;
+      if (due())
+        break;
+    }
+    if (shown_ == rows.size())
+      runStep_ = RunStep::Counting;
+    break;
+  case RunStep::Counting:
+    fillHeader();
+    shown_ = 0;
+    runStep_ = withBookmarks_ && bookmarkDialog != nullptr ? RunStep::ClearingBookmarks : RunStep::None;
+    break;
+  case RunStep::ClearingBookmarks:
+    clearBookmarks_();
+    runStep_ = RunStep::MakingBookmarks;
+    break;
+  case RunStep::MakingBookmarks:
+    makeBookmarkRows_();
+    runStep_ = RunStep::ShowingBookmarks;
+    break;
+  case RunStep::ShowingBookmarks:
+    while (shown_ < bookmarkItems_.size())
+    {
+      addBookmark_(shown_++);
+      if (due())
+        break;
+    }
+    if (shown_ == bookmarkItems_.size())
+    {
+      bookmarkDialog->startSetting();
+      runStep_ = RunStep::SortingBookmarks;
+    }
+    break;
+  case RunStep::SortingBookmarks:
+    if (bookmarkDialog->setSlice(deadline))
+    {
+      bookmarkItems_.clear();
+      runStep_ = RunStep::None;
+    }
+    break;
+  }
+  longestSlice =
+      std::max(longestSlice, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  if (runStep_ == RunStep::None)
+  {
+    endValidation_();
+    return;
+  }
+  showProgress_();
+  getApp()->addChore(this, ID_VALIDATION_SLICE);
+}
+
+void MainWindow::showProgress_()
+{
+  std::size_t done = shown_;
+  std::size_t all = 0;
+  std::string what;
+  std::string rows = " rows";
+  switch (runStep_)
+  {
+  case RunStep::Matching:
+    done = engine->RowsMatched();
+    all = engine->RowsToMatch();
+    what = "Validating: ";
+    break;
+  case RunStep::Finishing:
+  case RunStep::Sorting:
+  case RunStep::ShowingRows:
+  case RunStep::Counting:
+    all = engine->validation.entries.size();
+    what = "Filling the table: ";
+    break;
+  default:
+    all = bookmarkItems_.size();
+    what = "Listing the bookmarks: ";
+    rows.clear();
+    break;
+  }
+  progressLabel->setText((what + std::to_string(done) + " of " + std::to_string(all) + rows).c_str());
+  progressBar->setTotal(static_cast<FXuint>(std::min<std::size_t>(all, 0x7FFFFFFF)));
+  progressBar->setProgress(static_cast<FXuint>(std::min<std::size_t>(done, 0x7FFFFFFF)));
+}
+
+long MainWindow::onValidationSlice(FXObject*, FXSelector, void*)
+{
+  validationSlice_();
+  return 1;
+}
+
+long MainWindow::onCmdCancelValidation(FXObject*, FXSelector, void*)
+{
+  if (runStep_ != RunStep::Matching)
+    return 1;
+  // The rows matched so far are shown; the others wait for Validate.
+  const std::size_t done = engine->RowsMatched();
+  const std::size_t all = engine->RowsToMatch();
+  engine->StopReport();
+  messageList->appendItem(("Validation cancelled after " + std::to_string(done) + " of " + std::to_string(all) +
+                           " rows: the table holds those; Validate validates every row.")
+                              .c_str());
+  validationCut = true;
+  runStep_ = RunStep::Finishing;
+  cancelButton->disable();
+  showProgress_();
+  getApp()->addChore(this, ID_VALIDATION_SLICE);
+  return 1;
+}
+
+void MainWindow::endValidation_()
+{
+  getApp()->removeChore(this, ID_VALIDATION_SLICE);
+  runStep_ = RunStep::None;
+  progressFrame->hide();
+  progressFrame->getParent()->recalc();
+  holdRowChanges_(false);
+  if (validationCut)
+    validateButton->enable();
+  const std::function<void()> afterwards = std::move(afterValidation_);
+  afterValidation_ = nullptr;
+  if (afterwards)
+    afterwards();
+}
+
+void MainWindow::stopRun_()
+{
+  if (!validating())
+    return;
+  if (engine && engine->ReportRunning())
+    engine->CancelReport();
+  bookmarkItems_.clear();
+  afterValidation_ = nullptr;
+  endValidation_();
+}
+
+void MainWindow::holdRowChanges_(bool hold)
+{
+  if (hold)
+    validateWasEnabled_ = validateButton->isEnabled();
+  for (FXWindow* w : rowChangers_)
+    hold ? w->disable() : w->enable();
+  for (FXWindow* w : std::initializer_list<FXWindow*>{timeDifferenceSpinner, bearingDifferenceSpinner, table})
+    hold ? w->disable() : w->enable();
+  if (hold)
+    validateButton->disable();
+  else if (validateWasEnabled_)
+    validateButton->enable();
 }
 
 // ---- validation run and row updates ---------------------------------------------------
 
 long MainWindow::onCmdTimeDifference(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   if (engine && !engine->validation.entries.empty())
   {
     validateButton->enable();
@@ -165,6 +389,8 @@ long MainWindow::onCmdTimeDifference(FXObject*, FXSelector, void* data)
 
 long MainWindow::onCmdBearingDifference(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   if (engine && table != nullptr)
   {
     validateButton->enable();
@@ -176,23 +402,29 @@ long MainWindow::onCmdBearingDifference(FXObject*, FXSelector, void* data)
 
 long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
 {
-  if (entriesEdited &&
+  if (validating() || !engine)
+    return 1;
+  // A new limit makes the rows again as the engine makes them, over what the person
+  // gave them (rows not validated after a Cancel included); without one (after a
+  // Cancel) every row is validated again, keeping what was given.
+  const bool limitChanged = timeDifferenceChanged || bearingDifferenceChanged;
+  if (limitChanged && (entriesEdited || engine->HoldsRowsOfReportsRead()) &&
       FXMessageBox::question(this, MBOX_YES_NO, "Confirmation", "Over-write user input?") != MBOX_CLICKED_YES)
   {
     bearingDifferenceSpinner->setValue(maxBearingDifference);
     return 1;
   }
-  if (timeDifferenceChanged)
+  validateButton->disable();
+  if (timeDifferenceChanged || validationCut)
   {
-    getApp()->beginWaitCursor();
-    std::vector<std::string> messages;
-    if (engine)
-      engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
-    appendMessages_(messages);
-    sortTableByColumn();  // sorted, then the table filled
-    getApp()->endWaitCursor();
+    const bool kept = !limitChanged;
+    entriesEdited = entriesEdited && kept;
+    timeDifferenceChanged = bearingDifferenceChanged = false;
+    validationCut = false;
+    validateAgain_(kept, nullptr, false);
+    return 1;
   }
-  else if (bearingDifferenceChanged)
+  if (bearingDifferenceChanged)
   {
     // The bearings in the table alone, with the engine's test: a difference smaller
     // than the limit.
@@ -208,6 +440,12 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
       const bool good = std::fabs(BearingDelta(calculated, assessed)) < maxBearingDifference;
       validBearing->setValue(good);
       valid->setValue(good && validEmitter->getValue());
+      // The engine's test, over what the person gave.
+      if (engine && static_cast<std::size_t>(row) < engine->validation.entries.size())
+      {
+        ValidationEntry::Given& given = engine->validation.entries[static_cast<std::size_t>(row)]->given;
+        given.validBearing = given.validOverall = false;
+      }
     }
     table->recalc();
     table->update();
@@ -220,6 +458,8 @@ long MainWindow::onCmdValidate(FXObject*, FXSelector, void*)
 
 long MainWindow::onTableRightMouseClick(FXObject*, FXSelector, void* data)
 {
+  if (validating())
+    return 1;
   const auto* event = static_cast<const FXEvent*>(data);
   if (event == nullptr)
     return 1;
@@ -272,6 +512,8 @@ long MainWindow::onSelectedEmitter(FXObject*, FXSelector selector, void*)
 
 long MainWindow::SelectedEmitter(int choice)
 {
+  if (validating())
+    return 1;
   if (!engine || editRow < 0 || editRow >= static_cast<int>(engine->validation.entries.size()))
     return 1;
   ValidationEntry& e = *engine->validation.entries[static_cast<std::size_t>(editRow)];
@@ -315,6 +557,7 @@ long MainWindow::SelectedEmitter(int choice)
       e.emitterName = "";
       e.opforCallSign = "";
       e.comment = e.originalComment;
+      e.given = ValidationEntry::Given();
       break;
     default:
       return 1;
@@ -354,6 +597,8 @@ long MainWindow::SelectedEmitter(int choice)
 
 long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   // A session whose rows all belong to a report not read still has them to save.
   if (!engine || !engine->validation.HasRowsToSave())
   {
@@ -373,22 +618,59 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
     if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
       name += ".csv";
   } while (!UTILS::FUCheckWritableFilename(this, name.c_str(), "File Save", true));
+  saveSession(name);
+  return 1;
+}
+
+bool MainWindow::saveSession(const std::string& path)
+{
+  if (!engine)
+    return false;
   // One write of the whole session: a session file that cannot be written whole is
   // left as it was, and the person is told which file and why.
   std::string error;
-  const FileIOCodes result = engine->SaveSession(name, maxTimeDifference, maxBearingDifference, classification,
-                                                 classificationColor, &error);
-  if (result != FIO_NO_ERROR)
+  bool changedOnDisk = false;
+  FileIOCodes result = engine->SaveSession(path, maxTimeDifference, maxBearingDifference, classification,
+                                           classificationColor, &error, false, &changedOnDisk);
+  if (changedOnDisk)
   {
-    const std::string text = error.empty() ? FileIOErrorMessages().strerror(result)
-                                           : "The session was not saved: " + error + ".";
-    FXMessageBox::question(this, MBOX_OK, "File Save Error", "%s", text.c_str());
+    // Another run (or an editor) wrote the session since it was opened or saved here.
+    const std::string shown = korvCore::quotedForMessage(path, std::string::npos);
+    if (id() == 0)
+    {
+      PICommon::debugMsgBox("File Save Error",
+                            korvCore::wrapForMessageBox(shown + " changed on disk since it was loaded. It is kept as "
+                                                                "it is; open it again, or save the session under "
+                                                                "another name."),
+                            nullptr);
+      return false;
+    }
+    const std::string question = shown + " changed on disk since it was loaded. Replace it?";
+    if (FXMessageBox::question(this, MBOX_YES_NO, "File Save", "%s", question.c_str()) != MBOX_CLICKED_YES)
+      return false;
+    error.clear();
+    result = engine->SaveSession(path, maxTimeDifference, maxBearingDifference, classification, classificationColor,
+                                 &error, true);
   }
-  return 1;
+  if (result == FIO_NO_ERROR)
+    return true;
+  tellSaveError_(error.empty() ? FileIOErrorMessages().strerror(result)
+                               : "The session was not saved: " + error + ".");
+  return false;
+}
+
+void MainWindow::tellSaveError_(const std::string& text)
+{
+  if (id() != 0)
+    FXMessageBox::question(this, MBOX_OK, "File Save Error", "%s", text.c_str());
+  else
+    PICommon::debugMsgBox("File Save Error", korvCore::wrapForMessageBox(text), nullptr);
 }
 
 long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   std::string name;
   if (!UTILS::FURegFileOpen(&name, this, "FileOpen", "CSV (*.csv)", "Select One Session File", nullptr, "SETTINGS",
                             nullptr, 0))
@@ -396,21 +678,29 @@ long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)
   loadingSession = true;
   std::vector<std::string> messages;
   bool nothingChanged = false;
+  getApp()->beginWaitCursor();
   engine->OpenConfiguration(name, &yearOfData, &maxTimeDifference, &maxBearingDifference, &classification,
-                            &classificationColor, beamLength, &messages, &nothingChanged);
+                            &classificationColor, beamLength, &messages, &nothingChanged, false);
+  getApp()->endWaitCursor();
   loadingSession = false;
+  appendMessages_(messages);
   if (nothingChanged)
-  {
-    // A session refused as it was read: the window stays as it was, and says why.
-    appendMessages_(messages);
-    return 1;
-  }
+    return 1;  // a session refused as it was read: the window stays as it was, and says why
   timeDifferenceSpinner->setValue(maxTimeDifference);
   bearingDifferenceSpinner->setValue(maxBearingDifference);
+  validationCut = false;
+  // The classification goes to the host once the table is filled.
+  const auto sendClassification = [this] {
+    PIData::setClassification(classification);
+    PIData::setClassificationColor(classificationColor);
+  };
+  if (engine->ReportRunning())
+  {
+    runValidation(sendClassification, true);
+    return 1;
+  }
   sortTableByColumn();  // sorted, then the table filled
-  appendMessages_(messages);
-  PIData::setClassification(classification);
-  PIData::setClassificationColor(classificationColor);
+  sendClassification();
   UpdateBookmarkDialog();
   return 1;
 }
@@ -445,20 +735,15 @@ Band* MainWindow::GetNewBandFile(const std::string& debriefFileName)
 
 long MainWindow::onCmdMapping(FXObject*, FXSelector, void*)
 {
+  if (validating())
+    return 1;
   if (!engine || engine->debriefs.empty())
   {
     messageList->appendItem("Error: Must select at least one Debrief Report");
     return 1;
   }
   CrossReferenceDebriefAndBand();
-  getApp()->beginWaitCursor();
-  std::vector<std::string> messages;
   engine->GetEmittersFromDebriefAndBand();
-  engine->GenerateReport(60.0 * maxTimeDifference, maxBearingDifference, beamLength, &messages);
-  engine->PlaceHeldRows(60.0 * maxTimeDifference, maxBearingDifference);
-  appendMessages_(messages);
-  sortTableByColumn();  // sorted, then the table filled
-  UpdateBookmarkDialog();
-  getApp()->endWaitCursor();
+  validateAgain_(true, nullptr, true);
   return 1;
 }

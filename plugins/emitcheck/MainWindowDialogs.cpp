@@ -175,6 +175,7 @@ void BookmarkDialog::insertTimeText(int row, int column, const std::string& text
 
 void BookmarkDialog::clearAllEntries()
 {
+  sorting_.reset();
   if (table->getNumRows() > 0)
     table->removeRows(0, table->getNumRows(), FALSE);
 }
@@ -183,6 +184,17 @@ void BookmarkDialog::setAllEntries()
 {
   sortTableByColumn(table, sortColumn, timeColumn, sortReverse);
   table->recalc();
+}
+
+void BookmarkDialog::startSetting() { sorting_ = std::make_unique<TableSort>(table, sortColumn, timeColumn, sortReverse); }
+
+bool BookmarkDialog::setSlice(std::chrono::steady_clock::time_point deadline)
+{
+  if (sorting_ && !sorting_->step(deadline))
+    return false;
+  sorting_.reset();
+  table->recalc();
+  return true;
 }
 
 long BookmarkDialog::onClick(FXObject*, FXSelector, void* data)
@@ -209,6 +221,7 @@ long BookmarkDialog::onUpdListHeader(FXObject*, FXSelector, void*)
 long BookmarkDialog::onCmdListHeader(FXObject*, FXSelector, void* data)
 {
   getApp()->beginWaitCursor();
+  setSlice(std::chrono::steady_clock::time_point::max());  // a sort in pieces finished first
   const int index = static_cast<int>(reinterpret_cast<FXival>(data));
   if (index >= 0 && index < table->getNumColumns())
   {
@@ -227,35 +240,161 @@ long BookmarkDialog::onCmdListHeader(FXObject*, FXSelector, void* data)
 
 void sortTableByColumn(FXTable* table, int column, int tieColumn, bool reverse)
 {
-  const int rows = table->getNumRows();
-  const int columns = table->getNumColumns();
-  if (rows < 2 || column < 0 || column >= columns)
-    return;
-  const bool tie = tieColumn >= 0 && tieColumn < columns && column != tieColumn;
-  // The texts compared, taken once per row; then the order, then the cells moved.
-  std::vector<FXString> keys(static_cast<std::size_t>(rows));
-  std::vector<FXString> ties(tie ? static_cast<std::size_t>(rows) : 0);
-  for (int r = 0; r < rows; ++r)
+  TableSort sort(table, column, tieColumn, reverse);
+  while (!sort.step(std::chrono::steady_clock::time_point::max()))
   {
-    keys[static_cast<std::size_t>(r)] = table->getItemText(r, column);
-    if (tie)
-      ties[static_cast<std::size_t>(r)] = table->getItemText(r, tieColumn);
   }
-  std::vector<int> order(static_cast<std::size_t>(rows));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    int c = FX::compare(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
-    if (c == 0 && tie)
-      c = FX::compare(ties[static_cast<std::size_t>(a)], ties[static_cast<std::size_t>(b)]);
-    return (reverse ? -c : c) < 0;
-  });
-  std::vector<FXTableItem*> items(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
-  for (int r = 0; r < rows; ++r)
-    for (int k = 0; k < columns; ++k)
-      items[static_cast<std::size_t>(r) * columns + k] = table->extractItem(r, k, FALSE);
-  for (int r = 0; r < rows; ++r)
-    for (int k = 0; k < columns; ++k)
-      table->setItem(r, k, items[static_cast<std::size_t>(order[static_cast<std::size_t>(r)]) * columns + k], FALSE);
+}
+
+struct TableSort::State
+{
+  FXTable* table = nullptr;
+  int column = 0;
+  int tieColumn = -1;
+  bool reverse = false;
+  bool tie = false;
+  int rows = 0;
+  int columns = 0;
+  int phase = 0;  // 0 the texts, 1 the order, 2 the cells out, 3 the cells in, 4 done
+  int row = 0;
+  // The order: runs of kRun rows sorted, then merged two by two, `width` long.
+  static constexpr std::size_t kRun = 4096;
+  std::size_t at = 0;
+  std::size_t width = 0;
+  std::vector<FXString> keys;
+  std::vector<FXString> ties;
+  std::vector<int> order;
+  std::vector<FXTableItem*> items;
+};
+
+TableSort::TableSort(FXTable* table, int column, int tieColumn, bool reverse) : state_(std::make_unique<State>())
+{
+  State& s = *state_;
+  s.table = table;
+  s.rows = table->getNumRows();
+  s.columns = table->getNumColumns();
+  s.column = column;
+  s.tieColumn = tieColumn;
+  s.reverse = reverse;
+  s.tie = tieColumn >= 0 && tieColumn < s.columns && column != tieColumn;
+  if (s.rows < 2 || column < 0 || column >= s.columns)
+    s.phase = 4;
+}
+
+TableSort::~TableSort() = default;
+
+bool TableSort::step(std::chrono::steady_clock::time_point deadline)
+{
+  State& s = *state_;
+  const auto due = [&deadline] { return std::chrono::steady_clock::now() >= deadline; };
+  const auto at = [&s](int row, int column) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(s.columns) + static_cast<std::size_t>(column);
+  };
+  // The texts compared, taken once per row; then the order, then the cells moved.
+  while (s.phase == 0)
+  {
+    if (s.keys.empty())
+    {
+      s.keys.resize(static_cast<std::size_t>(s.rows));
+      s.ties.resize(s.tie ? static_cast<std::size_t>(s.rows) : 0);
+    }
+    for (; s.row < s.rows; ++s.row)
+    {
+      s.keys[static_cast<std::size_t>(s.row)] = s.table->getItemText(s.row, s.column);
+      if (s.tie)
+        s.ties[static_cast<std::size_t>(s.row)] = s.table->getItemText(s.row, s.tieColumn);
+      if ((s.row & 1023) == 1023 && due())
+      {
+        ++s.row;
+        return false;
+      }
+    }
+    s.phase = 1;
+    if (due())
+      return false;
+  }
+  if (s.phase == 1)
+  {
+    const auto before = [&s](int a, int b) {
+      int c = FX::compare(s.keys[static_cast<std::size_t>(a)], s.keys[static_cast<std::size_t>(b)]);
+      if (c == 0 && s.tie)
+        c = FX::compare(s.ties[static_cast<std::size_t>(a)], s.ties[static_cast<std::size_t>(b)]);
+      return (s.reverse ? -c : c) < 0;
+    };
+    const std::size_t n = static_cast<std::size_t>(s.rows);
+    const auto point = [&s](std::size_t i) { return s.order.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (s.order.empty())
+    {
+      s.order.resize(n);
+      std::iota(s.order.begin(), s.order.end(), 0);
+    }
+    // Each run sorted, then neighbouring runs merged (stable both), a piece at a time.
+    for (; s.width == 0 && s.at < n; s.at += State::kRun)
+    {
+      std::stable_sort(point(s.at), point(std::min(n, s.at + State::kRun)), before);
+      if (due())
+      {
+        s.at += State::kRun;
+        return false;
+      }
+    }
+    if (s.width == 0)
+    {
+      s.width = State::kRun;
+      s.at = 0;
+    }
+    while (s.width < n)
+    {
+      for (; s.at < n; s.at += 2 * s.width)
+      {
+        const std::size_t middle = std::min(n, s.at + s.width);
+        std::inplace_merge(point(s.at), point(middle), point(std::min(n, s.at + 2 * s.width)), before);
+        if (due())
+        {
+          s.at += 2 * s.width;
+          return false;
+        }
+      }
+      s.width *= 2;
+      s.at = 0;
+    }
+    s.keys.clear();
+    s.ties.clear();
+    s.items.resize(static_cast<std::size_t>(s.rows) * static_cast<std::size_t>(s.columns));
+    s.phase = 2;
+    s.row = 0;
+    if (due())
+      return false;
+  }
+  for (; s.phase == 2 && s.row < s.rows; ++s.row)
+  {
+    for (int k = 0; k < s.columns; ++k)
+      s.items[at(s.row, k)] = s.table->extractItem(s.row, k, FALSE);
+    if ((s.row & 1023) == 1023 && due())
+    {
+      ++s.row;
+      return false;
+    }
+  }
+  if (s.phase == 2)
+  {
+    s.phase = 3;
+    s.row = 0;
+  }
+  for (; s.phase == 3 && s.row < s.rows; ++s.row)
+  {
+    for (int k = 0; k < s.columns; ++k)
+      s.table->setItem(s.row, k, s.items[at(s.order[static_cast<std::size_t>(s.row)], k)], FALSE);
+    if ((s.row & 1023) == 1023 && due())
+    {
+      ++s.row;
+      return false;
+    }
+  }
+  s.phase = 4;
+  s.items.clear();
+  s.order.clear();
+  return true;
 }
 
 // ---- details ------------------------------------------------------------------------

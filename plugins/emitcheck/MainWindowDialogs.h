@@ -6,6 +6,7 @@
 // (beam length, classification text and colour) and the about box. Each remembers
 // its geometry under its title (FUDialogBox).
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ typedef std::vector<std::unique_ptr<BookmarkHeader>> BookmarkHeaderList;
 // The FOX item justification of a column justification.
 FX::FXuint justificationMap(ColumnEffects::Justification justification);
 
+class TableSort;
+
 class BookmarkDialog : public FUDialogBox
 {
   FXDECLARE(BookmarkDialog)
@@ -86,6 +89,9 @@ public:
   void clearAllEntries();
   // Sorts by sortColumn (ties by timeColumn) and lays the table out again.
   void setAllEntries();
+  // The same in pieces: startSetting, then setSlice until it answers true.
+  void startSetting();
+  bool setSlice(std::chrono::steady_clock::time_point deadline);
 
   long onClick(FX::FXObject*, FX::FXSelector, void*);
   long onDblClick(FX::FXObject*, FX::FXSelector, void*);
@@ -102,12 +108,30 @@ public:
 private:
   FX::FXGIFIcon* bigIcon_ = nullptr;
   FX::FXGIFIcon* miniIcon_ = nullptr;
+  std::unique_ptr<TableSort> sorting_;
 };
 
 // Sorts the rows by the texts of `column` compared byte by byte, ties by those of
 // `tieColumn` (none when negative), both negated when `reverse`; rows equal in both
 // keep their order. The cells are moved, the row header texts stay.
 void sortTableByColumn(FX::FXTable* table, int column, int tieColumn, bool reverse);
+
+// The same sort a piece at a time: each step() does what it can until `deadline`
+// (the texts taken, the order found, the cells moved) and answers whether the sort
+// is done. The table is not to change meanwhile.
+class TableSort
+{
+public:
+  TableSort(FX::FXTable* table, int column, int tieColumn, bool reverse);
+  ~TableSort();
+  TableSort(const TableSort&) = delete;
+  TableSort& operator=(const TableSort&) = delete;
+  bool step(std::chrono::steady_clock::time_point deadline);
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Where one row came from: racket file and line, debrief file and line, band file
 // and line.

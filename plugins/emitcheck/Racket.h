@@ -59,6 +59,7 @@ public:
   // Set by the validation engine.
   bool valid = false;              // the unit's platform exists and has data
   bool labelled = false;           // the assessment labels have been sent
+  std::size_t labelsSent = 0;      // of its entries, while they are being sent
   unsigned long platformId = 0;    // host id of the unit's platform
   double trackBegin = -1.0;        // first and last data time of that platform
   double trackEnd = -1.0;

@@ -29,6 +29,7 @@ struct ValidationEntry
 {
   Racket* racket = nullptr;              // the report the row comes from; not owned
   RacketEntry* racketEntry = nullptr;    // its line; not owned
+  std::size_t entryIndex = 0;            // the place of that line among the racket's entries
   Emitter* emitter = nullptr;            // the matched emitter; null when none
   EmitterEntry* emitterEntry = nullptr;  // its matched on/off period; null when none
   FX::FXString unit;
@@ -49,10 +50,33 @@ struct ValidationEntry
   bool validOverall = false;
   FX::FXString comment;
   FX::FXString originalComment;    // the comment as the engine made it
+  // Which values the person gave the row (in the table, or by the session opened)
+  // rather than the engine: they are kept when the rows are made again. An emitter
+  // named by hand is told by `automatic`.
+  struct Given
+  {
+    bool racketTrackPoint = false;
+    bool emitterTrackPoint = false;
+    bool validRadar = false;
+    bool validBearing = false;
+    bool validOverall = false;
+    bool comment = false;
+  } given;
 };
 
 // The rows, owned, in the engine's order until the window sorts them.
 typedef std::vector<std::unique_ptr<ValidationEntry>> ValidationEntryList;
+
+// A row line of a session that no row of the table has taken: the row of a report
+// that was not read, one not validated yet, or one no report holds. `report` and
+// `entry` say whose it is when that is known: the racket report's file name (no
+// folder) and the place of its entry there, from 0; `report` is empty otherwise.
+struct HeldRow
+{
+  std::string line;  // as the session holds it
+  std::string report;
+  std::size_t entry = 0;
+};
 
 class Validation
 {
@@ -62,7 +86,8 @@ public:
   void CalculateMetrics();
 
   // The table part of a session file: classification, title, limits, counters,
-  // event names, the table header, one line per row, then the held rows.
+  // event names, the table header, one line per row, then the held rows, then the
+  // lines of the table the session opened did not read, as they were.
   std::string SessionTableText(int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                const std::string& classification) const;
   // Writes a session file of the table part alone, whole or not at all (the file
@@ -71,7 +96,7 @@ public:
   // when the writing fails; `error` then names the file and the reason.
   // Whether there are rows to save: those of the reports read, or those held for a
   // report that was not.
-  bool HasRowsToSave() const { return !entries.empty() || !heldRows.empty(); }
+  bool HasRowsToSave() const { return !entries.empty() || !heldRows.empty() || !unreadLines.empty(); }
   PLUGIN_UTILS::FileIOCodes SaveFile(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                      const std::string& classification, unsigned int classificationColour,
                                      std::string* error = nullptr) const;
@@ -84,10 +109,16 @@ public:
   int validEmitterCount = 0;
   int validBearingCount = 0;
   ValidationEntryList entries;
-  // Row lines of the session opened that no report gave (their report was not read),
-  // as the file held them: written back after the rows.
-  std::vector<std::string> heldRows;
+  // Row lines of the session opened that no row took (see HeldRow): written back
+  // after the rows.
+  std::vector<HeldRow> heldRows;
+  // Lines of the table part of the session opened that were not read (a row line of
+  // another number of columns): written back after the held rows as they were.
+  std::vector<std::string> unreadLines;
 };
+
+// The line of a row in a session file: 14 columns, the texts in double quotes.
+std::string SessionRowLine(const ValidationEntry& row);
 
 // A bearing as the session file's columns hold it: the 0..360 form in the stream's
 // default format (six significant digits), -999 when not known.

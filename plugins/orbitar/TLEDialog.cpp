@@ -58,11 +58,25 @@ namespace
     return TLEPrefGlobals::g_Prefs;
   }
 
+  /// Asks Yes or No in a box of the host's toolkit, over its main window where it has one: true
+  /// for Yes (No, Escape and the close button answer No)
+  bool askYesNo(FX::FXApp* app, const std::string& text)
+  {
+    FX::FXWindow* owner = PICommon::getMainWindow();
+    const FX::FXuint answer = owner != nullptr
+      ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Save Configuration File", "%s", text.c_str())
+      : FX::FXMessageBox::question(app, FX::MBOX_YES_NO, "Save Configuration File", "%s", text.c_str());
+    return answer == FX::MBOX_CLICKED_YES;
+  }
+
   /// Whether the settings may be written to `path`: yes when nothing there would be lost, else
   /// when the person answers Yes in a box of the host's toolkit. With no window to ask in, the
-  /// file is kept and the person told why in a box over `parent`.
+  /// file is kept and the person told why in a box over `parent`. The file this run loaded or
+  /// last saved, changed on disk since, is asked about by the save itself (mayReplaceChanged).
   bool mayReplace(const std::string& path, PIGUI::PIWindow* parent)
   {
+    if (!prefs()->changedSinceRead(path).empty())
+      return true;
     const std::string why = prefs()->whyNotWhole(path);
     if (why.empty())
       return true;
@@ -76,13 +90,26 @@ namespace
         parent);
       return false;
     }
-    const std::string text = shown + " did not load whole: " + why +
-                             ".\nReplace it with these settings all the same? What did not read is lost.";
-    FX::FXWindow* owner = PICommon::getMainWindow();
-    const FX::FXuint answer = owner != nullptr
-      ? FX::FXMessageBox::question(owner, FX::MBOX_YES_NO, "Save Configuration File", "%s", text.c_str())
-      : FX::FXMessageBox::question(app, FX::MBOX_YES_NO, "Save Configuration File", "%s", text.c_str());
-    return answer == FX::MBOX_CLICKED_YES;
+    return askYesNo(app, shown + " did not load whole: " + why +
+                           ".\nReplace it with these settings all the same? What did not read is lost.");
+  }
+
+  /// Whether the file this run loaded or last saved, which another run (or a person's editor)
+  /// changed since, is to be replaced all the same: when the person answers Yes. With no window
+  /// to ask in, it is kept and a box over `parent` says why.
+  bool mayReplaceChanged(const std::string& path, PIGUI::PIWindow* parent)
+  {
+    const std::string shown = korvCore::quotedForMessage(path, std::string::npos);
+    FX::FXApp* app = PICommon::getApplication();
+    if (app == nullptr)
+    {
+      PICommon::debugMsgBox("Save Configuration File",
+        korvCore::wrapForMessageBox(shown + " changed on disk since it was loaded. It is kept as it is; load it "
+                                    "again, or save the settings under another name."),
+        parent);
+      return false;
+    }
+    return askYesNo(app, shown + " changed on disk since it was loaded. Replace it?");
   }
 }
 
@@ -480,11 +507,23 @@ int TLEDialog::onCmdSaveOpts(PIObject*, void*)
     "TLE Configuration File (*.cfg)\nAll Files (*)", true, SETTINGS_GROUP, nullptr, std::string());
   if (!prefs())
     return 1;
-  // A file that would not load whole is replaced only when the person says so; a save that
-  // fails keeps the old file and says why, in a box over this window
-  std::string error;
-  if (!path.empty() && mayReplace(path, this) && prefs()->saveConfigFile(path, &error) != 0 && !error.empty())
-    PICommon::debugMsgBox("Save Configuration File", korvCore::wrapForMessageBox(error), this);
+  // A file that would not load whole, or that another run changed since this one read it, is
+  // replaced only when the person says so; a save that fails keeps the old file and says why,
+  // in a box over this window
+  if (!path.empty() && mayReplace(path, this))
+  {
+    std::string error;
+    bool changedOnDisk = false;
+    int failed = prefs()->saveConfigFile(path, &error, false, &changedOnDisk);
+    if (failed != 0 && changedOnDisk)
+    {
+      error.clear();
+      if (mayReplaceChanged(path, this))
+        failed = prefs()->saveConfigFile(path, &error, true);
+    }
+    if (failed != 0 && !error.empty())
+      PICommon::debugMsgBox("Save Configuration File", korvCore::wrapForMessageBox(error), this);
+  }
   prefs()->saveToRegistry();
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -313,8 +314,11 @@ void TLEPrefs::loadFromRegistry()
     loadConfigFile(stored);
 }
 
-int TLEPrefs::saveConfigFile(const std::string& fileName, std::string* error)
+int TLEPrefs::saveConfigFile(const std::string& fileName, std::string* error, bool replaceChanged,
+                             bool* changedOnDisk)
 {
+  if (changedOnDisk)
+    *changedOnDisk = false;
   if (fileName.empty())
     return 1;
 
@@ -381,19 +385,29 @@ int TLEPrefs::saveConfigFile(const std::string& fileName, std::string* error)
       out << (SECTIONS[i].boolean ? "# " : "#") << '\n' << SECTIONS[i].key << ' ' << values[i] << "\n\n";
     }
   };
-  std::string why;
-  if (!korvCore::writeFileWhole(fileName, write, why))
+  // The file this run read (or wrote) last is replaced only while it is what was read then:
+  // another run's or a person's changes since are kept unless the person said otherwise.
+  const std::string place = UTILS::filePlaceOf(fileName);
+  korvCore::FileWriteOptions options;
+  if (!replaceChanged && readRecord_.taken && place == readPlace_)
+    options.readBefore = &readRecord_;
+  const korvCore::FileWriteResult written = korvCore::writeFileWhole(fileName, write, options);
+  if (!written.written())
   {
+    if (changedOnDisk)
+      *changedOnDisk = written.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK;
     if (error)
-      *error = why;
+      *error = written.error;
     else
     {
-      PICommon::notify("TLE: " + why + "\n", PICommon::NOTIFY_ERROR, "");
-      std::cerr << "TLE: " << why << std::endl;
+      PICommon::notify("TLE: " + written.error + "\n", PICommon::NOTIFY_ERROR, "");
+      std::cerr << "TLE: " << written.error << std::endl;
     }
     return 1;
   }
   configFile = fileName;
+  readPlace_ = place;
+  readRecord_ = written.record;
   std::cout << "Finished writing configuration file : " << fileName << std::endl;
   return 0;
 }
@@ -446,6 +460,8 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
   configFile = fileName;
   PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
   readLines_(in);
+  readPlace_ = UTILS::filePlaceOf(fileName);
+  readRecord_ = in.record();
   return 0;
 }
 
@@ -498,6 +514,13 @@ std::string TLEPrefs::whyNotWhole(const std::string& fileName) const
     return std::string();
   return std::to_string(read.notUnderstood) + (read.notUnderstood == 1 ? " line" : " lines") +
          " of it (the first: line " + std::to_string(read.firstNotUnderstood) + ") did not read";
+}
+
+std::string TLEPrefs::changedSinceRead(const std::string& fileName) const
+{
+  if (!readRecord_.taken || fileName.empty() || UTILS::filePlaceOf(fileName) != readPlace_)
+    return std::string();
+  return korvCore::fileChangedSinceRead(fileName, readRecord_);
 }
 
 bool TLEPrefs::applyConfigLine_(const std::vector<std::string>& words, std::string* why)

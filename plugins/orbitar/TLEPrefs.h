@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/FileReadRecord.h"
+
 class TLEPluginEngine;
 
 /// Registry keys of the settings; the configuration file uses the same words (all but
@@ -76,8 +78,13 @@ public:
    * written whole or not at all: on any failure the old file stays as it was. The reason of a
    * failure ("cannot write \"PATH\": REASON") goes to *error when one is given (the caller tells
    * the person, e.g. in a message box), else to the host's notifications and standard error.
+   * The file this run loaded or last saved is replaced only while it is still what was read or
+   * written then: else it is kept, *changedOnDisk (when given) is set and the reason is "cannot
+   * write \"PATH\": it changed on disk since it was read". replaceChanged replaces it all the same
+   * (once the person said so).
    */
-  int saveConfigFile(const std::string& fileName, std::string* error = nullptr);
+  int saveConfigFile(const std::string& fileName, std::string* error = nullptr, bool replaceChanged = false,
+                     bool* changedOnDisk = nullptr);
   /**
    * 0 when the file was found and read; 1 for an empty name (which empties configFile and its
    * key), a missing file, one that cannot be read, one with bytes that are not text, or an
@@ -92,6 +99,13 @@ public:
    * text, or lines of it do not read). Nothing of these settings changes.
    */
   std::string whyNotWhole(const std::string& fileName) const;
+  /**
+   * Why replacing the file would lose what another run (or a person's editor) wrote there: "" when
+   * it is not the file this run loaded or last saved (under any name for it), or when that file
+   * is still what was read or written then (a touch is no change); else the sentence's end
+   * ("it changed on disk since it was read", "it cannot be read to see whether ...").
+   */
+  std::string changedSinceRead(const std::string& fileName) const;
 
   /// The poll period of the plug-in's timer in milliseconds: 1000 / threadTimer, the rate
   /// brought into [1, 30] first
@@ -129,6 +143,11 @@ private:
   /// Applies one line of a configuration file; false when it does not read, with the reason in
   /// *why where there is more to say than that
   bool applyConfigLine_(const std::vector<std::string>& words, std::string* why);
+
+  /// Where the file this run loaded or last saved is, its name resolved ("" when none), and
+  /// the record of that read or write
+  std::string readPlace_;
+  korvCore::FileReadRecord readRecord_;
 
   bool echo_ = true;  ///< what is read is told on standard output
 };

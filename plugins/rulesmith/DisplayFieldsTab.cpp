@@ -1,5 +1,7 @@
 #include "plugins/rulesmith/DisplayFieldsTab.h"
 
+#include <algorithm>
+
 #include "core/String.h"
 #include "framework/common/PIHostWindows.h"
 #include "framework/gui/PIButton.h"
@@ -75,10 +77,15 @@ void DisplayFieldsTab::applyControlPrefRule_(bool on)
 {
   if (controlRuleOn_)
     return;
+  prefRuleManager_.addPrefRule(name_, controlRuleText_(on), on);
+  controlRuleOn_ = on;
+}
+
+std::string DisplayFieldsTab::controlRuleText_(bool on) const
+{
   PrefRuleSerializer rule(prefix_ + PrefRuleFile::LABEL_USE_CODE_KEYWORD, kPlatforms);
   rule.setBoolValue(on);
-  prefRuleManager_.addPrefRule(name_, rule.getPrefRuleString(), on);
-  controlRuleOn_ = on;
+  return rule.getPrefRuleString();
 }
 
 std::string DisplayFieldsTab::getPythonLabelCode_(std::vector<std::string> names) const
@@ -95,6 +102,32 @@ std::string DisplayFieldsTab::getPythonLabelCode_(std::vector<std::string> names
 void DisplayFieldsTab::apply()
 {
   reset();
+  for (const std::string& text : fieldRuleTexts_())
+    prefRuleManager_.addPrefRule(name_, text, true);
+  const std::vector<std::string> categories = checkedCategories_();
+  if (categories.empty())
+    return;
+  applyControlPrefRule_(true);
+  prefRuleManager_.addPrefRule(name_, labelCodeRuleText_(categories), true);
+}
+
+std::vector<std::string> DisplayFieldsTab::rulesOfPage() const
+{
+  std::vector<std::string> texts = fieldRuleTexts_();
+  const std::vector<std::string> categories = checkedCategories_();
+  if (!categories.empty())
+  {
+    texts.push_back(controlRuleText_(true));
+    texts.push_back(labelCodeRuleText_(categories));
+  }
+  // A text a serializer refused is empty: Apply does not ask the host for it.
+  texts.erase(std::remove(texts.begin(), texts.end(), std::string()), texts.end());
+  return texts;
+}
+
+std::vector<std::string> DisplayFieldsTab::fieldRuleTexts_() const
+{
+  std::vector<std::string> texts;
   for (const std::string& field : displayFieldNames_)
   {
     const auto button = displayFieldButtons_.find(field);
@@ -102,20 +135,27 @@ void DisplayFieldsTab::apply()
       continue;
     PrefRuleSerializer rule(prefix_ + field, kPlatforms);
     rule.setBoolValue(true);
-    prefRuleManager_.addPrefRule(name_, rule.getPrefRuleString(), true);
+    texts.push_back(rule.getPrefRuleString());
   }
+  return texts;
+}
+
+std::vector<std::string> DisplayFieldsTab::checkedCategories_() const
+{
   std::vector<std::string> categories;
   for (PIGUI::PICheckButton* button : categoryButtons_)
   {
     if (button->isChecked())
       categories.push_back(removeEscape_(button->getValueText()));
   }
-  if (categories.empty())
-    return;
-  applyControlPrefRule_(true);
+  return categories;
+}
+
+std::string DisplayFieldsTab::labelCodeRuleText_(const std::vector<std::string>& categories) const
+{
   PrefRuleSerializer code(prefix_ + PrefRuleFile::LABEL_CODE_KEYWORD, kPlatforms);
   code.setStringValue(getPythonLabelCode_(categories));
-  prefRuleManager_.addPrefRule(name_, code.getPrefRuleString(), true);
+  return code.getPrefRuleString();
 }
 
 void DisplayFieldsTab::reset()

@@ -26,6 +26,9 @@ public:
   void notifyNewFile() override {}
   void showHelp() override;
   void apply() override;
+  // The checked fields' rules in the names' order, then, when a category is checked,
+  // the control rule and the label code.
+  std::vector<std::string> rulesOfPage() const override;
   int parseLine(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row,
                 PIGUI::PIVerticalFrame* column) override;
   void reset() override;
@@ -40,6 +43,12 @@ public:
 private:
   int parseDisplayFieldOptions_(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row);
   void applyControlPrefRule_(bool on);
+  std::string controlRuleText_(bool on) const;
+  // The rules switching the checked display fields on, in the names' order.
+  std::vector<std::string> fieldRuleTexts_() const;
+  // The labels of the checked category buttons, in creation order.
+  std::vector<std::string> checkedCategories_() const;
+  std::string labelCodeRuleText_(const std::vector<std::string>& categories) const;
 
   std::string prefix_;
   bool controlRuleOn_ = false;

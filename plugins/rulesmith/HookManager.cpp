@@ -122,6 +122,12 @@ void HookManager::entityRemoved(unsigned long id)
     currentTrack_ = 0;
 }
 
+void HookManager::scenarioDeleted()
+{
+  highlighted_.clear();
+  currentTrack_ = 0;
+}
+
 void HookManager::HookObserver::hooked(unsigned long id)
 {
   if (manager_->enabled_)

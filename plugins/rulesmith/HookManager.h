@@ -54,6 +54,8 @@ public:
   // The host removed the entity: it is no longer highlighted or the current track,
   // and nothing is asked about it again.
   void entityRemoved(unsigned long id);
+  // The host deleted the scenario: every entity went, unhooked without a word.
+  void scenarioDeleted();
 
   class HookObserver : public PIKorvid::HookObserver
   {

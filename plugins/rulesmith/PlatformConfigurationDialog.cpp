@@ -133,6 +133,7 @@ PlatformConfigurationDialog::~PlatformConfigurationDialog()
 
 int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
 {
+  openRefusal_.clear();
   if (fileName.empty())
   {
     std::istringstream builtIn(DEFAULT_CONFIG);
@@ -143,6 +144,7 @@ int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
   korvCore::InputFile in(path);
   if (!in.isOpen())
   {
+    openRefusal_ = in.reason();
     // The fixed pages are there all the same.
     std::istringstream nothing;
     parseStream_(nothing, fileName);
@@ -410,6 +412,20 @@ void PlatformConfigurationDialog::listenToEvents(PIApplicationEvents_t event, vo
     for (auto& tab : tabs_)
       tab.second->notifyEntityRemoved(id);
   }
+}
+
+std::map<std::string, std::set<std::string>> PlatformConfigurationDialog::rulesOfPages() const
+{
+  std::map<std::string, std::set<std::string>> rules;
+  for (const auto& page : tabs_)
+  {
+    if (const auto* tab = dynamic_cast<const TabData*>(page.second.get()))
+    {
+      for (const std::string& text : tab->rulesOfPage())
+        rules[tab->name()].insert(text);
+    }
+  }
+  return rules;
 }
 
 void PlatformConfigurationDialog::refreshFromScenario()

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/String.h"
 #include "core/ValidNumber.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/binding/PIBase.h"
@@ -15,6 +16,7 @@
 #include "framework/gui/PIFunctor.h"
 #include "framework/gui/PIRegistry.h"
 #include "plugins/rulesmith/HookManager.h"
+#include "plugins/rulesmith/KeptRules.h"
 #include "plugins/rulesmith/PlatformConfigurationDialog.h"
 #include "plugins/rulesmith/PrefRuleManager.h"
 #include "utils/FileBase.h"
@@ -145,7 +147,8 @@ void PlatformConfigurationPlugin::buildSettingsDialog_()
   settingsDialog_ = std::make_unique<PlatformConfigPlugin::PlatformConfigurationDialog>(*hookManager_,
                                                                                         *prefRuleManager_, killIconName_);
   if (settingsDialog_->buildDisplay(configFileName_) != 0)
-    PICommon::debugPrint("ERROR: Failed to build display from configuration file " + configFileName_ + "\n");
+    PICommon::debugPrint("ERROR: Failed to build display from configuration file " +
+                         korvCore::quotedForMessage(configFileName_) + ": " + settingsDialog_->openRefusal() + "\n");
 }
 
 int PlatformConfigurationPlugin::Close()
@@ -173,8 +176,28 @@ int PlatformConfigurationPlugin::Close()
 
 void PlatformConfigurationPlugin::listenToEvents(PIApplicationEvents_t event, void* data)
 {
-  if (static_cast<int>(event) == kSceneDeletedEvent && prefRuleManager_ != nullptr)
-    prefRuleManager_->removeAllPrefRules();
+  if (static_cast<int>(event) == kSceneDeletedEvent)
+  {
+    if (prefRuleManager_ != nullptr)
+    {
+      // The rules go with the scenario; first those Apply would not give again are kept.
+      if (prefRuleManager_->groupCount() != 0)
+      {
+        PIGUI::PIWindow* parent =
+            settingsDialog_ != nullptr && settingsDialog_->shown() ? settingsDialog_.get() : nullptr;
+        keepRulesApplyWouldNotGive(*prefRuleManager_,
+                                   settingsDialog_ != nullptr ? settingsDialog_->rulesOfPages()
+                                                              : std::map<std::string, std::set<std::string>>(),
+                                   parent);
+      }
+      prefRuleManager_->removeAllPrefRules();
+    }
+    // Every platform went with it, and is no longer killed, picked or hooked here.
+    killedPlatforms_.clear();
+    selectedPlatform_ = 0;
+    if (hookManager_ != nullptr)
+      hookManager_->scenarioDeleted();
+  }
   if (static_cast<int>(event) == kEntityRemovedEvent && data != nullptr)
   {
     // A platform that is gone is no longer killed, picked or hooked here: nothing is

@@ -91,45 +91,60 @@ int PlatformNameTab::parsePlatformName_(const std::vector<std::string>& tokens, 
 void PlatformNameTab::apply()
 {
   PlatformName renamer(categoryFilterManager_);
+  if (noLabelChosen_())
+  {
+    prefRuleManager_.addPrefRule(name_, labelRuleText_(false), true);
+    return;
+  }
+  const std::string nameCategory = nameCategory_();
+  if (nameCategory.empty())
+    return;
   std::multimap<std::string, PlatformName::Entry> selections;
-  PrefRuleSerializer label(PrefRuleFile::LABEL_DRAW_KEYWORD, kPlatforms);
   for (const auto& filter : categoryDataFilters_)
   {
-    std::vector<std::string> checked;
     for (PIGUI::PICheckButton* button : filter->checkButtons)
     {
       PlatformName::Entry entry;
       entry.value = removeEscape_(button->getValueText());
       entry.checked = button->isChecked();
       selections.emplace(filter->categoryName, entry);
-      if (entry.checked)
-        checked.push_back(entry.value);
-    }
-    label.addCategoryDataFilter(filter->categoryName, checked);
-  }
-
-  if (noLabelButton_ != nullptr && noLabelButton_->isChecked())
-  {
-    label.setBoolValue(false);
-    prefRuleManager_.addPrefRule(name_, label.getPrefRuleString(), true);
-    return;
-  }
-  std::string nameCategory;
-  for (PIGUI::PIRadioButton* button : nameButtons_)
-  {
-    if (button->isChecked())
-    {
-      nameCategory = removeEscape_(button->getValueText());
-      break;
     }
   }
-  if (nameCategory.empty())
-    return;
   renamer.setFilter(nameCategory, selections);
   for (unsigned long id : platformIds())
     renamer.apply(id);
-  label.setBoolValue(true);
-  prefRuleManager_.addPrefRule(name_, label.getPrefRuleString(), true);
+  prefRuleManager_.addPrefRule(name_, labelRuleText_(true), true);
+}
+
+std::vector<std::string> PlatformNameTab::rulesOfPage() const
+{
+  std::string text;
+  if (noLabelChosen_())
+    text = labelRuleText_(false);
+  else if (!nameCategory_().empty())
+    text = labelRuleText_(true);
+  return text.empty() ? std::vector<std::string>() : std::vector<std::string>{text};
+}
+
+bool PlatformNameTab::noLabelChosen_() const { return noLabelButton_ != nullptr && noLabelButton_->isChecked(); }
+
+std::string PlatformNameTab::nameCategory_() const
+{
+  for (PIGUI::PIRadioButton* button : nameButtons_)
+  {
+    if (button->isChecked())
+      return removeEscape_(button->getValueText());
+  }
+  return std::string();
+}
+
+std::string PlatformNameTab::labelRuleText_(bool on) const
+{
+  PrefRuleSerializer label(PrefRuleFile::LABEL_DRAW_KEYWORD, kPlatforms);
+  for (const auto& filter : categoryDataFilters_)
+    label.addCategoryDataFilter(filter->categoryName, checkedValues_(*filter));
+  label.setBoolValue(on);
+  return label.getPrefRuleString();
 }
 
 void PlatformNameTab::reset()

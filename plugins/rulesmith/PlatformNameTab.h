@@ -42,6 +42,9 @@ public:
   void notifyEntityRemoved(unsigned long id) override;
   void showHelp() override;
   void apply() override;
+  // The label rule: labels off with "No Label", on with a name chosen; none without
+  // a choice.
+  std::vector<std::string> rulesOfPage() const override;
   int parseLine(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row,
                 PIGUI::PIVerticalFrame* column) override;
   void reset() override;
@@ -52,6 +55,11 @@ private:
   int parsePlatformName_(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row);
   void addPlatformNameValue_(const std::vector<PIGUI::PIRadioButton*>& buttons) { nameButtons_ = buttons; }
   void getOriginalPlatformNames_();
+  bool noLabelChosen_() const;
+  // The name category chosen; empty with none.
+  std::string nameCategory_() const;
+  // The "LabelDraw" rule of the platforms the check buttons select.
+  std::string labelRuleText_(bool on) const;
 
   const PUCategoryFilter::Manager& categoryFilterManager_;
   PIGUI::PIRadioButton* noLabelButton_ = nullptr;

@@ -1,5 +1,8 @@
 #include "plugins/rulesmith/PrefRuleManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "framework/common/PICommonCore.h"
 #include "framework/display/PIKorvidPrefRules.h"
 
@@ -20,7 +23,7 @@ void PrefRuleManager::addPrefRule(const std::string& groupName, const std::strin
     return;
   }
   if (keep)
-    rules_[groupName].push_back(id);
+    rules_[groupName].push_back(Entry{id, ruleText, added_++});
   else
     PIKorvid::removePrefRule(id);
 }
@@ -31,26 +34,48 @@ void PrefRuleManager::removePrefRules(const std::string& groupName)
   if (it == rules_.end())
     return;
   // Taken out first: the group is forgotten whatever the host answers.
-  const std::vector<unsigned int> ids = std::move(it->second);
+  const std::vector<Entry> entries = std::move(it->second);
   rules_.erase(it);
-  for (unsigned int id : ids)
-    PIKorvid::removePrefRule(id);
+  for (const Entry& entry : entries)
+    PIKorvid::removePrefRule(entry.id);
 }
 
 void PrefRuleManager::removeAllPrefRules()
 {
-  std::map<std::string, std::vector<unsigned int>> all;
+  std::map<std::string, std::vector<Entry>> all;
   all.swap(rules_);
   for (const auto& group : all)
   {
-    for (unsigned int id : group.second)
-      PIKorvid::removePrefRule(id);
+    for (const Entry& entry : group.second)
+      PIKorvid::removePrefRule(entry.id);
   }
+}
+
+std::vector<PrefRuleManager::HeldRule> PrefRuleManager::heldRules() const
+{
+  std::vector<std::pair<unsigned long long, HeldRule>> all;
+  for (const auto& group : rules_)
+  {
+    for (const Entry& entry : group.second)
+      all.push_back({entry.order, HeldRule{group.first, entry.text, entry.id}});
+  }
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<HeldRule> held;
+  held.reserve(all.size());
+  for (auto& rule : all)
+    held.push_back(std::move(rule.second));
+  return held;
 }
 
 std::vector<unsigned int> PrefRuleManager::ruleIds(const std::string& groupName) const
 {
+  std::vector<unsigned int> ids;
   const auto it = rules_.find(groupName);
-  return it == rules_.end() ? std::vector<unsigned int>() : it->second;
+  if (it != rules_.end())
+  {
+    for (const Entry& entry : it->second)
+      ids.push_back(entry.id);
+  }
+  return ids;
 }
 }

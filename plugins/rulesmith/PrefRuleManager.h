@@ -4,7 +4,8 @@
 // The one place where the plug-in adds preference rules to the host and takes
 // them away: each tab adds the rules of its Apply under its own name and removes
 // exactly those on Reset, leaving the rules of other tabs and the user's own
-// alone. The ids live only in memory; deleting the manager removes nothing.
+// alone. The ids and texts live only in memory; deleting the manager removes
+// nothing.
 
 #include <map>
 #include <string>
@@ -31,12 +32,29 @@ public:
   // Removes every remembered rule, group by group in name order.
   void removeAllPrefRules();
 
+  // A remembered rule: the group it was added under, its text and the host's id.
+  struct HeldRule
+  {
+    std::string group;
+    std::string text;
+    unsigned int id = 0;
+  };
+  // Every remembered rule, of every group, in the order they were added.
+  std::vector<HeldRule> heldRules() const;
+
   // The remembered ids of a group, in the order added (empty when none).
   std::vector<unsigned int> ruleIds(const std::string& groupName) const;
   std::size_t groupCount() const { return rules_.size(); }
 
 private:
-  std::map<std::string, std::vector<unsigned int>> rules_;
+  struct Entry
+  {
+    unsigned int id = 0;
+    std::string text;
+    unsigned long long order = 0;  // of all adds
+  };
+  std::map<std::string, std::vector<Entry>> rules_;
+  unsigned long long added_ = 0;
 };
 }
 

@@ -121,6 +121,12 @@ int PrefRuleValueTab::addColorValue_(PIGUI::PIRadioButton* radio, PIGUI::PIColor
 
 void PrefRuleValueTab::apply()
 {
+  for (const std::string& text : rulesOfPage())
+    prefRuleManager_.addPrefRule(name_, text, true);
+}
+
+std::vector<std::string> PrefRuleValueTab::rulesOfPage() const
+{
   const bool withControl = !controlRuleName_.empty();
   PrefRuleSerializer control(controlRuleName_, entityTypes_);
   if (withControl)
@@ -155,10 +161,15 @@ void PrefRuleValueTab::apply()
     }
   }
   if (!rule.isValid())
-    return;
-  prefRuleManager_.addPrefRule(name_, rule.getPrefRuleString(), true);
-  if (withControl)
-    prefRuleManager_.addPrefRule(name_, control.getPrefRuleString(), true);
+    return {};
+  // A text a serializer refused is empty: the host is not asked for it.
+  std::vector<std::string> texts;
+  for (std::string text : {rule.getPrefRuleString(), withControl ? control.getPrefRuleString() : std::string()})
+  {
+    if (!text.empty())
+      texts.push_back(std::move(text));
+  }
+  return texts;
 }
 
 void PrefRuleValueTab::reset()

@@ -58,6 +58,9 @@ public:
   void notifyNewFile() override;
   void showHelp() override;
   void apply() override;
+  // The colour rule, then the control rule (when the page names one); none while no
+  // colour is chosen.
+  std::vector<std::string> rulesOfPage() const override;
   int parseLine(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row,
                 PIGUI::PIVerticalFrame* column) override;
   void reset() override;

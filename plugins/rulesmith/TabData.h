@@ -63,6 +63,9 @@ public:
   ~TabData() override;
 
   virtual void apply() = 0;
+  // The rules Apply would leave in the host, made from what the page shows now, in
+  // the order Apply adds them; none when Apply would leave none.
+  virtual std::vector<std::string> rulesOfPage() const = 0;
   // Closes the tab's page: an empty filler frame at its bottom.
   virtual void finishGui(PIGUI::PICanvas* page);
   virtual int parseLine(const std::vector<std::string>& tokens, PIGUI::PIHorizontalFrame* row,

@@ -1,7 +1,5 @@
 #include "plugins/shapewright/OverlayEditorDialog.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -24,7 +22,6 @@
 #include "framework/gui/PITextField.h"
 #include "plugins/shapewright/AttachedGogGui.h"
 #include "plugins/shapewright/MouseManager.h"
-#include "plugins/shapewright/NewFile.h"
 #include "plugins/shapewright/Overlay.h"
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/Preferences.h"
@@ -34,6 +31,7 @@
 #include "standin/notify/korvNotify.h"
 #include "utils/FUHTMLLaunch.h"
 #include "utils/FileBase.h"
+#include "utils/NewFile.h"
 #include "utils/UnitConvenienceFunctions.h"
 
 namespace OverlayEditor
@@ -80,42 +78,6 @@ const char* const HELP_DOCUMENT = "/doc/KORVID/Overlay_Editor_Plugin.pdf";
 // Digits a shape's saved form is written with: every one a coordinate has, whatever
 // precision the person chose for the panels.
 constexpr unsigned int SAVED_FORM_PRECISION = 17;
-
-// Names tried for the shapes a new scenario cleared, one time stamp with a number after
-// it when the name is taken.
-constexpr int KEPT_NAME_TRIES = 100;
-
-// What tells whether a file was written since: its identity and times (the writer renames
-// a new file over the old one).
-struct FileMark
-{
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modified = 0;
-  long long changed = 0;
-  bool operator==(const FileMark& o) const
-  {
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified == o.modified && changed == o.changed;
-  }
-};
-
-FileMark markOf(const std::string& path)
-{
-  FileMark mark;
-  struct stat info;
-  if (path.empty() || ::stat(path.c_str(), &info) != 0)
-    return mark;
-  mark.exists = true;
-  mark.device = info.st_dev;
-  mark.inode = info.st_ino;
-  mark.size = info.st_size;
-  mark.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  mark.changed = static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
-  return mark;
-}
 
 std::string countOf(std::size_t count, const char* one, const char* many)
 {
@@ -228,11 +190,11 @@ OverlayEditorDialog::OverlayEditorDialog(Preferences* preferences, MouseManager*
                       2, 2, 2);
   saveButton_ = new PIGUI::PIButton(buttons,
                                     "Save\tSave the current shapes to the current GOG file and reload it in KORVID",
-                                    makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveButton), BUTTON_OPTIONS, 80, 0,
+                                    makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSave), BUTTON_OPTIONS, 80, 0,
                                     2, 2, 2, 2);
   saveButton_->disable();
   new PIGUI::PIButton(buttons, "Save As...\tSave the current shapes to a new GOG file and load it in KORVID",
-                      makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveAsButton), BUTTON_OPTIONS, 80, 0, 2, 2, 2,
+                      makeCallbackFunctor(this, &OverlayEditorDialog::onCmdSaveAs), BUTTON_OPTIONS, 80, 0, 2, 2, 2,
                       2);
   new PIGUI::PIButton(buttons, "Help...\tLaunch the user manual",
                       makeCallbackFunctor(this, &OverlayEditorDialog::onCmdHelp), BUTTON_OPTIONS, 80, 0, 2, 2, 2, 2);
@@ -765,28 +727,6 @@ void OverlayEditorDialog::takeAsSaved_()
     savedForms_[shape] = savedForm_(shape);
 }
 
-int OverlayEditorDialog::saveAndNote_(int (OverlayEditorDialog::*save)(PIObject*, void*), PIObject* sender,
-                                      void* data)
-{
-  const std::string before = loadedFile_;
-  const FileMark mark = markOf(before);
-  (this->*save)(sender, data);
-  // A save that wrote names its file as the one saved to, and leaves a new file there.
-  if (!loadedFile_.empty() && (loadedFile_ != before || !(markOf(loadedFile_) == mark)))
-    takeAsSaved_();
-  return 1;
-}
-
-int OverlayEditorDialog::onCmdSaveButton(PIObject* sender, void* data)
-{
-  return saveAndNote_(&OverlayEditorDialog::onCmdSave, sender, data);
-}
-
-int OverlayEditorDialog::onCmdSaveAsButton(PIObject* sender, void* data)
-{
-  return saveAndNote_(&OverlayEditorDialog::onCmdSaveAs, sender, data);
-}
-
 std::string OverlayEditorDialog::keepUnsavedShapes()
 {
   // The shapes that write something (a shape without its points or size yet is no
@@ -821,13 +761,9 @@ std::string OverlayEditorDialog::keepUnsavedShapes()
     return std::string();
   };
 
-  std::string folder = korvCore::getEnvVar("KORVID_HOME");
-  if (folder.empty())
-    folder = korvCore::getEnvVar("HOME");
+  const std::string folder = UTILS::keptWorkFolder();
   if (folder.empty())
     return refuse("neither KORVID_HOME nor HOME names a folder to write them into");
-  while (folder.size() > 1 && folder.back() == '/')
-    folder.pop_back();
 
   SerializeToGog writer;
   overlay_->serializeShapes(writer);
@@ -835,24 +771,13 @@ std::string OverlayEditorDialog::keepUnsavedShapes()
   writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
 
   // A name of this run's local time; a taken one gets a number after it.
-  char stamp[32] = "";
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) != nullptr)
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  const std::string base = folder + "/overlay-editor-unsaved-" + stamp;
   std::string path;
   std::string reason;
-  Created created = Created::EXISTS;
-  for (int n = 1; n <= KEPT_NAME_TRIES && created == Created::EXISTS; ++n)
-  {
-    path = base + (n == 1 ? std::string() : "-" + std::to_string(n)) + GOG_FILE_EXTENSION;
-    created = createNewFile(path, text.str(), reason);
-  }
-  if (created == Created::EXISTS)
+  const UTILS::Created created =
+      UTILS::createTimeStampedFile(folder, "overlay-editor-unsaved-", GOG_FILE_EXTENSION, text.str(), path, reason);
+  if (created == UTILS::Created::EXISTS)
     return refuse("every name like \"" + korvCore::quotedForMessage(path) + "\" is taken");
-  if (created != Created::OK)
+  if (created != UTILS::Created::OK)
     return refuse("cannot write \"" + korvCore::quotedForMessage(path) + "\": " + reason);
 
   std::string message = lead + what + (one ? " is in " : " are in ") + korvCore::drawableUtf8(path);

@@ -134,10 +134,6 @@ public:
   int onCmdExistingGogSelected(PIObject* sender, void* data);
   int onCmdSave(PIObject* sender, void* data);
   int onCmdSaveAs(PIObject* sender, void* data);
-  // The Save and Save As buttons: onCmdSave or onCmdSaveAs, then, when a file was
-  // written, the shapes as they are taken as saved.
-  int onCmdSaveButton(PIObject* sender, void* data);
-  int onCmdSaveAsButton(PIObject* sender, void* data);
 
   // What tests look at.
   Shape* currentShape() const { return currentShape_; }
@@ -181,11 +177,8 @@ private:
   // The GOG text a shape writes, as a hash (in full precision, as the overlay is
   // attached): what tells a changed shape from one as it was loaded or saved.
   std::size_t savedForm_(Shape* shape) const;
-  // Every shape as it is now counts as saved.
+  // Every shape as it is now counts as saved (after a load, and after each save that wrote).
   void takeAsSaved_();
-  // Runs a save handler; when it wrote the file the overlay was saved to, the shapes are
-  // taken as saved.
-  int saveAndNote_(int (OverlayEditorDialog::*save)(PIObject*, void*), PIObject* sender, void* data);
 
   // Reads GOG text (a large text under the host's progress dialog, which the person
   // may cancel: a cancelled reading keeps nothing of it) into the overlay; the shapes

@@ -335,6 +335,7 @@ bool OverlayEditorDialog::saveGog_(const std::string& fileName, bool chosen)
     incompleteFile_.clear();
   loadedFile_ = fileName;
   loadedRecord_ = written.record;
+  takeAsSaved_();
 
   void* existing = PIKorvid::getGOGObject(fileName);
   if (existing != nullptr)

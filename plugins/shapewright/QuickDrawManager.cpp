@@ -19,7 +19,6 @@
 #include "framework/gui/PIFunctor.h"
 #include "framework/gui/PIRegistry.h"
 #include "plugins/shapewright/MouseManager.h"
-#include "plugins/shapewright/NewFile.h"
 #include "plugins/shapewright/Overlay.h"
 #include "plugins/shapewright/PointConverter.h"
 #include "plugins/shapewright/Preferences.h"
@@ -27,6 +26,7 @@
 #include "plugins/shapewright/Shape.h"
 #include "plugins/shapewright/ShapeRegistry.h"
 #include "utils/FileBase.h"
+#include "utils/NewFile.h"
 
 namespace OverlayEditor
 {
@@ -344,13 +344,14 @@ int QuickDrawManager::onCmdAutoSaveCurrentShape(PIObject*, void*)
       const std::string path =
           korvCore::toNativeSeparators(directory + "/" + base + std::to_string(fileCounter_) + ".gog");
       std::string reason;
-      const Created created = pathExists(path) ? Created::EXISTS : createNewFile(path, text.str(), reason);
-      if (created == Created::EXISTS && fileCounter_ < INT_MAX)
+      const UTILS::Created created =
+          pathExists(path) ? UTILS::Created::EXISTS : UTILS::createNewFile(path, text.str(), reason);
+      if (created == UTILS::Created::EXISTS && fileCounter_ < INT_MAX)
       {
         ++fileCounter_;
         continue;
       }
-      if (created != Created::OK)
+      if (created != UTILS::Created::OK)
       {
         PICommon::debugPrint("Failed to create file " + path + " for auto saving GOG: " + reason + "\n");
         return 1;

@@ -1,6 +1,7 @@
 #include "standin/app/StandinRunner.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "standin/host/common_core/CommonCoreFamily.h"
 #include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
+#include "standin/host/data/DataFamily.h"
 #include "standin/host/data/ScenarioReport.h"
 #include "standin/host/gui/GuiFamily.h"
 
@@ -523,19 +525,37 @@ bool StandinRunner::turn()
   auto* view = host_->family<CommonViewFamily>();
   if (view != nullptr && view->windows().closeRequested())
     return false;
+  // Between the plug-ins' slices of work (each may take a good part of a tenth of a
+  // second in a burst) the window system's input that came is served, so that a click
+  // or a key waits for one slice, not for the turn; after work that took a moment
+  // only (a turn of quick polls does not look at the X connection).
+  auto served = now;
+  const auto serveInput = [this, view, &served] {
+    const auto at = clock::now();
+    if (view == nullptr || inHeartbeat_ || at - served < kServeInputAfter)
+      return;
+    view->windows().serveInput();
+    served = clock::now();
+  };
   bool calledBack = false;
   if (now >= nextCallback_)
   {
     calledBack = true;
     for (auto& loaded : loaded_)
+    {
       loaded->plugin->callback();
+      serveInput();
+    }
     nextCallback_ = now + std::chrono::duration_cast<clock::duration>(
                               std::chrono::duration<double>(options_.callbackInterval));
   }
   // After the plug-ins' timeouts (a plug-in may poll a socket a hundred times a
   // second) the widgets are asked for their state at their pace, not at every one.
   if (auto* core = host_->family<CommonCoreFamily>())
+  {
     updatesAfterTimeouts_ = core->runDueTimeouts() > 0 || updatesAfterTimeouts_;
+    serveInput();
+  }
   if (updatesAfterTimeouts_ && now >= nextUpdates_)
     pluginsRan = true;
   pluginsRan = pluginsRan || calledBack;
@@ -555,6 +575,7 @@ bool StandinRunner::turn()
     {
       loaded->plugin->preDraw(viewWidth_, viewHeight_);
       loaded->plugin->drawOnRefresh(viewWidth_, viewHeight_);
+      serveInput();
     }
     nextRedraw_ = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(kRedrawInterval));
   }
@@ -602,7 +623,32 @@ bool StandinRunner::turn()
   }
   if (afterEventsHook_ && !inHeartbeat_)
     afterEventsHook_();
+  releaseAfterBurst_(now);
   return true;
+}
+
+void StandinRunner::releaseAfterBurst_(std::chrono::steady_clock::time_point now)
+{
+  auto* data = host_->family<DataFamily>();
+  if (data == nullptr)
+    return;
+  const std::size_t entities = data->scenario().entities().size();
+  mostEntities_ = std::max(mostEntities_, entities);
+  if (entities != entitiesSeen_)
+  {
+    entitiesSeen_ = entities;
+    entitiesSeenSince_ = now;
+    return;
+  }
+  if (mostEntities_ - entities < kBurstOfRemovals ||
+      std::chrono::duration<double>(now - entitiesSeenSince_).count() < kBurstOverAfter)
+    return;
+  mostEntities_ = entities;
+  data->scenario().shrinkAfterBurst();
+  // glibc keeps freed memory in its heaps (and each thread's arena) for the next
+  // allocations; what a burst of 50,000 platforms freed would stay resident.
+  ::malloc_trim(0);
+  ++releases_;
 }
 
 std::vector<LoadedPlugin*> StandinRunner::livePlugins() const

@@ -125,6 +125,8 @@ public:
   bool shutDown();
 
   Host& host() { return *host_; }
+  // How often the memory of a burst of removals was given back (for tests).
+  std::size_t releasesAfterBurst() const { return releases_; }
   // The handle the host knows a loaded plug-in by (what its journal entries carry),
   // by the plug-in's name; null when no such plug-in is loaded.
   void* pluginHandle(const std::string& name) const;
@@ -148,6 +150,8 @@ private:
   bool shutDown_ = false;
   // The loop's state.
   static constexpr double kRedrawInterval = 0.1;  // seconds
+  // Work of a turn that took this long is followed by the window system's input.
+  static constexpr std::chrono::milliseconds kServeInputAfter{10};
   bool turning_ = false;
   const std::atomic<bool>* stop_ = nullptr;
   bool inHeartbeat_ = false;
@@ -172,6 +176,18 @@ private:
   bool drawHooksFromView_ = false;
   int viewWidth_ = 800;
   int viewHeight_ = 600;
+
+  // Once a burst of removals is over (the scenario holds far fewer entities than at
+  // its largest, and has held that many for a while), what the burst made the host
+  // and the plug-ins hold and then freed goes back to the system: the scenario's hash
+  // tables shrink, and the C library's heap returns its free pages.
+  static constexpr std::size_t kBurstOfRemovals = 1000;  // entities
+  static constexpr double kBurstOverAfter = 2.0;         // seconds
+  std::size_t mostEntities_ = 0;
+  std::size_t entitiesSeen_ = 0;
+  std::chrono::steady_clock::time_point entitiesSeenSince_;
+  std::size_t releases_ = 0;
+  void releaseAfterBurst_(std::chrono::steady_clock::time_point now);
 
   void reportUnknownOptions_(const std::vector<std::vector<std::string>>& ignored);
   // Names each addressed option whose plug-in is not loaded or did not register it.

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 #include "core/tests/ScopedLocale.h"
 #include "utils/FileBase.h"
+#include "utils/NewFile.h"
 #include "utils/tests/UtilsTestSupport.h"
 #include "core/tests/FileSizeLimit.h"
 #include "core/tests/NotAFile.h"
@@ -341,6 +344,75 @@ TEST(FileBase, NewNamesAndProbes)
             std::string::npos);
   EXPECT_FALSE(UTILS::fileIsFile(name));
   EXPECT_EQ(UTILS::getTempFileName("trk", "").substr(0, dir.path().size() + 4), dir.path() + "/trk");
+}
+
+// A file of the writer's own name is made only where nothing is: a file, a folder or a
+// link planted at the name (one that points nowhere too) is left as it was and the next
+// name is tried.
+TEST(FileBase, NewFilesReplaceNothing)
+{
+  TempDir dir;
+  std::string reason;
+  EXPECT_EQ(UTILS::createNewFile(dir / "a.txt", "new", reason), UTILS::Created::OK);
+  EXPECT_EQ(utilsTest::readFile(dir / "a.txt"), "new");
+  EXPECT_EQ(UTILS::createNewFile(dir / "a.txt", "other", reason), UTILS::Created::EXISTS);
+  EXPECT_EQ(utilsTest::readFile(dir / "a.txt"), "new");
+  ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "link.txt").c_str()), 0);
+  EXPECT_EQ(UTILS::createNewFile(dir / "link.txt", "x", reason), UTILS::Created::EXISTS);
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  EXPECT_EQ(UTILS::createNewFile(dir / "missing/a.txt", "x", reason), UTILS::Created::FAILED);
+  EXPECT_EQ(reason, std::strerror(ENOENT));
+
+  // 1700000000 is 2023-11-14 22:13:20 UTC (python3's datetime).
+  std::optional<ScopedEnv> zone;
+  zone.emplace("TZ", "UTC");
+  tzset();
+  const std::time_t when = 1700000000;
+  const std::string first = dir / "kept-20231114-221320.rul";
+  std::string path;
+  EXPECT_EQ(UTILS::createTimeStampedFile(dir.path(), "kept-", ".rul", "one", path, reason, when), UTILS::Created::OK);
+  EXPECT_EQ(path, first);
+  EXPECT_EQ(UTILS::createTimeStampedFile(dir.path() + "/", "kept-", ".rul", "two", path, reason, when),
+            UTILS::Created::OK);
+  EXPECT_EQ(path, dir / "kept-20231114-221320-2.rul");
+  ASSERT_EQ(mkdir((dir / "kept-20231114-221320-3.rul").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(first.c_str(), (dir / "kept-20231114-221320-4.rul").c_str()), 0);
+  EXPECT_EQ(UTILS::createTimeStampedFile(dir.path(), "kept-", ".rul", "five", path, reason, when), UTILS::Created::OK);
+  EXPECT_EQ(path, dir / "kept-20231114-221320-5.rul");
+  EXPECT_EQ(utilsTest::readFile(first), "one");
+  EXPECT_EQ(utilsTest::readFile(path), "five");
+  // Every name taken: the last one tried, nothing written.
+  for (int n = 6; n <= UTILS::TIME_STAMPED_NAME_TRIES; ++n)
+    writeFile(dir / ("kept-20231114-221320-" + std::to_string(n) + ".rul"), "");
+  EXPECT_EQ(UTILS::createTimeStampedFile(dir.path(), "kept-", ".rul", "late", path, reason, when),
+            UTILS::Created::EXISTS);
+  EXPECT_EQ(path, dir / ("kept-20231114-221320-" + std::to_string(UTILS::TIME_STAMPED_NAME_TRIES) + ".rul"));
+  EXPECT_EQ(utilsTest::readFile(path), "");
+  EXPECT_EQ(UTILS::createTimeStampedFile(dir / "missing", "kept-", ".rul", "x", path, reason, when),
+            UTILS::Created::FAILED);
+  EXPECT_EQ(path, dir / "missing/kept-20231114-221320.rul");
+  EXPECT_EQ(reason, std::strerror(ENOENT));
+  zone.reset();
+  tzset();
+}
+
+TEST(FileBase, TheKeptWorkFolder)
+{
+  struct Case
+  {
+    const char* korvidHome;
+    const char* home;
+    const char* folder;
+  };
+  const Case cases[] = {{"/k", "/h", "/k"},     {"/k//", nullptr, "/k"}, {"", "/h/", "/h"},
+                        {nullptr, "/h", "/h"}, {"/", nullptr, "/"},     {nullptr, nullptr, ""}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.korvidHome ? c.korvidHome : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    ScopedEnv korvidHome("KORVID_HOME", c.korvidHome);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(UTILS::keptWorkFolder(), c.folder);
+  }
 }
 
 std::vector<std::string> sorted(std::vector<std::string> v)

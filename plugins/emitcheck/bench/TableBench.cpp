@@ -8,7 +8,13 @@
 // The entries are five a second from midnight on (five and a half hours), the reporting
 // unit's platform has data all day; the one emitter is on late in the evening, so that no
 // bearing is searched for (the matching's own cost, point requests to the host, is
-// emitcheck_engine_report_bench's).
+// emitcheck_engine_report_bench's): these figures are the window's and the reading's,
+// not the matching's.
+//
+// Then the validation of reports of 10,000 and 100,000 entries whose emitter is on all
+// day, so that each entry's ten minutes are searched for its bearing: in one go, and in
+// slices of the main loop as the window runs it (the longest slice, and the whole
+// against the one go).
 //
 //   scripts/bench.sh emitcheck
 #include <stdlib.h>
@@ -108,6 +114,19 @@ struct Setup
     std::ofstream(dir + "/band.csv", std::ios::binary) << "Signals, I-Band Emitters\n12, RDR-A, x, 1000, 1.5, 9.2, c\n";
     std::ofstream(dir + "/bandit1.csv", std::ios::binary)
         << "DEBRIEF (BANDIT1), x, y\nDATE, 01-JAN\nSIGNAL, ON, OFF\nI-12, 2300z, 2330z\n";
+    // For the validation in slices: the radar on all day, so that each entry's window
+    // is searched for its bearing, and reports of 10,000 and 100,000 entries of it.
+    std::ofstream(dir + "/allday.csv", std::ios::binary)
+        << "DEBRIEF (BANDIT1), x, y\nDATE, 01-JAN\nSIGNAL, ON, OFF\nI-12, 0000z, 2359z\n";
+    for (const int entries : {10000, kEntries})
+    {
+      std::ofstream searched(searchedReport(entries), std::ios::binary);
+      searched << "Racket Report,,\n# VERSION: 2.1\n# EVENT: EX1\n# COMEX: 001 2020 00:00:00, FINEX: 001 2020 23:59:59\n"
+                  "# UNIT: SHIP1\n";
+      for (int n = 0; n < entries; ++n)
+        searched << timeText(static_cast<int>(static_cast<long long>(n) * 86000 / entries) + 300) << ",FL01,RDR-A,,,,"
+                 << (n * 7) % 360 << ",report " << n << "\n";
+    }
     window = new MainWindow(static_cast<FX::FXWindow*>(PICommon::getMainWindow()));
     window->create();
   }
@@ -167,6 +186,30 @@ struct Setup
     if (window->table->getNumRows() != kEntries)
       messages->push_back(std::to_string(window->table->getNumRows()) + " rows in the table");
     return window->table->getNumRows() == kEntries;
+  }
+
+  std::string searchedReport(int entries) const { return dir + "/searched" + std::to_string(entries) + ".csv"; }
+  // The reports of the validation in slices read into a fresh engine of the window:
+  // the band report, the debrief of the radar on all day and the racket report of
+  // `entries` entries; the emitters made.
+  bool readSearched(int entries, std::vector<std::string>* messages)
+  {
+    window->engine->ClearEmitterBeams();
+    window->engine = std::make_unique<Engine>();
+    window->fillTable();
+    Engine& engine = *window->engine;
+    auto band = std::make_unique<Band>();
+    auto debrief = std::make_unique<Debrief>();
+    auto report = std::make_unique<Racket>();
+    if (band->Open(dir + "/band.csv", 0.0, 86400.0, messages) != PLUGIN_UTILS::FIO_NO_ERROR ||
+        debrief->Open(dir + "/allday.csv", 0.0, 86400.0, "2020", messages) != PLUGIN_UTILS::FIO_NO_ERROR ||
+        report->Open(searchedReport(entries), 0.0, 86400.0, messages) != PLUGIN_UTILS::FIO_NO_ERROR)
+      return false;
+    engine.bands.push_back(std::move(band));
+    debrief->band = engine.bands.front().get();
+    engine.debriefs.push_back(std::move(debrief));
+    engine.rackets.push_back(std::move(report));
+    return engine.GetEmittersFromDebriefAndBand();
   }
 
   korvStandin::Host host{std::make_unique<korvStandin::VirtualClock>(0.0)};
@@ -307,6 +350,101 @@ void BM_OpenSession(benchmark::State& state)
   state.counters["seconds"] = longest;
 }
 BENCHMARK(BM_OpenSession)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The validation of a report whose every entry's window is searched for its bearing
+// (two point requests to the host for each second of the ten minutes around it), in
+// one go: Engine::GenerateReport, every row kept as the person gave it.
+void validateInOneGo(benchmark::State& state, int entries)
+{
+  Setup& s = setup();
+  std::vector<std::string> messages;
+  if (s.window == nullptr || !s.readSearched(entries, &messages))
+  {
+    state.SkipWithError(s.window == nullptr ? s.problem.c_str() : "the reports were not read");
+    return;
+  }
+  Engine& engine = *s.window->engine;
+  for (auto _ : state)
+  {
+    messages.clear();
+    if (!engine.GenerateReport(300.0, 10.0, 50.0, &messages, Engine::Values::Kept) ||
+        engine.validation.entries.size() != static_cast<std::size_t>(entries))
+    {
+      state.SkipWithError("the report was not made");
+      break;
+    }
+  }
+  state.counters["rows"] = entries;
+}
+void BM_ValidateInOneGo10k(benchmark::State& state) { validateInOneGo(state, 10000); }
+void BM_ValidateInOneGo100k(benchmark::State& state) { validateInOneGo(state, kEntries); }
+BENCHMARK(BM_ValidateInOneGo10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ValidateInOneGo100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same validation as the window runs it after Open File: its start, then slices of
+// the main loop (the FOX application's events between them, as the host's loop handles
+// them) matching the rows, then sorting them, filling the table and listing the
+// bookmarks, a slice at a time too. Counters: the longest slice of all (goal: 50 ms),
+// the start, the matching's slices from the first to the last, and the table and
+// bookmarks after them; the benchmark's time is the start and the matching (the
+// table left out), to set against the one go.
+void validateInSlices(benchmark::State& state, int entries)
+{
+  Setup& s = setup();
+  std::vector<std::string> messages;
+  if (s.window == nullptr || !s.readSearched(entries, &messages))
+  {
+    state.SkipWithError(s.window == nullptr ? s.problem.c_str() : "the reports were not read");
+    return;
+  }
+  FX::FXApp* app = s.window->getApp();
+  double start = 0.0;
+  double matching = 0.0;
+  double shown = 0.0;
+  std::size_t turns = 0;
+  for (auto _ : state)
+  {
+    Engine& engine = *s.window->engine;
+    s.window->longestSlice = 0.0;
+    const auto begin = std::chrono::steady_clock::now();
+    messages.clear();
+    if (!engine.StartReport(300.0, 10.0, 50.0, Engine::Values::Kept, &messages))
+    {
+      state.SkipWithError("the report was not started");
+      break;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    auto matched = started;
+    bool done = false;
+    s.window->runValidation([&done] { done = true; }, true);
+    while (!done)
+    {
+      app->runOneEvent(true);
+      ++turns;
+      if (engine.ReportRunning())
+        matched = std::chrono::steady_clock::now();
+    }
+    start = std::chrono::duration<double>(started - begin).count();
+    matching = std::chrono::duration<double>(matched - started).count();
+    shown = seconds(matched);
+    state.SetIterationTime(start + matching);
+    if (s.window->table->getNumRows() != entries)
+    {
+      state.SkipWithError("the table does not hold every row");
+      break;
+    }
+  }
+  state.counters["longest_slice_ms"] = 1000.0 * s.window->longestSlice;
+  state.counters["start_ms"] = 1000.0 * start;
+  state.counters["matching_s"] = matching;
+  state.counters["table_and_bookmarks_s"] = shown;
+  state.counters["turns"] = static_cast<double>(turns);
+  state.counters["rows"] = entries;
+}
+void BM_ValidateInSlices10k(benchmark::State& state) { validateInSlices(state, 10000); }
+void BM_ValidateInSlices100k(benchmark::State& state) { validateInSlices(state, kEntries); }
+BENCHMARK(BM_ValidateInSlices10k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ValidateInSlices100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
 int main(int argc, char** argv)
@@ -317,6 +455,11 @@ int main(int argc, char** argv)
   benchmark::AddCustomContext("goal BM_SortByComments", "seconds <= 1");
   benchmark::AddCustomContext("goal BM_SortBookmarks", "seconds <= 1");
   benchmark::AddCustomContext("goal BM_OpenSession", "seconds <= 2");
+  benchmark::AddCustomContext("goal BM_ValidateInSlices10k", "longest_slice_ms <= 50");
+  benchmark::AddCustomContext("goal BM_ValidateInSlices100k", "longest_slice_ms <= 50");
+  // At most 1.2 times the time in one go.
+  benchmark::AddCustomContext("target BM_ValidateInSlices10k", "BM_ValidateInOneGo10k 0.83");
+  benchmark::AddCustomContext("target BM_ValidateInSlices100k", "BM_ValidateInOneGo100k 0.83");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

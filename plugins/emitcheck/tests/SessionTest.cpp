@@ -13,7 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <functional>
+#include <random>
 #include <future>
 #include <sstream>
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "core/String.h"
+#include "core/tests/NotAFile.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
@@ -99,6 +103,7 @@ protected:
       return testing::AssertionFailure() << "no report was generated";
     if (change)
       change(engine);
+    engine.validation.CalculateMetrics();  // as the window counts what it shows
     const FileIOCodes code = engine.SaveSession(path, timeDifference, bearingDifference, marking, lineColour);
     engine.ClearEmitterBeams();
     if (code != FIO_NO_ERROR)
@@ -233,6 +238,148 @@ TEST_F(Session, ASaveThatCannotCompleteKeepsTheOldSession)
             FIO_FILE_NOT_FOUND);
   EXPECT_EQ(unblocked([&] { return static_cast<int>(engine.SaveConfiguration(fifo, "UNCLASSIFIED", 0)); }), 0);
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+namespace
+{
+// Another run's save of the file: other bytes, put in place by a rename as its writer does.
+void savedByAnotherRun(const std::string& path, const std::string& text)
+{
+  std::ofstream(path + ".other", std::ios::binary) << text;
+  std::filesystem::rename(path + ".other", path);
+}
+}
+
+// The session an engine opened is replaced only while it is what was read: another run's
+// save, an editor's change in place (its size and time kept) or a line added is kept and
+// the caller told; a touch, the same bytes saved again by another run or the file removed
+// since is no loss. Once the person said so, it is replaced.
+TEST_F(Session, ASessionChangedSinceItWasOpenedIsKept)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_TRUE(savedEditedSession(path));
+  const std::string saved = slurp(path);
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  } cases[] = {
+      {"another run's save",
+       [&] {
+         Engine other;
+         ASSERT_TRUE(open(other, path));
+         other.validation.entries[0]->comment = "the other run's";
+         EXPECT_EQ(other.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
+         other.ClearEmitterBeams();
+       },
+       true},
+      {"an editor's change in place, its size and time kept",
+       [&] {
+         const auto modified = std::filesystem::last_write_time(path);
+         std::string text = slurp(path);
+         const std::size_t at = text.find("Max Time Diff (min): ,7");
+         ASSERT_NE(at, std::string::npos);
+         {
+           std::fstream edit(path, std::ios::binary | std::ios::in | std::ios::out);
+           edit.seekp(static_cast<std::streamoff>(at));
+           edit << "Max Time Diff (min): ,9";
+         }
+         std::filesystem::last_write_time(path, modified);
+       },
+       true},
+      {"a line added", [&] { std::ofstream(path, std::ios::app) << "Note: ,\"added by hand\"\n"; }, true},
+      {"a touch",
+       [&] { std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(1)); },
+       false},
+      {"the same bytes saved again by another run", [&] { savedByAnotherRun(path, slurp(path)); }, false},
+      {"removed", [&] { std::filesystem::remove(path); }, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    dir.write("session.csv", saved);
+    Engine engine;
+    ASSERT_TRUE(open(engine, path)) << (messages.empty() ? "" : messages.front());
+    c.change();
+    const std::string before = std::filesystem::exists(path) ? slurp(path) : std::string();
+    engine.validation.entries[2]->comment = "this run's";
+    std::string error;
+    bool changed = !c.kept;
+    const FileIOCodes code = engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344, &error, false, &changed);
+    EXPECT_EQ(changed, c.kept);
+    if (c.kept)
+    {
+      EXPECT_EQ(code, FIO_READ_WRITE);
+      EXPECT_EQ(error, "cannot write \"" + path + "\": it changed on disk since it was read");
+      EXPECT_EQ(slurp(path), before);
+      // Once the person said so, it is replaced.
+      EXPECT_EQ(engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344, &error, true, &changed), FIO_NO_ERROR)
+          << error;
+      EXPECT_FALSE(changed);
+    }
+    else
+    {
+      EXPECT_EQ(code, FIO_NO_ERROR) << error;
+    }
+    EXPECT_NE(slurp(path).find(",\"this run's\""), std::string::npos);
+    engine.ClearEmitterBeams();
+    messages.clear();
+  }
+}
+
+// What was written is what the next save compares with: the engine's own saves are no
+// change, another run's save after them is, under every name of the file; a file never
+// read is replaced as before. A session refused as it is read, an engine made afresh and
+// the two-step save (table, then file list) keep guarding the same file.
+TEST_F(Session, TheLastSaveIsWhatTheNextOneComparesWith)
+{
+  Engine engine;
+  ASSERT_TRUE(generate(engine, run, &messages));
+  const std::string path = dir.write("saved.csv", "UNCLASSIFIED\n\na file this run never read\n");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_symlink(path, dir.file("link.csv"));
+  const auto save = [](Engine& e, const std::string& name, bool* changed) {
+    return e.SaveSession(name, 5, 10, "UNCLASSIFIED", 0x00FF0080, nullptr, false, changed);
+  };
+  bool changed = true;
+  EXPECT_EQ(save(engine, path, &changed), FIO_NO_ERROR);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(save(engine, path, &changed), FIO_NO_ERROR);
+  EXPECT_FALSE(changed);
+  // The table part and the file list written one after the other are this run's too.
+  ASSERT_EQ(engine.validation.SaveFile(path, 5, 10, "UNCLASSIFIED", 0x00FF0080), FIO_NO_ERROR);
+  ASSERT_TRUE(engine.SaveConfiguration(path, "UNCLASSIFIED", 0x00FF0080));
+  EXPECT_EQ(save(engine, path, &changed), FIO_NO_ERROR);
+  EXPECT_FALSE(changed);
+
+  // A session refused as it is read changes nothing of what is guarded.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("UNCLASSIFIED\n\nFiles:\nClassification: ,\"X\", 0x0\n"))
+    utf16 += std::string(1, c) + '\0';
+  EXPECT_FALSE(open(engine, dir.write("utf16.csv", utf16)));
+
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  savedByAnotherRun(path, other);
+  for (const std::string& name : {path, dir.file("sub/../saved.csv"), dir.file("link.csv")})
+  {
+    SCOPED_TRACE(name);
+    changed = false;
+    EXPECT_EQ(save(engine, name, &changed), FIO_READ_WRITE);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(slurp(path), other);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
+  // An engine made afresh (New Session, the scenario cleared) guards the same file.
+  engine.ClearEmitterBeams();
+  Engine fresh;
+  ASSERT_TRUE(generate(fresh, run, &messages));
+  fresh.KeepSessionFileOf(engine);
+  changed = false;
+  EXPECT_EQ(save(fresh, path, &changed), FIO_READ_WRITE);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(slurp(path), other);
+  fresh.ClearEmitterBeams();
 }
 
 TEST_F(Session, OpensIntoAFreshEngine)
@@ -504,7 +651,7 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   } rows[] = {
       {other.file("missing.csv"), "no such file"},
       {other.file("folder.csv"), "it is a folder, not a file"},
-      {other.file("pipe.csv"), "it is a named pipe (FIFO), not a file"},
+      {other.file("pipe.csv"), "it is a named pipe, not a file"},
       {other.file("session.txt"), "a session file is a .csv file"},
       {other.file("utf16.csv"), "it is UTF-16 text; save it as UTF-8"},
       {other.file("utf16bare.csv"), "it is UTF-16 text; save it as UTF-8"},
@@ -514,6 +661,18 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
       {other.file("report.csv"), "it is not a session file (it has no list of files, no \"Files:\" line)"},
       {other.file("empty.csv"), "it is empty"},
   };
+  std::vector<std::pair<std::string, std::string>> refused;
+  for (const auto& row : rows)
+    refused.emplace_back(row.path, row.reason);
+  // A device and a socket are named for what they are too (reached through a name that
+  // ends in .csv, as a session's name must).
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(other.path()))
+    if (thing.kind == "device" || thing.kind == "socket")
+    {
+      const std::string named = other.file(thing.kind + ".csv");
+      std::filesystem::create_symlink(thing.path, named);
+      refused.emplace_back(named, "it " + thing.refusal);
+    }
   // The work at hand stays as it is.
   year = "1999";
   maxTime = 1;
@@ -522,15 +681,15 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   Engine engine;
   ASSERT_TRUE(generate(engine, run, &messages));
   const ValidationEntry* firstOfTheWork = engine.validation.entries.front().get();
-  for (const auto& row : rows)
+  for (const auto& [path, reason] : refused)
   {
-    SCOPED_TRACE(row.path);
+    SCOPED_TRACE(path);
     messages.clear();
     bool nothingChanged = false;
-    EXPECT_FALSE(engine.OpenConfiguration(row.path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0,
+    EXPECT_FALSE(engine.OpenConfiguration(path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0,
                                           &messages, &nothingChanged));
     EXPECT_TRUE(nothingChanged);
-    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + row.path + ": " + row.reason});
+    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + path + ": " + reason});
     EXPECT_EQ(maxTime, 1);
     EXPECT_EQ(classification, "none");
     ASSERT_EQ(engine.validation.entries.size(), 3u);
@@ -850,4 +1009,601 @@ TEST_F(SessionWithAReportNotRead, SavingKeepsAnUnreadableReportUnprivileged)
   const char* const unreadable = "it cannot be read (permission denied)";
   for (const char* name : {"racket.csv", "bandit1.csv", "band.csv"})
     keepsWhatItCouldNotRead({name, NotRead::Unreadable, unreadable});
+}
+
+namespace
+{
+// What a row of the table holds of the person's: the three Valid flags, the comment
+// and an emitter named by hand.
+struct RowValues
+{
+  bool radar = false;
+  bool bearing = false;
+  bool overall = false;
+  std::string comment;
+  bool manual = false;
+  std::string emitter;
+  std::string callSign;
+  bool operator==(const RowValues& o) const
+  {
+    return radar == o.radar && bearing == o.bearing && overall == o.overall && comment == o.comment &&
+           manual == o.manual && (!manual || (emitter == o.emitter && callSign == o.callSign));
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const RowValues& v)
+{
+  out << (v.radar ? "R" : "r") << (v.bearing ? "B" : "b") << (v.overall ? "V" : "v") << " \"" << v.comment << "\"";
+  if (v.manual)
+    out << " by hand " << v.emitter << "/" << v.callSign;
+  return out;
+}
+
+std::string textOf(const FX::FXString& s) { return std::string(s.text(), static_cast<std::size_t>(s.length())); }
+
+// Flags and a comment given by hand, no emitter named.
+RowValues byHand(bool radar, bool bearing, bool overall, const std::string& comment)
+{
+  RowValues v;
+  v.radar = radar;
+  v.bearing = bearing;
+  v.overall = overall;
+  v.comment = comment;
+  return v;
+}
+
+// A row: its racket report's file name and the place of its entry there.
+using RowOf = std::pair<std::string, std::size_t>;
+
+std::map<RowOf, RowValues> valuesOf(const Engine& engine)
+{
+  std::map<RowOf, RowValues> out;
+  for (const auto& row : engine.validation.entries)
+  {
+    const std::string file = row->racket->fileName.substr(row->racket->fileName.rfind('/') + 1);
+    RowValues& v = out[{file, row->entryIndex}];
+    v.radar = row->validRadar;
+    v.bearing = row->validBearing;
+    v.overall = row->validOverall;
+    v.comment = textOf(row->comment);
+    v.manual = !row->automatic;
+    v.emitter = textOf(row->emitterName);
+    v.callSign = textOf(row->opforCallSign);
+  }
+  return out;
+}
+
+// The values set on a row as the window's table sets them, marked as the person's.
+void give(Engine& engine, ValidationEntry& row, const RowValues& v, double maxTimeDiff)
+{
+  if (v.manual)
+  {
+    row.automatic = false;
+    row.emitterName = v.emitter.c_str();
+    row.opforCallSign = v.callSign.c_str();
+    engine.ReCalculateOneEntry(&row, maxTimeDiff, 10.0);
+  }
+  row.validRadar = v.radar;
+  row.validBearing = v.bearing;
+  row.validOverall = v.overall;
+  row.comment = v.comment.c_str();
+  row.given.validRadar = row.given.validBearing = row.given.validOverall = row.given.comment = true;
+}
+
+// The racket report of SHIP1 with these entries ("time,emitter,bearing,comment").
+std::string racketReport(const std::vector<std::string>& entries)
+{
+  std::vector<std::string> text = {"Racket Report,,", "# VERSION: 2.1", "# EVENT: EX1",
+                                   "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: SHIP1"};
+  for (const std::string& entry : entries)
+  {
+    std::vector<std::string> c;
+    tokenizeQuoteAllowEmptyTokens(&c, entry, ',', true);
+    c.resize(4);
+    text.push_back(c[0] + ",FL01," + c[1] + ",,,," + c[2] + "," + c[3]);
+  }
+  return lines(text);
+}
+
+// Drops the "Rows:" lines, as a session written before they existed.
+std::string withoutRows(std::string text)
+{
+  for (std::size_t at = text.find("Rows: ,"); at != std::string::npos; at = text.find("Rows: ,", at))
+    text.erase(at, text.find('\n', at) - at + 1);
+  return text;
+}
+
+class SessionOfReports : public Session
+{
+protected:
+  // Reads the run's band and debrief reports and these racket reports (of `dir`) into
+  // the engine as Open File does, each debrief mapped to the first band of its type.
+  void load(Engine& engine, const std::vector<std::string>& rackets)
+  {
+    const std::string year = engine.getYearOfData();
+    for (const std::string& name : {std::string("band.csv"), std::string("bandit1.csv"), std::string("bandit2.csv")})
+      read(engine, dir.file(name), year);
+    for (const std::string& name : rackets)
+      read(engine, dir.file(name), year);
+    mapDebriefs(engine);
+  }
+  // Each debrief without a band report given the first of its band, as the window's
+  // mapping step does.
+  static void mapDebriefs(Engine& engine)
+  {
+    for (const auto& debrief : engine.debriefs)
+      if (debrief->band == nullptr)
+        debrief->band = engine.FindBand(debrief->bandType);
+  }
+  // One file read as the window's Open File reads it: a debrief, else a band report,
+  // else a racket report.
+  void read(Engine& engine, const std::string& path, const std::string& year)
+  {
+    auto debrief = std::make_unique<Debrief>();
+    if (debrief->Open(path, 0.0, 7200.0, year, &messages) == FIO_NO_ERROR)
+    {
+      engine.debriefs.push_back(std::move(debrief));
+      return;
+    }
+    auto band = std::make_unique<Band>();
+    if (band->Open(path, 0.0, 7200.0, &messages) == FIO_NO_ERROR)
+    {
+      engine.bands.push_back(std::move(band));
+      return;
+    }
+    auto racket = std::make_unique<Racket>();
+    ASSERT_EQ(racket->Open(path, 0.0, 7200.0, &messages), FIO_NO_ERROR) << path;
+    engine.rackets.push_back(std::move(racket));
+  }
+  // What Open File does after reading: unmapped debriefs mapped, the emitters and
+  // the rows made again, each row keeping what was given to it.
+  void validateKeeping(Engine& engine, double maxTimeDiff)
+  {
+    mapDebriefs(engine);
+    engine.GetEmittersFromDebriefAndBand();
+    engine.GenerateReport(maxTimeDiff, 10.0, 50.0, &messages, Engine::Values::Kept);
+  }
+  std::map<RowOf, RowValues> valuesOpened(const std::string& path)
+  {
+    messages.clear();
+    Engine engine;
+    EXPECT_TRUE(open(engine, path)) << (messages.empty() ? "" : messages.front());
+    std::map<RowOf, RowValues> values = valuesOf(engine);
+    engine.ClearEmitterBeams();
+    return values;
+  }
+};
+}
+
+// Two racket reports of one unit, each with a row of the same time and assessed
+// emitter (bearings 045 and 090), each given values of its own: while the first is
+// away its values go to no row of the second, and once it is back each row has its
+// own again, in every later save; a session written before the "Rows:" lines (which
+// say whose each row is) too.
+TEST_F(SessionOfReports, AMissingReportsValuesGoToNoRowOfAnother)
+{
+  dir.write("racket.csv", racketReport({"001 01:00:00,RDR-A,045,first"}));
+  dir.write("racket2.csv", racketReport({"001 01:00:00,RDR-A,090,second"}));
+  for (const bool withRows : {true, false})
+  {
+    SCOPED_TRACE(withRows ? "a session with its \"Rows:\" lines" : "a session without them");
+    const std::string path = dir.file("session.csv");
+    std::map<RowOf, RowValues> given;
+    {
+      Engine engine;
+      load(engine, {"racket.csv", "racket2.csv"});
+      engine.GetEmittersFromDebriefAndBand();
+      ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+      ASSERT_EQ(engine.validation.entries.size(), 2u);
+      give(engine, *engine.validation.entries[0], byHand(false, true, false, "first, by hand"), 300.0);
+      give(engine, *engine.validation.entries[1], byHand(true, false, false, "second, by hand"), 300.0);
+      given = valuesOf(engine);
+      engine.validation.CalculateMetrics();
+      ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    if (!withRows)
+      dir.write("session.csv", withoutRows(slurp(path)));
+
+    std::filesystem::rename(dir.file("racket.csv"), dir.file("away.csv"));
+    messages.clear();
+    {
+      Engine engine;
+      ASSERT_TRUE(open(engine, path));
+      EXPECT_EQ(valuesOf(engine), (std::map<RowOf, RowValues>{*given.find({"racket2.csv", 0})}));
+      EXPECT_EQ(engine.validation.validEmitterCount, 1);  // the metrics of the row's own values
+      EXPECT_EQ(engine.validation.validBearingCount, 0);
+      ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    std::filesystem::rename(dir.file("away.csv"), dir.file("racket.csv"));
+    for (int save = 0; save < 2; ++save)
+    {
+      SCOPED_TRACE(save == 0 ? "opened with the report back" : "saved and opened again");
+      messages.clear();
+      Engine engine;
+      ASSERT_TRUE(open(engine, path));
+      EXPECT_EQ(valuesOf(engine), given);
+      ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+  }
+}
+
+// Every session path against what the person gave every row: 1 to 4 racket reports of
+// one unit whose rows repeat unit, time, emitter and bearing within and across the
+// reports, with the debriefs and the band report; values by hand on random rows
+// (flags, comments, an emitter named by hand), the table in any order; saved; any of
+// the reports moved away; opened; saved; the reports brought back by Open File or by
+// opening that save again; saved once more. Every row of every report holds exactly
+// what it was given, and the save made with reports away reads back to the first
+// save. The seed is printed (KORV_ORACLE_SEED runs one again).
+TEST_F(SessionOfReports, EveryRowKeepsItsValuesOnEverySessionPath)
+{
+  unsigned int seed = std::random_device()();
+  if (const char* given = std::getenv("KORV_ORACLE_SEED"))
+    seed = static_cast<unsigned int>(std::strtoul(given, nullptr, 10));
+  std::printf("session oracle seed %u (KORV_ORACLE_SEED=%u runs it again)\n", seed, seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < p; };
+  const auto pick = [&random](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  // One minute either side: the reports' times are those of the debriefs' emitters.
+  const double window = 60.0;
+  const std::vector<std::string> times = {"001 01:00:00", "001 01:00:00", "001 01:05:00"};
+  const std::vector<std::string> emitters = {"RDR-A", "RDR-A", "RDR-B"};
+  const std::vector<std::string> bearings = {"090", "090", "045", "000", ""};
+  // (A double quote is not among them: the file holds none in a comment.)
+  const std::vector<std::string> comments = {"", "seen", "seen, then lost", "lost; found, again", "again"};
+  for (int round = 0; round < 8; ++round)
+  {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::string> rackets;
+    const int count = std::uniform_int_distribution<int>(1, 4)(random);
+    for (int r = 0; r < count; ++r)
+    {
+      std::vector<std::string> entries;
+      const int n = std::uniform_int_distribution<int>(1, 5)(random);
+      for (int e = 0; e < n; ++e)
+        entries.push_back(pick(times) + "," + pick(emitters) + "," + pick(bearings) + "," +
+                          (chance(0.5) ? "r" + std::to_string(r) : std::string()));
+      rackets.push_back("racket" + std::to_string(r) + ".csv");
+      dir.write(rackets.back(), racketReport(entries));
+    }
+    const std::string first = dir.file("first.csv");
+    std::map<RowOf, RowValues> given;
+    {
+      Engine engine;
+      load(engine, rackets);
+      engine.GetEmittersFromDebriefAndBand();
+      ASSERT_TRUE(engine.GenerateReport(window, 10.0, 50.0, &messages));
+      for (const auto& row : engine.validation.entries)
+      {
+        if (!chance(0.6))
+          continue;
+        RowValues v = byHand(chance(0.5), chance(0.5), chance(0.5), pick(comments));
+        v.manual = chance(0.25);
+        v.emitter = chance(0.5) ? "RDR-B" : "RDR-A";
+        v.callSign = v.emitter == "RDR-B" ? "BANDIT2" : "BANDIT1";
+        give(engine, *row, v, window);
+      }
+      given = valuesOf(engine);
+      std::shuffle(engine.validation.entries.begin(), engine.validation.entries.end(), random);
+      engine.validation.CalculateMetrics();
+      ASSERT_EQ(engine.SaveSession(first, 1, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    // Any of the reports away.
+    std::vector<std::string> away;
+    for (const std::string& name : rackets)
+      if (chance(0.35))
+        away.push_back(name);
+    for (const char* name : {"bandit1.csv", "bandit2.csv", "band.csv"})
+      if (chance(0.2))
+        away.push_back(name);
+    std::string names;
+    for (const std::string& name : away)
+      names += " " + name;
+    SCOPED_TRACE("away:" + names);
+    TempDir aside;
+    for (const std::string& name : away)
+      std::filesystem::rename(dir.file(name), aside.file(name));
+    const std::string whileAway = dir.file("away.csv");
+    messages.clear();
+    Engine opened;
+    ASSERT_TRUE(open(opened, first));
+    for (const auto& [row, values] : valuesOf(opened))
+      EXPECT_EQ(values, given[row]) << row.first << " entry " << row.second << " with reports away";
+    ASSERT_EQ(opened.SaveSession(whileAway, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+
+    for (const std::string& name : away)
+      std::filesystem::rename(aside.file(name), dir.file(name));
+    const bool openFile = chance(0.5);
+    SCOPED_TRACE(openFile ? "brought back by Open File" : "brought back by opening the session again");
+    Engine reopened;
+    Engine& back = openFile ? opened : reopened;
+    if (openFile)
+    {
+      // What was away, and the band report of a debrief that was (listed with it,
+      // it was not read either), chosen in one Open File.
+      std::vector<std::string> chosen = away;
+      const bool debriefAway = std::find(away.begin(), away.end(), "bandit1.csv") != away.end() ||
+                               std::find(away.begin(), away.end(), "bandit2.csv") != away.end();
+      if (debriefAway && opened.bands.empty() && std::find(away.begin(), away.end(), "band.csv") == away.end())
+        chosen.push_back("band.csv");
+      const std::string year = opened.getYearOfData();
+      for (const std::string& name : chosen)
+        read(opened, dir.file(name), year);
+      validateKeeping(opened, 60.0 * maxTime);
+    }
+    else
+    {
+      messages.clear();
+      ASSERT_TRUE(open(reopened, whileAway));
+    }
+    EXPECT_EQ(valuesOf(back), given);
+    const std::string last = dir.file("last.csv");
+    ASSERT_EQ(back.SaveSession(last, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+    opened.ClearEmitterBeams();
+    reopened.ClearEmitterBeams();
+    EXPECT_EQ(valuesOpened(last), given) << "the save made after they came back";
+    EXPECT_EQ(valuesOpened(whileAway), given) << "the save made while they were away";
+  }
+}
+
+namespace
+{
+// The file names of a session's "Racket:" and "Debrief:" lines, in their order.
+std::vector<std::string> listedReports(const std::string& session)
+{
+  std::vector<std::string> names;
+  std::istringstream in(session);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Racket: ,", 0) == 0 || line.rfind("Debrief: ,", 0) == 0)
+      names.push_back(line.substr(line.find('"') + 1, line.find('"', line.find('"') + 1) - line.find('"') - 1));
+  return names;
+}
+}
+
+// The list of files of a session saved while reports are away: the lines of the
+// reports not read stand where they stood; a report read since (Open File) is listed
+// once; a report looked for beside a session without "Folder:" lines is written back
+// with that folder, and a debrief's band report not read with its own, so that both
+// are found again when the session is opened from elsewhere.
+TEST_F(SessionOfReports, TheListOfFilesOfASessionWithReportsAway)
+{
+  dir.write("racket.csv", racketReport({"001 01:00:00,RDR-A,090,a"}));
+  dir.write("racket2.csv", racketReport({"001 01:00:00,RDR-B,000,b"}));
+  dir.write("racket3.csv", racketReport({"001 01:05:00,RDR-A,180,c"}));
+  const std::string path = dir.file("session.csv");
+  {
+    Engine engine;
+    load(engine, {"racket.csv", "racket2.csv", "racket3.csv"});
+    engine.GetEmittersFromDebriefAndBand();
+    ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+    ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  const std::string first = slurp(path);
+  const std::vector<std::string> order = {"racket.csv", "racket2.csv", "racket3.csv", "bandit1.csv", "bandit2.csv"};
+  ASSERT_EQ(listedReports(first), order);
+  TempDir aside;
+  const auto away = [&](const std::string& name) { std::filesystem::rename(dir.file(name), aside.file(name)); };
+  const auto back = [&](const std::string& name) { std::filesystem::rename(aside.file(name), dir.file(name)); };
+
+  // In their place, the first of a kind and two side by side too.
+  for (const std::vector<std::string>& missing : std::vector<std::vector<std::string>>{
+           {"racket2.csv"}, {"racket.csv", "bandit1.csv"}, {"racket2.csv", "racket3.csv", "bandit2.csv"}})
+  {
+    std::string names;
+    for (const std::string& name : missing)
+      names += name + " ";
+    SCOPED_TRACE("away: " + names);
+    dir.write("session.csv", first);
+    for (const std::string& name : missing)
+      away(name);
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    ASSERT_EQ(engine.SaveSession(dir.file("saved.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    EXPECT_EQ(listedReports(slurp(dir.file("saved.csv"))), order);
+    engine.ClearEmitterBeams();
+    for (const std::string& name : missing)
+      back(name);
+  }
+
+  // Read with Open File after the opening missed it: listed once.
+  dir.write("session.csv", first);
+  away("racket2.csv");
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    back("racket2.csv");
+    read(engine, dir.file("racket2.csv"), engine.getYearOfData());
+    validateKeeping(engine, 300.0);
+    ASSERT_EQ(engine.SaveSession(dir.file("saved.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    const std::vector<std::string> listed = listedReports(slurp(dir.file("saved.csv")));
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "racket2.csv"), 1) << slurp(dir.file("saved.csv"));
+    EXPECT_EQ(listed.size(), order.size());
+    engine.ClearEmitterBeams();
+  }
+
+  // A session without "Folder:" lines opened beside its files with one away, saved
+  // in another folder: the report is found again where it was looked for.
+  dir.write("old.csv", withoutFolders(first));
+  away("racket3.csv");
+  TempDir elsewhere;
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, dir.file("old.csv")));
+    ASSERT_EQ(engine.SaveSession(elsewhere.file("moved.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  back("racket3.csv");
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, elsewhere.file("moved.csv")));
+    ASSERT_EQ(engine.rackets.size(), 3u) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(engine.rackets.back()->fileName, dir.file("racket3.csv"));
+    EXPECT_EQ(engine.validation.entries.size(), 3u);
+    engine.ClearEmitterBeams();
+  }
+
+  // A debrief's band report not read, the session saved elsewhere and opened from a
+  // third folder once the band report is back: it is found where it was.
+  away("band.csv");
+  TempDir second;
+  TempDir third;
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    ASSERT_EQ(engine.SaveSession(second.file("session.csv"), 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  back("band.csv");
+  std::filesystem::copy_file(second.file("session.csv"), third.file("session.csv"));
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, third.file("session.csv")));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(engine.debriefs.size(), 2u);
+    for (const auto& debrief : engine.debriefs)
+    {
+      ASSERT_NE(debrief->band, nullptr) << debrief->fileName;
+      EXPECT_EQ(debrief->band->fileName, dir.file("band.csv"));
+    }
+    EXPECT_EQ(engine.validation.entries.size(), 3u);
+    engine.ClearEmitterBeams();
+  }
+}
+
+// Rows of one unit and minute with different assessed emitters and the same bearing,
+// each given values of its own and saved from a table in another order: each gets
+// its own back, the assessed emitter telling them apart (a session without the
+// "Rows:" lines too).
+TEST_F(SessionOfReports, RowsOfOneMinuteAndBearingWithOtherEmittersKeepTheirOwn)
+{
+  dir.write("racket.csv", racketReport({"001 01:00:00,RDR-A,090,", "001 01:00:00,RDR-B,090,",
+                                         "001 01:00:00,RDR-A,090,"}));
+  for (const bool withRows : {true, false})
+  {
+    SCOPED_TRACE(withRows ? "with the \"Rows:\" lines" : "without them");
+    const std::string path = dir.file("session.csv");
+    std::map<RowOf, RowValues> given;
+    {
+      Engine engine;
+      load(engine, {"racket.csv"});
+      engine.GetEmittersFromDebriefAndBand();
+      ASSERT_TRUE(engine.GenerateReport(300.0, 10.0, 50.0, &messages));
+      ASSERT_EQ(engine.validation.entries.size(), 3u);
+      give(engine, *engine.validation.entries[0], byHand(true, false, false, "A"), 300.0);
+      give(engine, *engine.validation.entries[1], byHand(false, true, true, "B"), 300.0);
+      given = valuesOf(engine);
+      // The table sorted by its assessed emitter, the greatest first.
+      std::stable_sort(engine.validation.entries.begin(), engine.validation.entries.end(),
+                       [](const auto& a, const auto& b) { return textOf(a->assessedEmitter) > textOf(b->assessedEmitter); });
+      ASSERT_EQ(engine.SaveSession(path, 5, 10, "UNCLASSIFIED", 0), FIO_NO_ERROR);
+      engine.ClearEmitterBeams();
+    }
+    if (!withRows)
+      dir.write("session.csv", withoutRows(slurp(path)));
+    EXPECT_EQ(valuesOpened(path), given);
+  }
+}
+
+// Rows of 13 columns (no comment) take their flags, the comment the engine makes
+// staying; while their report is away they are held, written back as they were and
+// taken once it is back.
+TEST_F(SessionOfReports, RowsWithoutACommentAreTakenOrHeld)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_TRUE(savedSession(path, 5, 10, "UNCLASSIFIED", 0, [](Engine& engine) {
+    for (const auto& row : engine.validation.entries)
+    {
+      row->validRadar = !row->validRadar;
+      row->validOverall = true;
+    }
+  }));
+  // Each row line without its last column.
+  std::string text = withoutRows(slurp(path));
+  std::vector<std::string> rowLines;
+  for (std::size_t at = text.find("\"SHIP1\","); at != std::string::npos; at = text.find("\"SHIP1\",", at))
+  {
+    const std::size_t end = text.find('\n', at);
+    const std::size_t comma = text.rfind(',', end);
+    text.erase(comma, end - comma);
+    rowLines.push_back(text.substr(at, text.find('\n', at) - at));
+    at = text.find('\n', at);
+  }
+  ASSERT_EQ(rowLines.size(), 3u);
+  dir.write("session.csv", text);
+  const std::map<RowOf, RowValues> expected = {
+      {{"racket.csv", 0}, byHand(false, true, true, "first")},
+      {{"racket.csv", 1}, byHand(false, true, true, "")},
+      {{"racket.csv", 2}, byHand(false, false, true, "third")},
+  };
+  EXPECT_EQ(valuesOpened(path), expected);
+
+  std::filesystem::rename(run.racket, dir.file("away.csv"));
+  messages.clear();
+  {
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    EXPECT_TRUE(engine.validation.entries.empty());
+    ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+  }
+  const std::string saved = slurp(path);
+  for (const std::string& line : rowLines)
+    EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line << "\n" << saved;
+  std::filesystem::rename(dir.file("away.csv"), run.racket);
+  EXPECT_EQ(valuesOpened(path), expected);
+}
+
+// A session line the reader does not take (a row with a trailing comma: 15 columns; a
+// line of the list of files of no kind it knows) is named once, with the first such
+// line and how many more, and Save Session writes each back as it was; the row it
+// would have given keeps the engine's values.
+TEST_F(SessionOfReports, LinesNotReadAreNamedAndWrittenBack)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_TRUE(savedEditedSession(path));
+  std::string text = slurp(path);
+  const std::size_t row = text.find("\"SHIP1\",\"001 01:00:00\",\"RDR-B\"");
+  ASSERT_NE(row, std::string::npos);
+  const std::size_t end = text.find('\n', row);
+  text.insert(end, ",");
+  const std::string damaged = text.substr(row, end + 1 - row);
+  const std::string remark = "Remark: ,\"kept by hand\"";
+  text.insert(text.find("Classification: ,"), remark + "\n");
+  dir.write("session.csv", text);
+  std::size_t lineNumber = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + row, '\n'));
+
+  for (int round = 0; round < 2; ++round)
+  {
+    SCOPED_TRACE(round == 0 ? "as changed by hand" : "as saved again");
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    EXPECT_EQ(messages, std::vector<std::string>{"Error with file " + path + ": line " + std::to_string(lineNumber) +
+                                                 " (a row of 15 columns; a row has 13 or 14) and 1 other line not "
+                                                 "read; Save Session writes them back as they are."});
+    ASSERT_EQ(engine.validation.entries.size(), 3u);
+    EXPECT_TRUE(engine.validation.entries[1]->validOverall);  // the engine's: the line was not taken
+    EXPECT_TRUE(engine.HoldsUnreadParts());
+    ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+    const std::string saved = slurp(path);
+    EXPECT_NE(saved.find(damaged), std::string::npos) << saved;
+    EXPECT_NE(saved.find(remark + "\n"), std::string::npos) << saved;
+    text = saved;
+    lineNumber = 1 + static_cast<std::size_t>(std::count(saved.begin(), saved.begin() + saved.find(damaged), '\n'));
+  }
 }

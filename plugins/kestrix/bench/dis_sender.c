@@ -2,7 +2,7 @@
  * (scripts/bench-scale.sh): RATE PDUs a second, for SECONDS seconds, to
  * ADDRESS:PORT, for ENTITIES entities taken in turn. Each PDU is 144 bytes, laid
  * out as IEEE 1278.1-2012 says (header, entity id site 1 / application 1 / entity
- * 1..ENTITIES, force 1, an air platform type, velocity, ECEF location, orientation,
+ * 1..65535, then application 2 / entity 1..65535 and so on up to ENTITIES, force 1, an air platform type, velocity, ECEF location, orientation,
  * appearance 0, dead reckoning 4 (FVW), marking "S<n>" in ASCII, capabilities 0, no
  * variable parameters), with an absolute time stamp of the hour. Entity n flies
  * east at 250 m/s from its own place on a grid over the North Atlantic.
@@ -78,6 +78,13 @@ static uint32_t timeStamp(void)
   return (units << 1) | 1u;
 }
 
+/* Entities past the 65,535 one application numbers go to the next application. */
+enum
+{
+  kEntitiesPerApplication = 65535,
+  kMostEntities = 4000000
+};
+
 /* The PDU of entity `n` (1-based) `t` seconds after the start. */
 static void entityState(unsigned char* pdu, unsigned n, double t, uint32_t stamp)
 {
@@ -90,8 +97,8 @@ static void entityState(unsigned char* pdu, unsigned n, double t, uint32_t stamp
   put16(pdu + 8, kPduSize);
   /* pdu[10] status, pdu[11] padding */
   put16(pdu + 12, 1);               /* site */
-  put16(pdu + 14, 1);               /* application */
-  put16(pdu + 16, n & 0xFFFFu);     /* entity */
+  put16(pdu + 14, 1 + (n - 1) / kEntitiesPerApplication); /* application */
+  put16(pdu + 16, 1 + (n - 1) % kEntitiesPerApplication); /* entity */
   pdu[18] = 1;                      /* force: friendly */
   pdu[19] = 0;                      /* variable parameters */
   /* entity type: platform, air, USA (225), fighter, F-16 */
@@ -180,10 +187,10 @@ int main(int argc, char** argv)
       return 2;
     }
   }
-  if (port < 1 || port > 65535 || rate < 1 || rate > 10000000 || entities < 1 || entities > 65535 ||
+  if (port < 1 || port > 65535 || rate < 1 || rate > 10000000 || entities < 1 || entities > kMostEntities ||
       duration < 1.0 || duration > 3600.0)
   {
-    fprintf(stderr, "dis_sender: port 1-65535, rate 1-10000000, entities 1-65535, seconds 1-3600\n");
+    fprintf(stderr, "dis_sender: port 1-65535, rate 1-10000000, entities 1-%d, seconds 1-3600\n", kMostEntities);
     return 2;
   }
 

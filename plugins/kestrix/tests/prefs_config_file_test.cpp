@@ -356,7 +356,7 @@ TEST_F(ConfigFile, AMissingFileChangesNothingAndWritesNothing)
     EXPECT_EQ(1, prefs.loadConfigFile(locked));
     errors = kestrixTest::notices(host(), 2);
     ASSERT_EQ(4u, errors.size());
-    EXPECT_EQ("Cannot read the DIS configuration file \"" + locked + "\": it cannot be read (permission denied?)\n",
+    EXPECT_EQ("Cannot read the DIS configuration file \"" + locked + "\": it cannot be read (permission denied)\n",
               errors[3]);
   }
 }

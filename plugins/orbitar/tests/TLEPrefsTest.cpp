@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -335,6 +337,118 @@ TEST_F(TLEPrefsTest, SavingRefusesAnEmptyNameAndAFileThatCannotBeMade)
   EXPECT_EQ(1, p.saveConfigFile(folder, &error));
   EXPECT_NE(std::string::npos, error.find("it is a folder, not a file")) << error;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// The file this run loaded (or last saved) is replaced only while it is what was read or
+// written then: another run's save, an editor's change in place (size and time kept) or a line
+// added is kept, the caller told; a touch, the same bytes written again or a file removed since
+// is no loss.
+TEST_F(TLEPrefsTest, AFileChangedSinceItWasReadIsKept)
+{
+  const std::string team = "TLE_Classification TEAM\nTLE_AntLen 77\n";
+  const auto replacedBy = [](const std::string& text) {
+    return [text](const std::string& path) {
+      std::ofstream(path + ".other", std::ios::binary) << text;
+      std::filesystem::rename(path + ".other", path);
+    };
+  };
+  const struct
+  {
+    const char* what;
+    std::function<void(const std::string& path)> change;
+    bool kept;
+  } cases[] = {
+    { "another run's save",
+      [](const std::string& path) {
+        TLEPrefs other;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(0, other.loadConfigFile(path));
+        other.classification = "OTHER RUN";
+        EXPECT_EQ(0, other.saveConfigFile(path));
+        testing::internal::GetCapturedStdout();
+      },
+      true },
+    { "an editor's change in place, its size and time kept",
+      [](const std::string& path) {
+        const auto modified = std::filesystem::last_write_time(path);
+        {
+          std::fstream edit(path, std::ios::binary | std::ios::in | std::ios::out);
+          edit << "TLE_Classification MEAN";
+        }
+        std::filesystem::last_write_time(path, modified);
+      },
+      true },
+    { "a line added", [](const std::string& path) { std::ofstream(path, std::ios::app) << "TLE_AntAzim 10\n"; },
+      true },
+    { "a touch",
+      [](const std::string& path) {
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(1));
+      },
+      false },
+    { "the same bytes saved again by another run", replacedBy(team), false },
+    { "removed", [](const std::string& path) { std::filesystem::remove(path); }, false },
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TLEPrefs p;
+    loadText(p, team);
+    const std::string path = lastPath_;
+    c.change(path);
+    const std::string before = std::filesystem::exists(path) ? readFile(path) : std::string();
+    p.antLen = 88.0;
+    std::string error;
+    bool changed = true;
+    testing::internal::CaptureStdout();
+    const int result = p.saveConfigFile(path, &error, false, &changed);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.kept, changed);
+    if (c.kept)
+    {
+      EXPECT_EQ(1, result);
+      EXPECT_EQ("cannot write \"" + path + "\": it changed on disk since it was read", error);
+      EXPECT_EQ(before, readFile(path));
+      EXPECT_EQ("it changed on disk since it was read", p.changedSinceRead(path));
+      // Once the person said so, it is replaced
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(0, p.saveConfigFile(path, &error, true, &changed));
+      testing::internal::GetCapturedStdout();
+      EXPECT_FALSE(changed);
+    }
+    else
+    {
+      EXPECT_EQ(0, result) << error;
+      EXPECT_EQ("", p.changedSinceRead(path));
+    }
+    EXPECT_NE(std::string::npos, readFile(path).find("\nTLE_AntLen 88.000000\n"));
+  }
+}
+
+// What was written is the record the next save compares with: this run's own save is no change,
+// another run's save after it is, under every name of the file; a file never read is no concern.
+TEST_F(TLEPrefsTest, TheLastSaveIsWhatTheNextOneComparesWith)
+{
+  TLEPrefs p;
+  const std::string path = dir_.write("saved.cfg", "");
+  std::filesystem::create_directory(dir_.path() + "/sub");
+  std::filesystem::create_symlink(path, dir_.path() + "/link.cfg");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(0, p.saveConfigFile(path));  // a file this run never read
+  EXPECT_EQ(0, p.saveConfigFile(path));
+  testing::internal::GetCapturedStdout();
+  std::ofstream(path + ".other", std::ios::binary) << "TLE_AntLen 99\n";
+  std::filesystem::rename(path + ".other", path);
+  for (const std::string& name : { path, dir_.path() + "/sub/../saved.cfg", dir_.path() + "/link.cfg" })
+  {
+    SCOPED_TRACE(name);
+    std::string error;
+    bool changed = false;
+    EXPECT_NE("", p.changedSinceRead(name));
+    EXPECT_EQ(1, p.saveConfigFile(name, &error, false, &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ("TLE_AntLen 99\n", readFile(path));
+  }
+  EXPECT_EQ("", p.changedSinceRead(dir_.path() + "/another.cfg"));
 }
 
 // A disk that fills up during the save (a file-size limit here) leaves the old file as it was,
@@ -659,7 +773,7 @@ TEST_F(TLEPrefsTest, AFileThatCannotBeReadIsRefused)
     testing::internal::CaptureStderr();
     EXPECT_EQ(1, p.loadConfigFile(name));
     EXPECT_EQ("Error: Cannot read file: \"" + name + "\": " +
-        (name == folder.string() ? "it is a folder, not a file" : "it cannot be read (permission denied?)") + "\n",
+        (name == folder.string() ? "it is a folder, not a file" : "it cannot be read (permission denied)") + "\n",
       testing::internal::GetCapturedStderr());
     EXPECT_EQ("previous.cfg", p.configFile);
     EXPECT_EQ(2, p.threadTimer);

@@ -488,7 +488,7 @@ TEST_F(PanekeysTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong)
   if (!asRoot)
     rows.push_back({"unreadable", unreadable,
                     "[VPHotKey] Cannot read the configuration file " + unreadable +
-                        ": it cannot be read (permission denied?)\n",
+                        ": it cannot be read (permission denied)\n",
                     " (not a readable file)", {}});
   for (const Row& row : rows)
   {

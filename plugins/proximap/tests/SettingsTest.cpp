@@ -385,7 +385,7 @@ TEST_F(SettingsTest, FilesThatCannotBeReadAnswerOneSayWhyAndChangeNothing)
                            {dir.write("utf16le-nomark.srt", utf16("", "[SETTINGS]\nRange=5\n", false)), utf16Text},
                            {dir.write("utf16be-nomark.srt", utf16("", "[SETTINGS]\nRange=5\n", true)), utf16Text}};
   if (!foxtest::runningAsRoot())
-    rows.push_back({unreadable, "it cannot be read (permission denied?)"});
+    rows.push_back({unreadable, "it cannot be read (permission denied)"});
   // What is no file is refused by name at once (a pipe no one writes to is not waited on).
   for (const korvTest::NotAFile& thing : korvTest::notFiles(dir.path()))
   {

@@ -1,13 +1,17 @@
 // The rule manager against the stand-in's rule table: what it adds, what it
 // remembers and in which order it removes.
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "plugins/rulesmith/KeptRules.h"
 #include "plugins/rulesmith/PrefRuleManager.h"
 #include "plugins/rulesmith/tests/RulesmithTest.h"
+#include "standin/host/display/PreferenceRules.h"
 
 namespace
 {
@@ -89,6 +93,55 @@ TEST_F(PrefRuleManagerTest, RemoveAllGoesInGroupNameOrder)
   EXPECT_EQ(ruleRequests(), (std::vector<std::string>{"remove 2", "remove 4", "remove 1", "remove 3"}));
   EXPECT_EQ(manager.groupCount(), 0u);
   EXPECT_EQ(hostRules(), 0u);
+}
+
+// What the manager holds is what the host holds of it, in the order added across the
+// groups: a rule applied once, a refused one and a removed group are not held.
+TEST_F(PrefRuleManagerTest, TheHeldRulesAreThoseInTheHostInTheOrderAdded)
+{
+  ASSERT_TRUE(display().rules().refuseRulesMatching("^bad"));
+  PrefRuleManager manager;
+  manager.addPrefRule("B", "b1", true);
+  manager.addPrefRule("A", "a1", true);
+  manager.addPrefRule("A", "once", false);
+  manager.addPrefRule("C", "c1", true);
+  manager.addPrefRule("B", "bad", true);
+  manager.addPrefRule("B", "b1", true);
+  manager.removePrefRules("C");
+  std::vector<std::string> held;
+  for (const PrefRuleManager::HeldRule& rule : manager.heldRules())
+  {
+    held.push_back(rule.group + ":" + rule.text);
+    ASSERT_NE(display().rules().rules().find(rule.id), nullptr) << rule.text;
+    EXPECT_EQ(display().rules().rules().find(rule.id)->text, rule.text);
+  }
+  EXPECT_EQ(held, (std::vector<std::string>{"B:b1", "A:a1", "B:b1"}));
+  EXPECT_EQ(hostRules(), 3u);
+  manager.removeAllPrefRules();
+  EXPECT_TRUE(manager.heldRules().empty());
+}
+
+// Of the held rules, those not among what their page's Apply gives now; the file of
+// them says which page each run of rules came from, a page's name quoted so that no
+// byte of it can start a line the host would read as a rule.
+TEST(KeptRules, WhatApplyWouldNotGiveAndTheFileOfIt)
+{
+  using Held = PrefRuleManager::HeldRule;
+  const std::vector<Held> held = {{"Colors", "c1", 1}, {"Colors", "c2", 2}, {"Names", "n1", 3},
+                                  {"Colors", "c1", 4}, {"Gone\nruleName=X", "g1", 5}};
+  const std::map<std::string, std::set<std::string>> pages = {{"Colors", {"c1"}}, {"Names", {"c2", "n2"}}};
+  std::vector<std::string> lost;
+  for (const Held& rule : PlatformConfigPlugin::rulesApplyWouldNotGive(held, pages))
+    lost.push_back(rule.group + ":" + rule.text);
+  EXPECT_EQ(lost, (std::vector<std::string>{"Colors:c2", "Names:n1", "Gone\nruleName=X:g1"}));
+  EXPECT_TRUE(PlatformConfigPlugin::rulesApplyWouldNotGive({}, pages).empty());
+
+  EXPECT_EQ(PlatformConfigPlugin::ruleFileText(held),
+            "# The Platform Configuration's rules when a new scenario took them away, a rule a line\n"
+            "# page \"Colors\"\nc1\nc2\n# page \"Names\"\nn1\n# page \"Colors\"\nc1\n"
+            "# page \"Gone\\x0AruleName=X\"\ng1\n");
+  EXPECT_EQ(korvStandin::contentLines(PlatformConfigPlugin::ruleFileText(held)),
+            (std::vector<std::string>{"c1", "c2", "n1", "c1", "g1"}));
 }
 
 TEST_F(PrefRuleManagerTest, DeletingTheManagerRemovesNothing)

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "pluginutils/Manager.h"
 #include "pluginutils/PlatformList.h"
 #include "pluginutils/tests/fox/FoxHostTest.h"
+
+// Last: Xlib's macros clash with other headers.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -132,8 +136,12 @@ protected:
   // Waits for the event timer to fire (or gives up after the deadline).
   static bool eventsHandled(PlatformList* list)
   {
-    return foxtest::pumpUntil([list] { return !foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT); },
-                              puFoxTest::TIMER_DEADLINE_MS);
+    return foxtest::pumpUntil(
+        [list] {
+          return !foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT) &&
+                 !foxtest::app()->hasChore(list, PlatformList::ID_TIMEOUT_APP_EVENT);
+        },
+        puFoxTest::TIMER_DEADLINE_MS);
   }
 
   std::size_t commands(const PlatformList* list) const
@@ -594,6 +602,13 @@ TEST_F(PlatformListTest, RemovalsInAnyOrderAddsAndReAddsInOneBurst)
        1,
        {}},
       {"added, then removed again", {}, {{ADD, "C"}, {REMOVE, "C"}}, {"A", "B", "D", "E", "F"}, {}, 0, {5}},
+      {"removed before any add, added and removed again: gone",
+       {},
+       {{REMOVE, "C"}, {ADD, "G"}, {ADD, "C"}, {GONE, "C"}},
+       {"A", "B", "D", "E", "F", "G"},
+       {},
+       0,
+       {}},
   };
   for (const Case& c : cases)
   {
@@ -797,7 +812,8 @@ TEST_F(PlatformListTest, ALongBurstIsHandledInPassesRightAfterEachOther)
   EXPECT_EQ(64, list->getNumItems());
   std::vector<std::string> shown = rows(list);
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
-  EXPECT_TRUE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT));
+  EXPECT_TRUE(foxtest::app()->hasChore(list, PlatformList::ID_TIMEOUT_APP_EVENT));
+  EXPECT_FALSE(foxtest::app()->hasTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT));
   // A removal that comes meanwhile is handled after what was queued before it.
   const unsigned long gone = ids[200];
   PIData::removePlatformBeamOrGate(gone, true);
@@ -812,4 +828,144 @@ TEST_F(PlatformListTest, ALongBurstIsHandledInPassesRightAfterEachOther)
   EXPECT_EQ(expected, rows(list));
   EXPECT_EQ(static_cast<unsigned long>(expected.size()), observer.sizes.back());
   list->removeObserver(&observer);
+}
+
+// A click that comes while a long burst is handled in passes is handled before the
+// next pass: the passes wait while the window system's input does, so a person's click
+// or key waits for one pass at most (each pass may take a tenth of a second), not for
+// one more pass at every event it brings.
+TEST_F(PlatformListTest, InputThatComesDuringALongBurstIsHandledBeforeItsNextPass)
+{
+  PlatformList* list = makeList(nullptr, false, false);
+  foxtest::Recorder clicks;
+  auto* button = new FXButton(stage->window(), "Other", nullptr, &clicks, 7);
+  stage->show();
+  list->setLongestPass(std::chrono::milliseconds(0));
+  std::vector<unsigned long> ids;
+  for (int k = 0; k < 300; ++k)
+    ids.push_back(platform("P" + std::to_string(k)));
+  for (unsigned long id : ids)
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+  foxtest::app()->removeTimeout(list, PlatformList::ID_TIMEOUT_APP_EVENT);
+  list->handle(list, FXSEL(SEL_TIMEOUT, PlatformList::ID_TIMEOUT_APP_EVENT), nullptr);
+  ASSERT_EQ(64, list->getNumItems());
+
+  // A click on another window as the X server brings it, then FOX's loop a step at a
+  // time while input waits.
+  auto* display = static_cast<Display*>(foxtest::app()->getDisplay());
+  for (const int type : {ButtonPress, ButtonRelease})
+  {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = static_cast<Window>(button->id());
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = event.xbutton.y = 3;
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    ASSERT_NE(0, XSendEvent(display, event.xbutton.window, False, NoEventMask, &event));
+  }
+  XSync(display, False);
+  ASSERT_GT(XEventsQueued(display, QueuedAlready), 0);
+  for (int step = 0; step < 100 && XEventsQueued(display, QueuedAfterReading) > 0; ++step)
+    foxtest::app()->runOneEvent(false);
+  const std::vector<FXuint> got = clicks.types();
+  EXPECT_NE(std::find(got.begin(), got.end(), static_cast<FXuint>(SEL_LEFTBUTTONPRESS)), got.end()) << "the click";
+  EXPECT_EQ(64, list->getNumItems()) << "no pass before the click was handled";
+  ASSERT_TRUE(eventsHandled(list));
+  EXPECT_EQ(300, list->getNumItems());
+}
+
+// Rows that sort equal keep the order they came in, however they were sorted: by a full
+// refresh (the host's order), by a burst handled in one pass or in passes whose new rows
+// are merged into the sorted ones (the events' order), and by a header click in either
+// direction (the order before the click). Sorts that do not keep it keep it on short
+// lists all the same: the lists here are long.
+TEST_F(PlatformListTest, RowsThatSortEqualKeepTheirOrderInLongLists)
+{
+  constexpr int PLATFORMS = 240;
+  const std::vector<std::string> names = {"Kilo", "Alpha", "Mike", "Echo"};
+  // Ids in the host's order; each name's platforms in the order they were made.
+  std::vector<unsigned long> ids;
+  std::map<unsigned long, std::string> nameOf;
+  for (int k = 0; k < PLATFORMS; ++k)
+  {
+    const std::string& name = names[static_cast<std::size_t>((k * 7 + k / 5) % 4)];
+    ids.push_back(platform(name));
+    nameOf[ids.back()] = name;
+  }
+  std::vector<unsigned long> shuffled = ids;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  // The rows a stable sort of `order` by name gives.
+  const auto byName = [&](std::vector<unsigned long> order, bool reverse) {
+    std::stable_sort(order.begin(), order.end(), [&](unsigned long a, unsigned long b) {
+      return reverse ? nameOf[b] < nameOf[a] : nameOf[a] < nameOf[b];
+    });
+    return order;
+  };
+  const auto shown = [](const PlatformList* list) {
+    std::vector<unsigned long> out;
+    for (FXint i = 0; i < list->getNumItems(); ++i)
+      out.push_back(list->indexToID(i));
+    return out;
+  };
+  const auto burst = [&](PlatformList* list, const std::vector<unsigned long>& order) {
+    for (unsigned long id : order)
+      list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+    return eventsHandled(list);
+  };
+
+  {
+    SCOPED_TRACE("a full refresh");
+    PlatformList* list = makeList(nullptr, false, false);
+    list->refreshList();
+    EXPECT_EQ(byName(ids, false), shown(list));
+    SCOPED_TRACE("a click on the name's header, and another");
+    clickHeader(list, 0);
+    EXPECT_EQ(byName(ids, true), shown(list));
+    clickHeader(list, 0);
+    EXPECT_EQ(byName(ids, false), shown(list));
+  }
+  {
+    SCOPED_TRACE("a burst in one pass");
+    PlatformList* list = makeList(nullptr, false, false);
+    ASSERT_TRUE(burst(list, shuffled));
+    EXPECT_EQ(byName(shuffled, false), shown(list));
+  }
+  {
+    SCOPED_TRACE("a burst in passes of 64 events, each merged into the rows before");
+    PlatformList* list = makeList(nullptr, false, false);
+    list->setLongestPass(std::chrono::milliseconds(0));
+    ASSERT_TRUE(burst(list, shuffled));
+    EXPECT_EQ(byName(shuffled, false), shown(list));
+  }
+  {
+    SCOPED_TRACE("the point count's header: rows of one count stay in the order of their names");
+    scenario().clear();
+    startScenario();
+    std::vector<std::pair<int, std::string>> made;
+    for (int k = 0; k < PLATFORMS / 2; ++k)
+    {
+      const std::string name = "P" + std::to_string(1000 + (k * 37) % 1000);
+      made.emplace_back(k % 3, name);
+      platform(name, "", k % 3);
+    }
+    PlatformList* list = makeList(nullptr, false, true);
+    list->refreshList();
+    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<std::pair<int, std::string>> expected = made;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    clickHeader(list, 1);  // descending
+    std::vector<std::string> want;
+    for (const auto& [points, name] : expected)
+      want.push_back(name + "\t" + std::to_string(points));
+    EXPECT_EQ(want, rows(list));
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    clickHeader(list, 1);  // ascending
+    want.clear();
+    for (const auto& [points, name] : expected)
+      want.push_back(name + "\t" + std::to_string(points));
+    EXPECT_EQ(want, rows(list));
+  }
 }

@@ -1,6 +1,8 @@
 // A plug-in's long work in korvid-standin's real windows, driven with X input: its
 // progress dialog is on the screen while the work waits in it, its Cancel ends the
-// work (the run goes on), and File > Quit ends the work and the run.
+// work (the run goes on), and File > Quit ends the work and the run. During a burst
+// (slices of work that keep the host's loop busy turn after turn) the File menu opens
+// and File > Quit, chosen at a person's pace, ends the run.
 
 #include <chrono>
 #include <cstdio>
@@ -101,6 +103,39 @@ TEST_F(DesktopLongWork, FileQuitEndsTheRunWhileTheWorkWaits)
   EXPECT_EQ(status, 0) << p.out() << p.err();
   EXPECT_NE(p.out().find("long work probe: long work stopped after"), std::string::npos) << p.out();
   EXPECT_EQ(p.out().find("entered again"), std::string::npos) << p.out();
+  EXPECT_NE(p.out().find("ran 1 plug-in(s)"), std::string::npos) << p.out();
+}
+
+// The burst probe keeps the host's loop busy in slices of some 200 ms, three a turn,
+// from a second into the run on: the click on File is answered within a slice or two,
+// and Quit, chosen as a person chooses it (the pointer on it a third of a second
+// before the press), ends the run within a second.
+TEST_F(DesktopLongWork, FileQuitEndsTheRunDuringABurst)
+{
+  Program p({"--plugin", desktop::env("KORV_BURST_PLUGIN"), "--action", "Start Burst@1"});
+  ASSERT_TRUE(desktop::waitFor([&] { return p.said("burst probe: bursting"); })) << p.out() << p.err();
+  desktop::pause(500);
+  Place file;
+  ASSERT_TRUE(p.find("menu title", "File", "Korvid (stand-in)", file));
+  ASSERT_GT(file.width, 10) << "the menu bar laid out";
+  desktop::moveTo(file.centerX(), file.centerY());
+  const auto clicked = std::chrono::steady_clock::now();
+  desktop::call({"xdotool", "click", "1"});
+  Place menu;
+  ASSERT_TRUE(desktop::popupBy(file, menu, 10.0, 1)) << "the File menu opens during the burst";
+  const double opened = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+  const auto given = desktop::chooseLastEntry(menu);
+  ASSERT_TRUE(desktop::waitFor([&] { return p.said("korvid-standin: scenario:") || !p.running(); }, 30.0))
+      << "File > Quit was not obeyed" << p.out();
+  const double began = std::chrono::duration<double>(std::chrono::steady_clock::now() - given).count();
+  const int status = p.waitForEnd(60.0);
+  std::printf("during a burst: the File menu on the screen %.2f s after the click, the run's end begun %.2f s after "
+              "Quit was given\n",
+              opened, began);
+  std::fflush(stdout);
+  EXPECT_EQ(status, 0) << p.out() << p.err();
+  EXPECT_LT(began, 3.0) << "the end of the run waited";
+  EXPECT_NE(p.out().find(" slices"), std::string::npos) << p.out();
   EXPECT_NE(p.out().find("ran 1 plug-in(s)"), std::string::npos) << p.out();
 }
 }

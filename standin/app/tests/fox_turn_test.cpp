@@ -28,6 +28,7 @@
 #include "framework/binding/PIBase.h"
 #include "framework/binding/PIObject.h"
 #include "framework/common/PICommonTimeouts.h"
+#include "framework/data/PIDataEntities.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PICanvas.h"
 #include "framework/gui/PIDialogBox.h"
@@ -505,4 +506,189 @@ TEST_F(TimeoutTurns, ATurnThatOnlyPolledLeavesTheWindowsToTheWait)
   delete dialog;
   settle();
 }
+}
+
+namespace
+{
+// A plug-in's own FOX window's receiver of a button's press.
+FU_FILE_LOCAL_FOX_CLASS_BEGIN
+class PressSeen : public FX::FXObject
+{
+  FXDECLARE(PressSeen)
+
+public:
+  enum
+  {
+    ID_BUTTON = 1
+  };
+  long onPress(FX::FXObject*, FX::FXSelector, void*)
+  {
+    pressed = true;
+    return 0;
+  }
+  bool pressed = false;
+};
+FU_FILE_LOCAL_FOX_CLASS_END
+
+FXDEFMAP(PressSeen) kPressSeenMap[] = {
+    FXMAPFUNC(FX::SEL_LEFTBUTTONPRESS, PressSeen::ID_BUTTON, PressSeen::onPress),
+};
+FXIMPLEMENT(PressSeen, FX::FXObject, kPressSeenMap, ARRAYNUMBER(kPressSeenMap))
+
+// Sends the X server a button's press and release on `window` at (x, y) of it (the
+// root at (rootX, rootY)), as a click there brings them; they wait in the queue until
+// the host's loop reads them.
+void queueClick(Display* display, Window window, int x, int y, int rootX, int rootY, bool withMove = false)
+{
+  const auto send = [&](int type) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.x_root = rootX;
+    event.xbutton.y_root = rootY;
+    event.xbutton.same_screen = True;
+    if (type == MotionNotify)
+      event.xmotion.is_hint = NotifyNormal;
+    else
+      event.xbutton.button = Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(display, window, False, NoEventMask, &event);
+  };
+  if (withMove)
+    send(MotionNotify);
+  send(ButtonPress);
+  send(ButtonRelease);
+  XSync(display, False);
+}
+
+// A plug-in whose host timeout does a slice of long work once: the window system's
+// input that comes during it (a click, sent here) is there when it ends.
+class ClickDuringSlice
+{
+public:
+  void start() { PICommon::createTimeout(0, functor_); }
+  int onTimeout(PIObject*, void*)
+  {
+    queueClick(display, target, 3, 3, 3, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the rest of the slice
+    ++slices;
+    return 1;
+  }
+  Display* display = nullptr;
+  Window target = 0;
+  int slices = 0;
+
+private:
+  CustomCallbackFunctor<ClickDuringSlice>* functor_ = makeCallbackFunctor(this, &ClickDuringSlice::onTimeout);
+};
+}
+
+// A click that came while a plug-in's timeout did a slice of its work (a burst of
+// platforms) is handled as soon as that slice ends, before the rest of the turn (the
+// other plug-ins' slices, the drawing): a person waits for a slice, not for a turn.
+TEST_F(TimeoutTurns, AClickThatCameDuringAPluginsSliceIsHandledWhenTheSliceEnds)
+{
+  PressSeen clicks;
+  auto* main = static_cast<FX::FXWindow*>(view().windows().mainWindow());
+  auto* own = new FX::FXDialogBox(main, "Own window", FX::DECOR_ALL, 0, 0, 200, 100);
+  auto* button = new FX::FXButton(own, "Stop", nullptr, &clicks, PressSeen::ID_BUTTON);
+  own->create();
+  own->show(FX::PLACEMENT_OWNER);
+  settle();
+  ClickDuringSlice plugin;
+  plugin.display = display();
+  plugin.target = static_cast<Window>(button->id());
+  bool clickedBeforeTheRest = false;
+  runner_->setTurnHook([&] {
+    clickedBeforeTheRest = clicks.pressed;
+    window_->update();
+  });
+  plugin.start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  runner_->turn();
+  ASSERT_EQ(plugin.slices, 1);
+  EXPECT_TRUE(clickedBeforeTheRest) << "the click waited for the rest of the turn";
+  runner_->setTurnHook([this] { window_->update(); });
+  delete own;
+  settle();
+}
+
+// File > Quit chosen while the host was busy: the pointer's move onto the open File
+// menu, the press and the release all came before the host read any of them. FOX moves
+// the pointer's grab from the menu bar to the menu only as it handles the move; the
+// press and release the X server gave the bar meanwhile still choose Quit, and the run
+// ends.
+TEST_F(OneTurn, FileQuitChosenBeforeTheMenuTookThePointerEndsTheRun)
+{
+  auto* bar = static_cast<FX::FXMenuBar*>(window_->menuBar());
+  FX::FXMenuTitle* file = nullptr;
+  for (FX::FXWindow* w = bar->getFirst(); w != nullptr && file == nullptr; w = w->getNext())
+    file = dynamic_cast<FX::FXMenuTitle*>(w);
+  ASSERT_NE(file, nullptr);
+  settle();
+  int rootX = 0, rootY = 0;
+  file->translateCoordinatesTo(rootX, rootY, app()->getRootWindow(), file->getWidth() / 2, file->getHeight() / 2);
+  queueClick(display(), static_cast<Window>(file->id()), file->getWidth() / 2, file->getHeight() / 2, rootX, rootY);
+  settle();
+  FX::FXPopup* menu = file->getMenu();
+  ASSERT_TRUE(menu != nullptr && menu->shown()) << "the File menu opened";
+  FX::FXWindow* quit = menu->getLast();
+  ASSERT_NE(quit, nullptr);
+  quit->translateCoordinatesTo(rootX, rootY, app()->getRootWindow(), quit->getWidth() / 2, quit->getHeight() / 2);
+  int barX = 0, barY = 0;
+  bar->translateCoordinatesFrom(barX, barY, app()->getRootWindow(), rootX, rootY);
+  queueClick(display(), static_cast<Window>(bar->id()), barX, barY, rootX, rootY, true);
+  bool ended = false;
+  for (int turn = 0; turn < 20 && !ended; ++turn)
+    ended = !runner_->turn();
+  EXPECT_TRUE(ended) << "Quit was chosen";
+  EXPECT_TRUE(view().windows().closeRequested());
+}
+
+// What a burst of removals made the host hold goes back once the burst is over: a
+// while after the scenario fell by a thousand entities or more and stayed as it is,
+// once for the burst; a smaller fall, or one still going on, waits.
+TEST_F(OneTurn, TheMemoryOfABurstOfRemovalsGoesBackOnceItIsOver)
+{
+  const auto turnFor = [this](double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+      runner_->turn();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  const auto burst = [](int n) {
+    std::vector<unsigned long> ids;
+    for (int k = 0; k < n; ++k)
+    {
+      PIData::PIPlatformHeader header;
+      header.name = "P" + std::to_string(k);
+      ids.push_back(PIData::createPlatform(&header, nullptr));
+    }
+    return ids;
+  };
+  const std::vector<unsigned long> many = burst(1500);
+  turnFor(0.1);
+  for (std::size_t k = 0; k < many.size(); ++k)
+  {
+    PIData::removePlatformBeamOrGate(many[k], true);
+    if (k % 500 == 0)
+      turnFor(0.5);  // a burst that takes a while: nothing goes while it lasts
+  }
+  EXPECT_EQ(runner_->releasesAfterBurst(), 0u);
+  turnFor(1.0);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 0u) << "before the burst was over";
+  turnFor(1.5);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "once it was over";
+  turnFor(0.5);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "once a burst";
+  for (unsigned long id : burst(500))
+    PIData::removePlatformBeamOrGate(id, true);
+  turnFor(2.5);
+  EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "a fall of 500";
 }

@@ -7,6 +7,7 @@
 #ifdef KORV_WITH_FOX
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -137,6 +138,8 @@ FU_FILE_LOCAL_FOX_CLASS_END
 
 // The longest one pass over FOX's pending work takes before the host's loop goes on.
 constexpr std::chrono::milliseconds kPumpBudget{50};
+// The longest the input that came between two slices of a turn's work is served.
+constexpr std::chrono::milliseconds kInputBudget{20};
 
 // The host's FOX application. While a modal loop runs (a plug-in's dialog or message
 // box being executed, a file dialog) FOX lets input reach only the modal window and
@@ -236,6 +239,28 @@ public:
         return;
     }
   }
+  // Handles the X events that came (none waited for), each as FOX's loop takes it
+  // (the timers due then run first, as they would), then paints what they exposed;
+  // within `budget`. What they asked of the X server is sent at once.
+  void serveInput(std::chrono::steady_clock::duration budget)
+  {
+    auto* display = static_cast<Display*>(getDisplay());
+    if (display == nullptr)
+      return;
+    const auto end = std::chrono::steady_clock::now() + budget;
+    bool served = false;
+    while (XEventsQueued(display, QueuedAfterReading) > 0 && std::chrono::steady_clock::now() < end)
+    {
+      FX::FXRawEvent event;
+      if (getNextEvent(event, false))
+        dispatchEvent(event);
+      served = true;
+    }
+    if (!served)
+      return;
+    repaint();
+    XFlush(display);
+  }
   // How many events were dispatched so far.
   unsigned long dispatched() const { return dispatched_; }
   void setShownHandler(std::function<void(FX::FXWindow*)> shown) { shown_ = std::move(shown); }
@@ -246,6 +271,7 @@ protected:
   bool dispatchEvent(FX::FXRawEvent& event) override
   {
     ++dispatched_;
+    intoOpenMenu_(event);
     // The window manager's close of the main window: FOX would only beep.
     if (getModality() != FX::MODAL_FOR_NONE && closesMain_(event))
     {
@@ -271,6 +297,76 @@ protected:
   }
 
 private:
+  // A menu bar's title opens its menu holding the pointer grab on the bar, and FOX
+  // moves the grab to the menu when it handles the pointer's first move onto it. A
+  // click that came before FOX handled that move (the host busy: a burst of platforms)
+  // was given to the bar, and FOX takes a click on the bar outside its titles as the
+  // end of the menu: File > Quit would close the menu and do nothing. Such a click,
+  // given to the bar that holds the grab no more, where its open menu is under it,
+  // goes to the menu's entry there, entered first, as the X server would have given
+  // it had the grab moved in time.
+  void intoOpenMenu_(FX::FXRawEvent& event)
+  {
+    if (event.xany.type != ButtonPress && event.xany.type != ButtonRelease)
+      return;
+    FX::FXWindow* window = findWindowWithId(event.xbutton.window);
+    if (window == nullptr || window->grabbed())
+      return;
+    FX::FXMenuBar* bar = nullptr;
+    for (FX::FXWindow* w = window; w != nullptr && bar == nullptr; w = w->getParent())
+      bar = dynamic_cast<FX::FXMenuBar*>(w);
+    if (bar == nullptr)
+      return;
+    FX::FXPopup* open = nullptr;
+    for (FX::FXWindow* child = bar->getFirst(); child != nullptr; child = child->getNext())
+    {
+      auto* title = dynamic_cast<FX::FXMenuTitle*>(child);
+      FX::FXPopup* menu = title != nullptr ? title->getMenu() : nullptr;
+      if (menu != nullptr && menu->id() != 0 && menu->shown())
+        open = menu;
+    }
+    if (open == nullptr)
+      return;
+    int x = event.xbutton.x_root - open->getX();
+    int y = event.xbutton.y_root - open->getY();
+    if (x < 0 || y < 0 || x >= open->getWidth() || y >= open->getHeight())
+      return;
+    FX::FXWindow* target = open;
+    for (FX::FXWindow* inner = target->getChildAt(x, y); inner != nullptr && inner->shown() && inner->id() != 0;
+         inner = target->getChildAt(x, y))
+    {
+      x -= inner->getX();
+      y -= inner->getY();
+      target = inner;
+    }
+    if (getCursorWindow() != target)
+    {
+      FX::FXRawEvent enter{};
+      enter.xcrossing.type = EnterNotify;
+      enter.xcrossing.serial = event.xbutton.serial;
+      enter.xcrossing.send_event = False;
+      enter.xcrossing.display = event.xbutton.display;
+      enter.xcrossing.window = static_cast<Window>(target->id());
+      enter.xcrossing.root = event.xbutton.root;
+      enter.xcrossing.subwindow = None;
+      enter.xcrossing.time = event.xbutton.time;
+      enter.xcrossing.x = x;
+      enter.xcrossing.y = y;
+      enter.xcrossing.x_root = event.xbutton.x_root;
+      enter.xcrossing.y_root = event.xbutton.y_root;
+      enter.xcrossing.mode = NotifyNormal;
+      enter.xcrossing.detail = NotifyAncestor;
+      enter.xcrossing.same_screen = True;
+      enter.xcrossing.focus = False;
+      enter.xcrossing.state = event.xbutton.state;
+      FX::FXApp::dispatchEvent(enter);
+    }
+    event.xbutton.window = static_cast<Window>(target->id());
+    event.xbutton.subwindow = None;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+  }
+
   bool closesMain_(const FX::FXRawEvent& event)
   {
     if (event.xany.type != ClientMessage || main_ == nullptr || main_->id() == 0 ||
@@ -557,6 +653,11 @@ public:
     }
     fox_.app_->pumpUntilIdle(kPumpBudget);
   }
+  void serveInput() override
+  {
+    if (!inModalLoop())
+      fox_.app_->serveInput(kInputBudget);
+  }
   unsigned long eventsHandled() const override { return fox_.app_->dispatched(); }
   unsigned long pumps() const override { return pumps_; }
   void scheduleUpdates() override { updatesDue_ = true; }
@@ -580,7 +681,9 @@ public:
     fox_.app_->runModalWhileEvents(static_cast<FX::FXWindow*>(window));
   }
   // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>; it is written
-  // here, whole or not at all, rather than by FOX's own writer (which checks no write).
+  // here, whole or not at all, rather than by FOX's own writer (which checks no write
+  // and writes the file anew, without the comments and blank lines a person put there):
+  // only the lines of the entries this run changed are written, the others kept.
   bool saveSettings(std::string& error) override
   {
     FX::FXRegistry& registry = fox_.app_->reg();

@@ -32,6 +32,12 @@ public:
   // they leave the toolkit to do (drawing, laying out, updating widget states) to
   // the end, within a bounded time.
   virtual void pumpEvents() = 0;
+  // Handles the window system's input that has come (clicks, keys, pointer moves, and
+  // what they bring: a menu's map and exposure), and the repaints it leaves, without
+  // waiting and within a few milliseconds; nothing else of the toolkit's work. For
+  // between the slices of long work in one turn of the host's loop, so that a person
+  // is answered within a slice, not at the end of the turn. Outside modal loops only.
+  virtual void serveInput() {}
   // How many window events the toolkit handled so far (a count that only grows): a
   // change means the screen may have changed.
   virtual unsigned long eventsHandled() const { return 0; }
@@ -117,6 +123,11 @@ public:
   {
     if (toolkit_)
       toolkit_->pumpEvents();
+  }
+  void serveInput()
+  {
+    if (toolkit_)
+      toolkit_->serveInput();
   }
   unsigned long eventsHandled() const { return toolkit_ ? toolkit_->eventsHandled() : 0; }
   unsigned long pumps() const { return toolkit_ ? toolkit_->pumps() : 0; }

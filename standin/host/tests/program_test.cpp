@@ -467,7 +467,15 @@ TEST(StandinProgram, ATextThatIsNotUtf8KeepsNoWriteAtTheEndFromBeingMade)
   const std::string prefs = home + "/geoalertsplugin.prefs";
   const std::string registry = home + "/registry";
   const std::string scenario = home + "/s.json";
-  std::string zones = slurp(env("KORV_EXAMPLES_DIR") + "/zonwarden/zones.prefs");
+  // The example's zones without its comment lines, which a configuration written at the
+  // end would not hold (a file with them is kept as it is).
+  std::string zones;
+  std::istringstream example(slurp(env("KORV_EXAMPLES_DIR") + "/zonwarden/zones.prefs"));
+  for (std::string line; std::getline(example, line);)
+  {
+    if (line.rfind('#', 0) != 0)
+      zones += line + "\n";
+  }
   const std::size_t at = zones.find("\"Harbour\"");
   ASSERT_NE(at, std::string::npos);
   zones.replace(at, 9, "\"Hafen S\xFC" "d\"");
@@ -531,7 +539,7 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
 // Two runs on one home: A (emitcheck) runs on while B (Geo Alerts) starts, changes its
 // settings and ends, and a person adds a section by hand; A, ending last, makes its own
 // changes on the file as the others left it: nothing either run or the person made is
-// lost.
+// lost, and the person's lines (a comment, CR LF, spacing) are as they wrote them.
 TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
 {
   if (env("DISPLAY").empty())
@@ -541,7 +549,8 @@ TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
   const std::string home = dir;
   const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
   ASSERT_EQ(std::system(("mkdir -p '" + home + "/.foxrc/Korvid'").c_str()), 0);
-  std::ofstream(settings, std::ios::binary) << "[Person]\nnote=kept\n";
+  const std::string person = "# the person's own settings\r\n[Person]\r\n; kept by hand\r\n  note = kept \r\n\r\n";
+  std::ofstream(settings, std::ios::binary) << person;
   const auto inHome = [&home] {
     setenv("HOME", home.c_str(), 1);
     setenv("KORVID_HOME", home.c_str(), 1);
@@ -565,7 +574,8 @@ TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
   for (std::string line; std::getline(lines, line);)
     if (!line.empty() && line[0] == '[')
       EXPECT_NE(last.find(line + "\n"), std::string::npos) << line << " of B's\n" << last;
-  for (const char* kept : {"[Person]\n", "note=kept\n", "[Added]\n", "by=hand\n", "[RACKET_SETTINGS]\n"})
+  EXPECT_EQ(last.rfind(person, 0), 0u) << "the person's lines as they were\n" << last;
+  for (const char* kept : {"[Added]\nby=hand\n", "[RACKET_SETTINGS]\n"})
     EXPECT_NE(last.find(kept), std::string::npos) << kept << "\n" << last;
   EXPECT_NE(a.out.find("was changed by another run since this one read it"), std::string::npos) << a.out << a.err;
   std::system(("rm -rf '" + home + "'").c_str());

@@ -208,6 +208,43 @@ TEST_F(ScenarioScale, ABurstOfRemovalsInAnyOrderLeavesTheScenarioAsRemovalsOneBy
   }
 }
 
+// After a burst of removals the scenario gives back what its hash tables grew to (the
+// entities that hang on others, the category index), and holds what it held.
+TEST_F(ScenarioScale, AfterABurstOfRemovalsItsTablesShrinkAndItHoldsWhatItHeld)
+{
+  std::vector<EntityId> platforms;
+  for (int k = 0; k < 4000; ++k)
+  {
+    const EntityId id = platform("p" + std::to_string(k));
+    platforms.push_back(id);
+    s.addCategoryData(id, point(0.0, "Marking", "M" + std::to_string(k)));
+    if (k % 2 == 0)
+      beam(id);
+  }
+  for (std::size_t k = 0; k < platforms.size(); ++k)
+    if (k % 400 != 0)
+      s.remove(platforms[k]);
+  const auto values = s.categoryNamesAndValues();
+  const auto left = s.list(EntityKind::Platform, 0);
+  ASSERT_EQ(left.size(), 10u);
+  std::vector<std::vector<EntityId>> hanging;
+  for (const EntityId id : left)
+    hanging.push_back(s.list(std::nullopt, id));
+  const std::size_t before = s.hashBuckets();
+  s.shrinkAfterBurst();
+  EXPECT_LT(s.hashBuckets() * 10, before);
+  EXPECT_EQ(s.categoryNamesAndValues(), values);
+  EXPECT_EQ(s.categoryNamesAndValues(), gathered());
+  EXPECT_EQ(s.list(EntityKind::Platform, 0), left);
+  for (std::size_t k = 0; k < left.size(); ++k)
+    EXPECT_EQ(s.list(std::nullopt, left[k]), hanging[k]);
+  // And takes more after it as before.
+  const EntityId more = platform("more");
+  s.addCategoryData(more, point(0.0, "Marking", "M0"));
+  EXPECT_EQ(s.list(std::nullopt, beam(more)).size(), 0u);
+  EXPECT_EQ(s.categoryNamesAndValues(), gathered());
+}
+
 TEST(TimeSeriesCounts, TheEarliestPointsGoWithoutMovingTheRestAndEachChangeIsCounted)
 {
   korvStandin::TimeSeries<PIData::PIPlatformPoint> series;

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,7 +68,13 @@ protected:
       out.push_back(text(window->messageList->getItemText(i)));
     return out;
   }
-  void command(FXSelector id) { window->handle(window, FXSEL(SEL_COMMAND, id), nullptr); }
+  // A command of the window, and the validation it starts let run to its end.
+  void command(FXSelector id)
+  {
+    window->handle(window, FXSEL(SEL_COMMAND, id), nullptr);
+    validated();
+  }
+  void validated() { EXPECT_TRUE(foxtest::pumpUntil([this] { return !window->validating(); })); }
   std::string cell(int row, int column) { return text(window->table->getItemText(row, column)); }
   // The mapping dialog's rows, then OK.
   foxtest::Responder::Answer readMapping(std::vector<std::string>& rows)
@@ -734,6 +742,197 @@ TEST_F(Commands, AWriteProtectedSessionIsNotReplacedUnprivileged)
   EXPECT_EQ(slurp(path), saved);
 }
 
+namespace
+{
+// The answers a person may give a Yes/No box.
+struct BoxAnswer
+{
+  const char* what;
+  foxtest::Responder::Answer answer;
+  bool yes;
+};
+const BoxAnswer kBoxAnswers[] = {
+    {"no", foxtest::click(FXMessageBox::ID_CLICKED_NO), false},
+    {"escape",
+     [](FXWindow* box) {
+       FXEvent key = foxtest::keyEvent(SEL_KEYPRESS, KEY_Escape);
+       box->handle(box, FXSEL(SEL_KEYPRESS, 0), &key);
+     },
+     false},
+    {"the close button", [](FXWindow* box) { box->handle(box, FXSEL(SEL_CLOSE, 0), nullptr); }, false},
+    {"yes", foxtest::click(FXMessageBox::ID_CLICKED_YES), true},
+};
+
+// Another run's save of the file: other bytes, put in place by a rename as its writer does.
+void savedByAnotherRun(const std::string& path, const std::string& text)
+{
+  std::ofstream(path + ".other", std::ios::binary) << text;
+  std::filesystem::rename(path + ".other", path);
+}
+
+// The question of a save over a session another run changed.
+std::string changedQuestion(const std::string& path)
+{
+  return path + " changed on disk since it was loaded. Replace it?";
+}
+}
+
+// Save Session over the session this window last saved, which another run or a person's
+// editor changed since, asks after the overwrite question whether to replace it: No,
+// Escape or the box's close button keep the other run's file byte for byte, Yes replaces
+// it. A touch is no change; a change in place (its size and time kept) is one, asked
+// about under the name chosen (a link to the file); a file this run never read is saved
+// after the overwrite question alone.
+TEST_F(Commands, SaveSessionAsksBeforeReplacingASessionAnotherRunChanged)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_GT(openRunAndSaveSession(path).size(), 512u);
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  // The name chosen, then the overwrite question answered Yes, then `answers`.
+  const auto save = [this](const std::string& name, const std::vector<foxtest::Responder::Answer>& answers) {
+    const std::size_t before = responder.seen().size();
+    responder.then(foxtest::chooseFile(name));
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));
+    for (const auto& answer : answers)
+      responder.then(answer);
+    command(MainWindow::ID_SAVE_SESSION);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    EXPECT_EQ(responder.seen().size(), before + 2 + answers.size());
+    std::vector<std::string> asked;
+    for (std::size_t i = before + 1; i < responder.seen().size(); ++i)
+      asked.push_back(responder.seen()[i].title + ": " + responder.seen()[i].text);
+    return asked;
+  };
+  const std::string overwrite = "File Save: Overwrite existing file: " + path + "\nAre you sure?";
+
+  window->classification = "SECRET";
+  for (const BoxAnswer& a : kBoxAnswers)
+  {
+    SCOPED_TRACE(a.what);
+    savedByAnotherRun(path, other);
+    EXPECT_EQ(save(path, {a.answer}), (std::vector<std::string>{overwrite, "File Save: " + changedQuestion(path)}));
+    if (!a.yes)
+    {
+      EXPECT_EQ(slurp(path), other);
+    }
+  }
+  EXPECT_EQ(slurp(path).rfind("SECRET\n", 0), 0u) << slurp(path);
+
+  // What this run wrote, touched since (a later time, the same bytes), is no change.
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(1));
+  window->classification = "TOPSECRET";
+  EXPECT_EQ(save(path, {}), std::vector<std::string>{overwrite});
+  EXPECT_EQ(slurp(path).rfind("TOPSECRET\n", 0), 0u);
+
+  // An editor's change of a byte in place, its size and time kept, is a change; under
+  // another name of the file (a link) too.
+  const std::string link = dir.file("link.csv");
+  std::filesystem::create_symlink(path, link);
+  const auto modified = std::filesystem::last_write_time(path);
+  {
+    std::fstream edit(path, std::ios::binary | std::ios::in | std::ios::out);
+    edit << "T0PSECRET";
+  }
+  std::filesystem::last_write_time(path, modified);
+  const std::string edited = slurp(path);
+  EXPECT_EQ(save(link, {foxtest::click(FXMessageBox::ID_CLICKED_NO)}),
+            (std::vector<std::string>{"File Save: Overwrite existing file: " + link + "\nAre you sure?",
+                                      "File Save: " + changedQuestion(link)}));
+  EXPECT_EQ(slurp(path), edited);
+
+  // A file this run never read is replaced after the overwrite question alone.
+  const std::string elsewhere = dir.write("elsewhere.csv", other);
+  EXPECT_EQ(save(elsewhere, {}),
+            std::vector<std::string>{"File Save: Overwrite existing file: " + elsewhere + "\nAre you sure?"});
+  EXPECT_EQ(slurp(elsewhere).rfind("TOPSECRET\n", 0), 0u);
+}
+
+// The session Open Session read is guarded as the one Save Session wrote, and so it stays
+// after New Session and after the host's scenario is cleared (the window's work
+// discarded): Save Session over it, changed by another run since, asks first.
+TEST_F(Commands, ASessionOpenedStaysGuardedAfterNewSessionAndANewScenario)
+{
+  run.build(host(), dir);
+  std::ofstream(dir.file("scenario.json"), std::ios::binary) << korvStandin::dumpScenarioJson(scenarioOf(host()));
+  PIData::setScenarioFileName(dir.file("scenario.json"));
+  openRun(kRunFiles);
+  const std::string path = dir.file("session.csv");
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_SAVE_SESSION);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  // Opened by a window that never saved it.
+  delete window;
+  window = new MainWindow(hostMainWindow());
+  window->create();
+  window->show(PLACEMENT_DEFAULT);
+  passHostEvents();
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_OPEN_SESSION);
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  const auto keptAfterNo = [&] {
+    savedByAnotherRun(path, other);
+    const std::size_t before = responder.seen().size();
+    responder.then(foxtest::chooseFile(path));
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));  // overwrite
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+    command(MainWindow::ID_SAVE_SESSION);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), before + 3);
+    EXPECT_EQ(responder.seen()[before + 2].text, changedQuestion(path));
+    EXPECT_EQ(slurp(path), other);
+  };
+  {
+    SCOPED_TRACE("opened");
+    keptAfterNo();
+  }
+  {
+    SCOPED_TRACE("after New Session");
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));  // "Discard all data?"
+    command(MainWindow::ID_NEW_SESSION);
+    ASSERT_EQ(window->table->getNumRows(), 0);
+    openRun(kRunFiles);
+    keptAfterNo();
+  }
+  {
+    SCOPED_TRACE("after a new scenario");
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));  // "Save Racket Report before discarding?"
+    PIData::deleteScenario();
+    ASSERT_EQ(PIData::loadDataFile(dir.file("scenario.json")), 0);
+    EXPECT_EQ(responder.pending(), 0u);
+    ASSERT_EQ(window->table->getNumRows(), 0);
+    openRun(kRunFiles);
+    keptAfterNo();
+  }
+}
+
+// With no window to ask in (the window not on the display), a session another run
+// changed since it was saved is kept, and a box of the host says why.
+TEST_F(Commands, WithoutAWindowToAskInAChangedSessionIsKept)
+{
+  run.build(host(), dir);
+  auto* unshown = new MainWindow(hostMainWindow());
+  std::vector<std::string> said;
+  ASSERT_TRUE(generate(*unshown->engine, run, &said));
+  const std::string path = dir.file("session.csv");
+  ASSERT_EQ(unshown->engine->SaveSession(path, 5, 10, "UNCLASSIFIED", 0), PLUGIN_UTILS::FIO_NO_ERROR);
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  savedByAnotherRun(path, other);
+  EXPECT_FALSE(unshown->saveSession(path));
+  EXPECT_EQ(slurp(path), other);
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "File Save Error");
+  std::string text = boxes[0].message;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  EXPECT_EQ(text, path + " changed on disk since it was loaded. It is kept as it is; open it again, or save the "
+                         "session under another name.");
+  unshown->engine->ClearEmitterBeams();
+  delete unshown;
+}
+
 // A report the person may not read is named for what it is, not as a file not found.
 TEST_F(Commands, AnUnreadableReportIsNamedForWhatItIsUnprivileged)
 {
@@ -853,4 +1052,285 @@ TEST_F(Commands, ARemovedPlatformIsNeverAskedAboutAgain)
     EXPECT_EQ(request.find("unknown entity"), std::string::npos) << request;
   }
   host().setConsole(nullptr);
+}
+
+namespace
+{
+// What a row of the window holds of the person's, by its racket report's file name and
+// the place of its entry there.
+using Held = std::map<std::pair<std::string, std::size_t>, std::string>;
+Held heldBy(const Engine& engine)
+{
+  Held out;
+  for (const auto& row : engine.validation.entries)
+  {
+    const std::string file = row->racket->fileName.substr(row->racket->fileName.rfind('/') + 1);
+    out[{file, row->entryIndex}] = std::string(row->validRadar ? "R" : "r") + (row->validBearing ? "B" : "b") +
+                                   (row->validOverall ? "V" : "v") + " " + text(row->emitterName) + "/" +
+                                   text(row->opforCallSign) + (row->automatic ? "" : " by hand") + " \"" +
+                                   text(row->comment) + "\"";
+  }
+  return out;
+}
+
+class CommandsOnAWindow : public Commands
+{
+protected:
+  // A check cell toggled, or a comment typed, as a person does it in the table.
+  void toggle(int row, int column)
+  {
+    FXTablePos position{row, column};
+    ASSERT_EQ(window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position), 0);
+    window->table->setCurrentItem(row, column);
+    window->table->handle(window->table, FXSEL(SEL_COMMAND, FXTable::ID_START_INPUT), nullptr);
+  }
+  void typeComment(int row, const std::string& comment)
+  {
+    FXTablePos position{row, MainWindow::COL_COMMENTS};
+    ASSERT_EQ(window->handle(window->table, FXSEL(SEL_DOUBLECLICKED, MainWindow::ID_TABLE), &position), 0);
+    window->table->setCurrentItem(row, MainWindow::COL_COMMENTS);
+    window->table->handle(window->table, FXSEL(SEL_COMMAND, FXTable::ID_START_INPUT), nullptr);
+    FXTextField* editor = nullptr;
+    for (FXWindow* w = window->table->getFirst(); w != nullptr; w = w->getNext())
+      if (w->isMemberOf(FXMETACLASS(FXTextField)))
+        editor = static_cast<FXTextField*>(w);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(comment.c_str());
+    window->table->acceptInput(TRUE);
+  }
+  // The run's scenario in a file the session names, and a second racket report of SHIP1.
+  void buildRunWithTwoRackets()
+  {
+    run.build(host(), dir);
+    std::ofstream(dir.file("scenario.json"), std::ios::binary) << korvStandin::dumpScenarioJson(scenarioOf(host()));
+    PIData::setScenarioFileName(dir.file("scenario.json"));
+    dir.write("racket2.csv", lines({"Racket Report,,", "# VERSION: 2.1", "# EVENT: EX1",
+                                    "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: SHIP1",
+                                    "001 01:00:00,FL01,RDR-A,,,,045,second report",
+                                    "001 01:05:00,FL01,RDR-A,,,,180,"}));
+  }
+  // A command whose validation is left to the slices that follow.
+  void start(FXSelector id) { window->handle(window, FXSEL(SEL_COMMAND, id), nullptr); }
+  // Whether the File menu's entry of that label (without its "&") is enabled.
+  bool entryEnabled(const std::string& label)
+  {
+    for (FXWindow* w = window->fileMenu->getFirst(); w != nullptr; w = w->getNext())
+      if (w->isMemberOf(FXMETACLASS(FXMenuCommand)) && text(static_cast<FXMenuCommand*>(w)->getText()) == label)
+        return w->isEnabled();
+    ADD_FAILURE() << "no entry " << label;
+    return false;
+  }
+};
+}
+
+// A session of two racket reports with values given by hand on every row (Valid
+// flags, an emitter named by hand, comments), opened while the second is away: once
+// it is read again with Open File, its rows take their values back and every other
+// row keeps its own; the Mapping command after it too, and so does the session saved
+// then.
+TEST_F(CommandsOnAWindow, OpenFileAfterASessionWithAReportAwayKeepsEveryRowsValues)
+{
+  buildRunWithTwoRackets();
+  openRun({"band.csv", "bandit1.csv", "bandit2.csv", "racket.csv", "racket2.csv"});
+  ASSERT_EQ(window->table->getNumRows(), 5);
+  for (int row = 0; row < 5; ++row)
+  {
+    toggle(row, row % 2 == 0 ? MainWindow::COL_VALID : MainWindow::COL_VALID_EMITTER);
+    typeComment(row, "by hand, row " + std::to_string(row));
+  }
+  popup(4, MainWindow::COL_EMITTER, "RDR-B, BANDIT2");
+  ASSERT_FALSE(window->engine->validation.entries[4]->automatic);
+  const Held given = heldBy(*window->engine);
+  responder.then(foxtest::chooseFile(dir.file("session.csv")));
+  command(MainWindow::ID_SAVE_SESSION);
+  ASSERT_TRUE(std::filesystem::exists(dir.file("session.csv")));
+
+  TempDir aside;
+  std::filesystem::rename(dir.file("racket2.csv"), aside.file("racket2.csv"));
+  passHostEvents();
+  window->messageList->clearItems();
+  responder.then(foxtest::chooseFile(dir.file("session.csv")));
+  command(MainWindow::ID_OPEN_SESSION);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages().front().rfind("Error with file " + dir.file("racket2.csv") + ": ", 0), 0u);
+  Held present = given;
+  for (auto it = present.begin(); it != present.end();)
+    it = it->first.first == "racket2.csv" ? present.erase(it) : std::next(it);
+  EXPECT_EQ(heldBy(*window->engine), present);
+
+  std::filesystem::rename(aside.file("racket2.csv"), dir.file("racket2.csv"));
+  openRun({"racket2.csv"});
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(heldBy(*window->engine), given);
+  ASSERT_EQ(window->table->getNumRows(), 5);
+  responder.then(readMapping(mapping));
+  command(MainWindow::ID_MAPPING);
+  EXPECT_EQ(heldBy(*window->engine), given);
+  // As the table shows them.
+  for (int row = 0; row < window->table->getNumRows(); ++row)
+    EXPECT_EQ(cell(row, MainWindow::COL_COMMENTS), text(window->engine->validation.entries[row]->comment));
+
+  responder.then(foxtest::chooseFile(dir.file("again.csv")));
+  command(MainWindow::ID_SAVE_SESSION);
+  window->engine = std::make_unique<Engine>();
+  responder.then(foxtest::chooseFile(dir.file("again.csv")));
+  command(MainWindow::ID_OPEN_SESSION);
+  EXPECT_EQ(heldBy(*window->engine), given);
+  EXPECT_EQ(responder.unexpected(), 0);
+}
+
+// A validation runs in slices: the command returns with the rows not all matched and
+// the mapping dialog gone, the window shows how far it is, and what would change the
+// rows does nothing meanwhile; Cancel keeps the rows matched so far (what a session
+// gave the others is held and saved) and Validate then matches every row, keeping
+// what each was given.
+TEST_F(CommandsOnAWindow, ALongValidationRunsInSlicesAndCancelKeepsWhatIsDone)
+{
+  buildRunWithTwoRackets();
+  window->sliceSeconds = 0.0;  // one row a slice
+  responder.then(foxtest::chooseFiles(dir.path(), {"band.csv", "bandit1.csv", "bandit2.csv", "racket.csv", "racket2.csv"}));
+  responder.then(readMapping(mapping));
+  start(MainWindow::ID_OPEN_FILE);
+  EXPECT_EQ(responder.pending(), 0u);
+  ASSERT_TRUE(window->validating());
+  for (FXWindow* w = app()->getRootWindow()->getFirst(); w != nullptr; w = w->getNext())
+    EXPECT_EQ(dynamic_cast<MappingDialog*>(w), nullptr) << "the mapping dialog is gone";
+  EXPECT_TRUE(window->progressFrame->shown());
+  EXPECT_EQ(text(window->progressLabel->getText()), "Validating: 1 of 5 rows");
+  EXPECT_EQ(window->progressBar->getProgress(), 1u);
+  EXPECT_EQ(window->progressBar->getTotal(), 5u);
+  for (const char* entry : {"Open Session...", "Save Session...", "New Session...", "Open File...", "Mapping..."})
+    EXPECT_FALSE(entryEnabled(entry)) << entry;
+  EXPECT_TRUE(entryEnabled("Bookmarks..."));
+  EXPECT_FALSE(window->timeDifferenceSpinner->isEnabled());
+  EXPECT_FALSE(window->validateButton->isEnabled());
+  EXPECT_FALSE(window->table->isEnabled());
+  // Their commands (a key still reaching one) change nothing.
+  for (FXSelector id : {MainWindow::ID_OPEN_SESSION, MainWindow::ID_SAVE_SESSION, MainWindow::ID_NEW_SESSION,
+                        MainWindow::ID_OPEN_FILE, MainWindow::ID_MAPPING, MainWindow::ID_VALIDATE})
+    start(id);
+  window->handle(window->table->getColumnHeader(), FXSEL(SEL_COMMAND, MainWindow::ID_HEADER),
+                 reinterpret_cast<void*>(static_cast<FXival>(MainWindow::COL_COMMENTS)));
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_EQ(window->sortColumn, MainWindow::COL_TIME);
+  // Two more slices, as the host's loop runs them.
+  for (int slice = 0; slice < 2; ++slice)
+    window->handle(window, FXSEL(SEL_CHORE, MainWindow::ID_VALIDATION_SLICE), nullptr);
+  ASSERT_TRUE(window->validating());
+  EXPECT_EQ(text(window->progressLabel->getText()), "Validating: 3 of 5 rows");
+  const std::size_t done = window->engine->RowsMatched();
+  ASSERT_EQ(done, 3u);
+  foxtest::press(window->cancelButton);
+  // The rows done are shown in the table, a slice at a time too.
+  EXPECT_EQ(text(window->progressLabel->getText()), "Filling the table: 0 of 3 rows");
+  EXPECT_FALSE(window->cancelButton->isEnabled());
+  validated();
+  EXPECT_FALSE(window->progressFrame->shown());
+  EXPECT_EQ(window->table->getNumRows(), static_cast<int>(done));
+  EXPECT_EQ(messages().back(), "Validation cancelled after " + std::to_string(done) +
+                                   " of 5 rows: the table holds those; Validate validates every row.");
+  EXPECT_TRUE(window->validateButton->isEnabled());
+  EXPECT_TRUE(entryEnabled("Open File..."));
+  EXPECT_TRUE(window->table->isEnabled());
+  // The bookmarks listed and sorted in pieces as they are at once.
+  const auto bookmarks = [this] {
+    std::vector<std::string> texts;
+    FXTable* t = window->bookmarkDialog->getTable();
+    for (int r = 0; r < t->getNumRows(); ++r)
+      for (int c = 0; c < t->getNumColumns(); ++c)
+        texts.push_back(text(t->getItemText(r, c)));
+    return texts;
+  };
+  const std::vector<std::string> sliced = bookmarks();
+  EXPECT_EQ(sliced.size(), 4u * 7);  // the five rackets' entries and the two emitters' periods
+  window->UpdateBookmarkDialog();
+  EXPECT_EQ(bookmarks(), sliced);
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(window->table->getNumRows(), 5);
+  EXPECT_FALSE(window->validateButton->isEnabled());
+
+  // A session cancelled as it opens: the rows not matched keep their values in the save.
+  window->sliceSeconds = 0.04;
+  toggle(0, MainWindow::COL_VALID);
+  typeComment(3, "by hand");
+  const Held given = heldBy(*window->engine);
+  responder.then(foxtest::chooseFile(dir.file("session.csv")));
+  command(MainWindow::ID_SAVE_SESSION);
+  window->sliceSeconds = 0.0;
+  responder.then(foxtest::chooseFile(dir.file("session.csv")));
+  start(MainWindow::ID_OPEN_SESSION);
+  ASSERT_TRUE(window->validating());
+  foxtest::press(window->cancelButton);
+  validated();
+  EXPECT_EQ(window->table->getNumRows(), 1);
+  responder.then(foxtest::chooseFile(dir.file("cut.csv")));
+  command(MainWindow::ID_SAVE_SESSION);
+  // Validate matches the others again with what they were given.
+  command(MainWindow::ID_VALIDATE);
+  EXPECT_EQ(heldBy(*window->engine), given);
+  window->sliceSeconds = 0.04;
+  window->engine = std::make_unique<Engine>();
+  responder.then(foxtest::chooseFile(dir.file("cut.csv")));
+  command(MainWindow::ID_OPEN_SESSION);
+  EXPECT_EQ(heldBy(*window->engine), given);
+  EXPECT_EQ(responder.unexpected(), 0);
+}
+
+// Between the slices of a validation the window is laid out and painted: the progress
+// shows while the rows are still being matched (the window's repaints and layout go
+// before the next slice, not after the last).
+TEST_F(CommandsOnAWindow, TheProgressShowsBetweenTheSlices)
+{
+  run.build(host(), dir);
+  std::vector<std::string> entries;
+  // Before BANDIT1's radar is on: each row is matched at once.
+  for (int n = 0; n < 300; ++n)
+    entries.push_back("001 00:1" + std::to_string(n % 10) + ":00,FL01,RDR-A,,,,0" + std::to_string(10 + n % 80) + ",");
+  std::vector<std::string> report = {"Racket Report,,", "# VERSION: 2.1", "# EVENT: EX1",
+                                     "# COMEX: 001 2020 00:00:00, FINEX: 001 2020 02:00:00", "# UNIT: SHIP1"};
+  report.insert(report.end(), entries.begin(), entries.end());
+  dir.write("racket.csv", lines(report));
+  window->sliceSeconds = 0.0;
+  EXPECT_LE(window->progressFrame->getHeight(), 1) << "not laid out while hidden";
+  responder.then(foxtest::chooseFiles(dir.path(), {"band.csv", "bandit1.csv", "racket.csv"}));
+  responder.then(readMapping(mapping));
+  start(MainWindow::ID_OPEN_FILE);
+  ASSERT_TRUE(window->validating());
+  for (int turn = 0; turn < 20 && window->progressFrame->getHeight() <= 1; ++turn)
+    foxtest::pump();
+  EXPECT_GT(window->progressFrame->getHeight(), 10);
+  EXPECT_GT(window->progressBar->getWidth(), 100);
+  EXPECT_TRUE(window->engine->ReportRunning()) << "laid out while the rows are matched";
+  validated();
+  EXPECT_EQ(window->table->getNumRows(), 300);
+}
+
+// The window goes (the plug-in closes: File > Quit, a signal) or the host's scenario
+// goes while a validation runs: the run ends with it, nothing of it is left to run.
+TEST_F(CommandsOnAWindow, AValidationEndsWithTheWindowOrTheScenario)
+{
+  run.build(host(), dir);
+  window->sliceSeconds = 0.0;
+  responder.then(foxtest::chooseFiles(dir.path(), kRunFiles));
+  responder.then(readMapping(mapping));
+  start(MainWindow::ID_OPEN_FILE);
+  ASSERT_TRUE(window->validating());
+  passHostEvents();
+  responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));  // "Save Racket Report before discarding?"
+  PIData::deleteScenario();
+  EXPECT_FALSE(window->validating());
+  EXPECT_FALSE(window->progressFrame->shown());
+  EXPECT_TRUE(entryEnabled("Open File..."));
+  EXPECT_EQ(responder.unexpected(), 0);
+
+  run.build(host(), dir);
+  responder.then(foxtest::chooseFiles(dir.path(), kRunFiles));
+  responder.then(readMapping(mapping));
+  start(MainWindow::ID_OPEN_FILE);
+  ASSERT_TRUE(window->validating());
+  delete window;
+  window = nullptr;
+  foxtest::pump();  // no slice is left to run on a window that is gone
+  window = new MainWindow(hostMainWindow());
+  window->create();
 }

@@ -1,6 +1,8 @@
 // The validation window on the stand-in host's FOX application: layout, settings,
 // the table with the engine's run, metrics, sorting, editing, bookmarks, dialogs,
 // starting afresh and the host's scenario events.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -298,6 +300,40 @@ TEST_F(MainWindowTest, TheRunInTheTable)
   EXPECT_EQ(metric(window->validBearingValue), " 66.7% (2 of 3)");
 }
 
+// The text columns of names and comments are left-justified, the times, bearings and
+// checks centred both ways, in every row as the table is filled and after a row is
+// shown again.
+TEST_F(MainWindowTest, EachColumnHasItsJustification)
+{
+  make();
+  loadRun();
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  const FXuint left = FXTableItem::LEFT | FXTableItem::CENTER_Y;
+  const FXuint centred = FXTableItem::CENTER_X | FXTableItem::CENTER_Y;
+  const struct
+  {
+    MainWindow::Column column;
+    FXuint justify;
+  } columns[] = {
+      {MainWindow::COL_UNIT, left},          {MainWindow::COL_TIME, centred},
+      {MainWindow::COL_ASSESSED_EMITTER, left}, {MainWindow::COL_ASSESSED_BEARING, centred},
+      {MainWindow::COL_RACKET_POINTS, centred}, {MainWindow::COL_EMITTER, left},
+      {MainWindow::COL_CALL_SIGN, left},     {MainWindow::COL_CALCULATED_BEARING, centred},
+      {MainWindow::COL_EMITTER_POINTS, centred}, {MainWindow::COL_VALID_EMITTER, centred},
+      {MainWindow::COL_VALID_BEARING, centred}, {MainWindow::COL_VALID, centred},
+      {MainWindow::COL_COMMENTS, left},
+  };
+  static_assert(sizeof(columns) / sizeof(columns[0]) == MainWindow::COLUMN_COUNT, "every column");
+  window->updateOneTableEntry(window->engine->validation.entries[1].get(), 1);
+  for (int row = 0; row < window->table->getNumRows(); ++row)
+    for (const auto& c : columns)
+    {
+      const FXTableItem* item = window->table->getItem(row, c.column);
+      ASSERT_NE(item, nullptr) << "row " << row << " column " << c.column;
+      EXPECT_EQ(item->getJustify(), c.justify) << "row " << row << " column " << c.column;
+    }
+}
+
 TEST_F(MainWindowTest, EditingCells)
 {
   make();
@@ -508,6 +544,44 @@ TEST_F(MainWindowTest, AClickInAUnitCellMovesTheClock)
   EXPECT_EQ(PIData::clockGetTime(), 3900.0);
 }
 
+// A table sorted a piece at a time (each step given no time: it stops at its first
+// chance) ends as the rows sorted at once by their key, ties by their tie, equal rows
+// in their order, every cell moved with its row.
+TEST_F(MainWindowTest, ATableSortedInPiecesIsSortedWhole)
+{
+  foxtest::Stage stage;
+  auto* t = new FXTable(stage.window(), nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  stage.show();
+  const int rows = 5000;
+  t->setTableSize(rows, 3);
+  std::vector<std::vector<std::string>> cells;
+  for (int r = 0; r < rows; ++r)
+  {
+    cells.push_back({"k" + std::to_string((r * 7919) % 97), "t" + std::to_string((r * 31) % 13), std::to_string(r)});
+    for (int c = 0; c < 3; ++c)
+      t->setItemText(r, c, cells.back()[static_cast<std::size_t>(c)].c_str());
+  }
+  for (const bool reverse : {false, true})
+  {
+    SCOPED_TRACE(reverse ? "reversed" : "ascending");
+    std::vector<std::vector<std::string>> expected(cells);
+    std::stable_sort(expected.begin(), expected.end(), [reverse](const auto& a, const auto& b) {
+      const int c = a[0] != b[0] ? (a[0] < b[0] ? -1 : 1) : (a[1] != b[1] ? (a[1] < b[1] ? -1 : 1) : 0);
+      return (reverse ? -c : c) < 0;
+    });
+    TableSort sort(t, 0, 1, reverse);
+    int steps = 1;
+    while (!sort.step(std::chrono::steady_clock::now()))
+      ++steps;
+    EXPECT_GT(steps, 10) << "in pieces";
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(text(t->getItemText(r, c)), expected[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+            << "row " << r << " column " << c;
+    cells = expected;
+  }
+}
+
 TEST_F(MainWindowTest, Bookmarks)
 {
   make();
@@ -697,7 +771,7 @@ TEST_F(MainWindowTest, TheHostDeletesItsScenario)
 
   // Rows a session held for a report that was not read are asked about too.
   ASSERT_TRUE(window->engine->validation.entries.empty());
-  window->engine->validation.heldRows = {"\"Unit 1\",\"10:00:00\",..."};
+  window->engine->validation.heldRows = {HeldRow{"\"Unit 1\",\"10:00:00\",...", "", 0}};
   responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
   window->clearEverything();
   ASSERT_EQ(responder.seen().size(), 2u);

@@ -301,6 +301,47 @@ protected:
   korvStandin::CommandLineRegistry commandLine_;
 };
 
+/// How a person answers a question of Save Options: No, Escape and the window's close button
+/// keep the file, Yes replaces it
+struct BoxAnswer
+{
+  const char* what;
+  foxtest::Responder::Answer answer;
+  bool yes;
+};
+
+std::vector<BoxAnswer> boxAnswers()
+{
+  return {
+    { "no", foxtest::click(FX::FXMessageBox::ID_CLICKED_NO), false },
+    { "escape",
+      [](FX::FXWindow* box) {
+        FX::FXEvent key = foxtest::keyEvent(FX::SEL_KEYPRESS, FX::KEY_Escape);
+        box->handle(box, FXSEL(FX::SEL_KEYPRESS, 0), &key);
+      },
+      false },
+    { "the close button", [](FX::FXWindow* box) { box->handle(box, FXSEL(FX::SEL_CLOSE, 0), nullptr); }, false },
+    { "yes", foxtest::click(FX::FXMessageBox::ID_CLICKED_YES), true },
+  };
+}
+
+/// The bytes of a file
+std::string contentsOf(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// Another run's save of a file: the new text written beside it, then renamed over it
+void saveAsAnotherRun(const std::string& path, const std::string& text)
+{
+  const std::string beside = path + ".other-run";
+  std::ofstream(beside, std::ios::binary) << text;
+  std::filesystem::rename(beside, path);
+}
+
 /// A functor of the test itself, for the second plug-in's action
 class NoAction : public FunctorTwoParams__
 {
@@ -881,23 +922,7 @@ TEST_F(PluginTest, SaveOptionsKeepsAFileThatDidNotLoadWholeUnlessThePersonSaysYe
   // byte for byte, Yes replaces it.
   std::string error;
   ASSERT_TRUE(view().openHostWindows("", error)) << error;
-  const struct
-  {
-    const char* what;
-    foxtest::Responder::Answer answer;
-    bool yes;
-  } answers[] = {
-    { "no", foxtest::click(FX::FXMessageBox::ID_CLICKED_NO), false },
-    { "escape",
-      [](FX::FXWindow* box) {
-        FX::FXEvent key = foxtest::keyEvent(FX::SEL_KEYPRESS, FX::KEY_Escape);
-        box->handle(box, FXSEL(FX::SEL_KEYPRESS, 0), &key);
-      },
-      false },
-    { "the close button", [](FX::FXWindow* box) { box->handle(box, FXSEL(FX::SEL_CLOSE, 0), nullptr); }, false },
-    { "yes", foxtest::click(FX::FXMessageBox::ID_CLICKED_YES), true },
-  };
-  for (const auto& a : answers)
+  for (const BoxAnswer& a : boxAnswers())
   {
     const bool yes = a.yes;
     SCOPED_TRACE(a.what);
@@ -930,6 +955,113 @@ TEST_F(PluginTest, SaveOptionsKeepsAFileThatDidNotLoadWholeUnlessThePersonSaysYe
   click(SAVE_OPTIONS);
   EXPECT_TRUE(guard.seen().empty());
   EXPECT_EQ(1u, guard.pending());
+  EXPECT_EQ(1u, messageBoxes().size());
+}
+
+// Save Options over the configuration this run loaded (or last saved), which another run or a
+// person's editor changed since, asks before it replaces it: No, Escape or the window's close
+// button keep the other run's file byte for byte, Yes replaces it; without a window it is kept
+// and a box says why. A touch is no change; a file this run never read is saved as before.
+TEST_F(PluginTest, SaveOptionsAsksBeforeReplacingAFileAnotherRunChanged)
+{
+  const std::string config = file("team.cfg", "TLE_Classification TEAM\nTLE_AntLen 77\n");
+  registry().setValue("TLE_ConfigurationFile", config);
+  ASSERT_EQ(0, start());
+  showDialog();
+  tick();
+  ASSERT_EQ(77, number(ANT_LEN));
+  const std::string question = config + " changed on disk since it was loaded. Replace it?";
+
+  // No window to ask in: kept, and the box says why.
+  const std::string other = "TLE_Classification OTHER RUN\nTLE_AntLen 99\n";
+  saveAsAnotherRun(config, other);
+  view().fileDialogs().scriptAnswer(config);
+  click(SAVE_OPTIONS);
+  ASSERT_EQ(1u, messageBoxes().size());
+  EXPECT_EQ("Save Configuration File", messageBoxes()[0].first);
+  std::string said = messageBoxes()[0].second;
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  EXPECT_EQ(config + " changed on disk since it was loaded. It is kept as it is; load it again, or save the "
+                     "settings under another name.",
+            said);
+  EXPECT_EQ(other, contentsOf(config));
+  for (const char* key : KEYS)
+    EXPECT_TRUE(registry().contains(key)) << key;
+
+  std::string error;
+  ASSERT_TRUE(view().openHostWindows("", error)) << error;
+  const auto askedOnce = [&](const foxtest::Responder& responder) {
+    EXPECT_EQ(0u, responder.pending());
+    EXPECT_EQ(0, responder.unexpected());
+    ASSERT_EQ(1u, responder.seen().size());
+    EXPECT_EQ("Save Configuration File", responder.seen()[0].title);
+    EXPECT_EQ(question, responder.seen()[0].text);
+  };
+  for (const BoxAnswer& a : boxAnswers())
+  {
+    SCOPED_TRACE(a.what);
+    foxtest::Responder responder;
+    responder.then(a.answer);
+    view().fileDialogs().scriptAnswer(config);
+    click(SAVE_OPTIONS);
+    askedOnce(responder);
+    EXPECT_EQ(1u, messageBoxes().size());
+    if (!a.yes)
+    {
+      EXPECT_EQ(other, contentsOf(config));
+    }
+  }
+  EXPECT_NE(std::string::npos, contentsOf(config).find("\nTLE_AntLen 77.000000\n")) << contentsOf(config);
+  EXPECT_EQ(config, registry().value("TLE_ConfigurationFile"));
+
+  // What this run wrote, touched since (a later time, the same bytes), is no change: saved
+  // without a question, the answer queued for one left.
+  setNumber(ANT_LEN, 66);
+  std::filesystem::last_write_time(config, std::filesystem::last_write_time(config) + std::chrono::hours(1));
+  {
+    foxtest::Responder guard;
+    guard.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_NO));
+    view().fileDialogs().scriptAnswer(config);
+    click(SAVE_OPTIONS);
+    EXPECT_TRUE(guard.seen().empty());
+    EXPECT_EQ(1u, guard.pending());
+  }
+  EXPECT_NE(std::string::npos, contentsOf(config).find("\nTLE_AntLen 66.000000\n")) << contentsOf(config);
+
+  // An editor that rewrites a byte in place, the size and time kept, changed it all the same;
+  // so it is under another name for the same file.
+  const std::string mine = contentsOf(config);
+  const auto modified = std::filesystem::last_write_time(config);
+  std::string edited = mine;
+  edited.replace(edited.find("TLE_AntLen 66"), 13, "TLE_AntLen 55");
+  {
+    std::fstream in(config, std::ios::binary | std::ios::in | std::ios::out);
+    in << edited;
+  }
+  std::filesystem::last_write_time(config, modified);
+  ASSERT_EQ(mine.size(), std::filesystem::file_size(config));
+  std::filesystem::create_directory(dir_ + "/sub");
+  const std::string alike = dir_ + "/sub/../team.cfg";
+  {
+    foxtest::Responder responder;
+    responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_NO));
+    view().fileDialogs().scriptAnswer(alike);
+    click(SAVE_OPTIONS);
+    EXPECT_EQ(0u, responder.pending());
+    ASSERT_EQ(1u, responder.seen().size());
+    EXPECT_EQ(alike + " changed on disk since it was loaded. Replace it?", responder.seen()[0].text);
+  }
+  EXPECT_EQ(edited, contentsOf(config));
+
+  // A file this run never read is saved as before, without a question.
+  const std::string elsewhere = file("elsewhere.cfg", other);
+  foxtest::Responder guard;
+  guard.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_NO));
+  view().fileDialogs().scriptAnswer(elsewhere);
+  click(SAVE_OPTIONS);
+  EXPECT_TRUE(guard.seen().empty());
+  EXPECT_NE(std::string::npos, contentsOf(elsewhere).find("\nTLE_AntLen 66.000000\n")) << contentsOf(elsewhere);
+  EXPECT_EQ(edited, contentsOf(config));
   EXPECT_EQ(1u, messageBoxes().size());
 }
 

@@ -3,21 +3,27 @@
 // actions, dialog, mouse and right-click menus.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
 #include "framework/data/PIDataRecords.h"
 #include "framework/data/PIDataServices.h"
+#include "framework/display/PIDisplayServices.h"
 #include "framework/gui/PIFunctor.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/Families.h"
@@ -28,9 +34,11 @@
 #include "standin/host/common_view/Accelerators.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/data/ScenarioReport.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
+#include "core/tests/ScopedEnv.h"
 
 namespace
 {
@@ -163,6 +171,93 @@ protected:
     void* tabs = driver_->findAll(settingsDialog(), WidgetKind::TabWidget).at(0);
     ASSERT_TRUE(driver_->selectTab(tabs, index));
   }
+  // The host tells the plug-in of its events, as it tells every loaded plug-in.
+  void listen()
+  {
+    host_->addEventListener([this](int kind, void* data) {
+      if (plugin_ != nullptr)
+        event(kind, data);
+    });
+  }
+  // A new scenario as the host makes one: File > Open Scenario of a scenario file
+  // (events 3, 2); the first PDU after DIS Connect (the scenario deleted, a live one
+  // started, its clock set free-running: events 3, 2, 16); the first pass after TLE
+  // Connect (a live one started over the scenario there: the same events).
+  enum class NewScenario
+  {
+    OPENED,
+    DIS,
+    TLE
+  };
+  static const char* nameOf(NewScenario how)
+  {
+    return how == NewScenario::OPENED ? "File > Open Scenario" : how == NewScenario::DIS ? "DIS Connect" : "TLE Connect";
+  }
+  void newScenario(NewScenario how)
+  {
+    if (how == NewScenario::OPENED)
+    {
+      const std::string path = file("scenario.json", korvStandin::dumpScenarioJson(scenario()));
+      std::string error;
+      ASSERT_TRUE(host_->family<korvStandin::DataFamily>()->openScenarioFile(path, error)) << error;
+      return;
+    }
+    if (how == NewScenario::DIS)
+      host_->callService(nullptr, PIData::PI_SERVICE_DELETE_SCENARIO, nullptr);
+    PI_DATA_CATCHALL start;
+    start.ints = {3000, 0, 1};
+    start.strings = {"239.1.2.3"};
+    host_->callService(nullptr, PIData::PI_SERVICE_SCENARIO_START, &start);
+    PI_DATA_CATCHALL clock;
+    clock.ints = {PIData::PI_CLOCK_SET_MODE, PIData::PI_CLOCKMODE_FREEWHEEL};
+    clock.doubles = {0.0};
+    host_->callService(nullptr, PIData::PI_SERVICE_CLOCK, &clock);
+  }
+  // The host's rules, in the order it holds them.
+  std::vector<std::string> hostRules()
+  {
+    std::vector<std::string> texts;
+    for (const auto& rule : display().rules().rules().all())
+      texts.push_back(rule.second.text);
+    return texts;
+  }
+  // A rule file loaded by the host, as the DIS plug-in's "Rules..." has it loaded.
+  bool loadRuleFile(const std::string& path)
+  {
+    std::vector<unsigned int> ids;
+    PI_DATA_CATCHALL load;
+    load.ints = {PIKorvid::PI_RULE_LOAD_FILE};
+    load.strings = {path};
+    load.pointers = {&ids};
+    host_->callService(nullptr, PIKorvid::PI_SERVICE_PREF_RULES, &load);
+    return !load.ints.empty() && load.ints[0] == 0;
+  }
+  // The settings window's page at `index`, and a widget on it.
+  void* page(int index)
+  {
+    void* tabs = driver_->findAll(settingsDialog(), WidgetKind::TabWidget).at(0);
+    return driver_->widget(tabs)->children.at(static_cast<std::size_t>(index));
+  }
+  void* on(int index, WidgetKind kind, const std::string& text)
+  {
+    void* w = driver_->find(page(index), kind, text);
+    EXPECT_NE(w, nullptr) << text;
+    return w;
+  }
+  // A check or radio button on the page at `index`, shown first as a person shows it.
+  void toggle(int index, WidgetKind kind, const std::string& text)
+  {
+    showPage(index);
+    void* w = on(index, kind, text);
+    EXPECT_TRUE(w != nullptr && driver_->toggle(w)) << text << ": " << driver_->lastError();
+  }
+  // Apply on the page at `index`, shown first as a person shows it.
+  void apply(int index)
+  {
+    showPage(index);
+    EXPECT_TRUE(click("Apply\tApply the selected tab's function"));
+  }
+
   bool click(const std::string& text)
   {
     void* button = driver_->find(settingsDialog(), WidgetKind::PushButton, text);
@@ -211,6 +306,28 @@ TEST_F(PluginTest, AMissingFileIsReportedOnceAndTheBuiltInConfigurationUsed)
   EXPECT_EQ(debugLines().size(), 1u);
   stop();
   EXPECT_FALSE(registry().contains(kPrefix + "configFile"));
+}
+
+// What is no file (a pipe no one writes to, a device that never ends, a socket, a folder)
+// is named for what it is at start, at once, and the built-in configuration used.
+TEST_F(PluginTest, WhatIsNoFileIsNamedAtStartAndTheBuiltInConfigurationUsed)
+{
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      start({{"configFile", thing.path}});
+      const std::vector<std::string> told = debugLines();
+      showSettings();
+      const std::string shown = ::testing::PrintToString(pages());
+      stop();
+      return (told.empty() ? std::string() : told.front()) + shown;
+    });
+    EXPECT_EQ(said, "ERROR: could not open file " + thing.path + ": it " + thing.refusal +
+                        "; the built-in configuration is used\n" +
+                        ::testing::PrintToString(std::vector<std::string>{"Hook Items", "Search Tracks",
+                                                                           "Configure Hook Tracks"}))
+        << thing.kind;
+  }
 }
 
 // The tab file is read at start: what is wrong with it is told at once, on the host's
@@ -488,49 +605,310 @@ TEST_F(PluginTest, KillAndRebirthThroughTheRightClickMenu)
   EXPECT_EQ(iconOf(b), "mig29.png");
 }
 
-// Platforms killed, picked, hooked and highlighted, then removed by the host: the
-// plug-in forgets them and asks nothing more about them, whatever is done next.
+// Platforms killed, picked, hooked and highlighted, then removed by the host, one by
+// one or with their scenario (a new one opened, a live one started): the plug-in
+// forgets them and asks nothing more about them, whatever is done next.
 TEST_F(PluginTest, ARemovedPlatformIsNeverAskedAboutAgain)
 {
-  start();
-  host_->addEventListener([this](int kind, void* data) {
-    if (plugin_ != nullptr)
-      event(kind, data);
-  });
-  const unsigned long killed = platform("Killed");
-  const unsigned long picked = platform("Picked");
-  const unsigned long hooked = platform("Hooked");
-  display().user().entityUnderCursor = killed;
-  ASSERT_EQ(view().actions().execute(kToggleAction), 0);
-  ASSERT_EQ(iconOf(killed), "jolly_roger");
-  display().user().entityUnderCursor = picked;
-  mouse(1);  // the current track
-  display().hookEntity(hooked, true);
-  EXPECT_TRUE(display().entities().find(hooked)->circleHighlight);
-  ASSERT_EQ(menu(killed), std::vector<std::string>{"Rebirth@150"});  // picks it for the menu
-  FunctorTwoParams__* rebirth = display().openEntityMenu(killed).shown().at(0)->callback;
-  ASSERT_NE(rebirth, nullptr);
-  menu(killed);
+  listen();
+  // Removed one by one, or with their scenario.
+  const std::vector<std::optional<NewScenario>> ways = {std::nullopt, NewScenario::OPENED, NewScenario::DIS,
+                                                        NewScenario::TLE};
+  for (const std::optional<NewScenario>& gone : ways)
+  {
+    SCOPED_TRACE(gone ? nameOf(*gone) : "removed");
+    start();
+    const unsigned long killed = platform("Killed");
+    const unsigned long picked = platform("Picked");
+    const unsigned long hooked = platform("Hooked");
+    display().user().entityUnderCursor = killed;
+    ASSERT_EQ(view().actions().execute(kToggleAction), 0);
+    ASSERT_EQ(iconOf(killed), "jolly_roger");
+    display().user().entityUnderCursor = picked;
+    mouse(1);  // the current track
+    display().hookEntity(hooked, true);
+    EXPECT_TRUE(display().entities().find(hooked)->circleHighlight);
+    ASSERT_EQ(menu(killed), std::vector<std::string>{"Rebirth@150"});  // picks it for the menu
+    FunctorTwoParams__* rebirth = display().openEntityMenu(killed).shown().at(0)->callback;
+    ASSERT_NE(rebirth, nullptr);
+    menu(killed);
 
-  std::ostringstream console;
-  host_->setConsole(&console);
-  remove(killed);
-  remove(picked);
-  remove(hooked);
+    std::ostringstream console;
+    host_->setConsole(&console);
+    if (!gone)
+    {
+      remove(killed);
+      remove(picked);
+      remove(hooked);
+    }
+    else
+    {
+      newScenario(*gone);
+      ASSERT_EQ(scenario().entity(killed), nullptr);
+    }
 
-  // The hook colours changed, another platform picked, the menu's Rebirth chosen late.
-  showSettings();
-  showPage(2);
-  const std::vector<void*> wells = driver_->findAll(settingsDialog(), WidgetKind::ColorWell);
-  ASSERT_EQ(wells.size(), 2u);
-  ASSERT_TRUE(driver_->pickColor(wells[0], 0x01020304));
-  ASSERT_TRUE(driver_->pickColor(wells[1], 0x05060708));
-  const unsigned long other = platform("Other");
-  display().user().entityUnderCursor = other;
-  mouse(1);
-  EXPECT_EQ(display().entities().find(other)->circleHighlightColor, 0x01020304u);
-  rebirth->Call(nullptr, nullptr);
-  EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
-  host_->setConsole(nullptr);
+    // The hook colours changed, another platform picked, the menu's Rebirth chosen late.
+    showSettings();
+    showPage(2);
+    const std::vector<void*> wells = driver_->findAll(settingsDialog(), WidgetKind::ColorWell);
+    ASSERT_EQ(wells.size(), 2u);
+    ASSERT_TRUE(driver_->pickColor(wells[0], 0x01020304));
+    ASSERT_TRUE(driver_->pickColor(wells[1], 0x05060708));
+    const unsigned long other = platform("Other");
+    display().user().entityUnderCursor = other;
+    mouse(1);
+    EXPECT_EQ(display().entities().find(other)->circleHighlightColor, 0x01020304u);
+    rebirth->Call(nullptr, nullptr);
+    EXPECT_EQ(console.str().find("refused"), std::string::npos) << console.str();
+    host_->setConsole(nullptr);
+    stop();
+  }
+}
+
+// The tab file of the tests below: pages "Colors" (a number field too), "Names" and
+// "Labels" (0, 1, 2), then "Search Tracks" and "Configure Hook Tracks".
+const char* const kTabs = "TAB_NAME \"Colors\" PREF_RULE_TAB TracksOverrideColor P\n"
+                          "CATEGORY_DATA_FILTER \"Force\" \"Friendly, Opposing\"\n"
+                          "CATEGORY_DATA_REGEXP_FILTER \"Entity ID\"\n"
+                          "COLOR_VALUE \"Colors\" \"Red=red, Blue=blue\"\n"
+                          "CONTROL_BOOL_PREF_RULE TracksUseOverrideColor\n"
+                          "TAB_NAME \"Names\" PLATFORM_NAME_TAB\n"
+                          "CATEGORY_DATA_FILTER \"Force\" \"Friendly, Opposing\"\n"
+                          "PLATFORM_NAME_VALUE \"Name\" \"Country, Domain\"\n"
+                          "TAB_NAME \"Labels\" LABEL_TAB\n"
+                          "DISPLAY_FIELD_OPTIONS \"Label\" \"X, Speed, Country\"\n";
+
+using korvTest::ScopedEnv;
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+  std::vector<std::string> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+    files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string slurp(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What a person did in the window before a new scenario came, and what the scenario's
+// going would take away for good: the rules that Apply on what the pages show now no
+// longer gives (Apply adds to a page's rules, so earlier choices' rules are lost). Those
+// are kept, with the others, in a new file the host loads back to the same rules; when
+// nothing is lost, nothing is written or said, and the pages' choices are all still
+// there: Apply gives the same rules again.
+TEST_F(PluginTest, ANewScenarioKeepsTheRulesApplyWouldNotGiveAgainInANewFile)
+{
+  const std::string tabs = file("tabs.cfg", kTabs);
+  listen();
+  const auto number = [this](const std::string& text) {
+    showPage(0);
+    ASSERT_TRUE(driver_->typeText(driver_->findAll(page(0), WidgetKind::TextField).at(0), text));
+  };
+  const auto red = [this] {
+    toggle(0, WidgetKind::CheckButton, "Friendly");
+    toggle(0, WidgetKind::RadioButton, "Red");
+    apply(0);
+  };
+  struct Row
+  {
+    const char* what;
+    std::function<void()> work;
+    std::vector<int> applyAgain;  // nothing lost: Apply on these pages gives every rule back
+    std::size_t lost;
+    std::size_t held;
+  };
+  const std::vector<Row> rows = {
+      {"a colour applied, the page as it was",
+       [&] {
+         number("1-3");
+         red();
+       },
+       {0}, 0, 2},
+      {"every page applied once",
+       [&] {
+         red();
+         toggle(1, WidgetKind::CheckButton, "Friendly");
+         apply(1);
+         toggle(2, WidgetKind::CheckButton, "X");
+         toggle(2, WidgetKind::CheckButton, "Country");
+         apply(2);
+       },
+       {0, 1, 2}, 0, 6},
+      {"the labels applied twice (Apply starts from nothing there)",
+       [&] {
+         toggle(2, WidgetKind::CheckButton, "X");
+         apply(2);
+         toggle(2, WidgetKind::CheckButton, "X");
+         toggle(2, WidgetKind::CheckButton, "Speed");
+         apply(2);
+       },
+       {2}, 0, 1},
+      {"two forces given two colours",
+       [&] {
+         red();
+         toggle(0, WidgetKind::CheckButton, "Friendly");
+         toggle(0, WidgetKind::CheckButton, "Opposing");
+         toggle(0, WidgetKind::RadioButton, "Blue");
+         apply(0);
+       },
+       {}, 2, 4},
+      {"names applied between two colours (the file keeps the order they came in)",
+       [&] {
+         red();
+         toggle(1, WidgetKind::CheckButton, "Opposing");
+         apply(1);
+         toggle(0, WidgetKind::CheckButton, "Friendly");
+         toggle(0, WidgetKind::CheckButton, "Opposing");
+         toggle(0, WidgetKind::RadioButton, "Blue");
+         apply(0);
+       },
+       {}, 2, 5},
+      {"the page changed after Apply",
+       [&] {
+         red();
+         toggle(0, WidgetKind::CheckButton, "Friendly");
+       },
+       {}, 2, 2},
+      {"the number field changed after Apply",
+       [&] {
+         number("1-3");
+         red();
+         number("4");
+       },
+       {}, 2, 2},
+      {"two forces named",
+       [&] {
+         toggle(1, WidgetKind::CheckButton, "Friendly");
+         apply(1);
+         toggle(1, WidgetKind::CheckButton, "Friendly");
+         toggle(1, WidgetKind::CheckButton, "Opposing");
+         apply(1);
+       },
+       {}, 1, 2},
+  };
+  int run = 0;
+  for (const NewScenario how : {NewScenario::OPENED, NewScenario::DIS, NewScenario::TLE})
+  {
+    for (const Row& row : rows)
+    {
+      SCOPED_TRACE(std::string(row.what) + ", then " + nameOf(how));
+      const std::string home = dir_ + "/home" + std::to_string(++run);
+      ASSERT_TRUE(std::filesystem::create_directory(home));
+      ScopedEnv korvidHome("KORVID_HOME", home.c_str());
+      display().rules().rules().clear();
+      start({{"configFile", tabs}});
+      showSettings();
+      row.work();
+      const std::vector<std::string> before = hostRules();
+      ASSERT_EQ(before.size(), row.held) << ::testing::PrintToString(before) << ::testing::PrintToString(debugLines());
+      log().clear();
+      const std::size_t boxes = view().feedback().messageBoxes().size();
+
+      ::testing::internal::CaptureStderr();
+      newScenario(how);
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      // The rules went with the scenario all the same.
+      EXPECT_TRUE(hostRules().empty());
+      const std::vector<std::string> kept = filesIn(home);
+      if (row.lost == 0)
+      {
+        EXPECT_TRUE(kept.empty());
+        EXPECT_EQ(view().feedback().messageBoxes().size(), boxes);
+        EXPECT_EQ(err, "");
+        for (int index : row.applyAgain)
+          apply(index);
+        EXPECT_EQ(hostRules(), before);
+        stop();
+        continue;
+      }
+      ASSERT_EQ(kept.size(), 1u);
+      const std::string name = kept[0].substr(home.size() + 1);
+      EXPECT_EQ(name.rfind("platform-configuration-unsaved-", 0), 0u) << name;
+      EXPECT_EQ(name.substr(name.size() - 4), ".rul") << name;
+      // The box's lines; one line on standard error and the debug output.
+      std::string message = "The new scenario took away the Platform Configuration's rules.\nIts " +
+                            std::to_string(row.lost) + (row.lost == 1 ? " rule" : " rules") +
+                            " that Apply does not give again " + (row.lost == 1 ? "is" : "are") + " in\n" + kept[0] +
+                            "\n(a host preference-rule file)";
+      if (row.held > row.lost)
+        message += ", with the " + std::to_string(row.held - row.lost) + " that Apply gives again";
+      message += ".";
+      std::string line = message;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      ASSERT_EQ(view().feedback().messageBoxes().size(), boxes + 1);
+      const auto& box = view().feedback().messageBoxes().back();
+      EXPECT_EQ(box.title, "Platform Configuration");
+      EXPECT_EQ(box.message, message);
+      EXPECT_EQ(box.parent, settingsDialog());
+      EXPECT_EQ(err, line + "\n");
+      EXPECT_EQ(debugLines(), std::vector<std::string>{line + "\n"});
+      // Loaded as a rule file, it gives the rules that were there.
+      EXPECT_EQ(slurp(kept[0]).rfind("# The Platform Configuration's rules", 0), 0u);
+      ASSERT_TRUE(loadRuleFile(kept[0]));
+      EXPECT_EQ(hostRules(), before) << slurp(kept[0]);
+      stop();
+    }
+  }
+}
+
+// Rules that would be lost but cannot be written are said to be lost, with the reason;
+// the scenario takes them all the same.
+TEST_F(PluginTest, RulesThatCannotBeKeptAreSaidSo)
+{
+  const std::string tabs = file("tabs.cfg", kTabs);
+  listen();
+  struct Row
+  {
+    const char* korvidHome;
+    const char* home;
+    std::string why;  // after "could not be kept: "; a "*" stands for the time stamp
+  };
+  const std::string missing = dir_ + "/missing";
+  const std::vector<Row> rows = {
+      {nullptr, nullptr, "neither KORVID_HOME nor HOME names a folder to write them into."},
+      {"", nullptr, "neither KORVID_HOME nor HOME names a folder to write them into."},
+      {missing.c_str(), "/", "cannot write \"" + missing + "/platform-configuration-unsaved-*.rul\": " +
+                                 std::strerror(ENOENT) + "."},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.why);
+    ScopedEnv korvidHome("KORVID_HOME", row.korvidHome);
+    ScopedEnv home("HOME", row.home);
+    display().rules().rules().clear();
+    start({{"configFile", tabs}});
+    showSettings();
+    toggle(0, WidgetKind::CheckButton, "Friendly");
+    toggle(0, WidgetKind::RadioButton, "Red");
+    apply(0);
+    toggle(0, WidgetKind::CheckButton, "Friendly");
+    ::testing::internal::CaptureStderr();
+    newScenario(NewScenario::OPENED);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(hostRules().empty());
+    const std::string lead = "The new scenario took away the Platform Configuration's rules.\nIts 2 rules that Apply "
+                             "does not give again could not be kept:\n";
+    ASSERT_FALSE(view().feedback().messageBoxes().empty());
+    const std::string said = view().feedback().messageBoxes().back().message;
+    const std::size_t star = row.why.find('*');
+    const std::string head = lead + row.why.substr(0, star);
+    const std::string tail = star == std::string::npos ? std::string() : row.why.substr(star + 1);
+    EXPECT_EQ(said.rfind(head, 0), 0u) << said;
+    ASSERT_GE(said.size(), head.size() + tail.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - tail.size()), tail) << said;
+    std::string line = said;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    EXPECT_EQ(err, line + "\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    stop();
+  }
 }
 }
