@@ -315,8 +315,7 @@ struct FoxWidgetView::Impl
     bool fresh = true;                // nothing applied yet
     bool everShown = false;           // top-level windows: placed once
     int seenWidth = 0, seenHeight = 0; // top-level windows: the size last seen
-    // Top-level windows: the size their content asked for when last looked at, and
-    // whether every page they may show is still to be measured (at the first show).
+    // Top-level windows: the size their content asked for when last looked at.
     int contentWidth = 0, contentHeight = 0;
     // Top-level windows: to be shown for the first time once they are on the display.
     bool showDue = false;
