@@ -14,6 +14,7 @@
 
 #include "core/tests/FileSizeLimit.h"
 #include "foxwidgets/FUListBox.h"
+#include "foxwidgets/tests/TextsWhole.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/EffectRegistry.h"
 #include "plugins/zonwarden/HistoryFrame.h"
@@ -480,6 +481,34 @@ TEST_F(MainWindowTest, TheHistoryColumnsShowTheirTextsWhole)
   EXPECT_EQ(list->getHeaderSize(2), 40);
   list->getHeader()->setItemSize(2, 400);
   everyCellWhole("more rows");
+}
+
+// The window opens wide and tall enough for every page's texts and column titles (the
+// zone list's "Enable" was cut, the History columns ran past the window's edge), also
+// over a smaller size kept from an earlier run.
+TEST_F(MainWindowTest, EveryPageShowsItsTextsWholeWhenTheWindowOpens)
+{
+  zone("Harbor", 10, 20);
+  start();
+  const std::pair<const char*, int> stored[] = {{"_x", 40}, {"_y", 40}, {"_w", 300}, {"_h", 400}};
+  for (const auto& entry : stored)
+    foxtest::app()->reg().writeIntEntry("WindowDimensions", (std::string("Geo_Alerts") + entry.first).c_str(),
+                                        entry.second);
+  open();
+  window_->show();
+  foxtest::pump();
+  for (const FX::FXuint id : {MainWindow::ID_PAGE_ZONES, MainWindow::ID_PAGE_ALERTS, MainWindow::ID_PAGE_WHITELIST,
+                              MainWindow::ID_PAGE_HISTORY})
+  {
+    page(id);
+    window_->layout();
+    foxtest::pump();
+    SCOPED_TRACE(window_->switcher()->getCurrent());
+    int checked = 0;
+    const std::vector<std::string> faults = foxtest::textsNotWhole(window_, &checked);
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(faults.empty()) << foxtest::joined(faults);
+  }
 }
 
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)
