@@ -379,7 +379,10 @@ TEST(StandinProgram, RunsSharingARegistryFileKeepEachOthersValues)
   for (const char* key : {"A", "B", "C"})
   {
     runs.push_back(std::async(std::launch::async, [&file, &plugin, key] {
-      return run({"--headless", "--duration", "4", "--callback-interval", "0.005", "--registry", file, "--plugin",
+      // Each write is a whole file under the folder's lock, checked against what was read:
+      // time enough for all of them on a busy machine (a hundred take well under a second
+      // on a quiet one).
+      return run({"--headless", "--duration", "15", "--callback-interval", "0.005", "--registry", file, "--plugin",
                   plugin, "--", "--key", key, "--writes", "100"});
     }));
   }
