@@ -15,7 +15,7 @@
 // EntityStateBurst_<n>_<budget>_<new|moves>[_busy]: the Entity State PDUs of n entities at
 // once (12,500 to 200,000), sent over loop-back to the plug-in engine and decoded by its
 // reception thread; then the engine's turns, back to back, until none waits, each turn
-// handling the waiting states within its budget (the plug-in's 100 ms, or none: a few
+// handling the waiting states within its budget (the plug-in's turn, kTurnBudget, or none: a few
 // dozen a turn, as on a host whose turns are short). "new": the entities' first PDUs,
 // each making a platform; "moves": their next ones, each adding a point (the first
 // burst made the platforms, untimed). Counted: "event_us", the wall time of the turns
@@ -396,7 +396,8 @@ int main(int argc, char** argv)
   {
     for (const int moves : {0, 1})
     {
-      for (const int budget : {100, 0})
+      const int turn = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(DISPlugin::kTurnBudget).count());
+      for (const int budget : {turn, 0})
       {
         for (const int entities : {12500, 50000, 100000, 200000})
         {
