@@ -9,7 +9,7 @@ namespace FXEX
 {
 namespace
 {
-void* asData(FXCheckTreeItem* item) { return static_cast<void*>(item); }
+void* asEventData(FXCheckTreeItem* item) { return static_cast<void*>(item); }
 }
 
 long FXCheckTreeList::passOn_(FX::FXuint type, void* ptr)
@@ -296,13 +296,13 @@ long FXCheckTreeList::onLeftBtnRelease(FX::FXObject*, FX::FXSelector, void* ptr)
   makeItemVisible(currentitem);
   setAnchorItem(currentitem);
   if (event->click_count == 1)
-    handle(this, FXSEL(FX::SEL_CLICKED, 0), asData(currentitem));
+    handle(this, FXSEL(FX::SEL_CLICKED, 0), asEventData(currentitem));
   else if (event->click_count == 2)
-    handle(this, FXSEL(FX::SEL_DOUBLECLICKED, 0), asData(currentitem));
+    handle(this, FXSEL(FX::SEL_DOUBLECLICKED, 0), asEventData(currentitem));
   else if (event->click_count == 3)
-    handle(this, FXSEL(FX::SEL_TRIPLECLICKED, 0), asData(currentitem));
+    handle(this, FXSEL(FX::SEL_TRIPLECLICKED, 0), asEventData(currentitem));
   if (currentitem != nullptr && currentitem->isEnabled())
-    handle(this, FXSEL(FX::SEL_COMMAND, 0), asData(currentitem));
+    handle(this, FXSEL(FX::SEL_COMMAND, 0), asEventData(currentitem));
   return 1;
 }
 
@@ -410,9 +410,9 @@ long FXCheckTreeList::onKeyRelease(FX::FXObject*, FX::FXSelector, void* ptr)
 
 void FXCheckTreeList::clickAndCommand_()
 {
-  handle(this, FXSEL(FX::SEL_CLICKED, 0), asData(currentitem));
+  handle(this, FXSEL(FX::SEL_CLICKED, 0), asEventData(currentitem));
   if (currentitem != nullptr && currentitem->isEnabled())
-    handle(this, FXSEL(FX::SEL_COMMAND, 0), asData(currentitem));
+    handle(this, FXSEL(FX::SEL_COMMAND, 0), asEventData(currentitem));
 }
 
 void FXCheckTreeList::moveTo_(FXCheckTreeItem* item, FX::FXuint modifiers)
@@ -587,9 +587,9 @@ long FXCheckTreeList::onKeyPress(FX::FXObject*, FX::FXSelector, void* ptr)
     case FX::KEY_Return:
     case FX::KEY_KP_Enter:
       lookup = FX::FXString::null;
-      handle(this, FXSEL(FX::SEL_DOUBLECLICKED, 0), asData(currentitem));
+      handle(this, FXSEL(FX::SEL_DOUBLECLICKED, 0), asEventData(currentitem));
       if (currentitem != nullptr && currentitem->isEnabled())
-        handle(this, FXSEL(FX::SEL_COMMAND, 0), asData(currentitem));
+        handle(this, FXSEL(FX::SEL_COMMAND, 0), asEventData(currentitem));
       return 1;
     case FX::KEY_Shift_L:
     case FX::KEY_Shift_R:

@@ -13,6 +13,7 @@
 #include "foxwidgets/FUCheckIconList.h"
 #include "foxwidgets/FUFoxUtils.h"
 #include "foxwidgets/FUListBox.h"
+#include "foxwidgets/FUWindowFit.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterIcons.h"
 #include "geofilter/GeoFilterSerializer.h"
@@ -162,6 +163,13 @@ FXDEFMAP(FUGeoFilterFrame) FUGeoFilterFrameMap[] = {
 FXIMPLEMENT(FUGeoFilterFrame, FXVerticalFrame, FUGeoFilterFrameMap, ARRAYNUMBER(FUGeoFilterFrameMap))
 
 FUGeoFilterFrame::FUGeoFilterFrame() = default;
+
+void FUGeoFilterFrame::create()
+{
+  FXVerticalFrame::create();
+  // "Enable" was cut to "Enabl" at the width the column is made with.
+  UTILS::fitColumnTitles(filterList_);
+}
 
 FUGeoFilterFrame::FUGeoFilterFrame(FXComposite* parent, UTILS::GeoFilterManager* manager, FXuint opts, bool inRegion,
                                    bool menuAllowed)

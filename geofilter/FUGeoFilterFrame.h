@@ -121,6 +121,8 @@ public:
   FUGeoFilterFrame(FX::FXComposite* parent, UTILS::GeoFilterManager* manager, FX::FXuint opts, bool inRegion,
                    bool menuAllowed);
   ~FUGeoFilterFrame() override;
+  // Creates the widgets, then widens each column of the zone list to its title.
+  void create() override;
 
   // Sets the check box of the zone's first row without notification.
   void setEnableState(const UTILS::GeoFilter* zone, bool enabled);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -113,10 +114,12 @@ std::size_t tokenEnd(std::string_view line, std::size_t start)
 }
 
 // One line split into `tokens` (views into the line): quoted values whole, comments cut
-// off ("#" or "//" outside quotes), quotes removed.
-void tokenize(std::string_view line, std::vector<std::string_view>& tokens)
+// off ("#" or "//" outside quotes), quotes removed. `comment` is where the comment
+// starts in the line, npos when it holds none.
+void tokenize(std::string_view line, std::vector<std::string_view>& tokens, std::size_t& comment)
 {
   tokens.clear();
+  comment = std::string_view::npos;
   const std::size_t n = line.size();
   std::size_t start = 0;
   while (start < n && isBlank(line[start]))
@@ -146,6 +149,7 @@ void tokenize(std::string_view line, std::vector<std::string_view>& tokens)
       }
       if (mark != std::string_view::npos)
       {
+        comment = mark;
         if (mark > start)
           tokens.push_back(line.substr(start, mark - start));
         break;
@@ -377,14 +381,20 @@ bool GeoFilterSerializer::enableState_(const GeoFilter*) const { return true; }
 
 int GeoFilterSerializer::writeToStream(const GeoFilterManager& manager, std::ostream& out) const
 {
-  return writeZones_(manager.getGeoFilters(), out) ? 0 : 1;
+  return writeZones_(manager.getGeoFilters(), out, nullptr) ? 0 : 1;
+}
+
+int GeoFilterSerializer::writeToStream(const GeoFilterManager& manager, std::ostream& out,
+                                       const ZoneTextComments& comments) const
+{
+  return writeZones_(manager.getGeoFilters(), out, &comments) ? 0 : 1;
 }
 
 int GeoFilterSerializer::writeToStream(const GeoFilterInterface* service, std::ostream& out) const
 {
   if (!service)
     return -1;
-  return writeZones_(service->getGeoFilters(), out) ? 0 : 1;
+  return writeZones_(service->getGeoFilters(), out, nullptr) ? 0 : 1;
 }
 
 const char* GeoFilterSerializer::headerMark() { return HEADER[1]; }
@@ -408,7 +418,8 @@ std::string GeoFilterSerializer::saveProblem(const std::vector<GeoFilter*>& zone
   return std::string();
 }
 
-bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const
+bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out,
+                                      const ZoneTextComments* comments) const
 {
   // Nothing is written of zones that would not read back: a file missing one of them
   // would read as whole.
@@ -421,6 +432,12 @@ bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std:
   for (const char* line : HEADER)
     out << line << '\n';
 
+  // The names whose comment lines are written (a zone's go before it, once).
+  std::set<std::string> commented;
+  const auto writeLines = [&out](const std::vector<ZoneTextComments::Line>& lines) {
+    for (const ZoneTextComments::Line& line : lines)
+      out << line.text << '\n';
+  };
   bool all = true;
   std::uint32_t index = 0;
   for (const GeoFilter* zone : zones)
@@ -447,6 +464,12 @@ bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std:
       std::cerr << "Unknown filter type encountered.  It will not be saved to prefs.";
       all = false;
       continue;
+    }
+    if (comments != nullptr)
+    {
+      const auto lines = comments->ofZone.find(zone->getName());
+      if (lines != comments->ofZone.end() && commented.insert(lines->first).second)
+        writeLines(lines->second);
     }
     out << "GeoFilter " << i << " \"" << zone->getName() << "\" " << typeWord << " \n";
     out << "GeoFilterEnabled " << i << ' ' << boolText(enableState_(zone)) << '\n';
@@ -475,8 +498,30 @@ bool GeoFilterSerializer::writeZones_(const std::vector<GeoFilter*>& zones, std:
     }
     out << '\n';
   }
+  if (comments != nullptr)
+  {
+    writeLines(comments->atEnd);
+    for (const auto& lines : comments->ofZone)
+    {
+      if (commented.count(lines.first) == 0)
+        writeLines(lines.second);
+    }
+  }
   out << '\n';
   return all;
+}
+
+void ZoneTextComments::add(ZoneTextComments more)
+{
+  // A zone's lines are those of its latest reading that has any.
+  for (auto& lines : more.ofZone)
+    ofZone[lines.first] = std::move(lines.second);
+  // The lines after the zones, unless the same run of them is there already (the same
+  // text read again).
+  const auto sameText = [](const Line& a, const Line& b) { return a.text == b.text; };
+  if (!more.atEnd.empty() &&
+      std::search(atEnd.begin(), atEnd.end(), more.atEnd.begin(), more.atEnd.end(), sameText) == atEnd.end())
+    atEnd.insert(atEnd.end(), std::make_move_iterator(more.atEnd.begin()), std::make_move_iterator(more.atEnd.end()));
 }
 
 ExternalEnableStateSerializer::ExternalEnableStateSerializer(const std::set<const GeoFilter*>& disabled)
@@ -505,6 +550,10 @@ void GeoFilterDeserializer::resetParser()
   disabled_.clear();
   refusals_ = 0;
   line_ = 0;
+  comments_ = ZoneTextComments();
+  pendingComments_.clear();
+  headerMatched_ = 0;
+  headerSeen_ = false;
 }
 
 void GeoFilterDeserializer::refuse_(const std::string& text, std::size_t line)
@@ -532,18 +581,76 @@ void GeoFilterDeserializer::passOver_(std::string_view line, const std::vector<s
 
 std::vector<std::string> GeoFilterDeserializer::getDisabledFilters() const { return disabled_; }
 
+void GeoFilterDeserializer::keepComment_(std::string_view line)
+{
+  pendingComments_.push_back(ZoneTextComments::Line{line_, std::string(line)});
+  if (headerSeen_)
+    return;
+  // The header's lines as a line is read: without their trailing blanks.
+  constexpr std::size_t count = sizeof(HEADER) / sizeof(HEADER[0]);
+  const auto headerLine = [](std::size_t k) { return withoutTrailingBlanks(HEADER[k]); };
+  // No line of the header but its first and last ("#") is like another: a line that
+  // breaks the match can only begin a new one.
+  if (line == headerLine(headerMatched_))
+    ++headerMatched_;
+  else
+    headerMatched_ = line == headerLine(0) ? 1 : 0;
+  if (headerMatched_ == count)
+  {
+    pendingComments_.resize(pendingComments_.size() - count);
+    headerSeen_ = true;
+  }
+}
+
 void GeoFilterDeserializer::readStream_(std::istream& in)
 {
   resetParser();
   std::vector<std::string_view> tokens;
+  const auto keepPendingWith = [this](const GeoFilter* zone) {
+    if (zone == nullptr || pendingComments_.empty())
+      return;
+    std::vector<ZoneTextComments::Line>& lines = comments_.ofZone[zone->getName()];
+    lines.insert(lines.end(), std::make_move_iterator(pendingComments_.begin()),
+                 std::make_move_iterator(pendingComments_.end()));
+    pendingComments_.clear();
+  };
   forEachLine(in, [&](std::string_view line) {
     ++line_;
     if (readPlainBoundsLine_(line))
+    {
+      headerMatched_ = 0;
+      keepPendingWith(lastEntry_->zone);
       return;
-    tokenize(line, tokens);
-    if (!tokens.empty() && !acceptTokens_(tokens))
+    }
+    std::size_t comment = std::string_view::npos;
+    tokenize(line, tokens, comment);
+    if (tokens.empty())
+    {
+      if (comment != std::string_view::npos)
+        keepComment_(line);
+      else
+        headerMatched_ = 0;
+      return;
+    }
+    headerMatched_ = 0;
+    if (!acceptTokens_(tokens))
+    {
       passOver_(line, tokens);
+      return;
+    }
+    if (comment != std::string_view::npos)
+    {
+      // The writer writes each line of a zone itself: a comment behind its values is lost.
+      ++refusals_;
+      if (sink_)
+        sink_(line_, "Ignoring the comment behind the values of " + std::string(tokens[0]) + ": \"" +
+                         korvCore::quotedForMessage(std::string(line.substr(comment))) +
+                         "\" (a comment is kept on a line of its own).");
+    }
+    keepPendingWith(lineZone_);
   });
+  comments_.atEnd = std::move(pendingComments_);
+  pendingComments_.clear();
   line_ = 0;
 }
 
@@ -670,6 +777,7 @@ bool GeoFilterDeserializer::acceptLine(const std::vector<std::string>& tokens)
 
 bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& tokens)
 {
+  lineZone_ = nullptr;
   if (tokens.empty())
     return false;
   const std::string_view keyword = tokens[0];
@@ -695,6 +803,9 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
   if (kind == Keyword::GEO_FILTER)
   {
     addFilter_(index, tokens);
+    const auto made = zones_.find(index);
+    if (made != zones_.end())
+      lineZone_ = made->second.zone;
     return true;
   }
   if (lastEntry_ == nullptr || lastIndex_ != index)
@@ -716,6 +827,7 @@ bool GeoFilterDeserializer::acceptTokens_(const std::vector<std::string_view>& t
   GeoFilter* zone = entry.zone;
   if (!zone)
     return true;
+  lineZone_ = zone;
 
   const bool needsValue = kind == Keyword::ENABLED || kind == Keyword::VISIBLE || kind == Keyword::COLOR ||
                           kind == Keyword::IN_REGION;

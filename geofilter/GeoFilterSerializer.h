@@ -28,6 +28,26 @@
 
 namespace UTILS
 {
+// The comment lines of a zone keyword text (a line whose first character that is not
+// blank starts a comment), each as read without its trailing blanks, but for the
+// writer's own header, which every text written begins with: the lines before a zone's
+// lines or amid them, by the zone's name (written before its "GeoFilter" line), and the
+// lines after the last zone's (written after the zones).
+struct ZoneTextComments
+{
+  struct Line
+  {
+    std::size_t number = 0;  // its line in the text read, from 1
+    std::string text;
+  };
+  std::map<std::string, std::vector<Line>> ofZone;
+  std::vector<Line> atEnd;
+
+  bool empty() const { return ofZone.empty() && atEnd.empty(); }
+  // Another text's comments after these: a zone's lines after those it has.
+  void add(ZoneTextComments more);
+};
+
 // Writes zones with every zone enabled.
 class GeoFilterSerializer
 {
@@ -42,6 +62,10 @@ public:
   // written, the error message names the zone, and the result is 1. Leaves the
   // stream with precision 8 in general notation and '0' as its fill character.
   int writeToStream(const GeoFilterManager& manager, std::ostream& out) const;
+  // The same with the comment lines of a text read before (GeoFilterDeserializer::
+  // comments): each zone's before its "GeoFilter" line; after the zones, the lines
+  // that stood after the last zone's, then those of zones not written, by name.
+  int writeToStream(const GeoFilterManager& manager, std::ostream& out, const ZoneTextComments& comments) const;
   // The same for the zones of the shared service; -1 and nothing written for a
   // null service.
   int writeToStream(const GeoFilterInterface* service, std::ostream& out) const;
@@ -65,7 +89,7 @@ protected:
 
 private:
   // False when a zone was left out.
-  bool writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out) const;
+  bool writeZones_(const std::vector<GeoFilter*>& zones, std::ostream& out, const ZoneTextComments* comments) const;
 };
 
 // Writes the zones of a given set as disabled.
@@ -89,9 +113,11 @@ private:
 // or not in its range (the rule of ZoneValues.h), a zone found invalid or not
 // taken at the hand-over, and, in a whole stream, a line that is not zone text
 // (another keyword, an unknown "GeoFilter..." keyword, a line behind a byte-order
-// mark that is not at the text's start). A reader given a refusal sink tells the
-// sink each refusal with its line instead of korvNotify, those not-zone-text lines
-// too; without one they are only counted.
+// mark that is not at the text's start, a comment behind the values of a line of zone
+// text: a save does not keep it). A reader given a refusal sink tells the sink each
+// refusal with its line instead of korvNotify, those of a whole stream alone too;
+// without one they are only counted. The comment lines of a stream are kept
+// (comments()), for a save to write them back.
 class GeoFilterDeserializer
 {
 public:
@@ -133,6 +159,9 @@ public:
   void setNameKey(NameKey key) { nameKey_ = std::move(key); }
   // The refusals since the last reset (a read starts with one).
   std::size_t refusals() const { return refusals_; }
+  // The comment lines of the stream read last (none after a reset), each kept with the
+  // zone of the next line of zone text that names one; the writer's header is left out.
+  const ZoneTextComments& comments() const { return comments_; }
 
 private:
   struct Entry
@@ -167,6 +196,8 @@ private:
   void refuse_(const std::string& text, std::size_t line = 0);
   // A line of the stream that is not zone text: told to the sink only.
   void passOver_(std::string_view line, const std::vector<std::string_view>& tokens);
+  // A comment line of the stream: kept, unless it completes the writer's header.
+  void keepComment_(std::string_view line);
 
   GeoFilterInterface& factory_;
   std::map<std::uint32_t, Entry> zones_;
@@ -178,6 +209,14 @@ private:
   NameKey nameKey_;
   std::size_t refusals_ = 0;
   std::size_t line_ = 0;  // the stream's line being read; 0 outside a stream
+  // The comment lines kept, those waiting for the zone of a line after them, and how
+  // many header lines the latest of them match (the header is left out once).
+  ZoneTextComments comments_;
+  std::vector<ZoneTextComments::Line> pendingComments_;
+  // The zone the line acceptTokens_ took last applies to, or null.
+  const GeoFilter* lineZone_ = nullptr;
+  std::size_t headerMatched_ = 0;
+  bool headerSeen_ = false;
 };
 
 // Lends the reader the zone factory; holds nothing and refuses every zone.

@@ -214,6 +214,17 @@ void XmlWriter::endBlock()
   out_ << "</" << namePrefix_ << name << ">\n";
 }
 
+void XmlWriter::writeComment(const std::string& text)
+{
+  std::string held = convertAsciiToUtf8_(text);
+  if (held.find("--") != std::string::npos)
+    held = separateDashes(held);
+  if (!held.empty() && held.back() == '-')
+    held += ' ';
+  writeIndent_(openBlocks_.size());
+  out_ << "<!--" << held << "-->\n";
+}
+
 std::string XmlWriter::convertAsciiToUtf8_(const std::string& text) const
 {
   if (!needsWork(text, convertToUtf8_))

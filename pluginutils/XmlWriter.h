@@ -50,6 +50,12 @@ public:
                 const std::string& attributeText);
   // Closes the innermost open block; does nothing when none is open.
   void endBlock();
+  // A comment on a line of its own at the current indent, whatever writeComments says,
+  // with its text as it stands between "<!--" and "-->": a comment read (what
+  // XmlParser's comment handler is given) is written back as it was. A text no comment
+  // can hold is cleaned and converted like a value, with a blank between two dashes and
+  // after a last one.
+  void writeComment(const std::string& text);
 
   // The text as XML 1.0 can hold it: the forbidden characters dropped and, when
   // converting, every byte that is not part of well-formed UTF-8 (overlong

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -149,6 +150,16 @@ std::string fileNormalize(const std::string& path)
   while (text.size() > 1 && text.back() == '/')
     text.pop_back();
   return text;
+}
+
+std::string filePlaceOf(const std::string& path)
+{
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  if (failed)
+    return path;
+  const std::filesystem::path place = std::filesystem::weakly_canonical(absolute, failed);
+  return failed ? absolute.lexically_normal().string() : place.string();
 }
 
 std::string fileGetLine(const std::string& path, const int& lineNumber)

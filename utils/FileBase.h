@@ -45,6 +45,10 @@ std::string fileTempDir();
 // The path without trailing '/' characters; a lone "/" stays.
 std::string fileNormalize(const std::string& path);
 
+// Where a file of that name is: the path made absolute, links and "." or ".." resolved as
+// far as it exists, so that two names of one file (a link, "sub/../x") are found alike.
+std::string filePlaceOf(const std::string& path);
+
 // Line `lineNumber` (from 1) with trailing blanks, tabs and carriage returns
 // removed; "" when there is no such line or the file cannot be read.
 std::string fileGetLine(const std::string& path, const int& lineNumber);

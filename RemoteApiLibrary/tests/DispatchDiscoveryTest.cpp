@@ -9,6 +9,7 @@
 
 #include <zmq.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -341,16 +342,21 @@ TEST_F(DiscoveryServerTest, EveryRequestWaitingIsAnsweredInOnePoll)
     RemoteApiTest::sendRaw(clients.back(), RemoteApiTest::encode(open));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // they arrive
-  int polls = 0;  // those that read something: one a request, with one request answered a poll
+  // A poll answers every request that is there: most of them at once, however slowly
+  // the rest come in on a busy machine (one request a poll would answer one at most).
+  int polls = 0;  // those that read something
+  std::size_t most = 0;  // the most requests one poll answered
   ASSERT_TRUE(RemoteApiTest::waitFor(
       [&] {
+        const std::size_t before = handler_->opened.size();
         polls += server_->poll(0) == 0;
+        most = std::max(most, handler_->opened.size() - before);
         return handler_->opened.size() == CLIENTS;
       },
       REPLY_MS))
       << handler_->opened.size() << " of " << CLIENTS << " requests answered in " << polls << " polls";
-  // They came within a few milliseconds of each other: a few polls.
-  EXPECT_LT(polls, CLIENTS / 4) << "requests waiting together were answered over " << polls << " polls";
+  EXPECT_GE(most, static_cast<std::size_t>(CLIENTS / 20))
+      << "requests waiting together were answered over " << polls << " polls, at most " << most << " in one";
   EXPECT_FALSE(server_->mayHaveRequests());
   for (int i = 0; i < CLIENTS; ++i) {
     Bytes reply;

@@ -12,35 +12,11 @@
 #include <string>
 
 #include "core/tests/ScopedLocale.h"
+#include "core/tests/ScopedEnv.h"
 
 namespace {
 
-// Sets an environment variable for the lifetime of the object and puts back
-// what was there before.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using korvTest::ScopedEnv;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 

@@ -345,7 +345,9 @@ TEST(ZoneReader, ValuesAndLineEnds)
   EXPECT_TRUE(zones[1]->getInsideRegion());
   EXPECT_FALSE(zones[1]->isVisible());
   EXPECT_EQ(0xFFFFFFFFu, zones[1]->getColor());
-  EXPECT_EQ(2u, reader.refusals());
+  // The comment behind a line's values is counted too (a save does not keep it), told
+  // only to a sink.
+  EXPECT_EQ(3u, reader.refusals());
   ASSERT_EQ(2u, sink.messages().size());
   EXPECT_EQ("Ignoring GeoFilterInRegion (index 0). \"TRUE\" is not true or false.", sink.messages()[0].text);
   EXPECT_EQ("Ignoring GeoFilterColor (index 1). \"zz\" is not a colour rrggbbaa.", sink.messages()[1].text);
@@ -978,11 +980,19 @@ TEST(ZoneReader, EveryRefusalIsCountedAndToldWithItsLine)
       {"two zones of one index", harbour + "GeoFilter 0 \"Other\" Circle\nGeoFilterBounds 0 0.6 -1.3 100\n",
        {"6: Found new geo-filter with the same index (0) as a previous geo-filter.",
         "6:   Deleting previous geo-filter."}},
-      // Read whole: a byte-order mark at the start, comments, blank lines, the obsolete
-      // keyword, a longitude in the convention 0 .. 2 pi.
-      {"whole", "\xEF\xBB\xBF" + harbour + "\n// more\nShowFilters true\n" + anchorage +
-                    "GeoFilter 2 \"East\" Circle\nGeoFilterBounds 2 0.5 4.0 100\nGeoFilterVisible 2 Off\n"
-                    "GeoFilterColor 2 00ff00ff # green\nGeoFilterEnabled 2 1\n",
+      // The writer writes each line of a zone itself: what stands behind the values is lost.
+      {"a comment behind a colour", harbour + "GeoFilterColor 0 00ff00ff # green\n",
+       {"6: Ignoring the comment behind the values of GeoFilterColor: \"# green\" (a comment is kept on a line of "
+        "its own)."}},
+      {"a comment behind a zone's name", "GeoFilter 0 \"Harbour\" Circle //keep out\n"
+                                         "GeoFilterBounds 0 0.6 -1.3 9260\n",
+       {"1: Ignoring the comment behind the values of GeoFilter: \"//keep out\" (a comment is kept on a line of its "
+        "own)."}},
+      // Read whole: a byte-order mark at the start, comment lines, blank lines, the
+      // obsolete keyword, a longitude in the convention 0 .. 2 pi.
+      {"whole", "\xEF\xBB\xBF" + harbour + "\n// more\n  # indented\nShowFilters true\n" + anchorage +
+                    "GeoFilter 2 \"East # and // in a name\" Circle\nGeoFilterBounds 2 0.5 4.0 100\n"
+                    "GeoFilterVisible 2 Off\nGeoFilterColor 2 00ff00ff\nGeoFilterEnabled 2 1\n",
        {}},
   };
   for (const auto& c : cases)
@@ -1239,5 +1249,131 @@ TEST(ZoneRoundTrip, NothingIsSavedThatItsReaderRefuses)
     EXPECT_EQ(std::string("the zone \"Bad\" cannot be saved: ") + c.named + " (a file of it would not load)",
               UTILS::GeoFilterSerializer::saveProblem(holding.getGeoFilters()));
   }
+}
+}
+
+namespace
+{
+// The text the reader's comment lines give when written with the zones read.
+std::string writtenWithComments(const std::string& text, std::size_t* refusals = nullptr)
+{
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  reader.setRefusalSink([](std::size_t, const std::string&) {});
+  ListManager manager;
+  std::istringstream in(text);
+  reader.readFromStream(in, manager);
+  if (refusals != nullptr)
+    *refusals = reader.refusals();
+  std::ostringstream out;
+  EXPECT_EQ(0, UTILS::GeoFilterSerializer().writeToStream(manager, out, reader.comments()));
+  return out.str();
+}
+
+std::string header()
+{
+  const std::string text = write(ListManager());
+  return text.substr(0, text.size() - 1);  // without the empty line after the zones
+}
+
+// The header as a person's comment lines are kept: without blanks at their ends.
+std::string headerAsRead()
+{
+  std::string text = header();
+  for (std::size_t at = 0; (at = text.find(" \n", at)) != std::string::npos;)
+    text.erase(at, 1);
+  return text;
+}
+
+// A person's comment lines are written back: before the zone of the lines they stood
+// before or among, and after the zones those that stood after them. The writer's own
+// header, which every written text begins with, is read as the writer's: written once,
+// not once more for each save. What is written reads back to the same text.
+TEST(ZoneRoundTrip, CommentLinesAreWrittenBackWithTheirZones)
+{
+  const std::string harbour = "GeoFilter 0 \"Harbour\" Circle \nGeoFilterEnabled 0 true\nGeoFilterVisible 0 true\n"
+                              "GeoFilterColor 0 ffffffff\nGeoFilterInRegion 0 true\nGeoFilterBounds 0 0.5 -1.2 750\n";
+  const std::string reef = "GeoFilter 1 \"Reef\" Circle \nGeoFilterEnabled 1 true\nGeoFilterVisible 1 true\n"
+                           "GeoFilterColor 1 ffffffff\nGeoFilterInRegion 1 true\nGeoFilterBounds 1 0.4 -1.2 300\n";
+  const std::string mark = "# Geo-Filters that are used to filter out data by location.";
+  std::string changed = header();
+  changed.replace(changed.find(mark), mark.size(), "# Geo-Filters keep platforms out of places.");
+  std::string changedAsRead = headerAsRead();
+  changedAsRead.replace(changedAsRead.find(mark), mark.size(), "# Geo-Filters keep platforms out of places.");
+  const auto withLine = [](const std::string& zone, const std::string& before, const std::string& line) {
+    std::string text = zone;
+    return text.insert(text.find(before), line);
+  };
+  const struct
+  {
+    const char* what;
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"no comments", harbour + reef, header() + harbour + "\n" + reef + "\n\n"},
+      {"the writer's own text", header() + harbour + "\n" + reef + "\n\n", header() + harbour + "\n" + reef + "\n\n"},
+      {"comments before each zone", "# the harbour\n// keep out\n" + harbour + "\n# the reef\n\n" + reef,
+       header() + "# the harbour\n// keep out\n" + harbour + "\n# the reef\n" + reef + "\n\n"},
+      {"the writer's header, and comments of the person's after it",
+       header() + "# mine\n" + harbour + "\n" + reef + "\n\n", header() + "# mine\n" + harbour + "\n" + reef + "\n\n"},
+      {"a comment before the writer's header, and one like its first line beside it",
+       "# mine\n" + header() + "#\n" + harbour + "\n" + reef,
+       header() + "# mine\n#\n" + harbour + "\n" + reef + "\n\n"},
+      {"a line of the header changed: the person's", changed + harbour, header() + changedAsRead + harbour + "\n\n"},
+      {"the header twice: the second is the person's", header() + header() + harbour,
+       header() + headerAsRead() + harbour + "\n\n"},
+      {"comments among a zone's lines and after the zones, indented",
+       withLine(harbour, "GeoFilterBounds", "  # centre, radius\n") + reef + "\n# end\n//\n",
+       header() + "  # centre, radius\n" + harbour + "\n" + reef + "\n# end\n//\n\n"},
+      {"a comment after a line not of zone text goes with the next zone",
+       withLine(harbour, "GeoFilterColor", "ShowLabels 1\n# colour\n"),
+       header() + "# colour\n" + harbour + "\n\n"},
+      {"comments of a zone refused are written after the zones",
+       "# a line\nGeoFilter 5 \"Line\" Polygon\nGeoFilterBounds 5 0.1 0.1 0\n" + harbour,
+       header() + harbour + "\n# a line\n\n"},
+      {"CR LF line ends and blanks behind", "# the harbour \t\r\n" + harbour,
+       header() + "# the harbour\n" + harbour + "\n\n"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    korvNotify::CaptureSink quiet;
+    testing::internal::CaptureStderr();
+    const std::string written = writtenWithComments(c.text);
+    std::size_t refusals = 1;
+    const std::string again = writtenWithComments(written, &refusals);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.written, written);
+    EXPECT_EQ(written, again) << "what the writer writes reads back to the same text";
+    EXPECT_EQ(0u, refusals);
+  }
+}
+
+// Each zone's comment lines keep their line in the text read; another text's are added
+// after them, and the same text read again adds nothing.
+TEST(ZoneRoundTrip, CommentsOfTwoTextsAreKeptOnce)
+{
+  UTILS::FileReaderHelper factory;
+  UTILS::GeoFilterDeserializer reader(factory);
+  ListManager manager;
+  std::istringstream first("# the harbour\nGeoFilter 0 \"Harbour\" Circle\nGeoFilterBounds 0 0.5 -1.2 750\n# end\n");
+  reader.readFromStream(first, manager);
+  UTILS::ZoneTextComments kept = reader.comments();
+  ASSERT_EQ(1u, kept.ofZone.count("Harbour"));
+  EXPECT_EQ(1u, kept.ofZone["Harbour"].at(0).number);
+  EXPECT_EQ(4u, kept.atEnd.at(0).number);
+  std::istringstream second("\n# the reef\nGeoFilter 0 \"Reef\" Circle\nGeoFilterBounds 0 0.4 -1.2 300\n# more\n");
+  reader.readFromStream(second, manager);
+  kept.add(reader.comments());
+  std::istringstream third("# the harbour\nGeoFilter 0 \"Harbour\" Circle\nGeoFilterBounds 0 0.5 -1.2 750\n# end\n");
+  ListManager held;
+  reader.readFromStream(third, held);
+  kept.add(reader.comments());
+  std::ostringstream out;
+  EXPECT_EQ(0, UTILS::GeoFilterSerializer().writeToStream(manager, out, kept));
+  const std::string text = afterHeader(out.str());
+  EXPECT_EQ(text.substr(0, text.find("GeoFilterEnabled")), "# the harbour\nGeoFilter 0 \"Harbour\" Circle \n");
+  EXPECT_NE(text.find("\n# the reef\nGeoFilter 1 \"Reef\" Circle \n"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind("GeoFilterBounds")), "GeoFilterBounds 1 0.4 -1.2 300\n\n# end\n# more\n\n");
 }
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileReadRecord.h"
 #include "framework/data/PIDataRecords.h"
 #include "plugins/emitcheck/Band.h"
 #include "plugins/emitcheck/Debrief.h"
@@ -144,11 +145,22 @@ public:
   // there stays as it was when the write fails. 14 without rows (nothing written), 1
   // when the file cannot be made there, 15 when the writing fails; `error` then
   // names the file and the reason.
+  // The session this engine opened or last saved (under any name of it: "sub/..",
+  // a link) is replaced only while it is still what was read or written then (its
+  // bytes: a touch is no change): when another run or an editor changed it since, it
+  // is kept, 15, *changedOnDisk set (when given) and the reason "cannot write
+  // \"PATH\": it changed on disk since it was read". replaceChanged replaces it all
+  // the same (once the person said so).
   PLUGIN_UTILS::FileIOCodes SaveSession(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                         const std::string& classification, unsigned int classificationColour,
-                                        std::string* error = nullptr) const;
+                                        std::string* error = nullptr, bool replaceChanged = false,
+                                        bool* changedOnDisk = nullptr);
+  // Takes over the session file `other` opened or last saved, so that an engine made
+  // afresh (New Session, the scenario cleared) still replaces that file only as it was.
+  void KeepSessionFileOf(const Engine& other);
   // Adds the file list part to the session file at `path` (the whole file written
-  // again); false (the file as it was) when it cannot be read or written.
+  // again, only while it is what was read); false (the file as it was) when it cannot
+  // be read or written.
   bool SaveConfiguration(const std::string& path, const std::string& classification,
                          unsigned int classificationColour, std::string* error = nullptr);
   // Reads a session file: limits, scenario (loaded in the host), report files,
@@ -250,6 +262,12 @@ private:
   // Lines of the file list of the session opened that were not read, written back
   // as they were after its "Classification:" line.
   std::vector<std::string> unreadFileLines_;
+
+  // The session file this engine opened or last wrote (its path made absolute, links
+  // and ".." resolved) and the record of that read or write.
+  std::string sessionPlace_;
+  korvCore::FileReadRecord sessionRecord_;
+  void recordSession_(const std::string& path, const korvCore::FileReadRecord& record);
 
   // What the person gave a row, for the row made again: from the row there before
   // (what its marks say was given) or from a held row (every value it holds).

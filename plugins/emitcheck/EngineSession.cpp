@@ -106,14 +106,23 @@ std::string folderLine(const std::vector<std::string>& paths)
 
 // The session file written whole through the one writer of kept files: 1 when the
 // file could not be made there (no such folder, not a regular file), 15 when the
-// writing failed; the old file stays either way.
-FileIOCodes writeWhole(const std::string& path, const std::string& contents, std::string* error)
+// writing failed or the file is no longer what `options` says was read; the old file
+// stays either way. `result` (when given) takes the writer's answer.
+FileIOCodes writeWhole(const std::string& path, const std::string& contents, std::string* error,
+                       const korvCore::FileWriteOptions& options = korvCore::FileWriteOptions(),
+                       korvCore::FileWriteResult* result = nullptr)
 {
-  std::string why;
-  if (korvCore::writeFileWhole(path, contents, why))
+  korvCore::FileWriteResult written = korvCore::writeFileWhole(path, contents, options);
+  const bool done = written.written();
+  if (!done && error != nullptr)
+    *error = written.error;
+  const bool changed = written.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK;
+  if (result != nullptr)
+    *result = std::move(written);
+  if (done)
     return FIO_NO_ERROR;
-  if (error != nullptr)
-    *error = why;
+  if (changed)
+    return FIO_READ_WRITE;
   std::error_code ignored;
   const bool folderThere = std::filesystem::is_directory(folderOf(path), ignored);
   return !folderThere || !korvCore::replaceRefusal(path).empty() ? FIO_FILE_NOT_FOUND : FIO_READ_WRITE;
@@ -330,7 +339,8 @@ bool lineIsOf(const std::string& line, const ValidationEntry& row)
 // The lines of a session file as the reader gives them (a UTF-8 byte-order mark at
 // the start and every line's trailing white space dropped); empty when the file was
 // read whole as text of this kind, else why not, for the person.
-std::string readSessionLines(const std::string& path, std::vector<std::string>& lines)
+std::string readSessionLines(const std::string& path, std::vector<std::string>& lines,
+                             korvCore::FileReadRecord& seen)
 {
   InputReader reader;
   const FileIOCodes opened = reader.Open(path);
@@ -340,6 +350,7 @@ std::string readSessionLines(const std::string& path, std::vector<std::string>& 
   while (reader.ReadRawLine(line))
     lines.push_back(line);
   const bool failed = reader.Failed();
+  seen = reader.Record();
   reader.Close();
   if (failed)
     return "it could not be read to its end (a read error)";
@@ -519,25 +530,62 @@ bool Engine::SaveConfiguration(const std::string& path, const std::string& class
   // The file list goes after what the file holds, and the whole is written again. What
   // is no file (a folder, a FIFO, a device) is refused at once, never waited on.
   std::string held, why;
-  if (korvCore::readFileWhole(path, held, why) != korvCore::FileReadFailure::NONE)
+  korvCore::FileReadRecord read;
+  if (korvCore::readFileWhole(path, held, why, &read) != korvCore::FileReadFailure::NONE)
   {
     if (error != nullptr)
       *error = "cannot write \"" + path + "\": " + why;
     return false;
   }
-  return writeWhole(path, held + SessionFilesText(classification, classificationColour), error) == FIO_NO_ERROR;
+  // What another program writes there meanwhile is not written over.
+  korvCore::FileWriteOptions options;
+  options.readBefore = &read;
+  korvCore::FileWriteResult written;
+  if (writeWhole(path, held + SessionFilesText(classification, classificationColour), error, options, &written) !=
+      FIO_NO_ERROR)
+    return false;
+  if (UTILS::filePlaceOf(path) == sessionPlace_)
+    recordSession_(path, written.record);
+  return true;
 }
 
 FileIOCodes Engine::SaveSession(const std::string& path, int maxTimeDiffMinutes, int maxBearingDiffDegrees,
                                 const std::string& classification, unsigned int classificationColour,
-                                std::string* error) const
+                                std::string* error, bool replaceChanged, bool* changedOnDisk)
 {
+  if (changedOnDisk != nullptr)
+    *changedOnDisk = false;
   if (!validation.HasRowsToSave())
     return FIO_NO_ENTRIES;
-  return writeWhole(path,
-                    validation.SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification) +
-                        SessionFilesText(classification, classificationColour),
-                    error);
+  // The session this engine read or wrote last is replaced only while it is what was
+  // read then: another run's or a person's changes since are kept unless the person
+  // said otherwise.
+  korvCore::FileWriteOptions options;
+  if (!replaceChanged && sessionRecord_.taken && UTILS::filePlaceOf(path) == sessionPlace_)
+    options.readBefore = &sessionRecord_;
+  korvCore::FileWriteResult written;
+  const FileIOCodes code =
+      writeWhole(path,
+                 validation.SessionTableText(maxTimeDiffMinutes, maxBearingDiffDegrees, classification) +
+                     SessionFilesText(classification, classificationColour),
+                 error, options, &written);
+  if (code == FIO_NO_ERROR)
+    recordSession_(path, written.record);
+  else if (changedOnDisk != nullptr)
+    *changedOnDisk = written.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK;
+  return code;
+}
+
+void Engine::KeepSessionFileOf(const Engine& other)
+{
+  sessionPlace_ = other.sessionPlace_;
+  sessionRecord_ = other.sessionRecord_;
+}
+
+void Engine::recordSession_(const std::string& path, const korvCore::FileReadRecord& record)
+{
+  sessionPlace_ = UTILS::filePlaceOf(path);
+  sessionRecord_ = record;
 }
 
 void Engine::retireReports_()
@@ -575,7 +623,8 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     return false;
   };
   std::vector<std::string> lines;
-  const std::string unread = readSessionLines(path, lines);
+  korvCore::FileReadRecord seen;
+  const std::string unread = readSessionLines(path, lines, seen);
   if (!unread.empty())
     return refuse(unread);
 
@@ -693,6 +742,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
 
   if (nothingChanged != nullptr)
     *nothingChanged = false;
+  recordSession_(path, seen);
   *maxTimeDiffMinutes = timeDifference;
   *maxBearingDiffDegrees = bearingDifference;
   *classification = classificationRead;

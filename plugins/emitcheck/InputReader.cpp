@@ -252,6 +252,11 @@ bool InputReader::ReadRawLine(std::string& line) { return reader_ && reader_->Re
 
 bool InputReader::Failed() const { return reader_ && reader_->Failed(); }
 
+korvCore::FileReadRecord InputReader::Record() const
+{
+  return reader_ ? reader_->Record() : korvCore::FileReadRecord();
+}
+
 bool InputReader::Close()
 {
   if (!reader_)

@@ -35,6 +35,9 @@ public:
   virtual bool ReadRawLine(std::string& line) = 0;
   // Whether reading stopped at a read error rather than at the end of the input.
   virtual bool Failed() const = 0;
+  // What was read of the file so far (kept after Close): whole once the last line
+  // was read.
+  virtual korvCore::FileReadRecord Record() const = 0;
 };
 
 class ReaderCSV : public ReaderBase
@@ -51,6 +54,7 @@ public:
 
   bool ReadRawLine(std::string& line) override;
   bool Failed() const override { return failed_; }
+  korvCore::FileReadRecord Record() const override { return stream_.record(); }
 
 private:
   bool fill_();
@@ -83,6 +87,8 @@ public:
   bool ReadRawLine(std::string& line);
   // Whether the held reader stopped at a read error (false when nothing is held).
   bool Failed() const;
+  // What the held reader read of its file (nothing taken when nothing is held).
+  korvCore::FileReadRecord Record() const;
   // False when nothing is held; else the reader's Close, after which it is gone.
   bool Close();
 

@@ -742,11 +742,19 @@ long MainWindow::onCmdNew(FXObject*, FXSelector, void*)
   if (FXMessageBox::question(this, MBOX_YES_NO, "Confirmation", "Discard all data?") != MBOX_CLICKED_YES)
     return 1;
   engine->ClearEmitterBeams();
-  engine = std::make_unique<Engine>();
+  startAfresh_();
   fillTable();
   messageList->clearItems();
   UpdateBookmarkDialog();
   return 1;
+}
+
+void MainWindow::startAfresh_()
+{
+  auto fresh = std::make_unique<Engine>();
+  if (engine)
+    fresh->KeepSessionFileOf(*engine);
+  engine = std::move(fresh);
 }
 
 void MainWindow::clearEverything()
@@ -763,7 +771,7 @@ void MainWindow::clearEverything()
             MBOX_CLICKED_YES)
       onCmdSave(this, 0, nullptr);
     engine->ClearEmitterBeams();
-    engine = std::make_unique<Engine>();
+    startAfresh_();
     fillTable();
   }
   messageList->clearItems();

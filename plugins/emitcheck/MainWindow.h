@@ -150,6 +150,15 @@ public:
   long onValidationSlice(FX::FXObject*, FX::FXSelector, void*);
   long onCmdCancelValidation(FX::FXObject*, FX::FXSelector, void*);
 
+  // Writes the session to `path` (a file chosen in Save Session's dialog, its overwrite
+  // question answered); a box "File Save Error" says why when it is not written. The
+  // session this window opened or last saved, which another run or a person's editor
+  // changed since, is replaced only after Yes to "PATH changed on disk since it was
+  // loaded. Replace it?" (No, Escape or the box's close button keep it as it is); with
+  // no window to ask in (this one not on the display) it is kept and a box of the host
+  // says why. True when written.
+  bool saveSession(const std::string& path);
+
   // ---- a validation made in slices of the main loop ------------------------------
   // The engine's report started (Engine::StartReport) is matched a slice at a time,
   // each a chore of the FOX application (its repaints and layouts go first, its
@@ -234,6 +243,12 @@ private:
   void appendMessages_(const std::vector<std::string>& messages);
   void sendClassification_();
   void saveSettings_();
+  // A fresh engine in place of the one there, which still guards the session file it
+  // opened or last saved.
+  void startAfresh_();
+  // A box "File Save Error" with the text: over this window, or the host's where this
+  // one is not on the display.
+  void tellSaveError_(const std::string& text);
   // The cells of row `row` (which exists) from the entry.
   void fillRow_(FX::FXTable* t, int row, ValidationEntry* e);
   // Every row made again with the window's limits, in slices (each row keeping what

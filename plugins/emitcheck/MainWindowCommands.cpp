@@ -618,18 +618,53 @@ long MainWindow::onCmdSave(FXObject*, FXSelector, void*)
     if (korvCore::upperCase(GetFileExtension(name)) != "CSV")
       name += ".csv";
   } while (!UTILS::FUCheckWritableFilename(this, name.c_str(), "File Save", true));
+  saveSession(name);
+  return 1;
+}
+
+bool MainWindow::saveSession(const std::string& path)
+{
+  if (!engine)
+    return false;
   // One write of the whole session: a session file that cannot be written whole is
   // left as it was, and the person is told which file and why.
   std::string error;
-  const FileIOCodes result = engine->SaveSession(name, maxTimeDifference, maxBearingDifference, classification,
-                                                 classificationColor, &error);
-  if (result != FIO_NO_ERROR)
+  bool changedOnDisk = false;
+  FileIOCodes result = engine->SaveSession(path, maxTimeDifference, maxBearingDifference, classification,
+                                           classificationColor, &error, false, &changedOnDisk);
+  if (changedOnDisk)
   {
-    const std::string text = error.empty() ? FileIOErrorMessages().strerror(result)
-                                           : "The session was not saved: " + error + ".";
-    FXMessageBox::question(this, MBOX_OK, "File Save Error", "%s", text.c_str());
+    // Another run (or an editor) wrote the session since it was opened or saved here.
+    const std::string shown = korvCore::quotedForMessage(path, std::string::npos);
+    if (id() == 0)
+    {
+      PICommon::debugMsgBox("File Save Error",
+                            korvCore::wrapForMessageBox(shown + " changed on disk since it was loaded. It is kept as "
+                                                                "it is; open it again, or save the session under "
+                                                                "another name."),
+                            nullptr);
+      return false;
+    }
+    const std::string question = shown + " changed on disk since it was loaded. Replace it?";
+    if (FXMessageBox::question(this, MBOX_YES_NO, "File Save", "%s", question.c_str()) != MBOX_CLICKED_YES)
+      return false;
+    error.clear();
+    result = engine->SaveSession(path, maxTimeDifference, maxBearingDifference, classification, classificationColor,
+                                 &error, true);
   }
-  return 1;
+  if (result == FIO_NO_ERROR)
+    return true;
+  tellSaveError_(error.empty() ? FileIOErrorMessages().strerror(result)
+                               : "The session was not saved: " + error + ".");
+  return false;
+}
+
+void MainWindow::tellSaveError_(const std::string& text)
+{
+  if (id() != 0)
+    FXMessageBox::question(this, MBOX_OK, "File Save Error", "%s", text.c_str());
+  else
+    PICommon::debugMsgBox("File Save Error", korvCore::wrapForMessageBox(text), nullptr);
 }
 
 long MainWindow::onCmdOpenSession(FXObject*, FXSelector, void*)

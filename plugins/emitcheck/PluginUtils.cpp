@@ -7,8 +7,6 @@
 #include <exception>
 #include <iostream>
 
-#include <sys/stat.h>
-
 #include "core/Exception.h"
 #include "core/NumberText.h"
 #include "framework/data/PIDataScenario.h"
@@ -259,13 +257,7 @@ double Bearing360to180(double bearing)
   return bearing - 360.0;
 }
 
-std::string NotAReadableFile(const std::string& path)
-{
-  struct stat info;
-  if (!path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
-    return "it is a named pipe (FIFO), not a file";
-  return UTILS::fileUnreadableReason(path);
-}
+std::string NotAReadableFile(const std::string& path) { return UTILS::fileUnreadableReason(path); }
 
 std::string FormatGeneralErrorMessage(const std::string& file, int line)
 {

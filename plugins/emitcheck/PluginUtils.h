@@ -130,9 +130,9 @@ double Bearing180to360(double bearing);
 double Bearing360to180(double bearing);
 
 // Why the file at `path` is no report that can be read, for the person: "no such
-// file", "it is a folder, not a file", "it is a named pipe (FIFO), not a file", "it
-// cannot be read (permission denied)", ...; empty when it is a regular file that can
-// be opened for reading.
+// file", "it is a folder, not a file", "it is a named pipe, not a file", "it is a
+// device, not a file", "it cannot be read (permission denied)", ...; empty when it is a
+// regular file that can be opened for reading.
 std::string NotAReadableFile(const std::string& path);
 
 // "Could not process data in File = <file> at Line =  <line>": the message of a

@@ -184,18 +184,6 @@ namespace
     return refusal;
   }
 
-  /// Where a file of that name is: the path made absolute, links and "." or ".." resolved as far
-  /// as it exists, so that two names of one file are found alike
-  std::string placeOf(const std::string& fileName)
-  {
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(fileName, failed);
-    if (failed)
-      return fileName;
-    const std::filesystem::path place = std::filesystem::weakly_canonical(absolute, failed);
-    return failed ? absolute.string() : place.string();
-  }
-
   /// Where the lines of a file read only to be looked at are echoed: nowhere
   std::ostream& quietStream()
   {
@@ -399,7 +387,7 @@ int TLEPrefs::saveConfigFile(const std::string& fileName, std::string* error, bo
   };
   // The file this run read (or wrote) last is replaced only while it is what was read then:
   // another run's or a person's changes since are kept unless the person said otherwise.
-  const std::string place = placeOf(fileName);
+  const std::string place = UTILS::filePlaceOf(fileName);
   korvCore::FileWriteOptions options;
   if (!replaceChanged && readRecord_.taken && place == readPlace_)
     options.readBefore = &readRecord_;
@@ -472,7 +460,7 @@ int TLEPrefs::loadConfigFile(const std::string& fileName)
   configFile = fileName;
   PURegistry::saveReg(DP_CONFIGURATION_FILE, configFile);
   readLines_(in);
-  readPlace_ = placeOf(fileName);
+  readPlace_ = UTILS::filePlaceOf(fileName);
   readRecord_ = in.record();
   return 0;
 }
@@ -530,7 +518,7 @@ std::string TLEPrefs::whyNotWhole(const std::string& fileName) const
 
 std::string TLEPrefs::changedSinceRead(const std::string& fileName) const
 {
-  if (!readRecord_.taken || fileName.empty() || placeOf(fileName) != readPlace_)
+  if (!readRecord_.taken || fileName.empty() || UTILS::filePlaceOf(fileName) != readPlace_)
     return std::string();
   return korvCore::fileChangedSinceRead(fileName, readRecord_);
 }

@@ -5,6 +5,7 @@
 #include <fox-1.6/fx.h>
 
 #include "foxwidgets/FUInfoDialog.h"
+#include "foxwidgets/FUWindowFit.h"
 #include "foxwidgets/FXCheckTreeList.h"
 #include "pluginutils/CategoryChecks.h"
 #include "pluginutils/CategoryDataGUI.h"
@@ -67,6 +68,12 @@ PlatFilterDialog::~PlatFilterDialog()
     delete checks_;
   }
   delete helpDialog_;
+}
+
+void PlatFilterDialog::create()
+{
+  FUDialogBox::create();
+  UTILS::growToShowContents(this);
 }
 
 void PlatFilterDialog::notify_()

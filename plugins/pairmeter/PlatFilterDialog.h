@@ -41,6 +41,10 @@ public:
   // `target` receives a command message `message` after every change.
   PlatFilterDialog(FX::FXWindow* owner, FX::FXObject* target, unsigned int message);
   ~PlatFilterDialog() override;
+  // Creates the window (at its stored size), then grows it until its labels, tree,
+  // field and buttons show whole: made without a size, it opened as small as its
+  // scroll window asks, a few pixels of each.
+  void create() override;
 
   // The name expression (case-sensitive, not anchored) finds a match in `name`
   // that is not the empty match at its start. An empty expression passes every

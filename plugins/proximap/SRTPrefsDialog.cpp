@@ -11,6 +11,7 @@
 #include "foxwidgets/FUFileSelect.h"
 #include "foxwidgets/FUFontSelector.h"
 #include "foxwidgets/FUUnitWidgets.h"
+#include "foxwidgets/FUWindowFit.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIHostWindows.h"
 #include "pluginutils/FilterFrame.h"
@@ -105,7 +106,6 @@ const char* const HELP_VARIABLE = "KORVID_DIR";
 const char* const HELP_FILE = "doc/KORVID/Smart_Range_Tool_Plugin_User_Manual.pdf";
 constexpr FXint MAX_RECENT_FILES = 4;
 constexpr FXint MAX_PRECISION = 8;
-constexpr FXint WINDOW_FRAME = 40;  // pixels of a window manager's title bar and borders
 
 // The FOX value messages between widgets and handlers.
 long sendInt(FXObject* widget, FXint value)
@@ -297,33 +297,9 @@ void SRTPrefsDialog::create()
 
 void SRTPrefsDialog::fitToContents_()
 {
-  if (id() == 0)
-    return;
-  // Each page laid out at the window's size: how much wider and taller its contents
-  // are than the part of its page that shows them.
-  const FXint shown = shutter_->getCurrent();
-  FXint wider = 0, taller = 0;
-  FXint page = 0;
-  for (FXWindow* child = shutter_->getFirst(); child != nullptr; child = child->getNext(), ++page)
-  {
-    auto* item = static_cast<FXShutterItem*>(child);
-    auto* view = dynamic_cast<FXScrollWindow*>(item->getContent()->getParent());
-    if (view == nullptr)
-      continue;
-    shutter_->setCurrent(page);
-    layout();
-    wider = FXMAX(wider, item->getContent()->getDefaultWidth() - view->getViewportWidth());
-    taller = FXMAX(taller, item->getContent()->getDefaultHeight() - view->getViewportHeight());
-  }
-  shutter_->setCurrent(shown);
-  if (wider <= 0 && taller <= 0)
-    return;
-  // Room is left for the window manager's frame.
-  const FXint screenWidth = getRoot()->getWidth() - WINDOW_FRAME, screenHeight = getRoot()->getHeight() - WINDOW_FRAME;
-  const FXint width = FXMIN(getWidth() + FXMAX(wider, 0), FXMAX(getWidth(), screenWidth));
-  const FXint height = FXMIN(getHeight() + FXMAX(taller, 0), FXMAX(getHeight(), screenHeight));
-  resize(width, height);
-  layout();
+  // Every page laid out at the window's size, the window grown by what the fullest
+  // one lacks.
+  UTILS::growToShowContents(this);
 }
 
 void SRTPrefsDialog::showPage(Pages page) { shutter_->setCurrent(page); }

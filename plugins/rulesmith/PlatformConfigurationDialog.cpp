@@ -105,7 +105,8 @@ PlatformConfigurationDialog::PlatformConfigurationDialog(HookManager& hookManage
   problemsLabel_ = new PIGUI::PILabel(main, "", kFrameOptions, 0, 0, 2, 2, 2, 2);
   problemsLabel_->hide();
   auto* killRow = new PIGUI::PIHorizontalFrame(main, kFrameOptions, 0, 0, 0, 0, 0, 0, 0, 0);
-  new PIGUI::PILabel(killRow, "Kill Icon:", 0x100, 50, 0, 2, 2, 2, 2);
+  // As wide as its text in the host's font (a fixed 50 pixels cut the colon).
+  new PIGUI::PILabel(killRow, "Kill Icon:", 0, 50, 0, 2, 2, 2, 2);
   killIconField_ = new PIGUI::PITextField(killRow, 30, nullptr, kFrameOptions, 0, 0, 2, 2, 2, 2);
   new PIGUI::PIButton(killRow, "...\tSelect the kill icon file",
                       makeCallbackFunctor(this, &PlatformConfigurationDialog::selectKillIcon_), 0x2100, 30, 0, 2, 2,
@@ -132,6 +133,7 @@ PlatformConfigurationDialog::~PlatformConfigurationDialog()
 
 int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
 {
+  openRefusal_.clear();
   if (fileName.empty())
   {
     std::istringstream builtIn(DEFAULT_CONFIG);
@@ -142,6 +144,7 @@ int PlatformConfigurationDialog::buildDisplay(const std::string& fileName)
   korvCore::InputFile in(path);
   if (!in.isOpen())
   {
+    openRefusal_ = in.reason();
     // The fixed pages are there all the same.
     std::istringstream nothing;
     parseStream_(nothing, fileName);

@@ -71,8 +71,11 @@ public:
 
   // Builds the pages from the named file, or from the built-in configuration for
   // an empty name. 1 when the named file cannot be opened (the two fixed pages
-  // are added all the same), else 0.
+  // are added all the same; openRefusal() says why), else 0.
   int buildDisplay(const std::string& fileName);
+  // Why the named file of the last buildDisplay could not be opened ("no such file",
+  // "it is a named pipe, not a file", ...); "" when it was.
+  const std::string& openRefusal() const { return openRefusal_; }
   // Builds the pages from a configuration text; `source` names it in messages.
   int buildDisplay(std::istream& in, const std::string& source) { return parseStream_(in, source); }
   // Event 2 (a new scenario file): the category data and every page are refreshed.
@@ -128,6 +131,7 @@ private:
   PIGUI::PITextField* killIconField_ = nullptr;
   PIGUI::PILabel* problemsLabel_ = nullptr;
   std::vector<std::string> problems_;
+  std::string openRefusal_;
   PIGUI::PITabWidget* tabWidget_ = nullptr;
   std::map<int, std::shared_ptr<BasicTabData>> tabs_;
   std::unique_ptr<PUCategoryFilter::Manager> categoryFilterManager_;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/String.h"
 #include "core/ValidNumber.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/binding/PIBase.h"
@@ -146,7 +147,8 @@ void PlatformConfigurationPlugin::buildSettingsDialog_()
   settingsDialog_ = std::make_unique<PlatformConfigPlugin::PlatformConfigurationDialog>(*hookManager_,
                                                                                         *prefRuleManager_, killIconName_);
   if (settingsDialog_->buildDisplay(configFileName_) != 0)
-    PICommon::debugPrint("ERROR: Failed to build display from configuration file " + configFileName_ + "\n");
+    PICommon::debugPrint("ERROR: Failed to build display from configuration file " +
+                         korvCore::quotedForMessage(configFileName_) + ": " + settingsDialog_->openRefusal() + "\n");
 }
 
 int PlatformConfigurationPlugin::Close()

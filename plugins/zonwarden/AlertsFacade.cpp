@@ -200,6 +200,8 @@ int AlertsFacade::loadSettings(const std::string& fileName) const
 
 const std::string& AlertsFacade::loadDiagnostics() const { return serializer_->loadDiagnostics(); }
 
+const std::string& AlertsFacade::keptOnlyByKeywordText() const { return serializer_->keptOnlyByKeywordText(); }
+
 int AlertsFacade::saveXmlSettings(const std::string& fileName, std::string* error) const
 {
   const int result = serializer_->saveXmlSettings(fileName, *enableState_, error);
@@ -234,9 +236,10 @@ int AlertsFacade::loadAutoSave_() const
 
 // The file names its zones: it is read once the zone service is there, so that
 // they are known. A file that is there and does not load whole (refused, entries
-// passed over, nothing in it that either format takes), or that is no regular
-// file, is kept as it is: the person is told once, and nothing is written to it
-// until a configuration is loaded or saved in the window.
+// passed over, nothing in it that either format takes, comments of zone keyword
+// text, which the configuration written at close does not hold), or that is no
+// regular file, is kept as it is: the person is told once, and nothing is written to
+// it until a configuration is loaded or saved in the window.
 void AlertsFacade::loadAutoSaveWhenConnected_()
 {
   if (autoSave_ != AutoSave::PENDING || !zones_->connected())
@@ -256,7 +259,8 @@ void AlertsFacade::loadAutoSaveWhenConnected_()
     return;
   }
   const int result = loadAutoSave_();
-  const std::string& said = serializer_->loadDiagnostics();
+  // The save at close writes a configuration: what only a keyword text holds is lost by it.
+  const std::string said = loadDiagnostics() + keptOnlyByKeywordText();
   if (result == 0 && said.empty())
   {
     autoSave_ = AutoSave::WRITE;

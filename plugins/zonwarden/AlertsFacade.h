@@ -78,6 +78,8 @@ public:
   int loadSettings(const std::string& fileName) const;
   // The diagnostics of the last load (see Serializer).
   const std::string& loadDiagnostics() const;
+  // What of the last load a configuration (XML) does not hold (see Serializer).
+  const std::string& keptOnlyByKeywordText() const;
   // Whole or not at all: 1 when not written, with the reason in `error`.
   int saveXmlSettings(const std::string& fileName, std::string* error = nullptr) const;
   int saveTavenSettings(const std::string& fileName, std::string* error = nullptr) const;

@@ -4,6 +4,7 @@
 
 #include "core/String.h"
 #include "foxwidgets/FUFoxUtils.h"
+#include "foxwidgets/FUWindowFit.h"
 #include "geofilter/GeoFilterClasses.h"
 #include "geofilter/GeoFilterEnableState.h"
 #include "plugins/zonwarden/AlertManager.h"
@@ -21,20 +22,6 @@ const char* const HISTORY = "History Log";
 const UTILS::GeoFilter* zoneOf(FXIconList* list, FXint row)
 {
   return static_cast<const UTILS::GeoFilter*>(list->getItemData(row));
-}
-
-// Widens each column of the list to its title (and a sort arrow), so that no title is cut.
-void fitTitles(FXIconList* list)
-{
-  FXHeader* header = list->getHeader();
-  FXFont* font = header->getFont();
-  if (font == nullptr || font->id() == 0)
-    return;
-  for (FXint i = 0; i < header->getNumItems(); ++i)
-  {
-    const FXint fitting = header->getItem(i)->getWidth(header) + font->getFontHeight();
-    list->setHeaderSize(i, std::max(list->getHeaderSize(i), fitting));
-  }
 }
 }
 
@@ -121,7 +108,6 @@ AlertsFrame::AlertsFrame(AlertManager& alerts, UTILS::GeoFilterManager& zones, c
                                  LAYOUT_FILL_Y);
   zoneList_->appendHeader("Enabled", nullptr, 45);
   zoneList_->appendHeader("Zone", nullptr, 200);
-  fitTitles(zoneList_);
   zoneList_->getHeader()->setTarget(this);
   zoneList_->getHeader()->setSelector(ID_ZONE_HEADER);
   zoneList_->setSortFunc(zonesSort_);
@@ -161,7 +147,6 @@ AlertsFrame::AlertsFrame(AlertManager& alerts, UTILS::GeoFilterManager& zones, c
   alertsList_->appendHeader("Zone", nullptr, 70);
   alertsList_->appendHeader("Type", nullptr, 70);
   alertsList_->appendHeader("Alert Effect(s)", nullptr, 250);
-  fitTitles(alertsList_);
   alertsList_->getHeader()->setTarget(this);
   alertsList_->getHeader()->setSelector(ID_ALERTS_HEADER);
   alertsList_->setSortFunc(alertsSort_);
@@ -175,6 +160,14 @@ AlertsFrame::AlertsFrame(AlertManager& alerts, UTILS::GeoFilterManager& zones, c
   alerts_->geoFilterEnableState().addCallback(zonesObserver_);
   alertObserver_ = std::make_shared<ZoneAlertObserver>(this);
   alerts_->addZoneAlertObserver(alertObserver_);
+}
+
+void AlertsFrame::create()
+{
+  FXVerticalFrame::create();
+  // No column title cut: each column as wide as its title and a sort arrow.
+  UTILS::fitColumnTitles(zoneList_);
+  UTILS::fitColumnTitles(alertsList_);
 }
 
 AlertsFrame::~AlertsFrame()

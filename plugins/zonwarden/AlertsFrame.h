@@ -64,6 +64,8 @@ public:
   AlertsFrame(AlertManager& alerts, UTILS::GeoFilterManager& zones, const EffectRegistry& effects,
               FX::FXComposite* parent, FX::FXuint options);
   ~AlertsFrame() override;
+  // Creates the widgets, then widens each list's columns to their titles.
+  void create() override;
 
   long onSelectZoneList(FX::FXObject*, FX::FXSelector, void*);
   long onDeselectZoneList(FX::FXObject*, FX::FXSelector, void*);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/TimeStamp.h"
+#include "foxwidgets/FUWindowFit.h"
 
 using namespace FX;
 
@@ -86,7 +87,7 @@ void HistoryFrame::fitColumns_(const FXString& row)
       fitted_[static_cast<std::size_t>(c)] = -1;
       continue;
     }
-    const FXint title = header->getItem(c)->getWidth(header) + header->getFont()->getFontHeight();
+    const FXint title = UTILS::columnTitleWidth(header, c);
     const FXint wanted = std::max({now, title, font->getTextWidth(row.section('\t', c)) + CELL_ROOM});
     if (wanted != now)
       list_->setHeaderSize(c, wanted);

@@ -6,6 +6,7 @@
 
 #include "core/String.h"
 #include "foxwidgets/FUFileSelect.h"
+#include "foxwidgets/FUWindowFit.h"
 #include "framework/binding/Kelbrin.h"
 #include "framework/data/PIDataClock.h"
 #include "framework/data/PIDataScenario.h"
@@ -149,6 +150,12 @@ void MainWindow::constructUserInterface_(AlertsFacade& facade)
 
   showFileModeBanner_(!inLiveMode_());
   forceRefresh();
+}
+
+void MainWindow::create()
+{
+  FUDialogBox::create();
+  UTILS::growToShowContents(this);
 }
 
 void MainWindow::show()

@@ -55,6 +55,9 @@ public:
   MainWindow(AlertsFacade& facade, FX::FXApp* app, const FX::FXString& title);
   ~MainWindow() override;
 
+  // Creates the window at its stored size, then grows it (never shrinks it) until
+  // every page shows its texts and its lists' columns whole, within the screen.
+  void create() override;
   // The zones page is active while the window is shown.
   void show() override;
   void hide() override;

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -324,8 +325,36 @@ void passedOver(const ConfigurationElement& element, bool value, std::initialize
 class ConfigurationParser : public XML::XmlTreeParser
 {
 public:
+  // A comment outside the blocks (before or after the root, or between the root's
+  // children), kept with its text and where it stood.
+  struct OuterComment
+  {
+    enum Place
+    {
+      BEFORE_ROOT,
+      IN_ROOT,
+      AFTER_ROOT
+    } place;
+    std::size_t childrenBefore;  // IN_ROOT: the root's children before it
+    std::string text;
+  };
+  // Markup no save writes back, to be told: a comment in a block, a processing
+  // instruction, the document type declaration, a reference to an entity it declares
+  // (which is not read).
+  struct PassedMarkup
+  {
+    std::string what;           // "a comment" ...
+    const char* why;            // "a save does not keep it" ...
+    const std::string* parent;  // the name of the element it stood in; null outside the root
+    int line;
+  };
+
   ConfigurationParser() : XML::XmlTreeParser(true) {}
   const ConfigurationElement* document() const { return document_; }
+  const std::vector<OuterComment>& outerComments() const { return outer_; }
+  // The first MOST_NOTES_KEPT, and how many more there were.
+  const std::vector<PassedMarkup>& passedMarkup() const { return passed_; }
+  std::size_t passedMarkupNotKept() const { return passedNotKept_; }
 
 protected:
   void startElementHandler_(const XML_Char* name, const XML_Char** attributes) override
@@ -373,6 +402,31 @@ protected:
       release_(done);
     }
   }
+  void commentHandler_(const XML_Char* text) override
+  {
+    if (open_.size() <= 1)
+    {
+      const OuterComment::Place place =
+          open_.empty() ? (document_ == nullptr ? OuterComment::BEFORE_ROOT : OuterComment::AFTER_ROOT)
+                        : OuterComment::IN_ROOT;
+      outer_.push_back(OuterComment{place, open_.empty() ? 0 : document_->children_.size(), text});
+      return;
+    }
+    passOver_("a comment", "a save keeps the comments outside the blocks alone");
+  }
+  void processingInstructionHandler_(const XML_Char* target, const XML_Char*) override
+  {
+    passOver_("the processing instruction <?" + korvCore::quotedForMessage(target) + "?>", NOT_KEPT);
+  }
+  // What no other handler is given; of it, what holds something of the document.
+  void defaultHandler_(const XML_Char* text, int length) override
+  {
+    const std::string piece(text, static_cast<std::size_t>(std::max(length, 0)));
+    if (piece.rfind("<!DOCTYPE", 0) == 0)
+      passOver_("the document type declaration", NOT_KEPT);
+    else if (!open_.empty() && piece.size() > 2 && piece.front() == '&' && piece.back() == ';')
+      passOver_("the entity reference " + korvCore::quotedForMessage(piece), NOT_KEPT);
+  }
   void characterDataHandler_(const XML_Char* data, int length) override
   {
     if (open_.empty() || length <= 0)
@@ -385,6 +439,17 @@ protected:
   }
 
 private:
+  static constexpr const char* NOT_KEPT = "a save does not keep it";
+  void passOver_(std::string what, const char* why)
+  {
+    if (passed_.size() >= MOST_NOTES_KEPT)
+    {
+      ++passedNotKept_;
+      return;
+    }
+    passed_.push_back(PassedMarkup{std::move(what), why, open_.empty() ? nullptr : open_.back()->name_,
+                                   static_cast<int>(XML_GetCurrentLineNumber(expatParser()))});
+  }
   ConfigurationElement* newElement_()
   {
     if (!free_.empty())
@@ -447,6 +512,9 @@ private:
   std::vector<ConfigurationElement*> open_;
   std::set<std::string, std::less<>> names_;
   const ConfigurationElement* document_ = nullptr;
+  std::vector<OuterComment> outer_;
+  std::vector<PassedMarkup> passed_;
+  std::size_t passedNotKept_ = 0;
 };
 
 namespace
@@ -704,6 +772,35 @@ protected:
 };
 }
 
+class Serializer::Comments
+{
+public:
+  // The places of the configuration a comment kept is written at: before the root,
+  // before each block the writer writes (in its order), at the root's end, after it.
+  enum Place
+  {
+    BEFORE_ROOT,
+    BEFORE_VERSION,
+    BEFORE_ZONES,
+    BEFORE_FILTERS,
+    BEFORE_WHITELISTS,
+    BEFORE_ALERTS,
+    AT_ROOT_END,
+    AFTER_ROOT
+  };
+  struct Kept
+  {
+    Place place;
+    std::string text;
+  };
+  // Of the configuration read last, by place (those of a place in the file's order).
+  std::vector<Kept> xml;
+  // Of the zone keyword texts read.
+  UTILS::ZoneTextComments zoneText;
+  // What of the keyword text read last a configuration does not hold.
+  std::string keywordTextOnly;
+};
+
 class Serializer::Log
 {
 public:
@@ -717,13 +814,15 @@ public:
 Serializer::Serializer(UTILS::GeoFilterManager& zones, AlertManager& alerts, WhitelistGroup& whitelist,
                        PUCategoryFilter::Manager& categories, const EffectRegistry& effects)
     : zones_(zones), alerts_(alerts), whitelist_(whitelist), categories_(categories), effects_(effects),
-      diagnostics_(new Log)
+      diagnostics_(new Log), comments_(new Comments)
 {
 }
 
 Serializer::~Serializer() = default;
 
 const std::string& Serializer::loadDiagnostics() const { return diagnostics_->buffer.text; }
+
+const std::string& Serializer::keptOnlyByKeywordText() const { return comments_->keywordTextOnly; }
 
 std::ostream& Serializer::log_() { return diagnostics_->stream; }
 
@@ -735,7 +834,11 @@ int Serializer::loadSettings(const std::string& fileName, GeoFilterEnableState& 
   return loadTavenSettings(fileName, state);
 }
 
-void Serializer::startLoad_() { diagnostics_->buffer.text.clear(); }
+void Serializer::startLoad_()
+{
+  diagnostics_->buffer.text.clear();
+  comments_->keywordTextOnly.clear();
+}
 
 // XML is known by its first character that is not blank being '<' (with or without
 // the declaration, behind a UTF-8 byte-order mark or not): the zones' keyword text
@@ -792,6 +895,7 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
 
   alerts_.clearAll();
   whitelist_.clearAll();
+  keepComments_(parser);
   // The root's attributes and text, and its version's; unknown blocks are told below.
   tellPassedOver(*parser.document(), {}, {}, log_());
   passedOver(*parser.document()->findChild(XML_VERSION), true, {}, {},
@@ -810,7 +914,54 @@ int Serializer::loadXmlSettings(std::istream& in, GeoFilterEnableState& state)
     else if (name != XML_VERSION)
       log_() << "Ignoring unknown block: " << korvCore::quotedForMessage(name) << " at line " << block->line() << "\n";
   }
+  // A comment in a block has no place the writer keeps for it; other markup none at all.
+  for (const ConfigurationParser::PassedMarkup& markup : parser.passedMarkup())
+  {
+    log_() << "Ignoring " << markup.what;
+    if (markup.parent != nullptr)
+      log_() << " in <" << *markup.parent << ">";
+    log_() << " at line " << markup.line << ": " << markup.why << "\n";
+  }
+  if (parser.passedMarkupNotKept() > 0)
+    log_() << korvCore::RepeatLimiter::moreText(parser.passedMarkupNotKept()) << "\n";
   return 0;
+}
+
+// The comments outside the blocks, each at the place of the writer's its place in the
+// file is: before the block of the writer's that it stood before (the first one after
+// it, among those of other names), or at the root's end.
+void Serializer::keepComments_(const ConfigurationParser& parser)
+{
+  static const std::pair<const char*, Comments::Place> BLOCKS[] = {{XML_VERSION, Comments::BEFORE_VERSION},
+                                                                   {XML_ZONE_BLOCK, Comments::BEFORE_ZONES},
+                                                                   {XML_FILTER_LIST, Comments::BEFORE_FILTERS},
+                                                                   {XML_WHITE_LIST_BLOCK, Comments::BEFORE_WHITELISTS},
+                                                                   {XML_ALERT_BLOCK, Comments::BEFORE_ALERTS}};
+  const std::vector<ConfigurationElement*>& blocks = parser.document()->children();
+  const auto placeBefore = [&](std::size_t child) {
+    for (; child < blocks.size(); ++child)
+    {
+      for (const auto& block : BLOCKS)
+      {
+        if (blocks[child]->name() == block.first)
+          return block.second;
+      }
+    }
+    return Comments::AT_ROOT_END;
+  };
+  std::vector<Comments::Kept>& kept = comments_->xml;
+  kept.clear();
+  for (const ConfigurationParser::OuterComment& comment : parser.outerComments())
+  {
+    Comments::Place place = Comments::BEFORE_ROOT;
+    if (comment.place == ConfigurationParser::OuterComment::AFTER_ROOT)
+      place = Comments::AFTER_ROOT;
+    else if (comment.place == ConfigurationParser::OuterComment::IN_ROOT)
+      place = placeBefore(comment.childrenBefore);
+    kept.push_back(Comments::Kept{place, comment.text});
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Comments::Kept& a, const Comments::Kept& b) { return a.place < b.place; });
 }
 
 int Serializer::loadHeader_(const ConfigurationElement* root) const
@@ -1158,13 +1309,29 @@ int Serializer::saveXmlSettings(std::ostream& out, const GeoFilterEnableState& s
 {
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
   XML::XmlWriter writer(out, 1, 0, false, true, true, "");
+  // The comments read, each where it stood: a block not written leaves its comments
+  // before the next one.
+  const std::vector<Comments::Kept>& kept = comments_->xml;
+  std::size_t next = 0;
+  const auto commentsUpTo = [&](Comments::Place place) {
+    for (; next < kept.size() && kept[next].place <= place; ++next)
+      writer.writeComment(kept[next].text);
+  };
+  commentsUpTo(Comments::BEFORE_ROOT);
   writer.startBlock(XML_FILE_TYPE, "", "");
+  commentsUpTo(Comments::BEFORE_VERSION);
   writer.writeTag(XML_VERSION, "1.0", "", "");
+  commentsUpTo(Comments::BEFORE_ZONES);
   saveZones_(writer);
+  commentsUpTo(Comments::BEFORE_FILTERS);
   saveFilterList_(writer, state);
+  commentsUpTo(Comments::BEFORE_WHITELISTS);
   saveWhitelists_(writer);
+  commentsUpTo(Comments::BEFORE_ALERTS);
   saveAlerts_(writer);
+  commentsUpTo(Comments::AT_ROOT_END);
   writer.endBlock();
+  commentsUpTo(Comments::AFTER_ROOT);
   return 0;
 }
 
@@ -1325,7 +1492,8 @@ int Serializer::saveTavenSettings(const std::string& fileName, const GeoFilterEn
   }
   const UTILS::ExternalEnableStateSerializer writer(state.disabledFilters());
   if (!korvCore::writeFileWhole(
-          fileName, [&](std::ostream& out) { written = writer.writeToStream(zones_, out); }, why))
+          fileName, [&](std::ostream& out) { written = writer.writeToStream(zones_, out, comments_->zoneText); },
+          why))
   {
     if (error != nullptr)
       *error = why;
@@ -1420,11 +1588,34 @@ int Serializer::loadTavenSettings(const std::string& fileName, GeoFilterEnableSt
   lastRead_ = file.record();
   if (told > MOST_REFUSALS_TOLD)
     log_() << korvCore::RepeatLimiter::moreText(told - MOST_REFUSALS_TOLD) << "\n";
+  keepZoneTextComments_(reader.comments());
+  comments_->zoneText.add(reader.comments());
   for (const std::string& name : reader.getDisabledFilters())
   {
     if (const UTILS::GeoFilter* zone = zones_.geoFilter(name))
       state.setEnableState(zone, false);
   }
   return result;
+}
+
+// The comment lines of a keyword text, in the order of the text, as a load that writes
+// the zones as a configuration tells what it does not keep.
+void Serializer::keepZoneTextComments_(const UTILS::ZoneTextComments& comments)
+{
+  std::vector<const UTILS::ZoneTextComments::Line*> lines;
+  for (const auto& zone : comments.ofZone)
+  {
+    for (const UTILS::ZoneTextComments::Line& line : zone.second)
+      lines.push_back(&line);
+  }
+  for (const UTILS::ZoneTextComments::Line& line : comments.atEnd)
+    lines.push_back(&line);
+  std::sort(lines.begin(), lines.end(), [](const auto* a, const auto* b) { return a->number < b->number; });
+  std::string& text = comments_->keywordTextOnly;
+  for (std::size_t i = 0; i < lines.size() && i < MOST_REFUSALS_TOLD; ++i)
+    text += "Line " + std::to_string(lines[i]->number) + ": Ignoring the comment " + quoted(lines[i]->text) +
+            ": a configuration (XML) holds no comment of zone keyword text\n";
+  if (lines.size() > MOST_REFUSALS_TOLD)
+    text += korvCore::RepeatLimiter::moreText(lines.size() - MOST_REFUSALS_TOLD) + "\n";
 }
 }

@@ -25,7 +25,11 @@
 // keyword text with one is a load that did not read the whole file. So is everything
 // of the XML the loader does not keep (an unknown element or attribute, text between
 // elements, a value given twice, a flag that is neither true nor false, an unknown
-// effect), each told with its line; comments are neither kept nor told. A large
+// effect), each told with its line. Comments are kept where a save writes them back as
+// they were: of the XML those before and after the root and those between its blocks
+// (each written before the block it stood before), of the keyword text its comment
+// lines (UTILS::ZoneTextComments); a comment in a block is told, as are processing
+// instructions, the document type declaration and references to its entities. A large
 // configuration costs little more than what it holds: its whitelists' names and its
 // zones' corners are kept as they are read, not as elements of a document.
 
@@ -45,6 +49,7 @@ class Manager;
 namespace UTILS
 {
 class GeoFilterManager;
+struct ZoneTextComments;
 }
 
 namespace XML
@@ -56,6 +61,7 @@ namespace GeoAlerts
 {
 class AlertManager;
 class ConfigurationElement;
+class ConfigurationParser;
 class EffectRegistry;
 class WhitelistGroup;
 
@@ -73,8 +79,9 @@ public:
   // or not, is '<' (or the file cannot be opened), else keyword text.
   int loadSettings(const std::string& fileName, GeoFilterEnableState& state);
   int loadXmlSettings(const std::string& fileName, GeoFilterEnableState& state);
-  // Replaces every alert and whitelist with those of the document; adds the zones
-  // it defines; switches the zones it lists.
+  // Replaces every alert and whitelist with those of the document, and the comments
+  // kept of a configuration with its own; adds the zones it defines; switches the
+  // zones it lists.
   int loadXmlSettings(std::istream& in, GeoFilterEnableState& state);
   // The configuration written whole; 1, with the file left as it was and `error` saying
   // why, when the writing fails or a zone holds a number its reader would refuse
@@ -92,16 +99,22 @@ public:
   // holding a number its reader would refuse refuses the whole save, as for XML.
   int saveTavenSettings(const std::string& fileName, const GeoFilterEnableState& state,
                         std::string* error = nullptr) const;
-  // Adds the zones of the keyword text and switches off those it lists as disabled.
+  // Adds the zones of the keyword text and switches off those it lists as disabled;
+  // its comment lines are kept for saveTavenSettings, with those of earlier texts.
   int loadTavenSettings(const std::string& fileName, GeoFilterEnableState& state);
   // What the last load wrote to standard error (empty when it had nothing to say).
   const std::string& loadDiagnostics() const;
+  // What of the last load only a save in its own format writes back, told as the load
+  // tells what it passes over: the comment lines of a keyword text, which a
+  // configuration (XML) does not hold. Empty after an XML load.
+  const std::string& keptOnlyByKeywordText() const;
   // What the last load of a file read of it (not taken when it opened none).
   const korvCore::FileReadRecord& lastRead() const { return lastRead_; }
 
 private:
   korvCore::FileReadRecord lastRead_;
   class Log;
+  class Comments;
   void startLoad_();
   std::ostream& log_();
   bool isXmlFile_(const std::string& fileName) const;
@@ -116,6 +129,8 @@ private:
   void loadPlatformList_(const ConfigurationElement& entry);
   void loadCategoryList_(const ConfigurationElement& entry);
   void loadAlerts_(const ConfigurationElement& block);
+  void keepComments_(const ConfigurationParser& parser);
+  void keepZoneTextComments_(const UTILS::ZoneTextComments& comments);
   void saveZones_(XML::XmlWriter& out) const;
   void saveFilterList_(XML::XmlWriter& out, const GeoFilterEnableState& state) const;
   void saveWhitelists_(XML::XmlWriter& out) const;
@@ -128,6 +143,8 @@ private:
   const EffectRegistry& effects_;
   // What the load says, and what it keeps while it reads.
   std::unique_ptr<Log> diagnostics_;
+  // The comments of the files read that the saves write back.
+  std::unique_ptr<Comments> comments_;
 };
 }
 

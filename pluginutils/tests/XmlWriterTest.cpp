@@ -186,6 +186,54 @@ TEST(XmlWriter, AttributeTextIsRawAndPendingAttributesAreEscaped)
             out.str());
 }
 
+// The comments of a document, as the reader's comment handler is given them.
+class CommentReader : public XML::XmlTreeParser
+{
+public:
+  std::vector<std::string> comments;
+
+protected:
+  void commentHandler_(const XML_Char* text) override { comments.emplace_back(text); }
+};
+
+// A comment read is written back as it stood between its marks, on a line of its own
+// at the block's indent; what no comment can hold is made a text one can.
+TEST(XmlWriter, ACommentReadIsWrittenBackAsItWas)
+{
+  const struct
+  {
+    const char* what;
+    std::string text;     // between the marks
+    std::string written;  // between the marks, where it differs
+  } cases[] = {
+      {"blanks at both ends", " a note ", ""},
+      {"no blanks", "note", ""},
+      {"empty", "", ""},
+      {"lines and their indent", " first\n     second\n   ", ""},
+      {"single dashes and markup", " a - b <c> & d ", ""},
+      {"UTF-8", " caf\xC3\xA9 \xE2\x82\xAC ", ""},
+      {"two dashes", "a--b", "a- -b"},
+      {"a dash at the end", "end-", "end- "},
+      {"Windows-1252", "caf\xE9", "caf\xC3\xA9"},
+      {"a control character", "be\x07ll", "bell"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const std::string expected = c.written.empty() ? c.text : c.written;
+    std::ostringstream out;
+    {
+      XML::XmlWriter writer(out);
+      writer.startBlock("B", "", "");
+      writer.writeComment(c.text);
+    }
+    EXPECT_EQ("<B>\n <!--" + expected + "-->\n</B>\n", out.str());
+    CommentReader reader;
+    ASSERT_EQ(0, reader.parseString(out.str()));
+    EXPECT_EQ(std::vector<std::string>{expected}, reader.comments);
+  }
+}
+
 TEST(XmlWriter, PendingAttributeValueReadsBackAsGiven)
 {
   std::ostringstream out;

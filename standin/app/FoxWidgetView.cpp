@@ -15,6 +15,7 @@
 #include <fox-1.6/fxkeys.h>
 
 #include "foxwidgets/FUFileLocalClass.h"
+#include "foxwidgets/FUWindowFit.h"
 #include "standin/host/gui/WidgetDriver.h"
 #include "standin/host/gui/WidgetModel.h"
 
@@ -314,6 +315,10 @@ struct FoxWidgetView::Impl
     bool fresh = true;                // nothing applied yet
     bool everShown = false;           // top-level windows: placed once
     int seenWidth = 0, seenHeight = 0; // top-level windows: the size last seen
+    // Top-level windows: the size their content asked for when last looked at.
+    int contentWidth = 0, contentHeight = 0;
+    // Top-level windows: to be shown for the first time once they are on the display.
+    bool showDue = false;
   };
 
   Impl(FX::FXApp* a, FX::FXMainWindow* m, FX::FXComposite* pane, FX::FXComposite* bar, WidgetModel& w)
@@ -349,7 +354,18 @@ struct FoxWidgetView::Impl
   long onUser(int id, FX::FXObject* sender, void* data);
   void noteUserChange(Mirror& m, int id, FX::FXObject* sender, void* data);
   Area workArea() const;
-  void fit(Mirror& m);
+  // Grows a top-level window to show what it holds (its content, a list's columns;
+  // with `everyPage`, every page of its switchers and tab books too), never larger
+  // than the work area, never smaller than it is.
+  void fit(Mirror& m, bool everyPage);
+  // Fits a shown top-level window whose content asks for more than when last looked
+  // at (a text grew, a widget was shown); notes what it asks for now.
+  void growIfFuller(Mirror& m);
+  // After a change of the model: the top-level windows due to be shown appear, fitted
+  // and placed; the shown ones (`made`: widgets were made) grow to what they hold.
+  void fitShownDialogs(bool made);
+  // Shows a top-level window on the display for the first time, fitted and placed.
+  void showFirst(Mirror& m);
   void keepOnScreen(FX::FXTopWindow* top);
   void place(FX::FXTopWindow* top);
   void remember(Mirror& m, void* handle)
@@ -604,6 +620,9 @@ void FoxWidgetView::Impl::applyList(Mirror& m, const Widget& w)
       list->removeHeader(0);
     for (const ListColumn& c : w.columns)
       list->appendHeader(fx(c.header), nullptr, c.width > 0 ? c.width : 100);
+    // A column opens at least as wide as its title (the host's lists show no sort
+    // arrow).
+    UTILS::fitColumnTitles(list, false);
   }
   if (m.fresh || m.applied.selectionMode != w.selectionMode)
     list->setListStyle((list->getListStyle() & ~FX::ICONLIST_MULTIPLESELECT) | selectionBits(w.selectionMode));
@@ -787,18 +806,26 @@ bool FoxWidgetView::Impl::apply(Mirror& m, const Widget& w)
       auto* top = static_cast<FX::FXTopWindow*>(win);
       if (!w.hidden)
       {
-        // The first time: as large as what it holds allows on the screen, beside
-        // the windows open already; later where the person left it.
-        if (!m.everShown)
+        // The first time: as large as what it holds (every page it may show) allows
+        // on the screen, beside the windows open already; a window not on the display
+        // yet is shown so once it and its widgets are. Later where the person left it,
+        // grown by what it came to hold while hidden.
+        if (m.everShown)
         {
-          fit(m);
-          place(top);
+          growIfFuller(m);
+          top->show(FX::PLACEMENT_DEFAULT);
         }
-        top->show(FX::PLACEMENT_DEFAULT);
-        m.everShown = true;
+        else if (top->id() != 0)
+          showFirst(m);
+        else
+          m.showDue = true;
       }
-      else if (top->shown())
-        top->hide();
+      else
+      {
+        m.showDue = false;
+        if (top->shown())
+          top->hide();
+      }
     }
     else if (w.kind != WidgetKind::Menu && w.kind != WidgetKind::MenuItem && w.kind != WidgetKind::MenuSeparator)
     {
@@ -851,13 +878,32 @@ Area FoxWidgetView::Impl::workArea() const
   return area;
 }
 
-void FoxWidgetView::Impl::fit(Mirror& m)
+void FoxWidgetView::Impl::fit(Mirror& m, bool everyPage)
 {
   auto* top = static_cast<FX::FXTopWindow*>(m.window);
   // What it holds: a dialog's content (its scroll window would ask for little).
   FX::FXWindow* content = m.scroller != nullptr ? static_cast<FX::FXWindow*>(m.inner) : top;
-  const int wantedWidth = std::max(content->getDefaultWidth(), kLeastWidth);
-  const int wantedHeight = std::max(content->getDefaultHeight(), kLeastHeight);
+  m.contentWidth = content->getDefaultWidth();
+  m.contentHeight = content->getDefaultHeight();
+  // Measured at the size it has, laid out: what its content, each scroll window's form
+  // and each list's columns need beyond it. A window not on the display yet (its
+  // widgets still to be made) asks for its content's size.
+  int wantedWidth = m.contentWidth, wantedHeight = m.contentHeight;
+  if (top->id() != 0)
+  {
+    UTILS::ContentShortfall need;
+    if (everyPage)
+      need = UTILS::pagesShortfall(top);
+    else
+    {
+      top->layout();
+      need = UTILS::contentShortfall(top);
+    }
+    wantedWidth = top->getWidth() + need.wider;
+    wantedHeight = top->getHeight() + need.taller;
+  }
+  wantedWidth = std::max(wantedWidth, kLeastWidth);
+  wantedHeight = std::max(wantedHeight, kLeastHeight);
   int width = std::max(top->getWidth(), wantedWidth);
   int height = std::max(top->getHeight(), wantedHeight);
   // Never larger than the screen: the content scrolls in what there is (with room for
@@ -868,14 +914,57 @@ void FoxWidgetView::Impl::fit(Mirror& m)
   if (height > mostHeight)
   {
     height = mostHeight;
-    if (m.scroller != nullptr)
+    if (m.scroller != nullptr && !m.scroller->verticalScrollBar()->shown())
       width = std::max(width, wantedWidth + m.scroller->verticalScrollBar()->getDefaultWidth());
   }
   width = std::min(width, mostWidth);
   if (width != top->getWidth() || height != top->getHeight())
+  {
     top->resize(width, height);
+    if (top->id() != 0)
+      top->layout();
+  }
   if (top->shown())
     keepOnScreen(top);
+}
+
+void FoxWidgetView::Impl::growIfFuller(Mirror& m)
+{
+  FX::FXWindow* content = m.scroller != nullptr ? static_cast<FX::FXWindow*>(m.inner) : m.window;
+  const int width = content->getDefaultWidth(), height = content->getDefaultHeight();
+  if (width > m.contentWidth || height > m.contentHeight)
+    fit(m, false);
+  m.contentWidth = width;
+  m.contentHeight = height;
+}
+
+void FoxWidgetView::Impl::showFirst(Mirror& m)
+{
+  auto* top = static_cast<FX::FXTopWindow*>(m.window);
+  m.showDue = false;
+  fit(m, true);
+  place(top);
+  top->show(FX::PLACEMENT_DEFAULT);
+  m.everShown = true;
+}
+
+void FoxWidgetView::Impl::fitShownDialogs(bool made)
+{
+  for (void* handle : dialogs)
+  {
+    auto entry = mirrors.find(handle);
+    if (entry == mirrors.end() || entry->second.fresh)
+      continue;
+    Mirror& m = entry->second;
+    if (m.showDue && m.window->id() != 0)
+      showFirst(m);
+    else if (!m.window->shown())
+      continue;
+    else if (made)
+      fit(m, false);
+    else
+      growIfFuller(m);
+  }
 }
 
 void FoxWidgetView::Impl::keepOnScreen(FX::FXTopWindow* top)
@@ -1116,7 +1205,7 @@ void FoxWidgetView::Impl::sync(bool lookAtDialogs)
       if (entry == mirrors.end())
         continue;
       Mirror& m = entry->second;
-      if (m.fresh)
+      if (m.fresh || m.showDue)
         continue;
       if (!m.window->shown())
       {
@@ -1144,6 +1233,8 @@ void FoxWidgetView::Impl::sync(bool lookAtDialogs)
   if (model.structureRevision() == structureRevision)
   {
     applyTouched();
+    // A text that grew, a widget shown: the dialog grows to show it.
+    fitShownDialogs(false);
     revision = model.revision();
     syncing = false;
     return;
@@ -1218,11 +1309,9 @@ void FoxWidgetView::Impl::sync(bool lookAtDialogs)
     }
     if (m.extra != nullptr && m.kind == WidgetKind::Menu && m.extra->id() == 0 && m.window->id() != 0)
       m.extra->create();
-    // A shown dialog that got more to hold grows to show it, as far as the screen allows.
-    if (!made.empty() && (m.kind == WidgetKind::DialogBox || m.kind == WidgetKind::ProgressDialog) &&
-        m.window->shown())
-      fit(m);
   }
+  // A shown dialog that got more to hold grows to show it, as far as the screen allows.
+  fitShownDialogs(!made.empty());
   revision = model.revision();
   structureRevision = model.structureRevision();
   syncing = false;

@@ -13,10 +13,14 @@
 // bar. The plug-ins' layout values and FOX option bits are used as they were sent
 // (bits that would make a widget grey itself out are left off). Texts split at tabs
 // into label, tool tip and help text, as FOX's own widgets do. Icons are not drawn.
-// A dialog opens as large as what it holds, but never larger than the screen's work
-// area: its content scrolls in what there is. Each dialog shown for the first time
-// opens over the main window, or a step right and down from a window of the program
-// open there already (cascaded), wholly on the screen.
+// A dialog opens as large as what it holds (on every page of its switchers and tab
+// widgets, its lists' columns side by side, each column at least as wide as its
+// title), but never larger than the screen's work area: its content scrolls in what
+// there is. When what a shown dialog holds grows (a longer text, a widget shown, or
+// while it was hidden), it grows with it; it never shrinks by itself. Each dialog
+// shown for the first time opens, at that size, over the main window, or a step right
+// and down from a window of the program open there already (cascaded), wholly on the
+// screen.
 //
 // Screen to model: what the person does (a click, a toggle, Enter or leaving a
 // text field, a spinner step, a colour, a choice, a row, a tab, closing a dialog,

@@ -19,37 +19,11 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+#include "core/tests/ScopedEnv.h"
 
 namespace utilsTest
 {
-// Sets (or, with a null value, unsets) an environment variable for the lifetime
-// of the object and puts back what was there before.
-class ScopedEnv
-{
-public:
-  ScopedEnv(const char* name, const char* value) : name_(name)
-  {
-    if (const char* old = std::getenv(name))
-      old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv()
-  {
-    if (old_)
-      setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using korvTest::ScopedEnv;
 
 // Runs the call and returns its result together with everything it wrote to
 // standard error.

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "core/String.h"
+#include "core/tests/NotAFile.h"
 #include "framework/data/PIDataScenario.h"
 #include "plugins/emitcheck/Engine.h"
 #include "plugins/emitcheck/tests/EngineScenario.h"
@@ -237,6 +238,148 @@ TEST_F(Session, ASaveThatCannotCompleteKeepsTheOldSession)
             FIO_FILE_NOT_FOUND);
   EXPECT_EQ(unblocked([&] { return static_cast<int>(engine.SaveConfiguration(fifo, "UNCLASSIFIED", 0)); }), 0);
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+namespace
+{
+// Another run's save of the file: other bytes, put in place by a rename as its writer does.
+void savedByAnotherRun(const std::string& path, const std::string& text)
+{
+  std::ofstream(path + ".other", std::ios::binary) << text;
+  std::filesystem::rename(path + ".other", path);
+}
+}
+
+// The session an engine opened is replaced only while it is what was read: another run's
+// save, an editor's change in place (its size and time kept) or a line added is kept and
+// the caller told; a touch, the same bytes saved again by another run or the file removed
+// since is no loss. Once the person said so, it is replaced.
+TEST_F(Session, ASessionChangedSinceItWasOpenedIsKept)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_TRUE(savedEditedSession(path));
+  const std::string saved = slurp(path);
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  } cases[] = {
+      {"another run's save",
+       [&] {
+         Engine other;
+         ASSERT_TRUE(open(other, path));
+         other.validation.entries[0]->comment = "the other run's";
+         EXPECT_EQ(other.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344), FIO_NO_ERROR);
+         other.ClearEmitterBeams();
+       },
+       true},
+      {"an editor's change in place, its size and time kept",
+       [&] {
+         const auto modified = std::filesystem::last_write_time(path);
+         std::string text = slurp(path);
+         const std::size_t at = text.find("Max Time Diff (min): ,7");
+         ASSERT_NE(at, std::string::npos);
+         {
+           std::fstream edit(path, std::ios::binary | std::ios::in | std::ios::out);
+           edit.seekp(static_cast<std::streamoff>(at));
+           edit << "Max Time Diff (min): ,9";
+         }
+         std::filesystem::last_write_time(path, modified);
+       },
+       true},
+      {"a line added", [&] { std::ofstream(path, std::ios::app) << "Note: ,\"added by hand\"\n"; }, true},
+      {"a touch",
+       [&] { std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(1)); },
+       false},
+      {"the same bytes saved again by another run", [&] { savedByAnotherRun(path, slurp(path)); }, false},
+      {"removed", [&] { std::filesystem::remove(path); }, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    dir.write("session.csv", saved);
+    Engine engine;
+    ASSERT_TRUE(open(engine, path)) << (messages.empty() ? "" : messages.front());
+    c.change();
+    const std::string before = std::filesystem::exists(path) ? slurp(path) : std::string();
+    engine.validation.entries[2]->comment = "this run's";
+    std::string error;
+    bool changed = !c.kept;
+    const FileIOCodes code = engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344, &error, false, &changed);
+    EXPECT_EQ(changed, c.kept);
+    if (c.kept)
+    {
+      EXPECT_EQ(code, FIO_READ_WRITE);
+      EXPECT_EQ(error, "cannot write \"" + path + "\": it changed on disk since it was read");
+      EXPECT_EQ(slurp(path), before);
+      // Once the person said so, it is replaced.
+      EXPECT_EQ(engine.SaveSession(path, 7, 12, "SECRET, REL", 0x11223344, &error, true, &changed), FIO_NO_ERROR)
+          << error;
+      EXPECT_FALSE(changed);
+    }
+    else
+    {
+      EXPECT_EQ(code, FIO_NO_ERROR) << error;
+    }
+    EXPECT_NE(slurp(path).find(",\"this run's\""), std::string::npos);
+    engine.ClearEmitterBeams();
+    messages.clear();
+  }
+}
+
+// What was written is what the next save compares with: the engine's own saves are no
+// change, another run's save after them is, under every name of the file; a file never
+// read is replaced as before. A session refused as it is read, an engine made afresh and
+// the two-step save (table, then file list) keep guarding the same file.
+TEST_F(Session, TheLastSaveIsWhatTheNextOneComparesWith)
+{
+  Engine engine;
+  ASSERT_TRUE(generate(engine, run, &messages));
+  const std::string path = dir.write("saved.csv", "UNCLASSIFIED\n\na file this run never read\n");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_symlink(path, dir.file("link.csv"));
+  const auto save = [](Engine& e, const std::string& name, bool* changed) {
+    return e.SaveSession(name, 5, 10, "UNCLASSIFIED", 0x00FF0080, nullptr, false, changed);
+  };
+  bool changed = true;
+  EXPECT_EQ(save(engine, path, &changed), FIO_NO_ERROR);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(save(engine, path, &changed), FIO_NO_ERROR);
+  EXPECT_FALSE(changed);
+  // The table part and the file list written one after the other are this run's too.
+  ASSERT_EQ(engine.validation.SaveFile(path, 5, 10, "UNCLASSIFIED", 0x00FF0080), FIO_NO_ERROR);
+  ASSERT_TRUE(engine.SaveConfiguration(path, "UNCLASSIFIED", 0x00FF0080));
+  EXPECT_EQ(save(engine, path, &changed), FIO_NO_ERROR);
+  EXPECT_FALSE(changed);
+
+  // A session refused as it is read changes nothing of what is guarded.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("UNCLASSIFIED\n\nFiles:\nClassification: ,\"X\", 0x0\n"))
+    utf16 += std::string(1, c) + '\0';
+  EXPECT_FALSE(open(engine, dir.write("utf16.csv", utf16)));
+
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  savedByAnotherRun(path, other);
+  for (const std::string& name : {path, dir.file("sub/../saved.csv"), dir.file("link.csv")})
+  {
+    SCOPED_TRACE(name);
+    changed = false;
+    EXPECT_EQ(save(engine, name, &changed), FIO_READ_WRITE);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(slurp(path), other);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
+  // An engine made afresh (New Session, the scenario cleared) guards the same file.
+  engine.ClearEmitterBeams();
+  Engine fresh;
+  ASSERT_TRUE(generate(fresh, run, &messages));
+  fresh.KeepSessionFileOf(engine);
+  changed = false;
+  EXPECT_EQ(save(fresh, path, &changed), FIO_READ_WRITE);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(slurp(path), other);
+  fresh.ClearEmitterBeams();
 }
 
 TEST_F(Session, OpensIntoAFreshEngine)
@@ -508,7 +651,7 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   } rows[] = {
       {other.file("missing.csv"), "no such file"},
       {other.file("folder.csv"), "it is a folder, not a file"},
-      {other.file("pipe.csv"), "it is a named pipe (FIFO), not a file"},
+      {other.file("pipe.csv"), "it is a named pipe, not a file"},
       {other.file("session.txt"), "a session file is a .csv file"},
       {other.file("utf16.csv"), "it is UTF-16 text; save it as UTF-8"},
       {other.file("utf16bare.csv"), "it is UTF-16 text; save it as UTF-8"},
@@ -518,6 +661,18 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
       {other.file("report.csv"), "it is not a session file (it has no list of files, no \"Files:\" line)"},
       {other.file("empty.csv"), "it is empty"},
   };
+  std::vector<std::pair<std::string, std::string>> refused;
+  for (const auto& row : rows)
+    refused.emplace_back(row.path, row.reason);
+  // A device and a socket are named for what they are too (reached through a name that
+  // ends in .csv, as a session's name must).
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(other.path()))
+    if (thing.kind == "device" || thing.kind == "socket")
+    {
+      const std::string named = other.file(thing.kind + ".csv");
+      std::filesystem::create_symlink(thing.path, named);
+      refused.emplace_back(named, "it " + thing.refusal);
+    }
   // The work at hand stays as it is.
   year = "1999";
   maxTime = 1;
@@ -526,15 +681,15 @@ TEST_F(Session, ASessionThatCannotBeOpenedIsNamedWithTheReason)
   Engine engine;
   ASSERT_TRUE(generate(engine, run, &messages));
   const ValidationEntry* firstOfTheWork = engine.validation.entries.front().get();
-  for (const auto& row : rows)
+  for (const auto& [path, reason] : refused)
   {
-    SCOPED_TRACE(row.path);
+    SCOPED_TRACE(path);
     messages.clear();
     bool nothingChanged = false;
-    EXPECT_FALSE(engine.OpenConfiguration(row.path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0,
+    EXPECT_FALSE(engine.OpenConfiguration(path, &year, &maxTime, &maxBearing, &classification, &colour, 50.0,
                                           &messages, &nothingChanged));
     EXPECT_TRUE(nothingChanged);
-    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + row.path + ": " + row.reason});
+    EXPECT_EQ(messages, std::vector<std::string>{"Could not open session " + path + ": " + reason});
     EXPECT_EQ(maxTime, 1);
     EXPECT_EQ(classification, "none");
     ASSERT_EQ(engine.validation.entries.size(), 3u);

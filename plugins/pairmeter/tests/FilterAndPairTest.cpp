@@ -9,6 +9,7 @@
 
 #include "foxwidgets/FUFileLocalClass.h"
 #include "foxwidgets/FXCheckTreeList.h"
+#include "foxwidgets/tests/TextsWhole.h"
 #include "plugins/pairmeter/PlatFilterDialog.h"
 #include "plugins/pairmeter/RangePairDialog.h"
 #include "plugins/pairmeter/TavenPrefs.h"
@@ -88,6 +89,35 @@ protected:
   Counter counter;
   std::unique_ptr<PlatFilterDialog> filter;
 };
+
+// The dialog opens large enough for its labels, tree, field and buttons (made without
+// a size it opened a few pixels wide, every text cut), also over a smaller size kept
+// from an earlier run.
+TEST_F(FilterTest, TheDialogOpensShowingItsTextsWhole)
+{
+  for (const bool storedSmall : {false, true})
+  {
+    SCOPED_TRACE(storedSmall ? "a small stored size" : "nothing stored");
+    if (storedSmall)
+    {
+      const std::pair<const char*, int> stored[] = {{"_x", 40}, {"_y", 40}, {"_w", 60}, {"_h", 90}};
+      for (const auto& entry : stored)
+        foxtest::app()->reg().writeIntEntry("WindowDimensions", (std::string("Filter_Objects") + entry.first).c_str(),
+                                            entry.second);
+      filter = std::make_unique<PlatFilterDialog>(foxtest::mainWindow(), &counter, Counter::ID_NOTIFY);
+      filter->create();
+    }
+    filter->show(FX::PLACEMENT_OWNER);
+    foxtest::pump();
+    int checked = 0;
+    const std::vector<std::string> faults = foxtest::textsNotWhole(filter.get(), &checked);
+    EXPECT_GE(checked, 4) << "two labels and two buttons";
+    EXPECT_TRUE(faults.empty()) << foxtest::joined(faults);
+    EXPECT_GE(filter->checkTree()->getHeight(), 10 * filter->checkTree()->getFont()->getFontHeight())
+        << "rows of the tree to read";
+    filter->hide();
+  }
+}
 
 TEST_F(FilterTest, NameExpressions)
 {

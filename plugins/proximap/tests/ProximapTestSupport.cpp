@@ -42,27 +42,6 @@ std::vector<std::vector<std::string>> readCsv(const std::string& name)
   return rows;
 }
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name)
-{
-  if (const char* old = std::getenv(name))
-  {
-    had_ = true;
-    old_ = old;
-  }
-  if (value != nullptr)
-    ::setenv(name, value, 1);
-  else
-    ::unsetenv(name);
-}
-
-ScopedEnv::~ScopedEnv()
-{
-  if (had_)
-    ::setenv(name_.c_str(), old_.c_str(), 1);
-  else
-    ::unsetenv(name_.c_str());
-}
-
 void ProximapTest::SetUp()
 {
   korvStandin::HostFixture::SetUp();

@@ -17,6 +17,7 @@
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/testing/HostFixture.h"
+#include "core/tests/ScopedEnv.h"
 
 namespace proximapTest
 {
@@ -28,20 +29,7 @@ std::string dataDir();
 // each split at commas.
 std::vector<std::vector<std::string>> readCsv(const std::string& name);
 
-// Sets an environment variable (or unsets it for a null value) while it lives.
-class ScopedEnv
-{
-public:
-  ScopedEnv(const char* name, const char* value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  std::string name_;
-  bool had_ = false;
-  std::string old_;
-};
+using korvTest::ScopedEnv;
 
 class ProximapTest : public korvStandin::HostFixture
 {

@@ -33,6 +33,7 @@
 #include "framework/gui/PIList.h"
 #include "framework/gui/PITextField.h"
 #include "core/Calculations.h"
+#include "core/tests/NotAFile.h"
 #include "core/Constants.h"
 #include "plugins/shapewright/AnnotationShape.h"
 #include "plugins/shapewright/SelectExistingGOGDialog.h"
@@ -1424,23 +1425,27 @@ TEST_F(OverlayEditorDialogTest, AFileThatCannotBeReadIsToldWithTheReasonUnprivil
   ASSERT_EQ(0, ::chmod((dir / "locked.gog").c_str(), 0));
   struct Case
   {
-    std::string file;
-    const char* why;
+    std::string path;
+    std::string why;
   };
-  std::vector<Case> cases = {{"folder.gog", "it is a folder, not a file"}, {"gone.gog", "no such file"}};
+  std::vector<Case> cases = {{dir / "folder.gog", "it is a folder, not a file"}, {dir / "gone.gog", "no such file"}};
   if (::geteuid() != 0)
-    cases.push_back({"locked.gog", "it cannot be read (permission denied)"});
+    cases.push_back({dir / "locked.gog", "it cannot be read (permission denied)"});
+  // A pipe no one writes to, a device and a socket are named for what they are, not
+  // waited on or read for ever.
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir.path()))
+    if (thing.kind != "folder")
+      cases.push_back({thing.path, "it " + thing.refusal});
   const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.path);
     const std::size_t before = boxes.size();
-    fileDialogs().scriptAnswer(dir / c.file);
+    fileDialogs().scriptAnswer(c.path);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(driver().click(button("...\tLoad a GOG file from file system to edit")));
     const std::string errors = testing::internal::GetCapturedStderr();
-    const std::string told =
-        "Cannot load \"" + dir / c.file + "\": " + c.why + ". The overlay being edited is kept.";
+    const std::string told = "Cannot load \"" + c.path + "\": " + c.why + ". The overlay being edited is kept.";
     ASSERT_EQ(before + 1, boxes.size());
     EXPECT_EQ(told, boxes.back().message);
     EXPECT_NE(std::string::npos, errors.find(told)) << errors;

@@ -17,6 +17,8 @@
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/display/PIDisplayServices.h"
+#include "geofilter/GeoFilterManagerLocal.h"
+#include "geofilter/GeoFilterSerializer.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/Monitor.h"
@@ -401,6 +403,12 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
               "<ZoneBounds><Latitude>0.2</Latitude><Longitude>0.3</Longitude><Radius>500</Radius></ZoneBounds>"
               "</ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
        "Ignoring unknown element <Description> in <ZoneEntry> at line 4"},
+      // Comments outside the blocks are written back; one in an entry would be lost.
+      {"a comment in a zone passed over",
+       head + "<!-- mine -->\n<Zones><ZoneEntry Type=\"Circle\"><Name>Harbour</Name>\n<!-- the old pier -->"
+                              "<ZoneBounds><Latitude>0.2</Latitude><Longitude>0.3</Longitude><Radius>500</Radius>"
+                              "</ZoneBounds></ZoneEntry></Zones>\n</GeoAlertPluginConfiguration>\n",
+       "Ignoring a comment in <ZoneEntry> at line 6: a save keeps the comments outside the blocks alone"},
   };
   for (const auto& c : cases)
   {
@@ -440,6 +448,43 @@ TEST_F(PluginEntryTest, AnAutoSaveThatDoesNotLoadIsNeverReplaced)
   start();
   plugin_->Close();
   EXPECT_NE(zwTest::readFile(autoSave()).find("<GeoAlertPluginConfiguration>"), std::string::npos);
+}
+
+// The example configuration as the auto-save file, with comments of the person's
+// between its blocks and after it: each close writes it back with its comments where
+// they stood, and a second run's close writes the same text as the first's.
+TEST_F(PluginEntryTest, TheExampleAutoSaveKeepsItsCommentsRunAfterRun)
+{
+  std::string text = zwTest::readFile(zwTest::testData("../../../../examples/zonwarden/harbour.alert"));
+  const std::string leading = text.substr(0, text.find("<GeoAlertPluginConfiguration>"));
+  ASSERT_NE(leading.find("<!-- A Geo Alerts configuration: the zones (angles in radians, lengths in\n     metres), "),
+            std::string::npos)
+      << leading;
+  text.insert(text.find(" <Alerts>"), " <!-- alerts of the harbour watch -->\n");
+  text += "<!-- last edited by hand -->\n";
+  zoneService().clearFilters();
+  zwTest::writeFile(autoSave(), text);
+  std::string first;
+  for (int run = 0; run < 2; ++run)
+  {
+    SCOPED_TRACE(run == 0 ? "the first run" : "the second run");
+    forgetTold();
+    start();
+    plugin_->drawOnRefresh(0, 0);
+    ASSERT_NE(facade().filterManager()->geoFilter("Anchorage"), nullptr);
+    plugin_->Close();
+    EXPECT_EQ(toldAboutAutoSave(), 0u) << ::testing::PrintToString(told());
+    const std::string saved = zwTest::readFile(autoSave());
+    EXPECT_EQ(saved.compare(0, leading.size(), leading), 0) << saved;
+    EXPECT_NE(saved.find("\n <!-- alerts of the harbour watch -->\n <Alerts>\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.substr(saved.rfind("</GeoAlertPluginConfiguration>")),
+              "</GeoAlertPluginConfiguration>\n<!-- last edited by hand -->\n");
+    if (run == 0)
+      first = saved;
+    else
+      EXPECT_EQ(saved, first);
+    zoneService().clearFilters();
+  }
 }
 
 // The auto-save in zone keyword text with one line the keyword reader refuses: the
@@ -501,15 +546,47 @@ TEST_F(PluginEntryTest, AKeywordAutoSaveWithARefusedLineIsKeptAsItIs)
     EXPECT_NE(told().back().find(c.said), std::string::npos) << told().back();
     EXPECT_EQ(besideFile(), "") << "a run that changed nothing writes nothing beside it";
   }
-  // The example itself loads whole and is written back at close (as a configuration).
+  // The example's zones load whole, but the configuration written at close would not
+  // hold its comment lines: it is kept as it is, each line told.
   zoneService().clearFilters();
   zwTest::writeFile(autoSave(), example);
   forgetTold();
   start();
   plugin_->drawOnRefresh(0, 0);
+  EXPECT_NE(facade().filterManager()->geoFilter("Anchorage"), nullptr);
   plugin_->Close();
-  EXPECT_EQ(toldAboutAutoSave(), 0u) << ::testing::PrintToString(told());
-  EXPECT_NE(zwTest::readFile(autoSave()).find("<Name>Anchorage</Name>"), std::string::npos);
+  EXPECT_EQ(zwTest::readFile(autoSave()), example);
+  ASSERT_EQ(toldAboutAutoSave(), 1u) << ::testing::PrintToString(told());
+  EXPECT_NE(told().back().find("it did not load whole, so it is kept as it is. The load said:\n  Line 1: Ignoring "
+                               "the comment \"# Zones as keyword text"),
+            std::string::npos)
+      << told().back();
+  EXPECT_NE(told().back().find("\n  Line 9: Ignoring the comment \"# A keep-out circle of 9260 m (5 nm) about 36.85 N "
+                               "75.98 W\": a configuration (XML) holds no comment of zone keyword text\n"),
+            std::string::npos)
+      << told().back();
+  // Without them, and as the keyword writer writes it (its own header in front), it is
+  // written back at close as a configuration.
+  std::string zonesAlone;
+  std::istringstream lines(example);
+  for (std::string line; std::getline(lines, line);)
+  {
+    if (line.rfind('#', 0) != 0)
+      zonesAlone += line + "\n";
+  }
+  std::ostringstream header;
+  UTILS::GeoFilterSerializer().writeToStream(UTILS::GeoFilterManagerLocal(), header);
+  for (const std::string& text : {zonesAlone, header.str() + zonesAlone})
+  {
+    zoneService().clearFilters();
+    zwTest::writeFile(autoSave(), text);
+    forgetTold();
+    start();
+    plugin_->drawOnRefresh(0, 0);
+    plugin_->Close();
+    EXPECT_EQ(toldAboutAutoSave(), 0u) << ::testing::PrintToString(told());
+    EXPECT_NE(zwTest::readFile(autoSave()).find("<Name>Anchorage</Name>"), std::string::npos);
+  }
 }
 
 // A file an editor saved with a byte-order mark in front, or without the XML

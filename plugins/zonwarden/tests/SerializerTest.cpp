@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
+#include "geofilter/GeoFilterSerializer.h"
 #include "plugins/zonwarden/AlertsFacade.h"
 #include "plugins/zonwarden/CategoryFilterWhitelist.h"
 #include "plugins/zonwarden/PlatformNamesWhitelist.h"
@@ -988,6 +989,9 @@ TEST_F(SerializerTest, WhatTheReaderPassesOverIsTold)
     EXPECT_NE(at, std::string::npos) << what;
     return at == std::string::npos ? text : text.replace(at, what.size(), replacement);
   };
+  std::string declaredEntity = with("Pilot</PlatformName>", "Pilot&boat;</PlatformName>");
+  declaredEntity.insert(declaredEntity.find("<GeoAlertPluginConfiguration>"),
+                        "<!DOCTYPE GeoAlertPluginConfiguration [<!ENTITY boat \" boat\">]>");
   const struct
   {
     const char* name;
@@ -1050,6 +1054,35 @@ TEST_F(SerializerTest, WhatTheReaderPassesOverIsTold)
       {"an element in the version", with("<Version>1.0</Version>", "<Version>1.0<Minor/></Version>"),
        "Ignoring unknown element <Minor> in <Version> at line 3\n"},
       {"text in a block", with(" </Alerts>", "  more alerts later\n </Alerts>"), "Ignoring text in <Alerts> at line 27\n"},
+      // A comment in a block has no place a save keeps for it.
+      {"a comment in a zone", with("<Name>Harbour</Name>", "<Name>Harbour</Name><!-- the old pier -->"),
+       "Ignoring a comment in <ZoneEntry> at line 6: a save keeps the comments outside the blocks alone\n"},
+      {"a comment between zones", with("  <ZoneEntry Type=\"Volume\">", "  <!-- next -->\n  <ZoneEntry Type=\"Volume\">"),
+       "Ignoring a comment in <Zones> at line 10: a save keeps the comments outside the blocks alone\n"},
+      {"a zone commented out", with(" </Zones>", "  <!--<ZoneEntry Type=\"Circle\"><Name>Old</Name></ZoneEntry>-->\n </Zones>"),
+       "Ignoring a comment in <Zones> at line 19: a save keeps the comments outside the blocks alone\n"},
+      {"a comment in a value", with("<Name>Harbour</Name>", "<Name>Harb<!-- sic -->our</Name>"),
+       "Ignoring a comment in <Name> at line 6: a save keeps the comments outside the blocks alone\n"},
+      {"a comment in a corner", with("<Altitude>90</Altitude></Point3D>", "<Altitude>90</Altitude><!--top--></Point3D>"),
+       "Ignoring a comment in <Point3D> at line 15: a save keeps the comments outside the blocks alone\n"},
+      {"a comment among platform names", with("   <PlatformName>Pilot", "   <!-- pilots -->\n   <PlatformName>Pilot"),
+       "Ignoring a comment in <WhitelistEntry> at line 23: a save keeps the comments outside the blocks alone\n"},
+      {"a comment in a switch", with("<State>false</State>", "<State>false</State><!-- for now -->"),
+       "Ignoring a comment in <Filter> at line 20: a save keeps the comments outside the blocks alone\n"},
+      {"a comment in an alert", with("</EffectsList>", "</EffectsList><!-- loud -->"),
+       "Ignoring a comment in <AlertEntry> at line 28: a save keeps the comments outside the blocks alone\n"},
+      // Nor other markup, wherever it stands.
+      {"a processing instruction in a zone", with("<Name>Harbour</Name>", "<Name>Harbour</Name><?editor fold?>"),
+       "Ignoring the processing instruction <?editor?> in <ZoneEntry> at line 6: a save does not keep it\n"},
+      {"a processing instruction before the root",
+       with("<GeoAlertPluginConfiguration>", "<?xml-stylesheet href=\"zones.xsl\"?><GeoAlertPluginConfiguration>"),
+       "Ignoring the processing instruction <?xml-stylesheet?> at line 2: a save does not keep it\n"},
+      {"a document type", with("<GeoAlertPluginConfiguration>", "<!DOCTYPE GeoAlertPluginConfiguration><GeoAlertPluginConfiguration>"),
+       "Ignoring the document type declaration at line 2: a save does not keep it\n"},
+      {"an entity the document type declares, which is not read",
+       declaredEntity,
+       "Ignoring the document type declaration at line 2: a save does not keep it\n"
+       "Ignoring the entity reference &boat; in <PlatformName> at line 23: a save does not keep it\n"},
   };
   const std::string path = dir_.file("case.alert");
   zwTest::writeFile(path, file);
@@ -1080,6 +1113,132 @@ TEST_F(SerializerTest, WhatTheReaderPassesOverIsTold)
   const std::string said = facade_->loadDiagnostics();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 101) << said;
   EXPECT_NE(said.find(korvCore::RepeatLimiter::moreText(50)), std::string::npos) << said;
+
+  // Of many comments in the blocks, likewise.
+  std::string comments;
+  for (int i = 0; i < 130; ++i)
+    comments += "<!-- " + std::to_string(i) + " -->";
+  zoneService().clearFilters();
+  zwTest::writeFile(path, with("<Name>Harbour</Name>", "<Name>Harbour</Name>" + comments));
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  const std::string toldOfComments = facade_->loadDiagnostics();
+  EXPECT_EQ(std::count(toldOfComments.begin(), toldOfComments.end(), '\n'), 101) << toldOfComments;
+  EXPECT_NE(toldOfComments.find(korvCore::RepeatLimiter::moreText(30)), std::string::npos) << toldOfComments;
+}
+
+// A person's comments outside the blocks (before and after the root, between its
+// blocks, at its end) are saved as they were written, each before the block it stood
+// before (a block not written leaves them before the next one); the text saved loads
+// whole and is saved again as the same text.
+TEST_F(SerializerTest, CommentsOutsideTheBlocksAreSavedWhereTheyStood)
+{
+  configure();
+  const std::string plain = saved();
+  facade_->geoFilterEnableState()->setEnableState(reef_, true);
+  const std::string noSwitches = saved();
+  const auto inserted = [](std::string text, const std::string& before, const std::string& what) {
+    const std::size_t at = text.find(before);
+    EXPECT_NE(at, std::string::npos) << before;
+    return at == std::string::npos ? text : text.insert(at, what);
+  };
+  // The switches block read with Reef on: none is written.
+  std::string switchedOn = plain;
+  const std::string reefOff = "<Name>Reef</Name>\n   <State>false</State>";
+  switchedOn.replace(switchedOn.find(reefOff), reefOff.size(), "<Name>Reef</Name>\n   <State>true</State>");
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const std::string example = "<!-- A Geo Alerts configuration: the zones (angles in radians, lengths in\n"
+                              "     metres), the switched-off zones. -->\n";
+  const struct
+  {
+    const char* name;
+    std::string text;
+    std::string saved;
+  } cases[] = {
+      {"before the root, of lines as the example's", inserted(plain, "<GeoAlert", example),
+       inserted(plain, "<GeoAlert", example)},
+      {"before the root, two and on the declaration's line",
+       inserted(plain, "\n<GeoAlert", "<!--one--><!---->"), inserted(plain, "<GeoAlert", "<!--one-->\n<!---->\n")},
+      {"before the version", inserted(plain, " <Version>", "<!-- written by hand -->"),
+       inserted(plain, " <Version>", " <!-- written by hand -->\n")},
+      {"between the blocks", inserted(inserted(plain, " <Zones>", " <!-- the zones -->\n"), " <Alerts>", "<!--x-->\n"),
+       inserted(inserted(plain, " <Zones>", " <!-- the zones -->\n"), " <Alerts>", " <!--x-->\n")},
+      {"at the root's end and after the root",
+       inserted(plain, "</GeoAlertPluginConfiguration>", "  <!-- end -->\n") + "<!-- after -->\n",
+       inserted(plain, "</GeoAlertPluginConfiguration>", " <!-- end -->\n") + "<!-- after -->\n"},
+      {"before a block not written", inserted(switchedOn, " <Filters>", " <!-- switches -->\n"),
+       inserted(noSwitches, " <Whitelists>", " <!-- switches -->\n")},
+      {"markup, dashes and lines in a comment", inserted(plain, " <Zones>", " <!-- <Zones> - a - b\r\n  & c -->\n"),
+       inserted(plain, " <Zones>", " <!-- <Zones> - a - b\n  & c -->\n")},
+      {"a comment of a file in Latin-1", latin1 + inserted(plain.substr(declaration.size()), "<GeoAlert", "<!-- caf\xE9 -->\n"),
+       inserted(plain, "<GeoAlert", "<!-- caf\xC3\xA9 -->\n")},
+  };
+  const std::string path = dir_.file("comments.alert");
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    zwTest::writeFile(path, c.text);
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    const std::string first = saved();
+    EXPECT_EQ(first, c.saved);
+    ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+    EXPECT_EQ(saved(), first) << "saved again, the same text";
+  }
+  // A configuration loaded brings its own comments: those of the one before are not
+  // written with it.
+  ASSERT_EQ(facade_->loadSettings(dir_.file("saved.alert")), 0);
+  zwTest::writeFile(path, plain);
+  ASSERT_EQ(facade_->loadSettings(path), 0);
+  EXPECT_EQ(saved(), plain);
+}
+
+// The zones' keyword text keeps its comment lines through its own save: each before its
+// zone, the writer's header once; the same text loaded again adds none. A configuration
+// would not hold them: that is told apart (a load that writes the zones as XML at close
+// keeps the file).
+TEST_F(SerializerTest, TheKeywordTextKeepsItsCommentLinesThroughItsOwnSave)
+{
+  const std::string text = zwTest::readFile(example("zones.prefs")) + "\n# end of the zones\n";
+  const std::string path = dir_.file("zones.prefs");
+  zwTest::writeFile(path, text);
+  for (int load = 0; load < 2; ++load)
+  {
+    ASSERT_EQ(facade_->loadSettings(path), 0);
+    EXPECT_EQ(facade_->loadDiagnostics(), "");
+  }
+  const std::string told = facade_->keptOnlyByKeywordText();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 10) << told;
+  EXPECT_EQ(told.substr(told.find("Line 9:")), "Line 9: Ignoring the comment \"# A keep-out circle of 9260 m (5 nm) about "
+                                               "36.85 N 75.98 W\": a configuration (XML) holds no comment of zone keyword "
+                                               "text\nLine 17: Ignoring the comment \"# A keep-in polygon: 36.8-36.9 N, "
+                                               "75.9-76.05 W (corners in order)\": a configuration (XML) holds no comment "
+                                               "of zone keyword text\nLine 28: Ignoring the comment \"# end of the "
+                                               "zones\": a configuration (XML) holds no comment of zone keyword text\n");
+  const std::string saved = dir_.file("saved.prefs");
+  const std::string mark = UTILS::GeoFilterSerializer::headerMark();
+  ASSERT_EQ(facade_->saveTavenSettings(saved), 0);
+  const std::string first = zwTest::readFile(saved);
+  const std::string introduction = text.substr(0, text.find("\n\n") + 1);
+  const std::string harbour = "# A keep-out circle of 9260 m (5 nm) about 36.85 N 75.98 W\nGeoFilter 0 \"Harbour\"";
+  const std::string anchorage = "# A keep-in polygon: 36.8-36.9 N, 75.9-76.05 W (corners in order)\nGeoFilter 1 "
+                                "\"Anchorage\"";
+  EXPECT_EQ(first.find(mark), first.rfind(mark)) << "the header once";
+  const std::size_t after = first.find("# \n", first.find(mark)) + 3;
+  EXPECT_EQ(first.substr(after, introduction.size() + harbour.size()), introduction + harbour) << first;
+  EXPECT_NE(first.find("\n\n" + anchorage), std::string::npos) << first;
+  EXPECT_EQ(first.substr(first.rfind("GeoFilterBounds")), "GeoFilterBounds 1 0.64228116 -1.3273229 0\n\n"
+                                                          "# end of the zones\n\n");
+  // Read back, the same text.
+  zoneService().clearFilters();
+  ASSERT_EQ(facade_->loadSettings(saved), 0);
+  EXPECT_EQ(facade_->loadDiagnostics(), "");
+  ASSERT_EQ(facade_->saveTavenSettings(saved), 0);
+  EXPECT_EQ(zwTest::readFile(saved), first);
+  // An XML load tells nothing of the kind.
+  ASSERT_EQ(facade_->loadSettings(example("harbour.alert")), 0);
+  EXPECT_EQ(facade_->keptOnlyByKeywordText(), "");
 }
 
 // A zone's bounds are told in the file's order: blocks the zone does not take, then the

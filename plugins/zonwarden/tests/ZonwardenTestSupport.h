@@ -35,6 +35,7 @@
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/host/testing/HostFixture.h"
+#include "core/tests/ScopedEnv.h"
 
 namespace zwTest
 {
@@ -86,36 +87,7 @@ private:
   std::string path_;
 };
 
-// Sets (or, with null, unsets) an environment variable while it lives.
-class ScopedEnv
-{
-public:
-  ScopedEnv(const char* name, const char* value) : name_(name)
-  {
-    const char* old = std::getenv(name);
-    hadOld_ = old != nullptr;
-    if (hadOld_)
-      old_ = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv()
-  {
-    if (hadOld_)
-      ::setenv(name_.c_str(), old_.c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  std::string name_;
-  std::string old_;
-  bool hadOld_ = false;
-};
+using korvTest::ScopedEnv;
 
 inline std::string nameOf(const UTILS::GeoFilter* zone) { return zone != nullptr ? zone->getName() : "(null)"; }
 

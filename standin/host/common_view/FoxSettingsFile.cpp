@@ -255,12 +255,27 @@ std::string valueAsWritten(const std::string& line, std::size_t at, bool& tail)
 // blanks at a line's start left out. Every byte of a line is one of these: what FOX's
 // parser would pass over (a person's "[RACKET_SETTINGS] TimeDifference=9", or the
 // lines of a file whose lines end in CR alone, which read as one line) is refused.
+struct Line
+{
+  enum Kind
+  {
+    OTHER,  // blank or a comment
+    SECTION,
+    ENTRY
+  };
+  Kind kind = OTHER;
+  // Its bytes in the text: [begin, content) the line, [content, end) its line end
+  // (LF, CR LF, or none on a last line; a CR alone there).
+  std::size_t begin = 0, content = 0, end = 0;
+  std::string section, key, value;  // the section it is or is in; an entry's key and value
+};
 struct LineEntry
 {
-  std::size_t line = 0;  // the last line that gave it (a later one replaces an earlier one)
+  std::size_t line = 0;  // the index of the last line that gave it (a later one replaces an earlier one)
   std::string value;
 };
-typedef std::map<std::pair<std::string, std::string>, LineEntry> Entries;  // by section and key
+typedef std::pair<std::string, std::string> EntryKey;  // section and key
+typedef std::map<EntryKey, LineEntry> Entries;
 
 // "KEY" of [SECTION], quoted for a message.
 std::string entryName(const std::string& section, const std::string& key)
@@ -269,21 +284,22 @@ std::string entryName(const std::string& section, const std::string& key)
 }
 
 // False, with `why`, for a line that is none of those (FOX drops it too).
-bool readLines(const std::string& text, Entries& entries, std::string& why)
+bool readLines(const std::string& text, std::vector<Line>& lines, Entries& entries, std::string& why)
 {
   bool inSection = false;
   std::string section;
-  std::size_t number = 0;
   for (std::size_t start = 0; start < text.size();)
   {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos)
       end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
+    Line read;
+    read.begin = start;
+    read.content = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    read.end = end < text.size() ? end + 1 : end;
+    start = read.end;
+    const std::string line = text.substr(read.begin, read.content - read.begin);
+    const std::size_t number = lines.size() + 1;
     const auto refuse = [&](const std::string& how) {
       why = "line " + std::to_string(number) + ": " + how;
       return false;
@@ -294,7 +310,11 @@ bool readLines(const std::string& text, Entries& entries, std::string& why)
     while (first < line.size() && isBlank(line[first]))
       ++first;
     if (first == line.size() || line[first] == '#' || line[first] == ';')
+    {
+      read.section = section;
+      lines.push_back(std::move(read));
       continue;
+    }
     if (line[first] == '[')
     {
       const std::size_t close = line.find(']', first);
@@ -306,6 +326,9 @@ bool readLines(const std::string& text, Entries& entries, std::string& why)
           return refuse("text after the \"]\" of [" + korvCore::quotedForMessage(section, 60) + "]: \"" +
                         korvCore::quotedForMessage(line.substr(after), 60) + "\"");
       inSection = true;
+      read.kind = Line::SECTION;
+      read.section = section;
+      lines.push_back(std::move(read));
       continue;
     }
     const std::size_t equals = line.find('=', first);
@@ -316,16 +339,76 @@ bool readLines(const std::string& text, Entries& entries, std::string& why)
     std::size_t keyEnd = equals;
     while (keyEnd > first && isBlank(line[keyEnd - 1]))
       --keyEnd;
-    const std::string key = line.substr(first, keyEnd - first);
     bool tail = false;
-    const std::string value = valueAsWritten(line, equals + 1, tail);
+    read.kind = Line::ENTRY;
+    read.section = section;
+    read.key = line.substr(first, keyEnd - first);
+    read.value = valueAsWritten(line, equals + 1, tail);
     if (tail)
-      return refuse("text after the quoted value of " + entryName(section, key));
-    entries[{section, key}] = LineEntry{number, value};
+      return refuse("text after the quoted value of " + entryName(section, read.key));
+    entries[{section, read.key}] = LineEntry{lines.size(), read.value};
+    lines.push_back(std::move(read));
   }
   return true;
 }
 
+// Whether `text` (no byte-order mark) reads whole (foxSettingsReadWhole); its lines and
+// the entries they give in `lines` and `written`, else the first fault in `why`.
+bool readWhole(const std::string& text, std::vector<Line>& lines, Entries& written, std::string& why)
+{
+  const auto refuse = [&](const std::string& how) {
+    why = how;
+    return false;
+  };
+  std::string how;
+  if (!readLines(text, lines, written, how))
+    return refuse(how);
+  // What FOX's own parser keeps of it, entry by entry, against what the lines say.
+  FX::FXSettings fox;
+  if (!parseWithFox(fox, text, false, how))
+    return refuse(how);
+  std::map<std::pair<std::string, std::string>, std::string> kept;
+  for (FX::FXint s = fox.first(); s < fox.size(); s = fox.next(s))
+  {
+    const FX::FXStringDict* section = fox.data(s);
+    if (section == nullptr)
+      continue;
+    for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
+      kept[{fox.key(s), section->key(e)}] = section->data(e);
+  }
+  // The first line, in the file's order, whose entry FOX does not keep as written.
+  const std::pair<std::string, std::string>* first = nullptr;
+  for (const auto& entry : written)
+  {
+    const auto found = kept.find(entry.first);
+    if ((found == kept.end() || found->second != entry.second.value) &&
+        (first == nullptr || entry.second.line < written.at(*first).line))
+      first = &entry.first;
+  }
+  if (first != nullptr)
+  {
+    const LineEntry& entry = written.at(*first);
+    const auto found = kept.find(*first);
+    const std::string at = "line " + std::to_string(entry.line + 1) + ": FOX's parser ";
+    if (found == kept.end())
+      return refuse(at + "drops " + entryName(first->first, first->second));
+    if (found->second.size() < entry.value.size() && entry.value.compare(0, found->second.size(), found->second) == 0)
+      return refuse(at + "keeps " + std::to_string(found->second.size()) + " of the " +
+                    std::to_string(entry.value.size()) + " bytes of the value of " +
+                    entryName(first->first, first->second) + ", not \"" +
+                    korvCore::quotedForMessage(entry.value.substr(found->second.size()), 24) + "\"");
+    return refuse(at + "reads " + entryName(first->first, first->second) + " as \"" +
+                  korvCore::quotedForMessage(found->second, 60) + "\", where the line holds \"" +
+                  korvCore::quotedForMessage(entry.value, 60) + "\"");
+  }
+  for (const auto& entry : kept)
+  {
+    if (written.count(entry.first) == 0)
+      return refuse("FOX's parser reads " + entryName(entry.first.first, entry.first.second) +
+                    ", which no line holds");
+  }
+  return true;
+}
 
 // The first entry that `whole` lacks of `part` (only its marked entries when
 // `markedOnly`), or holds with another value, as "[section] key"; "" when none.
@@ -379,19 +462,31 @@ bool textOf(FX::FXSettings& settings, const FoxSettingsWriter& writer, std::stri
       text, why);
 }
 
-// "" when `text` reads back as the marked entries of `settings` and nothing else.
-std::string readsBackAs(const std::string& text, const FX::FXSettings& settings)
+// The user's entries as values by section and key.
+typedef std::map<EntryKey, std::string> Values;
+Values valuesOf(const FX::FXSettings& settings)
+{
+  Values all;
+  for (Entry& entry : markedEntries(settings))
+    all[{entry.section, entry.key}] = std::move(entry.value);
+  return all;
+}
+
+// "" when `text` reads back as the marked entries of `settings` and nothing else; else
+// why not, said of `made` ("the text FOX's writer made").
+std::string readsBackAs(const std::string& text, const FX::FXSettings& settings,
+                        const std::string& made = "the text FOX's writer made")
 {
   std::string why;
   FX::FXSettings back;
   if (!foxSettingsReadWhole(text, why) || !parseFoxSettings(back, text, true, why))
-    return "the text FOX's writer made " + why;
+    return made + " " + why;
   std::string entry = firstMissing(back, settings, true);
   if (!entry.empty())
-    return "the text FOX's writer made lacks the entry " + korvCore::quotedForMessage(entry);
+    return made + " lacks the entry " + korvCore::quotedForMessage(entry);
   entry = firstMissing(settings, back, false);
   if (!entry.empty())
-    return "the text FOX's writer made holds an entry the settings do not: " + korvCore::quotedForMessage(entry);
+    return made + " holds an entry the settings do not: " + korvCore::quotedForMessage(entry);
   return std::string();
 }
 
@@ -412,12 +507,12 @@ std::string unwritable(const Entry& entry)
                                                 : why;
 }
 
-// The text to write for `settings`: FOX's writer's (or `writer`'s), read back and
-// compared both ways. An entry FOX's own writer cannot write back is left out, named
-// with its cause in `notice`, and the others are written; any other fault writes
-// nothing (false, with the reason).
+// FOX's writer's (or `writer`'s) text of `settings`, read back and compared both ways.
+// An entry FOX's own writer cannot write back is left out (in `left`), named with its
+// cause in `notice`, and the others are written; any other fault writes nothing (false,
+// with the reason).
 bool settingsText(FX::FXSettings& settings, const FoxSettingsWriter& writer, std::string& text, std::string& reason,
-                  std::string& notice)
+                  std::vector<EntryKey>& left, std::string& notice)
 {
   std::string why;
   if (!textOf(settings, writer, text, why))
@@ -429,14 +524,17 @@ bool settingsText(FX::FXSettings& settings, const FoxSettingsWriter& writer, std
   if (reason.empty())
     return true;
   FX::FXSettings kept;
-  std::vector<std::string> left;
+  std::vector<std::string> said;
   for (const Entry& entry : markedEntries(settings))
   {
     const std::string cause = unwritable(entry);
     if (cause.empty())
       kept.writeStringEntry(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
     else
-      left.push_back("the entry " + entryName(entry.section, entry.key) + " is not saved: " + cause);
+    {
+      left.push_back({entry.section, entry.key});
+      said.push_back("the entry " + entryName(entry.section, entry.key) + " is not saved: " + cause);
+    }
   }
   if (left.empty())
     return false;  // not the values: the writer
@@ -448,29 +546,143 @@ bool settingsText(FX::FXSettings& settings, const FoxSettingsWriter& writer, std
   reason = readsBackAs(text, kept);
   if (!reason.empty())
     return false;
-  for (const std::string& line : left)
+  for (const std::string& line : said)
     notice += (notice.empty() ? "" : "\n") + line;
   return true;
 }
 
-// This run's changes to the user's entries since `atStart` (added or given another
-// value, and removed) made on `now`, the file as another run left it: the entries this
-// run did not change keep the file's values.
-void mergeChanges(const FX::FXSettings& settings, const FX::FXSettings& atStart, FX::FXSettings& now)
+// `text`, a settings file read whole into `lines` (which give the entries `from`), with
+// the entries `to` in place of `from`. Every line stays as it is, byte for byte
+// (comments, blank lines, spacing, quoting, line ends, the order of everything), but:
+// - the line that gives an entry a value `to` changes is the line of that entry in
+//   `made` (FOX's writer's text of the entries `to` adds or changes), its line end kept;
+// - the lines of an entry `to` lacks are gone, and so is the "[section]" line above
+//   entries that were all taken away, unless entries are added there;
+// - an entry `to` adds goes after the last entry of its section's last "[section]" (or
+//   right after that line), with that line's line end; a section the file lacks goes
+//   at the end, as FOX's writer writes it (its line, its entries, a blank line), with
+//   the line end of the file's last line.
+std::string editedText(const std::string& text, const std::vector<Line>& lines, const Entries& from,
+                       const Values& to, const std::string& made)
 {
-  for (const Entry& entry : markedEntries(settings))
+  std::vector<Line> madeLines;
+  Entries madeEntries;
+  std::string why;
+  readLines(made, madeLines, madeEntries, why);  // read whole already
+  const auto bytes = [](const std::string& of, const Line& line) {
+    return of.substr(line.begin, line.content - line.begin);
+  };
+  const auto lineEnd = [&text](const Line& line) { return text.substr(line.content, line.end - line.content); };
+  // The line end of the file's last line that has one (LF or CR LF): a last line
+  // without one is given it, and so are the sections added at the end.
+  std::string usual = "\n";
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+    if (line->end > line->content && text[line->end - 1] == '\n')
+    {
+      usual = lineEnd(*line);
+      break;
+    }
+
+  const std::size_t none = std::string::npos;
+  const std::size_t count = lines.size();
+  std::vector<char> dropped(count, 0);
+  std::vector<std::string> rewritten(count);
+  std::vector<char> isRewritten(count, 0);
+  std::vector<std::vector<std::string>> added(count);
+  std::vector<std::size_t> heading(count, none);  // the "[section]" line each line is under
+  std::map<std::string, std::size_t> lastHeading;
+  for (std::size_t i = 0, under = none; i < count; ++i)
   {
-    const FX::FXStringDict* section = atStart.find(entry.section.c_str());
-    const char* before = section != nullptr ? section->find(entry.key.c_str()) : nullptr;
-    if (before == nullptr || entry.value != before)
-      now.writeStringEntry(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
+    const Line& line = lines[i];
+    if (line.kind == Line::SECTION)
+      lastHeading[line.section] = under = i;
+    heading[i] = under;
+    if (line.kind != Line::ENTRY)
+      continue;
+    const EntryKey key{line.section, line.key};
+    const auto wanted = to.find(key);
+    const LineEntry& given = from.at(key);
+    if (wanted == to.end())
+      dropped[i] = 1;
+    else if (given.line == i && wanted->second != given.value)
+    {
+      rewritten[i] = bytes(made, madeLines[madeEntries.at(key).line]);
+      isRewritten[i] = 1;
+    }
   }
-  for (const Entry& entry : markedEntries(atStart))
+  // Where an entry added under each "[section]" goes: after its last entry left, or itself.
+  std::vector<std::size_t> anchor(count, none);
+  std::vector<char> hadEntries(count, 0), keepsEntries(count, 0);
+  for (std::size_t i = 0; i < count; ++i)
   {
-    const FX::FXStringDict* section = settings.find(entry.section.c_str());
-    if (section == nullptr || section->find(entry.key.c_str()) == nullptr)
-      now.deleteEntry(entry.section.c_str(), entry.key.c_str());
+    if (lines[i].kind == Line::SECTION)
+      anchor[i] = i;
+    else if (lines[i].kind == Line::ENTRY)
+    {
+      const std::size_t h = heading[i];
+      hadEntries[h] = 1;
+      if (!dropped[i])
+      {
+        keepsEntries[h] = 1;
+        anchor[h] = i;
+      }
+    }
   }
+  struct NewSection
+  {
+    std::string section, heading;
+    std::vector<std::string> entries;
+  };
+  std::vector<NewSection> appended;
+  std::string madeHeading;
+  for (const Line& line : madeLines)
+  {
+    if (line.kind == Line::SECTION)
+      madeHeading = bytes(made, line);
+    if (line.kind != Line::ENTRY || from.count({line.section, line.key}) != 0)
+      continue;
+    const auto there = lastHeading.find(line.section);
+    if (there != lastHeading.end())
+      added[anchor[there->second]].push_back(bytes(made, line));
+    else
+    {
+      if (appended.empty() || appended.back().section != line.section)
+        appended.push_back(NewSection{line.section, madeHeading, {}});
+      appended.back().entries.push_back(bytes(made, line));
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (lines[i].kind == Line::SECTION && hadEntries[i] && !keepsEntries[i] && added[i].empty())
+      dropped[i] = 1;
+
+  std::string out;
+  // The last line written so far given a line end, when it has none.
+  const auto endLine = [&out, &usual] {
+    if (!out.empty() && out.back() != '\n')
+      out += out.back() == '\r' ? "\n" : usual;
+  };
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const Line& line = lines[i];
+    if (!dropped[i])
+      out += isRewritten[i] ? rewritten[i] + lineEnd(line) : text.substr(line.begin, line.end - line.begin);
+    if (added[i].empty())
+      continue;
+    const std::string end = lineEnd(line);
+    const std::string newEnd = end.empty() ? usual : end.find('\r') != std::string::npos ? "\r\n" : "\n";
+    endLine();
+    for (const std::string& entry : added[i])
+      out += entry + newEnd;
+  }
+  for (const NewSection& section : appended)
+  {
+    endLine();
+    out += section.heading + usual;
+    for (const std::string& entry : section.entries)
+      out += entry + usual;
+    out += usual;
+  }
+  return out;
 }
 }
 
@@ -491,59 +703,13 @@ bool foxSettingsReadWhole(const std::string& given, std::string& why)
 {
   std::string text = given;
   korvCore::stripByteOrderMark(text);
-  const auto refuse = [&](const std::string& how) {
-    why = "is not a settings file FOX reads whole (" + how + ")";
-    return false;
-  };
+  std::vector<Line> lines;
   Entries written;
   std::string how;
-  if (!readLines(text, written, how))
-    return refuse(how);
-  // What FOX's own parser keeps of it, entry by entry, against what the lines say.
-  FX::FXSettings fox;
-  if (!parseWithFox(fox, text, false, how))
-    return refuse(how);
-  std::map<std::pair<std::string, std::string>, std::string> kept;
-  for (FX::FXint s = fox.first(); s < fox.size(); s = fox.next(s))
-  {
-    const FX::FXStringDict* section = fox.data(s);
-    if (section == nullptr)
-      continue;
-    for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
-      kept[{fox.key(s), section->key(e)}] = section->data(e);
-  }
-  // The first line, in the file's order, whose entry FOX does not keep as written.
-  const std::pair<std::string, std::string>* first = nullptr;
-  for (const auto& entry : written)
-  {
-    const auto found = kept.find(entry.first);
-    if ((found == kept.end() || found->second != entry.second.value) &&
-        (first == nullptr || entry.second.line < written.at(*first).line))
-      first = &entry.first;
-  }
-  if (first != nullptr)
-  {
-    const LineEntry& entry = written.at(*first);
-    const auto found = kept.find(*first);
-    const std::string at = "line " + std::to_string(entry.line) + ": FOX's parser ";
-    if (found == kept.end())
-      return refuse(at + "drops " + entryName(first->first, first->second));
-    if (found->second.size() < entry.value.size() && entry.value.compare(0, found->second.size(), found->second) == 0)
-      return refuse(at + "keeps " + std::to_string(found->second.size()) + " of the " +
-                    std::to_string(entry.value.size()) + " bytes of the value of " +
-                    entryName(first->first, first->second) + ", not \"" +
-                    korvCore::quotedForMessage(entry.value.substr(found->second.size()), 24) + "\"");
-    return refuse(at + "reads " + entryName(first->first, first->second) + " as \"" +
-                  korvCore::quotedForMessage(found->second, 60) + "\", where the line holds \"" +
-                  korvCore::quotedForMessage(entry.value, 60) + "\"");
-  }
-  for (const auto& entry : kept)
-  {
-    if (written.count(entry.first) == 0)
-      return refuse("FOX's parser reads " + entryName(entry.first.first, entry.first.second) +
-                    ", which no line holds");
-  }
-  return true;
+  if (readWhole(text, lines, written, how))
+    return true;
+  why = "is not a settings file FOX reads whole (" + how + ")";
+  return false;
 }
 
 bool parseFoxSettings(FX::FXSettings& settings, const std::string& given, bool mark, std::string& error)
@@ -584,49 +750,123 @@ bool saveFoxSettings(FX::FXSettings& settings, const std::string& path, std::str
               (why.compare(0, 3, "it ") == 0 ? why.substr(3) : "cannot be read (" + why + ")") + kept;
       return false;
     }
-    if (!foxSettingsReadWhole(old, why))
+    // The file's lines are kept as they are (an editor's byte-order mark too); only
+    // those of the entries this run changed are written.
+    std::string body = old;
+    const bool marked = korvCore::stripByteOrderMark(body);
+    std::vector<Line> lines;
+    Entries onDisk;
+    if (!readWhole(body, lines, onDisk, why))
     {
-      error = "the toolkit's settings file \"" + path + "\" " + why + kept;
+      error = "the toolkit's settings file \"" + path + "\" is not a settings file FOX reads whole (" + why + ")" + kept;
       return false;
     }
-    FX::FXSettings merged;
-    FX::FXSettings* written = &settings;
+    Values file;
+    for (const auto& entry : onDisk)
+      file[entry.first] = entry.second.value;
+    // What the file is to hold: the user's entries of `settings`; with what this run
+    // read (or last wrote), the file's entries with this run's changes since then
+    // (added, given another value, removed) made on them, so that another run's
+    // changes to the file meanwhile are kept.
+    const Values held = valuesOf(settings);
+    Values target = held;
     std::string told;
-    if (read != nullptr && read->taken && !korvCore::fileChangedSinceRead(path, read->record).empty())
+    if (read != nullptr && read->taken)
     {
-      FX::FXSettings atStart;
-      if (!parseFoxSettings(atStart, read->text, true, why) || !parseFoxSettings(merged, old, true, why))
+      Values before;
+      if (read->saved)
       {
-        error = "the toolkit's settings file \"" + path + "\" cannot be merged (" + why + ")" + kept;
-        return false;
+        for (const FoxSettingsEntry& entry : read->held)
+          before[{entry.section, entry.key}] = entry.value;
       }
-      mergeChanges(settings, atStart, merged);
-      written = &merged;
-      told = "the toolkit's settings file \"" + path +
-             "\" was changed by another run since this one read it: this run's changes are written into it, its "
-             "other entries kept";
+      else
+      {
+        FX::FXSettings atStart;
+        if (!parseFoxSettings(atStart, read->text, true, why))
+        {
+          error = "the toolkit's settings file \"" + path + "\" cannot be merged (" + why + ")" + kept;
+          return false;
+        }
+        before = valuesOf(atStart);
+      }
+      Values merged = file;
+      for (const auto& entry : held)
+      {
+        const auto was = before.find(entry.first);
+        if (was == before.end() || was->second != entry.second)
+          merged[entry.first] = entry.second;
+      }
+      for (const auto& entry : before)
+        if (held.count(entry.first) == 0)
+          merged.erase(entry.first);
+      target.swap(merged);
+      if (!korvCore::fileChangedSinceRead(path, read->record).empty())
+        told = "the toolkit's settings file \"" + path +
+               "\" was changed by another run since this one read it: this run's changes are written into it, its "
+               "other entries kept";
     }
-    std::string text, reason, left;
-    if (!settingsText(*written, writer, text, reason, left))
+    // The lines of the entries added or given another value, as FOX's writer writes them.
+    FX::FXSettings changes;
+    bool changed = false;
+    for (const auto& entry : target)
+    {
+      const auto there = file.find(entry.first);
+      if (there != file.end() && there->second == entry.second)
+        continue;
+      changes.writeStringEntry(entry.first.first.c_str(), entry.first.second.c_str(), entry.second.c_str());
+      changed = true;
+    }
+    std::string made, reason, left;
+    std::vector<EntryKey> leftOut;
+    if (changed && !settingsText(changes, writer, made, reason, leftOut, left))
     {
       error = "cannot write \"" + path + "\": " + reason;
       return false;
     }
-    korvCore::FileWriteOptions options;
-    options.readBefore = &now;
-    const korvCore::FileWriteResult result = korvCore::writeFileWhole(path, text, options);
-    if (result.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK)
-      continue;
-    if (!result.written())
+    // An entry left out keeps the file's line, or is not added.
+    for (const EntryKey& key : leftOut)
     {
-      error = result.error;
+      const auto there = file.find(key);
+      if (there != file.end())
+        target[key] = there->second;
+      else
+        target.erase(key);
+    }
+    const std::string text =
+        (marked ? std::string(korvCore::UTF8_BYTE_ORDER_MARK) : std::string()) + editedText(body, lines, onDisk, target, made);
+    FX::FXSettings expected;
+    for (const auto& entry : target)
+      expected.writeStringEntry(entry.first.first.c_str(), entry.first.second.c_str(), entry.second.c_str());
+    reason = readsBackAs(text, expected, "the text made for it");
+    if (!reason.empty())
+    {
+      error = "cannot write \"" + path + "\": " + reason;
       return false;
+    }
+    korvCore::FileReadRecord record = now;
+    if (failure == korvCore::FileReadFailure::MISSING || text != old)
+    {
+      korvCore::FileWriteOptions options;
+      options.readBefore = &now;
+      const korvCore::FileWriteResult result = korvCore::writeFileWhole(path, text, options);
+      if (result.failure == korvCore::FileWriteFailure::CHANGED_ON_DISK)
+        continue;
+      if (!result.written())
+      {
+        error = result.error;
+        return false;
+      }
+      record = result.record;
     }
     if (read != nullptr)
     {
       read->taken = true;
       read->text = text;
-      read->record = result.record;
+      read->record = record;
+      read->saved = true;
+      read->held.clear();
+      for (const auto& entry : held)
+        read->held.push_back(FoxSettingsEntry{entry.first.first, entry.first.second, entry.second});
     }
     if (notice != nullptr)
     {

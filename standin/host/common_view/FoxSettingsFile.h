@@ -9,13 +9,17 @@
 //    sees the text (the parser would refuse every line of the first section);
 //  - a file there of which FOX's parser drops or changes an entry is not written
 //    over, as one that is no settings file at all;
-//  - the new text is made by FOX's writer in memory, read back and compared with the
-//    settings both ways, and only then written whole (korvCore::writeFileWhole), so a
-//    failed write keeps the old file and says why (a full disk, a size limit).
+//  - a save keeps every line of the file there that it does not change, byte for byte
+//    (a person's comments, blank lines, spacing, quoting, line ends, order), and writes
+//    only the lines of the entries the run changed, as FOX's writer writes them (made
+//    by it in memory); the new text is read back with FOX's parser and compared with
+//    the settings both ways, and only then written whole (korvCore::writeFileWhole), so
+//    a failed write keeps the old file and says why (a full disk, a size limit).
 // Only in a build with FOX.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/FileReadRecord.h"
 
@@ -50,6 +54,12 @@ bool parseFoxSettings(FX::FXSettings& settings, const std::string& text, bool ma
 // when it could not. Tests put another writer in its place.
 typedef std::function<bool(FX::FXSettings& settings, const std::string& path)> FoxSettingsWriter;
 
+// One of the user's entries: its section, key and value.
+struct FoxSettingsEntry
+{
+  std::string section, key, value;
+};
+
 // What this run read of the user's settings file: the file's bytes as read and the
 // record of the read (korvCore::FileReadRecord), against which a save tells whether
 // another run changed the file since.
@@ -58,6 +68,10 @@ struct FoxSettingsRead
   bool taken = false;  // read (a missing file is read as empty)
   std::string text;
   korvCore::FileReadRecord record;
+  // Once this run saved: the user's entries it held then, against which its next save
+  // tells what it changed since (until then, the entries of `text`).
+  bool saved = false;
+  std::vector<FoxSettingsEntry> held;
 };
 
 // Reads the settings file at `path` as every file is read (korvCore::readFileWhole: a
@@ -67,13 +81,19 @@ struct FoxSettingsRead
 bool readFoxSettingsFile(const std::string& path, FoxSettingsRead& read, std::string& error);
 
 // Writes the user's entries of `settings` (its marked ones) to `path`, whole or not at
-// all, with FOX's writer or `writer`. A file at `path` that is not a regular file, or
-// that does not read whole (foxSettingsReadWhole), is kept as it is. False with a
-// sentence for a person in `error` when the file was not written.
-// - With `read` (what this run read of the file as it started): where another run
-//   changed the file since, this run's changes to the entries (added, given another
-//   value, removed) are made on the file as it is now, every other entry keeping the
-//   file's value, and `notice` says so. `read` is then what was written.
+// all. A file at `path` that is not a regular file, or that does not read whole
+// (foxSettingsReadWhole), is kept as it is. False with a sentence for a person in
+// `error` when the file was not written.
+// - Every line of the file there is kept as it is but those of the entries that change:
+//   an entry given another value has its line (its last one) written as FOX's writer
+//   (or `writer`) writes it, keeping its line end; an entry removed loses its lines,
+//   and a "[section]" line whose entries all went goes too; an entry added goes after
+//   the last entry of its section, a new section at the end of the file. A file that
+//   would not change is not written.
+// - With `read` (what this run read of the file as it started, or last wrote): the
+//   entries this run changed since (added, given another value, removed) are made on
+//   the file as it is now, every other entry keeping the file's value; where another
+//   run changed the file since, `notice` says so. `read` is then what was written.
 // - An entry FOX's own writer cannot write so that its parser reads it back (a value
 //   whose line would pass the 2,000 bytes the parser reads, a DEL byte) is left out and
 //   named in `notice` with the cause; the others are written.

@@ -681,7 +681,9 @@ public:
     fox_.app_->runModalWhileEvents(static_cast<FX::FXWindow*>(window));
   }
   // FOX keeps the registry below $HOME/.foxrc/<vendor>/<application>; it is written
-  // here, whole or not at all, rather than by FOX's own writer (which checks no write).
+  // here, whole or not at all, rather than by FOX's own writer (which checks no write
+  // and writes the file anew, without the comments and blank lines a person put there):
+  // only the lines of the entries this run changed are written, the others kept.
   bool saveSettings(std::string& error) override
   {
     FX::FXRegistry& registry = fox_.app_->reg();

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -234,6 +236,147 @@ TEST_F(FoxSettingsSave, TheUsersEntriesAreWrittenWhole)
   EXPECT_EQ(names(), "korvid-standin ");
 }
 
+// The user's entries of `settings` (its marked ones), by section and key.
+std::map<std::pair<std::string, std::string>, std::string> usersEntries(const FX::FXSettings& settings)
+{
+  std::map<std::pair<std::string, std::string>, std::string> all;
+  for (FX::FXint s = settings.first(); s < settings.size(); s = settings.next(s))
+  {
+    const FX::FXStringDict* section = settings.data(s);
+    for (FX::FXint e = section->first(); e < section->size(); e = section->next(e))
+      if (section->mark(e))
+        all[{settings.key(s), section->key(e)}] = section->data(e);
+  }
+  return all;
+}
+
+// A person's file (comments, blank lines, CR LF and LF lines, spacing and quoting of
+// their own, entries in their order, no line end at its end): a run that changes two
+// entries, removes one, adds one and adds a section writes those lines alone, every
+// other byte as it was, and FOX's parser reads the file as the registry the run ended
+// with. A save with nothing changed leaves the file alone.
+TEST_F(FoxSettingsSave, APersonsLinesAreKeptAndOnlyTheLinesOfChangedEntriesWritten)
+{
+  const std::string before = "# Korvid's toolkit settings, kept by hand\r\n"
+                             "\r\n"
+                             "[RACKET_SETTINGS]\r\n"
+                             "  ; the beam as the range officer wants it\r\n"
+                             "  BeamLengthNM   =  75 \r\n"
+                             "Classification = \"UNCLASSIFIED\"\r\n"
+                             "TimeDifference=9\r\n"
+                             "\r\n"
+                             "[FileDialog]\n"
+                             "\tLastFolder = /data/runs\n"
+                             "# end of the dialog's settings\n"
+                             "\n"
+                             "[WindowDimensions]\n"
+                             "Width=640\n"
+                             "Height=480";
+  std::ofstream(path_, std::ios::binary) << before;
+  korvStandin::FoxSettingsRead read;
+  std::string error, notice;
+  ASSERT_TRUE(korvStandin::readFoxSettingsFile(path_, read, error)) << error;
+  FX::FXSettings run;
+  ASSERT_TRUE(parseFoxSettings(run, read.text, true, error)) << error;
+  run.writeStringEntry("RACKET_SETTINGS", "BeamLengthNM", "80");
+  run.writeStringEntry("FileDialog", "LastFolder", " /data/lead");
+  run.deleteEntry("RACKET_SETTINGS", "TimeDifference");
+  run.writeStringEntry("FileDialog", "Pattern", "*.csv; *.txt");
+  run.writeStringEntry("Geo_Alerts_Window", "Width", "900");
+  ASSERT_TRUE(saveFoxSettings(run, path_, error, nullptr, &read, &notice)) << error;
+  EXPECT_EQ(notice, "");
+  EXPECT_EQ(slurp(path_), "# Korvid's toolkit settings, kept by hand\r\n"
+                          "\r\n"
+                          "[RACKET_SETTINGS]\r\n"
+                          "  ; the beam as the range officer wants it\r\n"
+                          "BeamLengthNM=80\r\n"
+                          "Classification = \"UNCLASSIFIED\"\r\n"
+                          "\r\n"
+                          "[FileDialog]\n"
+                          "LastFolder=\" /data/lead\"\n"
+                          "Pattern=*.csv; *.txt\n"
+                          "# end of the dialog's settings\n"
+                          "\n"
+                          "[WindowDimensions]\n"
+                          "Width=640\n"
+                          "Height=480\n"
+                          "[Geo_Alerts_Window]\n"
+                          "Width=900\n"
+                          "\n");
+  FX::FXSettings back;
+  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  EXPECT_EQ(usersEntries(back), usersEntries(run));
+
+  struct stat first, second;
+  ASSERT_EQ(::stat(path_.c_str(), &first), 0);
+  const std::string written = slurp(path_);
+  ASSERT_TRUE(saveFoxSettings(run, path_, error, nullptr, &read, &notice)) << error;
+  ASSERT_EQ(::stat(path_.c_str(), &second), 0);
+  EXPECT_EQ(slurp(path_), written);
+  EXPECT_EQ(second.st_ino, first.st_ino) << "a save with nothing changed replaced the file";
+}
+
+// Each change touches its own lines only, wherever they are: an entry given twice, a
+// section given twice, a section whose entries all went, a byte-order mark, a last
+// line without a line end or with a CR alone. FOX reads each result as the run's
+// registry.
+TEST_F(FoxSettingsSave, EachChangeTouchesItsOwnLinesOnly)
+{
+  const struct
+  {
+    const char* name;
+    std::string before;
+    std::function<void(FX::FXSettings&)> change;
+    std::string after;
+  } rows[] = {
+      {"a byte-order mark stays", "\xEF\xBB\xBF[s]\nk=1\nj=2\n",
+       [](FX::FXSettings& s) { s.writeStringEntry("s", "k", "3"); }, "\xEF\xBB\xBF[s]\nk=3\nj=2\n"},
+      {"a key given twice: its last line takes the value", "[s]\nk=1\n[t]\nj=2\n[s]\nk=3\n",
+       [](FX::FXSettings& s) { s.writeStringEntry("s", "k", "4"); }, "[s]\nk=1\n[t]\nj=2\n[s]\nk=4\n"},
+      {"a key given twice: removed, every line of it goes", "[s]\nk=1\n[t]\nj=2\n[s]\nk=3\n",
+       [](FX::FXSettings& s) { s.deleteEntry("s", "k"); }, "[t]\nj=2\n"},
+      {"a section taken away keeps the person's comment", "[a]\nx=1\n\n[Old]\n# why it is here\ngone=1\n\n[b]\ny=2\n",
+       [](FX::FXSettings& s) { s.deleteSection("Old"); }, "[a]\nx=1\n\n# why it is here\n\n[b]\ny=2\n"},
+      {"an entry added where the others went", "[s]\nk=1\n# note\n",
+       [](FX::FXSettings& s) {
+         s.deleteEntry("s", "k");
+         s.writeStringEntry("s", "j", "2");
+       },
+       "[s]\nj=2\n# note\n"},
+      {"an entry added to a section given twice goes to its last", "[s]\nk=1\n[t]\nj=2\n[s]\nm=3\n\n",
+       [](FX::FXSettings& s) { s.writeStringEntry("s", "n", "4"); }, "[s]\nk=1\n[t]\nj=2\n[s]\nm=3\nn=4\n\n"},
+      {"an entry added to a section without entries", "[s]\n; nothing yet\n[t]\nj=2\n",
+       [](FX::FXSettings& s) { s.writeStringEntry("s", "k", "1"); }, "[s]\nk=1\n; nothing yet\n[t]\nj=2\n"},
+      {"a person's empty section stays", "[Empty]\n[s]\nk=1\n", [](FX::FXSettings& s) { s.writeStringEntry("s", "k", "2"); },
+       "[Empty]\n[s]\nk=2\n"},
+      {"a last line without a line end, rewritten", "[s]\r\nj=1\r\nk=1",
+       [](FX::FXSettings& s) { s.writeStringEntry("s", "k", "2"); }, "[s]\r\nj=1\r\nk=2"},
+      {"an entry added after a last line without a line end", "[s]\r\nk=1",
+       [](FX::FXSettings& s) { s.writeStringEntry("s", "j", "2"); }, "[s]\r\nk=1\r\nj=2\r\n"},
+      {"an entry added after a last line ending in CR alone", "[s]\nk=1\r",
+       [](FX::FXSettings& s) { s.writeStringEntry("s", "j", "2"); }, "[s]\nk=1\r\nj=2\r\n"},
+      {"the only entry of the only section removed, comments kept", "# mine\n[s]\nk=1\n# also mine\n",
+       [](FX::FXSettings& s) { s.deleteEntry("s", "k"); }, "# mine\n# also mine\n"},
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << row.before;
+    korvStandin::FoxSettingsRead read;
+    std::string error, notice;
+    ASSERT_TRUE(korvStandin::readFoxSettingsFile(path_, read, error)) << error;
+    FX::FXSettings run;
+    ASSERT_TRUE(parseFoxSettings(run, read.text, true, error)) << error;
+    row.change(run);
+    ASSERT_TRUE(saveFoxSettings(run, path_, error, nullptr, &read, &notice)) << error;
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(slurp(path_), row.after);
+    FX::FXSettings back;
+    ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+    EXPECT_EQ(usersEntries(back), usersEntries(run));
+  }
+}
+
 // What FOX's writer made must read back as the settings both ways: a writer that
 // leaves an entry the settings do not hold, or leaves one out, puts no file in place.
 TEST_F(FoxSettingsSave, AWriterWhoseTextDoesNotReadBackAsTheSettingsReplacesNothing)
@@ -284,7 +427,8 @@ TEST_F(FoxSettingsSave, AWriterWhoseTextDoesNotReadBackAsTheSettingsReplacesNoth
 // made is lost, and an entry neither changed keeps the file's value.
 TEST_F(FoxSettingsSave, TwoRunsOnOneHomeKeepEachOthersChanges)
 {
-  std::ofstream(path_) << "[RACKET_SETTINGS]\nClassification=UNCLASSIFIED\nBeamLengthNM=75\n[Old]\ngone=1\n";
+  std::ofstream(path_, std::ios::binary) << "# the range's settings\n[RACKET_SETTINGS]\nClassification = UNCLASSIFIED\r\n"
+                                            "; as the officer wants it\nBeamLengthNM=75\n[Old]\ngone=1\n";
   korvStandin::FoxSettingsRead readByA, readByB;
   std::string error, notice;
   ASSERT_TRUE(korvStandin::readFoxSettingsFile(path_, readByA, error)) << error;
@@ -310,6 +454,10 @@ TEST_F(FoxSettingsSave, TwoRunsOnOneHomeKeepEachOthersChanges)
   EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "BeamLengthNM", ""), "80");
   EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "Classification", ""), "UNCLASSIFIED");
   EXPECT_FALSE(back.existingEntry("Old", "gone"));
+  // The person's lines as they were, each run's changes in their own lines.
+  const std::string person = "# the range's settings\n[RACKET_SETTINGS]\nClassification = UNCLASSIFIED\r\n"
+                             "; as the officer wants it\nBeamLengthNM=80\n[Geo_Alerts_Window]\nWidth=900\n\n";
+  EXPECT_EQ(slurp(path_), person + "[FileDialog]\nLastFolder=/data/a\n\n");
   // A's next save is against what it wrote: no other run's change to merge.
   a.writeStringEntry("FileDialog", "LastFolder", "/data/a2");
   ASSERT_TRUE(saveFoxSettings(a, path_, error, nullptr, &readByA, &notice)) << error;
@@ -321,13 +469,17 @@ TEST_F(FoxSettingsSave, TwoRunsOnOneHomeKeepEachOthersChanges)
   ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
   EXPECT_STREQ(back.readStringEntry("Added", "by", ""), "hand");
   EXPECT_STREQ(back.readStringEntry("FileDialog", "LastFolder", ""), "/data/a3");
+  EXPECT_EQ(slurp(path_), person + "[FileDialog]\nLastFolder=/data/a3\n\n[Added]\nby=hand\n");
 }
 
 // Values FOX's reader takes but its writer cannot write back (a remembered folder past
 // the 2,000 bytes a line may have once escaped, a DEL byte, a 1,998-byte value): each is
-// left out and named with its cause; every other entry is saved.
+// left out and named with its cause; every other entry is saved. One the file holds
+// keeps its line there as it was.
 TEST_F(FoxSettingsSave, AnEntryFoxsWriterCannotWriteBackIsLeftOutAndNamed)
 {
+  const std::string kept = "[FileDialog]\r\n# remembered by the dialog\r\nDeleted = ab\r\n";
+  std::ofstream(path_, std::ios::binary) << kept;
   std::string folder;
   for (int i = 0; i < 60; ++i)
     folder += "/\xC3\xA9t\xC3\xA9\xC3\xA9t\xC3\xA9";
@@ -336,13 +488,16 @@ TEST_F(FoxSettingsSave, AnEntryFoxsWriterCannotWriteBackIsLeftOutAndNamed)
   settings_.writeStringEntry("FileDialog", "Long", std::string(1998, 'v').c_str());
   std::string error, notice;
   ASSERT_TRUE(saveFoxSettings(settings_, path_, error, nullptr, nullptr, &notice)) << error;
+  const std::string written = slurp(path_);
+  EXPECT_EQ(written.rfind(kept, 0), 0u) << written;
   FX::FXSettings back;
-  ASSERT_TRUE(parseFoxSettings(back, slurp(path_), true, error)) << error;
+  ASSERT_TRUE(parseFoxSettings(back, written, true, error)) << error;
   EXPECT_STREQ(back.readStringEntry("RACKET_SETTINGS", "Classification", ""), "SECRET");
   EXPECT_EQ(back.readIntEntry("WindowDimensions", "Width", 0), 640);
+  EXPECT_STREQ(back.readStringEntry("FileDialog", "Deleted", ""), "ab");
   for (const char* key : {"LastFolder", "Deleted", "Long"})
   {
-    EXPECT_FALSE(back.existingEntry("FileDialog", key)) << key;
+    EXPECT_EQ(back.existingEntry("FileDialog", key), std::string(key) == "Deleted") << key;
     EXPECT_NE(notice.find(std::string("the entry \"") + key + "\" of [FileDialog] is not saved: FOX's writer writes it "
                           "as a text its parser"),
               std::string::npos)

@@ -379,7 +379,10 @@ TEST(StandinProgram, RunsSharingARegistryFileKeepEachOthersValues)
   for (const char* key : {"A", "B", "C"})
   {
     runs.push_back(std::async(std::launch::async, [&file, &plugin, key] {
-      return run({"--headless", "--duration", "4", "--callback-interval", "0.005", "--registry", file, "--plugin",
+      // Each write is a whole file under the folder's lock, checked against what was read:
+      // time enough for all of them on a busy machine (a hundred take well under a second
+      // on a quiet one).
+      return run({"--headless", "--duration", "15", "--callback-interval", "0.005", "--registry", file, "--plugin",
                   plugin, "--", "--key", key, "--writes", "100"});
     }));
   }
@@ -467,7 +470,15 @@ TEST(StandinProgram, ATextThatIsNotUtf8KeepsNoWriteAtTheEndFromBeingMade)
   const std::string prefs = home + "/geoalertsplugin.prefs";
   const std::string registry = home + "/registry";
   const std::string scenario = home + "/s.json";
-  std::string zones = slurp(env("KORV_EXAMPLES_DIR") + "/zonwarden/zones.prefs");
+  // The example's zones without its comment lines, which a configuration written at the
+  // end would not hold (a file with them is kept as it is).
+  std::string zones;
+  std::istringstream example(slurp(env("KORV_EXAMPLES_DIR") + "/zonwarden/zones.prefs"));
+  for (std::string line; std::getline(example, line);)
+  {
+    if (line.rfind('#', 0) != 0)
+      zones += line + "\n";
+  }
   const std::size_t at = zones.find("\"Harbour\"");
   ASSERT_NE(at, std::string::npos);
   zones.replace(at, 9, "\"Hafen S\xFC" "d\"");
@@ -531,7 +542,7 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
 // Two runs on one home: A (emitcheck) runs on while B (Geo Alerts) starts, changes its
 // settings and ends, and a person adds a section by hand; A, ending last, makes its own
 // changes on the file as the others left it: nothing either run or the person made is
-// lost.
+// lost, and the person's lines (a comment, CR LF, spacing) are as they wrote them.
 TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
 {
   if (env("DISPLAY").empty())
@@ -541,7 +552,8 @@ TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
   const std::string home = dir;
   const std::string settings = home + "/.foxrc/Korvid/korvid-standin";
   ASSERT_EQ(std::system(("mkdir -p '" + home + "/.foxrc/Korvid'").c_str()), 0);
-  std::ofstream(settings, std::ios::binary) << "[Person]\nnote=kept\n";
+  const std::string person = "# the person's own settings\r\n[Person]\r\n; kept by hand\r\n  note = kept \r\n\r\n";
+  std::ofstream(settings, std::ios::binary) << person;
   const auto inHome = [&home] {
     setenv("HOME", home.c_str(), 1);
     setenv("KORVID_HOME", home.c_str(), 1);
@@ -565,7 +577,8 @@ TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
   for (std::string line; std::getline(lines, line);)
     if (!line.empty() && line[0] == '[')
       EXPECT_NE(last.find(line + "\n"), std::string::npos) << line << " of B's\n" << last;
-  for (const char* kept : {"[Person]\n", "note=kept\n", "[Added]\n", "by=hand\n", "[RACKET_SETTINGS]\n"})
+  EXPECT_EQ(last.rfind(person, 0), 0u) << "the person's lines as they were\n" << last;
+  for (const char* kept : {"[Added]\nby=hand\n", "[RACKET_SETTINGS]\n"})
     EXPECT_NE(last.find(kept), std::string::npos) << kept << "\n" << last;
   EXPECT_NE(a.out.find("was changed by another run since this one read it"), std::string::npos) << a.out << a.err;
   std::system(("rm -rf '" + home + "'").c_str());

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -739,6 +740,197 @@ TEST_F(Commands, AWriteProtectedSessionIsNotReplacedUnprivileged)
   EXPECT_EQ(responder.seen()[before + 2].text,
             "The session was not saved: cannot write \"" + path + "\": it is write-protected.");
   EXPECT_EQ(slurp(path), saved);
+}
+
+namespace
+{
+// The answers a person may give a Yes/No box.
+struct BoxAnswer
+{
+  const char* what;
+  foxtest::Responder::Answer answer;
+  bool yes;
+};
+const BoxAnswer kBoxAnswers[] = {
+    {"no", foxtest::click(FXMessageBox::ID_CLICKED_NO), false},
+    {"escape",
+     [](FXWindow* box) {
+       FXEvent key = foxtest::keyEvent(SEL_KEYPRESS, KEY_Escape);
+       box->handle(box, FXSEL(SEL_KEYPRESS, 0), &key);
+     },
+     false},
+    {"the close button", [](FXWindow* box) { box->handle(box, FXSEL(SEL_CLOSE, 0), nullptr); }, false},
+    {"yes", foxtest::click(FXMessageBox::ID_CLICKED_YES), true},
+};
+
+// Another run's save of the file: other bytes, put in place by a rename as its writer does.
+void savedByAnotherRun(const std::string& path, const std::string& text)
+{
+  std::ofstream(path + ".other", std::ios::binary) << text;
+  std::filesystem::rename(path + ".other", path);
+}
+
+// The question of a save over a session another run changed.
+std::string changedQuestion(const std::string& path)
+{
+  return path + " changed on disk since it was loaded. Replace it?";
+}
+}
+
+// Save Session over the session this window last saved, which another run or a person's
+// editor changed since, asks after the overwrite question whether to replace it: No,
+// Escape or the box's close button keep the other run's file byte for byte, Yes replaces
+// it. A touch is no change; a change in place (its size and time kept) is one, asked
+// about under the name chosen (a link to the file); a file this run never read is saved
+// after the overwrite question alone.
+TEST_F(Commands, SaveSessionAsksBeforeReplacingASessionAnotherRunChanged)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_GT(openRunAndSaveSession(path).size(), 512u);
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  // The name chosen, then the overwrite question answered Yes, then `answers`.
+  const auto save = [this](const std::string& name, const std::vector<foxtest::Responder::Answer>& answers) {
+    const std::size_t before = responder.seen().size();
+    responder.then(foxtest::chooseFile(name));
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));
+    for (const auto& answer : answers)
+      responder.then(answer);
+    command(MainWindow::ID_SAVE_SESSION);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    EXPECT_EQ(responder.seen().size(), before + 2 + answers.size());
+    std::vector<std::string> asked;
+    for (std::size_t i = before + 1; i < responder.seen().size(); ++i)
+      asked.push_back(responder.seen()[i].title + ": " + responder.seen()[i].text);
+    return asked;
+  };
+  const std::string overwrite = "File Save: Overwrite existing file: " + path + "\nAre you sure?";
+
+  window->classification = "SECRET";
+  for (const BoxAnswer& a : kBoxAnswers)
+  {
+    SCOPED_TRACE(a.what);
+    savedByAnotherRun(path, other);
+    EXPECT_EQ(save(path, {a.answer}), (std::vector<std::string>{overwrite, "File Save: " + changedQuestion(path)}));
+    if (!a.yes)
+    {
+      EXPECT_EQ(slurp(path), other);
+    }
+  }
+  EXPECT_EQ(slurp(path).rfind("SECRET\n", 0), 0u) << slurp(path);
+
+  // What this run wrote, touched since (a later time, the same bytes), is no change.
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(1));
+  window->classification = "TOPSECRET";
+  EXPECT_EQ(save(path, {}), std::vector<std::string>{overwrite});
+  EXPECT_EQ(slurp(path).rfind("TOPSECRET\n", 0), 0u);
+
+  // An editor's change of a byte in place, its size and time kept, is a change; under
+  // another name of the file (a link) too.
+  const std::string link = dir.file("link.csv");
+  std::filesystem::create_symlink(path, link);
+  const auto modified = std::filesystem::last_write_time(path);
+  {
+    std::fstream edit(path, std::ios::binary | std::ios::in | std::ios::out);
+    edit << "T0PSECRET";
+  }
+  std::filesystem::last_write_time(path, modified);
+  const std::string edited = slurp(path);
+  EXPECT_EQ(save(link, {foxtest::click(FXMessageBox::ID_CLICKED_NO)}),
+            (std::vector<std::string>{"File Save: Overwrite existing file: " + link + "\nAre you sure?",
+                                      "File Save: " + changedQuestion(link)}));
+  EXPECT_EQ(slurp(path), edited);
+
+  // A file this run never read is replaced after the overwrite question alone.
+  const std::string elsewhere = dir.write("elsewhere.csv", other);
+  EXPECT_EQ(save(elsewhere, {}),
+            std::vector<std::string>{"File Save: Overwrite existing file: " + elsewhere + "\nAre you sure?"});
+  EXPECT_EQ(slurp(elsewhere).rfind("TOPSECRET\n", 0), 0u);
+}
+
+// The session Open Session read is guarded as the one Save Session wrote, and so it stays
+// after New Session and after the host's scenario is cleared (the window's work
+// discarded): Save Session over it, changed by another run since, asks first.
+TEST_F(Commands, ASessionOpenedStaysGuardedAfterNewSessionAndANewScenario)
+{
+  run.build(host(), dir);
+  std::ofstream(dir.file("scenario.json"), std::ios::binary) << korvStandin::dumpScenarioJson(scenarioOf(host()));
+  PIData::setScenarioFileName(dir.file("scenario.json"));
+  openRun(kRunFiles);
+  const std::string path = dir.file("session.csv");
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_SAVE_SESSION);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  // Opened by a window that never saved it.
+  delete window;
+  window = new MainWindow(hostMainWindow());
+  window->create();
+  window->show(PLACEMENT_DEFAULT);
+  passHostEvents();
+  responder.then(foxtest::chooseFile(path));
+  command(MainWindow::ID_OPEN_SESSION);
+  ASSERT_EQ(window->table->getNumRows(), 3);
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  const auto keptAfterNo = [&] {
+    savedByAnotherRun(path, other);
+    const std::size_t before = responder.seen().size();
+    responder.then(foxtest::chooseFile(path));
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));  // overwrite
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));
+    command(MainWindow::ID_SAVE_SESSION);
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_EQ(responder.unexpected(), 0);
+    ASSERT_EQ(responder.seen().size(), before + 3);
+    EXPECT_EQ(responder.seen()[before + 2].text, changedQuestion(path));
+    EXPECT_EQ(slurp(path), other);
+  };
+  {
+    SCOPED_TRACE("opened");
+    keptAfterNo();
+  }
+  {
+    SCOPED_TRACE("after New Session");
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_YES));  // "Discard all data?"
+    command(MainWindow::ID_NEW_SESSION);
+    ASSERT_EQ(window->table->getNumRows(), 0);
+    openRun(kRunFiles);
+    keptAfterNo();
+  }
+  {
+    SCOPED_TRACE("after a new scenario");
+    responder.then(foxtest::click(FXMessageBox::ID_CLICKED_NO));  // "Save Racket Report before discarding?"
+    PIData::deleteScenario();
+    ASSERT_EQ(PIData::loadDataFile(dir.file("scenario.json")), 0);
+    EXPECT_EQ(responder.pending(), 0u);
+    ASSERT_EQ(window->table->getNumRows(), 0);
+    openRun(kRunFiles);
+    keptAfterNo();
+  }
+}
+
+// With no window to ask in (the window not on the display), a session another run
+// changed since it was saved is kept, and a box of the host says why.
+TEST_F(Commands, WithoutAWindowToAskInAChangedSessionIsKept)
+{
+  run.build(host(), dir);
+  auto* unshown = new MainWindow(hostMainWindow());
+  std::vector<std::string> said;
+  ASSERT_TRUE(generate(*unshown->engine, run, &said));
+  const std::string path = dir.file("session.csv");
+  ASSERT_EQ(unshown->engine->SaveSession(path, 5, 10, "UNCLASSIFIED", 0), PLUGIN_UTILS::FIO_NO_ERROR);
+  const std::string other = "UNCLASSIFIED\n\nanother run's session\n";
+  savedByAnotherRun(path, other);
+  EXPECT_FALSE(unshown->saveSession(path));
+  EXPECT_EQ(slurp(path), other);
+  const auto& boxes = host().family<korvStandin::CommonViewFamily>()->feedback().messageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "File Save Error");
+  std::string text = boxes[0].message;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  EXPECT_EQ(text, path + " changed on disk since it was loaded. It is kept as it is; open it again, or save the "
+                         "session under another name.");
+  unshown->engine->ClearEmitterBeams();
+  delete unshown;
 }
 
 // A report the person may not read is named for what it is, not as a file not found.

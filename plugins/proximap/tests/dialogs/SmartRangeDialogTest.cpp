@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -22,6 +21,7 @@
 #include "plugins/proximap/SRTCache.h"
 #include "plugins/proximap/SRTSelectPlatformsFrame.h"
 #include "plugins/proximap/SmartRangeDialog.h"
+#include "foxwidgets/tests/TextsWhole.h"
 #include "plugins/proximap/tests/dialogs/DialogTestSupport.h"
 
 using namespace FX;
@@ -482,34 +482,6 @@ TEST_F(SmartRangeDialogTest, TheDialogAndItsPreferencesOpenOnTheScreenSideBySide
   EXPECT_EQ(prefs->getY(), dialog->getY());
 }
 
-// The widgets below `window` that show a text (labels, buttons, check buttons, menu
-// titles) and are on the screen.
-void shownTexts(FXWindow* window, std::vector<FXWindow*>& out)
-{
-  for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
-  {
-    if (!child->shown())
-      continue;
-    if (child->isMemberOf(FXMETACLASS(FXLabel)) || child->isMemberOf(FXMETACLASS(FXMenuCaption)))
-      out.push_back(child);
-    shownTexts(child, out);
-  }
-}
-
-FXString shownText(FXWindow* w)
-{
-  if (w->isMemberOf(FXMETACLASS(FXLabel)))
-    return static_cast<FXLabel*>(w)->getText().section('\t', 0);
-  return static_cast<FXMenuCaption*>(w)->getText();
-}
-
-FXFont* textFont(FXWindow* w)
-{
-  if (w->isMemberOf(FXMETACLASS(FXLabel)))
-    return static_cast<FXLabel*>(w)->getFont();
-  return static_cast<FXMenuCaption*>(w)->getFont();
-}
-
 // The Preferences open as wide as their contents: on every page, each label, button and
 // check button shown is as wide as its text needs (FOX cuts the others, "Include Vertical
 // Datum Te..."), lies whole inside the window and needs no scrolling to be read; also
@@ -541,39 +513,10 @@ TEST_F(SmartRangeDialogTest, ThePreferencesOpenWideEnoughForEveryText)
       prefs->showPage(page);
       prefs->layout();
       foxtest::pump();
-      std::vector<FXWindow*> texts;
-      shownTexts(prefs, texts);
-      ASSERT_FALSE(texts.empty());
-      for (FXWindow* w : texts)
-      {
-        const FXString text = shownText(w);
-        if (text.empty())
-          continue;
-        SCOPED_TRACE(text.text());
-        const FXint needs = textFont(w)->getTextWidth(text.section('\n', 0));
-        EXPECT_GE(w->getWidth(), w->getDefaultWidth()) << "its text is " << needs << " pixels wide";
-        EXPECT_GT(w->getWidth(), needs);
-        FXint x = 0, y = 0;
-        w->getParent()->translateCoordinatesTo(x, y, prefs, w->getX(), w->getY());
-        EXPECT_GE(x, 0);
-        EXPECT_LE(x + w->getWidth(), prefs->getWidth());
-      }
-      std::vector<FXWindow*> all;
-      std::function<void(FXWindow*)> walk = [&](FXWindow* window) {
-        for (FXWindow* child = window->getFirst(); child != nullptr; child = child->getNext())
-          if (child->shown())
-          {
-            all.push_back(child);
-            walk(child);
-          }
-      };
-      walk(prefs);
-      for (FXWindow* w : all)
-        if (w->isMemberOf(FXMETACLASS(FXScrollWindow)))
-        {
-          auto* scroll = static_cast<FXScrollWindow*>(w);
-          EXPECT_LE(scroll->getContentWidth(), scroll->getViewportWidth()) << "no scrolling sideways";
-        }
+      int checked = 0;
+      const std::vector<std::string> faults = foxtest::textsNotWhole(prefs, &checked);
+      EXPECT_GT(checked, 0);
+      EXPECT_TRUE(faults.empty()) << foxtest::joined(faults);
     }
     dialog->hide();
   }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/NotAFile.h"
 #include "framework/binding/PIFunctionParams.h"
 #include "framework/binding/PIRecords.h"
 #include "framework/data/PIDataRecords.h"
@@ -37,6 +38,7 @@
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
 #include "standin/host/gui/WidgetDriver.h"
+#include "core/tests/ScopedEnv.h"
 
 namespace
 {
@@ -304,6 +306,28 @@ TEST_F(PluginTest, AMissingFileIsReportedOnceAndTheBuiltInConfigurationUsed)
   EXPECT_EQ(debugLines().size(), 1u);
   stop();
   EXPECT_FALSE(registry().contains(kPrefix + "configFile"));
+}
+
+// What is no file (a pipe no one writes to, a device that never ends, a socket, a folder)
+// is named for what it is at start, at once, and the built-in configuration used.
+TEST_F(PluginTest, WhatIsNoFileIsNamedAtStartAndTheBuiltInConfigurationUsed)
+{
+  for (const korvTest::NotAFile& thing : korvTest::notFiles(dir_))
+  {
+    const std::string said = korvTest::withinASecond([&] {
+      start({{"configFile", thing.path}});
+      const std::vector<std::string> told = debugLines();
+      showSettings();
+      const std::string shown = ::testing::PrintToString(pages());
+      stop();
+      return (told.empty() ? std::string() : told.front()) + shown;
+    });
+    EXPECT_EQ(said, "ERROR: could not open file " + thing.path + ": it " + thing.refusal +
+                        "; the built-in configuration is used\n" +
+                        ::testing::PrintToString(std::vector<std::string>{"Hook Items", "Search Tracks",
+                                                                           "Configure Hook Tracks"}))
+        << thing.kind;
+  }
 }
 
 // The tab file is read at start: what is wrong with it is told at once, on the host's
@@ -654,35 +678,7 @@ const char* const kTabs = "TAB_NAME \"Colors\" PREF_RULE_TAB TracksOverrideColor
                           "TAB_NAME \"Labels\" LABEL_TAB\n"
                           "DISPLAY_FIELD_OPTIONS \"Label\" \"X, Speed, Country\"\n";
 
-// Sets (or, with a null value, unsets) an environment variable while it lives.
-class ScopedEnv
-{
-public:
-  ScopedEnv(const char* name, const char* value) : name_(name)
-  {
-    if (const char* old = std::getenv(name))
-      old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv()
-  {
-    if (had_)
-      setenv(name_.c_str(), old_.c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  std::string name_;
-  std::string old_;
-  bool had_ = false;
-};
+using korvTest::ScopedEnv;
 
 std::vector<std::string> filesIn(const std::string& folder)
 {

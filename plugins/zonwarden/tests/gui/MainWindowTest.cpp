@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "core/tests/FileSizeLimit.h"
 #include "foxwidgets/FUListBox.h"
+#include "foxwidgets/tests/TextsWhole.h"
 #include "plugins/zonwarden/AlertManager.h"
 #include "plugins/zonwarden/EffectRegistry.h"
 #include "plugins/zonwarden/HistoryFrame.h"
@@ -223,6 +225,56 @@ TEST_F(MainWindowTest, LoadProblemsAreShownWithTheFileAndTheLines)
       << responder.seen()[4].text;
 }
 
+// Through the window's Open and saves: a configuration's comment outside its blocks comes
+// back with Save As, one in an entry is told in the load's box with its line; the zones'
+// keyword text keeps its comment lines through Save TAVEN Prefs.
+TEST_F(MainWindowTest, CommentsComeThroughTheWindowsOpenAndSaves)
+{
+  openWithAnAlert();
+  foxtest::TempDir dir;
+  const std::string plain = dir.file("plain.alert");
+  ASSERT_EQ(facade().saveXmlSettings(plain), 0);
+  std::string text = fileText(plain);
+  text.insert(text.find("<GeoAlertPluginConfiguration>"), "<!-- the harbour watch -->\n");
+  const std::string commented = dir.write("commented.alert", text);
+  std::string inEntry = text;
+  const std::size_t effects = inEntry.find("<EffectsList>");
+  inEntry.insert(effects, "<!-- loud -->");
+  const std::string inside = dir.write("inside.alert", inEntry);
+  const std::string line = std::to_string(std::count(inEntry.begin(), inEntry.begin() + effects, '\n') + 1);
+  const std::string zones = dir.write("zones.prefs", "# the cove, keep out\nGeoFilter 0 \"Cove\" Circle\n"
+                                                     "GeoFilterBounds 0 0.5 -1.2 750\n");
+  const std::string savedAlert = dir.file("saved.alert");
+  const std::string savedZones = dir.file("saved.prefs");
+
+  foxtest::Responder responder;
+  responder.then(foxtest::chooseFile(commented));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_OPEN), nullptr);
+  responder.then(foxtest::chooseFile(savedAlert));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_SAVE_AS), nullptr);
+  ASSERT_EQ(responder.seen().size(), 2u) << "the two file dialogs only";
+  EXPECT_EQ(fileText(savedAlert), text);
+
+  responder.then(foxtest::chooseFile(inside));
+  responder.then(foxtest::click(FX::FXMessageBox::ID_CLICKED_OK));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_OPEN), nullptr);
+  ASSERT_EQ(responder.seen().size(), 4u);
+  EXPECT_NE(responder.seen()[3].text.find("While loading " + inside + ":\nIgnoring a comment in <AlertEntry> at line " +
+                                          line + ": a save keeps the comments outside the blocks alone"),
+            std::string::npos)
+      << responder.seen()[3].text;
+
+  responder.then(foxtest::chooseFile(zones));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_OPEN), nullptr);
+  responder.then(foxtest::chooseFile(savedZones));
+  window_->handle(nullptr, FXSEL(FX::SEL_COMMAND, MainWindow::ID_SAVE_TAVEN), nullptr);
+  EXPECT_EQ(responder.seen().size(), 6u) << "the two file dialogs only";
+  EXPECT_EQ(responder.pending(), 0u);
+  EXPECT_EQ(responder.unexpected(), 0);
+  EXPECT_NE(fileText(savedZones).find("\n# the cove, keep out\nGeoFilter 1 \"Cove\" Circle \n"), std::string::npos)
+      << fileText(savedZones);
+}
+
 // Save As and Save TAVEN Prefs with a whole path typed into the dialog, which opened in
 // the remembered folder: after No to overwriting the file there, the dialog comes back
 // with that path, and OK (then Yes) replaces that file, not one in the remembered folder.
@@ -429,6 +481,34 @@ TEST_F(MainWindowTest, TheHistoryColumnsShowTheirTextsWhole)
   EXPECT_EQ(list->getHeaderSize(2), 40);
   list->getHeader()->setItemSize(2, 400);
   everyCellWhole("more rows");
+}
+
+// The window opens wide and tall enough for every page's texts and column titles (the
+// zone list's "Enable" was cut, the History columns ran past the window's edge), also
+// over a smaller size kept from an earlier run.
+TEST_F(MainWindowTest, EveryPageShowsItsTextsWholeWhenTheWindowOpens)
+{
+  zone("Harbor", 10, 20);
+  start();
+  const std::pair<const char*, int> stored[] = {{"_x", 40}, {"_y", 40}, {"_w", 300}, {"_h", 400}};
+  for (const auto& entry : stored)
+    foxtest::app()->reg().writeIntEntry("WindowDimensions", (std::string("Geo_Alerts") + entry.first).c_str(),
+                                        entry.second);
+  open();
+  window_->show();
+  foxtest::pump();
+  for (const FX::FXuint id : {MainWindow::ID_PAGE_ZONES, MainWindow::ID_PAGE_ALERTS, MainWindow::ID_PAGE_WHITELIST,
+                              MainWindow::ID_PAGE_HISTORY})
+  {
+    page(id);
+    window_->layout();
+    foxtest::pump();
+    SCOPED_TRACE(window_->switcher()->getCurrent());
+    int checked = 0;
+    const std::vector<std::string> faults = foxtest::textsNotWhole(window_, &checked);
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(faults.empty()) << foxtest::joined(faults);
+  }
 }
 
 TEST_F(MainWindowTest, MouseEventsGoToTheCurrentPageOnly)
