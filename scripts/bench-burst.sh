@@ -36,8 +36,9 @@
 #
 #   scripts/bench-burst.sh          (also run by scripts/bench.sh, or alone as scripts/bench.sh burst)
 # Environment: KORV_BURST_SIZES ("12500 50000 100000"), KORV_BURST_RATE, KORV_BURST_WAVES,
-# KORV_JOBS (the build's jobs), KORV_BENCH_BUILD_DIR (build/bench), KORV_BURST_NO_BUILD=1
-# (use the build as it is).
+# KORV_BURST_RUNS (the runs of each size, "go sigterm duration": "go" alone measures the
+# bursts and the memory without the other two), KORV_JOBS (the build's jobs),
+# KORV_BENCH_BUILD_DIR (build/bench), KORV_BURST_NO_BUILD=1 (use the build as it is).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/bench-build.sh"
@@ -63,6 +64,9 @@ from bench_host import cpu_seconds, desktop, free_port, programs, rss_bytes, sto
 sizes = [int(n) for n in os.environ.get("KORV_BURST_SIZES", "12500 50000 100000").split()]
 rate = int(os.environ.get("KORV_BURST_RATE", "50000"))
 waves = max(1, int(os.environ.get("KORV_BURST_WAVES", "2")))
+kinds = os.environ.get("KORV_BURST_RUNS", "go sigterm duration").split()
+if "go" not in kinds or any(k not in ("go", "sigterm", "duration") for k in kinds):
+    sys.exit("bench-burst.sh: KORV_BURST_RUNS names \"go\" and may add \"sigterm\" and \"duration\"")
 busy_share = 25.0     # % of a core over the last 0.5 s: busy
 # With 50,000 platforms on the map and in the windows the host takes some 20-30 % of a
 # core between the bursts (the map's frames, the windows' update passes): the arrival
@@ -332,12 +336,17 @@ try:
         print("  %-40s %s before, %s after %d wave(s)  goal <= %gx: %s" % (
             "memory", mb(before), ", ".join(mb(a) for a in after), len(after), memory_goal,
             "met (%.2fx)" % worst if worst <= memory_goal else "NOT met (%.2fx)" % worst))
-        t = run(size, "sigterm")
-        line("sigterm", t["sigterm"], entities, "  (ended after %.2f s)" % t["exit"])
-        d = run(size, "duration", figures["loading"])
-        line("duration", d["duration"], entities, "  (ended after %.2f s%s)" % (
-            d["exit"], "" if d["busy at the end"] else "; the host was not busy at its end"))
-        results.append((entities, figures["go"], t["sigterm"], d["duration"], worst))
+        sigterm = duration = float("nan")
+        if "sigterm" in kinds:
+            t = run(size, "sigterm")
+            sigterm = t["sigterm"]
+            line("sigterm", sigterm, entities, "  (ended after %.2f s)" % t["exit"])
+        if "duration" in kinds:
+            d = run(size, "duration", figures["loading"])
+            duration = d["duration"]
+            line("duration", duration, entities, "  (ended after %.2f s%s)" % (
+                d["exit"], "" if d["busy at the end"] else "; the host was not busy at its end"))
+        results.append((entities, figures["go"], sigterm, duration, worst))
 except (RuntimeError, subprocess.TimeoutExpired) as e:
     sys.exit("bench-burst.sh: %s" % e)
 if len(results) > 1:

@@ -210,7 +210,9 @@ int DISLoader::onCallback(PIObject*, void*)
     return 0;
   if (prefs_->engine->idle() == 0)
   {
-    timer_ = PICommon::createTimeout(timerPeriod_(), timerFunctor_);
+    // Work left for another turn (a burst of entity states or removals) goes on at the
+    // host's next pass, after the rest of its turn.
+    timer_ = PICommon::createTimeout(prefs_->engine->workWaiting() ? 0 : timerPeriod_(), timerFunctor_);
     return 0;
   }
   const std::string error = prefs_->engine->errorText();

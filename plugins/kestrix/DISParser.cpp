@@ -483,6 +483,33 @@ int DISParser::swapData(DataSwapContainer* container)
   return 0;
 }
 
+long DISParser::trimSpare(std::size_t keep)
+{
+  std::vector<IncomingESPDU*> gone;
+  {
+    Lock handOver(handOverMutex_);
+    if (!entityStates_ || !outEntityStates_)
+      return 0;
+    const Taken state{mutex_};
+    if (!state)
+      return -1;
+    const std::size_t collector = std::min(keep, entityStates_->spare.size());
+    entityStates_->trimSpare(collector, gone);
+    outEntityStates_->trimSpare(keep - collector, gone);
+  }
+  // Outside the locks: the reception thread goes on meanwhile.
+  for (IncomingESPDU* record : gone)
+    delete record;
+  return static_cast<long>(gone.size());
+}
+
+std::size_t DISParser::spareEntityStates()
+{
+  Lock handOver(handOverMutex_);
+  Lock state(mutex_);
+  return (entityStates_ ? entityStates_->spare.size() : 0) + (outEntityStates_ ? outEntityStates_->spare.size() : 0);
+}
+
 int DISParser::disconnectDIS()
 {
   library_->onDisconnect();

@@ -167,6 +167,13 @@ public:
   // the container's spent Entity State records back for reuse. Nothing without a
   // valid socket. Always 0.
   int swapData(DataSwapContainer* container);
+  // Once a burst is over: keeps at most `keep` spare Entity State records on the
+  // reception side and gives up the room its lists and its table of entities heard
+  // took for the burst. Answers how many records went, or -1 when a batch was being
+  // decoded (nothing changed: ask again at the next turn). Main thread.
+  long trimSpare(std::size_t keep);
+  // Entity State records kept for reuse on the reception side (for tests).
+  std::size_t spareEntityStates();
   // Closes the socket, drops the collectors, notifies the unsupported types seen. 0.
   int disconnectDIS();
 

@@ -1,10 +1,12 @@
 #include "plugins/kestrix/DISPluginEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
 #include <vector>
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include "core/SystemTime.h"
@@ -66,6 +68,27 @@ std::string failureText(const char* engine, int failures)
 {
   return std::string(engine) + ": " + std::to_string(failures) + (failures == 1 ? " record failed" : " records failed");
 }
+}
+
+std::size_t BurstEnd::turn(double now, std::size_t taken, bool waiting)
+{
+  if (!started_ || now < quietSince_)
+  {
+    started_ = true;
+    quietSince_ = now;
+  }
+  most_ = std::max(most_, taken);
+  if (waiting || taken > most_ / 4)
+  {
+    quietSince_ = now;
+    quietMost_ = 0;
+    return 0;
+  }
+  quietMost_ = std::max(quietMost_, taken);
+  if (most_ <= kLeastKept || now - quietSince_ < kQuietAfter)
+    return 0;
+  most_ = quietMost_;
+  return std::max(kLeastKept, 2 * quietMost_);
 }
 
 PluginThread::PluginThread(DISParser* parser) : parser_(parser)
@@ -173,11 +196,12 @@ void DISPluginEngine::dropWaitingStates_()
   firstWaiting_ = 0;
 }
 
-void DISPluginEngine::takeArrivedStates_()
+std::size_t DISPluginEngine::takeArrivedStates_()
 {
   std::vector<IncomingESPDU*>& arrived = swapContainer_.entityStates;
-  if (arrived.empty())
-    return;
+  const std::size_t came = arrived.size();
+  if (came == 0)
+    return 0;
   // The places of records handed on go once they are as many as those waiting: each
   // record's place is given up once, whatever the turns.
   const std::size_t waiting = waitingStates_.size() - firstWaiting_;
@@ -204,11 +228,40 @@ void DISPluginEngine::takeArrivedStates_()
                                             oldest + static_cast<std::ptrdiff_t>(excess));
     firstWaiting_ += excess;
   }
+  return came;
+}
+
+bool DISPluginEngine::workWaiting() const
+{
+  return waitingStates() != 0 || (entityStateEngine_ && entityStateEngine_->zombiesWaiting() != 0);
+}
+
+void DISPluginEngine::releaseAfterBurst_()
+{
+  const std::size_t keep = keepAfterBurst_;
+  if (parser_.trimSpare(keep) < 0)
+    return;  // a batch was being decoded
+  keepAfterBurst_ = 0;
+  if (waitingStates() == 0)
+  {
+    waitingStates_.clear();
+    firstWaiting_ = 0;
+    if (waitingStates_.capacity() > 2 * keep)
+      std::vector<IncomingESPDU*>().swap(waitingStates_);
+  }
+  swapContainer_.shrink(keep);
+  entityStateEngine_->releaseAfterBurst(keep);
+#ifdef __GLIBC__
+  // The C library keeps what was freed in its heaps (the reception thread's too) for
+  // the next allocations: a burst's records would stay resident.
+  ::malloc_trim(0);
+#endif
 }
 
 int DISPluginEngine::disconnect()
 {
   dropWaitingStates_();
+  keepAfterBurst_ = 0;
   if (parser_.isActive())
   {
     parser_.setActive(false);
@@ -252,7 +305,8 @@ int DISPluginEngine::idle()
       failures += failureText(engine, failed);
     };
 
-    takeArrivedStates_();
+    const auto turnStart = entityStateEngine_->clock()();
+    std::size_t taken = takeArrivedStates_();
     if (waitingStates() != 0)
     {
       const int failed = entityStateEngine_->processFrom(waitingStates_, firstWaiting_,
@@ -314,7 +368,17 @@ int DISPluginEngine::idle()
     engagementEngine_->removeZombies(latestPduTime_);
     emissionEngine_->removeZombies(latestPduTime_, swapContainer_.emissionZombies);
     emissionEngine_->removeBeamsOnZombiePlatforms(swapContainer_.entityZombies);
-    entityStateEngine_->removeZombies(swapContainer_.entityZombies);
+    // The removals take what is left of the turn, a quarter of it at least.
+    taken += swapContainer_.entityZombies.size();
+    const auto spent = entityStateEngine_->clock()() - turnStart;
+    const auto quarter = statesBudget_ / 4;
+    entityStateEngine_->removeZombies(swapContainer_.entityZombies,
+                                      spent < statesBudget_ - quarter ? statesBudget_ - spent : quarter);
+    const std::size_t keep = burstEnd_.turn(systemTime_, taken, workWaiting());
+    if (keep != 0)
+      keepAfterBurst_ = keep;
+    if (keepAfterBurst_ != 0 && !workWaiting())
+      releaseAfterBurst_();
     if (result != 0)
       swapContainer_.errorText = failures;
     return result;

@@ -47,8 +47,35 @@ constexpr int kFlushEvent = 13;
 constexpr int kEntityRemovedEvent = 4;
 // Records (and zombie ids) held per list while the scenario is not yet set up.
 constexpr std::size_t kMaxHeldRecords = 10000;
-// The share of a turn of the host's loop the entity states take.
-constexpr std::chrono::steady_clock::duration kStatesBudget = std::chrono::milliseconds(100);
+// The most of the host's loop a turn of the engine takes, so that the window system's
+// input waits no longer between two slices of other work: the entity states first,
+// then the removal of silent platforms (a quarter of it at least). A turn that leaves
+// work waiting comes again at the host's next pass rather than after the timer's period.
+constexpr std::chrono::steady_clock::duration kTurnBudget = std::chrono::milliseconds(40);
+
+// Tells, from the work of each turn, when a burst of entity states or removals is over
+// and what it made the engine and the reception side keep for the next turns (spare
+// records, lists and tables at their largest size) may go: once no work has waited and
+// no turn took more than a quarter of the burst's most for kQuietAfter seconds. Then
+// the next turns need twice the most a turn took in that time (kLeastKept at least).
+// At most once a burst: a burst that comes back pays for its records once.
+class BurstEnd
+{
+public:
+  static constexpr double kQuietAfter = 2.0;       // seconds
+  static constexpr std::size_t kLeastKept = 1024;  // records
+
+  // A turn at `now` (seconds) that took `taken` records and ids, leaving work waiting
+  // or not. Answers how many records the next turns need when the burst is over, 0
+  // otherwise (no burst larger than kLeastKept since the last answer, or not over).
+  std::size_t turn(double now, std::size_t taken, bool waiting);
+
+private:
+  bool started_ = false;
+  std::size_t most_ = 0;       // the most a turn took since the last answer
+  std::size_t quietMost_ = 0;  // the most a turn took since quietSince_
+  double quietSince_ = 0.0;
+};
 
 // Runs the parser's receive step while the parser is active, on the processors the
 // thread that made it may use (OpenThreads lets a new thread run on every processor
@@ -120,8 +147,11 @@ public:
   bool ownsScenario() const { return ownsScenario_; }
   DISParser& parser() { return parser_; }
   const DataSwapContainer& container() const { return swapContainer_; }
-  // How long a turn handles waiting entity states (kStatesBudget; none: a few dozen).
+  // How long a turn handles waiting entity states and removals (kTurnBudget; none: a
+  // few dozen of each).
   void setStatesBudget(std::chrono::steady_clock::duration budget) { statesBudget_ = budget; }
+  // Entity states or silent platforms wait for a turn: the next comes at once.
+  bool workWaiting() const;
   // For tests: the most entity states that wait for their turn (kMaxQueuedEntityStates).
   void setMaxWaitingStates(std::size_t most) { maxWaitingStates_ = most; }
   // Entity states taken from the reception side and not handled yet.
@@ -134,8 +164,12 @@ private:
   // Deletes the entity states still waiting for their turn.
   void dropWaitingStates_();
   // Appends the entity states the swap brought to those waiting; beyond the most that
-  // may wait, the oldest go back to the reception side unhandled.
-  void takeArrivedStates_();
+  // may wait, the oldest go back to the reception side unhandled. Answers how many came.
+  std::size_t takeArrivedStates_();
+  // Once a burst is over: what the next turns do not need goes (spare records, the
+  // room of the lists, the tables' buckets), and the C library's heap gives back its
+  // free pages. Asked again at the next turns while the reception side is busy.
+  void releaseAfterBurst_();
   // The year scenario times count from: the preferences' reference year; with 0 there,
   // the UTC year of the first time stamp placed (the sender's traffic), or of the system
   // clock until one is.
@@ -144,14 +178,16 @@ private:
   double referenceYearStart_();
 
   // Entity states taken from the reception side and not handled yet, from
-  // firstWaiting_ on: each turn handles them within kStatesBudget, oldest first (50,000
+  // firstWaiting_ on: each turn handles them within kTurnBudget, oldest first (50,000
   // new platforms at once are spread over the host's turns, which go on answering). The
   // places before firstWaiting_ are of records handed on; they are given up once they
   // are half the list, so that a turn costs what its records cost, not what waits.
   std::vector<IncomingESPDU*> waitingStates_;
   std::size_t firstWaiting_ = 0;
   std::size_t maxWaitingStates_ = kMaxQueuedEntityStates;
-  std::chrono::steady_clock::duration statesBudget_ = kStatesBudget;
+  std::chrono::steady_clock::duration statesBudget_ = kTurnBudget;
+  BurstEnd burstEnd_;
+  std::size_t keepAfterBurst_ = 0;  // a release still to be made: the records to keep
   DISParser parser_;
   std::unique_ptr<ElectronicEmissionEngine> emissionEngine_;
   std::unique_ptr<EngagementMessageEngine> engagementEngine_;

@@ -65,6 +65,20 @@ void cull(Map& lastHeard, std::vector<std::uint64_t>& zombies, double now, doubl
   std::sort(zombies.begin() + static_cast<std::ptrdiff_t>(first), zombies.end());
 }
 
+// Gives up the room of `list` beyond `keep` entries when it holds more than twice
+// what it needs (its entries or `keep`).
+template <class T>
+void shrinkList(std::vector<T>& list, std::size_t keep)
+{
+  const std::size_t need = std::max(list.size(), keep);
+  if (list.capacity() <= 2 * need)
+    return;
+  std::vector<T> fitted;
+  fitted.reserve(need);
+  fitted.assign(list.begin(), list.end());
+  list.swap(fitted);
+}
+
 void appendTo(std::vector<EngagementMessage*>& messages, DataSwapContainer* container)
 {
   container->engagements.insert(container->engagements.end(), messages.begin(), messages.end());
@@ -83,6 +97,16 @@ void DataSwapContainer::clearData()
 }
 
 void DataSwapContainer::releaseSpent() { deleteAll(spentEntityStates); }
+
+void DataSwapContainer::shrink(std::size_t keep)
+{
+  shrinkList(entityStates, keep);
+  shrinkList(spentEntityStates, keep);
+  shrinkList(emissions, keep);
+  shrinkList(engagements, keep);
+  shrinkList(entityZombies, keep);
+  shrinkList(emissionZombies, keep);
+}
 
 void DataSwapContainer::syncData(DataSwapContainer* other)
 {
@@ -172,6 +196,21 @@ void EntityStatePduProcessor::swapData(DataSwapContainer* container)
   const std::size_t back = std::min(room, spent.size());
   spare.insert(spare.end(), spent.end() - static_cast<std::ptrdiff_t>(back), spent.end());
   spent.resize(spent.size() - back);
+}
+
+void EntityStatePduProcessor::trimSpare(std::size_t keep, std::vector<IncomingESPDU*>& gone)
+{
+  if (spare.size() > keep)
+  {
+    gone.insert(gone.end(), spare.begin() + static_cast<std::ptrdiff_t>(keep), spare.end());
+    spare.resize(keep);
+  }
+  shrinkList(spare, keep);
+  shrinkList(records, keep);
+  shrinkList(zombies, keep);
+  // The table's buckets stay at the most entities it held (a burst's) until asked.
+  if (lastHeard.bucket_count() > 2 * std::max(keep, lastHeard.size()))
+    lastHeard.rehash(0);
 }
 
 ElectronicEmissionsPduProcessor::~ElectronicEmissionsPduProcessor() { deleteAll(records); }

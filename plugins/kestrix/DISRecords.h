@@ -14,7 +14,8 @@
 // the container's spent list, and the next swap hands the spent records back to the
 // collector, which fills them again (at most kSpareEntityStates kept; the rest the
 // main thread deletes), so a steady stream of Entity State PDUs allocates nothing.
-// The other records are deleted by their engines. Whoever is destroyed while holding
+// Once a burst is over, the spare records and the lists' room beyond what the next
+// turns need go (trimSpare, shrink). The other records are deleted by their engines. Whoever is destroyed while holding
 // records deletes them.
 //
 // Threads: collectors are created and dropped while the reception thread is not
@@ -137,6 +138,8 @@ public:
   void releaseSpent();
   // Exchanges the three record lists with `other` and copies the error text into it.
   void syncData(DataSwapContainer* other);
+  // Gives up the lists' room beyond `keep` entries (or beyond twice what they hold).
+  void shrink(std::size_t keep);
 
   std::vector<IncomingESPDU*> entityStates;
   // Entity State records used on the main thread, to go back to the reception side
@@ -188,6 +191,10 @@ public:
   // container's spent records as spare ones (up to kSpareEntityStates; the others
   // stay in the container's spent list).
   void swapData(DataSwapContainer* container);
+  // Keeps at most `keep` spare records, moving the others to `gone` (for the caller to
+  // delete outside its locks), and gives up the room of the lists and of the table of
+  // entities heard beyond `keep` entries (or beyond what they hold).
+  void trimSpare(std::size_t keep, std::vector<IncomingESPDU*>& gone);
 
   std::vector<IncomingESPDU*> records;
   std::vector<IncomingESPDU*> spare;  // records to fill again

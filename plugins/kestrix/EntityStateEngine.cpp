@@ -143,13 +143,13 @@ int EntityStateEngine::processFrom(std::vector<IncomingESPDU*>& records, std::si
   points_.clear();
   int failures = 0;
   const bool timed = budget != std::chrono::steady_clock::duration::max();
-  const auto until = timed ? std::chrono::steady_clock::now() + budget : std::chrono::steady_clock::time_point::max();
+  const auto until = timed ? clock_() + budget : std::chrono::steady_clock::time_point::max();
   // A new platform tells every plug-in of it: the clock is read every few records.
   constexpr std::size_t kBetweenLooks = 64;
   const std::size_t from = first;
   for (std::size_t k = from; k < records.size(); ++k)
   {
-    if (timed && k != from && (k - from) % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= until)
+    if (timed && k != from && (k - from) % kBetweenLooks == 0 && clock_() >= until)
     {
       release.handled = k;
       break;
@@ -361,7 +361,7 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds,
     return;
   // Each removal tells every plug-in of it: the clock is read every few of them.
   constexpr int kBetweenLooks = 64;
-  const auto until = std::chrono::steady_clock::now() + budget;
+  const auto until = clock_() + budget;
   std::size_t listed = 0;
   int sinceLook = 0;
   while (!zombieQueue_.empty())
@@ -369,7 +369,7 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds,
     if (++sinceLook == kBetweenLooks)
     {
       sinceLook = 0;
-      if (std::chrono::steady_clock::now() >= until)
+      if (clock_() >= until)
         break;
     }
     const unsigned long id = zombieQueue_.front();
@@ -395,6 +395,20 @@ void EntityStateEngine::removeZombies(std::vector<unsigned long>& zombieIds,
   }
   if (prefs_.debugOutput && listed != 0)
     PICommon::notify("Removed " + std::to_string(listed) + " zombies\n", PICommon::NOTIFY_NOTICE, "");
+}
+
+void EntityStateEngine::releaseAfterBurst(std::size_t keep)
+{
+  if (points_.capacity() > 2 * std::max(points_.size(), keep))
+    Points().swap(points_);
+  // Buckets of the burst's most entities, mostly empty now.
+  const auto fit = [keep](auto& table) {
+    if (table.bucket_count() > 2 * std::max(table.size(), keep))
+      table.rehash(0);
+  };
+  fit(byPluginId_);
+  fit(waitingZombies_);
+  zombieQueue_.shrink_to_fit();
 }
 
 void EntityStateEngine::entityRemoved(unsigned long pluginId)

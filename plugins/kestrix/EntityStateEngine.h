@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -104,7 +105,15 @@ public:
                      std::chrono::steady_clock::duration budget = kZombieBudget);
   // Entities taken by removeZombies that have still to go.
   std::size_t zombiesWaiting() const { return waitingZombies_.size(); }
-  static constexpr std::chrono::steady_clock::duration kZombieBudget = std::chrono::milliseconds(200);
+  static constexpr std::chrono::steady_clock::duration kZombieBudget = std::chrono::milliseconds(40);
+  // Once a burst is over: the room of the batch's points beyond `keep` and the buckets
+  // the tables of entities took for the burst's most go.
+  void releaseAfterBurst(std::size_t keep);
+  // Where the budgets of process and removeZombies are read (for tests; by default the
+  // steady clock).
+  typedef std::function<std::chrono::steady_clock::time_point()> Clock;
+  void setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(&std::chrono::steady_clock::now); }
+  const Clock& clock() const { return clock_; }
   // The host flushed a platform's data (0: every platform's): its category and
   // generic data are sent again, and a static entity adds its point again.
   void processFlush(unsigned long pluginId);
@@ -138,6 +147,7 @@ private:
   std::string getIconName_(const IncomingESPDU& record) const;
 
   ScenarioServices& scenarioServices_;
+  Clock clock_ = &std::chrono::steady_clock::now;
   std::uint64_t peakPlatforms_ = 0;
   std::uint64_t totalPlatforms_ = 0;
   std::uint64_t zombiePlatforms_ = 0;

@@ -183,6 +183,8 @@ void AlertsFacade::processPendingPlatforms()
   loadAutoSaveWhenConnected_();
 }
 
+void AlertsFacade::setUpPendingPlatforms() { collector_->processPendingPlatforms(); }
+
 void AlertsFacade::synchronizeCategoryData() { categories_->syncListsToScenarioWhenChanged(true); }
 
 bool AlertsFacade::hasZones() const { return !zones_->getGeoFilters().empty(); }

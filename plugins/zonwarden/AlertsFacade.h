@@ -66,6 +66,8 @@ public:
   // At each redraw tick: sets up new platforms; loads the auto-save file when the
   // zone service has connected since.
   void processPendingPlatforms();
+  // At each periodic callback: sets up new platforms (a slice of them) only.
+  void setUpPendingPlatforms();
   // Re-reads the scenario's category data when it may have changed since the last
   // read (category data added or removed, a scenario loaded or cleared, an entity
   // removed: the events come through listenToEvents).

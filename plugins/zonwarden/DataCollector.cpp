@@ -231,10 +231,10 @@ void LiveModeDataCollector::processPendingPlatforms(std::chrono::steady_clock::d
   // The clock is read every few platforms. A platform taken out of the list before it
   // is set up: one removed meanwhile (told while another was set up) is not set up.
   constexpr std::size_t kBetweenLooks = 16;
-  const auto until = std::chrono::steady_clock::now() + budget;
+  const auto until = clock_() + budget;
   for (std::size_t done = 0; !pending_.empty(); ++done)
   {
-    if (done != 0 && done % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= until)
+    if (done != 0 && done % kBetweenLooks == 0 && clock_() >= until)
       break;
     const unsigned long id = *pending_.begin();
     pending_.erase(pending_.begin());

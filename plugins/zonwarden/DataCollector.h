@@ -9,6 +9,7 @@
 // point. Host main thread only.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -85,8 +86,15 @@ public:
   // Sets up the platforms created since the last call, in ascending id order, for at
   // most `budget` of this call (each is told to the monitor, which may log it): the
   // rest wait for the next call, so thousands created at once (a DIS exercise heard at
-  // once) are spread over the host's turns, which go on answering.
-  void processPendingPlatforms(std::chrono::steady_clock::duration budget = std::chrono::milliseconds(200));
+  // once) are spread over the host's turns, which go on answering and serving the
+  // window system's input between them.
+  void processPendingPlatforms(std::chrono::steady_clock::duration budget = kPendingBudget);
+  static constexpr std::chrono::steady_clock::duration kPendingBudget = std::chrono::milliseconds(40);
+  // Where the budget is read (for tests; by default the steady clock).
+  void setClock(std::function<std::chrono::steady_clock::time_point()> clock)
+  {
+    clock_ = clock ? std::move(clock) : std::function<std::chrono::steady_clock::time_point()>(&std::chrono::steady_clock::now);
+  }
   // A new point of a known platform: converted to geodetic coordinates, it becomes
   // the platform's last point and the observers hear positionUpdated. A point of an
   // unknown platform, or one that cannot be converted, is dropped.
@@ -107,6 +115,7 @@ private:
   bool convertToLla_(PIData::PIPlatformPoint& point) const;
 
   std::set<unsigned long> pending_;
+  std::function<std::chrono::steady_clock::time_point()> clock_ = &std::chrono::steady_clock::now;
   std::map<unsigned long, std::shared_ptr<PlatformAndCallback>> records_;
   PlatformFactory& factory_;
 };

@@ -71,6 +71,9 @@ int GeoAlertsPlugin::Callback()
 {
   if (facade_ == nullptr)
     return 0;
+  // New platforms are set up at the periodic callback too, a slice at a time: a map
+  // slow to redraw (50,000 platforms in a burst) draws a few frames a second.
+  facade_->setUpPendingPlatforms();
   const double now = korvCore::getSystemTime();
   if (now >= lastSync_ + SYNC_INTERVAL_SECONDS)
   {

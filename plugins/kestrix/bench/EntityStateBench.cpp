@@ -15,7 +15,7 @@
 // EntityStateBurst_<n>_<budget>_<new|moves>[_busy]: the Entity State PDUs of n entities at
 // once (12,500 to 200,000), sent over loop-back to the plug-in engine and decoded by its
 // reception thread; then the engine's turns, back to back, until none waits, each turn
-// handling the waiting states within its budget (the plug-in's 100 ms, or none: a few
+// handling the waiting states within its budget (the plug-in's turn, kTurnBudget, or none: a few
 // dozen a turn, as on a host whose turns are short). "new": the entities' first PDUs,
 // each making a platform; "moves": their next ones, each adding a point (the first
 // burst made the platforms, untimed). Counted: "event_us", the wall time of the turns
@@ -26,8 +26,6 @@
 // "busy_vs_alone" is this run's cost against the one alone (goal <= 3).
 
 #include <sched.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -54,6 +52,7 @@
 #include "plugins/kestrix/tests/DisPduBuilder.h"
 #include "plugins/kestrix/tests/ReceptionTest.h"
 #include "standin/host/BoundHost.h"
+#include "standin/host/BusyLoop.h"
 #include "standin/host/Families.h"
 #include "standin/host/Host.h"
 
@@ -226,72 +225,8 @@ double threadSeconds()
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A child process that spins, once started, on the processors it is given, until it is
-// killed. It is forked before the runs allocate their data and waits on a pipe until then:
-// forked from a process that holds hundreds of megabytes, it would make every page the
-// runs write a copy-on-write fault.
-class BusyLoop
-{
-public:
-  BusyLoop()
-  {
-    int gate[2];
-    if (pipe(gate) != 0)
-      return;
-    pid_ = fork();
-    if (pid_ == 0)
-    {
-      close(gate[1]);
-      char go = 0;
-      if (read(gate[0], &go, 1) != 1)
-        _exit(0);
-      volatile unsigned long spin = 0;
-      for (;;)
-        spin = spin + 1;
-    }
-    close(gate[0]);
-    gate_ = gate[1];
-  }
-  ~BusyLoop()
-  {
-    if (pid_ > 0)
-    {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (gate_ >= 0)
-      close(gate_);
-  }
-  BusyLoop(const BusyLoop&) = delete;
-  BusyLoop& operator=(const BusyLoop&) = delete;
-  // Spins from now on, on these processors.
-  void start(const cpu_set_t& on)
-  {
-    if (pid_ <= 0)
-      return;
-    sched_setaffinity(pid_, sizeof on, &on);
-    const char go = 1;
-    if (started_)
-      kill(pid_, SIGCONT);
-    else if (write(gate_, &go, 1) != 1)
-      kill(pid_, SIGKILL);
-    started_ = true;
-  }
-  // Spins no more until the next start.
-  void stop()
-  {
-    if (pid_ > 0 && started_)
-      kill(pid_, SIGSTOP);
-  }
-
-private:
-  pid_t pid_ = -1;
-  int gate_ = -1;
-  bool started_ = false;
-};
-
 // Forked at the program's start, before any run allocated anything.
-BusyLoop* g_spinner = nullptr;
+korvStandin::BusyLoop* g_spinner = nullptr;
 
 // Entity n of a burst: its own id (entity numbers run to 60,000 an application), at
 // `seconds` past the hour.
@@ -352,7 +287,7 @@ void EntityStateBurst(benchmark::State& state)
   const auto budget = std::chrono::milliseconds(state.range(1));
   const bool moves = state.range(2) != 0;
   const bool busy = state.range(3) != 0;
-  BusyLoop* spinner = busy ? g_spinner : nullptr;
+  korvStandin::BusyLoop* spinner = busy ? g_spinner : nullptr;
   std::vector<disTest::Bytes> first;
   std::vector<disTest::Bytes> next;
   first.reserve(static_cast<std::size_t>(entities));
@@ -453,7 +388,7 @@ BENCHMARK(TargetRate)->Iterations(200000)->UseManualTime();
 
 int main(int argc, char** argv)
 {
-  BusyLoop spinner;
+  korvStandin::BusyLoop spinner;
   g_spinner = &spinner;
   benchmark::AddCustomContext("target EntityStatesIntoHost", "TargetRate 1");
   benchmark::AddCustomContext("target DecodeEntityStates", "TargetRate 1");
@@ -461,7 +396,8 @@ int main(int argc, char** argv)
   {
     for (const int moves : {0, 1})
     {
-      for (const int budget : {100, 0})
+      const int turn = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(DISPlugin::kTurnBudget).count());
+      for (const int budget : {turn, 0})
       {
         for (const int entities : {12500, 50000, 100000, 200000})
         {

@@ -157,6 +157,55 @@ TEST(DisCollectors, RecordsBeyondTheMostHeldAreRefusedButTheirEntitiesAreHeard)
   EXPECT_GE(kMaxQueuedEntityStates, 2 * kSpareEntityStates) << "the limit lies well beyond a tick's records";
 }
 
+// Once a burst is over the collector keeps the spare records asked for (the others are
+// handed out to be deleted) and gives up the room its lists and its table of entities
+// took for the burst; it goes on taking records as before.
+TEST(DisCollectors, AfterABurstTheSpareRecordsAndTheRoomOfTheListsGo)
+{
+  Clock clock;
+  EntityStatePduProcessor c;
+  constexpr std::uint64_t kBurst = 5000;
+  for (std::uint64_t id = 1; id <= kBurst; ++id)
+    c.process(entityState(id, 4));
+  // The records used, back as spare ones; the list that held them keeps its room.
+  c.spare.insert(c.spare.end(), c.records.begin(), c.records.end());
+  c.records.clear();
+  ASSERT_GE(c.records.capacity(), kBurst);
+  clock.now += 100.0;
+  c.cullZombies(clock.now, 10.0);
+  ASSERT_EQ(c.zombies.size(), kBurst);
+  c.zombies.clear();
+  const std::size_t buckets = c.lastHeard.bucket_count();
+
+  std::vector<IncomingESPDU*> gone;
+  c.trimSpare(100, gone);
+  EXPECT_EQ(c.spare.size(), 100u);
+  EXPECT_EQ(gone.size(), kBurst - 100);
+  EXPECT_LE(c.spare.capacity(), 200u);
+  EXPECT_LE(c.records.capacity(), 200u);
+  EXPECT_LE(c.zombies.capacity(), 200u);
+  EXPECT_LT(c.lastHeard.bucket_count(), buckets / 10);
+  for (IncomingESPDU* r : gone)
+    delete r;
+  DataSwapContainer container;
+  container.spentEntityStates.reserve(kBurst);
+  container.entityStates.reserve(kBurst);
+  container.entityStates.push_back(entityState(1, 4));
+  container.shrink(100);
+  EXPECT_LE(container.entityStates.capacity(), 200u);
+  EXPECT_LE(container.spentEntityStates.capacity(), 200u);
+  EXPECT_EQ(container.entityStates.size(), 1u) << "what the lists hold stays";
+
+  // A spare record is taken before a new one is made; the next burst is heard.
+  IncomingESPDU* spare = c.spare.back();
+  EXPECT_EQ(c.take(), spare);
+  c.process(spare);
+  c.process(entityState(kBurst + 1, 4));
+  EXPECT_EQ(c.records.size(), 2u);
+  EXPECT_EQ(c.lastHeard.size(), 2u);
+  container.clearData();
+}
+
 TEST(DisCollectors, FiresComeFirstAndAnEmptySwapAddsNothing)
 {
   FirePduProcessor fires;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/data/PIDataEntities.h"
+#include "plugins/kestrix/DISPluginEngine.h"
 #include "plugins/kestrix/DISPrefs.h"
 #include "plugins/kestrix/EntityStateEngine.h"
 #include "plugins/kestrix/tests/EngineTest.h"
@@ -394,6 +395,63 @@ TEST_F(EntityStates, ZombiesGoASliceACallAndOneHeardAgainStays)
   engine_->removeZombies(zombies);
   EXPECT_EQ(0u, engine_->zombiesWaiting());
   EXPECT_TRUE(view().platforms().empty());
+}
+
+// The budgets of a turn on a clock that runs as the work is done (a tenth of a
+// millisecond a record made or removed): a turn stops at its first look at the clock
+// past its budget, and no slice holds the host's loop longer than would leave the
+// window system's input waiting more than 100 ms (50 ms, with what else the loop does).
+class TimedScenario : public kestrixTest::FakeScenario
+{
+public:
+  double getPduTime(double secondsPastHour, unsigned long disId, bool absolute) override
+  {
+    elapsed += kCost;
+    return FakeScenario::getPduTime(secondsPastHour, disId, absolute);
+  }
+  void removeRollover(unsigned long disId) override
+  {
+    elapsed += kCost;
+    FakeScenario::removeRollover(disId);
+  }
+  static constexpr std::chrono::microseconds kCost{100};
+  std::chrono::microseconds elapsed{0};
+};
+
+TEST_F(EntityStates, ATurnKeepsToItsBudgetOnAClockThatRuns)
+{
+  constexpr auto kLongestSlice = std::chrono::milliseconds(50);
+  constexpr std::size_t kBetweenLooks = 64;  // records between two looks at the clock
+  TimedScenario timed;
+  EntityStateEngine engine(timed, prefs_);
+  engine.connect();
+  engine.setClock([&timed] { return std::chrono::steady_clock::time_point(timed.elapsed); });
+  const auto slack = kBetweenLooks * TimedScenario::kCost;
+
+  constexpr unsigned kEntities = 2000;
+  std::vector<IncomingESPDU*> records;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    records.push_back(kestrixTest::entityState(es(k, 10)));
+  ASSERT_EQ(0, engine.process(records, nullptr, DISPlugin::kTurnBudget));
+  EXPECT_GE(timed.elapsed, DISPlugin::kTurnBudget);
+  EXPECT_LT(timed.elapsed, DISPlugin::kTurnBudget + slack);
+  EXPECT_LE(timed.elapsed, kLongestSlice);
+  EXPECT_EQ(kEntities - records.size(), view().platforms().size());
+  while (!records.empty())
+    ASSERT_EQ(0, engine.process(records, nullptr, DISPlugin::kTurnBudget));
+
+  std::vector<unsigned long> zombies;
+  for (unsigned k = 1; k <= kEntities; ++k)
+    zombies.push_back(entityId(k));
+  timed.elapsed = {};
+  engine.removeZombies(zombies);
+  EXPECT_GE(timed.elapsed, EntityStateEngine::kZombieBudget);
+  EXPECT_LT(timed.elapsed, EntityStateEngine::kZombieBudget + slack);
+  EXPECT_LE(timed.elapsed, kLongestSlice);
+  EXPECT_NE(0u, engine.zombiesWaiting());
+  // What is left of a turn after its entity states, a quarter of it at least: the two
+  // together within the longest slice.
+  EXPECT_LE(DISPlugin::kTurnBudget + DISPlugin::kTurnBudget / 4, kLongestSlice);
 }
 
 // A flush of the host id a removed zombie had (the host may still flush it) leaves

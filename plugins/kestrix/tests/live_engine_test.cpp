@@ -616,6 +616,98 @@ TEST_F(LiveEngine, ANeverConnectedEngineDisconnectsQuietly)
 }
 
 // Ticks swap while the reception thread decodes; setters run on the main thread.
+// When a burst is over, from the turns' work: each row's turns at their times (s), with
+// the records and ids they took and whether work was left waiting, and what the engine
+// may keep after each (0: nothing to give back yet).
+TEST(BurstEnd, IsOverAfterTwoQuietSecondsOncePerBurst)
+{
+  struct Turn
+  {
+    double at;
+    std::size_t taken;
+    bool waiting;
+    std::size_t keep;
+  };
+  struct Case
+  {
+    const char* what;
+    std::vector<Turn> turns;
+  };
+  constexpr std::size_t kLeast = DISPlugin::BurstEnd::kLeastKept;
+  const std::vector<Case> cases = {
+      {"a burst, then two quiet seconds after the last turn with work waiting",
+       {{0.0, 5000, false, 0}, {0.1, 5000, true, 0}, {0.2, 10, false, 0}, {2.0, 3, false, 0}, {2.1, 0, false, kLeast},
+        {2.2, 0, false, 0}, {9.0, 4, false, 0}}},
+      {"a steady stream is never over",
+       {{0.0, 3000, false, 0}, {1.0, 3000, false, 0}, {2.5, 2900, false, 0}, {5.0, 3100, false, 0}}},
+      {"a burst no larger than what is kept anyway leaves nothing to give back",
+       {{0.0, kLeast, true, 0}, {0.1, kLeast, false, 0}, {5.0, 0, false, 0}}},
+      {"the quiet turns' most, twice over, is kept",
+       {{0.0, 40000, false, 0}, {0.2, 2000, false, 0}, {1.0, 3000, false, 0}, {2.2, 0, false, 6000}}},
+      {"a turn with more than a quarter of the burst's most starts the wait again",
+       {{0.0, 8000, false, 0}, {1.9, 2001, false, 0}, {2.1, 100, false, 0}, {3.8, 0, false, 0}, {3.9, 0, false, kLeast}}},
+      {"a burst that comes back is given back once more",
+       {{0.0, 8000, false, 0}, {2.0, 0, false, kLeast}, {3.0, 9000, true, 0}, {4.0, 0, false, 0}, {6.0, 0, false, kLeast}}},
+      {"a clock that goes back starts the wait again",
+       {{100.0, 8000, false, 0}, {50.0, 0, false, 0}, {51.0, 0, false, 0}, {52.0, 0, false, kLeast}}},
+  };
+  for (const Case& c : cases)
+  {
+    DISPlugin::BurstEnd end;
+    for (std::size_t i = 0; i < c.turns.size(); ++i)
+    {
+      const Turn& t = c.turns[i];
+      EXPECT_EQ(t.keep, end.turn(t.at, t.taken, t.waiting)) << c.what << ", turn " << i << " at " << t.at << " s";
+    }
+  }
+}
+
+// A burst of entity states leaves the reception side thousands of records to fill
+// again; once it is over (two seconds without one) they go down to what a quiet stream
+// needs, and a burst that comes back is handled whole all the same.
+TEST_F(LiveEngine, TheSpareRecordsOfABurstGoOnceItIsOver)
+{
+  ASSERT_EQ(0, engine_->connectToDIS());
+  const auto states = [](std::uint16_t from, std::uint16_t to) {
+    std::vector<disTest::Bytes> out;
+    for (std::uint16_t k = from; k < to; ++k)
+    {
+      disTest::EntityStateFields f;
+      f.header.exercise = 1;
+      f.header.time = liveTest::disTime(100.0);
+      f.entity = {1, 5, k};
+      f.location[0] = 1113194.9 + k;
+      f.location[1] = -4842942.2;
+      f.location[2] = 3985519.5;
+      f.marking = "E" + std::to_string(k);
+      out.push_back(disTest::entityState(f));
+    }
+    return out;
+  };
+  const auto handleAll = [&] {
+    for (int turns = 0; turns < 1000 && (turns < 3 || engine_->workWaiting()); ++turns)
+      ASSERT_EQ(0, engine_->idle());
+  };
+  constexpr std::size_t kBurst = 2500;
+  send(states(0, kBurst));
+  handleAll();
+  EXPECT_EQ(kBurst, view().platforms().size());
+  const std::size_t afterBurst = engine_->parser().spareEntityStates();
+  EXPECT_GE(afterBurst, kBurst / 2) << "the records used come back to be filled again";
+  clock_.advance(1.5);
+  ASSERT_EQ(0, engine_->idle());
+  EXPECT_GE(engine_->parser().spareEntityStates(), afterBurst) << "not over yet";
+  clock_.advance(1.0);
+  for (int turns = 0; turns < 100 && engine_->parser().spareEntityStates() > DISPlugin::BurstEnd::kLeastKept; ++turns)
+    ASSERT_EQ(0, engine_->idle());
+  EXPECT_LE(engine_->parser().spareEntityStates(), DISPlugin::BurstEnd::kLeastKept);
+
+  send(states(kBurst, 2 * kBurst));
+  handleAll();
+  EXPECT_EQ(2 * kBurst, view().platforms().size());
+  EXPECT_EQ(2 * kBurst, engine_->totalPlatforms());
+}
+
 TEST_F(LiveEngine, TicksSwapWhileDatagramsArrive)
 {
   prefs_.platformDataLimit = 0.0;

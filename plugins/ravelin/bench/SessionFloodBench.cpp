@@ -24,8 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <zmq.hpp>
@@ -43,6 +41,7 @@
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
 #include "plugins/ravelin/ServerManager.h"
 #include "standin/host/BoundHost.h"
+#include "standin/host/BusyLoop.h"
 #include "standin/notify/korvNotify.h"
 
 namespace {
@@ -92,69 +91,8 @@ void pinThisThread(const cpu_set_t& set) { sched_setaffinity(0, sizeof set, &set
 // Read once, before any run pins the main thread.
 Processors g_processors;
 
-// A child process that spins, once started, on the processors it is given, until it is
-// killed. It is forked before the runs allocate anything and waits on a pipe until then:
-// forked from a process that holds much memory, it would make every page the runs write
-// a copy-on-write fault.
-class BusyLoop {
-public:
-  BusyLoop()
-  {
-    int gate[2];
-    if (pipe(gate) != 0)
-      return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(gate[1]);
-      char go = 0;
-      if (read(gate[0], &go, 1) != 1)
-        _exit(0);
-      volatile unsigned long spin = 0;
-      for (;;)
-        spin = spin + 1;
-    }
-    close(gate[0]);
-    gate_ = gate[1];
-  }
-  ~BusyLoop()
-  {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (gate_ >= 0)
-      close(gate_);
-  }
-  BusyLoop(const BusyLoop&) = delete;
-  BusyLoop& operator=(const BusyLoop&) = delete;
-  // Spins from now on, on these processors.
-  void start(const cpu_set_t& on)
-  {
-    if (pid_ <= 0)
-      return;
-    sched_setaffinity(pid_, sizeof on, &on);
-    const char go = 1;
-    if (started_)
-      kill(pid_, SIGCONT);
-    else if (write(gate_, &go, 1) != 1)
-      kill(pid_, SIGKILL);
-    started_ = true;
-  }
-  // Spins no more until the next start.
-  void stop()
-  {
-    if (pid_ > 0 && started_)
-      kill(pid_, SIGSTOP);
-  }
-
-private:
-  pid_t pid_ = -1;
-  int gate_ = -1;
-  bool started_ = false;
-};
-
 // Forked at the program's start, before any run allocated anything.
-BusyLoop* g_spinner = nullptr;
+korvStandin::BusyLoop* g_spinner = nullptr;
 
 std::string openRequest(const char* description)
 {
@@ -303,7 +241,7 @@ void OpenFlood(benchmark::State& state)
   for (auto _ : state) {
     korvStandin::BoundHost host;  // what the commands ask: the scenario's platforms
     struct Spinning {
-      BusyLoop* loop;
+      korvStandin::BusyLoop* loop;
       ~Spinning()
       {
         if (loop != nullptr)
@@ -402,7 +340,7 @@ void OpenFlood(benchmark::State& state)
 int main(int argc, char** argv)
 {
   g_processors = processors();
-  BusyLoop spinner;
+  korvStandin::BusyLoop spinner;
   g_spinner = &spinner;
   struct Run {
     int rate;

@@ -316,6 +316,47 @@ TEST_F(DataCollectorTest, ManyNewPlatformsAreSetUpASliceACall)
   EXPECT_EQ(ids.size() - 1, collector_->platforms().size());
 }
 
+// The budget on a clock that runs as the platforms are set up (a tenth of a millisecond
+// each): a call stops at its first look at the clock past its budget, within what leaves
+// the window system's input waiting no more than 100 ms (50 ms, with what else the
+// host's loop does).
+class TimedFactory : public GeoAlerts::PIPlatformFactory
+{
+public:
+  GeoAlerts::Platform* createPlatform(unsigned long id) const override
+  {
+    elapsed += kCost;
+    return PIPlatformFactory::createPlatform(id);
+  }
+  static constexpr std::chrono::microseconds kCost{100};
+  mutable std::chrono::microseconds elapsed{0};
+};
+
+TEST_F(DataCollectorTest, ASliceOfNewPlatformsKeepsToItsBudgetOnAClockThatRuns)
+{
+  constexpr auto kLongestSlice = std::chrono::milliseconds(50);
+  constexpr std::size_t kBetweenLooks = 16;  // platforms between two looks at the clock
+  constexpr auto kCost = TimedFactory::kCost;
+  TimedFactory timed;
+  GeoAlerts::LiveModeDataCollector collector(timed);
+  collector.setClock([&timed] { return std::chrono::steady_clock::time_point(timed.elapsed); });
+  constexpr int kPlatforms = 1000;
+  for (int k = 0; k < kPlatforms; ++k)
+  {
+    unsigned long id = platform("P" + std::to_string(k));
+    collector.listenToEvents(static_cast<PIApplicationEvents_t>(ENTITY_CREATED), &id);
+  }
+  collector.processPendingPlatforms();
+  const auto budget = GeoAlerts::LiveModeDataCollector::kPendingBudget;
+  EXPECT_GE(timed.elapsed, budget);
+  EXPECT_LT(timed.elapsed, budget + kBetweenLooks * kCost);
+  EXPECT_LE(timed.elapsed, kLongestSlice);
+  EXPECT_EQ(collector.platforms().size() + collector.pendingIds().size(), static_cast<std::size_t>(kPlatforms));
+  while (!collector.pendingIds().empty())
+    collector.processPendingPlatforms();
+  EXPECT_EQ(collector.platforms().size(), static_cast<std::size_t>(kPlatforms));
+}
+
 TEST_F(DataCollectorTest, ANewPlatformTakesItsLatestPointFromTheHost)
 {
   korvCore::ScopedSystemTimeSource wall([] { return korvCore::SystemClockReading::fromSeconds(1000.0); });

@@ -791,6 +791,19 @@ TEST_F(PluginEntryTest, APlatformTheHostRemovedIsAskedNothingMore)
   }
 }
 
+// New platforms are set up at the periodic callback as at a redraw, a slice at a time:
+// a map that redraws seldom (a burst of 50,000) does not keep them waiting.
+TEST_F(PluginEntryTest, NewPlatformsAreSetUpAtTheCallbackToo)
+{
+  start();
+  ASSERT_EQ(facade().dataCollector()->platforms().size(), 1u);
+  unsigned long id = platform("Bravo");
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  plugin_->Callback();
+  EXPECT_EQ(facade().dataCollector()->platforms().size(), 2u);
+  EXPECT_TRUE(static_cast<GeoAlerts::LiveModeDataCollector*>(facade().dataCollector())->pendingIds().empty());
+}
+
 // Outside live mode the collector hears only of what goes: a platform removed, the
 // scenario going, live mode ending. A platform created is taken in only in live mode.
 TEST_F(PluginEntryTest, OutsideLiveModeOnlyRemovalsReachTheCollector)
