@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "plugins/kestrix/DISEnumerations.h"
 #include "plugins/kestrix/tests/DisPduBuilder.h"
@@ -20,6 +21,29 @@ namespace liveTest
 inline std::uint32_t disTime(double secondsPastHour)
 {
   return static_cast<std::uint32_t>(secondsPastHour / UTILS::DIS_TIME_UNIT_SECONDS + 0.5);
+}
+
+// Entity states of entities `from` up to `to` (site 1, application 5), each marked "E"
+// and its number and placed a metre further east than the one before; an F-16 type with
+// `typed`, none without.
+inline std::vector<disTest::Bytes> markedStates(std::uint16_t from, std::uint16_t to, bool typed = true)
+{
+  std::vector<disTest::Bytes> out;
+  for (std::uint16_t k = from; k < to; ++k)
+  {
+    disTest::EntityStateFields f;
+    f.header.exercise = 1;
+    f.header.time = disTime(100.0);
+    f.entity = {1, 5, k};
+    if (typed)
+      f.type = {1, 2, 225, 1, 1, 3, 0};
+    f.location[0] = 1113194.9 + k;
+    f.location[1] = -4842942.2;
+    f.location[2] = 3985519.5;
+    f.marking = "E" + std::to_string(k);
+    out.push_back(disTest::entityState(f));
+  }
+  return out;
 }
 
 // VIPER11: site 1, application 5, entity 7; an F-16 type (1.2.225.1.1.3.0). Its time

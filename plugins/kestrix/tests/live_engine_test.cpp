@@ -244,20 +244,7 @@ TEST_F(LiveEngine, EmissionsAndEngagementsWaitWhileEntityStatesWaitForTheirTurn)
 {
   engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
   ASSERT_EQ(0, engine_->connectToDIS());
-  std::vector<disTest::Bytes> states;
-  for (std::uint16_t k = 100; k < 400; ++k)
-  {
-    disTest::EntityStateFields f;
-    f.header.exercise = 1;
-    f.header.time = liveTest::disTime(100.0);
-    f.entity = {1, 5, k};
-    f.type = {1, 2, 225, 1, 1, 3, 0};
-    f.location[0] = 1113194.9 + k;
-    f.location[1] = -4842942.2;
-    f.location[2] = 3985519.5;
-    f.marking = "E" + std::to_string(k);
-    states.push_back(disTest::entityState(f));
-  }
+  const std::vector<disTest::Bytes> states = liveTest::markedStates(100, 400);
   send(states);
   // The emitter and its target last, then what names them.
   send({liveTest::viper(100.0), liveTest::bandit(100.0)});
@@ -286,23 +273,7 @@ TEST_F(LiveEngine, PastTheMostWaitingStatesTheOldestGoBackUnhandled)
   engine_->setMaxWaitingStates(kMost);
   engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());  // 64 a turn
   ASSERT_EQ(0, engine_->connectToDIS());
-  const auto states = [](std::uint16_t from, std::uint16_t to) {
-    std::vector<disTest::Bytes> out;
-    for (std::uint16_t k = from; k < to; ++k)
-    {
-      disTest::EntityStateFields f;
-      f.header.exercise = 1;
-      f.header.time = liveTest::disTime(100.0);
-      f.entity = {1, 5, k};
-      f.type = {1, 2, 225, 1, 1, 3, 0};
-      f.location[0] = 1113194.9 + k;
-      f.location[1] = -4842942.2;
-      f.location[2] = 3985519.5;
-      f.marking = "E" + std::to_string(k);
-      out.push_back(disTest::entityState(f));
-    }
-    return out;
-  };
+  const auto states = [](std::uint16_t from, std::uint16_t to) { return liveTest::markedStates(from, to); };
   const auto shown = [&](std::uint16_t k) { return platformNamed("E" + std::to_string(k)) != 0; };
   send(states(0, 300));
   ASSERT_EQ(0, engine_->idle());
@@ -340,20 +311,7 @@ TEST_F(LiveEngine, ADisconnectDropsWhatWaitsForALaterTurn)
 {
   engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
   ASSERT_EQ(0, engine_->connectToDIS());
-  std::vector<disTest::Bytes> states;
-  for (std::uint16_t k = 100; k < 400; ++k)
-  {
-    disTest::EntityStateFields f;
-    f.header.exercise = 1;
-    f.header.time = liveTest::disTime(100.0);
-    f.entity = {1, 5, k};
-    f.type = {1, 2, 225, 1, 1, 3, 0};
-    f.location[0] = 1113194.9 + k;
-    f.location[1] = -4842942.2;
-    f.location[2] = 3985519.5;
-    f.marking = "E" + std::to_string(k);
-    states.push_back(disTest::entityState(f));
-  }
+  const std::vector<disTest::Bytes> states = liveTest::markedStates(100, 400);
   send(states);
   send({liveTest::viper(100.0), liveTest::bandit(100.0)});
   send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
@@ -668,22 +626,7 @@ TEST(BurstEnd, IsOverAfterTwoQuietSecondsOncePerBurst)
 TEST_F(LiveEngine, TheSpareRecordsOfABurstGoOnceItIsOver)
 {
   ASSERT_EQ(0, engine_->connectToDIS());
-  const auto states = [](std::uint16_t from, std::uint16_t to) {
-    std::vector<disTest::Bytes> out;
-    for (std::uint16_t k = from; k < to; ++k)
-    {
-      disTest::EntityStateFields f;
-      f.header.exercise = 1;
-      f.header.time = liveTest::disTime(100.0);
-      f.entity = {1, 5, k};
-      f.location[0] = 1113194.9 + k;
-      f.location[1] = -4842942.2;
-      f.location[2] = 3985519.5;
-      f.marking = "E" + std::to_string(k);
-      out.push_back(disTest::entityState(f));
-    }
-    return out;
-  };
+  const auto states = [](std::uint16_t from, std::uint16_t to) { return liveTest::markedStates(from, to, false); };
   const auto handleAll = [&] {
     for (int turns = 0; turns < 1000 && (turns < 3 || engine_->workWaiting()); ++turns)
       ASSERT_EQ(0, engine_->idle());

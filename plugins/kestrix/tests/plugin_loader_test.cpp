@@ -160,20 +160,7 @@ TEST_F(PluginStart, WorkLeftForAnotherTickComesAtOnce)
   ASSERT_EQ(0, start({{"autoStart", ""}}));
   ASSERT_NE(nullptr, engine());
   engine()->setStatesBudget(std::chrono::steady_clock::duration::zero());  // a few dozen a tick
-  std::vector<disTest::Bytes> burst;
-  for (std::uint16_t k = 0; k < 300; ++k)
-  {
-    disTest::EntityStateFields f;
-    f.header.exercise = 1;
-    f.header.time = liveTest::disTime(100.0);
-    f.entity = {1, 5, k};
-    f.location[0] = 1113194.9 + k;
-    f.location[1] = -4842942.2;
-    f.location[2] = 3985519.5;
-    f.marking = "E" + std::to_string(k);
-    burst.push_back(disTest::entityState(f));
-  }
-  sendAndTick(burst);
+  sendAndTick(liveTest::markedStates(0, 300, false));
   ASSERT_TRUE(engine()->workWaiting());
   EXPECT_EQ(0, timeoutCreations().back()) << "the rest at the next pass";
   int ticks = 1;

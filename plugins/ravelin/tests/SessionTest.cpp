@@ -194,14 +194,21 @@ private:
   std::shared_ptr<std::vector<std::string>> names_;
 };
 
-TEST_F(ManagerFixture, CommandsThatArriveTogetherRunInTheOrderTheSessionsOpened)
+// Gives every session of the manager a NameRecorder sharing one log, which it returns.
+std::shared_ptr<std::vector<std::string>> recordCreatedNames(ServerManager& manager)
 {
   auto names = std::make_shared<std::vector<std::string>>();
-  manager_->setPackageProcessorFactory([names] {
+  manager.setPackageProcessorFactory([names] {
     RemoteApiLibrary::PackageProcessors packages;
     packages.data = std::make_unique<NameRecorder>(names);
     return packages;
   });
+  return names;
+}
+
+TEST_F(ManagerFixture, CommandsThatArriveTogetherRunInTheOrderTheSessionsOpened)
+{
+  auto names = recordCreatedNames(*manager_);
   startServer();
   auto discovery = this->discovery();
   auto first = discovery->createClient();
@@ -244,12 +251,7 @@ TEST_F(ManagerFixture, CommandsThatArriveTogetherRunInTheOrderTheSessionsOpened)
 TEST_F(ManagerFixture, APassCutShortIsFollowedByOneFromTheFirstSessionItLeftOut)
 {
   ravelinTest::StillPassClock passClock;
-  auto names = std::make_shared<std::vector<std::string>>();
-  manager_->setPackageProcessorFactory([names] {
-    RemoteApiLibrary::PackageProcessors packages;
-    packages.data = std::make_unique<NameRecorder>(names);
-    return packages;
-  });
+  auto names = recordCreatedNames(*manager_);
   startServer();
   auto discovery = this->discovery();
   auto a = discovery->createClient();
@@ -305,12 +307,7 @@ TEST_F(ManagerFixture, APassCutShortIsFollowedByOneFromTheFirstSessionItLeftOut)
 TEST_F(ManagerFixture, ASessionCutShortByTheBudgetIsReadOnWithoutAnotherFrame)
 {
   ravelinTest::StillPassClock passClock;
-  auto names = std::make_shared<std::vector<std::string>>();
-  manager_->setPackageProcessorFactory([names] {
-    RemoteApiLibrary::PackageProcessors packages;
-    packages.data = std::make_unique<NameRecorder>(names);
-    return packages;
-  });
+  auto names = recordCreatedNames(*manager_);
   startServer();
   auto discovery = this->discovery();
   auto client = discovery->createClient();

@@ -95,6 +95,17 @@ protected:
     return lists.size() == 1 ? lists[0] : nullptr;
   }
   void* shapeList() { return listOf(dialog()); }
+  // Checks the attachment box of the current shape: the Select Platform dialog it opens,
+  // or null when there is no box or no dialog.
+  void* openSelectPlatform()
+  {
+    for (void* check : driver().findAll(dialog(), WidgetKind::CheckButton))
+    {
+      if (driver().widget(check)->text.rfind("\tAttach the current GOG", 0) == 0)
+        return driver().toggle(check) ? driver().find(nullptr, WidgetKind::DialogBox, "Select Platform") : nullptr;
+    }
+    return nullptr;
+  }
   std::vector<std::string> rows()
   {
     std::vector<std::string> out;
@@ -270,15 +281,7 @@ TEST_F(PluginTest, EntityRemovalPassesTheIdAndDetachesTheOverlay)
   ASSERT_EQ(0, startUp());
   openDialog();
   add("Circle");
-  void* attach = nullptr;
-  for (void* check : driver().findAll(dialog(), WidgetKind::CheckButton))
-  {
-    if (driver().widget(check)->text.rfind("\tAttach the current GOG", 0) == 0)
-      attach = check;
-  }
-  ASSERT_NE(nullptr, attach);
-  ASSERT_TRUE(driver().toggle(attach));
-  void* chooser = driver().find(nullptr, WidgetKind::DialogBox, "Select Platform");
+  void* chooser = openSelectPlatform();
   ASSERT_NE(nullptr, chooser);
   ASSERT_TRUE(driver().selectRow(listOf(chooser), 0));
   ASSERT_TRUE(driver().click(
@@ -308,15 +311,7 @@ TEST_F(PluginTest, TheSelectPlatformListReadsEachPlatformOfABurstOnce)
   ASSERT_EQ(0, startUp());
   openDialog();
   add("Circle");
-  void* attach = nullptr;
-  for (void* check : driver().findAll(dialog(), WidgetKind::CheckButton))
-  {
-    if (driver().widget(check)->text.rfind("\tAttach the current GOG", 0) == 0)
-      attach = check;
-  }
-  ASSERT_NE(nullptr, attach);
-  ASSERT_TRUE(driver().toggle(attach));
-  void* chooser = driver().find(nullptr, WidgetKind::DialogBox, "Select Platform");
+  void* chooser = openSelectPlatform();
   ASSERT_NE(nullptr, chooser);
   void* list = listOf(chooser);
   ASSERT_EQ(1u, driver().widget(list)->rows.size());
