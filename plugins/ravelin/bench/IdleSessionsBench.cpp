@@ -29,6 +29,7 @@
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
 #include "plugins/ravelin/ServerManager.h"
+#include "plugins/ravelin/tests/ServerStart.h"
 #include "standin/notify/korvNotify.h"
 
 namespace {
@@ -57,11 +58,7 @@ void IdleSessions(benchmark::State& state)
   const auto sessions = static_cast<std::size_t>(state.range(0));
   RemoteApiPlugin::ServerManager manager;
   manager.setIface("127.0.0.1");
-  for (int attempt = 0; attempt < 20 && !manager.isRunning(); ++attempt) {
-    manager.setDiscoveryPort(RemoteApiTest::freeLoopbackPort());
-    manager.start();
-  }
-  if (!manager.isRunning()) {
+  if (!ravelinTest::startOnAFreePort(manager)) {
     state.SkipWithError("the server did not start");
     return;
   }

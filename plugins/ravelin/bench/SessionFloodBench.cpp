@@ -40,6 +40,7 @@
 #include "RemoteApiLibrary/schema/RemoteApi.pb.h"
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
 #include "plugins/ravelin/ServerManager.h"
+#include "plugins/ravelin/tests/ServerStart.h"
 #include "standin/host/BoundHost.h"
 #include "standin/host/BusyLoop.h"
 #include "standin/notify/korvNotify.h"
@@ -252,11 +253,7 @@ void OpenFlood(benchmark::State& state)
       spinning.loop->start(cpus.server);
     ServerManager manager;
     manager.setIface("127.0.0.1");
-    for (int attempt = 0; attempt < 20 && !manager.isRunning(); ++attempt) {
-      manager.setDiscoveryPort(RemoteApiTest::freeLoopbackPort());
-      manager.start();
-    }
-    if (!manager.isRunning()) {
+    if (!ravelinTest::startOnAFreePort(manager)) {
       state.SkipWithError("the server did not start");
       return;
     }

@@ -24,6 +24,7 @@
 #include "RemoteApiLibrary/tests/TransportTestSupport.h"
 #include "core/SystemTimeSource.h"
 #include "plugins/ravelin/ServerManager.h"
+#include "plugins/ravelin/tests/ServerStart.h"
 #include "standin/notify/korvNotify.h"
 
 namespace ravelinTest {
@@ -102,12 +103,7 @@ protected:
   // begins pumping.
   void startServer()
   {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      manager_->setDiscoveryPort(RemoteApiTest::freeLoopbackPort());
-      if (manager_->start() == 0)
-        break;
-    }
-    ASSERT_TRUE(manager_->isRunning());
+    ASSERT_TRUE(startOnAFreePort(*manager_));
     startPump();
   }
   void startPump()
