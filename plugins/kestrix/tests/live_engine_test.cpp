@@ -61,6 +61,18 @@ protected:
     ASSERT_TRUE(liveTest::waitFor([&] { return engine_->parser().counts().records >= before + datagrams.size(); }))
         << "sent " << datagrams.size() << ", decoded " << engine_->parser().counts().records - before;
   }
+  // In turns of a few dozen records: 300 new entities (E100..E399), then VIPER11 and its
+  // target, then the emission, the shot and the detonation that name them; one turn run.
+  void sendStatesBeforeWhatNamesThem()
+  {
+    engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
+    ASSERT_EQ(0, engine_->connectToDIS());
+    send(liveTest::markedStates(100, 400));
+    // The emitter and its target last, then what names them.
+    send({liveTest::viper(100.0), liveTest::bandit(100.0)});
+    send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
+    ASSERT_EQ(0, engine_->idle());
+  }
   kestrixTest::HostView view() { return kestrixTest::HostView(host()); }
   korvStandin::CommonCoreFamily& core() { return *host().family<korvStandin::CommonCoreFamily>(); }
   unsigned long platformNamed(const std::string& name)
@@ -242,14 +254,7 @@ TEST_F(LiveEngine, EmissionsAndEngagementsWaitForTheFirstEntityState)
 // emitter's platform exists (else the emission found no platform and was lost).
 TEST_F(LiveEngine, EmissionsAndEngagementsWaitWhileEntityStatesWaitForTheirTurn)
 {
-  engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
-  ASSERT_EQ(0, engine_->connectToDIS());
-  const std::vector<disTest::Bytes> states = liveTest::markedStates(100, 400);
-  send(states);
-  // The emitter and its target last, then what names them.
-  send({liveTest::viper(100.0), liveTest::bandit(100.0)});
-  send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
-  ASSERT_EQ(0, engine_->idle());
+  ASSERT_NO_FATAL_FAILURE(sendStatesBeforeWhatNamesThem());
   ASSERT_TRUE(engine_->scenarioReady());
   ASSERT_EQ(0u, platformNamed("VIPER11")) << "the states were all handled in one turn: nothing is shown";
   EXPECT_EQ(0u, engine_->totalEmissions());
@@ -309,13 +314,7 @@ TEST_F(LiveEngine, PastTheMostWaitingStatesTheOldestGoBackUnhandled)
 // the next connection, whose entities may carry the same ids.
 TEST_F(LiveEngine, ADisconnectDropsWhatWaitsForALaterTurn)
 {
-  engine_->setStatesBudget(std::chrono::steady_clock::duration::zero());
-  ASSERT_EQ(0, engine_->connectToDIS());
-  const std::vector<disTest::Bytes> states = liveTest::markedStates(100, 400);
-  send(states);
-  send({liveTest::viper(100.0), liveTest::bandit(100.0)});
-  send({liveTest::radar(100.0), liveTest::shot(100.0), liveTest::blast(100.5)});
-  ASSERT_EQ(0, engine_->idle());
+  ASSERT_NO_FATAL_FAILURE(sendStatesBeforeWhatNamesThem());
   ASSERT_NE(0u, engine_->waitingStates());
   ASSERT_EQ(1u, engine_->container().emissions.size());
   ASSERT_EQ(2u, engine_->container().engagements.size());

@@ -36,6 +36,18 @@ protected:
   {
     return {"--plugin", appTest::pluginPath("shapewright"), "--action", "Overlay Editor Dialog@0.5"};
   }
+  // Waits until the editor holds shapes (its Delete All button enabled).
+  static bool shapesLoaded(const Program& p)
+  {
+    return desktop::waitFor([&] {
+      for (const desktop::Line& line : p.lines())
+      {
+        if (line.kind == "push button" && line.text == "Delete All" && line.state == "enabled")
+          return true;
+      }
+      return false;
+    });
+  }
   static int count(const std::string& text, const std::string& line)
   {
     int n = 0;
@@ -291,14 +303,7 @@ TEST_F(ShapewrightDesktop, ThePointEditorsLineSaysWhatATypedLatitudeWasReadAsOrW
   // clicked, under the list's header.
   Place list;
   ASSERT_TRUE(p.find("list", "", kEditor, list)) << p.out();
-  ASSERT_TRUE(desktop::waitFor([&] {
-    for (const desktop::Line& line : p.lines())
-    {
-      if (line.kind == "push button" && line.text == "Delete All" && line.state == "enabled")
-        return true;
-    }
-    return false;
-  })) << "nothing loaded\n" << p.out();
+  ASSERT_TRUE(shapesLoaded(p)) << "nothing loaded\n" << p.out();
   desktop::click(list.x + 40, list.y + 28);
   ASSERT_TRUE(p.find("list", "Harbour Watch", kEditor, list)) << p.out();
   Place field;
@@ -367,14 +372,7 @@ TEST_F(ShapewrightDesktop, ANewScenarioKeepsTheRenamedShapeInAFileAndSaysWhere)
   desktop::key("Return");
   Place list, name;
   ASSERT_TRUE(p.find("list", "", kEditor, list)) << p.out();
-  ASSERT_TRUE(desktop::waitFor([&] {
-    for (const desktop::Line& line : p.lines())
-    {
-      if (line.kind == "push button" && line.text == "Delete All" && line.state == "enabled")
-        return true;
-    }
-    return false;
-  })) << "nothing loaded\n" << p.out();
+  ASSERT_TRUE(shapesLoaded(p)) << "nothing loaded\n" << p.out();
   // The file dialog gone, the editor takes the keys again.
   desktop::focus(kEditor);
   desktop::click(list.x + 40, list.y + 28);
