@@ -289,8 +289,8 @@ void SelectPlatformDialog::showRows_(std::vector<Row> next, bool keepSelection)
   shown = std::move(next);
   if (selected == 0)
     return;
-  const auto row = std::find_if(shown.begin(), shown.end(), [&](const Row& r) { return r.id == selected; });
-  const int now = row != shown.end() ? static_cast<int>(row - shown.begin()) : -1;
+  // Looked up by its name and place (a platform that went has no entry: -1).
+  const int now = rows_->rowOf(selected);
   if (now == expected)
     return;
   list_->deselectAll();
