@@ -1,11 +1,13 @@
 #include "plugins/shapewright/GogToSerializer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <istream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -103,9 +105,11 @@ struct TakenLine
 };
 
 // The lines of one block (and the file keywords read since the block before it, which
-// apply to it), and the number of the file's objects once its "end" was read.
+// apply to it; and the last "fontsize" before it, which holds until another), and the
+// file's objects it made: from objectsBegin up to objectsEnd.
 struct BlockLines
 {
+  std::size_t objectsBegin;
   std::size_t objectsEnd;
   std::vector<TakenLine> lines;
 };
@@ -132,8 +136,9 @@ bool fontSizeHeld(const std::string& description)
 }
 
 // What of an object the editor holds, read from these lines, its shapes cannot hold:
-// each such line told once.
-void reportUnheld(const CPGOGObject& object, const std::vector<TakenLine>& lines, GogToSerializer::LeftOut& leftOut)
+// each such line told once (`told`: the lines told for the objects before).
+void reportUnheld(const CPGOGObject& object, const std::vector<TakenLine>& lines, std::set<std::uint64_t>& told,
+                  GogToSerializer::LeftOut& leftOut)
 {
   bool innerRadius = false;
   if (const auto* arc = dynamic_cast<const CPGOGArc*>(&object))
@@ -157,7 +162,7 @@ void reportUnheld(const CPGOGObject& object, const std::vector<TakenLine>& lines
       unheld = innerRadius;
     else if (line.keyword == "fontsize")
       unheld = fontSize;
-    if (unheld)
+    if (unheld && told.insert(line.number).second)
       leftOut.addUnheldLine(line.number, line.text);
   }
 }
@@ -372,6 +377,10 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
       asking.emplace([progress](const GOGFileLoader::Progress& at) { return !progress->keepReading(at.bytes); });
     // The lines that may say what the shapes do not hold, block by block.
     std::vector<TakenLine> pending;
+    // The font size is the file's until another is read: the last one applies to every
+    // annotation after it, in later blocks too.
+    std::optional<TakenLine> fontSize;
+    std::size_t objectsBefore = 0;  // the file's objects at the end of the block before
     std::string keyword;
     LineObserverScope watching([&](std::uint64_t line, const GOGFileLoader::Tokens& tokens) {
       if (tokens.empty())
@@ -379,9 +388,14 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
       keyword = korvCore::lowerCase(tokens[0]);
       if (keyword == "end")
       {
+        const std::size_t objects = file.objects.size();
+        if (fontSize && objects > objectsBefore &&
+            std::none_of(pending.begin(), pending.end(), [](const TakenLine& l) { return l.keyword == "fontsize"; }))
+          pending.push_back(*fontSize);
         if (!pending.empty())
-          blocks.push_back(BlockLines{file.objects.size(), std::move(pending)});
+          blocks.push_back(BlockLines{objectsBefore, objects, std::move(pending)});
         pending.clear();
+        objectsBefore = objects;
         return;
       }
       if (!mayBeUnheld(keyword))
@@ -391,6 +405,8 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
         text += (text.empty() ? "" : " ") + token;
       pending.push_back(TakenLine{line, keyword, tokens.size() > 1 ? korvCore::lowerCase(tokens[1]) : std::string(),
                                   std::move(text)});
+      if (keyword == "fontsize")
+        fontSize = pending.back();
     });
     status = file.loadWithFac(stream, platformId != 0, fileName, &factory);
   }
@@ -409,6 +425,7 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
   if (comments != nullptr)
     *comments = file.comments;
   std::size_t block = 0;
+  std::set<std::uint64_t> told;
   for (std::size_t i = 0; i < file.objects.size(); ++i)
   {
     const CPGOGObject* object = file.objects[i];
@@ -422,8 +439,8 @@ int GogToSerializer::load(Serializer& serializer, std::istream& stream, unsigned
     }
     while (block < blocks.size() && blocks[block].objectsEnd <= i)
       ++block;
-    if (leftOut != nullptr && block < blocks.size())
-      reportUnheld(*object, blocks[block].lines, *leftOut);
+    if (leftOut != nullptr && block < blocks.size() && blocks[block].objectsBegin <= i)
+      reportUnheld(*object, blocks[block].lines, told, *leftOut);
   }
   return 0;
 }

@@ -967,6 +967,11 @@ TEST_F(OverlayEditorDialogTest, EveryKeywordIsHeldAndSavedOrToldAndTheFileKept)
       {{"fontname", "fontsize", "annotation", "ll", "3d billboard"},
        block("annotation Pier\nll 34.1 -117.2 5\nfontname times.ttf\nfontsize 12\n3d billboard true\n"), HELD, ""},
       {{"fontsize"}, block("annotation Pier\nll 34.1 -117.2\nfontsize 12.5\n"), TOLD, "Line 4: fontsize 12.5"},
+      // The file's font size holds for every annotation after it, told once.
+      {{"fontsize"},
+       "fontsize 12.5\n" + block(circle) + block("annotation Pier\nll 34.1 -117.2\n") +
+           block("annotation Quay\nll 34.2 -117.1\n"),
+       TOLD, "Line 1: fontsize 12.5"},
       {{"extrude"}, block(circle + "extrude true 100\n"), HELD, ""},
       {{"priority"}, block(circle + "priority 5\n"), HELD, ""},
       {{"scale"}, block(circle + "scale 2 2 2\n"), HELD, ""},
@@ -974,6 +979,10 @@ TEST_F(OverlayEditorDialogTest, EveryKeywordIsHeldAndSavedOrToldAndTheFileKept)
       {{"timeunits"}, block(circle + "timeunits minutes\n"), HELD, ""},
       {{"verticaldatum"}, block(circle + "verticaldatum wgs84\n"), HELD, ""},
       {{"verticaldatum"}, block(circle + "verticaldatum egm1996\n"), TOLD, "Line 6: verticaldatum egm1996"},
+      // Between two blocks it is the second's, told once.
+      {{"verticaldatum"},
+       block(circle) + "verticaldatum egm1996\n" + block("circle\n3d name D\ncenterll 34.2 -117.1 30\nradius 100\n"),
+       TOLD, "Line 7: verticaldatum egm1996"},
       {{"version"}, "version 2\n" + block(circle), HELD, ""},
       {{"linecolor", "fillcolor", "filled"}, block(circle + "linecolor yellow\nfillcolor hex 0x8000ff00\nfilled\n"),
        HELD, ""},
@@ -1051,7 +1060,11 @@ TEST_F(OverlayEditorDialogTest, EveryKeywordIsHeldAndSavedOrToldAndTheFileKept)
     if (c.outcome == TOLD)
     {
       ASSERT_EQ(before + 2, boxes.size());
-      EXPECT_NE(std::string::npos, boxes[before].message.find(c.told)) << boxes[before].message;
+      const std::string& message = boxes[before].message;
+      const std::size_t at = message.find(c.told);
+      EXPECT_NE(std::string::npos, at) << message;
+      EXPECT_TRUE(at == std::string::npos || message.find(c.told, at + 1) == std::string::npos)
+          << "told more than once: " << message;
       EXPECT_NE(std::string::npos, boxes[before].message.find("Save will not replace")) << boxes[before].message;
       EXPECT_NE(std::string::npos, boxes[before + 1].message.find("did not load completely"));
       EXPECT_EQ(c.text, saved);
