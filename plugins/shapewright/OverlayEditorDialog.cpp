@@ -767,6 +767,7 @@ std::string OverlayEditorDialog::keepUnsavedShapes()
 
   SerializeToGog writer;
   overlay_->serializeShapes(writer);
+  writer.setFileComments(overlay_->comments());
   std::ostringstream text;
   writer.writeTo(text, static_cast<unsigned int>(preferences_->precision()));
 

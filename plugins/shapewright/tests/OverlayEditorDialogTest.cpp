@@ -34,6 +34,7 @@
 #include "framework/gui/PITextField.h"
 #include "core/Calculations.h"
 #include "core/tests/NotAFile.h"
+#include "core/tests/ScopedEnv.h"
 #include "core/Constants.h"
 #include "plugins/shapewright/AnnotationShape.h"
 #include "plugins/shapewright/SelectExistingGOGDialog.h"
@@ -296,8 +297,6 @@ TEST_F(OverlayEditorDialogTest, AUnitsChangeRefillsTheCurrentPanelAtOnce)
 // document was looked for; nothing is started.
 TEST_F(OverlayEditorDialogTest, HelpWithoutItsDocumentSaysWhereItWasLookedFor)
 {
-  const char* saved = std::getenv("KORVID_DIR");
-  const std::string before = saved != nullptr ? saved : "";
   const std::string empty = std::filesystem::temp_directory_path().string() + "/korv-no-help";
   const struct
   {
@@ -317,10 +316,7 @@ TEST_F(OverlayEditorDialogTest, HelpWithoutItsDocumentSaysWhereItWasLookedFor)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.dir != nullptr ? c.dir : "unset");
-    if (c.dir != nullptr)
-      setenv("KORVID_DIR", c.dir, 1);
-    else
-      unsetenv("KORVID_DIR");
+    const korvTest::ScopedEnv dir("KORVID_DIR", c.dir);
     const std::size_t shown = boxes.size();
     korvNotify::CaptureSink sink;
     ASSERT_TRUE(driver().click(button("Help...\tLaunch the user manual")));
@@ -333,10 +329,6 @@ TEST_F(OverlayEditorDialogTest, HelpWithoutItsDocumentSaysWhereItWasLookedFor)
     EXPECT_EQ(c.box, boxes.back().message);
     EXPECT_EQ(handle(dialog_), boxes.back().parent);
   }
-  if (saved != nullptr)
-    setenv("KORVID_DIR", before.c_str(), 1);
-  else
-    unsetenv("KORVID_DIR");
 }
 
 TEST_F(OverlayEditorDialogTest, CentringLooksStraightDownFromTheBoxDiagonalWithinItsLimits)

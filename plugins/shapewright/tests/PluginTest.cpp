@@ -21,6 +21,7 @@
 #include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataServices.h"
 #include "framework/display/PIKorvidContextMenus.h"
+#include "core/tests/ScopedEnv.h"
 #include "plugins/shapewright/tests/EditorTestSupport.h"
 #include "standin/host/CommandLine.h"
 #include "standin/host/PluginLoader.h"
@@ -505,33 +506,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// An environment variable set (or unset, with null) for a scope.
-class ScopedVariable
-{
-public:
-  ScopedVariable(const char* name, const char* value) : name_(name)
-  {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    old_ = had_ ? old : "";
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedVariable()
-  {
-    if (had_)
-      ::setenv(name_.c_str(), old_.c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-
-private:
-  std::string name_;
-  std::string old_;
-  bool had_ = false;
-};
+using korvTest::ScopedEnv;
 
 // A folder of its own, removed with what it holds.
 struct Folder
@@ -688,7 +663,7 @@ protected:
 TEST_F(UnsavedShapesTest, ANewScenarioKeepsTheShapesChangedSinceTheyWereLoadedOrSavedInANewFile)
 {
   Folder home;
-  ScopedVariable korvidHome("KORVID_HOME", home.path.c_str());
+  ScopedEnv korvidHome("KORVID_HOME", home.path.c_str());
   ASSERT_EQ(0, startUp());
   openDialog();
   const std::string lead = "The new scenario cleared the Overlay Editor; its ";
@@ -748,6 +723,8 @@ TEST_F(UnsavedShapesTest, ANewScenarioKeepsTheShapesChangedSinceTheyWereLoadedOr
     EXPECT_NE(std::string::npos, err.find("WARN: " + said + "\n")) << err;
     const std::string kept = contentsOf(path);
     EXPECT_NE(std::string::npos, kept.find(c.kept)) << kept;
+    // The comments outside the blocks go with them, as a save writes them.
+    EXPECT_EQ(0u, kept.rfind("# A GOG overlay: one object per start/end block.", 0)) << kept;
     // The file loads back as the shapes were.
     load(path);
     EXPECT_EQ(static_cast<std::size_t>(countOf(kept, "\nend")), rows().size()) << kept;
@@ -785,7 +762,7 @@ TEST_F(UnsavedShapesTest, AKeptFileTakesANameOfItsOwnAndAFailureIsTold)
   ASSERT_EQ(0, startUp());
   openDialog();
   {
-    ScopedVariable korvidHome("KORVID_HOME", home.path.c_str());
+    ScopedEnv korvidHome("KORVID_HOME", home.path.c_str());
     // The names of the next few seconds, taken.
     const std::time_t now = std::time(nullptr);
     std::vector<std::string> planted;
@@ -810,8 +787,8 @@ TEST_F(UnsavedShapesTest, AKeptFileTakesANameOfItsOwnAndAFailureIsTold)
                                [](const std::string& name) { return name.find("-2.gog") != std::string::npos; }));
   }
   {
-    ScopedVariable korvidHome("KORVID_HOME", nullptr);
-    ScopedVariable userHome("HOME", (home.path + "/").c_str());
+    ScopedEnv korvidHome("KORVID_HOME", nullptr);
+    ScopedEnv userHome("HOME", (home.path + "/").c_str());
     const std::size_t before = keptFiles(home.path).size();
     load(harbourGog());
     rename("Harbour", "Harbour Mouth");
@@ -823,7 +800,7 @@ TEST_F(UnsavedShapesTest, AKeptFileTakesANameOfItsOwnAndAFailureIsTold)
   }
   {
     const std::string missing = home.path + "/gone";
-    ScopedVariable korvidHome("KORVID_HOME", missing.c_str());
+    ScopedEnv korvidHome("KORVID_HOME", missing.c_str());
     load(harbourGog());
     rename("Harbour", "Harbour Mouth");
     testing::internal::CaptureStderr();
