@@ -279,8 +279,9 @@ std::string rowsLines(std::vector<std::size_t> numbers)
 }
 
 // Adds the numbers of a "Rows:" line's text to `numbers`; false when it holds anything
-// but numbers and runs of them (nothing is added then).
-bool readRows(std::string_view text, std::vector<std::size_t>& numbers)
+// but numbers and runs of them, a number past `most` or more than `most` numbers
+// (nothing is added then).
+bool readRows(std::string_view text, std::size_t most, std::vector<std::size_t>& numbers)
 {
   std::vector<std::size_t> read;
   std::size_t at = 0;
@@ -308,6 +309,11 @@ bool readRows(std::string_view text, std::vector<std::size_t>& numbers)
       return false;
     while (at < text.size() && text[at] == ' ')
       ++at;
+    // A session's rows are its table's lines: a number past them, or a run longer than
+    // they are, is no row of it.
+    const std::size_t count = (last >= first ? last - first : first - last) + 1;
+    if (first > most || last > most || count > most - read.size())
+      return false;
     for (std::size_t n = first;; n = last >= first ? n + 1 : n - 1)
     {
       read.push_back(n);
@@ -671,7 +677,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
   bool classified = false;
   std::string classificationRead = *classification;
   unsigned int colourRead = *classificationColour;
-  std::vector<std::size_t> unreadListLines;
+  std::vector<std::pair<std::size_t, const char*>> unreadListLines;  // line number, why
   for (std::size_t i = filesAt + 1; i < lines.size(); ++i)
   {
     splitQuotedViews(lines[i], ',', true, columns, scratch);
@@ -696,7 +702,15 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       listed.back().lines.push_back(lines[i]);
     }
     else if (rowsLine)
-      listed.back().rowsRead = readRows(columns[1], listed.back().rows) && listed.back().rowsRead;
+    {
+      // A line of rows that cannot be read is named and written back as it is.
+      const std::size_t tableLines = tableAt < filesAt ? filesAt - tableAt : 0;
+      if (!readRows(columns[1], tableLines, listed.back().rows))
+      {
+        listed.back().rowsRead = false;
+        unreadListLines.emplace_back(i, "rows that are not rows of the table");
+      }
+    }
     else if (columns.size() == 3 && key == "CLASSIFICATION:")
     {
       classificationRead = std::string(columns[1]);
@@ -704,7 +718,7 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
       classified = true;
     }
     else if (!trimView(lines[i]).empty())
-      unreadListLines.push_back(i);
+      unreadListLines.emplace_back(i, "no line of the list of files");
     folderMayFollow = fileLine;
     rowsMayFollow = (fileLine && key == "RACKET:") || (rowsMayFollow && (folderLine || rowsLine));
   }
@@ -905,11 +919,11 @@ bool Engine::OpenConfiguration(const std::string& path, std::string* yearOfData,
     }
   }
   std::vector<std::string> unreadList;
-  for (const std::size_t i : unreadListLines)
+  for (const auto& [i, why] : unreadListLines)
   {
     if (writersText(lines[i]))
       continue;
-    notRead.emplace_back(i, "no line of the list of files");
+    notRead.emplace_back(i, why);
     unreadList.push_back(lines[i]);
   }
   for (const ListedFile& file : listed)

@@ -1571,6 +1571,34 @@ TEST_F(SessionOfReports, RowsWithoutACommentAreTakenOrHeld)
 // line of the list of files of no kind it knows) is named once, with the first such
 // line and how many more, and Save Session writes each back as it was; the row it
 // would have given keeps the engine's values.
+// A "Rows:" line that is not rows of the table (not numbers, a row past the table, a run
+// of a billion) is named and written back as it is; nothing of it is taken.
+TEST_F(SessionOfReports, ARowsLineThatIsNoRowsOfTheTableIsNamedAndWrittenBack)
+{
+  const std::string path = dir.file("session.csv");
+  ASSERT_TRUE(savedEditedSession(path));
+  const std::string good = slurp(path);
+  const std::size_t at = good.find("Rows: ,");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = good.find('\n', at);
+  const std::size_t lineNumber = 1 + static_cast<std::size_t>(std::count(good.begin(), good.begin() + at, '\n'));
+  for (const char* rows : {"\"1 two 3\"", "\"400000\"", "\"1-999999999\""})
+  {
+    SCOPED_TRACE(rows);
+    const std::string line = std::string("Rows: ,") + rows;
+    dir.write("session.csv", good.substr(0, at) + line + good.substr(end));
+    messages.clear();
+    Engine engine;
+    ASSERT_TRUE(open(engine, path));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Error with file " + path + ": line " + std::to_string(lineNumber) +
+                               " (rows that are not rows of the table) not read; Save Session writes it back as it is.");
+    ASSERT_EQ(engine.SaveSession(path, maxTime, maxBearing, classification, colour), FIO_NO_ERROR);
+    engine.ClearEmitterBeams();
+    EXPECT_NE(slurp(path).find(line + "\n"), std::string::npos) << slurp(path);
+  }
+}
+
 TEST_F(SessionOfReports, LinesNotReadAreNamedAndWrittenBack)
 {
   const std::string path = dir.file("session.csv");
