@@ -57,6 +57,37 @@ bool needsWork(const std::string& text, bool convert)
   return false;
 }
 
+// The text as XML 1.0 holds it (see convertAsciiToUtf8_).
+std::string convertText(const std::string& text, bool convert)
+{
+  if (!needsWork(text, convert))
+    return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  for (std::size_t i = 0; i < text.size();)
+  {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80 || !convert)
+    {
+      if (!isForbiddenControl(b))
+        out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8Length(text, i);
+    if (length > 0)
+    {
+      out.append(text, i, length);
+      i += length;
+      continue;
+    }
+    // The suite's one rule for text that is not UTF-8: the byte is Windows-1252's.
+    out += korvCore::drawableUtf8(std::string(1, static_cast<char>(b)));
+    ++i;
+  }
+  return out;
+}
+
 std::string escapeAttributeValue(const std::string& value)
 {
   std::string out;
@@ -227,33 +258,10 @@ void XmlWriter::writeComment(const std::string& text)
 
 std::string XmlWriter::convertAsciiToUtf8_(const std::string& text) const
 {
-  if (!needsWork(text, convertToUtf8_))
-    return text;
-  std::string out;
-  out.reserve(text.size() + text.size() / 2);
-  for (std::size_t i = 0; i < text.size();)
-  {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80 || !convertToUtf8_)
-    {
-      if (!isForbiddenControl(b))
-        out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    const std::size_t length = utf8Length(text, i);
-    if (length > 0)
-    {
-      out.append(text, i, length);
-      i += length;
-      continue;
-    }
-    // The suite's one rule for text that is not UTF-8: the byte is Windows-1252's.
-    out += korvCore::drawableUtf8(std::string(1, static_cast<char>(b)));
-    ++i;
-  }
-  return out;
+  return convertText(text, convertToUtf8_);
 }
+
+std::string XmlWriter::convertedToUtf8(const std::string& text) { return convertText(text, true); }
 
 void XmlWriter::writeIndent_(std::size_t openBlocks)
 {

@@ -63,6 +63,8 @@ public:
   // written as the UTF-8 form of its Windows-1252 character (U+FFFD for the five
   // bytes that code page leaves undefined).
   std::string convertAsciiToUtf8_(const std::string& text) const;
+  // The same for a writer that converts: what a value of `text` is written as.
+  static std::string convertedToUtf8(const std::string& text);
 
 private:
   void writeIndent_(std::size_t openBlocks);

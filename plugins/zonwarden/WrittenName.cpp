@@ -1,7 +1,5 @@
 #include "plugins/zonwarden/WrittenName.h"
 
-#include <sstream>
-
 #include "pluginutils/XmlWriter.h"
 
 namespace GeoAlerts
@@ -20,10 +18,8 @@ std::string writtenName(const std::string& name)
 {
   if (writtenAsItStands(name))
     return name;
-  // The writer's own conversion (nothing is written to the stream).
-  std::ostringstream unused;
-  const XML::XmlWriter writer(unused);
-  const std::string converted = writer.convertAsciiToUtf8_(name);
+  // The writer's own conversion.
+  const std::string converted = XML::XmlWriter::convertedToUtf8(name);
   std::string read;
   read.reserve(converted.size());
   for (std::size_t i = 0; i < converted.size(); ++i)
