@@ -242,13 +242,11 @@ void DISPluginEngine::releaseAfterBurst_()
   if (parser_.trimSpare(keep) < 0)
     return;  // a batch was being decoded
   keepAfterBurst_ = 0;
-  if (waitingStates() == 0)
-  {
-    waitingStates_.clear();
-    firstWaiting_ = 0;
-    if (waitingStates_.capacity() > 2 * keep)
-      std::vector<IncomingESPDU*>().swap(waitingStates_);
-  }
+  // Called with no work waiting: the places of the records handed on go.
+  waitingStates_.clear();
+  firstWaiting_ = 0;
+  if (waitingStates_.capacity() > 2 * keep)
+    std::vector<IncomingESPDU*>().swap(waitingStates_);
   swapContainer_.shrink(keep);
   entityStateEngine_->releaseAfterBurst(keep);
 #ifdef __GLIBC__
