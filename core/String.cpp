@@ -224,29 +224,36 @@ Utf16Mark utf16ByteOrder(const char* bytes, std::size_t size) {
     return Utf16Mark::NONE;
   }
   const auto byteAt = [bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-  const auto asciiText = [](unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F); };
-  // The side of the first character's NUL byte: 0 for big-endian, 1 for little-endian.
-  std::size_t nul = 0;
-  if (byteAt(1) == 0 && asciiText(byteAt(0))) {
-    nul = 1;
-  } else if (!(byteAt(0) == 0 && asciiText(byteAt(1)))) {
-    return Utf16Mark::NONE;
-  }
+  const auto control = [](unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; };
   // Text in UTF-16 has a NUL byte in each character below U+0100 (its line ends, blanks,
-  // digits, ASCII words), on the same side in every one; a character beyond (U+2019,
-  // Cyrillic) has none. Text of one byte a character (UTF-8, Windows-1252) has no NUL at
-  // all. So: no character of two NULs (UTF-32, binary data), no NUL on the other side,
-  // and at least a quarter of the characters with one.
-  std::size_t withNul = 0;
+  // digits, ASCII words), on the same side in every one, the other byte no control
+  // character; a character beyond (U+2019, Cyrillic) has none. Text of one byte a
+  // character (UTF-8, Windows-1252) has no NUL at all. So: NULs on one side only (the
+  // side of the order: 0 for big-endian, 1 for little-endian), none of them beside a
+  // control character, and at least a quarter of the characters with one. Whatever the
+  // first character is.
+  std::size_t withNul[2] = {0, 0};
+  // Characters of two printable ASCII bytes (U+2020 to U+7E7E: CJK, mostly): in text of
+  // one byte a character they are every pair; as many as half the characters is that.
+  std::size_t asciiPairs = 0;
+  const auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
   for (std::size_t unit = 0; unit < units; ++unit) {
-    const unsigned char high = byteAt(2 * unit + nul);
-    const unsigned char low = byteAt(2 * unit + 1 - nul);
-    if (low == 0) {
-      return Utf16Mark::NONE;
+    asciiPairs += printable(byteAt(2 * unit)) && printable(byteAt(2 * unit + 1)) ? 1 : 0;
+    for (std::size_t side = 0; side < 2; ++side) {
+      if (byteAt(2 * unit + side) != 0) {
+        continue;
+      }
+      if (control(byteAt(2 * unit + 1 - side))) {
+        return Utf16Mark::NONE;  // two NULs (UTF-32, binary data), or a control
+      }
+      ++withNul[side];
     }
-    withNul += high == 0 ? 1 : 0;
   }
-  if (withNul * 4 < units) {
+  if ((withNul[0] != 0) == (withNul[1] != 0) || asciiPairs * 2 >= units) {
+    return Utf16Mark::NONE;  // no NUL, NULs on both sides, or one-byte text
+  }
+  const std::size_t nul = withNul[1] != 0 ? 1 : 0;
+  if (withNul[nul] * 4 < units) {
     return Utf16Mark::NONE;
   }
   return nul == 1 ? Utf16Mark::LITTLE_ENDIAN_MARK : Utf16Mark::BIG_ENDIAN_MARK;

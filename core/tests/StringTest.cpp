@@ -479,6 +479,15 @@ TEST(String, Utf16ByteOrder) {
        utf16("#", false) + std::string("\x1F\x04\x35\x04\x42\x04\x40\x04", 8) + utf16(" ", false) +
            std::string("\x18\x04\x32\x04\x30\x04\x3D\x04", 8) + utf16("\r\n1 2\r\n", false),
        Utf16Mark::LITTLE_ENDIAN_MARK},
+      // The same, its first character beyond U+00FF; and big-endian.
+      {"a line of Cyrillic names first",
+       std::string("\x1F\x04\x35\x04\x42\x04\x40\x04", 8) + utf16(" ", false) +
+           std::string("\x18\x04\x32\x04\x30\x04\x3D\x04", 8) + utf16("\r\n1 2\r\n", false),
+       Utf16Mark::LITTLE_ENDIAN_MARK},
+      {"a line of Cyrillic names first, big-endian",
+       std::string("\x04\x1F\x04\x35\x04\x42\x04\x40", 8) + utf16(" ", true) +
+           std::string("\x04\x18\x04\x32\x04\x30\x04\x3D", 8) + utf16("\r\n1 2\r\n", true),
+       Utf16Mark::BIG_ENDIAN_MARK},
       {"mostly beyond U+00FF", utf16("#", false) + std::string("\x1F\x04\x35\x04\x42\x04\x40\x04\x18\x04", 10),
        Utf16Mark::NONE},
       {"a character of two NULs later", utf16("abc", false) + std::string("\0\0", 2) + utf16("d", false),
