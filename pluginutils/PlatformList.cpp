@@ -45,6 +45,8 @@ constexpr FX::FXuint APP_EVENT_DELAY_MS = 50;
 constexpr std::chrono::milliseconds APP_EVENT_LONGEST_WAIT{500};
 // A pass over the queue reads the clock every so many events.
 constexpr std::size_t EVENTS_BETWEEN_LOOKS = 64;
+// A pass asks for the memory an event will read this many events before it handles it.
+constexpr std::size_t EVENTS_AHEAD = 8;
 
 struct Column
 {
@@ -145,25 +147,58 @@ struct PlatformList::Row
 {
   unsigned long id;
   PlatformList* list;
+  // The first eight bytes of the row's text, up to its first NUL, as a number whose
+  // order is that of the bytes compared one by one as FOX's compare does: two rows
+  // whose keys differ sort without reading their texts (elsewhere in memory).
+  std::uint64_t key;
+  std::uint64_t seen;  // the full refresh that last saw the platform
   bool present;  // false once the host removed the platform
   bool indexed;  // the row the list's index gives for its platform
-  std::uint64_t seen;  // the full refresh that last saw the platform
 };
 
+namespace
+{
+std::uint64_t sortKey(const FX::FXString& text)
+{
+  std::uint64_t key = 0;
+  const char* const bytes = text.text();
+  const FX::FXint length = text.length();
+  for (FX::FXint k = 0; k < 8; ++k)
+  {
+    const auto byte = k < length ? static_cast<unsigned char>(bytes[k]) : 0u;
+    if (byte == 0)
+      return k == 0 ? 0 : key << (8 * (8 - k));
+    key = (key << 8) | byte;
+  }
+  return key;
+}
+}
+
 // A row of the list: it keeps the list's tally of what a row's height depends on (a text
-// or none, a small icon or none) as it is made, changed and deleted.
+// or none, a small icon or none) and of the selected rows as it is made, changed and
+// deleted. A platform's row carries its record: the item and what the list knows of its
+// platform are one block of memory.
 class PlatformList::Item : public FX::FXIconItem
 {
 public:
+  // A row without a record (FOX's own calls: createItem).
   Item(PlatformList& list, const FX::FXString& text, FX::FXIcon* big, FX::FXIcon* mini, void* data)
-      : FX::FXIconItem(text, big, mini, data), list_(list)
+      : FX::FXIconItem(text, big, mini, data), list_(list), row_{0, &list, 0, 0, false, false}
   {
-    ++list_.madeRows_;
-    tally_(1);
+    made_();
+  }
+  // The row of a platform.
+  Item(PlatformList& list, const FX::FXString& text, unsigned long id)
+      : FX::FXIconItem(text, nullptr, nullptr, nullptr), list_(list),
+        row_{id, &list, sortKey(text), list.refreshes_, true, true}
+  {
+    data = &row_;
+    made_();
   }
   ~Item() override
   {
     tally_(-1);
+    list_.selectedRows_ -= isSelected() ? 1 : 0;
     --list_.madeRows_;
   }
   Item(const Item&) = delete;
@@ -173,6 +208,7 @@ public:
   {
     tally_(-1);
     FX::FXIconItem::setText(text);
+    row_.key = sortKey(label);
     tally_(1);
   }
   void setMiniIcon(FX::FXIcon* icon, FX::FXbool owned) override
@@ -181,8 +217,22 @@ public:
     FX::FXIconItem::setMiniIcon(icon, owned);
     tally_(1);
   }
+  void setSelected(FX::FXbool selected) override
+  {
+    const bool was = isSelected();
+    FX::FXIconItem::setSelected(selected);
+    list_.selectedRows_ += (isSelected() ? 1 : 0) - (was ? 1 : 0);
+  }
+
+  // Asks the processor for the row's text, to be read or freed soon.
+  void prefetchText() const { __builtin_prefetch(label.text()); }
 
 private:
+  void made_()
+  {
+    ++list_.madeRows_;
+    tally_(1);
+  }
   void tally_(int sign)
   {
     list_.textRows_ += label.empty() ? 0 : sign;
@@ -190,6 +240,7 @@ private:
   }
 
   PlatformList& list_;
+  Row row_;
 };
 
 FXDEFMAP(PlatformList) PlatformListMap[] = {
@@ -238,12 +289,7 @@ PlatformList::~PlatformList()
   getApp()->removeTimeout(this, ID_TIMEOUT_APP_EVENT);
   getApp()->removeChore(this, ID_TIMEOUT_APP_EVENT);
   getApp()->removeTimeout(this, ID_TIMEOUT_REFRESH);
-  for (FX::FXint i = 0; i < getNumItems(); ++i)
-  {
-    delete row_(i);
-    setItemData(i, nullptr);
-  }
-  // The rows tell this list when they go: they go before it.
+  // The rows (and the records in them) tell this list when they go: they go before it.
   FX::FXIconList::clearItems(false);
   delete filterDialog_;
   delete alphabeticalSort_;
@@ -342,11 +388,7 @@ FX::FXString PlatformList::getListText_(unsigned long id) const
   return FX::FXString(text.c_str());
 }
 
-FX::FXIconItem* PlatformList::rowOf_(unsigned long id) const
-{
-  const auto found = rows_.find(id);
-  return found != rows_.end() ? found->second : nullptr;
-}
+FX::FXIconItem* PlatformList::rowOf_(unsigned long id) const { return rows_.find(id); }
 
 int PlatformList::getIndex_(unsigned long id) const
 {
@@ -366,8 +408,9 @@ bool PlatformList::showPlatform_(unsigned long id, FX::FXIconItem* item)
   const FX::FXString text = getListText_(id);
   if (item == nullptr)
   {
-    appendItem(text, nullptr, nullptr, new Row{id, this, true, true, refreshes_}, false);
-    rows_[id] = items[items.no() - 1];
+    auto* row = new Item(*this, text, id);
+    appendItem(row, false);
+    rows_.set(id, row);
     ++recordRows_;
     return true;
   }
@@ -388,19 +431,26 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   // one by one would have left it: on the first row that stays at or after it, else on
   // the last row that stays (-1 when none does).
   //
-  // After the host's removals the rows that go are those the pass took out of the index:
-  // the rows that stay are told from them by their address alone, without reading a row
-  // or its record (a pass of a few removals in a list of 200,000 rows read every row and
-  // record, some 400,000 cache misses). A full refresh reads every record (it looks at
-  // every platform anyway), and so does a pass while the list holds rows it did not make
-  // with a record, which go too.
+  // After a few of the host's removals the rows that go are those the pass took out of
+  // the index: the rows that stay are told from them by their address alone, without
+  // reading a row or its record (a pass of a few removals in a list of 200,000 rows read
+  // every row and record, some 400,000 cache misses). Where many go (a burst that empties
+  // the list), a full refresh (it looks at every platform anyway) and a pass while the
+  // list holds rows it did not make with a record (which go too), every row's record is
+  // read, the rows some places ahead asked for while one is looked at.
+  //
+  // The rows that go are deleted in the order of their addresses: the memory of the rows
+  // and of their texts, and the allocator's own notes beside them, are then gone through
+  // from one end to the other rather than at random.
+  constexpr FX::FXint AHEAD = 16;
   const FX::FXint count = items.no();
   FX::FXIconItem** const rows = items.data();
   const FX::FXint currentBefore = current;
   std::vector<FX::FXIconItem*> going;
   std::vector<FX::FXint> gone;  // the places of the rows that go, in order
   FX::FXint kept = 0;
-  const bool byAddress = !afterRefresh && recordRows_ == count;
+  const bool byAddress =
+      !afterRefresh && recordRows_ == count && removed_.size() * 4 < static_cast<std::size_t>(count);
   if (byAddress)
   {
     going.swap(removed_);
@@ -419,6 +469,7 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   }
   else
   {
+    std::sort(removed_.begin(), removed_.end(), std::less<FX::FXIconItem*>());
     for (FX::FXIconItem* item : removed_)
     {
       if (Row* row = static_cast<Row*>(item->getData()))
@@ -430,6 +481,8 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
     removed_.clear();
     for (FX::FXint from = 0; from < count; ++from)
     {
+      if (from + AHEAD < count)
+        __builtin_prefetch(rows[from + AHEAD]);
       FX::FXIconItem* const item = rows[from];
       const Row* row = static_cast<const Row*>(item->getData());
       if (row != nullptr && row->present && (!afterRefresh || row->seen == refreshes_))
@@ -444,9 +497,20 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   if (going.empty())
     return false;
 
+  if (!byAddress)
+    std::sort(going.begin(), going.end(), std::less<FX::FXIconItem*>());
   bool removedSelected = false;
-  for (FX::FXIconItem* item : going)
+  const std::size_t goingCount = going.size();
+  for (std::size_t k = 0; k < goingCount; ++k)
   {
+    if (k + AHEAD < goingCount)
+      __builtin_prefetch(going[k + AHEAD]);
+    if (k + AHEAD / 2 < goingCount)
+    {
+      if (going[k + AHEAD / 2]->getData() != nullptr)
+        static_cast<const Item*>(going[k + AHEAD / 2])->prefetchText();
+    }
+    FX::FXIconItem* const item = going[k];
     removedSelected = item->isSelected() || removedSelected;
     if (Row* row = static_cast<Row*>(item->getData()))
     {
@@ -455,7 +519,6 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
       if (!byAddress && row->indexed)
         rows_.erase(row->id);
       --recordRows_;
-      delete row;
     }
     delete item;
   }
@@ -552,6 +615,9 @@ void PlatformList::processAppEvents_()
       getApp()->addChore(this, ID_TIMEOUT_APP_EVENT);
       break;
     }
+    // The index's places for the events a few ahead are on their way while this one is
+    // handled: in a list of 200,000 rows each look-up would wait for the memory.
+    prefetchQueued_(EVENTS_AHEAD);
     const SavedAppEvent event = eventQueue_.front();
     eventQueue_.pop_front();
     const std::uint64_t number = eventsTaken_++;
@@ -568,15 +634,10 @@ void PlatformList::processAppEvents_()
         break;
       case EVENT_PLATFORM_REMOVED:
       {
-        const auto last = lastRemoval_.find(event.id);
-        if (last != lastRemoval_.end() && last->second == number)
-          lastRemoval_.erase(last);
-        const auto found = rows_.find(event.id);
-        if (found != rows_.end())
-        {
-          removed_.push_back(found->second);
-          rows_.erase(found);
-        }
+        if (!lastRemoval_.empty() && lastRemoval_.find(event.id) == number + 1)
+          lastRemoval_.erase(event.id);
+        if (FX::FXIconItem* const item = rows_.erase(event.id))
+          removed_.push_back(item);
         break;
       }
       case EVENT_PLATFORM_ADDED:
@@ -584,8 +645,7 @@ void PlatformList::processAppEvents_()
         // A platform added and removed again within the burst is gone by now: the host
         // no longer knows its id, and would refuse every question about it.
         --queuedAdds_;
-        const auto last = lastRemoval_.find(event.id);
-        if (last != lastRemoval_.end() && last->second > number)
+        if (!lastRemoval_.empty() && lastRemoval_.find(event.id) > number + 1)
           break;
         if (testShowPlatform_(event.id))
         {
@@ -657,10 +717,22 @@ void PlatformList::sortNewRows_(FX::FXint appended)
   }
   FX::FXIconItem** const first = items.data();
   const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
-  FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
+  // The current row stays current: a row before stays or moves once, a new row is found
+  // among the new ones (not among all of them: a pass of a feed would read every row).
+  const FX::FXint currentBefore = current >= 0 && current < count ? current : -1;
+  FX::FXIconItem* const currentItem = currentBefore >= 0 ? items[currentBefore] : nullptr;
   std::stable_sort(first + kept, first + count, before);
+  const FX::FXint currentFresh =
+      currentBefore >= kept ? static_cast<FX::FXint>(std::find(first + kept, first + count, currentItem) - first) - kept
+                            : -1;
   if (!before(first[kept], first[kept - 1]))
+  {
+    if (currentFresh >= 0)
+      current = kept + currentFresh;
     return;
+  }
+  const FX::FXint currentKept = currentBefore < kept ? currentBefore : -1;
+  FX::FXint currentAfter = -1;
   const std::vector<FX::FXIconItem*> fresh(first + kept, first + count);
   FX::FXint unplaced = kept;  // the rows before it are still where they were
   FX::FXint end = count;      // the rows from it on are in their places
@@ -683,43 +755,51 @@ void PlatformList::sortNewRows_(FX::FXint appended)
     }
     const FX::FXint from = std::max<FX::FXint>(low + 1, 0);
     const FX::FXint at = static_cast<FX::FXint>(std::upper_bound(first + from, first + high, item, before) - first);
+    if (currentKept >= at && currentKept < unplaced)
+      currentAfter = currentKept + (end - unplaced);
     std::move_backward(first + at, first + unplaced, first + end);
     end -= unplaced - at;
     unplaced = at;
     first[--end] = item;
+    if (k == currentFresh)
+      currentAfter = end;
   }
+  if (currentKept >= 0 && currentKept < unplaced)
+    currentAfter = currentKept;
   if (currentItem != nullptr)
-    current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
+    current = currentAfter;
   recalc();
 }
 
 FX::FXint PlatformList::listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b)
 {
-  const FX::FXString& textA = a->getText();
-  const FX::FXString& textB = b->getText();
   const auto* rowA = static_cast<const Row*>(a->getData());
   const auto* rowB = static_cast<const Row*>(b->getData());
   if (rowA == nullptr || rowB == nullptr)
-    return sign(FX::compare(textA, textB));
+    return sign(FX::compare(a->getText(), b->getText()));
   const PlatformList& list = *rowA->list;
   int order;
   if (list.sortColumn_ == 0 && list.nameSort_ == list.alphabeticalSort_)
   {
-    // Equal texts are equal in byte order too: one comparison serves both.
-    order = sign(FX::compare(textA, textB));
+    // Equal texts are equal in byte order too: one comparison serves both. Texts whose
+    // first bytes differ are told apart by their keys.
+    if (rowA->key != rowB->key)
+      order = rowA->key < rowB->key ? -1 : 1;
+    else
+      order = sign(FX::compare(a->getText(), b->getText()));
   }
-  else if (textA == textB)
+  else if (a->getText() == b->getText())
   {
     return 0;
   }
   else if (list.sortColumn_ == 0)
   {
-    order = list.nameSort_->sort(rowA->id, textA, rowB->id, textB);
+    order = list.nameSort_->sort(rowA->id, a->getText(), rowB->id, b->getText());
   }
   else
   {
-    order = list.integerSort_->sort(rowA->id, textA.section('\t', list.sortColumn_), rowB->id,
-                                    textB.section('\t', list.sortColumn_));
+    order = list.integerSort_->sort(rowA->id, a->getText().section('\t', list.sortColumn_), rowB->id,
+                                    b->getText().section('\t', list.sortColumn_));
   }
   return list.reverse_ ? -sign(order) : order;
 }
@@ -903,7 +983,7 @@ void PlatformList::queueEvent_(int event, unsigned long id)
   if (event == EVENT_PLATFORM_ADDED)
     ++queuedAdds_;
   else if (event == EVENT_PLATFORM_REMOVED && queuedAdds_ != 0)
-    lastRemoval_[id] = number;
+    lastRemoval_.set(id, number + 1);
 }
 
 void PlatformList::dropQueuedEvents_()
@@ -914,20 +994,21 @@ void PlatformList::dropQueuedEvents_()
   lastRemoval_.clear();
 }
 
+void PlatformList::prefetchQueued_(std::size_t ahead) const
+{
+  if (eventQueue_.size() <= ahead)
+    return;
+  const unsigned long id = eventQueue_[ahead].id;
+  rows_.prefetch(id);
+  lastRemoval_.prefetch(id);
+}
+
 void PlatformList::shrinkAfterBurst_()
 {
-  // A hash table keeps the buckets of its largest size: a list that held 200,000 rows
-  // for a while and holds a few now gives the rest back.
-  constexpr std::size_t kFewBuckets = 64;
-  const auto shrink = [](auto& table) {
-    if (table.bucket_count() > kFewBuckets && table.size() * 8 < table.bucket_count())
-    {
-      std::remove_reference_t<decltype(table)> smaller(table.begin(), table.end());
-      table.swap(smaller);
-    }
-  };
-  shrink(rows_);
-  shrink(lastRemoval_);
+  // A table keeps the places of its largest size: a list that held 200,000 rows for a
+  // while and holds a few now gives the rest back.
+  rows_.shrinkToFit();
+  lastRemoval_.shrinkToFit();
 }
 
 void PlatformList::listenToPIAppEvents(PIApplicationEvents_t event, void* data)
