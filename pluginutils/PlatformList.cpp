@@ -823,6 +823,20 @@ std::vector<unsigned long> PlatformList::getSelections() const
   return ids;
 }
 
+bool PlatformList::hasSelection() const
+{
+  // Rows handed to the list from elsewhere do not count their selection.
+  const FX::FXint count = items.no();
+  if (madeRows_ == count)
+    return selectedRows_ > 0;
+  for (FX::FXint i = 0; i < count; ++i)
+  {
+    if (items[i]->isSelected())
+      return true;
+  }
+  return false;
+}
+
 std::vector<unsigned long> PlatformList::getPassingPlatforms() const
 {
   std::vector<unsigned long> ids;

@@ -362,6 +362,112 @@ TEST_F(PlatformListTest, ControlASelectsEveryRow)
   EXPECT_TRUE(list->getSelections().empty());
 }
 
+// Whether any row is selected, as the list counts it, follows every way the person and
+// the program change the selection, and agrees with the rows themselves.
+TEST_F(PlatformListTest, WhetherAnyRowIsSelectedFollowsEveryChangeOfTheSelection)
+{
+  std::map<std::string, unsigned long> ids;
+  for (const char* name : {"C", "A", "E", "B", "D"})
+    ids[name] = platform(name);
+  PlatformList* list = makeList(nullptr, false, false);
+  list->refreshList();
+  ASSERT_EQ(5, list->getNumItems());
+  list->setFocus();
+  // The middle of row `index` (below the rows for the row count) in the list's window.
+  const auto rowAt = [list](FXint index) {
+    for (FXint y = 0; y < list->getHeight(); ++y)
+    {
+      if (list->getItemAt(20, y) == index)
+        return y + 2;
+    }
+    return list->getHeight() - 4;
+  };
+  const auto click = [list](FXint y, FXuint state) {
+    FXEvent press = foxtest::buttonEvent(SEL_LEFTBUTTONPRESS, 20, y);
+    press.state = state;
+    list->handle(list, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+    FXEvent release = foxtest::buttonEvent(SEL_LEFTBUTTONRELEASE, 20, y);
+    release.state = state;
+    list->handle(list, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &release);
+  };
+  const auto key = [list](FXint keysym, FXuint state) {
+    FXEvent press = foxtest::keyEvent(SEL_KEYPRESS, keysym, state);
+    list->handle(list, FXSEL(SEL_KEYPRESS, 0), &press);
+    FXEvent release = foxtest::keyEvent(SEL_KEYRELEASE, keysym, state);
+    list->handle(list, FXSEL(SEL_KEYRELEASE, 0), &release);
+  };
+  const auto gone = [list, &ids](const std::string& name) {
+    PIData::removePlatformBeamOrGate(ids[name], true);
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &ids[name]);
+    ASSERT_TRUE(eventsHandled(list));
+  };
+  EvenIdsOut evenIdsOut;
+  struct Step
+  {
+    const char* what;
+    std::function<void()> act;
+    bool selected;
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [] {}, false},
+      {"a click on a row", [&] { click(rowAt(1), 0); }, true},
+      {"a click below the rows", [&] { click(list->getHeight() - 4, 0); }, false},
+      {"control-A", [&] { key(KEY_A, CONTROLMASK); }, true},
+      {"the list's killSelection", [&] { list->killSelection(); }, false},
+      {"down arrow", [&] { key(KEY_Down, 0); }, true},
+      {"control-click on the selected row", [&] { click(rowAt(list->getCurrentItem()), CONTROLMASK); }, false},
+      {"shift-click from the current row", [&] { click(rowAt(3), SHIFTMASK); }, true},
+      {"the header sorting the rows", [&] { clickHeader(list, 0); }, true},
+      {"deselect all",
+       [&] { list->handle(list, FXSEL(SEL_COMMAND, FXIconList::ID_DESELECT_ALL), nullptr); },
+       false},
+      {"select (by id)", [&] { ASSERT_EQ(0, list->select(ids["B"])); }, true},
+      {"the selected platform gone", [&] { gone("B"); }, false},
+      {"a rubber band over the rows",
+       [&] {
+         FXEvent press = foxtest::buttonEvent(SEL_LEFTBUTTONPRESS, 5, list->getHeight() - 4);
+         list->handle(list, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+         FXEvent motion = foxtest::buttonEvent(SEL_MOTION, 60, rowAt(0) - 1);
+         motion.state = LEFTBUTTONMASK;
+         list->handle(list, FXSEL(SEL_MOTION, 0), &motion);
+         FXEvent release = foxtest::buttonEvent(SEL_LEFTBUTTONRELEASE, 60, rowAt(0) - 1);
+         list->handle(list, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &release);
+       },
+       true},
+      {"a filter taking the rows of even ids out", [&] { list->addCustomFilter(&evenIdsOut); }, true},
+      {"FOX's deselectItem of every row",
+       [&] {
+         for (FXint i = 0; i < list->getNumItems(); ++i)
+           list->deselectItem(i);
+       },
+       false},
+      {"FOX's toggleItem", [&] { list->toggleItem(0); }, true},
+      {"every selected platform gone",
+       [&] {
+         for (unsigned long id : list->getSelections())
+         {
+           PIData::removePlatformBeamOrGate(id, true);
+           list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &id);
+         }
+         ASSERT_TRUE(eventsHandled(list));
+       },
+       false},
+      {"select all again", [&] { list->handle(list, FXSEL(SEL_COMMAND, FXIconList::ID_SELECT_ALL), nullptr); },
+       true},
+      {"a row handed over, not selected", [&] { list->appendItem(new FXIconItem("X")); }, true},
+      {"FOX's killSelection", [&] { list->FXIconList::killSelection(true); }, false},
+      {"the row handed over selected", [&] { list->selectItem(list->getNumItems() - 1); }, true},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(step.selected, list->hasSelection());
+    EXPECT_EQ(!list->getSelections().empty(), list->hasSelection());
+  }
+  list->removeCustomFilter(&evenIdsOut);
+}
+
 TEST_F(PlatformListTest, TheAutomaticRefreshRunsUntilItIsSwitchedOff)
 {
   PlatformList* list = makeList(nullptr, false, false);
