@@ -107,13 +107,45 @@ public:
     }
     places_.assign(size, nullptr);
     shift_ = 64 - bits;
+    if (rows.size() <= kFew)
+      filter_.assign(FILTER_BITS / 64, 0);
     for (FX::FXIconItem* row : rows)
     {
+      if (!filter_.empty())
+      {
+        const std::size_t bit = filterBit_(row);
+        filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      }
       std::size_t at = place_(row);
       while (places_[at] != nullptr && places_[at] != row)
         at = (at + 1) & (size - 1);
       places_[at] = row;
     }
+  }
+  // The places among `rows` of the rows in the set, in order. With a few rows in the set
+  // a row costs the test of one bit of a small filter, mostly.
+  std::vector<FX::FXint> placesIn(FX::FXIconItem* const* rows, FX::FXint count) const
+  {
+    std::vector<FX::FXint> found;
+    if (places_.empty())
+      return found;
+    const std::uint64_t* const filter = filter_.data();
+    if (filter == nullptr)
+    {
+      for (FX::FXint at = 0; at < count; ++at)
+      {
+        if (contains(rows[at]))
+          found.push_back(at);
+      }
+      return found;
+    }
+    for (FX::FXint at = 0; at < count; ++at)
+    {
+      const std::size_t bit = filterBit_(rows[at]);
+      if (((filter[bit / 64] >> (bit % 64)) & 1u) != 0 && contains(rows[at]))
+        found.push_back(at);
+    }
+    return found;
   }
   bool contains(const FX::FXIconItem* row) const
   {
@@ -131,6 +163,14 @@ public:
   }
 
 private:
+  // A bit for each 16-byte step of the addresses, over a window of a megabyte: rows a few
+  // dozen bytes apart get bits of their own.
+  static constexpr std::size_t FILTER_BITS = std::size_t{1} << 16;
+  static std::size_t filterBit_(const FX::FXIconItem* row)
+  {
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(row) >> 4) & (FILTER_BITS - 1);
+  }
+
   std::size_t place_(const FX::FXIconItem* row) const
   {
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
@@ -138,6 +178,7 @@ private:
   }
 
   std::vector<FX::FXIconItem*> places_;
+  std::vector<std::uint64_t> filter_;
   int shift_ = 60;
 };
 }
@@ -147,10 +188,11 @@ struct PlatformList::Row
 {
   unsigned long id;
   PlatformList* list;
-  // The first eight bytes of the row's text, up to its first NUL, as a number whose
+  // The first sixteen bytes of the row's text, up to its first NUL, as two numbers whose
   // order is that of the bytes compared one by one as FOX's compare does: two rows
   // whose keys differ sort without reading their texts (elsewhere in memory).
   std::uint64_t key;
+  std::uint64_t key2;
   std::uint64_t seen;  // the full refresh that last saw the platform
   bool present;  // false once the host removed the platform
   bool indexed;  // the row the list's index gives for its platform
@@ -158,14 +200,22 @@ struct PlatformList::Row
 
 namespace
 {
-std::uint64_t sortKey(const FX::FXString& text)
+// Bytes `from` to `from` + 7 of a text as a number, the first byte highest; from its
+// first NUL on, zeros.
+std::uint64_t sortKey(const FX::FXString& text, FX::FXint from)
 {
   std::uint64_t key = 0;
   const char* const bytes = text.text();
   const FX::FXint length = text.length();
+  for (FX::FXint k = 0; k < from; ++k)
+  {
+    if (k >= length || bytes[k] == 0)
+      return 0;
+  }
   for (FX::FXint k = 0; k < 8; ++k)
   {
-    const auto byte = k < length ? static_cast<unsigned char>(bytes[k]) : 0u;
+    const FX::FXint at = from + k;
+    const auto byte = at < length ? static_cast<unsigned char>(bytes[at]) : 0u;
     if (byte == 0)
       return k == 0 ? 0 : key << (8 * (8 - k));
     key = (key << 8) | byte;
@@ -183,15 +233,17 @@ class PlatformList::Item : public FX::FXIconItem
 public:
   // A row without a record (FOX's own calls: createItem).
   Item(PlatformList& list, const FX::FXString& text, FX::FXIcon* big, FX::FXIcon* mini, void* data)
-      : FX::FXIconItem(text, big, mini, data), list_(list), row_{0, &list, 0, 0, false, false}
+      : FX::FXIconItem(text, big, mini, data), list_(list), row_{0, &list, 0, 0, 0, false, false}
   {
     made_();
   }
-  // The row of a platform.
-  Item(PlatformList& list, const FX::FXString& text, unsigned long id)
-      : FX::FXIconItem(text, nullptr, nullptr, nullptr), list_(list),
-        row_{id, &list, sortKey(text), list.refreshes_, true, true}
+  // The row of a platform, its text taken from `text` (left empty).
+  Item(PlatformList& list, FX::FXString& text, unsigned long id)
+      : FX::FXIconItem(FX::FXString::null, nullptr, nullptr, nullptr), list_(list),
+        row_{id, &list, 0, 0, list.refreshes_, true, true}
   {
+    label.adopt(text);
+    keep_();
     data = &row_;
     made_();
   }
@@ -208,7 +260,7 @@ public:
   {
     tally_(-1);
     FX::FXIconItem::setText(text);
-    row_.key = sortKey(label);
+    keep_();
     tally_(1);
   }
   void setMiniIcon(FX::FXIcon* icon, FX::FXbool owned) override
@@ -228,6 +280,11 @@ public:
   void prefetchText() const { __builtin_prefetch(label.text()); }
 
 private:
+  void keep_()
+  {
+    row_.key = sortKey(label, 0);
+    row_.key2 = sortKey(label, 8);
+  }
   void made_()
   {
     ++list_.madeRows_;
@@ -405,7 +462,7 @@ int PlatformList::getIndex_(unsigned long id) const
 
 bool PlatformList::showPlatform_(unsigned long id, FX::FXIconItem* item)
 {
-  const FX::FXString text = getListText_(id);
+  FX::FXString text = getListText_(id);
   if (item == nullptr)
   {
     auto* row = new Item(*this, text, id);
@@ -453,19 +510,20 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
       !afterRefresh && recordRows_ == count && removed_.size() * 4 < static_cast<std::size_t>(count);
   if (byAddress)
   {
+    // The places of the rows that go are found reading the rows' addresses only (a bit
+    // of a small filter each, for a few rows), then the rows between them move up a run
+    // at a time.
     going.swap(removed_);
     const RowSet set(going);
-    gone.resize(going.size());
-    std::size_t found = 0;
-    for (FX::FXint from = 0; from < count; ++from)
+    gone = set.placesIn(rows, count);
+    kept = gone.empty() ? count : gone.front();
+    for (std::size_t k = 0; k < gone.size(); ++k)
     {
-      FX::FXIconItem* const item = rows[from];
-      if (!set.contains(item))
-        rows[kept++] = item;
-      else if (found < gone.size())
-        gone[found++] = from;
+      const FX::FXint runStart = gone[k] + 1;
+      const FX::FXint runEnd = k + 1 < gone.size() ? gone[k + 1] : count;
+      std::move(rows + runStart, rows + runEnd, rows + kept);
+      kept += runEnd - runStart;
     }
-    gone.resize(found);
   }
   else
   {
@@ -497,8 +555,7 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   if (going.empty())
     return false;
 
-  if (!byAddress)
-    std::sort(going.begin(), going.end(), std::less<FX::FXIconItem*>());
+  std::sort(going.begin(), going.end(), std::less<FX::FXIconItem*>());
   bool removedSelected = false;
   const std::size_t goingCount = going.size();
   for (std::size_t k = 0; k < goingCount; ++k)
@@ -785,6 +842,8 @@ FX::FXint PlatformList::listSortFunction(const FX::FXIconItem* a, const FX::FXIc
     // first bytes differ are told apart by their keys.
     if (rowA->key != rowB->key)
       order = rowA->key < rowB->key ? -1 : 1;
+    else if (rowA->key2 != rowB->key2)
+      order = rowA->key2 < rowB->key2 ? -1 : 1;
     else
       order = sign(FX::compare(a->getText(), b->getText()));
   }

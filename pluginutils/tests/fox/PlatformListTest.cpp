@@ -344,6 +344,59 @@ TEST_F(PlatformListTest, NamesDifferingInCaseSortUpperCaseFirst)
   EXPECT_EQ((std::vector<std::string>{"ALPHA", "Alpha", "alpha", "beta"}), rows(list));
 }
 
+// The rows sort in the byte order of FOX's compare whatever their texts share: names
+// alike in their first eight or sixteen bytes, names that end there, bytes past 127, an
+// empty name; after a refresh, in passes merged into the rows, reversed by the header,
+// and after a row's text changed (an alias shown).
+TEST_F(PlatformListTest, RowsSortInTheByteOrderOfTheirTexts)
+{
+  const std::vector<std::string> names = {
+      "DIS 1234", "DIS 12345", "DIS 1234\xC3\xA9", "DIS 12340", "DIS 123", "DIS 1234567890ABCDE",
+      "DIS 1234567890ABCD", "DIS 1234567890ABCDF", "DIS 1234567890ABCDEF", "DIS 1234567890ABCDE0",
+      "DIS 1234567890ABCDE\x7F", "DIS 1234567890ABCDE\x80", "\xFF", "\x7F", "\x01", "", "Z", "a", "DIS 1234 ",
+      "DIS\xE2\x80\x8F" "1234", "DIS 1234567890ABC", "DIS 1234567890ABCDE~"};
+  std::vector<unsigned long> ids;
+  for (const std::string& name : names)
+    ids.push_back(platform(name));
+  std::vector<std::string> ascending = names;
+  std::sort(ascending.begin(), ascending.end(),
+            [](const std::string& a, const std::string& b) { return compare(a.c_str(), b.c_str()) < 0; });
+  const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+  {
+    SCOPED_TRACE("a full refresh, then the header twice");
+    PlatformList* list = makeList(nullptr, false, false);
+    list->refreshList();
+    EXPECT_EQ(ascending, rows(list));
+    clickHeader(list, 0);
+    EXPECT_EQ(descending, rows(list));
+    clickHeader(list, 0);
+    EXPECT_EQ(ascending, rows(list));
+  }
+  {
+    SCOPED_TRACE("adds in passes of a few, each merged into the rows before");
+    PlatformList* list = makeList(nullptr, false, false);
+    std::vector<unsigned long> shuffled = ids;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+    for (std::size_t k = 0; k < shuffled.size(); k += 3)
+    {
+      for (std::size_t j = k; j < std::min(k + 3, shuffled.size()); ++j)
+        list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &shuffled[j]);
+      ASSERT_TRUE(eventsHandled(list));
+    }
+    EXPECT_EQ(ascending, rows(list));
+    SCOPED_TRACE("a row's text changed: its alias shown");
+    const unsigned long renamed = ids[0];  // "DIS 1234"
+    ASSERT_EQ(0, PIData::setObjectAlias(renamed, "DIS 1234567890ABCDE\x7F!"));
+    ASSERT_EQ(0, PIKorvid::setUseAlias(renamed, true));
+    list->refreshList();
+    std::vector<std::string> now = names;
+    now[0] = "DIS 1234567890ABCDE\x7F!";
+    std::sort(now.begin(), now.end(),
+              [](const std::string& a, const std::string& b) { return compare(a.c_str(), b.c_str()) < 0; });
+    EXPECT_EQ(now, rows(list));
+  }
+}
+
 TEST_F(PlatformListTest, ControlASelectsEveryRow)
 {
   PlatformList* list = makeList(nullptr, false, false);
@@ -1055,6 +1108,35 @@ TEST_F(PlatformListTest, SortingLeavesTheRowsAndMarksAsFoxsSort)
     fox->sortItems();
     EXPECT_EQ(fox->state(), ours->state()) << "current row " << currentRow;
     fox->setSortFunc([](const FXIconItem* a, const FXIconItem* b) { return compare(b->getText(), a->getText()); });
+  }
+}
+
+// New rows merged into the sorted ones leave the current row current, wherever it is
+// and wherever the new rows go.
+TEST_F(PlatformListTest, NewRowsMergedInKeepTheCurrentRow)
+{
+  for (FXint currentRow : {-1, 0, 1, 2, 3})
+  {
+    SCOPED_TRACE("current row " + std::to_string(currentRow));
+    stage = std::make_unique<foxtest::Stage>(500, 400);
+    scenario().clear();
+    startScenario();
+    for (const char* name : {"H", "B", "F", "D"})
+      platform(name);
+    auto* list = new MarkedPlatformList(stage->window(), ICONLIST_EXTENDEDSELECT);
+    stage->show();
+    list->refreshList();
+    list->setCurrentItem(currentRow);
+    const std::string before = currentRow >= 0 ? list->getItemText(currentRow).text() : "";
+    for (const char* name : {"I", "A", "E", "C", "G", "A2"})
+    {
+      unsigned long id = platform(name);
+      list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+    }
+    ASSERT_TRUE(eventsHandled(list));
+    EXPECT_EQ((std::vector<std::string>{"A", "A2", "B", "C", "D", "E", "F", "G", "H", "I"}), rows(list));
+    const FXint current = list->getCurrentItem();
+    EXPECT_EQ(before, current >= 0 ? list->getItemText(current).text() : "");
   }
 }
 
