@@ -747,7 +747,7 @@ void PlatformList::sortItems()
   if (std::is_sorted(first, first + count, before))
     return;
   FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
-  std::stable_sort(first, first + count, before);
+  stableSortRows_(first, first + count);
   if (currentItem != nullptr)
     current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
   recalc();
@@ -778,7 +778,7 @@ void PlatformList::sortNewRows_(FX::FXint appended)
   // among the new ones (not among all of them: a pass of a feed would read every row).
   const FX::FXint currentBefore = current >= 0 && current < count ? current : -1;
   FX::FXIconItem* const currentItem = currentBefore >= 0 ? items[currentBefore] : nullptr;
-  std::stable_sort(first + kept, first + count, before);
+  stableSortRows_(first + kept, first + count);
   const FX::FXint currentFresh =
       currentBefore >= kept ? static_cast<FX::FXint>(std::find(first + kept, first + count, currentItem) - first) - kept
                             : -1;
@@ -826,6 +826,53 @@ void PlatformList::sortNewRows_(FX::FXint appended)
   if (currentItem != nullptr)
     current = currentAfter;
   recalc();
+}
+
+void PlatformList::stableSortRows_(FX::FXIconItem** first, FX::FXIconItem** last) const
+{
+  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
+  if (sortColumn_ != 0 || nameSort_ != alphabeticalSort_)
+  {
+    std::stable_sort(first, last, before);
+    return;
+  }
+  // By their names in byte order: the rows' keys are read once, into an array sorted in
+  // place of the rows (each comparison of rows would read two rows from all over the
+  // memory); only rows whose keys are equal compare their texts.
+  struct Keyed
+  {
+    std::uint64_t key;
+    std::uint64_t key2;
+    FX::FXIconItem* item;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<std::size_t>(last - first));
+  constexpr std::ptrdiff_t AHEAD = 16;
+  for (FX::FXIconItem** at = first; at != last; ++at)
+  {
+    if (last - at > AHEAD)
+      __builtin_prefetch(at[AHEAD]);
+    const Row* row = static_cast<const Row*>((*at)->getData());
+    if (row == nullptr)
+    {
+      std::stable_sort(first, last, before);
+      return;
+    }
+    keyed.push_back(Keyed{row->key, row->key2, *at});
+  }
+  const bool reverse = reverse_;
+  std::stable_sort(keyed.begin(), keyed.end(), [reverse](const Keyed& a, const Keyed& b) {
+    int order;
+    if (a.key != b.key)
+      order = a.key < b.key ? -1 : 1;
+    else if (a.key2 != b.key2)
+      order = a.key2 < b.key2 ? -1 : 1;
+    else
+      order = sign(FX::compare(a.item->getText(), b.item->getText()));
+    return reverse ? order > 0 : order < 0;
+  });
+  for (const Keyed& row : keyed)
+    *first++ = row.item;
 }
 
 FX::FXint PlatformList::listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b)

@@ -209,6 +209,8 @@ private:
   struct Row;
   class Item;
   static FX::FXint listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b);
+  // Sorts rows as listSortFunction orders them, rows that sort equal keeping their order.
+  void stableSortRows_(FX::FXIconItem** first, FX::FXIconItem** last) const;
 
   Row* row_(int index) const;
   // The row of a platform; null when it has none.
