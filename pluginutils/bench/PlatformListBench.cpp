@@ -13,6 +13,8 @@
 //   PlatformListFeed<n>          a list of n rows and a live feed: 50 passes of 100 platforms
 //                                timing out and 100 new ones each; the cost of an event
 //                                (event_us) is that of its own work, not of the list
+//                                (counter host_reads_us: the host's answers for the new
+//                                platforms, alone, per event of the feed)
 //
 // Each is measured at 12,500, 50,000, 100,000 and 200,000 platforms, the program held
 // to one core, alone and (<n>Busy) beside a busy loop on that core, which takes half
@@ -322,6 +324,7 @@ void feed(benchmark::State& state, int n)
   tell(list, EVENT_PLATFORM_ADDED, listed);
   handlePasses(list);
   double total = 0.0;
+  double reads = 0.0;
   for (auto _ : state)
   {
     double seconds = 0.0;
@@ -337,6 +340,7 @@ void feed(benchmark::State& state, int n)
       handlePasses(list);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    reads += hostReads(std::vector<unsigned long>(coming.begin(), coming.begin() + kPasses * kEach));
     std::swap_ranges(listed.begin(), listed.begin() + kPasses * kEach, coming.begin());
     state.SetIterationTime(seconds);
     total += seconds;
@@ -346,6 +350,7 @@ void feed(benchmark::State& state, int n)
   delete list;
   state.SetItemsProcessed(state.iterations() * kPasses * 2 * kEach);
   state.counters["event_us"] = 1e6 * total / static_cast<double>(state.iterations() * kPasses * 2 * kEach);
+  state.counters["host_reads_us"] = 1e6 * reads / static_cast<double>(state.iterations() * kPasses * 2 * kEach);
 }
 }
 
