@@ -733,6 +733,40 @@ void PlatformList::processAppEvents_()
     fireOnListSizeChanged_(static_cast<unsigned long>(getNumItems()));
 }
 
+namespace
+{
+// The first of the rows in [from, to) that `item` goes before (`to` when none), as
+// std::upper_bound finds it. Each step asks for the rows of both of the next step's
+// places while it compares: in a long list each row compared is a cache miss, and the
+// next one is then on its way while this one comes.
+template <class Before>
+FX::FXint upperBound(FX::FXIconItem* const* rows, FX::FXint from, FX::FXint to, const FX::FXIconItem* item,
+                     Before before)
+{
+  FX::FXint low = from;
+  FX::FXint length = to - from;
+  while (length > 0)
+  {
+    const FX::FXint half = length / 2;
+    const FX::FXint right = length - half - 1;
+    if (half > 0)
+      __builtin_prefetch(rows[low + half / 2]);
+    if (right > 0)
+      __builtin_prefetch(rows[low + half + 1 + right / 2]);
+    if (before(item, rows[low + half]))
+    {
+      length = half;
+    }
+    else
+    {
+      low += half + 1;
+      length = right;
+    }
+  }
+  return low;
+}
+}
+
 void PlatformList::sortItems()
 {
   // FOX's own sort (a shell sort) compares some n^1.5 pairs of rows; a merge sort
@@ -811,7 +845,7 @@ void PlatformList::sortNewRows_(FX::FXint appended)
       low = static_cast<FX::FXint>(std::max<long>(high - step, -1));
     }
     const FX::FXint from = std::max<FX::FXint>(low + 1, 0);
-    const FX::FXint at = static_cast<FX::FXint>(std::upper_bound(first + from, first + high, item, before) - first);
+    const FX::FXint at = upperBound(first, from, high, item, before);
     if (currentKept >= at && currentKept < unplaced)
       currentAfter = currentKept + (end - unplaced);
     std::move_backward(first + at, first + unplaced, first + end);
