@@ -107,6 +107,7 @@ public:
     }
     places_.assign(size, nullptr);
     shift_ = 64 - bits;
+    size_ = rows.size();
     if (rows.size() <= kFew)
       filter_.assign(FILTER_BITS / 64, 0);
     for (FX::FXIconItem* row : rows)
@@ -126,25 +127,32 @@ public:
   // a row costs the test of one bit of a small filter, mostly.
   std::vector<FX::FXint> placesIn(FX::FXIconItem* const* rows, FX::FXint count) const
   {
-    std::vector<FX::FXint> found;
+    // A row is in the list once: there are as many places as rows in the set at most.
+    std::vector<FX::FXint> found(size_);
     if (places_.empty())
-      return found;
+      return {};
+    FX::FXint* const out = found.data();
+    std::size_t taken = 0;
+    const std::size_t room = size_;
     const std::uint64_t* const filter = filter_.data();
     if (filter == nullptr)
     {
       for (FX::FXint at = 0; at < count; ++at)
       {
-        if (contains(rows[at]))
-          found.push_back(at);
+        if (contains(rows[at]) && taken < room)
+          out[taken++] = at;
       }
-      return found;
     }
-    for (FX::FXint at = 0; at < count; ++at)
+    else
     {
-      const std::size_t bit = filterBit_(rows[at]);
-      if (((filter[bit / 64] >> (bit % 64)) & 1u) != 0 && contains(rows[at]))
-        found.push_back(at);
+      for (FX::FXint at = 0; at < count; ++at)
+      {
+        const std::size_t bit = filterBit_(rows[at]);
+        if (((filter[bit / 64] >> (bit % 64)) & 1u) != 0 && contains(rows[at]) && taken < room)
+          out[taken++] = at;
+      }
     }
+    found.resize(taken);
     return found;
   }
   bool contains(const FX::FXIconItem* row) const
@@ -179,6 +187,7 @@ private:
 
   std::vector<FX::FXIconItem*> places_;
   std::vector<std::uint64_t> filter_;
+  std::size_t size_ = 0;  // the rows given
   int shift_ = 60;
 };
 }
