@@ -192,6 +192,57 @@ private:
 };
 }
 
+namespace
+{
+// Rows in the order of their addresses: a radix sort of the addresses' bits that differ,
+// eleven bits a pass (a comparison sort of 200,000 rows took a tenth of their deletion).
+void sortByAddress(std::vector<FX::FXIconItem*>& rows)
+{
+  if (rows.size() < 64)
+  {
+    std::sort(rows.begin(), rows.end(), std::less<FX::FXIconItem*>());
+    return;
+  }
+  const auto address = [](const FX::FXIconItem* row) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
+  };
+  std::uint64_t low = address(rows.front());
+  std::uint64_t high = low;
+  for (const FX::FXIconItem* row : rows)
+  {
+    low = std::min(low, address(row));
+    high = std::max(high, address(row));
+  }
+  // Rows are 16 bytes apart at least: the lowest four bits tell nothing.
+  int bits = 0;
+  for (std::uint64_t span = (high - low) >> 4; span != 0; span >>= 1)
+    ++bits;
+  constexpr int kStep = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kStep;
+  std::vector<FX::FXIconItem*> other(rows.size());
+  std::vector<std::size_t> starts(kBuckets);
+  for (int shift = 0; shift < bits; shift += kStep)
+  {
+    std::fill(starts.begin(), starts.end(), 0);
+    const auto bucket = [&](const FX::FXIconItem* row) {
+      return static_cast<std::size_t>(((address(row) - low) >> (4 + shift)) & (kBuckets - 1));
+    };
+    for (const FX::FXIconItem* row : rows)
+      ++starts[bucket(row)];
+    std::size_t at = 0;
+    for (std::size_t& start : starts)
+    {
+      const std::size_t n = start;
+      start = at;
+      at += n;
+    }
+    for (FX::FXIconItem* row : rows)
+      other[starts[bucket(row)]++] = row;
+    rows.swap(other);
+  }
+}
+}
+
 // The data of every row.
 struct PlatformList::Row
 {
@@ -515,6 +566,7 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   std::vector<FX::FXIconItem*> going;
   std::vector<FX::FXint> gone;  // the places of the rows that go, in order
   FX::FXint kept = 0;
+  std::size_t indexedGoing = 0;  // rows that go and are in the index
   const bool byAddress =
       !afterRefresh && recordRows_ == count && removed_.size() * 4 < static_cast<std::size_t>(count);
   if (byAddress)
@@ -536,7 +588,7 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   }
   else
   {
-    std::sort(removed_.begin(), removed_.end(), std::less<FX::FXIconItem*>());
+    sortByAddress(removed_);
     for (FX::FXIconItem* item : removed_)
     {
       if (Row* row = static_cast<Row*>(item->getData()))
@@ -557,6 +609,7 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
         rows[kept++] = item;
         continue;
       }
+      indexedGoing += row != nullptr && row->indexed ? 1 : 0;
       going.push_back(item);
       gone.push_back(from);
     }
@@ -564,7 +617,11 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   if (going.empty())
     return false;
 
-  std::sort(going.begin(), going.end(), std::less<FX::FXIconItem*>());
+  // Rows still in the index leave it as they go, each place asked for some rows ahead;
+  // when every row of the index goes (a refresh finding every platform gone) the index is
+  // emptied at once.
+  const bool indexEmptied = indexedGoing != 0 && indexedGoing == rows_.size();
+  sortByAddress(going);
   bool removedSelected = false;
   const std::size_t goingCount = going.size();
   for (std::size_t k = 0; k < goingCount; ++k)
@@ -573,8 +630,12 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
       __builtin_prefetch(going[k + AHEAD]);
     if (k + AHEAD / 2 < goingCount)
     {
-      if (going[k + AHEAD / 2]->getData() != nullptr)
+      if (const Row* ahead = static_cast<const Row*>(going[k + AHEAD / 2]->getData()))
+      {
         static_cast<const Item*>(going[k + AHEAD / 2])->prefetchText();
+        if (!byAddress && !indexEmptied && ahead->indexed)
+          rows_.prefetch(ahead->id);
+      }
     }
     FX::FXIconItem* const item = going[k];
     removedSelected = item->isSelected() || removedSelected;
@@ -582,12 +643,14 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
     {
       // A row the host removed left the index at once (which may hold a new row of the
       // same platform by now).
-      if (!byAddress && row->indexed)
+      if (!byAddress && !indexEmptied && row->indexed)
         rows_.erase(row->id);
       --recordRows_;
     }
     delete item;
   }
+  if (indexEmptied)
+    rows_.clear();
   const bool currentRemoved = std::binary_search(gone.begin(), gone.end(), currentBefore);
   items.no(kept);
   for (FX::FXint* mark : {&anchor, &current, &extent, &cursor, &viewable})

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1109,6 +1110,76 @@ TEST_F(PlatformListTest, SortingLeavesTheRowsAndMarksAsFoxsSort)
     EXPECT_EQ(fox->state(), ours->state()) << "current row " << currentRow;
     fox->setSortFunc([](const FXIconItem* a, const FXIconItem* b) { return compare(b->getText(), a->getText()); });
   }
+}
+
+// Long bursts of removals and refreshes that find many rows gone leave the rows that
+// stay, each still found by its platform: the list then follows further events for them.
+TEST_F(PlatformListTest, ManyRowsGoingAtOnceLeaveTheRestFollowingTheHost)
+{
+  constexpr int PLATFORMS = 300;
+  std::vector<unsigned long> ids;
+  std::map<unsigned long, std::string> nameOf;
+  for (int k = 0; k < PLATFORMS; ++k)
+  {
+    const std::string name = "P" + std::to_string(1000 + (k * 7919) % 1000);
+    ids.push_back(platform(name));
+    nameOf[ids.back()] = name;
+  }
+  const auto expected = [&](const std::vector<unsigned long>& listed) {
+    std::vector<std::string> names;
+    for (unsigned long id : listed)
+      names.push_back(nameOf[id]);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto send = [](PlatformList* list, int event, std::vector<unsigned long> which) {
+    for (unsigned long& id : which)
+      list->listenToPIAppEvents(appEvent(event), &id);
+    return eventsHandled(list);
+  };
+  struct Filter : PUPlatformList::CustomFilter
+  {
+    std::set<unsigned long> out;
+    bool passesFilter(const unsigned long& id) override { return out.count(id) == 0; }
+  } filter;
+  PlatformList* list = makeList(nullptr, false, false);
+  list->addCustomFilter(&filter);
+  std::vector<unsigned long> shuffled = ids;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(17));
+  std::vector<unsigned long> gone(shuffled.begin(), shuffled.begin() + 200);
+  std::vector<unsigned long> staying(shuffled.begin() + 200, shuffled.end());
+
+  SCOPED_TRACE("200 of 300 removed in one burst");
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, gone));
+  EXPECT_EQ(expected(staying), rows(list));
+  SCOPED_TRACE("the rows left still follow their platforms' removals, the others come back");
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, {staying[0], staying[1]}));
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_ADDED, gone));
+  std::vector<unsigned long> listed(staying.begin() + 2, staying.end());
+  listed.insert(listed.end(), gone.begin(), gone.end());
+  EXPECT_EQ(expected(listed), rows(list));
+
+  SCOPED_TRACE("a refresh finding 150 rows gone (and the two removed by events back: the host has them)");
+  filter.out.insert(shuffled.begin(), shuffled.begin() + 150);
+  list->refreshList();
+  listed.assign(shuffled.begin() + 150, shuffled.end());
+  EXPECT_EQ(expected(listed), rows(list));
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, {listed[0]}));
+  listed.erase(listed.begin());
+  EXPECT_EQ(expected(listed), rows(list));
+
+  SCOPED_TRACE("a refresh finding every row gone, then platforms back");
+  filter.out.insert(ids.begin(), ids.end());
+  list->refreshList();
+  EXPECT_TRUE(rows(list).empty());
+  filter.out.clear();
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_ADDED, {ids[3], ids[4]}));
+  EXPECT_EQ(expected({ids[3], ids[4]}), rows(list));
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, {ids[3]}));
+  EXPECT_EQ(expected({ids[4]}), rows(list));
+  for (FXint i = 0; i < list->getNumItems(); ++i)
+    EXPECT_EQ(nameOf[list->indexToID(i)], rows(list)[static_cast<std::size_t>(i)]);
+  list->removeCustomFilter(&filter);
 }
 
 // New rows merged into the sorted ones leave the current row current, wherever it is
