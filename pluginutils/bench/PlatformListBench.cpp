@@ -20,9 +20,9 @@
 // to one core, alone and (<n>Busy) beside a busy loop on that core, which takes half
 // of it: a pass then handles what half a core does in its 100 ms, and a burst takes
 // more passes. The loop spins from before the first burst of a benchmark to after its
-// last. A burst's figure (burst_ms) is the mean of three figures, each the middle time
-// of several bursts (counter bursts: 32 at 12,500, 8 at 50,000, 4 at 100,000, 3 at
-// 200,000) made ready one after the other, alone as beside the loop: a burst of a few
+// last. A burst's figure (burst_ms) is the mean time of several bursts (counter bursts:
+// 96 at 12,500, 24 at 50,000, 12 at 100,000, 9 at 200,000, in three runs of a third of
+// them) made ready one after the other, alone as beside the loop: a burst of a few
 // milliseconds lasts about one of the scheduler's slices, and one burst alone would
 // tell the luck of its slice. Goals: a burst of 50,000 within 400 ms and of 200,000 within 1 s alone;
 // the cost of an event at 200,000 at least half its cost at 12,500 (ratio >= 0.5: work
@@ -189,21 +189,19 @@ void finish(benchmark::State& state, int n, double seconds)
 // How many bursts of n events make one figure: some 400,000 events, three bursts at
 // least. A burst of 12,500 events takes a few milliseconds, about one of the scheduler's
 // slices: beside the busy loop one burst runs alone on the core or waits a slice for the
-// loop, as it happens to fall; the middle one of 32 does not depend on that luck.
+// loop, as it happens to fall (the times of such bursts fall in two heaps, and their
+// middle one is either); the mean of 32 does not depend on that luck.
 int burstsPerFigure(int n) { return std::max(3, 400000 / n); }
 
-// The middle of the times of `bursts` bursts, each made ready (untimed) and run by
-// `burst`, which gives its seconds.
+// The mean time of `bursts` bursts, each made ready (untimed) and run by `burst`, which
+// gives its seconds.
 template <class Burst>
-double middleOf(int bursts, Burst burst)
+double meanOf(int bursts, Burst burst)
 {
-  std::vector<double> times;
-  times.reserve(static_cast<std::size_t>(bursts));
+  double total = 0.0;
   for (int k = 0; k < bursts; ++k)
-    times.push_back(burst());
-  std::sort(times.begin(), times.end());
-  const std::size_t half = times.size() / 2;
-  return times.size() % 2 != 0 ? times[half] : 0.5 * (times[half - 1] + times[half]);
+    total += burst();
+  return total / bursts;
 }
 
 void addBurst(benchmark::State& state, int n, bool busy)
@@ -219,7 +217,7 @@ void addBurst(benchmark::State& state, int n, bool busy)
   const int bursts = burstsPerFigure(n);
   for (auto _ : state)
   {
-    const double seconds = middleOf(bursts, [&] {
+    const double seconds = meanOf(bursts, [&] {
       PUPlatformList::PlatformList* list = makeList();
       const double taken = burst(list, EVENT_PLATFORM_ADDED, shuffled);
       if (list->getNumItems() != n)
@@ -232,7 +230,7 @@ void addBurst(benchmark::State& state, int n, bool busy)
     reads += hostReads(shuffled);
   }
   finish(state, n, total);
-  state.counters["bursts"] = bursts;
+  state.counters["bursts"] = static_cast<double>(bursts * state.iterations());
   state.counters["host_reads_ms"] = 1000.0 * reads / static_cast<double>(state.iterations());
 }
 
@@ -249,7 +247,7 @@ void removeBurst(benchmark::State& state, int n, bool busy)
   const int bursts = burstsPerFigure(n);
   for (auto _ : state)
   {
-    const double seconds = middleOf(bursts, [&] {
+    const double seconds = meanOf(bursts, [&] {
       list->refreshList();
       list->selectItem(n / 2, false);
       const double taken = burst(list, EVENT_PLATFORM_REMOVED, shuffled);
@@ -262,7 +260,7 @@ void removeBurst(benchmark::State& state, int n, bool busy)
   }
   delete list;
   finish(state, n, total);
-  state.counters["bursts"] = bursts;
+  state.counters["bursts"] = static_cast<double>(bursts * state.iterations());
 }
 
 struct NothingPasses : PUPlatformList::CustomFilter
@@ -284,7 +282,7 @@ void refreshGone(benchmark::State& state, int n, bool busy)
   const int bursts = burstsPerFigure(n);
   for (auto _ : state)
   {
-    const double seconds = middleOf(bursts, [&] {
+    const double seconds = meanOf(bursts, [&] {
       filter.pass = true;
       list->refreshList();
       layOut();
@@ -303,7 +301,7 @@ void refreshGone(benchmark::State& state, int n, bool busy)
   list->removeCustomFilter(&filter);
   delete list;
   finish(state, n, total);
-  state.counters["bursts"] = bursts;
+  state.counters["bursts"] = static_cast<double>(bursts * state.iterations());
 }
 
 // A list of n rows while a feed goes on: each pass takes 100 platforms that timed out
@@ -394,7 +392,7 @@ int main(int argc, char** argv)
     for (int n : sizes)
     {
       const std::string size = std::to_string(n) + (busy ? "Busy" : "");
-      // Three figures of several bursts each (burstsPerFigure), their mean reported.
+      // Three runs of several bursts each (burstsPerFigure), the mean of every burst reported.
       benchmark::RegisterBenchmark(("PlatformListAddBurst" + size).c_str(), addBurst, n, busy)
           ->UseManualTime()
           ->Iterations(kFigures)
