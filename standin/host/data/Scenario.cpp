@@ -40,6 +40,7 @@ void Scenario::clear()
   fileName_.clear();
   loadedDataFiles_.clear();
   entities_.clear();
+  byId_.clear();
   children_.clear();
   categoryValues_.clear();
   categoryPoints_.clear();
@@ -93,7 +94,7 @@ EntityId Scenario::create(EntityId hostId, EntityData data)
       return 0;
   }
   const EntityId id = nextId_++;
-  entities_.emplace(id, std::move(candidate));
+  byId_.emplace(id, &entities_.emplace_hint(entities_.end(), id, std::move(candidate))->second);
   if (hostId != 0)
     children_[hostId].push_back(id);  // ids grow: creation order
   return id;
@@ -101,14 +102,14 @@ EntityId Scenario::create(EntityId hostId, EntityData data)
 
 const Entity* Scenario::entity(EntityId id) const
 {
-  auto it = entities_.find(id);
-  return it == entities_.end() ? nullptr : &it->second;
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 Entity* Scenario::entity(EntityId id)
 {
-  auto it = entities_.find(id);
-  return it == entities_.end() ? nullptr : &it->second;
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 std::size_t Scenario::count(KindFilter kind) const
@@ -203,6 +204,7 @@ std::size_t Scenario::remove(EntityId id)
     }
   }
   entities_.erase(found);
+  byId_.erase(id);
   genericData_.erase(id);
   tables_.removeHolder(id);
   return removed + 1;
@@ -211,6 +213,7 @@ std::size_t Scenario::remove(EntityId id)
 void Scenario::shrinkAfterBurst()
 {
   shrinkTable(children_);
+  shrinkTable(byId_);
   for (auto& named : categoryPoints_)
     shrinkTable(named.second);
   shrinkTable(categoryPoints_);
@@ -219,7 +222,8 @@ void Scenario::shrinkAfterBurst()
 
 std::size_t Scenario::hashBuckets() const
 {
-  std::size_t buckets = children_.bucket_count() + categoryPoints_.bucket_count() + callbacks_.hashBuckets();
+  std::size_t buckets = children_.bucket_count() + byId_.bucket_count() + categoryPoints_.bucket_count() +
+                        callbacks_.hashBuckets();
   for (const auto& named : categoryPoints_)
     buckets += named.second.bucket_count();
   return buckets;

@@ -77,6 +77,9 @@ public:
   static constexpr int kDefaultReferenceYear = 1970;
 
   explicit Scenario(const HostClock& wall);
+  // The index of entities points into their map: a copy would point into another's.
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
 
   // --- life -------------------------------------------------------------
   bool initialized() const { return initialized_; }
@@ -208,7 +211,7 @@ public:
   double now() const { return clock_.time(); }
 
 private:
-  bool holderExists(EntityId holder) const { return holder == 0 || entities_.count(holder) != 0; }
+  bool holderExists(EntityId holder) const { return holder == 0 || byId_.count(holder) != 0; }
   // Counts `change` (+1 or -1 per point) points of that category name and value in
   // the index of names and values.
   void indexCategory_(const std::string& name, const std::string& value, long change);
@@ -230,6 +233,10 @@ private:
 
   EntityId nextId_ = 1;
   std::map<EntityId, Entity> entities_;  // ascending ids: creation order
+  // Each entity of the map by its id: a look-up reads its bucket and node rather than
+  // the twenty levels of the map a scenario of 200,000 platforms has, most of them
+  // out of the caches (the plug-ins ask for entities by id at every event).
+  std::unordered_map<EntityId, Entity*> byId_;
   // What hangs directly on each entity that has something on it, in creation order.
   std::unordered_map<EntityId, std::vector<EntityId>> children_;
   std::map<EntityId, std::vector<GenericDataItem>> genericData_;
