@@ -390,6 +390,7 @@ void StandinRunner::run(const std::atomic<bool>& stop)
     const double wait = secondsToNextTurn();
     if (wait <= 0.0)
     {
+      host_->noteLoopStraightOn();
       std::this_thread::yield();
       continue;
     }
@@ -501,6 +502,7 @@ bool StandinRunner::turn()
 {
   using clock = std::chrono::steady_clock;
   const auto now = clock::now();
+  host_->noteLoopTurn();
   if (!turning_)
   {
     turning_ = true;
