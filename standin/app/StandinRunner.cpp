@@ -555,7 +555,9 @@ bool StandinRunner::turn()
   // second) the widgets are asked for their state at their pace, not at every one.
   if (auto* core = host_->family<CommonCoreFamily>())
   {
-    updatesAfterTimeouts_ = core->runDueTimeouts() > 0 || updatesAfterTimeouts_;
+    // Input is served between two plug-ins' timeouts too (kestrix's turn and Geo
+    // Alerts' slice of new platforms may both be due in a burst).
+    updatesAfterTimeouts_ = core->runDueTimeouts(serveInput) > 0 || updatesAfterTimeouts_;
     serveInput();
   }
   if (updatesAfterTimeouts_ && now >= nextUpdates_)

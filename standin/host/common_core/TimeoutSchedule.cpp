@@ -61,7 +61,7 @@ double TimeoutSchedule::waitBeforeNextPass(double now, double longest) const
   return due < 0.0 ? longest : std::min(longest, std::max(0.0, due - now));
 }
 
-std::size_t TimeoutSchedule::runDue(const HostClock& clock)
+std::size_t TimeoutSchedule::runDue(const HostClock& clock, const std::function<void()>& betweenHandlers)
 {
   if (firing_)
     return 0;  // a pass never starts inside another
@@ -106,6 +106,8 @@ std::size_t TimeoutSchedule::runDue(const HostClock& clock)
     {
       failures_.push_back("unknown exception");
     }
+    if (betweenHandlers)
+      betweenHandlers();
     firing_ = false;
     spent = spent || clock.now() - now >= passBudget_;
   }
