@@ -540,9 +540,10 @@ TEST(StandinProgram, TheToolkitsSettingsAreWrittenWholeAndAFileThatDoesNotReadIs
 }
 
 // Two runs on one home: A (emitcheck) runs on while B (Geo Alerts) starts, changes its
-// settings and ends, and a person adds a section by hand; A, ending last, makes its own
-// changes on the file as the others left it: nothing either run or the person made is
-// lost, and the person's lines (a comment, CR LF, spacing) are as they wrote them.
+// settings and ends, and a person adds a section by hand; A, ending last (by a signal),
+// makes its own changes on the file as the others left it: nothing either run or the
+// person made is lost, and the person's lines (a comment, CR LF, spacing) are as they
+// wrote them.
 TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
 {
   if (env("DISPLAY").empty())
@@ -560,15 +561,18 @@ TEST(StandinProgram, TwoRunsOnOneHomeKeepEachOthersToolkitSettings)
   };
   std::string byB;
   Outcome b;
+  // A is ended by a signal once B and the person are done, however long a loaded
+  // machine takes to start and end B.
   const Outcome a = runWith(
-      {"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation", "--duration", "6"}, "",
-      [&](pid_t) {
+      {"--plugin", pluginPath("emitcheck"), "--action", "Racket Validation", "--duration", "120"}, "",
+      [&](pid_t pid) {
         b = runWith({"--plugin", pluginPath("zonwarden"), "--action", "Show Geo Alerts Plug-in", "--duration", "1.5"},
                     "", nullptr, inHome, 60.0);
         byB = slurp(settings);
         std::ofstream(settings, std::ios::binary | std::ios::app) << "[Added]\nby=hand\n";
+        kill(pid, SIGTERM);
       },
-      inHome, 60.0);
+      inHome, 150.0);
   EXPECT_EQ(b.exitCode, 0) << b.err;
   EXPECT_EQ(a.exitCode, 0) << a.err;
   const std::string last = slurp(settings);
