@@ -191,6 +191,23 @@ TEST_F(TimeoutsTest, WhatRunsBetweenHandlersRunsAfterEachAndStartsNoPassOfItsOwn
   first.rearmMs = second.rearmMs = -1;
   EXPECT_EQ(core().runDueTimeouts(), 2u);
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+  // A timeout made there (by a window's handler of the input served) counts from the
+  // clock's time, not from the due time of the handler before it.
+  Poller one, later;
+  one.start(0);
+  one.rearmMs = -1;
+  clock().advance(2.0);
+  const std::function<void()> makeOne = [&later] {
+    if (later.handle == nullptr)
+    {
+      later.start(100);
+      later.rearmMs = -1;
+    }
+  };
+  EXPECT_EQ(core().runDueTimeouts(makeOne), 1u);
+  ASSERT_NE(later.handle, nullptr);
+  EXPECT_NEAR(core().timeouts().dueTime(later.handle), clock().now() + 0.1, 1e-6);
 }
 
 TEST_F(TimeoutsTest, ATimeoutFiresOnceWhenItsIntervalHasPassed)

@@ -63,7 +63,7 @@ double TimeoutSchedule::waitBeforeNextPass(double now, double longest) const
 
 std::size_t TimeoutSchedule::runDue(const HostClock& clock, const std::function<void()>& betweenHandlers)
 {
-  if (firing_)
+  if (firing_ || betweenHandlers_)
     return 0;  // a pass never starts inside another
   ++pass_;
   const double now = clock.now();
@@ -106,9 +106,18 @@ std::size_t TimeoutSchedule::runDue(const HostClock& clock, const std::function<
     {
       failures_.push_back("unknown exception");
     }
-    if (betweenHandlers)
-      betweenHandlers();
     firing_ = false;
+    if (betweenHandlers)
+    {
+      // What is made there counts from now, as outside a handler.
+      struct Between
+      {
+        bool& on;
+        explicit Between(bool& flag) : on(flag) { on = true; }
+        ~Between() { on = false; }
+      } between(betweenHandlers_);
+      betweenHandlers();
+    }
     spent = spent || clock.now() - now >= passBudget_;
   }
   return fired;

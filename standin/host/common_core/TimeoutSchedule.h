@@ -92,6 +92,7 @@ private:
   std::uint64_t nextSequence_ = 0;
   std::uint64_t pass_ = 0;
   bool firing_ = false;
+  bool betweenHandlers_ = false;  // in what runDue runs between two handlers
   std::int64_t firingDueUs_ = 0;
   std::size_t maxPerPass_ = 100000;
   double passBudget_ = kPassBudget;
