@@ -45,6 +45,8 @@ constexpr FX::FXuint APP_EVENT_DELAY_MS = 50;
 constexpr std::chrono::milliseconds APP_EVENT_LONGEST_WAIT{500};
 // A pass over the queue reads the clock every so many events.
 constexpr std::size_t EVENTS_BETWEEN_LOOKS = 64;
+// A pass asks for the memory an event will read this many events before it handles it.
+constexpr std::size_t EVENTS_AHEAD = 8;
 
 struct Column
 {
@@ -105,13 +107,53 @@ public:
     }
     places_.assign(size, nullptr);
     shift_ = 64 - bits;
+    size_ = rows.size();
+    if (rows.size() <= kFew)
+      filter_.assign(FILTER_BITS / 64, 0);
     for (FX::FXIconItem* row : rows)
     {
+      if (!filter_.empty())
+      {
+        const std::size_t bit = filterBit_(row);
+        filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      }
       std::size_t at = place_(row);
       while (places_[at] != nullptr && places_[at] != row)
         at = (at + 1) & (size - 1);
       places_[at] = row;
     }
+  }
+  // The places among `rows` of the rows in the set, in order. With a few rows in the set
+  // a row costs the test of one bit of a small filter, mostly.
+  std::vector<FX::FXint> placesIn(FX::FXIconItem* const* rows, FX::FXint count) const
+  {
+    // A row is in the list once: there are as many places as rows in the set at most.
+    std::vector<FX::FXint> found(size_);
+    if (places_.empty())
+      return {};
+    FX::FXint* const out = found.data();
+    std::size_t taken = 0;
+    const std::size_t room = size_;
+    const std::uint64_t* const filter = filter_.data();
+    if (filter == nullptr)
+    {
+      for (FX::FXint at = 0; at < count; ++at)
+      {
+        if (contains(rows[at]) && taken < room)
+          out[taken++] = at;
+      }
+    }
+    else
+    {
+      for (FX::FXint at = 0; at < count; ++at)
+      {
+        const std::size_t bit = filterBit_(rows[at]);
+        if (((filter[bit / 64] >> (bit % 64)) & 1u) != 0 && contains(rows[at]) && taken < room)
+          out[taken++] = at;
+      }
+    }
+    found.resize(taken);
+    return found;
   }
   bool contains(const FX::FXIconItem* row) const
   {
@@ -129,6 +171,14 @@ public:
   }
 
 private:
+  // A bit for each 16-byte step of the addresses, over a window of a megabyte: rows a few
+  // dozen bytes apart get bits of their own.
+  static constexpr std::size_t FILTER_BITS = std::size_t{1} << 16;
+  static std::size_t filterBit_(const FX::FXIconItem* row)
+  {
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(row) >> 4) & (FILTER_BITS - 1);
+  }
+
   std::size_t place_(const FX::FXIconItem* row) const
   {
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
@@ -136,8 +186,61 @@ private:
   }
 
   std::vector<FX::FXIconItem*> places_;
+  std::vector<std::uint64_t> filter_;
+  std::size_t size_ = 0;  // the rows given
   int shift_ = 60;
 };
+}
+
+namespace
+{
+// Rows in the order of their addresses: a radix sort of the addresses' bits that differ,
+// eleven bits a pass (a comparison sort of 200,000 rows took a tenth of their deletion).
+void sortByAddress(std::vector<FX::FXIconItem*>& rows)
+{
+  if (rows.size() < 64)
+  {
+    std::sort(rows.begin(), rows.end(), std::less<FX::FXIconItem*>());
+    return;
+  }
+  const auto address = [](const FX::FXIconItem* row) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
+  };
+  std::uint64_t low = address(rows.front());
+  std::uint64_t high = low;
+  for (const FX::FXIconItem* row : rows)
+  {
+    low = std::min(low, address(row));
+    high = std::max(high, address(row));
+  }
+  // Rows are 16 bytes apart at least: the lowest four bits tell nothing.
+  int bits = 0;
+  for (std::uint64_t span = (high - low) >> 4; span != 0; span >>= 1)
+    ++bits;
+  constexpr int kStep = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kStep;
+  std::vector<FX::FXIconItem*> other(rows.size());
+  std::vector<std::size_t> starts(kBuckets);
+  for (int shift = 0; shift < bits; shift += kStep)
+  {
+    std::fill(starts.begin(), starts.end(), 0);
+    const auto bucket = [&](const FX::FXIconItem* row) {
+      return static_cast<std::size_t>(((address(row) - low) >> (4 + shift)) & (kBuckets - 1));
+    };
+    for (const FX::FXIconItem* row : rows)
+      ++starts[bucket(row)];
+    std::size_t at = 0;
+    for (std::size_t& start : starts)
+    {
+      const std::size_t n = start;
+      start = at;
+      at += n;
+    }
+    for (FX::FXIconItem* row : rows)
+      other[starts[bucket(row)]++] = row;
+    rows.swap(other);
+  }
+}
 }
 
 // The data of every row.
@@ -145,25 +248,69 @@ struct PlatformList::Row
 {
   unsigned long id;
   PlatformList* list;
+  // The first sixteen bytes of the row's text, up to its first NUL, as two numbers whose
+  // order is that of the bytes compared one by one as FOX's compare does: two rows
+  // whose keys differ sort without reading their texts (elsewhere in memory).
+  std::uint64_t key;
+  std::uint64_t key2;
+  std::uint64_t seen;  // the full refresh that last saw the platform
   bool present;  // false once the host removed the platform
   bool indexed;  // the row the list's index gives for its platform
-  std::uint64_t seen;  // the full refresh that last saw the platform
 };
 
+namespace
+{
+// Bytes `from` to `from` + 7 of a text as a number, the first byte highest; from its
+// first NUL on, zeros.
+std::uint64_t sortKey(const FX::FXString& text, FX::FXint from)
+{
+  std::uint64_t key = 0;
+  const char* const bytes = text.text();
+  const FX::FXint length = text.length();
+  for (FX::FXint k = 0; k < from; ++k)
+  {
+    if (k >= length || bytes[k] == 0)
+      return 0;
+  }
+  for (FX::FXint k = 0; k < 8; ++k)
+  {
+    const FX::FXint at = from + k;
+    const auto byte = at < length ? static_cast<unsigned char>(bytes[at]) : 0u;
+    if (byte == 0)
+      return k == 0 ? 0 : key << (8 * (8 - k));
+    key = (key << 8) | byte;
+  }
+  return key;
+}
+}
+
 // A row of the list: it keeps the list's tally of what a row's height depends on (a text
-// or none, a small icon or none) as it is made, changed and deleted.
+// or none, a small icon or none) and of the selected rows as it is made, changed and
+// deleted. A platform's row carries its record: the item and what the list knows of its
+// platform are one block of memory.
 class PlatformList::Item : public FX::FXIconItem
 {
 public:
+  // A row without a record (FOX's own calls: createItem).
   Item(PlatformList& list, const FX::FXString& text, FX::FXIcon* big, FX::FXIcon* mini, void* data)
-      : FX::FXIconItem(text, big, mini, data), list_(list)
+      : FX::FXIconItem(text, big, mini, data), list_(list), row_{0, &list, 0, 0, 0, false, false}
   {
-    ++list_.madeRows_;
-    tally_(1);
+    made_();
+  }
+  // The row of a platform, its text taken from `text` (left empty).
+  Item(PlatformList& list, FX::FXString& text, unsigned long id)
+      : FX::FXIconItem(FX::FXString::null, nullptr, nullptr, nullptr), list_(list),
+        row_{id, &list, 0, 0, list.refreshes_, true, true}
+  {
+    label.adopt(text);
+    keep_();
+    data = &row_;
+    made_();
   }
   ~Item() override
   {
     tally_(-1);
+    list_.selectedRows_ -= isSelected() ? 1 : 0;
     --list_.madeRows_;
   }
   Item(const Item&) = delete;
@@ -173,6 +320,7 @@ public:
   {
     tally_(-1);
     FX::FXIconItem::setText(text);
+    keep_();
     tally_(1);
   }
   void setMiniIcon(FX::FXIcon* icon, FX::FXbool owned) override
@@ -181,8 +329,27 @@ public:
     FX::FXIconItem::setMiniIcon(icon, owned);
     tally_(1);
   }
+  void setSelected(FX::FXbool selected) override
+  {
+    const bool was = isSelected();
+    FX::FXIconItem::setSelected(selected);
+    list_.selectedRows_ += (isSelected() ? 1 : 0) - (was ? 1 : 0);
+  }
+
+  // Asks the processor for the row's text, to be read or freed soon.
+  void prefetchText() const { __builtin_prefetch(label.text()); }
 
 private:
+  void keep_()
+  {
+    row_.key = sortKey(label, 0);
+    row_.key2 = sortKey(label, 8);
+  }
+  void made_()
+  {
+    ++list_.madeRows_;
+    tally_(1);
+  }
   void tally_(int sign)
   {
     list_.textRows_ += label.empty() ? 0 : sign;
@@ -190,6 +357,7 @@ private:
   }
 
   PlatformList& list_;
+  Row row_;
 };
 
 FXDEFMAP(PlatformList) PlatformListMap[] = {
@@ -238,12 +406,7 @@ PlatformList::~PlatformList()
   getApp()->removeTimeout(this, ID_TIMEOUT_APP_EVENT);
   getApp()->removeChore(this, ID_TIMEOUT_APP_EVENT);
   getApp()->removeTimeout(this, ID_TIMEOUT_REFRESH);
-  for (FX::FXint i = 0; i < getNumItems(); ++i)
-  {
-    delete row_(i);
-    setItemData(i, nullptr);
-  }
-  // The rows tell this list when they go: they go before it.
+  // The rows (and the records in them) tell this list when they go: they go before it.
   FX::FXIconList::clearItems(false);
   delete filterDialog_;
   delete alphabeticalSort_;
@@ -342,11 +505,7 @@ FX::FXString PlatformList::getListText_(unsigned long id) const
   return FX::FXString(text.c_str());
 }
 
-FX::FXIconItem* PlatformList::rowOf_(unsigned long id) const
-{
-  const auto found = rows_.find(id);
-  return found != rows_.end() ? found->second : nullptr;
-}
+FX::FXIconItem* PlatformList::rowOf_(unsigned long id) const { return rows_.find(id); }
 
 int PlatformList::getIndex_(unsigned long id) const
 {
@@ -363,11 +522,12 @@ int PlatformList::getIndex_(unsigned long id) const
 
 bool PlatformList::showPlatform_(unsigned long id, FX::FXIconItem* item)
 {
-  const FX::FXString text = getListText_(id);
+  FX::FXString text = getListText_(id);
   if (item == nullptr)
   {
-    appendItem(text, nullptr, nullptr, new Row{id, this, true, true, refreshes_}, false);
-    rows_[id] = items[items.no() - 1];
+    auto* row = new Item(*this, text, id);
+    appendItem(row, false);
+    rows_.set(id, row);
     ++recordRows_;
     return true;
   }
@@ -388,37 +548,47 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   // one by one would have left it: on the first row that stays at or after it, else on
   // the last row that stays (-1 when none does).
   //
-  // After the host's removals the rows that go are those the pass took out of the index:
-  // the rows that stay are told from them by their address alone, without reading a row
-  // or its record (a pass of a few removals in a list of 200,000 rows read every row and
-  // record, some 400,000 cache misses). A full refresh reads every record (it looks at
-  // every platform anyway), and so does a pass while the list holds rows it did not make
-  // with a record, which go too.
+  // After a few of the host's removals the rows that go are those the pass took out of
+  // the index: the rows that stay are told from them by their address alone, without
+  // reading a row or its record (a pass of a few removals in a list of 200,000 rows read
+  // every row and record, some 400,000 cache misses). Where many go (a burst that empties
+  // the list), a full refresh (it looks at every platform anyway) and a pass while the
+  // list holds rows it did not make with a record (which go too), every row's record is
+  // read, the rows some places ahead asked for while one is looked at.
+  //
+  // The rows that go are deleted in the order of their addresses: the memory of the rows
+  // and of their texts, and the allocator's own notes beside them, are then gone through
+  // from one end to the other rather than at random.
+  constexpr FX::FXint AHEAD = 16;
   const FX::FXint count = items.no();
   FX::FXIconItem** const rows = items.data();
   const FX::FXint currentBefore = current;
   std::vector<FX::FXIconItem*> going;
   std::vector<FX::FXint> gone;  // the places of the rows that go, in order
   FX::FXint kept = 0;
-  const bool byAddress = !afterRefresh && recordRows_ == count;
+  std::size_t indexedGoing = 0;  // rows that go and are in the index
+  const bool byAddress =
+      !afterRefresh && recordRows_ == count && removed_.size() * 4 < static_cast<std::size_t>(count);
   if (byAddress)
   {
+    // The places of the rows that go are found reading the rows' addresses only (a bit
+    // of a small filter each, for a few rows), then the rows between them move up a run
+    // at a time.
     going.swap(removed_);
     const RowSet set(going);
-    gone.resize(going.size());
-    std::size_t found = 0;
-    for (FX::FXint from = 0; from < count; ++from)
+    gone = set.placesIn(rows, count);
+    kept = gone.empty() ? count : gone.front();
+    for (std::size_t k = 0; k < gone.size(); ++k)
     {
-      FX::FXIconItem* const item = rows[from];
-      if (!set.contains(item))
-        rows[kept++] = item;
-      else if (found < gone.size())
-        gone[found++] = from;
+      const FX::FXint runStart = gone[k] + 1;
+      const FX::FXint runEnd = k + 1 < gone.size() ? gone[k + 1] : count;
+      std::move(rows + runStart, rows + runEnd, rows + kept);
+      kept += runEnd - runStart;
     }
-    gone.resize(found);
   }
   else
   {
+    sortByAddress(removed_);
     for (FX::FXIconItem* item : removed_)
     {
       if (Row* row = static_cast<Row*>(item->getData()))
@@ -430,6 +600,8 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
     removed_.clear();
     for (FX::FXint from = 0; from < count; ++from)
     {
+      if (from + AHEAD < count)
+        __builtin_prefetch(rows[from + AHEAD]);
       FX::FXIconItem* const item = rows[from];
       const Row* row = static_cast<const Row*>(item->getData());
       if (row != nullptr && row->present && (!afterRefresh || row->seen == refreshes_))
@@ -437,6 +609,7 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
         rows[kept++] = item;
         continue;
       }
+      indexedGoing += row != nullptr && row->indexed ? 1 : 0;
       going.push_back(item);
       gone.push_back(from);
     }
@@ -444,21 +617,40 @@ bool PlatformList::removeAbsentRows_(bool afterRefresh)
   if (going.empty())
     return false;
 
+  // Rows still in the index leave it as they go, each place asked for some rows ahead;
+  // when every row of the index goes (a refresh finding every platform gone) the index is
+  // emptied at once.
+  const bool indexEmptied = indexedGoing != 0 && indexedGoing == rows_.size();
+  sortByAddress(going);
   bool removedSelected = false;
-  for (FX::FXIconItem* item : going)
+  const std::size_t goingCount = going.size();
+  for (std::size_t k = 0; k < goingCount; ++k)
   {
+    if (k + AHEAD < goingCount)
+      __builtin_prefetch(going[k + AHEAD]);
+    if (k + AHEAD / 2 < goingCount)
+    {
+      if (const Row* ahead = static_cast<const Row*>(going[k + AHEAD / 2]->getData()))
+      {
+        static_cast<const Item*>(going[k + AHEAD / 2])->prefetchText();
+        if (!byAddress && !indexEmptied && ahead->indexed)
+          rows_.prefetch(ahead->id);
+      }
+    }
+    FX::FXIconItem* const item = going[k];
     removedSelected = item->isSelected() || removedSelected;
     if (Row* row = static_cast<Row*>(item->getData()))
     {
       // A row the host removed left the index at once (which may hold a new row of the
       // same platform by now).
-      if (!byAddress && row->indexed)
+      if (!byAddress && !indexEmptied && row->indexed)
         rows_.erase(row->id);
       --recordRows_;
-      delete row;
     }
     delete item;
   }
+  if (indexEmptied)
+    rows_.clear();
   const bool currentRemoved = std::binary_search(gone.begin(), gone.end(), currentBefore);
   items.no(kept);
   for (FX::FXint* mark : {&anchor, &current, &extent, &cursor, &viewable})
@@ -552,6 +744,9 @@ void PlatformList::processAppEvents_()
       getApp()->addChore(this, ID_TIMEOUT_APP_EVENT);
       break;
     }
+    // The index's places for the events a few ahead are on their way while this one is
+    // handled: in a list of 200,000 rows each look-up would wait for the memory.
+    prefetchQueued_(EVENTS_AHEAD);
     const SavedAppEvent event = eventQueue_.front();
     eventQueue_.pop_front();
     const std::uint64_t number = eventsTaken_++;
@@ -568,15 +763,10 @@ void PlatformList::processAppEvents_()
         break;
       case EVENT_PLATFORM_REMOVED:
       {
-        const auto last = lastRemoval_.find(event.id);
-        if (last != lastRemoval_.end() && last->second == number)
-          lastRemoval_.erase(last);
-        const auto found = rows_.find(event.id);
-        if (found != rows_.end())
-        {
-          removed_.push_back(found->second);
-          rows_.erase(found);
-        }
+        if (!lastRemoval_.empty() && lastRemoval_.find(event.id) == number + 1)
+          lastRemoval_.erase(event.id);
+        if (FX::FXIconItem* const item = rows_.erase(event.id))
+          removed_.push_back(item);
         break;
       }
       case EVENT_PLATFORM_ADDED:
@@ -584,8 +774,7 @@ void PlatformList::processAppEvents_()
         // A platform added and removed again within the burst is gone by now: the host
         // no longer knows its id, and would refuse every question about it.
         --queuedAdds_;
-        const auto last = lastRemoval_.find(event.id);
-        if (last != lastRemoval_.end() && last->second > number)
+        if (!lastRemoval_.empty() && lastRemoval_.find(event.id) > number + 1)
           break;
         if (testShowPlatform_(event.id))
         {
@@ -616,6 +805,40 @@ void PlatformList::processAppEvents_()
     fireOnListSizeChanged_(static_cast<unsigned long>(getNumItems()));
 }
 
+namespace
+{
+// The first of the rows in [from, to) that `item` goes before (`to` when none), as
+// std::upper_bound finds it. Each step asks for the rows of both of the next step's
+// places while it compares: in a long list each row compared is a cache miss, and the
+// next one is then on its way while this one comes.
+template <class Before>
+FX::FXint upperBound(FX::FXIconItem* const* rows, FX::FXint from, FX::FXint to, const FX::FXIconItem* item,
+                     Before before)
+{
+  FX::FXint low = from;
+  FX::FXint length = to - from;
+  while (length > 0)
+  {
+    const FX::FXint half = length / 2;
+    const FX::FXint right = length - half - 1;
+    if (half > 0)
+      __builtin_prefetch(rows[low + half / 2]);
+    if (right > 0)
+      __builtin_prefetch(rows[low + half + 1 + right / 2]);
+    if (before(item, rows[low + half]))
+    {
+      length = half;
+    }
+    else
+    {
+      low += half + 1;
+      length = right;
+    }
+  }
+  return low;
+}
+}
+
 void PlatformList::sortItems()
 {
   // FOX's own sort (a shell sort) compares some n^1.5 pairs of rows; a merge sort
@@ -630,7 +853,7 @@ void PlatformList::sortItems()
   if (std::is_sorted(first, first + count, before))
     return;
   FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
-  std::stable_sort(first, first + count, before);
+  stableSortRows_(first, first + count);
   if (currentItem != nullptr)
     current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
   recalc();
@@ -657,10 +880,22 @@ void PlatformList::sortNewRows_(FX::FXint appended)
   }
   FX::FXIconItem** const first = items.data();
   const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
-  FX::FXIconItem* const currentItem = current >= 0 && current < count ? items[current] : nullptr;
-  std::stable_sort(first + kept, first + count, before);
+  // The current row stays current: a row before stays or moves once, a new row is found
+  // among the new ones (not among all of them: a pass of a feed would read every row).
+  const FX::FXint currentBefore = current >= 0 && current < count ? current : -1;
+  FX::FXIconItem* const currentItem = currentBefore >= 0 ? items[currentBefore] : nullptr;
+  stableSortRows_(first + kept, first + count);
+  const FX::FXint currentFresh =
+      currentBefore >= kept ? static_cast<FX::FXint>(std::find(first + kept, first + count, currentItem) - first) - kept
+                            : -1;
   if (!before(first[kept], first[kept - 1]))
+  {
+    if (currentFresh >= 0)
+      current = kept + currentFresh;
     return;
+  }
+  const FX::FXint currentKept = currentBefore < kept ? currentBefore : -1;
+  FX::FXint currentAfter = -1;
   const std::vector<FX::FXIconItem*> fresh(first + kept, first + count);
   FX::FXint unplaced = kept;  // the rows before it are still where they were
   FX::FXint end = count;      // the rows from it on are in their places
@@ -682,44 +917,101 @@ void PlatformList::sortNewRows_(FX::FXint appended)
       low = static_cast<FX::FXint>(std::max<long>(high - step, -1));
     }
     const FX::FXint from = std::max<FX::FXint>(low + 1, 0);
-    const FX::FXint at = static_cast<FX::FXint>(std::upper_bound(first + from, first + high, item, before) - first);
+    const FX::FXint at = upperBound(first, from, high, item, before);
+    if (currentKept >= at && currentKept < unplaced)
+      currentAfter = currentKept + (end - unplaced);
     std::move_backward(first + at, first + unplaced, first + end);
     end -= unplaced - at;
     unplaced = at;
     first[--end] = item;
+    if (k == currentFresh)
+      currentAfter = end;
   }
+  if (currentKept >= 0 && currentKept < unplaced)
+    currentAfter = currentKept;
   if (currentItem != nullptr)
-    current = static_cast<FX::FXint>(std::find(first, first + count, currentItem) - first);
+    current = currentAfter;
   recalc();
+}
+
+void PlatformList::stableSortRows_(FX::FXIconItem** first, FX::FXIconItem** last) const
+{
+  const auto before = [](const FX::FXIconItem* a, const FX::FXIconItem* b) { return listSortFunction(a, b) < 0; };
+  if (sortColumn_ != 0 || nameSort_ != alphabeticalSort_)
+  {
+    std::stable_sort(first, last, before);
+    return;
+  }
+  // By their names in byte order: the rows' keys are read once, into an array sorted in
+  // place of the rows (each comparison of rows would read two rows from all over the
+  // memory); only rows whose keys are equal compare their texts.
+  struct Keyed
+  {
+    std::uint64_t key;
+    std::uint64_t key2;
+    FX::FXIconItem* item;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<std::size_t>(last - first));
+  constexpr std::ptrdiff_t AHEAD = 16;
+  for (FX::FXIconItem** at = first; at != last; ++at)
+  {
+    if (last - at > AHEAD)
+      __builtin_prefetch(at[AHEAD]);
+    const Row* row = static_cast<const Row*>((*at)->getData());
+    if (row == nullptr)
+    {
+      std::stable_sort(first, last, before);
+      return;
+    }
+    keyed.push_back(Keyed{row->key, row->key2, *at});
+  }
+  const bool reverse = reverse_;
+  std::stable_sort(keyed.begin(), keyed.end(), [reverse](const Keyed& a, const Keyed& b) {
+    int order;
+    if (a.key != b.key)
+      order = a.key < b.key ? -1 : 1;
+    else if (a.key2 != b.key2)
+      order = a.key2 < b.key2 ? -1 : 1;
+    else
+      order = sign(FX::compare(a.item->getText(), b.item->getText()));
+    return reverse ? order > 0 : order < 0;
+  });
+  for (const Keyed& row : keyed)
+    *first++ = row.item;
 }
 
 FX::FXint PlatformList::listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b)
 {
-  const FX::FXString& textA = a->getText();
-  const FX::FXString& textB = b->getText();
   const auto* rowA = static_cast<const Row*>(a->getData());
   const auto* rowB = static_cast<const Row*>(b->getData());
   if (rowA == nullptr || rowB == nullptr)
-    return sign(FX::compare(textA, textB));
+    return sign(FX::compare(a->getText(), b->getText()));
   const PlatformList& list = *rowA->list;
   int order;
   if (list.sortColumn_ == 0 && list.nameSort_ == list.alphabeticalSort_)
   {
-    // Equal texts are equal in byte order too: one comparison serves both.
-    order = sign(FX::compare(textA, textB));
+    // Equal texts are equal in byte order too: one comparison serves both. Texts whose
+    // first bytes differ are told apart by their keys.
+    if (rowA->key != rowB->key)
+      order = rowA->key < rowB->key ? -1 : 1;
+    else if (rowA->key2 != rowB->key2)
+      order = rowA->key2 < rowB->key2 ? -1 : 1;
+    else
+      order = sign(FX::compare(a->getText(), b->getText()));
   }
-  else if (textA == textB)
+  else if (a->getText() == b->getText())
   {
     return 0;
   }
   else if (list.sortColumn_ == 0)
   {
-    order = list.nameSort_->sort(rowA->id, textA, rowB->id, textB);
+    order = list.nameSort_->sort(rowA->id, a->getText(), rowB->id, b->getText());
   }
   else
   {
-    order = list.integerSort_->sort(rowA->id, textA.section('\t', list.sortColumn_), rowB->id,
-                                    textB.section('\t', list.sortColumn_));
+    order = list.integerSort_->sort(rowA->id, a->getText().section('\t', list.sortColumn_), rowB->id,
+                                    b->getText().section('\t', list.sortColumn_));
   }
   return list.reverse_ ? -sign(order) : order;
 }
@@ -741,6 +1033,20 @@ std::vector<unsigned long> PlatformList::getSelections() const
       ids.push_back(indexToID(i));
   }
   return ids;
+}
+
+bool PlatformList::hasSelection() const
+{
+  // Rows handed to the list from elsewhere do not count their selection.
+  const FX::FXint count = items.no();
+  if (madeRows_ == count)
+    return selectedRows_ > 0;
+  for (FX::FXint i = 0; i < count; ++i)
+  {
+    if (items[i]->isSelected())
+      return true;
+  }
+  return false;
 }
 
 std::vector<unsigned long> PlatformList::getPassingPlatforms() const
@@ -903,7 +1209,7 @@ void PlatformList::queueEvent_(int event, unsigned long id)
   if (event == EVENT_PLATFORM_ADDED)
     ++queuedAdds_;
   else if (event == EVENT_PLATFORM_REMOVED && queuedAdds_ != 0)
-    lastRemoval_[id] = number;
+    lastRemoval_.set(id, number + 1);
 }
 
 void PlatformList::dropQueuedEvents_()
@@ -914,20 +1220,21 @@ void PlatformList::dropQueuedEvents_()
   lastRemoval_.clear();
 }
 
+void PlatformList::prefetchQueued_(std::size_t ahead) const
+{
+  if (eventQueue_.size() <= ahead)
+    return;
+  const unsigned long id = eventQueue_[ahead].id;
+  rows_.prefetch(id);
+  lastRemoval_.prefetch(id);
+}
+
 void PlatformList::shrinkAfterBurst_()
 {
-  // A hash table keeps the buckets of its largest size: a list that held 200,000 rows
-  // for a while and holds a few now gives the rest back.
-  constexpr std::size_t kFewBuckets = 64;
-  const auto shrink = [](auto& table) {
-    if (table.bucket_count() > kFewBuckets && table.size() * 8 < table.bucket_count())
-    {
-      std::remove_reference_t<decltype(table)> smaller(table.begin(), table.end());
-      table.swap(smaller);
-    }
-  };
-  shrink(rows_);
-  shrink(lastRemoval_);
+  // A table keeps the places of its largest size: a list that held 200,000 rows for a
+  // while and holds a few now gives the rest back.
+  rows_.shrinkToFit();
+  lastRemoval_.shrinkToFit();
 }
 
 void PlatformList::listenToPIAppEvents(PIApplicationEvents_t event, void* data)

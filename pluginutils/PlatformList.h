@@ -20,11 +20,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "foxwidgets/FoxBase.h"
 #include "pluginutils/FilterFrame.h"
+#include "pluginutils/IdTable.h"
 
 #include <fox-1.6/FXScrollArea.h>
 #include <fox-1.6/FXIconList.h>
@@ -100,6 +100,10 @@ public:
   unsigned long indexToID(int index) const;
   // Ids of the selected rows / of every row, top to bottom.
   std::vector<unsigned long> getSelections() const;
+  // Whether any row is selected, without going over the rows (for update handlers, which
+  // FOX runs again and again while a window is shown): the rows count their selection
+  // as FOX changes it. Rows handed to the list from elsewhere are asked one by one.
+  bool hasSelection() const;
   std::vector<unsigned long> getPassingPlatforms() const;
 
   // 0 when done; 1 when the platform (or any row) is not there. No notification.
@@ -205,6 +209,8 @@ private:
   struct Row;
   class Item;
   static FX::FXint listSortFunction(const FX::FXIconItem* a, const FX::FXIconItem* b);
+  // Sorts rows as listSortFunction orders them, rows that sort equal keeping their order.
+  void stableSortRows_(FX::FXIconItem** first, FX::FXIconItem** last) const;
 
   Row* row_(int index) const;
   // The row of a platform; null when it has none.
@@ -226,6 +232,8 @@ private:
   void queueEvent_(int event, unsigned long id);
   // Empties the queue.
   void dropQueuedEvents_();
+  // Asks the processor for what the events some places ahead in the queue will read.
+  void prefetchQueued_(std::size_t ahead) const;
   // Gives back what the index and the queue grew to in a burst once they hold far less.
   void shrinkAfterBurst_();
 
@@ -242,9 +250,10 @@ private:
   // platform queued while adds waited: an add before it is of a platform that is gone.
   // A burst of removals alone (a feed's time-outs) leaves the table empty.
   std::size_t queuedAdds_ = 0;
-  std::unordered_map<unsigned long, std::uint64_t> lastRemoval_;
+  // The number (plus one) of a platform's last removal queued while adds waited.
+  IdTable<std::uint64_t> lastRemoval_;
   // The row of each platform (rows without a record are not in it).
-  std::unordered_map<unsigned long, FX::FXIconItem*> rows_;
+  IdTable<FX::FXIconItem*> rows_;
   // The rows are in the order of the sort since it last ran (new rows appended at
   // the end aside): a pass's new rows are merged into them.
   bool rowsInOrder_ = true;
@@ -259,6 +268,8 @@ private:
   FX::FXint madeRows_ = 0;
   FX::FXint textRows_ = 0;
   FX::FXint iconRows_ = 0;
+  // Those of the rows made through this list that are selected.
+  FX::FXint selectedRows_ = 0;
   std::chrono::steady_clock::time_point eventsWaitingSince_;
   PUCategoryFilter::Manager* filterManager_ = nullptr;
   PUCategoryFilter::FilterDialog* filterDialog_ = nullptr;

@@ -20,7 +20,9 @@
 #   memory      the host's resident memory before the first PDU and after each of
 #               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, 4 s
 #               after the host was idle again and once it no longer falls (unchanged over
-#               2 s, 12 s at most; goal: at most 1.5 times what it was before)
+#               2 s, 12 s at most; goal: at most 1.5 times what it was before), and the
+#               part of it no file backs (the heaps and the threads' arenas: what the
+#               libraries' code and data are not)
 #   sigterm     s from a SIGTERM sent 0.3 s into the time-outs' burst (a second run)
 #               until the host's loop ended and its exit began (the scenario's summary,
 #               its first words at exit; goal: at most 1 s), and until it ended
@@ -60,7 +62,7 @@ import time
 root, build = sys.argv[1], sys.argv[2]
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(root, "scripts"))
-from bench_host import cpu_seconds, desktop, free_port, programs, rss_bytes, stop  # noqa: E402
+from bench_host import anonymous_bytes, cpu_seconds, desktop, free_port, programs, rss_bytes, stop  # noqa: E402
 sizes = [int(n) for n in os.environ.get("KORV_BURST_SIZES", "12500 50000 100000").split()]
 rate = int(os.environ.get("KORV_BURST_RATE", "50000"))
 waves = max(1, int(os.environ.get("KORV_BURST_WAVES", "2")))
@@ -240,6 +242,7 @@ def run(size, kind, loading=None):
     try:
         sampler = Sampler(host.pid)
         figures["rss before"] = rss_bytes(host.pid)
+        figures["anonymous before"] = anonymous_bytes(host.pid)
         if kind == "duration":
             stopped = send(size, port)
             figures["loading"] = stopped - size.sending - first_turn
@@ -271,6 +274,7 @@ def run(size, kind, loading=None):
             ok = True
             return figures
         figures["rss after"] = []
+        figures["anonymous after"] = []
         for wave in range(waves):
             if wave > 0:
                 end(trickle)
@@ -296,6 +300,7 @@ def run(size, kind, loading=None):
                 time.sleep(0.5)
                 readings.append(rss_bytes(host.pid))
             figures["rss after"].append(readings[-1])
+            figures["anonymous after"].append(anonymous_bytes(host.pid))
         ok = True
         return figures
     finally:
@@ -336,6 +341,8 @@ try:
         print("  %-40s %s before, %s after %d wave(s)  goal <= %gx: %s" % (
             "memory", mb(before), ", ".join(mb(a) for a in after), len(after), memory_goal,
             "met (%.2fx)" % worst if worst <= memory_goal else "NOT met (%.2fx)" % worst))
+        print("  %-40s %s before, %s after" % ("of it anonymous (heaps, arenas)", mb(figures["anonymous before"]),
+                                                ", ".join(mb(a) for a in figures["anonymous after"])))
         sigterm = duration = float("nan")
         if "sigterm" in kinds:
             t = run(size, "sigterm")

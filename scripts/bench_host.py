@@ -50,6 +50,17 @@ def rss_bytes(pid):
         return int(f.read().split()[1]) * _PAGE
 
 
+def anonymous_bytes(pid):
+    """The process's resident memory that no file backs (its heaps, thread arenas and
+    other anonymous mappings), bytes: what the C library and the process's own
+    allocations hold, apart from the libraries' code and data."""
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            if line.startswith("Anonymous:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
 def stop(host):
     """Ends the host with SIGTERM as a person would (its exit writes done), killing it
     after a minute."""

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <iostream>
 
 #include "core/SystemTime.h"
@@ -202,7 +203,12 @@ void EntityStatePduProcessor::trimSpare(std::size_t keep, std::vector<IncomingES
 {
   if (spare.size() > keep)
   {
-    gone.insert(gone.end(), spare.begin() + static_cast<std::ptrdiff_t>(keep), spare.end());
+    // The records kept are those lowest in memory: a burst's records come back in any
+    // order, and a few kept ones scattered over its pages would hold every page that
+    // holds one resident after the others went.
+    const auto kept = spare.begin() + static_cast<std::ptrdiff_t>(keep);
+    std::nth_element(spare.begin(), kept, spare.end(), std::less<IncomingESPDU*>());
+    gone.insert(gone.end(), kept, spare.end());
     spare.resize(keep);
   }
   shrinkList(spare, keep);

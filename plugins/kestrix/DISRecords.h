@@ -191,9 +191,10 @@ public:
   // container's spent records as spare ones (up to kSpareEntityStates; the others
   // stay in the container's spent list).
   void swapData(DataSwapContainer* container);
-  // Keeps at most `keep` spare records, moving the others to `gone` (for the caller to
-  // delete outside its locks), and gives up the room of the lists and of the table of
-  // entities heard beyond `keep` entries (or beyond what they hold).
+  // Keeps at most `keep` spare records, those lowest in memory, moving the others to
+  // `gone` (for the caller to delete outside its locks), and gives up the room of the
+  // lists and of the table of entities heard beyond `keep` entries (or beyond what
+  // they hold).
   void trimSpare(std::size_t keep, std::vector<IncomingESPDU*>& gone);
 
   std::vector<IncomingESPDU*> records;

@@ -126,8 +126,8 @@ SRTSelectPlatformsFrame::SRTSelectPlatformsFrame(FXComposite* parent, CompositeI
 
 void SRTSelectPlatformsFrame::showTransferState_()
 {
-  UTILS::setEnabled(addButton_, !existingList_->getSelections().empty());
-  UTILS::setEnabled(removeButton_, !selectedList_->getSelections().empty());
+  UTILS::setEnabled(addButton_, existingList_->hasSelection());
+  UTILS::setEnabled(removeButton_, selectedList_->hasSelection());
 }
 
 long SRTSelectPlatformsFrame::onListSelection(FXObject*, FXSelector, void*)
@@ -175,7 +175,7 @@ long enableIf(FXObject* sender, bool on)
 
 long SRTSelectPlatformsFrame::onUpdAdd(FXObject* sender, FXSelector, void*)
 {
-  return enableIf(sender, !existingList_->getSelections().empty());
+  return enableIf(sender, existingList_->hasSelection());
 }
 
 long SRTSelectPlatformsFrame::onCmdAdd(FXObject*, FXSelector, void*)
@@ -197,7 +197,7 @@ long SRTSelectPlatformsFrame::onDblClickExistingList(FXObject*, FXSelector, void
 
 long SRTSelectPlatformsFrame::onUpdRemove(FXObject* sender, FXSelector, void*)
 {
-  return enableIf(sender, !selectedList_->getSelections().empty());
+  return enableIf(sender, selectedList_->hasSelection());
 }
 
 long SRTSelectPlatformsFrame::onCmdRemove(FXObject*, FXSelector, void*)

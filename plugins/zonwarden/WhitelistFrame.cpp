@@ -1,6 +1,8 @@
 #include "plugins/zonwarden/WhitelistFrame.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include <fox-1.6/FXPNGIcon.h>
 #include <vector>
@@ -67,6 +69,101 @@ std::shared_ptr<Whitelist>* holderOf(FXIconList* list, FXint row)
 {
   return static_cast<std::shared_ptr<Whitelist>*>(list->getItemData(row));
 }
+
+// The names of an entry, which may be every platform's: the list counts its selected
+// rows and the rows of each name as they are made, changed, selected and deleted, so
+// that the buttons' update handlers (which FOX runs again and again while the window is
+// shown) and each name added ask without going over every row. Rows handed to it from
+// elsewhere are asked one by one.
+class NameList : public FXList
+{
+public:
+  NameList(FXComposite* parent, FXObject* target, FXSelector message, FXuint options)
+      : FXList(parent, target, message, options)
+  {
+  }
+  // The rows tell this list when they go: they go before it.
+  ~NameList() override { clearItems(FALSE); }
+  NameList(const NameList&) = delete;
+  NameList& operator=(const NameList&) = delete;
+
+  bool anySelected() const
+  {
+    if (made_ == getNumItems())
+      return selected_ > 0;
+    for (FXint i = 0; i < getNumItems(); ++i)
+    {
+      if (isItemSelected(i))
+        return true;
+    }
+    return false;
+  }
+  bool holds(const FXString& name) const
+  {
+    if (made_ == getNumItems())
+      return names_.count(name.text()) != 0;
+    for (FXint i = 0; i < getNumItems(); ++i)
+    {
+      if (getItemText(i) == name)
+        return true;
+    }
+    return false;
+  }
+
+protected:
+  FXListItem* createItem(const FXString& text, FXIcon* icon, void* ptr) override
+  {
+    return new Name(*this, text, icon, ptr);
+  }
+
+private:
+  class Name : public FXListItem
+  {
+  public:
+    Name(NameList& list, const FXString& text, FXIcon* icon, void* ptr) : FXListItem(text, icon, ptr), list_(list)
+    {
+      ++list_.made_;
+      list_.count_(label, 1);
+    }
+    ~Name() override
+    {
+      list_.selected_ -= isSelected() ? 1 : 0;
+      list_.count_(label, -1);
+      --list_.made_;
+    }
+    Name(const Name&) = delete;
+    Name& operator=(const Name&) = delete;
+    void setText(const FXString& text) override
+    {
+      list_.count_(label, -1);
+      FXListItem::setText(text);
+      list_.count_(label, 1);
+    }
+    void setSelected(FXbool selected) override
+    {
+      const bool was = isSelected();
+      FXListItem::setSelected(selected);
+      list_.selected_ += (isSelected() ? 1 : 0) - (was ? 1 : 0);
+    }
+
+  private:
+    NameList& list_;
+  };
+
+  void count_(const FXString& name, int sign)
+  {
+    const auto found = names_.emplace(name.text(), 0).first;
+    found->second += sign;
+    if (found->second <= 0)
+      names_.erase(found);
+  }
+
+  std::unordered_map<std::string, int> names_;
+  FXint selected_ = 0;
+  FXint made_ = 0;
+};
+
+const NameList* nameRows(const FXList* list) { return static_cast<const NameList*>(list); }
 }
 
 class WhitelistFrame::ZonesUpdater : public UTILS::GeoFilterManagerListener
@@ -157,7 +254,7 @@ WhitelistFrame::WhitelistFrame(UTILS::GeoFilterManager& zones, WhitelistGroup& g
   new FXLabel(namesPage, "Platforms:\tList of platform names in the whitelist");
   auto* namesHolder =
       new FXVerticalFrame(namesPage, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
-  nameList_ = new FXList(namesHolder, this, ID_NAME_LIST, LIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  nameList_ = new NameList(namesHolder, this, ID_NAME_LIST, LIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   auto* nameRow = new FXHorizontalFrame(namesPage, LAYOUT_FILL_X);
   nameField_ = new FXTextField(nameRow, 10, this, ID_NAME_FIELD,
                                TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
@@ -367,12 +464,8 @@ void WhitelistFrame::clearEntryRows_()
 // ---------------------------------------------------------------------------
 void WhitelistFrame::addName_(const FXString& name)
 {
-  for (FXint i = 0; i < nameList_->getNumItems(); ++i)
-  {
-    if (nameList_->getItemText(i) == name)
-      return;
-  }
-  nameList_->appendItem(name);
+  if (!nameRows(nameList_)->holds(name))
+    nameList_->appendItem(name);
 }
 
 std::string WhitelistFrame::typedName_() const
@@ -387,12 +480,7 @@ std::string WhitelistFrame::typedName_() const
 
 bool WhitelistFrame::nameListed_(const std::string& name) const
 {
-  for (FXint i = 0; i < nameList_->getNumItems(); ++i)
-  {
-    if (nameList_->getItemText(i) == FXString(name.c_str()))
-      return true;
-  }
-  return false;
+  return nameRows(nameList_)->holds(FXString(name.c_str()));
 }
 
 bool WhitelistFrame::canAddPlatform_() const
@@ -401,15 +489,7 @@ bool WhitelistFrame::canAddPlatform_() const
   return !name.empty() && !nameListed_(name);
 }
 
-bool WhitelistFrame::canRemovePlatform_() const
-{
-  for (FXint i = 0; i < nameList_->getNumItems(); ++i)
-  {
-    if (nameList_->isItemSelected(i))
-      return true;
-  }
-  return false;
-}
+bool WhitelistFrame::canRemovePlatform_() const { return nameRows(nameList_)->anySelected(); }
 
 void WhitelistFrame::updateButtons_()
 {

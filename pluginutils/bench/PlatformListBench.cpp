@@ -13,11 +13,18 @@
 //   PlatformListFeed<n>          a list of n rows and a live feed: 50 passes of 100 platforms
 //                                timing out and 100 new ones each; the cost of an event
 //                                (event_us) is that of its own work, not of the list
+//                                (counter host_reads_us: the host's answers for the new
+//                                platforms, alone, per event of the feed)
 //
 // Each is measured at 12,500, 50,000, 100,000 and 200,000 platforms, the program held
 // to one core, alone and (<n>Busy) beside a busy loop on that core, which takes half
 // of it: a pass then handles what half a core does in its 100 ms, and a burst takes
-// more passes. Goals: a burst of 50,000 within 400 ms and of 200,000 within 1 s alone;
+// more passes. The loop spins from before the first burst of a benchmark to after its
+// last. A burst's figure (burst_ms) is the mean time of several bursts (counter bursts:
+// 96 at 12,500, 24 at 50,000, 12 at 100,000, 9 at 200,000, in three runs of a third of
+// them) made ready one after the other, alone as beside the loop: a burst of a few
+// milliseconds lasts about one of the scheduler's slices, and one burst alone would
+// tell the luck of its slice. Goals: a burst of 50,000 within 400 ms and of 200,000 within 1 s alone;
 // the cost of an event at 200,000 at least half its cost at 12,500 (ratio >= 0.5: work
 // that grows with the list at every pass, or as n squared, falls far below); beside the
 // loop at most three times as long as alone at every size (ratio >= 0.333: half the
@@ -179,6 +186,24 @@ void finish(benchmark::State& state, int n, double seconds)
   state.counters["burst_ms"] = 1000.0 * seconds / static_cast<double>(state.iterations());
 }
 
+// How many bursts of n events make one figure: some 400,000 events, three bursts at
+// least. A burst of 12,500 events takes a few milliseconds, about one of the scheduler's
+// slices: beside the busy loop one burst runs alone on the core or waits a slice for the
+// loop, as it happens to fall (the times of such bursts fall in two heaps, and their
+// middle one is either); the mean of 32 does not depend on that luck.
+int burstsPerFigure(int n) { return std::max(3, 400000 / n); }
+
+// The mean time of `bursts` bursts, each made ready (untimed) and run by `burst`, which
+// gives its seconds.
+template <class Burst>
+double meanOf(int bursts, Burst burst)
+{
+  double total = 0.0;
+  for (int k = 0; k < bursts; ++k)
+    total += burst();
+  return total / bursts;
+}
+
 void addBurst(benchmark::State& state, int n, bool busy)
 {
   BoundHost host(n);
@@ -189,18 +214,23 @@ void addBurst(benchmark::State& state, int n, bool busy)
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
   double total = 0.0;
   double reads = 0.0;
+  const int bursts = burstsPerFigure(n);
   for (auto _ : state)
   {
-    PUPlatformList::PlatformList* list = makeList();
-    const double seconds = burst(list, EVENT_PLATFORM_ADDED, shuffled);
+    const double seconds = meanOf(bursts, [&] {
+      PUPlatformList::PlatformList* list = makeList();
+      const double taken = burst(list, EVENT_PLATFORM_ADDED, shuffled);
+      if (list->getNumItems() != n)
+        state.SkipWithError("not every platform got a row");
+      delete list;
+      return taken;
+    });
     state.SetIterationTime(seconds);
     total += seconds;
-    if (list->getNumItems() != n)
-      state.SkipWithError("not every platform got a row");
-    delete list;
     reads += hostReads(shuffled);
   }
   finish(state, n, total);
+  state.counters["bursts"] = static_cast<double>(bursts * state.iterations());
   state.counters["host_reads_ms"] = 1000.0 * reads / static_cast<double>(state.iterations());
 }
 
@@ -214,18 +244,23 @@ void removeBurst(benchmark::State& state, int n, bool busy)
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
   PUPlatformList::PlatformList* list = makeList();
   double total = 0.0;
+  const int bursts = burstsPerFigure(n);
   for (auto _ : state)
   {
-    list->refreshList();
-    list->selectItem(n / 2, false);
-    const double seconds = burst(list, EVENT_PLATFORM_REMOVED, shuffled);
+    const double seconds = meanOf(bursts, [&] {
+      list->refreshList();
+      list->selectItem(n / 2, false);
+      const double taken = burst(list, EVENT_PLATFORM_REMOVED, shuffled);
+      if (list->getNumItems() != 0)
+        state.SkipWithError("rows were left");
+      return taken;
+    });
     state.SetIterationTime(seconds);
     total += seconds;
-    if (list->getNumItems() != 0)
-      state.SkipWithError("rows were left");
   }
   delete list;
   finish(state, n, total);
+  state.counters["bursts"] = static_cast<double>(bursts * state.iterations());
 }
 
 struct NothingPasses : PUPlatformList::CustomFilter
@@ -244,24 +279,29 @@ void refreshGone(benchmark::State& state, int n, bool busy)
   NothingPasses filter;
   list->addCustomFilter(&filter);
   double total = 0.0;
+  const int bursts = burstsPerFigure(n);
   for (auto _ : state)
   {
-    filter.pass = true;
-    list->refreshList();
-    layOut();
-    filter.pass = false;
-    const auto start = std::chrono::steady_clock::now();
-    list->refreshList();
-    layOut();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = meanOf(bursts, [&] {
+      filter.pass = true;
+      list->refreshList();
+      layOut();
+      filter.pass = false;
+      const auto start = std::chrono::steady_clock::now();
+      list->refreshList();
+      layOut();
+      const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (list->getNumItems() != 0)
+        state.SkipWithError("rows were left");
+      return taken;
+    });
     state.SetIterationTime(seconds);
     total += seconds;
-    if (list->getNumItems() != 0)
-      state.SkipWithError("rows were left");
   }
   list->removeCustomFilter(&filter);
   delete list;
   finish(state, n, total);
+  state.counters["bursts"] = static_cast<double>(bursts * state.iterations());
 }
 
 // A list of n rows while a feed goes on: each pass takes 100 platforms that timed out
@@ -282,6 +322,7 @@ void feed(benchmark::State& state, int n)
   tell(list, EVENT_PLATFORM_ADDED, listed);
   handlePasses(list);
   double total = 0.0;
+  double reads = 0.0;
   for (auto _ : state)
   {
     double seconds = 0.0;
@@ -297,6 +338,7 @@ void feed(benchmark::State& state, int n)
       handlePasses(list);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    reads += hostReads(std::vector<unsigned long>(coming.begin(), coming.begin() + kPasses * kEach));
     std::swap_ranges(listed.begin(), listed.begin() + kPasses * kEach, coming.begin());
     state.SetIterationTime(seconds);
     total += seconds;
@@ -306,6 +348,7 @@ void feed(benchmark::State& state, int n)
   delete list;
   state.SetItemsProcessed(state.iterations() * kPasses * 2 * kEach);
   state.counters["event_us"] = 1e6 * total / static_cast<double>(state.iterations() * kPasses * 2 * kEach);
+  state.counters["host_reads_us"] = 1e6 * reads / static_cast<double>(state.iterations() * kPasses * 2 * kEach);
 }
 }
 
@@ -343,19 +386,24 @@ int main(int argc, char** argv)
   g_main = new FX::FXMainWindow(g_app, "bench", nullptr, nullptr, FX::DECOR_ALL, 0, 0, 400, 600);
   g_app->create();
   g_main->show(FX::PLACEMENT_SCREEN);
+  constexpr int kFigures = 3;
   for (const bool busy : {false, true})
   {
     for (int n : sizes)
     {
       const std::string size = std::to_string(n) + (busy ? "Busy" : "");
+      // Three runs of several bursts each (burstsPerFigure), the mean of every burst reported.
       benchmark::RegisterBenchmark(("PlatformListAddBurst" + size).c_str(), addBurst, n, busy)
           ->UseManualTime()
+          ->Iterations(kFigures)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("PlatformListRemoveBurst" + size).c_str(), removeBurst, n, busy)
           ->UseManualTime()
+          ->Iterations(kFigures)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("PlatformListRefreshGone" + size).c_str(), refreshGone, n, busy)
           ->UseManualTime()
+          ->Iterations(kFigures)
           ->Unit(benchmark::kMillisecond);
     }
   }

@@ -2,8 +2,11 @@
 // culls (static entities included), the hand-over by exchange, and ownership (the
 // leak check of AddressSanitizer sees every record that is not deleted).
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -167,8 +170,10 @@ TEST(DisCollectors, AfterABurstTheSpareRecordsAndTheRoomOfTheListsGo)
   constexpr std::uint64_t kBurst = 5000;
   for (std::uint64_t id = 1; id <= kBurst; ++id)
     c.process(entityState(id, 4));
-  // The records used, back as spare ones; the list that held them keeps its room.
+  // The records used, back as spare ones in any order; the list that held them keeps
+  // its room.
   c.spare.insert(c.spare.end(), c.records.begin(), c.records.end());
+  std::shuffle(c.spare.begin(), c.spare.end(), std::mt19937(7));
   c.records.clear();
   ASSERT_GE(c.records.capacity(), kBurst);
   clock.now += 100.0;
@@ -181,6 +186,10 @@ TEST(DisCollectors, AfterABurstTheSpareRecordsAndTheRoomOfTheListsGo)
   c.trimSpare(100, gone);
   EXPECT_EQ(c.spare.size(), 100u);
   EXPECT_EQ(gone.size(), kBurst - 100);
+  // Those kept lie below those that go: they hold a few pages, not the burst's.
+  const IncomingESPDU* highestKept = *std::max_element(c.spare.begin(), c.spare.end(), std::less<IncomingESPDU*>());
+  EXPECT_TRUE(std::all_of(gone.begin(), gone.end(),
+                          [&](const IncomingESPDU* r) { return std::less<const IncomingESPDU*>()(highestKept, r); }));
   EXPECT_LE(c.spare.capacity(), 200u);
   EXPECT_LE(c.records.capacity(), 200u);
   EXPECT_LE(c.zombies.capacity(), 200u);

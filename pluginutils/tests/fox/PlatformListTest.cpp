@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -344,6 +345,59 @@ TEST_F(PlatformListTest, NamesDifferingInCaseSortUpperCaseFirst)
   EXPECT_EQ((std::vector<std::string>{"ALPHA", "Alpha", "alpha", "beta"}), rows(list));
 }
 
+// The rows sort in the byte order of FOX's compare whatever their texts share: names
+// alike in their first eight or sixteen bytes, names that end there, bytes past 127, an
+// empty name; after a refresh, in passes merged into the rows, reversed by the header,
+// and after a row's text changed (an alias shown).
+TEST_F(PlatformListTest, RowsSortInTheByteOrderOfTheirTexts)
+{
+  const std::vector<std::string> names = {
+      "DIS 1234", "DIS 12345", "DIS 1234\xC3\xA9", "DIS 12340", "DIS 123", "DIS 1234567890ABCDE",
+      "DIS 1234567890ABCD", "DIS 1234567890ABCDF", "DIS 1234567890ABCDEF", "DIS 1234567890ABCDE0",
+      "DIS 1234567890ABCDE\x7F", "DIS 1234567890ABCDE\x80", "\xFF", "\x7F", "\x01", "", "Z", "a", "DIS 1234 ",
+      "DIS\xE2\x80\x8F" "1234", "DIS 1234567890ABC", "DIS 1234567890ABCDE~"};
+  std::vector<unsigned long> ids;
+  for (const std::string& name : names)
+    ids.push_back(platform(name));
+  std::vector<std::string> ascending = names;
+  std::sort(ascending.begin(), ascending.end(),
+            [](const std::string& a, const std::string& b) { return compare(a.c_str(), b.c_str()) < 0; });
+  const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+  {
+    SCOPED_TRACE("a full refresh, then the header twice");
+    PlatformList* list = makeList(nullptr, false, false);
+    list->refreshList();
+    EXPECT_EQ(ascending, rows(list));
+    clickHeader(list, 0);
+    EXPECT_EQ(descending, rows(list));
+    clickHeader(list, 0);
+    EXPECT_EQ(ascending, rows(list));
+  }
+  {
+    SCOPED_TRACE("adds in passes of a few, each merged into the rows before");
+    PlatformList* list = makeList(nullptr, false, false);
+    std::vector<unsigned long> shuffled = ids;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+    for (std::size_t k = 0; k < shuffled.size(); k += 3)
+    {
+      for (std::size_t j = k; j < std::min(k + 3, shuffled.size()); ++j)
+        list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &shuffled[j]);
+      ASSERT_TRUE(eventsHandled(list));
+    }
+    EXPECT_EQ(ascending, rows(list));
+    SCOPED_TRACE("a row's text changed: its alias shown");
+    const unsigned long renamed = ids[0];  // "DIS 1234"
+    ASSERT_EQ(0, PIData::setObjectAlias(renamed, "DIS 1234567890ABCDE\x7F!"));
+    ASSERT_EQ(0, PIKorvid::setUseAlias(renamed, true));
+    list->refreshList();
+    std::vector<std::string> now = names;
+    now[0] = "DIS 1234567890ABCDE\x7F!";
+    std::sort(now.begin(), now.end(),
+              [](const std::string& a, const std::string& b) { return compare(a.c_str(), b.c_str()) < 0; });
+    EXPECT_EQ(now, rows(list));
+  }
+}
+
 TEST_F(PlatformListTest, ControlASelectsEveryRow)
 {
   PlatformList* list = makeList(nullptr, false, false);
@@ -360,6 +414,112 @@ TEST_F(PlatformListTest, ControlASelectsEveryRow)
   EXPECT_EQ((std::vector<unsigned long>{a, b, c}), list->getPassingPlatforms());
   list->killSelection();
   EXPECT_TRUE(list->getSelections().empty());
+}
+
+// Whether any row is selected, as the list counts it, follows every way the person and
+// the program change the selection, and agrees with the rows themselves.
+TEST_F(PlatformListTest, WhetherAnyRowIsSelectedFollowsEveryChangeOfTheSelection)
+{
+  std::map<std::string, unsigned long> ids;
+  for (const char* name : {"C", "A", "E", "B", "D"})
+    ids[name] = platform(name);
+  PlatformList* list = makeList(nullptr, false, false);
+  list->refreshList();
+  ASSERT_EQ(5, list->getNumItems());
+  list->setFocus();
+  // The middle of row `index` (below the rows for the row count) in the list's window.
+  const auto rowAt = [list](FXint index) {
+    for (FXint y = 0; y < list->getHeight(); ++y)
+    {
+      if (list->getItemAt(20, y) == index)
+        return y + 2;
+    }
+    return list->getHeight() - 4;
+  };
+  const auto click = [list](FXint y, FXuint state) {
+    FXEvent press = foxtest::buttonEvent(SEL_LEFTBUTTONPRESS, 20, y);
+    press.state = state;
+    list->handle(list, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+    FXEvent release = foxtest::buttonEvent(SEL_LEFTBUTTONRELEASE, 20, y);
+    release.state = state;
+    list->handle(list, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &release);
+  };
+  const auto key = [list](FXint keysym, FXuint state) {
+    FXEvent press = foxtest::keyEvent(SEL_KEYPRESS, keysym, state);
+    list->handle(list, FXSEL(SEL_KEYPRESS, 0), &press);
+    FXEvent release = foxtest::keyEvent(SEL_KEYRELEASE, keysym, state);
+    list->handle(list, FXSEL(SEL_KEYRELEASE, 0), &release);
+  };
+  const auto gone = [list, &ids](const std::string& name) {
+    PIData::removePlatformBeamOrGate(ids[name], true);
+    list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &ids[name]);
+    ASSERT_TRUE(eventsHandled(list));
+  };
+  EvenIdsOut evenIdsOut;
+  struct Step
+  {
+    const char* what;
+    std::function<void()> act;
+    bool selected;
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [] {}, false},
+      {"a click on a row", [&] { click(rowAt(1), 0); }, true},
+      {"a click below the rows", [&] { click(list->getHeight() - 4, 0); }, false},
+      {"control-A", [&] { key(KEY_A, CONTROLMASK); }, true},
+      {"the list's killSelection", [&] { list->killSelection(); }, false},
+      {"down arrow", [&] { key(KEY_Down, 0); }, true},
+      {"control-click on the selected row", [&] { click(rowAt(list->getCurrentItem()), CONTROLMASK); }, false},
+      {"shift-click from the current row", [&] { click(rowAt(3), SHIFTMASK); }, true},
+      {"the header sorting the rows", [&] { clickHeader(list, 0); }, true},
+      {"deselect all",
+       [&] { list->handle(list, FXSEL(SEL_COMMAND, FXIconList::ID_DESELECT_ALL), nullptr); },
+       false},
+      {"select (by id)", [&] { ASSERT_EQ(0, list->select(ids["B"])); }, true},
+      {"the selected platform gone", [&] { gone("B"); }, false},
+      {"a rubber band over the rows",
+       [&] {
+         FXEvent press = foxtest::buttonEvent(SEL_LEFTBUTTONPRESS, 5, list->getHeight() - 4);
+         list->handle(list, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+         FXEvent motion = foxtest::buttonEvent(SEL_MOTION, 60, rowAt(0) - 1);
+         motion.state = LEFTBUTTONMASK;
+         list->handle(list, FXSEL(SEL_MOTION, 0), &motion);
+         FXEvent release = foxtest::buttonEvent(SEL_LEFTBUTTONRELEASE, 60, rowAt(0) - 1);
+         list->handle(list, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &release);
+       },
+       true},
+      {"a filter taking the rows of even ids out", [&] { list->addCustomFilter(&evenIdsOut); }, true},
+      {"FOX's deselectItem of every row",
+       [&] {
+         for (FXint i = 0; i < list->getNumItems(); ++i)
+           list->deselectItem(i);
+       },
+       false},
+      {"FOX's toggleItem", [&] { list->toggleItem(0); }, true},
+      {"every selected platform gone",
+       [&] {
+         for (unsigned long id : list->getSelections())
+         {
+           PIData::removePlatformBeamOrGate(id, true);
+           list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_REMOVED), &id);
+         }
+         ASSERT_TRUE(eventsHandled(list));
+       },
+       false},
+      {"select all again", [&] { list->handle(list, FXSEL(SEL_COMMAND, FXIconList::ID_SELECT_ALL), nullptr); },
+       true},
+      {"a row handed over, not selected", [&] { list->appendItem(new FXIconItem("X")); }, true},
+      {"FOX's killSelection", [&] { list->FXIconList::killSelection(true); }, false},
+      {"the row handed over selected", [&] { list->selectItem(list->getNumItems() - 1); }, true},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(step.selected, list->hasSelection());
+    EXPECT_EQ(!list->getSelections().empty(), list->hasSelection());
+  }
+  list->removeCustomFilter(&evenIdsOut);
 }
 
 TEST_F(PlatformListTest, TheAutomaticRefreshRunsUntilItIsSwitchedOff)
@@ -949,6 +1109,105 @@ TEST_F(PlatformListTest, SortingLeavesTheRowsAndMarksAsFoxsSort)
     fox->sortItems();
     EXPECT_EQ(fox->state(), ours->state()) << "current row " << currentRow;
     fox->setSortFunc([](const FXIconItem* a, const FXIconItem* b) { return compare(b->getText(), a->getText()); });
+  }
+}
+
+// Long bursts of removals and refreshes that find many rows gone leave the rows that
+// stay, each still found by its platform: the list then follows further events for them.
+TEST_F(PlatformListTest, ManyRowsGoingAtOnceLeaveTheRestFollowingTheHost)
+{
+  constexpr int PLATFORMS = 300;
+  std::vector<unsigned long> ids;
+  std::map<unsigned long, std::string> nameOf;
+  for (int k = 0; k < PLATFORMS; ++k)
+  {
+    const std::string name = "P" + std::to_string(1000 + (k * 7919) % 1000);
+    ids.push_back(platform(name));
+    nameOf[ids.back()] = name;
+  }
+  const auto expected = [&](const std::vector<unsigned long>& listed) {
+    std::vector<std::string> names;
+    for (unsigned long id : listed)
+      names.push_back(nameOf[id]);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto send = [](PlatformList* list, int event, std::vector<unsigned long> which) {
+    for (unsigned long& id : which)
+      list->listenToPIAppEvents(appEvent(event), &id);
+    return eventsHandled(list);
+  };
+  struct Filter : PUPlatformList::CustomFilter
+  {
+    std::set<unsigned long> out;
+    bool passesFilter(const unsigned long& id) override { return out.count(id) == 0; }
+  } filter;
+  PlatformList* list = makeList(nullptr, false, false);
+  list->addCustomFilter(&filter);
+  std::vector<unsigned long> shuffled = ids;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(17));
+  std::vector<unsigned long> gone(shuffled.begin(), shuffled.begin() + 200);
+  std::vector<unsigned long> staying(shuffled.begin() + 200, shuffled.end());
+
+  SCOPED_TRACE("200 of 300 removed in one burst");
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, gone));
+  EXPECT_EQ(expected(staying), rows(list));
+  SCOPED_TRACE("the rows left still follow their platforms' removals, the others come back");
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, {staying[0], staying[1]}));
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_ADDED, gone));
+  std::vector<unsigned long> listed(staying.begin() + 2, staying.end());
+  listed.insert(listed.end(), gone.begin(), gone.end());
+  EXPECT_EQ(expected(listed), rows(list));
+
+  SCOPED_TRACE("a refresh finding 150 rows gone (and the two removed by events back: the host has them)");
+  filter.out.insert(shuffled.begin(), shuffled.begin() + 150);
+  list->refreshList();
+  listed.assign(shuffled.begin() + 150, shuffled.end());
+  EXPECT_EQ(expected(listed), rows(list));
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, {listed[0]}));
+  listed.erase(listed.begin());
+  EXPECT_EQ(expected(listed), rows(list));
+
+  SCOPED_TRACE("a refresh finding every row gone, then platforms back");
+  filter.out.insert(ids.begin(), ids.end());
+  list->refreshList();
+  EXPECT_TRUE(rows(list).empty());
+  filter.out.clear();
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_ADDED, {ids[3], ids[4]}));
+  EXPECT_EQ(expected({ids[3], ids[4]}), rows(list));
+  ASSERT_TRUE(send(list, puFoxTest::EVENT_PLATFORM_REMOVED, {ids[3]}));
+  EXPECT_EQ(expected({ids[4]}), rows(list));
+  for (FXint i = 0; i < list->getNumItems(); ++i)
+    EXPECT_EQ(nameOf[list->indexToID(i)], rows(list)[static_cast<std::size_t>(i)]);
+  list->removeCustomFilter(&filter);
+}
+
+// New rows merged into the sorted ones leave the current row current, wherever it is
+// and wherever the new rows go.
+TEST_F(PlatformListTest, NewRowsMergedInKeepTheCurrentRow)
+{
+  for (FXint currentRow : {-1, 0, 1, 2, 3})
+  {
+    SCOPED_TRACE("current row " + std::to_string(currentRow));
+    stage = std::make_unique<foxtest::Stage>(500, 400);
+    scenario().clear();
+    startScenario();
+    for (const char* name : {"H", "B", "F", "D"})
+      platform(name);
+    auto* list = new MarkedPlatformList(stage->window(), ICONLIST_EXTENDEDSELECT);
+    stage->show();
+    list->refreshList();
+    list->setCurrentItem(currentRow);
+    const std::string before = currentRow >= 0 ? list->getItemText(currentRow).text() : "";
+    for (const char* name : {"I", "A", "E", "C", "G", "A2"})
+    {
+      unsigned long id = platform(name);
+      list->listenToPIAppEvents(appEvent(puFoxTest::EVENT_PLATFORM_ADDED), &id);
+    }
+    ASSERT_TRUE(eventsHandled(list));
+    EXPECT_EQ((std::vector<std::string>{"A", "A2", "B", "C", "D", "E", "F", "G", "H", "I"}), rows(list));
+    const FXint current = list->getCurrentItem();
+    EXPECT_EQ(before, current >= 0 ? list->getItemText(current).text() : "");
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "standin/host/data/ShrinkTable.h"
+
 namespace korvStandin
 {
 namespace
@@ -50,6 +52,14 @@ bool DataCallbacks::remove(Kind kind, void* handle)
   registrations_.erase(it);
   return true;
 }
+
+void DataCallbacks::shrinkAfterBurst()
+{
+  for (auto& lists : byEntity_)
+    shrinkTable(lists);
+}
+
+std::size_t DataCallbacks::hashBuckets() const { return byEntity_[0].bucket_count() + byEntity_[1].bucket_count(); }
 
 void DataCallbacks::handlesFor(Kind kind, unsigned long entity, std::vector<std::uintptr_t>& out) const
 {

@@ -24,6 +24,7 @@
 // point or a change costs the callbacks of its own entity, however many entities
 // have some.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,6 +70,12 @@ public:
 
   // Every registration, in registration order.
   std::vector<Registration> registrations() const;
+
+  // Gives back what the tables of registrations by entity grew to in a burst of
+  // platforms (a registration each) once they hold far fewer.
+  void shrinkAfterBurst();
+  // The buckets those tables hold (for tests).
+  std::size_t hashBuckets() const;
 
 private:
   static constexpr int kCategoryChange = 0;

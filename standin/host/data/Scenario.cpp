@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "standin/host/data/ShrinkTable.h"
 #include "standin/host/data/YearTime.h"
 
 namespace korvStandin
@@ -207,32 +208,18 @@ std::size_t Scenario::remove(EntityId id)
   return removed + 1;
 }
 
-namespace
-{
-// A hash table rebuilt at the size of what it holds, when that is far below its buckets.
-template <class Table>
-void shrinkTable(Table& table)
-{
-  constexpr std::size_t kFewBuckets = 64;
-  if (table.bucket_count() > kFewBuckets && table.size() * 8 < table.bucket_count())
-  {
-    Table smaller(table.begin(), table.end());
-    table.swap(smaller);
-  }
-}
-}
-
 void Scenario::shrinkAfterBurst()
 {
   shrinkTable(children_);
   for (auto& named : categoryPoints_)
     shrinkTable(named.second);
   shrinkTable(categoryPoints_);
+  callbacks_.shrinkAfterBurst();
 }
 
 std::size_t Scenario::hashBuckets() const
 {
-  std::size_t buckets = children_.bucket_count() + categoryPoints_.bucket_count();
+  std::size_t buckets = children_.bucket_count() + categoryPoints_.bucket_count() + callbacks_.hashBuckets();
   for (const auto& named : categoryPoints_)
     buckets += named.second.bucket_count();
   return buckets;

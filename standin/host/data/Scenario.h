@@ -148,8 +148,9 @@ public:
   // Removes the entity, everything that hangs on it (recursively) and the generic
   // data they hold. Answers how many entities went; 0 for an unknown id.
   std::size_t remove(EntityId id);
-  // Gives back what its hash tables grew to in a burst of entities once they hold far
-  // less (a table keeps the buckets of its largest size when emptied).
+  // Gives back what its hash tables (its own and its callbacks') grew to in a burst of
+  // entities once they hold far less (a table keeps the buckets of its largest size
+  // when emptied).
   void shrinkAfterBurst();
   // The buckets its hash tables hold (for tests).
   std::size_t hashBuckets() const;

@@ -208,11 +208,17 @@ TEST_F(ScenarioScale, ABurstOfRemovalsInAnyOrderLeavesTheScenarioAsRemovalsOneBy
   }
 }
 
+// A plug-in's pre-authorisation callback, taking every point.
+int takeEveryPoint(unsigned long, PIData::PIPlatformPoint*, void*) { return 0; }
+
 // After a burst of removals the scenario gives back what its hash tables grew to (the
-// entities that hang on others, the category index), and holds what it held.
+// entities that hang on others, the category index, the callbacks registered for each
+// platform), and holds what it held.
 TEST_F(ScenarioScale, AfterABurstOfRemovalsItsTablesShrinkAndItHoldsWhatItHeld)
 {
+  using korvStandin::DataCallbacks;
   std::vector<EntityId> platforms;
+  std::vector<void*> registrations;
   for (int k = 0; k < 4000; ++k)
   {
     const EntityId id = platform("p" + std::to_string(k));
@@ -220,10 +226,16 @@ TEST_F(ScenarioScale, AfterABurstOfRemovalsItsTablesShrinkAndItHoldsWhatItHeld)
     s.addCategoryData(id, point(0.0, "Marking", "M" + std::to_string(k)));
     if (k % 2 == 0)
       beam(id);
+    // As Geo Alerts registers one for each platform it watches.
+    registrations.push_back(s.callbacks().add(DataCallbacks::Kind::PreAuthorize, id,
+                                              reinterpret_cast<void*>(&takeEveryPoint), nullptr));
   }
   for (std::size_t k = 0; k < platforms.size(); ++k)
     if (k % 400 != 0)
+    {
+      s.callbacks().remove(DataCallbacks::Kind::PreAuthorize, registrations[k]);
       s.remove(platforms[k]);
+    }
   const auto values = s.categoryNamesAndValues();
   const auto left = s.list(EntityKind::Platform, 0);
   ASSERT_EQ(left.size(), 10u);
@@ -231,8 +243,14 @@ TEST_F(ScenarioScale, AfterABurstOfRemovalsItsTablesShrinkAndItHoldsWhatItHeld)
   for (const EntityId id : left)
     hanging.push_back(s.list(std::nullopt, id));
   const std::size_t before = s.hashBuckets();
+  const std::size_t callbacksBefore = s.callbacks().hashBuckets();
+  ASSERT_GT(callbacksBefore, 4000u);
   s.shrinkAfterBurst();
   EXPECT_LT(s.hashBuckets() * 10, before);
+  EXPECT_LT(s.callbacks().hashBuckets() * 10, callbacksBefore);
+  EXPECT_EQ(s.callbacks().registrations().size(), left.size());
+  for (const EntityId id : left)
+    EXPECT_TRUE(s.callbacks().hasPreAuthorize(id));
   EXPECT_EQ(s.categoryNamesAndValues(), values);
   EXPECT_EQ(s.categoryNamesAndValues(), gathered());
   EXPECT_EQ(s.list(EntityKind::Platform, 0), left);

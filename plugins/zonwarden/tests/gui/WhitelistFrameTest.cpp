@@ -2,6 +2,9 @@
 // category filter, updated and removed; the platform pick through the host's mouse.
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <fox-1.6/fxkeys.h>
 
@@ -215,6 +218,61 @@ void typeInto(FX::FXTextField* field, const std::string& text)
 // The buttons follow each click and each key at once, not at the toolkit's next
 // update pass (which a host may run late): a person who picked a zone and typed a
 // name can press Add.
+// The names' Add and Remove buttons follow the names listed and the rows selected
+// however they change: the list counts them as they change rather than going over
+// every row at each of FOX's update passes (an entry may hold every platform's name).
+TEST_F(WhitelistFrameTest, TheNameButtonsFollowTheNamesAndTheirSelection)
+{
+  FX::FXList* list = page_->nameList();
+  const auto typed = [this](const char* name) {
+    page_->nameField()->setText(name);
+    return enabled(WhitelistFrame::ID_ADD_PLATFORM);
+  };
+  struct Step
+  {
+    const char* what;
+    std::function<void()> act;
+    bool removable;                      // Remove enabled
+    std::vector<std::string> listed;     // typed, Add is grey
+    std::vector<std::string> notListed;  // typed, Add is enabled
+  };
+  const std::vector<Step> steps = {
+      {"two names", [&] { typeName("Alpha"); typeName("Bravo"); }, false, {"Alpha", "Bravo"}, {"Charlie", "alpha"}},
+      {"a name listed twice stays once", [&] { typeName("Bravo"); }, false, {"Bravo"}, {}},
+      {"a row selected", [&] { list->selectItem(1); }, true, {"Bravo"}, {}},
+      {"Remove", [&] { command(WhitelistFrame::ID_REMOVE_PLATFORM); }, false, {"Alpha"}, {"Bravo"}},
+      {"every row selected, then none",
+       [&] {
+         typeName("Bravo");
+         list->selectItem(0);
+         list->selectItem(1);
+         list->killSelection();
+       },
+       false, {"Alpha", "Bravo"}, {}},
+      {"a row toggled on", [&] { list->toggleItem(0); }, true, {}, {}},
+      {"a row's text changed", [&] { list->setItemText(0, "Delta"); }, true, {"Delta", "Bravo"}, {"Alpha"}},
+      {"a selected row removed by FOX", [&] { list->removeItem(0); }, false, {"Bravo"}, {"Delta"}},
+      {"a row handed over, selected",
+       [&] {
+         list->appendItem(new FX::FXListItem("Zulu"));
+         list->selectItem(list->getNumItems() - 1);
+       },
+       true, {"Zulu", "Bravo"}, {"Delta"}},
+      {"every row cleared", [&] { list->clearItems(); }, false, {}, {"Zulu", "Bravo"}},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    page_->nameField()->setText("");
+    step.act();
+    EXPECT_EQ(step.removable, enabled(WhitelistFrame::ID_REMOVE_PLATFORM));
+    for (const std::string& name : step.listed)
+      EXPECT_FALSE(typed(name.c_str())) << name;
+    for (const std::string& name : step.notListed)
+      EXPECT_TRUE(typed(name.c_str())) << name;
+  }
+}
+
 TEST_F(WhitelistFrameTest, TheButtonsFollowEachChangeAtOnce)
 {
   foxtest::app()->forceRefresh();
