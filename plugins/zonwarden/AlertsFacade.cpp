@@ -185,6 +185,8 @@ void AlertsFacade::processPendingPlatforms()
 
 void AlertsFacade::setUpPendingPlatforms() { collector_->processPendingPlatforms(); }
 
+bool AlertsFacade::platformsPending() const { return !collector_->pendingIds().empty(); }
+
 void AlertsFacade::synchronizeCategoryData() { categories_->syncListsToScenarioWhenChanged(true); }
 
 bool AlertsFacade::hasZones() const { return !zones_->getGeoFilters().empty(); }

@@ -68,6 +68,8 @@ public:
   void processPendingPlatforms();
   // At each periodic callback: sets up new platforms (a slice of them) only.
   void setUpPendingPlatforms();
+  // Whether new platforms wait to be set up.
+  bool platformsPending() const;
   // Re-reads the scenario's category data when it may have changed since the last
   // read (category data added or removed, a scenario loaded or cleared, an entity
   // removed: the events come through listenToEvents).

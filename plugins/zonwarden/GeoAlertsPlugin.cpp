@@ -7,6 +7,7 @@
 #include "framework/binding/Kelbrin.h"
 #include "framework/common/PIActions.h"
 #include "framework/common/PICommonCore.h"
+#include "framework/common/PICommonTimeouts.h"
 #include "framework/common/PIHostWindows.h"
 #include "framework/gui/PIButton.h"
 #include "framework/gui/PIFunctor.h"
@@ -47,6 +48,36 @@ int GeoAlertsPlugin::StartUp(PIApp::CommandLineArguments const&)
   auto* item = new PIGUI::PIMenuItem(nullptr, "Geo Alerts...", show);
   item->setIcon(icon);
   PICommon::createAction(Name(), "Show Geo Alerts Plug-in", show);
+  if (setUpFunctor_ == nullptr)
+    setUpFunctor_ = makeCallbackFunctor(this, &GeoAlertsPlugin::onSetUpTimeout);
+  return 0;
+}
+
+// New platforms are set up 40 ms at a time (a burst of 50,000 takes some seconds):
+// while some wait, a timeout of 0 ms brings the next slice at the host's next pass, as
+// a plug-in does with work waiting, so the set-up goes on at every turn of a busy loop
+// rather than at its periodic callbacks and redraws alone, and the host serves the
+// window system's input between the slices.
+void GeoAlertsPlugin::setUpAtNextPass_()
+{
+  if (setUpTimeout_ == nullptr && setUpFunctor_ != nullptr && facade_ != nullptr && facade_->platformsPending())
+    setUpTimeout_ = PICommon::createTimeout(0, setUpFunctor_);
+}
+
+void GeoAlertsPlugin::cancelSetUp_()
+{
+  if (setUpTimeout_ != nullptr)
+    PICommon::removeTimeout(setUpTimeout_);
+  setUpTimeout_ = nullptr;
+}
+
+int GeoAlertsPlugin::onSetUpTimeout(PIObject*, void*)
+{
+  setUpTimeout_ = nullptr;  // it fired
+  if (facade_ == nullptr)
+    return 0;
+  facade_->setUpPendingPlatforms();
+  setUpAtNextPass_();
   return 0;
 }
 
@@ -74,6 +105,7 @@ int GeoAlertsPlugin::Callback()
   // New platforms are set up at the periodic callback too, a slice at a time: a map
   // slow to redraw (50,000 platforms in a burst) draws a few frames a second.
   facade_->setUpPendingPlatforms();
+  setUpAtNextPass_();
   const double now = korvCore::getSystemTime();
   if (now >= lastSync_ + SYNC_INTERVAL_SECONDS)
   {
@@ -88,6 +120,7 @@ int GeoAlertsPlugin::Close()
   if (facade_ == nullptr)
     return 0;
   // The zone frame goes with the window: the enable state lets go of it first.
+  cancelSetUp_();
   facade_->geoFilterEnableState()->setGeoFilterFrame(nullptr);
   facade_->autoSave();
   delete window_;
@@ -103,6 +136,7 @@ void GeoAlertsPlugin::listenToEvents(PIApplicationEvents_t event, void* data)
     facade_->listenToEvents(event, data);
   if (window_ != nullptr)
     window_->listenToEvents(event, data);
+  setUpAtNextPass_();
 }
 
 void GeoAlertsPlugin::drawOnRefresh(int first, int second)
@@ -111,6 +145,7 @@ void GeoAlertsPlugin::drawOnRefresh(int first, int second)
     window_->drawOnRefresh(first, second);
   if (facade_ != nullptr)
     facade_->processPendingPlatforms();
+  setUpAtNextPass_();
 }
 
 bool GeoAlertsPlugin::LoadInKorvid() { return true; }

@@ -6,6 +6,7 @@
 #include "framework/binding/PIApplication.h"
 
 class PIObject;
+class FunctorTwoParams__;
 
 namespace GeoAlerts
 {
@@ -40,6 +41,9 @@ public:
 
   // The menu item and the action; answers 1.
   int onCmdShowSettings(PIObject* sender, void* data);
+  // The host's timeout of 0 ms while new platforms wait to be set up: a slice of them,
+  // and the timeout again while some still wait. Answers 0.
+  int onSetUpTimeout(PIObject* sender, void* data);
 
   // Null before start-up and after close.
   AlertsFacade* facade() const { return facade_; }
@@ -47,8 +51,14 @@ public:
   MainWindow* window() const { return window_; }
 
 private:
+  // Asks for the timeout of onSetUpTimeout when platforms wait and none is asked for.
+  void setUpAtNextPass_();
+  void cancelSetUp_();
+
   MainWindow* window_ = nullptr;
   AlertsFacade* facade_ = nullptr;
+  FunctorTwoParams__* setUpFunctor_ = nullptr;  // in the framework's list of functors
+  void* setUpTimeout_ = nullptr;                // the host's timeout, while one is asked for
   double lastSync_ = 0.0;  // wall-clock seconds since 1970 of the last category sync
 };
 }

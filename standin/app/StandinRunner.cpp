@@ -390,6 +390,7 @@ void StandinRunner::run(const std::atomic<bool>& stop)
     const double wait = secondsToNextTurn();
     if (wait <= 0.0)
     {
+      host_->noteLoopStraightOn();
       std::this_thread::yield();
       continue;
     }
@@ -501,6 +502,7 @@ bool StandinRunner::turn()
 {
   using clock = std::chrono::steady_clock;
   const auto now = clock::now();
+  host_->noteLoopTurn();
   if (!turning_)
   {
     turning_ = true;
@@ -553,7 +555,9 @@ bool StandinRunner::turn()
   // second) the widgets are asked for their state at their pace, not at every one.
   if (auto* core = host_->family<CommonCoreFamily>())
   {
-    updatesAfterTimeouts_ = core->runDueTimeouts() > 0 || updatesAfterTimeouts_;
+    // Input is served between two plug-ins' timeouts too (kestrix's turn and Geo
+    // Alerts' slice of new platforms may both be due in a burst).
+    updatesAfterTimeouts_ = core->runDueTimeouts(serveInput) > 0 || updatesAfterTimeouts_;
     serveInput();
   }
   if (updatesAfterTimeouts_ && now >= nextUpdates_)

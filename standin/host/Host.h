@@ -186,6 +186,16 @@ public:
   // its scene again only when it, the time, a zone or the view changed.
   std::uint64_t changes() const { return changes_; }
 
+  // The program's loop tells here when it turns, and when it turns again at once
+  // because work is due (a plug-in's burst handled a slice a turn, which asks for its
+  // next turn at once) rather than waiting for what comes next. While every turn goes
+  // straight on the plan view leaves more of the core to that work. Without a loop
+  // (tests that drive the host themselves) neither moves.
+  void noteLoopTurn() { ++loopTurns_; }
+  void noteLoopStraightOn() { ++loopStraightOn_; }
+  std::uint64_t loopTurns() const { return loopTurns_; }
+  std::uint64_t loopStraightOn() const { return loopStraightOn_; }
+
   // Ids asked for that nothing serves, with how often.
   const std::map<int, std::size_t>& unservedCalls() const { return unserved_; }
   // (id, sub-operation) asked for of shared ids that nothing serves, with how often.
@@ -261,6 +271,8 @@ private:
   std::map<std::pair<int, int>, std::size_t> unservedOperations_;
   std::size_t refused_ = 0;
   std::uint64_t changes_ = 0;
+  std::uint64_t loopTurns_ = 0;
+  std::uint64_t loopStraightOn_ = 0;
   bool reportGaps_ = true;
   std::ostream* console_ = nullptr;
   std::vector<EventListener> eventListeners_;

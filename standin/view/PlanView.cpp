@@ -27,6 +27,9 @@ namespace
 {
 constexpr FX::FXuint kFrameMilliseconds = 33;
 constexpr FX::FXuint kLongestFrameSpacing = 250;
+// While the host's loop has work waiting (it turned without waiting since the last
+// look), a costly look is followed by nine times its time, up to a second.
+constexpr FX::FXuint kLongestBusyFrameSpacing = 1000;
 
 // A plug-in's menu text as a FOX menu shows it: "&" is no mnemonic, a tab no
 // accelerator column.
@@ -152,15 +155,18 @@ public:
   // every look) is followed by twice its time without one, up to a quarter of a
   // second: frames take at most a third of the loop, and the plug-ins' and the host's
   // work between them is not held by a map that reads the whole scene again and again.
+  // While the loop has work waiting (a burst handled a slice a turn) they take at most
+  // a tenth of it, a frame a second at the least.
   long onFrame(FX::FXObject*, FX::FXSelector, void*)
   {
     FX::FXuint next = kFrameMilliseconds;
+    const bool busy = view_->loopBusySinceLastLook_();
     if (shown())
     {
       const auto start = std::chrono::steady_clock::now();
       view_->frameIfChanged();
       const double cost = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      next = PlanView::frameSpacingMilliseconds(cost);
+      next = PlanView::frameSpacingMilliseconds(cost, busy);
     }
     schedule(next);
     return 0;
@@ -393,6 +399,7 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
     // Not drawn: the next look reads the scene and compares it again.
     readFrom_.valid = false;
     printOfRead_.reset();
+    readByLook_ = false;
     return stats;
   }
   controller_.beforeFrame();
@@ -401,12 +408,14 @@ RenderStats PlanView::paint(std::vector<std::uint8_t>* pixels)
   // the draw hooks changed something since: 50,000 platforms are not read twice.
   // Any other paint (an expose, a picture asked for) reads it.
   const std::optional<std::uint64_t> lookPrint = printOfRead_;
+  const bool readByLook = readByLook_ && readStillHolds_();
   printOfRead_.reset();
-  const bool readByLook = lookPrint && readStillHolds_();
+  readByLook_ = false;
   if (!readByLook)
     readScene_();
   const std::chrono::duration<double> read = std::chrono::steady_clock::now() - readStart;
-  drawn_ = readByLook ? *lookPrint : fingerprint_();
+  drawn_ = readByLook ? lookPrint : std::optional<std::uint64_t>(fingerprint_());
+  drawnPlatforms_ = scene_.platforms.size();
   inputSinceFrame_ = false;
   ++framesDrawn_;
   stats = renderer_->render(controller_.projection(), scene_);
@@ -443,6 +452,7 @@ void PlanView::readScene_()
   reader_.read(host_, scene_, controller_.projection().scale() / 2.0);
   ++scenesRead_;
   printOfRead_.reset();
+  readByLook_ = false;
   from.time = scene_.time;
   from.until = reader_.holdsUntil();
   from.valid = true;
@@ -481,11 +491,24 @@ bool PlanView::readStillHolds_() const
          now.centreLon == last.centreLon && now.scale == last.scale;
 }
 
-unsigned PlanView::frameSpacingMilliseconds(double lookMilliseconds)
+unsigned PlanView::frameSpacingMilliseconds(double lookMilliseconds, bool loopBusy)
 {
-  if (!(lookMilliseconds > 0.5 * kFrameMilliseconds))  // NaN too
+  if (!(lookMilliseconds >= 0.0))  // NaN too
     return kFrameMilliseconds;
-  return static_cast<unsigned>(std::min(2.0 * lookMilliseconds, static_cast<double>(kLongestFrameSpacing)));
+  const double factor = loopBusy ? 9.0 : 2.0;
+  const double longest = loopBusy ? kLongestBusyFrameSpacing : kLongestFrameSpacing;
+  if (!(factor * lookMilliseconds > kFrameMilliseconds))
+    return kFrameMilliseconds;
+  return static_cast<unsigned>(std::min(factor * lookMilliseconds, longest));
+}
+
+bool PlanView::loopBusySinceLastLook_()
+{
+  const std::uint64_t turns = host_.loopTurns(), straight = host_.loopStraightOn();
+  const bool busy = turns != loopTurnsSeen_ && turns - loopTurnsSeen_ == straight - loopStraightSeen_;
+  loopTurnsSeen_ = turns;
+  loopStraightSeen_ = straight;
+  return busy;
 }
 
 bool PlanView::frameIfChanged()
@@ -502,10 +525,18 @@ bool PlanView::frameIfChanged()
   if (!inputSinceFrame_ && readStillHolds_())
     return false;
   readScene_();
-  const std::uint64_t print = fingerprint_();
-  if (!inputSinceFrame_ && print == drawn_)
-    return false;
-  printOfRead_ = print;
+  // Platforms come or gone draw a new picture, as their fingerprint would say (it
+  // counts them): a burst's frames do not print 50,000 platforms each. The first look
+  // after them with as many platforms as the last frame drew prints the scene and
+  // draws it.
+  if (scene_.platforms.size() == drawnPlatforms_)
+  {
+    const std::uint64_t print = fingerprint_();
+    if (!inputSinceFrame_ && drawn_ && print == *drawn_)
+      return false;
+    printOfRead_ = print;
+  }
+  readByLook_ = true;
   const std::uint64_t frames = framesDrawn_;
   paint();
   return framesDrawn_ != frames;

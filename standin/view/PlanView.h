@@ -16,7 +16,8 @@
 // next point of a platform that stands at its last one, the oldest trail point's
 // leaving, a status change, ...). Else it only sets the status line's time.
 // A look that cost more than half a tick is followed by twice its time without one
-// (frameSpacingMilliseconds), until the mouse or a key in the view.
+// (frameSpacingMilliseconds), nine times while the host's loop has work waiting (a
+// burst: frames then take a tenth of the loop), until the mouse or a key in the view.
 // It turns the canvas's mouse and keys into the controller's events:
 //   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
 //   left double click, or "c"  centre on the cursor          arrows  pan
@@ -60,8 +61,11 @@ public:
   PlanView& operator=(const PlanView&) = delete;
 
   // The time from the end of a look that took `lookMilliseconds` to the next: the
-  // usual tick (33 ms), or twice the look's time for a costly one, up to 250 ms.
-  static unsigned frameSpacingMilliseconds(double lookMilliseconds);
+  // usual tick (33 ms), or twice the look's time for a costly one, up to 250 ms; while
+  // the host's loop has work waiting (`loopBusy`: each of its turns since the last look
+  // went straight on to the next, Host::loopStraightOn), nine times the look's time, up
+  // to a second.
+  static unsigned frameSpacingMilliseconds(double lookMilliseconds, bool loopBusy = false);
 
   PlanViewController& controller() { return controller_; }
   // The renderer (null until the canvas is made), for tests.
@@ -122,9 +126,11 @@ private:
   int refusedContexts_ = 0;
   SceneReader reader_;
   SceneSnapshot scene_;
-  // What the last frame drew, as a number (fingerprint_), and whether the mouse or
-  // a key came since (the plug-ins may draw after them).
-  std::uint64_t drawn_ = 0;
+  // What the last frame drew, as a number (fingerprint_; none when it drew platforms
+  // come or gone without printing them) and its platforms' count, and whether the
+  // mouse or a key came since (the plug-ins may draw after them).
+  std::optional<std::uint64_t> drawn_;
+  std::size_t drawnPlatforms_ = 0;
   bool inputSinceFrame_ = true;
   std::uint64_t framesDrawn_ = 0;
   std::uint64_t scenesRead_ = 0;
@@ -140,6 +146,11 @@ private:
     double centreLat = 0.0, centreLon = 0.0, scale = 0.0;
   };
   ReadFrom readFrom_;
+  // Whether every turn of the host's loop since the last call went straight on to the
+  // next (Host::loopStraightOn; the loop's counts as the last look saw them).
+  bool loopBusySinceLastLook_();
+  std::uint64_t loopTurnsSeen_ = 0;
+  std::uint64_t loopStraightSeen_ = 0;
   ReadFrom readingNow_() const;
   bool readStillHolds_() const;
   // Each platform's trail as whole pixels, kept while its points (its revision) and
@@ -154,7 +165,9 @@ private:
   };
   mutable std::vector<TrailPrint> trailPrints_;
   std::uint64_t fingerprint_() const;
-  // The fingerprint of the scene a look has just read, for the frame it draws.
+  // Whether a look has just read the scene for the frame it draws, and its
+  // fingerprint (none: platforms came or went, not printed).
+  bool readByLook_ = false;
   std::optional<std::uint64_t> printOfRead_;
   void readScene_();
   // The right-click menu: its panes (FX::FXMenuPane*, owned; the menu's first, then

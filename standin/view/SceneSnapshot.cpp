@@ -599,11 +599,30 @@ private:
   // The call sign a platform goes by at `now` (its generic data "KORVID_Callsign" in
   // force then, as Scenario::genericDataAt finds them; empty data is none), and until
   // when that stays so; null when it has none.
+  // The holder's generic data, found by stepping beside the entities, which are read
+  // in ascending order (a lookup in a map of 100,000 holders for every platform of
+  // every frame costs more than the rest of its reading); looked up when asked out of
+  // that order.
+  const std::vector<GenericDataItem>& genericData_(EntityId id)
+  {
+    static const std::vector<GenericDataItem> kNone;
+    const auto& all = scenario_->allGenericData();
+    if (!genericStarted_ || id < genericAsked_)
+    {
+      genericStarted_ = true;
+      genericAt_ = all.lower_bound(id);
+    }
+    genericAsked_ = id;
+    while (genericAt_ != all.end() && genericAt_->first < id)
+      ++genericAt_;
+    return genericAt_ != all.end() && genericAt_->first == id ? genericAt_->second : kNone;
+  }
+
   const std::string* callSign_(EntityId id, double now)
   {
     static const std::string kCallSignTag = "KORVID_Callsign";
     const GenericDataItem* inForce = nullptr;
-    for (const GenericDataItem& item : scenario_->genericData(id))
+    for (const GenericDataItem& item : genericData_(id))
     {
       if (item.tag != kCallSignTag)
         continue;
@@ -1329,6 +1348,10 @@ private:
   Scenario* scenario_ = nullptr;
   PIData::PICoordReferenceFrame lla_;
   std::map<EntityId, double> beamBearing_;
+  // Where genericData_ stands in the scenario's generic data.
+  bool genericStarted_ = false;
+  EntityId genericAsked_ = 0;
+  std::map<EntityId, std::vector<GenericDataItem>>::const_iterator genericAt_;
   std::string why_;
   std::size_t platforms_ = 0;  // marks filled in out_.platforms
 };

@@ -167,6 +167,49 @@ TEST_F(TimeoutsTest, AChainOfLongSlicesFiresOnceAPassAndTheOthersStillFire)
   EXPECT_GT(core().runDueTimeouts(), 50u);
 }
 
+// The host's loop serves the window system's input between two plug-ins' slices of a
+// burst: the pass calls it after each handler, in the order they fired; a pass asked
+// for from there (a modal dialog's loop turning) fires nothing.
+TEST_F(TimeoutsTest, WhatRunsBetweenHandlersRunsAfterEachAndStartsNoPassOfItsOwn)
+{
+  std::vector<std::string> order;
+  Poller first, second;
+  first.work = [&order] { order.push_back("first"); };
+  second.work = [&order] { order.push_back("second"); };
+  first.start(0);
+  second.start(0);
+  std::size_t nested = 0;
+  const std::function<void()> between = [&] {
+    order.push_back("between");
+    nested += core().runDueTimeouts();
+  };
+  EXPECT_EQ(core().runDueTimeouts(between), 2u);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "between", "second", "between"}));
+  EXPECT_EQ(nested, 0u) << "no pass inside the pass";
+  // Without it, a pass is as before.
+  order.clear();
+  first.rearmMs = second.rearmMs = -1;
+  EXPECT_EQ(core().runDueTimeouts(), 2u);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+  // A timeout made there (by a window's handler of the input served) counts from the
+  // clock's time, not from the due time of the handler before it.
+  Poller one, later;
+  one.start(0);
+  one.rearmMs = -1;
+  clock().advance(2.0);
+  const std::function<void()> makeOne = [&later] {
+    if (later.handle == nullptr)
+    {
+      later.start(100);
+      later.rearmMs = -1;
+    }
+  };
+  EXPECT_EQ(core().runDueTimeouts(makeOne), 1u);
+  ASSERT_NE(later.handle, nullptr);
+  EXPECT_NEAR(core().timeouts().dueTime(later.handle), clock().now() + 0.1, 1e-6);
+}
+
 TEST_F(TimeoutsTest, ATimeoutFiresOnceWhenItsIntervalHasPassed)
 {
   Poller poller;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "core/SystemTimeSource.h"
@@ -802,6 +803,45 @@ TEST_F(PluginEntryTest, NewPlatformsAreSetUpAtTheCallbackToo)
   plugin_->Callback();
   EXPECT_EQ(facade().dataCollector()->platforms().size(), 2u);
   EXPECT_TRUE(static_cast<GeoAlerts::LiveModeDataCollector*>(facade().dataCollector())->pendingIds().empty());
+}
+
+// While new platforms wait to be set up, each pass of the host's loop sets up a slice
+// of them (a timeout of 0 ms, as work waiting asks for), with no periodic callback or
+// redraw between; no timeout is left once none waits, nor after the close.
+TEST_F(PluginEntryTest, NewPlatformsWaitingAreSetUpAtTheHostsNextPasses)
+{
+  start();
+  auto* collector = static_cast<GeoAlerts::LiveModeDataCollector*>(facade().dataCollector());
+  // A slice's clock that runs a second at every look: 16 platforms a slice.
+  double seconds = 0.0;
+  collector->setClock([&seconds] {
+    seconds += 1.0;
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+  });
+  const std::size_t idle = timeouts().pendingCount();
+  for (int i = 0; i < 40; ++i)
+  {
+    unsigned long id = platform("P" + std::to_string(i));
+    plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  }
+  EXPECT_EQ(collector->pendingIds().size(), 40u);
+  EXPECT_EQ(timeouts().pendingCount(), idle + 1) << "one timeout for the waiting platforms";
+  std::vector<std::size_t> left;
+  for (int pass = 0; pass < 10 && !collector->pendingIds().empty(); ++pass)
+  {
+    host().family<korvStandin::CommonCoreFamily>()->runDueTimeouts();
+    left.push_back(collector->pendingIds().size());
+  }
+  EXPECT_EQ(left, (std::vector<std::size_t>{24, 8, 0}));
+  EXPECT_EQ(facade().dataCollector()->platforms().size(), 41u);
+  EXPECT_EQ(timeouts().pendingCount(), idle) << "none once none waits";
+
+  unsigned long id = platform("Late");
+  plugin_->listenToEvents(static_cast<PIApplicationEvents_t>(5), &id);
+  EXPECT_EQ(timeouts().pendingCount(), idle + 1);
+  plugin_->Close();
+  EXPECT_EQ(timeouts().pendingCount(), idle) << "the close takes it";
 }
 
 // Outside live mode the collector hears only of what goes: a platform removed, the

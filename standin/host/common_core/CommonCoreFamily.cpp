@@ -54,12 +54,12 @@ void CommonCoreFamily::install(Host& host)
   serveWith(PICommon::SERVICE_EARTH_ECLIPSE, RecordKind::CatchAll, &CommonCoreFamily::serveEarthEclipse);
 }
 
-std::size_t CommonCoreFamily::runDueTimeouts()
+std::size_t CommonCoreFamily::runDueTimeouts(const std::function<void()>& betweenHandlers)
 {
   if (host_ == nullptr)
     return 0;
   const std::size_t failuresBefore = timeouts_->handlerFailures().size();
-  const std::size_t fired = timeouts_->runDue(host_->clock());
+  const std::size_t fired = timeouts_->runDue(host_->clock(), betweenHandlers);
   const auto& failures = timeouts_->handlerFailures();
   for (std::size_t i = failuresBefore; i < failures.size(); ++i)
     host_->say("a timeout handler failed: " + failures[i]);

@@ -30,8 +30,9 @@ public:
   void install(Host& host) override;
 
   // Fires the timeouts that are due on the host's clock. The program's main loop
-  // calls it on every pass; tests call it after advancing the virtual clock.
-  std::size_t runDueTimeouts();
+  // calls it on every pass (serving the window system's input between the handlers,
+  // TimeoutSchedule::runDue); tests call it after advancing the virtual clock.
+  std::size_t runDueTimeouts(const std::function<void()>& betweenHandlers = {});
   // Drops what a plug-in left with the host (its timeouts, services and bindings),
   // for a plug-in unloaded while others keep running. Not needed at shut-down,
   // when nothing fires after the plug-ins have closed.

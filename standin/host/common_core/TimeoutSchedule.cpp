@@ -61,9 +61,9 @@ double TimeoutSchedule::waitBeforeNextPass(double now, double longest) const
   return due < 0.0 ? longest : std::min(longest, std::max(0.0, due - now));
 }
 
-std::size_t TimeoutSchedule::runDue(const HostClock& clock)
+std::size_t TimeoutSchedule::runDue(const HostClock& clock, const std::function<void()>& betweenHandlers)
 {
-  if (firing_)
+  if (firing_ || betweenHandlers_)
     return 0;  // a pass never starts inside another
   ++pass_;
   const double now = clock.now();
@@ -107,6 +107,17 @@ std::size_t TimeoutSchedule::runDue(const HostClock& clock)
       failures_.push_back("unknown exception");
     }
     firing_ = false;
+    if (betweenHandlers)
+    {
+      // What is made there counts from now, as outside a handler.
+      struct Between
+      {
+        bool& on;
+        explicit Between(bool& flag) : on(flag) { on = true; }
+        ~Between() { on = false; }
+      } between(betweenHandlers_);
+      betweenHandlers();
+    }
     spent = spent || clock.now() - now >= passBudget_;
   }
   return fired;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,8 +46,10 @@ public:
   // (creation order among equals), including those that handlers create in this pass
   // and that fall due by then, until the handlers have taken passBudget() of the
   // clock. Answers how many fired. A pass fires at most maxFiringsPerPass(); the rest
-  // wait for the next pass.
-  std::size_t runDue(const HostClock& clock);
+  // wait for the next pass. `betweenHandlers`, when given, runs after each handler
+  // (the host's loop serves the window system's input there, between two plug-ins'
+  // slices of work); no pass starts inside it.
+  std::size_t runDue(const HostClock& clock, const std::function<void()>& betweenHandlers = {});
   // Drops the pending timeouts of a plug-in that is going away.
   std::size_t forgetPlugin(void* plugin);
 
@@ -89,6 +92,7 @@ private:
   std::uint64_t nextSequence_ = 0;
   std::uint64_t pass_ = 0;
   bool firing_ = false;
+  bool betweenHandlers_ = false;  // in what runDue runs between two handlers
   std::int64_t firingDueUs_ = 0;
   std::size_t maxPerPass_ = 100000;
   double passBudget_ = kPassBudget;

@@ -167,6 +167,9 @@ public:
   std::vector<EntityId> genericDataHolders() const;
   // The holder's items in the order they came; empty when none.
   const std::vector<GenericDataItem>& genericData(EntityId holder) const;
+  // Every holder's items, by ascending holder: a reader that walks the entities in
+  // their order steps through it beside them instead of looking each one up.
+  const std::map<EntityId, std::vector<GenericDataItem>>& allGenericData() const { return genericData_; }
   // The holder's items in force at `time`, one per tag, in the order the tags
   // first came: the latest item of the tag at or before `time`, unless it has
   // expired by then (an item expires `expireTime` seconds after its time; a

@@ -305,14 +305,20 @@ TEST_F(SnapshotTest, APlatformIsLabelledWithItsCallSignInForce)
 {
   const unsigned long viper = platform("Viper", 1.0, 1.0);
   const unsigned long other = platform("Other", 2.0, 2.0);
+  // Platforms with no generic data and with call signs of their own beside them, and
+  // generic data of the scenario itself: each platform gets its own.
+  const unsigned long plain = platform("Plain", 3.0, 3.0);
+  const unsigned long third = platform("Third", 4.0, 4.0);
   callSign(viper, "ALPHA", 10.0);
   callSign(viper, "BRAVO", 50.0);
   callSign(other, "LATE", 20.0, 15.0);
+  callSign(third, "CHARLIE", 0.0);
   PIData::PIGenericDataPoint unrelated;
   unrelated.time = 0.0;
   unrelated.tag = "KORVID_InfoText";
   unrelated.data = "not a name";
   ASSERT_EQ(PIData::createGenericData(other, &unrelated), 0);
+  ASSERT_EQ(PIData::createGenericData(0, &unrelated), 0);
   struct Row
   {
     double time;
@@ -326,8 +332,12 @@ TEST_F(SnapshotTest, APlatformIsLabelledWithItsCallSignInForce)
     const SceneSnapshot s = read();
     ASSERT_NE(mark(s, viper), nullptr);
     ASSERT_NE(mark(s, other), nullptr);
+    ASSERT_NE(mark(s, plain), nullptr);
+    ASSERT_NE(mark(s, third), nullptr);
     EXPECT_EQ(mark(s, viper)->label, row.viper) << "at " << row.time;
     EXPECT_EQ(mark(s, other)->label, row.other) << "at " << row.time;
+    EXPECT_EQ(mark(s, plain)->label, "Plain") << "at " << row.time;
+    EXPECT_EQ(mark(s, third)->label, "CHARLIE") << "at " << row.time;
   }
   ASSERT_EQ(PIData::setObjectAlias(viper, "Snake"), 0);
   PIKorvid::setUseAlias(viper, true);

@@ -1712,6 +1712,66 @@ TEST_F(ViewWindowTest, TheMouseOrAKeyBringsTheUsualTickBackAfterACostlyLook)
   EXPECT_EQ(view_->nextLookMilliseconds(), -1);
 }
 
+// While the host's loop goes straight on from turn to turn (a burst's slices waiting)
+// a costly look leaves nine times its time to the loop; a loop that waited between the
+// looks, or none at all (this test's own pumping), twice its time; the mouse brings the
+// usual tick back either way.
+TEST_F(ViewWindowTest, ACostlyLookLeavesTheLoopMoreWhileItsWorkWaits)
+{
+  bool slow = false;
+  ports_.push_back({&portToken_, [&](int message, PIFunctionParams_t*) {
+                      if (message == PI_CLIENT_PRE_DRAW_ON_REFRESH && slow)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                      return 0;
+                    }});
+  const struct
+  {
+    const char* what;
+    int turns, straightOn;
+    int atLeast, atMost;
+  } rows[] = {
+      {"no loop", 0, 0, 100, 250},
+      {"a loop that waited once", 4, 3, 100, 250},
+      {"a loop that went straight on", 4, 4, 480, 1000},
+      {"a loop that went straight on once", 1, 1, 480, 1000},
+      {"a loop that waited again", 3, 0, 100, 250},
+  };
+  view_->setAnimated(true);
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row.what);
+    // The turns since the last look (the next look's own among them) and those of
+    // them that went straight on to the next.
+    for (int i = 0; i < row.turns; ++i)
+      host().noteLoopTurn();
+    for (int i = 0; i < row.straightOn; ++i)
+      host().noteLoopStraightOn();
+    slow = true;
+    PICommon::forceOpenGLRedraw();
+    const std::uint64_t frames = view_->framesDrawn();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (view_->framesDrawn() == frames && std::chrono::steady_clock::now() < until)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      view().pumpEvents();
+    }
+    slow = false;
+    ASSERT_GT(view_->framesDrawn(), frames) << "the regular look drew";
+    EXPECT_GE(view_->nextLookMilliseconds(), row.atLeast);
+    EXPECT_LE(view_->nextLookMilliseconds(), row.atMost);
+    mouse(FX::SEL_MOTION, 50, 60);
+    EXPECT_LE(view_->nextLookMilliseconds(), 33) << "the usual tick";
+    // The looks that follow see the counts as they are, for the next row.
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    while (std::chrono::steady_clock::now() < settle)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      view().pumpEvents();
+    }
+  }
+  view_->setAnimated(false);
+}
+
 TEST_F(ViewWindowTest, ATrailChangedAtItsEndIsDrawnWholeWhereItIsAfterPanAndZoom)
 {
   // 40 seconds due east, drawn once; then a turn north at the end, and the view
@@ -1988,15 +2048,21 @@ TEST_F(ViewWindowTest, AClickAfterADoubleClickReadLateReachesItsWindow)
 }
 
 // A look that costs little comes at the usual tick; a costly one (a changing scene of
-// 50,000 platforms) leaves twice its time to the rest of the loop, up to a quarter second.
+// 50,000 platforms) leaves twice its time to the rest of the loop, up to a quarter
+// second, and nine times its time, up to a second, while the loop has work waiting.
 TEST(FrameSpacing, ACostlyLookIsFollowedByTwiceItsTimeUpToAQuarterSecond)
 {
   const struct
   {
     double look;
     unsigned spacing;
-  } cases[] = {{0.0, 33}, {2.0, 33}, {16.5, 33}, {20.0, 40}, {60.0, 120}, {125.0, 250}, {900.0, 250},
-               {-1.0, 33}, {std::nan(""), 33}};
+    unsigned busy;
+  } cases[] = {{0.0, 33, 33},      {2.0, 33, 33},       {3.6, 33, 33},       {5.0, 33, 45},
+               {16.5, 33, 148},    {20.0, 40, 180},     {60.0, 120, 540},    {111.0, 222, 999},
+               {125.0, 250, 1000}, {900.0, 250, 1000},  {-1.0, 33, 33},      {std::nan(""), 33, 33}};
   for (const auto& c : cases)
+  {
     EXPECT_EQ(c.spacing, korvStandinView::PlanView::frameSpacingMilliseconds(c.look)) << c.look;
+    EXPECT_EQ(c.busy, korvStandinView::PlanView::frameSpacingMilliseconds(c.look, true)) << c.look;
+  }
 }
