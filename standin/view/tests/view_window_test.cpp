@@ -117,6 +117,22 @@ protected:
     ASSERT_GT(view_->width(), 100);
     ASSERT_GT(view_->height(), 100);
   }
+  // Asks for a frame with `slow` set (the test's pre-draw port then makes the look
+  // costly) and pumps until it is drawn (10 s at most); whether it was.
+  bool drawACostlyLook(bool& slow)
+  {
+    slow = true;
+    PICommon::forceOpenGLRedraw();
+    const std::uint64_t frames = view_->framesDrawn();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (view_->framesDrawn() == frames && std::chrono::steady_clock::now() < until)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      view().pumpEvents();
+    }
+    slow = false;
+    return view_->framesDrawn() > frames;
+  }
   void TearDown() override
   {
     view_.reset();
@@ -1692,17 +1708,7 @@ TEST_F(ViewWindowTest, TheMouseOrAKeyBringsTheUsualTickBackAfterACostlyLook)
   for (const auto& row : rows)
   {
     SCOPED_TRACE(row.what);
-    slow = true;
-    PICommon::forceOpenGLRedraw();
-    const std::uint64_t frames = view_->framesDrawn();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (view_->framesDrawn() == frames && std::chrono::steady_clock::now() < until)
-    {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      view().pumpEvents();
-    }
-    slow = false;
-    ASSERT_GT(view_->framesDrawn(), frames) << "the regular look drew";
+    ASSERT_TRUE(drawACostlyLook(slow)) << "the regular look drew";
     EXPECT_GT(view_->nextLookMilliseconds(), 60) << "spaced out after the costly look";
     row.input();
     EXPECT_GE(view_->nextLookMilliseconds(), 0);
@@ -1746,17 +1752,7 @@ TEST_F(ViewWindowTest, ACostlyLookLeavesTheLoopMoreWhileItsWorkWaits)
       host().noteLoopTurn();
     for (int i = 0; i < row.straightOn; ++i)
       host().noteLoopStraightOn();
-    slow = true;
-    PICommon::forceOpenGLRedraw();
-    const std::uint64_t frames = view_->framesDrawn();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (view_->framesDrawn() == frames && std::chrono::steady_clock::now() < until)
-    {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      view().pumpEvents();
-    }
-    slow = false;
-    ASSERT_GT(view_->framesDrawn(), frames) << "the regular look drew";
+    ASSERT_TRUE(drawACostlyLook(slow)) << "the regular look drew";
     EXPECT_GE(view_->nextLookMilliseconds(), row.atLeast);
     EXPECT_LE(view_->nextLookMilliseconds(), row.atMost);
     mouse(FX::SEL_MOTION, 50, 60);
