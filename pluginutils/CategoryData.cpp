@@ -53,6 +53,36 @@ void CategoryStrings::renameCategoryValue(const int& value, const std::string& t
     values_[static_cast<std::size_t>(value)] = text;
 }
 
+void CategoryStrings::removeValuesAt(const std::vector<int>& positions)
+{
+  std::vector<std::string> kept;
+  kept.reserve(values_.size() - std::min(values_.size(), positions.size()));
+  auto next = positions.begin();
+  for (std::size_t i = 0; i < values_.size(); ++i)
+  {
+    if (next != positions.end() && static_cast<std::size_t>(*next) == i)
+      ++next;
+    else
+      kept.push_back(std::move(values_[i]));
+  }
+  values_.swap(kept);
+}
+
+// ---------------------------------------------------------------------------
+
+CategoryValueKeeper::CategoryValueKeeper(CategoryManager& manager) : keptBy_(&manager)
+{
+  manager.keepers_.push_back(this);
+}
+
+CategoryValueKeeper::~CategoryValueKeeper()
+{
+  if (keptBy_ == nullptr)
+    return;
+  std::vector<CategoryValueKeeper*>& keepers = keptBy_->keepers_;
+  keepers.erase(std::find(keepers.begin(), keepers.end(), this));
+}
+
 // ---------------------------------------------------------------------------
 
 CategoryManager::CategoryManager()
@@ -80,7 +110,12 @@ CategoryManager& CategoryManager::operator=(const CategoryManager& other)
   return *this;
 }
 
-CategoryManager::~CategoryManager() { clear(); }
+CategoryManager::~CategoryManager()
+{
+  for (CategoryValueKeeper* keeper : keepers_)
+    keeper->keptBy_ = nullptr;
+  clear();
+}
 
 void CategoryManager::clear()
 {
@@ -274,6 +309,8 @@ void CategoryManager::removeCategory(const int& category)
   for (const auto& item : mCategoryLists)
     renumbered[item.first > category ? item.first - 1 : item.first] = item.second;
   mCategoryLists.swap(renumbered);
+  for (CategoryValueKeeper* keeper : keepers_)
+    keeper->categoryRemoved(category);
 
   CategoryStrings* strings = _getNonConstCategoryStrings(category);
   if (!strings)
@@ -317,6 +354,9 @@ void CategoryManager::removeCategoryValue(const int& category, const int& value)
     }
     set->second->swap(renumbered);
   }
+  const std::vector<int> removed{value};
+  for (CategoryValueKeeper* keeper : keepers_)
+    keeper->categoryValuesRemoved(category, removed);
 
   CategoryStrings* strings = _getNonConstCategoryStrings(category);
   const std::string text = strings ? strings->getCategoryValueString(value) : std::string();
@@ -336,6 +376,84 @@ void CategoryManager::removeCategoryValue(const int& category, const int& value)
     if (item.second > value)
       --item.second;
   }
+}
+
+std::size_t CategoryManager::removeCategoryValues(const int& category, std::vector<int> values)
+{
+  CategoryStrings* strings = _getNonConstCategoryStrings(category);
+  const auto set = mCategoryLists.find(category);
+  ValueIndex* index = strings ? valueIndex_(strings->getCategoryNameString(), nullptr) : nullptr;
+  if (!strings || set == mCategoryLists.end() || !set->second || !index)
+    return 0;
+  const int count = static_cast<int>(strings->values().size());
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  values.erase(std::remove_if(values.begin(), values.end(), [count](int v) { return v < 0 || v >= count; }),
+               values.end());
+  if (values.empty())
+    return 0;
+
+  // Old int -> new int, -1 for a removed one.
+  std::vector<int> renumbered(static_cast<std::size_t>(count));
+  auto next = values.begin();
+  int below = 0;
+  for (int v = 0; v < count; ++v)
+  {
+    if (next != values.end() && *next == v)
+    {
+      renumbered[static_cast<std::size_t>(v)] = CATEGORY_NONE_INT;
+      ++next;
+      ++below;
+    }
+    else
+      renumbered[static_cast<std::size_t>(v)] = v - below;
+  }
+  for (auto it = index->begin(); it != index->end();)
+  {
+    const int v = it->second;
+    const int now = v >= 0 && v < count ? renumbered[static_cast<std::size_t>(v)] : v;
+    if (now == CATEGORY_NONE_INT)
+    {
+      it = index->erase(it);
+      continue;
+    }
+    it->second = now;
+    ++it;
+  }
+  std::set<int> listed;
+  for (const int v : *set->second)
+  {
+    const int now = v >= 0 && v < count ? renumbered[static_cast<std::size_t>(v)] : v;
+    if (now != CATEGORY_NONE_INT)
+      listed.emplace_hint(listed.end(), now);
+  }
+  set->second->swap(listed);
+  strings->removeValuesAt(values);
+  for (CategoryValueKeeper* keeper : keepers_)
+    keeper->categoryValuesRemoved(category, values);
+  return values.size();
+}
+
+bool CategoryManager::isCategoryValueKept(const int& category, const int& value) const
+{
+  for (const CategoryValueKeeper* keeper : keepers_)
+  {
+    if (keeper->keepsCategoryValue(category, value))
+      return true;
+  }
+  return false;
+}
+
+bool CategoryManager::isSeededValue(const std::string& name, const std::string& text)
+{
+  if (name != PLATFORM_TYPE)
+    return false;
+  for (const char* value : PLATFORM_TYPES)
+  {
+    if (text == value)
+      return true;
+  }
+  return false;
 }
 
 bool CategoryManager::renameCategory(const int& category, const std::string& name)

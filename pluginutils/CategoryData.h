@@ -12,7 +12,8 @@
 //
 // Removing a category or a value renumbers: every int above the removed one
 // goes down by one, so an int kept outside the manager is valid only until the
-// next removal. Failures are results; where the indexes disagree with each
+// next removal, unless its holder registers as a CategoryValueKeeper: keepers
+// follow every removal in the same step. Failures are results; where the indexes disagree with each
 // other one "ERROR:  ..." line goes to standard error.
 
 #include <map>
@@ -47,6 +48,8 @@ public:
   void removeCategoryValue(const std::string& text);
   // Replaces the text of a listed value int.
   void renameCategoryValue(const int& value, const std::string& text);
+  // Removes the texts at these positions (ascending, distinct, in range).
+  void removeValuesAt(const std::vector<int>& positions);
   const std::vector<std::string>& values() const { return values_; }
 
 private:
@@ -69,12 +72,43 @@ typedef std::map<int, std::pair<int, double>> CurrentCategoryValues;
 typedef std::map<int, bool> ValueChecksMap;
 typedef std::map<int, std::pair<bool, ValueChecksMap*>> mCategoryValuesCheck;
 
+class CategoryManager;
+
+// A holder of a manager's value ints (a filter's checks) that follows its
+// removals. It registers with the manager when built and leaves when it goes; a
+// manager that goes first lets its keepers go without touching them.
+class CategoryValueKeeper
+{
+public:
+  CategoryValueKeeper(const CategoryValueKeeper&) = delete;
+  CategoryValueKeeper& operator=(const CategoryValueKeeper&) = delete;
+
+  // True when dropping the value from the manager would change what the keeper
+  // does: it treats the value otherwise than a value the manager does not list.
+  virtual bool keepsCategoryValue(int category, int value) const = 0;
+  // The values (ascending, distinct) left the category: every int above one of
+  // them went down by the number of them below it.
+  virtual void categoryValuesRemoved(int category, const std::vector<int>& removed) = 0;
+  // The category left: every category int above it went down by one.
+  virtual void categoryRemoved(int category) = 0;
+
+protected:
+  explicit CategoryValueKeeper(CategoryManager& manager);
+  virtual ~CategoryValueKeeper();
+
+private:
+  friend class CategoryManager;
+  CategoryManager* keptBy_;
+};
+
 class CategoryManager
 {
 public:
   // A manager holding the category "Platform Type" (int 0) with its 14 values.
   CategoryManager();
-  // Deep copies; the copy constructor starts empty (not seeded).
+  // Deep copies of the categories and values; the copy constructor starts empty
+  // (not seeded). The keepers stay with their manager: a copy has none, an
+  // assignment keeps those of the assigned manager.
   CategoryManager(const CategoryManager& other);
   CategoryManager& operator=(const CategoryManager& other);
   virtual ~CategoryManager();
@@ -110,6 +144,14 @@ public:
 
   void removeCategory(const int& category);
   void removeCategoryValue(const int& category, const int& value);
+  // Removes several values of a category in one step (ints outside 0 .. m-1 are
+  // ignored); the ones left are renumbered 0 .. m'-1 in their order and the
+  // keepers follow. The number removed.
+  std::size_t removeCategoryValues(const int& category, std::vector<int> values);
+  // True when a keeper holds a check of the value that dropping it would change.
+  bool isCategoryValueKept(const int& category, const int& value) const;
+  // True for a value a new manager is seeded with ("Platform Type"'s).
+  static bool isSeededValue(const std::string& name, const std::string& text);
   bool renameCategory(const int& category, const std::string& name);
   bool renameCategoryValue(const int& category, const int& value, const std::string& text);
 
@@ -124,9 +166,12 @@ private:
 
   ValueIndex* valueIndex_(const std::string& name, int* category) const;
 
+  friend class CategoryValueKeeper;
+
   std::vector<CategoryStrings*> mCategoryStrings;  // owned; position = category int
   CategoryListsMap mCategoryLists;                 // owned sets
   NameIndex mCategoryNameIndex;                    // owned value maps
+  std::vector<CategoryValueKeeper*> keepers_;      // not owned
 };
 
 #endif

@@ -11,9 +11,10 @@ const char CATEGORY_SEPARATOR[] = "`";
 const char VALUE_SEPARATOR[] = "~";
 }
 
-CategoryMatchFilter::CategoryMatchFilter(CategoryManager& manager) : manager_(manager) {}
+CategoryMatchFilter::CategoryMatchFilter(CategoryManager& manager) : CategoryValueKeeper(manager), manager_(manager) {}
 
-CategoryMatchFilter::CategoryMatchFilter(const CategoryMatchFilter& other) : manager_(other.manager_)
+CategoryMatchFilter::CategoryMatchFilter(const CategoryMatchFilter& other)
+  : CategoryValueKeeper(other.manager_), manager_(other.manager_)
 {
   CopyCategoryChecks(&other.checks_, &checks_, true);
 }
@@ -29,6 +30,64 @@ CategoryMatchFilter& CategoryMatchFilter::operator=(const CategoryMatchFilter& o
 }
 
 CategoryMatchFilter::~CategoryMatchFilter() { DeleteCategoryChecks(&checks_); }
+
+bool CategoryMatchFilter::unlistedCheck_(const ValueChecksMap& values)
+{
+  // As SynchronizeCategoryLists gives it: true without an "Unlisted Value" entry.
+  const auto unlisted = values.find(CATEGORY_UNLISTED_VALUE_INT);
+  return unlisted == values.end() || unlisted->second;
+}
+
+bool CategoryMatchFilter::keepsCategoryValue(int category, int value) const
+{
+  const auto found = checks_.find(category);
+  if (found == checks_.end() || found->second.second == nullptr)
+    return false;
+  const ValueChecksMap& values = *found->second.second;
+  const auto check = values.find(value);
+  return check != values.end() && check->second != unlistedCheck_(values);
+}
+
+void CategoryMatchFilter::categoryValuesRemoved(int category, const std::vector<int>& removed)
+{
+  const auto found = checks_.find(category);
+  if (found == checks_.end() || found->second.second == nullptr || removed.empty())
+    return;
+  ValueChecksMap& values = *found->second.second;
+  ValueChecksMap renumbered;
+  auto next = removed.begin();
+  int below = 0;
+  for (const auto& check : values)
+  {
+    if (check.first < 0)
+    {
+      renumbered.emplace_hint(renumbered.end(), check);
+      continue;
+    }
+    while (next != removed.end() && *next < check.first)
+    {
+      ++next;
+      ++below;
+    }
+    if (next != removed.end() && *next == check.first)
+      continue;
+    renumbered.emplace_hint(renumbered.end(), check.first - below, check.second);
+  }
+  values.swap(renumbered);
+}
+
+void CategoryMatchFilter::categoryRemoved(int category)
+{
+  mCategoryValuesCheck renumbered;
+  for (const auto& entry : checks_)
+  {
+    if (entry.first == category)
+      delete entry.second.second;
+    else
+      renumbered.emplace_hint(renumbered.end(), entry.first > category ? entry.first - 1 : entry.first, entry.second);
+  }
+  checks_.swap(renumbered);
+}
 
 void CategoryMatchFilter::synchronize() { SynchronizeCategoryLists(&manager_.categoryLists(), &checks_, true, false); }
 

@@ -3,10 +3,13 @@
 
 // Tests a platform's current category data against a check set whose ints
 // belong to a category manager shared with other filters (not owned; it must
-// outlive the filter).
+// outlive the filter). The filter keeps its checks on the manager's values
+// through the manager's removals (it is one of the manager's keepers): a check
+// stays with its value's text.
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pluginutils/CategoryData.h"
 
@@ -17,7 +20,7 @@ class FXCheckTreeList;
 
 namespace PUCategoryFilter
 {
-class CategoryMatchFilter
+class CategoryMatchFilter : private CategoryValueKeeper
 {
 public:
   explicit CategoryMatchFilter(CategoryManager& manager);
@@ -56,6 +59,12 @@ public:
   bool loadFromString(const std::string& text);
 
 private:
+  // The check a value not yet in the checks gets at the next synchronize.
+  static bool unlistedCheck_(const ValueChecksMap& values);
+  bool keepsCategoryValue(int category, int value) const override;
+  void categoryValuesRemoved(int category, const std::vector<int>& removed) override;
+  void categoryRemoved(int category) override;
+
   CategoryManager& manager_;
   mCategoryValuesCheck checks_;
 };

@@ -36,17 +36,40 @@ void Manager::syncListsToScenario(bool clearFirst)
     // The sets are the host's gift: ours to delete whatever the answer was.
     std::map<std::string, std::set<std::string>*> categories;
     const int answered = PIData::retrieveScenarioCategories(&categories);
+    // The scenario's values the manager holds.
+    std::size_t listed = 0;
     if (answered != 0)
     {
       if (clearFirst)
+      {
         categoryManager_->clear();
+        staleKept_ = 0;
+      }
       for (const auto& category : categories)
       {
         if (category.second == nullptr)
           continue;
         for (const std::string& value : *category.second)
-          categoryManager_->addAndGetCategoryNameAndValue(category.first, value, nullptr, nullptr);
+        {
+          int valueInt = CATEGORY_NONE_INT;
+          if (categoryManager_->addAndGetCategoryNameAndValue(category.first, value, nullptr, &valueInt) &&
+              valueInt >= 0)
+            ++listed;
+        }
       }
+    }
+    // A scenario whose platforms all went has no categories to give: it lists
+    // none of the values held. Dropping a value changes no match, so a host
+    // that merely did not answer costs a refill at most.
+    if (!clearFirst && (answered != 0 || categories.empty()))
+    {
+      const std::size_t held = valueCount_();
+      const std::size_t stale = held > listed ? held - listed : 0;
+      const std::size_t fresh = stale > staleKept_ ? stale - staleKept_ : 0;
+      if (fresh >= STALE_VALUES_BOUND && fresh >= listed)
+        staleKept_ = dropStaleValues_(categories);
+      else if (stale < staleKept_)
+        staleKept_ = stale;
     }
     for (auto& category : categories)
       delete category.second;
@@ -80,6 +103,45 @@ void Manager::scenarioEvent(int event)
 }
 
 void Manager::categoryDataChanged_(unsigned long, void* self) { static_cast<Manager*>(self)->changed_ = true; }
+
+std::size_t Manager::dropStaleValues_(const std::map<std::string, std::set<std::string>*>& listed)
+{
+  CategoryManager& manager = *categoryManager_;
+  std::size_t kept = 0;
+  for (std::size_t category = 0; category < manager.size(); ++category)
+  {
+    const int categoryInt = static_cast<int>(category);
+    const CategoryStrings* strings = manager.getCategoryStrings(categoryInt);
+    if (strings == nullptr)
+      continue;
+    const std::string& name = strings->getCategoryNameString();
+    const auto found = listed.find(name);
+    const std::set<std::string>* values = found == listed.end() ? nullptr : found->second;
+    std::vector<int> gone;
+    const std::vector<std::string>& texts = strings->values();
+    for (std::size_t value = 0; value < texts.size(); ++value)
+    {
+      if (values != nullptr && values->count(texts[value]) != 0)
+        continue;
+      const int valueInt = static_cast<int>(value);
+      if (CategoryManager::isSeededValue(name, texts[value]) || manager.isCategoryValueKept(categoryInt, valueInt))
+        ++kept;
+      else
+        gone.push_back(valueInt);
+    }
+    manager.removeCategoryValues(categoryInt, std::move(gone));
+  }
+  return kept;
+}
+
+std::size_t Manager::valueCount_() const
+{
+  std::size_t count = 0;
+  for (const auto& category : categoryManager_->categoryLists())
+    if (category.second != nullptr)
+      count += category.second->size();
+  return count;
+}
 
 std::size_t Manager::heldCount_() const
 {

@@ -7,6 +7,9 @@
 // their filters in line). Host main thread only.
 
 #include <cstddef>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 class CategoryManager;
@@ -43,7 +46,19 @@ public:
   // first, which renumbers every category and value. Nothing is cleared or added
   // when no scenario is loaded or the host gives no categories; the listeners are
   // told in every case.
+  //
+  // Without `clearFirst`, the values of platforms that went are let go once
+  // they are many: when the manager holds at least STALE_VALUES_BOUND values
+  // the scenario does not list, and at least as many as it lists (both counted
+  // beyond those the last such pass kept), every value is removed that the
+  // scenario does not list, that is not one the manager was seeded with and that
+  // no filter on the manager checks otherwise than its category's "Unlisted
+  // Value" (so no match changes; a value that comes back is a new value). The
+  // filters' checks follow the renumbering; categories stay. A small scenario
+  // never gets there, and a burst's values go in one pass once it is over.
   void syncListsToScenario(bool clearFirst);
+
+  static constexpr std::size_t STALE_VALUES_BOUND = 4096;
 
   // The same, for callers that poll: nothing is asked and no listener is told
   // when nothing that could change the answer happened since the last
@@ -67,6 +82,11 @@ private:
   static void categoryDataChanged_(unsigned long id, void* self);
   // Categories plus values the category manager holds.
   std::size_t heldCount_() const;
+  // Values the category manager holds.
+  std::size_t valueCount_() const;
+  // Removes the values the scenario does not list (see syncListsToScenario); the
+  // number of those it kept.
+  std::size_t dropStaleValues_(const std::map<std::string, std::set<std::string>*>& listed);
 
   CategoryManager* categoryManager_;
   std::vector<Listener*> listeners_;
@@ -75,6 +95,8 @@ private:
   // Something may have changed since the last synchronisation.
   bool changed_ = true;
   std::size_t heldAfterSync_ = 0;
+  // Values the scenario did not list that the last removal pass kept.
+  std::size_t staleKept_ = 0;
 };
 }
 

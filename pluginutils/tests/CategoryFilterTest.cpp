@@ -1,4 +1,6 @@
 // The category and name filters on the stand-in host, and their text form.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "framework/display/PIKorvidPreferences.h"
 #include "pluginutils/CategoryAndNameFilter.h"
 #include "pluginutils/CategoryChecks.h"
+#include "pluginutils/Manager.h"
+#include "standin/host/data/DataFamily.h"
 #include "standin/host/testing/HostFixture.h"
 
 namespace
@@ -274,4 +278,227 @@ TEST_F(CategoryFilterTest, AssignedFiltersAreIndependent)
   const CategoryAndNameFilter copy(target);
   EXPECT_EQ(target.saveToString(), copy.saveToString());
 }
+}
+
+// The filter manager's fill without clearing lets the values of platforms that
+// went go once they are many, and the filters' checks follow.
+class StaleValuesTest : public CategoryFilterTest
+{
+protected:
+  static constexpr std::size_t BOUND = PUCategoryFilter::Manager::STALE_VALUES_BOUND;
+  // The seeded platform types the scenario does not list count as unlisted.
+  static constexpr std::size_t SEEDED = 14;
+
+  void SetUp() override
+  {
+    CategoryFilterTest::SetUp();
+    host().family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
+  }
+
+  // A platform holding `count` values of "Entity ID", `prefix` and a number each,
+  // one after the other.
+  unsigned long holder(const std::string& prefix, std::size_t from, std::size_t count)
+  {
+    const unsigned long id = platform(prefix + std::to_string(from));
+    for (std::size_t k = 0; k < count; ++k)
+    {
+      PIData::PICategoryDataPoint point;
+      point.time = static_cast<double>(k);
+      point.category = ENTITY_ID;
+      point.value = entityId(prefix, from + k);
+      EXPECT_EQ(0, PIData::addCategoryData(id, &point));
+    }
+    return id;
+  }
+  static std::string entityId(const std::string& prefix, std::size_t n)
+  {
+    std::string digits = std::to_string(n);
+    return prefix + std::string(5 - std::min<std::size_t>(5, digits.size()), '0') + digits;
+  }
+  // A platform whose current "Entity ID" is the text.
+  unsigned long holding(const std::string& value)
+  {
+    const unsigned long id = platform(value);
+    PIData::PICategoryDataPoint point;
+    point.time = 0.0;
+    point.category = ENTITY_ID;
+    point.value = value;
+    EXPECT_EQ(0, PIData::addCategoryData(id, &point));
+    return id;
+  }
+  std::size_t entityIds() const
+  {
+    int category = -1;
+    const CategoryManager& m = *filters.categoryManager();
+    return m.getCategoryName(ENTITY_ID, &category) ? m.getCategoryStrings(category)->values().size() : 0;
+  }
+  bool knows(const std::string& value) const
+  {
+    int category = -1;
+    int valueInt = -1;
+    return filters.categoryManager()->getCategoryNameAndValue(ENTITY_ID, value, &category, &valueInt) && valueInt >= 0;
+  }
+  // The filter's check of an "Entity ID" value, found by its text; -1 without one.
+  int checkOf(const CategoryAndNameFilter& filter, const std::string& value) const
+  {
+    int category = -1;
+    int valueInt = -1;
+    if (!filters.categoryManager()->getCategoryNameAndValue(ENTITY_ID, value, &category, &valueInt))
+      return -1;
+    const auto& checks = filter.categoryFilter().checks();
+    const auto entry = checks.find(category);
+    if (entry == checks.end() || entry->second.second == nullptr)
+      return -1;
+    const auto check = entry->second.second->find(valueInt);
+    return check == entry->second.second->end() ? -1 : check->second;
+  }
+
+  static constexpr const char* ENTITY_ID = "Entity ID";
+  PUCategoryFilter::Manager filters;
+};
+
+TEST_F(StaleValuesTest, ValuesOfGonePlatformsGoOncePastTheBoundAndStayBelowIt)
+{
+  struct Case
+  {
+    const char* what;
+    std::size_t gone;
+    std::size_t staying;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"one unlisted value below the bound", BOUND - SEEDED - 1, 1, false},
+      {"at the bound", BOUND - SEEDED, 1, true},
+      {"at the bound, no platform left", BOUND - SEEDED, 0, true},
+      {"past the bound, fewer than the scenario lists", BOUND, BOUND + SEEDED + 1, false},
+      {"past the bound, as many as the scenario lists", BOUND, BOUND + SEEDED, true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    host().family<korvStandin::DataFamily>()->scenario().initialize(korvStandin::ScenarioSource{});
+    PUCategoryFilter::Manager manager;
+    const CategoryManager& m = *manager.categoryManager();
+    const unsigned long gone = holder("G", 0, c.gone);
+    if (c.staying > 0)
+      holder("L", 0, c.staying);
+    manager.syncListsToScenario(false);
+    PIData::removePlatformBeamOrGate(gone, true);
+    manager.syncListsToScenario(false);
+    int category = -1;
+    ASSERT_TRUE(m.getCategoryName(ENTITY_ID, &category));  // categories stay
+    EXPECT_EQ(c.staying + (c.dropped ? 0 : c.gone), m.getCategoryStrings(category)->values().size());
+    EXPECT_EQ(c.staying + (c.dropped ? 0 : c.gone), m.categoryLists().at(category)->size());
+    int value = -1;
+    EXPECT_EQ(!c.dropped, m.getCategoryNameAndValue(ENTITY_ID, entityId("G", c.gone - 1), &category, &value));
+    if (c.staying > 0)
+    {
+      // The values left are numbered 0 .. m-1 in their order.
+      ASSERT_TRUE(m.getCategoryNameAndValue(ENTITY_ID, entityId("L", c.staying - 1), &category, &value));
+      EXPECT_EQ(static_cast<int>(m.getCategoryStrings(category)->values().size()) - 1, value);
+    }
+    // The seeded values stay.
+    ASSERT_TRUE(m.getCategoryName("Platform Type", &category));
+    EXPECT_EQ(SEEDED, m.getCategoryStrings(category)->values().size());
+    // A fill that finds nothing more to let go keeps everything.
+    const std::size_t held = m.getCategoryStrings(0)->values().size() + entityIds();
+    manager.syncListsToScenario(false);
+    EXPECT_EQ(held, m.getCategoryStrings(0)->values().size() + entityIds());
+  }
+}
+
+TEST_F(StaleValuesTest, ChecksFollowTheirValuesAndAValueCheckedOtherwiseStays)
+{
+  // Two filters on the manager: one passes only L00001 and G00005 (its
+  // "Unlisted Value" unchecked), the other everything but G00006.
+  CategoryManager& m = *filters.categoryManager();
+  CategoryAndNameFilter only(m);
+  ASSERT_FALSE(only.loadFromString("Entity ID(1)~L00001(1)~G00005(1)"));
+  CategoryAndNameFilter allBut(m);
+  ASSERT_FALSE(allBut.loadFromString("Entity ID(1)~Unlisted Value(1)~G00006(0)"));
+  // A filter as a frame makes it: everything checked, no "Unlisted Value" entry.
+  CategoryAndNameFilter fresh(m);
+  const unsigned long gone = holder("G", 0, BOUND);
+  filters.syncListsToScenario(false);
+  const std::vector<unsigned long> staying = {holding("L00000"), holding("L00001"), holding("L00002")};
+  const auto synchronize = [&] {
+    filters.syncListsToScenario(false);
+    for (CategoryAndNameFilter* f : {&only, &allBut, &fresh})
+      f->synchronize();
+  };
+  synchronize();
+  const std::string onlyText = only.saveToString();
+  const std::string allButText = allBut.saveToString();
+  EXPECT_NE(std::string::npos, onlyText.find("Entity ID(1)~L00001(1)~G00005(1);;False")) << onlyText;
+  EXPECT_NE(std::string::npos, allButText.find("Entity ID(1)~Unlisted Value(1)~G00006(0);;False")) << allButText;
+  const std::vector<std::string> onlyPassing = passing(only, staying);
+  const std::vector<std::string> allButPassing = passing(allBut, staying);
+  const std::vector<std::string> freshPassing = passing(fresh, staying);
+  EXPECT_EQ(std::vector<std::string>{"L00001"}, onlyPassing);
+  EXPECT_EQ(3u, allButPassing.size());
+  EXPECT_EQ(3u, freshPassing.size());
+  int category = -1;
+  int before = -1;
+  ASSERT_TRUE(m.getCategoryNameAndValue(ENTITY_ID, "L00002", &category, &before));
+
+  PIData::removePlatformBeamOrGate(gone, true);
+  synchronize();
+  // The checked-otherwise values and the listed ones are all that is left.
+  EXPECT_EQ(5u, entityIds());
+  EXPECT_TRUE(knows("G00005"));
+  EXPECT_TRUE(knows("G00006"));
+  EXPECT_FALSE(knows("G00007"));
+  int after = -1;
+  ASSERT_TRUE(m.getCategoryNameAndValue(ENTITY_ID, "L00002", &category, &after));
+  EXPECT_LT(after, before);  // renumbered
+  EXPECT_EQ(1, checkOf(only, "G00005"));
+  EXPECT_EQ(0, checkOf(allBut, "G00006"));
+  EXPECT_EQ(0, checkOf(only, "L00002"));
+  EXPECT_EQ(1, checkOf(only, "L00001"));
+  EXPECT_EQ(onlyText, only.saveToString());
+  EXPECT_EQ(allButText, allBut.saveToString());
+  EXPECT_EQ(onlyPassing, passing(only, staying));
+  EXPECT_EQ(allButPassing, passing(allBut, staying));
+  EXPECT_EQ(freshPassing, passing(fresh, staying));
+
+  // A value that comes back is a new value: each filter's "Unlisted Value" check.
+  const unsigned long back = holding("G00007");
+  // Unknown to the manager until the next fill, it passes as any new value does.
+  EXPECT_TRUE(only.doesPlatformMatch(back));
+  synchronize();
+  EXPECT_EQ(0, checkOf(only, "G00007"));
+  EXPECT_EQ(1, checkOf(allBut, "G00007"));
+  EXPECT_EQ(1, checkOf(fresh, "G00007"));
+  EXPECT_FALSE(only.doesPlatformMatch(back));
+  EXPECT_TRUE(allBut.doesPlatformMatch(back));
+  EXPECT_TRUE(fresh.doesPlatformMatch(back));
+}
+
+TEST_F(StaleValuesTest, CopiesFollowAndAGoneFilterOrManagerIsLetGo)
+{
+  CategoryManager& m = *filters.categoryManager();
+  const unsigned long gone = holder("G", 0, BOUND);
+  filters.syncListsToScenario(false);
+  // The filter's value comes after the burst's: its int goes down.
+  auto original = std::make_unique<CategoryAndNameFilter>(m);
+  ASSERT_FALSE(original->loadFromString("Entity ID(1)~L00001(1)"));
+  const CategoryAndNameFilter copy(*original);
+  CategoryAndNameFilter assigned(m);
+  assigned = *original;
+  original.reset();  // its registration goes with it
+  const std::vector<unsigned long> staying = {holding("L00000"), holding("L00001")};
+  filters.syncListsToScenario(false);
+  PIData::removePlatformBeamOrGate(gone, true);
+  filters.syncListsToScenario(false);
+  EXPECT_EQ(2u, entityIds());
+  for (const CategoryAndNameFilter* f : std::vector<const CategoryAndNameFilter*>{&copy, &assigned})
+  {
+    EXPECT_EQ("Entity ID(1)~L00001(1);;False", f->saveToString());
+    EXPECT_EQ(std::vector<std::string>{"L00001"}, passing(*f, staying));
+  }
+  // A filter may outlive a manager it no longer uses.
+  auto own = std::make_unique<CategoryManager>();
+  auto orphan = std::make_unique<CategoryAndNameFilter>(*own);
+  own.reset();
+  orphan.reset();
 }

@@ -373,3 +373,90 @@ TEST_F(ToolTest, PollingAddsWhatCameSinceTheLastPollAndKeepsWhatWent)
   EXPECT_TRUE(categories.getCategoryNameAndValue("Force", "Red", &name, &value));
 }
 }
+
+TEST_F(ToolTest, ABurstsCategoryValuesGoOnceItIsOverAndTheFiltersMatchAsBefore)
+{
+  // Platforms that stay, of two forces, and a burst each with an entity id of its own.
+  std::vector<std::uint64_t> staying;
+  for (int k = 0; k < 6; ++k)
+  {
+    const auto id = at("Stay " + std::to_string(k), 60.0 * k, 500.0);
+    category(id, "Force", k % 2 == 0 ? "Blue" : "Red");
+    category(id, "Entity ID", "1:1:" + std::to_string(k));
+    staying.push_back(id);
+  }
+  std::vector<std::uint64_t> burst;
+  for (std::size_t k = 0; k < PUCategoryFilter::Manager::STALE_VALUES_BOUND; ++k)
+  {
+    const auto id = platform("Burst " + std::to_string(k), 46.0, 7.0);
+    category(id, "Force", "Red");
+    category(id, "Entity ID", "2:2:" + std::to_string(k));
+    burst.push_back(id);
+  }
+  tool = std::make_unique<SmartRangeTool>();
+  PUCategoryFilter::CategoryAndNameFilter& references = *settings().referenceList.filter();
+  PUCategoryFilter::CategoryAndNameFilter& presets = *settings().presetList.filter();
+  PUCategoryFilter::CategoryAndNameFilter& autoPopulate = *settings().autoPopulateFilter;
+  // The frames' resynchronisation, which follows every fill.
+  const auto fill = [&](bool poll) {
+    if (poll)
+      tool->pollCategoryManager();
+    else
+      tool->synchronizeCategoryManager();
+    for (auto* f : {&references, &presets, &autoPopulate})
+      f->synchronize();
+  };
+  fill(false);
+  // The references: four staying platforms by their entity ids, as a saved
+  // filter reads back; the presets: all but one staying platform and one of the
+  // burst, as a person unchecks them in the frame; the auto-populate filter as
+  // the frame made it.
+  ASSERT_FALSE(references.loadFromString("Entity ID(1)~1:1:0(1)~1:1:1(1)~1:1:2(1)~1:1:4(1);;False"));
+  references.synchronize();
+  presets.checkValue("Entity ID", "1:1:3", false);
+  presets.checkValue("Entity ID", "2:2:7", false);
+  settings().referenceList.setFiltering(true);
+  const auto polled = [&] {
+    std::vector<std::uint64_t> ids;
+    PIData::getPlatformList(&ids);
+    settings().referenceList.pollScenario(ids);
+    return std::set<std::uint64_t>(settings().referenceList.begin(), settings().referenceList.end());
+  };
+  const auto matching = [&](const PUCategoryFilter::CategoryAndNameFilter& f) {
+    std::vector<std::uint64_t> ids;
+    for (const auto id : staying)
+      if (f.doesPlatformMatch(id))
+        ids.push_back(id);
+    return ids;
+  };
+  const std::set<std::uint64_t> referencesBefore = polled();
+  EXPECT_EQ((std::set<std::uint64_t>{staying[0], staying[1], staying[2], staying[4]}), referencesBefore);
+  const std::string referencesText = references.saveToString();
+  const std::vector<std::uint64_t> presetsBefore = matching(presets);
+  const std::vector<std::uint64_t> autoBefore = matching(autoPopulate);
+  EXPECT_EQ(5u, presetsBefore.size());
+  EXPECT_EQ(6u, autoBefore.size());
+
+  CategoryManager& categories = *tool->categoryFilterManager()->categoryManager();
+  int entityId = -1;
+  ASSERT_TRUE(categories.getCategoryName("Entity ID", &entityId));
+  for (const auto id : burst)
+  {
+    PIData::removePlatformBeamOrGate(id, true);
+    tool->forgetPlatform(id);
+    tool->categoryFilterManager()->scenarioEvent(4);
+  }
+  fill(true);
+  // The staying platforms' ids and the one a person unchecked are left.
+  EXPECT_EQ(7u, categories.getCategoryStrings(entityId)->values().size());
+  int value = -1;
+  EXPECT_TRUE(categories.getCategoryNameAndValue("Entity ID", "2:2:7", &entityId, &value));
+  EXPECT_FALSE(categories.getCategoryNameAndValue("Entity ID", "2:2:8", &entityId, &value));
+  EXPECT_EQ(referencesBefore, polled());
+  EXPECT_EQ(referencesText, references.saveToString());
+  EXPECT_EQ(presetsBefore, matching(presets));
+  EXPECT_EQ(autoBefore, matching(autoPopulate));
+  // Nothing more goes at the next fills.
+  fill(false);
+  EXPECT_EQ(7u, categories.getCategoryStrings(entityId)->values().size());
+}
