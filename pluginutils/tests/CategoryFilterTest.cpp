@@ -1,5 +1,6 @@
 // The category and name filters on the stand-in host, and their text form.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,17 +410,18 @@ TEST_F(StaleValuesTest, ValuesOfGonePlatformsGoOncePastTheBoundAndStayBelowIt)
 
 TEST_F(StaleValuesTest, ChecksFollowTheirValuesAndAValueCheckedOtherwiseStays)
 {
-  // Two filters on the manager: one passes only L00001 and G00005 (its
-  // "Unlisted Value" unchecked), the other everything but G00006.
   CategoryManager& m = *filters.categoryManager();
+  const unsigned long gone = holder("G", 0, BOUND);
+  filters.syncListsToScenario(false);
+  // Two filters on the manager, made after the burst's values (so that their
+  // ints go down): one passes only L00001 and G00005 (its "Unlisted Value"
+  // unchecked), the other everything but G00006.
   CategoryAndNameFilter only(m);
   ASSERT_FALSE(only.loadFromString("Entity ID(1)~L00001(1)~G00005(1)"));
   CategoryAndNameFilter allBut(m);
   ASSERT_FALSE(allBut.loadFromString("Entity ID(1)~Unlisted Value(1)~G00006(0)"));
   // A filter as a frame makes it: everything checked, no "Unlisted Value" entry.
   CategoryAndNameFilter fresh(m);
-  const unsigned long gone = holder("G", 0, BOUND);
-  filters.syncListsToScenario(false);
   const std::vector<unsigned long> staying = {holding("L00000"), holding("L00001"), holding("L00002")};
   const auto synchronize = [&] {
     filters.syncListsToScenario(false);
@@ -429,7 +431,7 @@ TEST_F(StaleValuesTest, ChecksFollowTheirValuesAndAValueCheckedOtherwiseStays)
   synchronize();
   const std::string onlyText = only.saveToString();
   const std::string allButText = allBut.saveToString();
-  EXPECT_NE(std::string::npos, onlyText.find("Entity ID(1)~L00001(1)~G00005(1);;False")) << onlyText;
+  EXPECT_NE(std::string::npos, onlyText.find("Entity ID(1)~G00005(1)~L00001(1);;False")) << onlyText;
   EXPECT_NE(std::string::npos, allButText.find("Entity ID(1)~Unlisted Value(1)~G00006(0);;False")) << allButText;
   const std::vector<std::string> onlyPassing = passing(only, staying);
   const std::vector<std::string> allButPassing = passing(allBut, staying);
@@ -501,4 +503,62 @@ TEST_F(StaleValuesTest, CopiesFollowAndAGoneFilterOrManagerIsLetGo)
   auto orphan = std::make_unique<CategoryAndNameFilter>(*own);
   own.reset();
   orphan.reset();
+}
+
+TEST_F(CategoryFilterTest, ChecksFollowEveryRemovalOfTheirManager)
+{
+  for (const char* value : {"Hostile", "Neutral", "Friendly"})
+    manager.addAndGetCategoryNameAndValue("Affinity", value, nullptr, nullptr);
+  manager.addAndGetCategoryNameAndValue("Colour", "Red", nullptr, nullptr);
+  CategoryAndNameFilter filter(manager);
+  ASSERT_FALSE(filter.loadFromString("Affinity(1)~Friendly(1)`Colour(1)~Unlisted Value(1)~Red(0)"));
+  filter.synchronize();
+  const std::string text = filter.saveToString();
+  int affinity = -1;
+  int value = -1;
+  ASSERT_TRUE(manager.getCategoryNameAndValue("Affinity", "Hostile", &affinity, &value));
+  struct Step
+  {
+    const char* what;
+    std::function<void()> remove;
+  };
+  const Step steps[] = {
+      {"one value", [&] { manager.removeCategoryValue(affinity, value); }},
+      {"several at once, with ints out of range and twice",
+       [&] {
+         int neutral = -1;
+         ASSERT_TRUE(manager.getCategoryNameAndValue("Affinity", "Neutral", &affinity, &neutral));
+         EXPECT_EQ(1u, manager.removeCategoryValues(affinity, {neutral, 99, -3, neutral}));
+       }},
+      {"the category before theirs", [&] { manager.removeCategory(0); }},  // "Platform Type"
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.remove();
+    // The checks of the categories that stay, as the text shows them.
+    const auto kept = [](const std::string& t) {
+      const std::size_t at = t.find("Affinity");
+      return at == std::string::npos ? t : t.substr(at);
+    };
+    EXPECT_EQ(kept(text), kept(filter.saveToString()));
+    // Both friendly; the manager does not know blue, red is unchecked.
+    const unsigned long blue = platform("B");
+    const unsigned long red = platform("R");
+    for (const auto& [id, colour] : {std::make_pair(blue, "Blue"), std::make_pair(red, "Red")})
+    {
+      PIData::PICategoryDataPoint point;
+      point.category = "Affinity";
+      point.value = "Friendly";
+      ASSERT_EQ(0, PIData::addCategoryData(id, &point));
+      point.category = "Colour";
+      point.value = colour;
+      ASSERT_EQ(0, PIData::addCategoryData(id, &point));
+    }
+    EXPECT_TRUE(filter.doesPlatformMatch(blue));
+    EXPECT_FALSE(filter.doesPlatformMatch(red));
+  }
+  ASSERT_TRUE(manager.getCategoryNameAndValue("Affinity", "Friendly", &affinity, &value));
+  EXPECT_EQ(0, affinity);
+  EXPECT_EQ(0, value);
 }

@@ -376,13 +376,14 @@ TEST_F(ToolTest, PollingAddsWhatCameSinceTheLastPollAndKeepsWhatWent)
 
 TEST_F(ToolTest, ABurstsCategoryValuesGoOnceItIsOverAndTheFiltersMatchAsBefore)
 {
-  // Platforms that stay, of two forces, and a burst each with an entity id of its own.
+  // Platforms that stay, of two forces, and a burst each with an entity id of its
+  // own; the staying ones' ids sort after the burst's, so their ints go down.
   std::vector<std::uint64_t> staying;
   for (int k = 0; k < 6; ++k)
   {
     const auto id = at("Stay " + std::to_string(k), 60.0 * k, 500.0);
     category(id, "Force", k % 2 == 0 ? "Blue" : "Red");
-    category(id, "Entity ID", "1:1:" + std::to_string(k));
+    category(id, "Entity ID", "9:9:" + std::to_string(k));
     staying.push_back(id);
   }
   std::vector<std::uint64_t> burst;
@@ -411,9 +412,9 @@ TEST_F(ToolTest, ABurstsCategoryValuesGoOnceItIsOverAndTheFiltersMatchAsBefore)
   // filter reads back; the presets: all but one staying platform and one of the
   // burst, as a person unchecks them in the frame; the auto-populate filter as
   // the frame made it.
-  ASSERT_FALSE(references.loadFromString("Entity ID(1)~1:1:0(1)~1:1:1(1)~1:1:2(1)~1:1:4(1);;False"));
+  ASSERT_FALSE(references.loadFromString("Entity ID(1)~9:9:0(1)~9:9:1(1)~9:9:2(1)~9:9:4(1);;False"));
   references.synchronize();
-  presets.checkValue("Entity ID", "1:1:3", false);
+  presets.checkValue("Entity ID", "9:9:3", false);
   presets.checkValue("Entity ID", "2:2:7", false);
   settings().referenceList.setFiltering(true);
   const auto polled = [&] {
