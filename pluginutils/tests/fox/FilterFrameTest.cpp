@@ -540,3 +540,39 @@ TEST_F(FilterFrameTest, TheFrameFollowsTheManagersSynchronisation)
   EXPECT_STREQ("Grey", root->getFirst()->getLast()->getText().text());
 }
 }
+
+TEST_F(FilterFrameTest, TheTreeLetsTheValuesOfGonePlatformsGoOnceTheyAreMany)
+{
+  startScenario();
+  const unsigned long staying = platform("S");
+  category(staying, "Entity ID", "S");
+  const unsigned long gone = platform("G");
+  for (std::size_t k = 0; k < Manager::STALE_VALUES_BOUND; ++k)
+  {
+    PIData::PICategoryDataPoint point;
+    point.time = static_cast<double>(k);
+    point.category = "Entity ID";
+    point.value = "G" + std::to_string(10000 + k);
+    ASSERT_EQ(0, PIData::addCategoryData(gone, &point));
+  }
+  manager.syncListsToScenario(false);
+  // A person unchecks one of the values that will go.
+  frame->filter()->checkValue("Entity ID", "G10003", false);
+  frame->filter()->updateTree(frame->checkTree());
+  const auto rows = [this] {
+    std::vector<std::string> texts;
+    for (FXEX::FXCheckTreeItem* c = frame->checkTree()->getFirstItem()->getFirst(); c != nullptr; c = c->getNext())
+    {
+      if (c->getText() != "Entity ID")
+        continue;
+      for (FXEX::FXCheckTreeItem* v = c->getFirst(); v != nullptr; v = v->getNext())
+        texts.push_back(std::string(v->isChecked() ? "[x] " : "[ ] ") + v->getText().text());
+    }
+    return texts;
+  };
+  EXPECT_EQ(Manager::STALE_VALUES_BOUND + 2, rows().size());  // "No Value" and S too
+  PIData::removePlatformBeamOrGate(gone, true);
+  manager.syncListsToScenario(false);
+  EXPECT_EQ((std::vector<std::string>{"[x] No Value", "[ ] G10003", "[x] S"}), rows());
+  EXPECT_TRUE(frame->filter()->doesPlatformMatch(staying));
+}
