@@ -434,14 +434,14 @@ std::size_t CategoryManager::removeCategoryValues(const int& category, std::vect
   return values.size();
 }
 
-bool CategoryManager::isCategoryValueKept(const int& category, const int& value) const
+std::vector<int> CategoryManager::keptCategoryValues(const int& category) const
 {
+  std::vector<int> kept;
   for (const CategoryValueKeeper* keeper : keepers_)
-  {
-    if (keeper->keepsCategoryValue(category, value))
-      return true;
-  }
-  return false;
+    keeper->addKeptCategoryValues(category, kept);
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  return kept;
 }
 
 bool CategoryManager::isSeededValue(const std::string& name, const std::string& text)

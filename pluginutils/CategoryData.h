@@ -83,9 +83,10 @@ public:
   CategoryValueKeeper(const CategoryValueKeeper&) = delete;
   CategoryValueKeeper& operator=(const CategoryValueKeeper&) = delete;
 
-  // True when dropping the value from the manager would change what the keeper
-  // does: it treats the value otherwise than a value the manager does not list.
-  virtual bool keepsCategoryValue(int category, int value) const = 0;
+  // Appends the category's values that dropping from the manager would change
+  // what the keeper does with: those it treats otherwise than a value the
+  // manager does not list.
+  virtual void addKeptCategoryValues(int category, std::vector<int>& kept) const = 0;
   // The values (ascending, distinct) left the category: every int above one of
   // them went down by the number of them below it.
   virtual void categoryValuesRemoved(int category, const std::vector<int>& removed) = 0;
@@ -148,8 +149,9 @@ public:
   // ignored); the ones left are renumbered 0 .. m'-1 in their order and the
   // keepers follow. The number removed.
   std::size_t removeCategoryValues(const int& category, std::vector<int> values);
-  // True when a keeper holds a check of the value that dropping it would change.
-  bool isCategoryValueKept(const int& category, const int& value) const;
+  // The category's values (ascending, distinct) of which a keeper holds a check
+  // that dropping them would change.
+  std::vector<int> keptCategoryValues(const int& category) const;
   // True for a value a new manager is seeded with ("Platform Type"'s).
   static bool isSeededValue(const std::string& name, const std::string& text);
   bool renameCategory(const int& category, const std::string& name);

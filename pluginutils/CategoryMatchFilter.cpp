@@ -38,14 +38,18 @@ bool CategoryMatchFilter::unlistedCheck_(const ValueChecksMap& values)
   return unlisted == values.end() || unlisted->second;
 }
 
-bool CategoryMatchFilter::keepsCategoryValue(int category, int value) const
+void CategoryMatchFilter::addKeptCategoryValues(int category, std::vector<int>& kept) const
 {
   const auto found = checks_.find(category);
   if (found == checks_.end() || found->second.second == nullptr)
-    return false;
+    return;
   const ValueChecksMap& values = *found->second.second;
-  const auto check = values.find(value);
-  return check != values.end() && check->second != unlistedCheck_(values);
+  const bool unlisted = unlistedCheck_(values);
+  for (const auto& check : values)
+  {
+    if (check.first >= 0 && check.second != unlisted)
+      kept.push_back(check.first);
+  }
 }
 
 void CategoryMatchFilter::categoryValuesRemoved(int category, const std::vector<int>& removed)

@@ -61,7 +61,7 @@ public:
 private:
   // The check a value not yet in the checks gets at the next synchronize.
   static bool unlistedCheck_(const ValueChecksMap& values);
-  bool keepsCategoryValue(int category, int value) const override;
+  void addKeptCategoryValues(int category, std::vector<int>& kept) const override;
   void categoryValuesRemoved(int category, const std::vector<int>& removed) override;
   void categoryRemoved(int category) override;
 

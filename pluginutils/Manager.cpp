@@ -117,14 +117,19 @@ std::size_t Manager::dropStaleValues_(const std::map<std::string, std::set<std::
     const std::string& name = strings->getCategoryNameString();
     const auto found = listed.find(name);
     const std::set<std::string>* values = found == listed.end() ? nullptr : found->second;
+    const std::vector<int> checked = manager.keptCategoryValues(categoryInt);
+    auto nextChecked = checked.begin();
     std::vector<int> gone;
     const std::vector<std::string>& texts = strings->values();
     for (std::size_t value = 0; value < texts.size(); ++value)
     {
+      const int valueInt = static_cast<int>(value);
+      while (nextChecked != checked.end() && *nextChecked < valueInt)
+        ++nextChecked;
       if (values != nullptr && values->count(texts[value]) != 0)
         continue;
-      const int valueInt = static_cast<int>(value);
-      if (CategoryManager::isSeededValue(name, texts[value]) || manager.isCategoryValueKept(categoryInt, valueInt))
+      const bool checkedOtherwise = nextChecked != checked.end() && *nextChecked == valueInt;
+      if (checkedOtherwise || CategoryManager::isSeededValue(name, texts[value]))
         ++kept;
       else
         gone.push_back(valueInt);
