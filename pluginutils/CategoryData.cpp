@@ -70,7 +70,8 @@ void CategoryStrings::removeValuesAt(const std::vector<int>& positions)
 
 // ---------------------------------------------------------------------------
 
-CategoryValueKeeper::CategoryValueKeeper(CategoryManager& manager) : keptBy_(&manager)
+CategoryValueKeeper::CategoryValueKeeper(CategoryManager& manager)
+  : keptBy_(&manager), slot_(manager.keepers_.size())
 {
   manager.keepers_.push_back(this);
 }
@@ -79,8 +80,12 @@ CategoryValueKeeper::~CategoryValueKeeper()
 {
   if (keptBy_ == nullptr)
     return;
+  // The last keeper takes this one's place: as quick with 100,000 filters.
   std::vector<CategoryValueKeeper*>& keepers = keptBy_->keepers_;
-  keepers.erase(std::find(keepers.begin(), keepers.end(), this));
+  CategoryValueKeeper* last = keepers.back();
+  keepers[slot_] = last;
+  last->slot_ = slot_;
+  keepers.pop_back();
 }
 
 // ---------------------------------------------------------------------------

@@ -100,6 +100,7 @@ protected:
 private:
   friend class CategoryManager;
   CategoryManager* keptBy_;
+  std::size_t slot_;  // its place among the manager's keepers
 };
 
 class CategoryManager
@@ -173,7 +174,7 @@ private:
   std::vector<CategoryStrings*> mCategoryStrings;  // owned; position = category int
   CategoryListsMap mCategoryLists;                 // owned sets
   NameIndex mCategoryNameIndex;                    // owned value maps
-  std::vector<CategoryValueKeeper*> keepers_;      // not owned
+  std::vector<CategoryValueKeeper*> keepers_;      // not owned; in no order
 };
 
 #endif

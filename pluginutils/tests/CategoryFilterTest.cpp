@@ -488,6 +488,14 @@ TEST_F(StaleValuesTest, CopiesFollowAndAGoneFilterOrManagerIsLetGo)
   CategoryAndNameFilter assigned(m);
   assigned = *original;
   original.reset();  // its registration goes with it
+  // Filters that come and go in any order leave the others registered.
+  std::vector<std::unique_ptr<CategoryAndNameFilter>> others;
+  for (int k = 0; k < 6; ++k)
+    others.push_back(std::make_unique<CategoryAndNameFilter>(m));
+  for (const int k : {0, 1, 2, 4})
+    others[static_cast<std::size_t>(k)].reset();
+  ASSERT_FALSE(others[3]->loadFromString("Entity ID(1)~L00000(1)"));
+  ASSERT_FALSE(others[5]->loadFromString("Entity ID(1)~L00001(1)"));
   const std::vector<unsigned long> staying = {holding("L00000"), holding("L00001")};
   filters.syncListsToScenario(false);
   PIData::removePlatformBeamOrGate(gone, true);
@@ -498,6 +506,8 @@ TEST_F(StaleValuesTest, CopiesFollowAndAGoneFilterOrManagerIsLetGo)
     EXPECT_EQ("Entity ID(1)~L00001(1);;False", f->saveToString());
     EXPECT_EQ(std::vector<std::string>{"L00001"}, passing(*f, staying));
   }
+  EXPECT_EQ(std::vector<std::string>{"L00000"}, passing(*others[3], staying));
+  EXPECT_EQ(std::vector<std::string>{"L00001"}, passing(*others[5], staying));
   // A filter may outlive a manager it no longer uses.
   auto own = std::make_unique<CategoryManager>();
   auto orphan = std::make_unique<CategoryAndNameFilter>(*own);
