@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <malloc.h>
+
 #include <GL/gl.h>
 
 #include <fox-1.6/fx.h>
@@ -563,6 +565,10 @@ void PlanView::lookAtRoom_()
   controller_.giveBackRoom();
   if (renderer_ != nullptr)
     renderer_->giveBackRoom();
+  // glibc keeps what was freed in its heap for the next allocations: the room of a
+  // burst's frames would stay resident (the host trims its heap after a burst too, but
+  // its time and the view's need not agree).
+  ::malloc_trim(0);
 }
 
 HeldRoom PlanView::heldRoom() const
