@@ -561,6 +561,10 @@ void PlanView::lookAtRoom_()
   if (!room_.over(scene_.platforms.size(), now))
     return;
   reader_.giveBackRoom(scene_);
+  // Prints past the scene's platforms are of platforms gone (a frame drawn as they went
+  // printed nothing).
+  if (trailPrints_.size() > scene_.platforms.size())
+    trailPrints_.resize(scene_.platforms.size());
   korvStandin::shrinkVector(trailPrints_);
   controller_.giveBackRoom();
   if (renderer_ != nullptr)

@@ -2046,7 +2046,8 @@ TEST_F(ViewWindowTest, AClickAfterADoubleClickReadLateReachesItsWindow)
 // What a frame fills is kept for the next frame; once a burst is over (the platforms
 // under a quarter of the most for 15 looks and 2 s) every holder gives its room back,
 // once, and the view draws and picks what it did, making no trail again; a scene that
-// stays large or wobbles keeps its room, and a burst that comes back makes it grow once.
+// stays large or wobbles keeps its room, a burst that comes back makes it grow once, and
+// a view hidden once a burst is over gives it back all the same.
 TEST_F(ViewWindowTest, TheRoomOfABurstGoesOnceItIsOverAndTheViewDrawsAndPicksTheSame)
 {
   double now = 0.0;
@@ -2172,6 +2173,42 @@ TEST_F(ViewWindowTest, TheRoomOfABurstGoesOnceItIsOverAndTheViewDrawsAndPicksThe
   }
   for (std::size_t i = 0; i < regrown.size(); ++i)
     EXPECT_GT(regrown[i].second * 4, high[i].second) << regrown[i].first;
+
+  // Over again, and the view hidden once it has seen so: its regular looks give the
+  // room back all the same (in 2 s of the steady clock), drawing nothing.
+  for (std::size_t i = 20; i < ids.size(); ++i)
+    PIData::removePlatformBeamOrGate(ids[i], true);
+  ids.resize(20);
+  looks(1);
+  auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
+  canvas->hide();
+  const std::uint64_t frames = view_->framesDrawn();
+  const auto start = std::chrono::steady_clock::now();
+  const auto elapsed = [&start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double base = now;
+  view_->setClockForTests([&] { return base + elapsed(); });
+  view_->setAnimated(true);
+  const auto fallen = [&] {
+    const korvStandinView::HeldRoom room = view_->heldRoom();
+    for (std::size_t i = 0; i < room.size(); ++i)
+      if (room[i].second * 4 >= regrown[i].second)
+        return false;
+    return true;
+  };
+  while (!fallen() && elapsed() < 8.0)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    view().pumpEvents();
+  }
+  const double took = elapsed();
+  view_->setAnimated(false);
+  canvas->show();
+  EXPECT_TRUE(fallen()) << "hidden";
+
+  EXPECT_GE(took, 2.0);
+  EXPECT_EQ(view_->framesDrawn(), frames);
 }
 
 // When a burst is over for the view's room: the platforms under a quarter of the most
