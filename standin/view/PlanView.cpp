@@ -555,8 +555,8 @@ bool PlanView::frameIfChanged()
 
 void PlanView::lookAtRoom_()
 {
-  const double now = clockForTests_ ? clockForTests_()
-                                    : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch();
+  const double now = clockForTests_ ? clockForTests_() : std::chrono::duration<double>(steady).count();
   // The need of the scene as last read, which the next frame draws.
   if (!room_.over(scene_.platforms.size(), now))
     return;
