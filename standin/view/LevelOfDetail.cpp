@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "standin/host/data/ShrinkTable.h"
 #include "standin/view/PixelLayer.h"
 
 namespace korvStandinView
@@ -244,6 +245,39 @@ void TrailLayout::place(const PlanProjection& p, const SceneSnapshot& scene, int
     placed_ += part.placed;
     simplified_ += part.simplified;
   }
+}
+
+void TrailLayout::giveBackRoom()
+{
+  korvStandin::shrinkVector(slots_);
+  for (std::size_t k = 0; k < parts_list_.size(); ++k)
+  {
+    // The parts the last place() did not use (a scene split in fewer) hold nothing.
+    if (k >= static_cast<std::size_t>(parts_))
+      parts_list_[k].runs.clear();
+    korvStandin::shrinkVector(parts_list_[k].runs);
+  }
+}
+
+void TrailLayout::heldRoom(HeldRoom& out) const
+{
+  std::size_t runs = 0;
+  for (const Part& part : parts_list_)
+    runs += part.runs.capacity();
+  out.emplace_back("trail slots", slots_.capacity());
+  out.emplace_back("trail runs", runs);
+}
+
+void LabelPlacer::giveBackRoom()
+{
+  korvStandin::shrinkVector(boxes_);
+  korvStandin::shrinkVector(links_);
+}
+
+void LabelPlacer::heldRoom(HeldRoom& out) const
+{
+  out.emplace_back("label boxes placed", boxes_.capacity());
+  out.emplace_back("label cells' links", links_.capacity());
 }
 
 void LabelPlacer::reset(int width, int height)

@@ -94,6 +94,10 @@ public:
   // Trails whose points before the last were simplified by the last place() (the
   // others' were kept from an earlier one).
   std::size_t simplified() const { return simplified_; }
+  // Once a burst is over: gives back the room of its lists beyond what the last
+  // place() needed (what it keeps of each trail stays, as do the runs).
+  void giveBackRoom();
+  void heldRoom(HeldRoom& out) const;
 
 private:
   struct Slot;
@@ -127,6 +131,9 @@ public:
   // corner cannot be taken, whatever its size. Where labels crowd, this answers
   // before the box's size is known.
   bool covered(double x, double y) const;
+  // Once a burst is over: gives back the room of its lists beyond the boxes it holds.
+  void giveBackRoom();
+  void heldRoom(HeldRoom& out) const;
 
 private:
   struct Box

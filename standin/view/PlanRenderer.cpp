@@ -20,6 +20,7 @@
 #include "gog/CPGOGObject.h"
 #include "gog/FontGLFonts.h"
 #include "gog/GOGFileLoader.h"
+#include "standin/host/data/ShrinkTable.h"
 #include "standin/host/display/GogOverlays.h"
 #include "utils/FontUtils.h"
 
@@ -189,6 +190,35 @@ TextAtlas* PlanRenderer::font_()
     fontLoaded_ = !path.empty() && text_.load(path, static_cast<int>(kLabelSize * 1.333));
   }
   return fontLoaded_ ? &text_ : nullptr;
+}
+
+void PlanRenderer::giveBackRoom()
+{
+  for (auto* v : {&bodies_, &ticks_, &rings_, &plates_, &shown_})
+    korvStandin::shrinkVector(*v);
+  for (auto* v : {&bodyColours_, &tickColours_, &ringColours_, &plateColours_})
+    korvStandin::shrinkVector(*v);
+  korvStandin::shrinkVector(bodySymbols_);
+  korvStandin::shrinkVector(labelImages_);
+  korvStandin::shrinkVector(labelBoxes_);
+  labels_.giveBackRoom();
+  trails_.giveBackRoom();
+}
+
+void PlanRenderer::heldRoom(HeldRoom& out) const
+{
+  out.emplace_back("symbols' pixels", bodies_.capacity());
+  out.emplace_back("symbols' pictures", bodySymbols_.capacity());
+  out.emplace_back("symbols' colours", bodyColours_.capacity());
+  out.emplace_back("heading ticks", ticks_.capacity());
+  out.emplace_back("heading ticks' colours", tickColours_.capacity());
+  out.emplace_back("highlight rings", rings_.capacity());
+  out.emplace_back("highlight rings' colours", ringColours_.capacity());
+  out.emplace_back("platforms shown", shown_.capacity());
+  out.emplace_back("label pictures laid", labelImages_.capacity());
+  out.emplace_back("labels drawn", labelBoxes_.capacity());
+  labels_.heldRoom(out);
+  trails_.heldRoom(out);
 }
 
 RenderStats PlanRenderer::render(const PlanProjection& p, const SceneSnapshot& scene)

@@ -108,6 +108,11 @@ public:
   // The platforms' labels the last frame drew, in the order drawn (none overlaps
   // another).
   const std::vector<LabelBox>& labelsShown() const { return labelBoxes_; }
+  // Once a burst is over: gives back the room of the lists a frame fills (the
+  // platforms' pixels, symbols, ticks, rings, labels; the trails' layout) beyond what
+  // the last frame needed; what that frame drew stays as it was. No GL context needed.
+  void giveBackRoom();
+  void heldRoom(HeldRoom& out) const;
 
 private:
   struct GogEntry;

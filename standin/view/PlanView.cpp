@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <malloc.h>
+
 #include <GL/gl.h>
 
 #include <fox-1.6/fx.h>
@@ -168,6 +170,8 @@ public:
       const double cost = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       next = PlanView::frameSpacingMilliseconds(cost, busy);
     }
+    else
+      view_->lookAtRoom_();  // a hidden view gives back its room all the same
     schedule(next);
     return 0;
   }
@@ -523,7 +527,10 @@ bool PlanView::frameIfChanged()
   static_cast<FX::FXLabel*>(status_)->setText(statusText().c_str());
   // Nothing the scene is read from changed: it is what the last frame compared.
   if (!inputSinceFrame_ && readStillHolds_())
+  {
+    lookAtRoom_();
     return false;
+  }
   readScene_();
   // Platforms come or gone draw a new picture, as their fingerprint would say (it
   // counts them): a burst's frames do not print 50,000 platforms each. The first look
@@ -533,13 +540,50 @@ bool PlanView::frameIfChanged()
   {
     const std::uint64_t print = fingerprint_();
     if (!inputSinceFrame_ && drawn_ && print == *drawn_)
+    {
+      lookAtRoom_();
       return false;
+    }
     printOfRead_ = print;
   }
   readByLook_ = true;
   const std::uint64_t frames = framesDrawn_;
   paint();
+  lookAtRoom_();
   return framesDrawn_ != frames;
+}
+
+void PlanView::lookAtRoom_()
+{
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch();
+  const double now = clockForTests_ ? clockForTests_() : std::chrono::duration<double>(steady).count();
+  // The need of the scene as last read, which the next frame draws.
+  if (!room_.over(scene_.platforms.size(), now))
+    return;
+  reader_.giveBackRoom(scene_);
+  // Prints past the scene's platforms are of platforms gone (a frame drawn as they went
+  // printed nothing).
+  if (trailPrints_.size() > scene_.platforms.size())
+    trailPrints_.resize(scene_.platforms.size());
+  korvStandin::shrinkVector(trailPrints_);
+  controller_.giveBackRoom();
+  if (renderer_ != nullptr)
+    renderer_->giveBackRoom();
+  // glibc keeps what was freed in its heap for the next allocations: the room of a
+  // burst's frames would stay resident (the host trims its heap after a burst too, but
+  // its time and the view's need not agree).
+  ::malloc_trim(0);
+}
+
+HeldRoom PlanView::heldRoom() const
+{
+  HeldRoom out;
+  reader_.heldRoom(scene_, out);
+  out.emplace_back("trail prints", trailPrints_.capacity());
+  controller_.heldRoom(out);
+  if (renderer_ != nullptr)
+    renderer_->heldRoom(out);
+  return out;
 }
 
 std::uint64_t PlanView::fingerprint_() const

@@ -18,6 +18,13 @@
 // A look that cost more than half a tick is followed by twice its time without one
 // (frameSpacingMilliseconds), nine times while the host's loop has work waiting (a
 // burst: frames then take a tenth of the loop), until the mouse or a key in the view.
+// What a frame fills is kept for the next (the marks, the trails' layout, the symbols'
+// and labels' lists, the prints, what lies under the pixels), so that a steady scene
+// allocates nothing; once a burst is over, the room it made them take goes: when the
+// platforms of the looks have stayed under a quarter of the most since the room last
+// went, over 15 looks in a row and 2 s (BurstRoom), every holder gives back what it
+// holds beyond what the last frame needed, once; a burst that comes back makes it grow
+// again once. A scene that stays large, or wobbles, keeps its room.
 // It turns the canvas's mouse and keys into the controller's events:
 //   left drag  pan (unless a plug-in consumed the press)     wheel  zoom about the cursor
 //   left double click, or "c"  centre on the cursor          arrows  pan
@@ -29,11 +36,13 @@
 // The header keeps FOX and GL out of its includers.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin/host/data/ShrinkTable.h"
 #include "standin/view/PlanViewController.h"
 #include "standin/view/PlanRenderer.h"
 
@@ -102,6 +111,10 @@ public:
   // The right-click menu's pane (FX::FXMenuPane*) while it is on the screen, else
   // null; for tests, which choose its entries.
   void* menuPane() const;
+  // For tests: the room each holder keeps from frame to frame, and the clock (seconds)
+  // the looks are timed on to know a burst is over (none: the steady clock).
+  HeldRoom heldRoom() const;
+  void setClockForTests(std::function<double()> seconds) { clockForTests_ = std::move(seconds); }
 
 private:
   friend class PlanCanvas;
@@ -165,6 +178,10 @@ private:
   };
   mutable std::vector<TrailPrint> trailPrints_;
   std::uint64_t fingerprint_() const;
+  // A look's say on whether a burst is over: the holders give back their room once it is.
+  void lookAtRoom_();
+  korvStandin::BurstRoom room_;
+  std::function<double()> clockForTests_;
   // Whether a look has just read the scene for the frame it draws, and its
   // fingerprint (none: platforms came or went, not printed).
   bool readByLook_ = false;

@@ -8,6 +8,7 @@
 #include "standin/host/MouseInput.h"
 #include "standin/host/common_view/Viewports.h"
 #include "standin/host/data/DataFamily.h"
+#include "standin/host/data/ShrinkTable.h"
 #include "standin/host/data/YearTime.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/gui/GuiFamily.h"
@@ -105,6 +106,22 @@ void PlanViewController::afterFrame(const SceneSnapshot& scene, const std::vecto
   }
   sendDrawHook_(PI_CLIENT_DRAW_ON_REFRESH);
   publishPixels_();
+}
+
+void PlanViewController::giveBackRoom()
+{
+  korvStandin::shrinkVector(symbols_);
+  korvStandin::shrinkVector(labels_);
+  if (auto* display = host_.family<korvStandin::DisplayFamily>())
+    korvStandin::shrinkVector(display->user().pixels.platforms);
+}
+
+void PlanViewController::heldRoom(HeldRoom& out) const
+{
+  out.emplace_back("symbols to pick", symbols_.capacity());
+  out.emplace_back("labels to pick", labels_.capacity());
+  if (const auto* display = host_.family<korvStandin::DisplayFamily>())
+    out.emplace_back("platforms under the pixels", display->user().pixels.platforms.capacity());
 }
 
 void PlanViewController::sendDrawHook_(int message)

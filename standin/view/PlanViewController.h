@@ -125,6 +125,11 @@ public:
   // The plug-ins in the order the next mouse event reaches them.
   std::vector<PluginPort> deliveryOrder() const;
 
+  // Once a burst is over: gives back the room of the last frame's symbols and labels,
+  // and of the host's lists of what lies under the pixels, beyond what they hold.
+  void giveBackRoom();
+  void heldRoom(HeldRoom& out) const;
+
 private:
   // Follows the host camera when a plug-in moved it or it is tethered.
   void followCamera_();

@@ -17,6 +17,7 @@
 #include "standin/host/data/DataFamily.h"
 #include "standin/host/data/FrameConversion.h"
 #include "standin/host/data/PointRetrieval.h"
+#include "standin/host/data/ShrinkTable.h"
 #include "standin/host/display/DisplayFamily.h"
 #include "standin/host/geofilter/GeoFilterFamily.h"
 #include "standin/view/DisplayRules.h"
@@ -1443,6 +1444,32 @@ const SceneReader::Work& SceneReader::lastWork() const
 double SceneReader::holdsUntil() const
 {
   return state_->holdsUntil;
+}
+
+void SceneReader::giveBackRoom(SceneSnapshot& last)
+{
+  // Every platform of the scenario is read at every read: a cache the last read did
+  // not reach is a platform's that went.
+  auto& caches = state_->platforms;
+  for (auto it = caches.begin(); it != caches.end();)
+    it = it->second.frame != state_->frame ? caches.erase(it) : std::next(it);
+  korvStandin::shrinkTable(caches);
+  korvStandin::shrinkVector(state_->jobs);
+  korvStandin::shrinkVector(state_->scratch);
+  korvStandin::shrinkVector(state_->piece);
+  // The marks move whole (their trails' and labels' storage with them): the next read
+  // into the snapshot still finds them as it left them.
+  const bool asRead = last.platforms.data() == state_->marks && last.platforms.size() == state_->markCount;
+  korvStandin::shrinkVector(last.platforms);
+  if (asRead)
+    state_->marks = last.platforms.data();
+}
+
+void SceneReader::heldRoom(const SceneSnapshot& last, HeldRoom& out) const
+{
+  out.emplace_back("scene marks", last.platforms.capacity());
+  out.emplace_back("platform caches", state_->platforms.bucket_count());
+  out.emplace_back("trails to simplify", state_->jobs.capacity());
 }
 
 void readScene(korvStandin::Host& host, SceneSnapshot& out)

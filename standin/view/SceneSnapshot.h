@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "standin/view/PlanProjection.h"
@@ -72,6 +73,10 @@ enum class PlatformSymbol : std::uint8_t
   OtherIcon,   // another icon than that, of which the view has no picture: a square in its colour
   JollyRoger   // the icon "jolly_roger" (any folder, extension or letter case): a skull and crossbones
 };
+
+// What the view's holders of storage kept from frame to frame hold, each by name: its
+// room (the elements its capacity holds, or a table's buckets), for tests.
+typedef std::vector<std::pair<const char*, std::size_t>> HeldRoom;
 
 struct PlatformMark
 {
@@ -214,6 +219,14 @@ public:
   // rules); the begin or end of an animated line or circle, and the next step of its
   // stipple.
   double holdsUntil() const;
+
+  // Once a burst is over (the view says when: BurstRoom, ShrinkTable.h): lets go of
+  // what it kept of platforms the last read did not find, and gives back the room its
+  // lists and `last` (the snapshot it read into last, as it was read: its marks stay
+  // as they were, kept for the next read) hold beyond what they need.
+  void giveBackRoom(SceneSnapshot& last);
+  // The room it holds, and the room of `last`'s marks.
+  void heldRoom(const SceneSnapshot& last, HeldRoom& out) const;
 
   // What the reader keeps from frame to frame (defined where it is read).
   struct State;

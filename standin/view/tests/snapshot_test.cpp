@@ -563,6 +563,24 @@ TEST_F(SnapshotTest, AFrameRemakesOnlyWhatChangedSinceTheLast)
        },
        1, 30, 0},
       {"the view zoomed: trails thinned afresh", [&] { tolerance = 0.004; }, 3, 0, 0},
+      {"a burst of 300 platforms came and went, and its room was given back",
+       [&] {
+         std::vector<unsigned long> burst;
+         for (int k = 0; k < 300; ++k)
+           burst.push_back(platform("Burst" + std::to_string(k), 14.0, 20.0 + 0.001 * k, 29.0, 90.0));
+         reader.read(host(), s, tolerance);
+         korvStandinView::HeldRoom high, low;
+         reader.heldRoom(s, high);
+         for (unsigned long id : burst)
+           scenario().remove(id);
+         reader.read(host(), s, tolerance);
+         reader.giveBackRoom(s);
+         reader.heldRoom(s, low);
+         ASSERT_EQ(low.size(), high.size());
+         for (std::size_t i = 0; i < low.size(); ++i)
+           EXPECT_LT(low[i].second * 4, high[i].second) << low[i].first << ": its room given back";
+       },
+       0, 0, 0},
   };
   for (const auto& row : rows)
   {

@@ -2043,6 +2043,242 @@ TEST_F(ViewWindowTest, AClickAfterADoubleClickReadLateReachesItsWindow)
 }
 }
 
+// What a frame fills is kept for the next frame; once a burst is over (the platforms
+// under a quarter of the most for 15 looks and 2 s) every holder gives its room back,
+// once, and the view draws and picks what it did, making no trail again; a scene that
+// stays large or wobbles keeps its room, a burst that comes back makes it grow once, and
+// a view hidden once a burst is over gives it back all the same.
+TEST_F(ViewWindowTest, TheRoomOfABurstGoesOnceItIsOverAndTheViewDrawsAndPicksTheSame)
+{
+  double now = 0.0;
+  view_->setClockForTests([&now] { return now; });
+  const auto looks = [&](int n) {  // a look every 0.125 s
+    for (int i = 0; i < n; ++i)
+    {
+      now += 0.125;
+      view_->frameIfChanged();
+    }
+  };
+  korvStandinView::PlanProjection& projection = view_->controller().projection();
+  projection.setScale(0.01);
+  view_->controller().centreOn(GeoPoint{10.0, 20.0});
+  const int w = view_->width(), h = view_->height();
+  // Platforms 15 pixels apart over the view, each with a trail of 9 pixels east to it,
+  // a heading and its name; one in ten highlighted.
+  std::vector<unsigned long> ids;
+  std::vector<GeoPoint> places;
+  const auto burst = [&] {
+    for (int y = 16; y + 16 < h; y += 12)
+    {
+      for (int x = 24; x + 16 < w; x += 15)
+      {
+        const GeoPoint from = projection.toGeo(x - 9, y), to = projection.toGeo(x, y);
+        const unsigned long id = platform("P" + std::to_string(ids.size()), from.lat, from.lon, 0.0, 90.0);
+        move(id, to.lat, to.lon, 10.0, 90.0);
+        if (ids.size() % 10 == 0)
+          PIKorvid::setCircleHighlight(id, true, 0xFFFF00FFu, false);
+        ids.push_back(id);
+        places.push_back(to);
+      }
+    }
+    setTime(10.0);
+  };
+  // A burst's first frames: its platforms come, then a frame of as many prints them.
+  const auto firstFrames = [&] {
+    looks(1);
+    PICommon::forceOpenGLRedraw();
+    looks(2);
+  };
+  burst();
+  ASSERT_GT(ids.size(), 2000u);
+  firstFrames();
+  const korvStandinView::HeldRoom high = view_->heldRoom();
+  for (const auto& holder : high)
+    EXPECT_GT(holder.second, 64u) << holder.first << ": the scene fills it";
+  const auto notFallen = [&](const char* when) {
+    const korvStandinView::HeldRoom room = view_->heldRoom();
+    ASSERT_EQ(room.size(), high.size());
+    for (std::size_t i = 0; i < room.size(); ++i)
+      EXPECT_GE(room[i].second, high[i].second) << room[i].first << ", " << when;
+  };
+  // Steady for 5 s, frames drawn now and then.
+  for (int k = 0; k < 8; ++k)
+  {
+    PICommon::forceOpenGLRedraw();
+    looks(5);
+  }
+  notFallen("a steady scene");
+  // Wobbling: seven platforms in eight hidden for 1.5 s at a time, over 10 s.
+  for (int k = 0; k < 5; ++k)
+  {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (i % 8 != 0)
+        PIKorvid::setPrefDrawFlag(ids[i], false, false);
+    looks(12);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      PIKorvid::setPrefDrawFlag(ids[i], true, false);
+    looks(4);
+  }
+  notFallen("a wobbling scene");
+
+  // The burst over: all but 20 go. Not yet 2 s after: the room is kept.
+  for (std::size_t i = 20; i < ids.size(); ++i)
+    PIData::removePlatformBeamOrGate(ids[i], true);
+  ids.resize(20);
+  places.resize(20);
+  looks(1);
+  std::vector<std::uint8_t> before;
+  view_->paint(&before);
+  std::vector<unsigned long> picked;
+  for (const GeoPoint& place : places)
+  {
+    const auto p = pixelOf(place);
+    picked.push_back(display().user().pixels.platformAt(p.first, p.second));
+    EXPECT_NE(picked.back(), 0u);
+  }
+  looks(14);
+  notFallen("1.75 s after the burst");
+  looks(2);
+  const korvStandinView::HeldRoom low = view_->heldRoom();
+  ASSERT_EQ(low.size(), high.size());
+  for (std::size_t i = 0; i < low.size(); ++i)
+    EXPECT_LT(low[i].second * 4, high[i].second) << low[i].first << ": its room given back";
+  std::vector<std::uint8_t> after;
+  const korvStandinView::RenderStats stats = view_->paint(&after);
+  EXPECT_EQ(differing(before, after), 0u) << "drawn as before";
+  EXPECT_EQ(stats.platforms, 20u);
+  EXPECT_EQ(stats.trailsSimplified, 0u) << "every trail kept";
+  for (std::size_t i = 0; i < places.size(); ++i)
+  {
+    const auto p = pixelOf(places[i]);
+    EXPECT_EQ(display().user().pixels.platformAt(p.first, p.second), picked[i]) << i << ": picked as before";
+  }
+  // Once only: the few stay, the room stays.
+  looks(40);
+  const korvStandinView::HeldRoom kept = view_->heldRoom();
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(kept[i].second, low[i].second) << kept[i].first;
+
+  // The burst comes back: the room grows at its first frames, then stays.
+  burst();
+  firstFrames();
+  const korvStandinView::HeldRoom regrown = view_->heldRoom();
+  for (int k = 0; k < 4; ++k)
+  {
+    PICommon::forceOpenGLRedraw();
+    looks(5);
+    const korvStandinView::HeldRoom room = view_->heldRoom();
+    for (std::size_t i = 0; i < room.size(); ++i)
+      EXPECT_EQ(room[i].second, regrown[i].second) << room[i].first << ", frame " << k;
+  }
+  for (std::size_t i = 0; i < regrown.size(); ++i)
+    EXPECT_GT(regrown[i].second * 4, high[i].second) << regrown[i].first;
+
+  // Over again, and the view hidden once it has seen so: its regular looks give the
+  // room back all the same (in 2 s of the steady clock), drawing nothing.
+  for (std::size_t i = 20; i < ids.size(); ++i)
+    PIData::removePlatformBeamOrGate(ids[i], true);
+  ids.resize(20);
+  looks(1);
+  auto* canvas = static_cast<FX::FXWindow*>(view_->canvas());
+  canvas->hide();
+  const std::uint64_t frames = view_->framesDrawn();
+  const auto start = std::chrono::steady_clock::now();
+  const auto elapsed = [&start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double base = now;
+  view_->setClockForTests([&] { return base + elapsed(); });
+  view_->setAnimated(true);
+  const auto fallen = [&] {
+    const korvStandinView::HeldRoom room = view_->heldRoom();
+    for (std::size_t i = 0; i < room.size(); ++i)
+      if (room[i].second * 4 >= regrown[i].second)
+        return false;
+    return true;
+  };
+  while (!fallen() && elapsed() < 8.0)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    view().pumpEvents();
+  }
+  const double took = elapsed();
+  view_->setAnimated(false);
+  canvas->show();
+  EXPECT_TRUE(fallen()) << "hidden";
+
+  EXPECT_GE(took, 2.0);
+  EXPECT_EQ(view_->framesDrawn(), frames);
+}
+
+// When a burst is over for the view's room: the platforms under a quarter of the most
+// since the room last went, for 15 looks in a row and 2 s, once; a need back at a
+// quarter starts the wait again; a small room is kept.
+TEST(BurstRoom, TheRoomGoesOnceTheNeedStaysUnderAQuarterOfTheMostFor15LooksAnd2Seconds)
+{
+  struct Phase
+  {
+    std::size_t need;
+    int looks;
+    double spacing;  // seconds between looks
+  };
+  const struct
+  {
+    const char* what;
+    std::vector<Phase> phases;
+    std::vector<int> releases;  // the looks (from 1) at which the room goes
+    std::size_t most;           // the most at the end
+  } cases[] = {
+      {"a steady scene", {{5000, 400, 0.125}}, {}, 5000},
+      {"a burst over: at 2 s", {{5000, 10, 0.125}, {100, 100, 0.125}}, {10 + 17}, 100},
+      {"the burst over with none left", {{5000, 10, 0.125}, {0, 100, 0.125}}, {27}, 0},
+      {"a burst over, looks a second apart: at the 15th",
+       {{5000, 10, 1.0}, {100, 30, 1.0}},
+       {10 + 15},
+       100},
+      {"back before 2 s, again and again",
+       {{5000, 10, 0.125}, {100, 15, 0.125}, {5000, 1, 0.125}, {100, 15, 0.125}, {1250, 1, 0.125},
+        {100, 15, 0.125}},
+       {},
+       5000},
+      {"wobbling about a quarter of the most",
+       {{5000, 1, 0.125}, {1240, 3, 0.125}, {1260, 3, 0.125}, {1240, 3, 0.125}, {1260, 3, 0.125},
+        {1240, 3, 0.125}, {1260, 3, 0.125}, {1240, 3, 0.125}, {1260, 3, 0.125}},
+       {},
+       5000},
+      {"wobbling after the room went: once",
+       {{5000, 1, 0.125}, {1200, 20, 0.125}, {1300, 20, 0.125}, {1200, 20, 0.125}, {1300, 20, 0.125},
+        {1200, 20, 0.125}},
+       {1 + 17},
+       1300},
+      {"two bursts: once after each",
+       {{5000, 10, 0.125}, {0, 30, 0.125}, {8000, 10, 0.125}, {10, 30, 0.125}},
+       {27, 50 + 17},
+       10},
+      {"a small scene", {{512, 10, 0.125}, {0, 100, 0.125}}, {}, 512},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    korvStandin::BurstRoom room;
+    std::vector<int> releases;
+    double now = 0.0;
+    int look = 0;
+    for (const Phase& phase : c.phases)
+    {
+      for (int k = 0; k < phase.looks; ++k)
+      {
+        now += phase.spacing;
+        ++look;
+        if (room.over(phase.need, now))
+          releases.push_back(look);
+      }
+    }
+    EXPECT_EQ(releases, c.releases);
+    EXPECT_EQ(room.most(), c.most);
+  }
+}
+
 // A look that costs little comes at the usual tick; a costly one (a changing scene of
 // 50,000 platforms) leaves twice its time to the rest of the loop, up to a quarter
 // second, and nine times its time, up to a second, while the loop has work waiting.
