@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <iostream>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <memory>
 #include <sstream>
 
+#include "core/FreedHeap.h"
 #include "core/GeoConstants.h"
 #include "core/RepeatLimiter.h"
 #include "core/String.h"
@@ -446,12 +444,10 @@ int GOGFileLoader::load(GOGFactory* factory, std::istream& in)
   }
   repeats_.reset();
   file_->finishLoad(cleanBlocks_, faultyBlocks_);
-#if defined(__GLIBC__)
   // The lines of a large block, let go during its replay, leave the C library's heap
   // holding a third of what the points take: it gives them back now.
   if (mostLinesHeld_ >= TRIM_AFTER_LINES)
-    malloc_trim(0);
-#endif
+    korvCore::giveBackFreedHeap();
   return result;
 }
 

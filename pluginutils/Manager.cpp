@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "core/FreedHeap.h"
 #include "framework/data/PIDataCategories.h"
+#include "framework/data/PIDataEntities.h"
 #include "framework/data/PIDataScenario.h"
 #include "pluginutils/CategoryData.h"
 
@@ -31,6 +33,7 @@ void Manager::removeListener(Listener* listener)
 
 void Manager::syncListsToScenario(bool clearFirst)
 {
+  bool dropped = false;
   if (PIData::isScenarioInitialized())
   {
     // The sets are the host's gift: ours to delete whatever the answer was.
@@ -59,15 +62,19 @@ void Manager::syncListsToScenario(bool clearFirst)
       }
     }
     // A scenario whose platforms all went has no categories to give: it lists
-    // none of the values held. Dropping a value changes no match, so a host
-    // that merely did not answer costs a refill at most.
+    // none of the values held. A value that goes while a platform holds it would
+    // let that platform pass its category until the next fill, so an answer
+    // without categories counts only when the scenario holds no entity at all.
     if (!clearFirst && (answered != 0 || categories.empty()))
     {
       const std::size_t held = valueCount_();
       const std::size_t stale = held > listed ? held - listed : 0;
       const std::size_t fresh = stale > staleKept_ ? stale - staleKept_ : 0;
-      if (fresh >= STALE_VALUES_BOUND && fresh >= listed)
+      if (fresh >= STALE_VALUES_BOUND && fresh >= listed && (answered != 0 || scenarioHoldsNoEntity_()))
+      {
         staleKept_ = dropStaleValues_(categories);
+        dropped = true;
+      }
       else if (stale < staleKept_)
         staleKept_ = stale;
     }
@@ -75,6 +82,17 @@ void Manager::syncListsToScenario(bool clearFirst)
       delete category.second;
   }
   fireSyncedToScenario_();
+  // The values, their checks and the frames' rows of a burst were many small blocks
+  // among the platforms' own: the heap gives the pages they kept back.
+  if (dropped)
+    korvCore::giveBackFreedHeap();
+}
+
+bool Manager::scenarioHoldsNoEntity_()
+{
+  std::vector<unsigned long> ids;
+  PIData::getObjectList(&ids);
+  return ids.empty();
 }
 
 void Manager::syncListsToScenarioWhenChanged(bool clearFirst)

@@ -54,8 +54,10 @@ public:
   // scenario does not list, that is not one the manager was seeded with and that
   // no filter on the manager checks otherwise than its category's "Unlisted
   // Value" (so no match changes; a value that comes back is a new value). The
-  // filters' checks follow the renumbering; categories stay. A small scenario
-  // never gets there, and a burst's values go in one pass once it is over.
+  // filters' checks follow the renumbering; categories stay. A host that gives
+  // no categories lists none of the values when it holds no entity at all. A
+  // small scenario never gets there, and a burst's values go in one pass once
+  // it is over; the heap then gives back the pages they kept.
   void syncListsToScenario(bool clearFirst);
 
   static constexpr std::size_t STALE_VALUES_BOUND = 4096;
@@ -84,6 +86,8 @@ private:
   std::size_t heldCount_() const;
   // Values the category manager holds.
   std::size_t valueCount_() const;
+  // The host lists no entity of any kind.
+  static bool scenarioHoldsNoEntity_();
   // Removes the values the scenario does not list (see syncListsToScenario); the
   // number of those it kept.
   std::size_t dropStaleValues_(const std::map<std::string, std::set<std::string>*>& listed);

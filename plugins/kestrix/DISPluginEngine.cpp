@@ -6,9 +6,9 @@
 #include <iostream>
 #include <vector>
 
-#include <malloc.h>
 #include <pthread.h>
 
+#include "core/FreedHeap.h"
 #include "core/SystemTime.h"
 #include "core/TimeStamp.h"
 #include "framework/binding/IPv4Utils.h"
@@ -249,11 +249,9 @@ void DISPluginEngine::releaseAfterBurst_()
     std::vector<IncomingESPDU*>().swap(waitingStates_);
   swapContainer_.shrink(keep);
   entityStateEngine_->releaseAfterBurst(keep);
-#ifdef __GLIBC__
   // The C library keeps what was freed in its heaps (the reception thread's too) for
   // the next allocations: a burst's records would stay resident.
-  ::malloc_trim(0);
-#endif
+  korvCore::giveBackFreedHeap();
 }
 
 int DISPluginEngine::disconnect()

@@ -366,11 +366,15 @@ TEST_F(StaleValuesTest, ValuesOfGonePlatformsGoOncePastTheBoundAndStayBelowIt)
     std::size_t gone;
     std::size_t staying;
     bool dropped;
+    // A platform without category data stays: the host gives no categories,
+    // yet it holds an entity.
+    bool bareLeft = false;
   };
   const Case cases[] = {
       {"one unlisted value below the bound", BOUND - SEEDED - 1, 1, false},
       {"at the bound", BOUND - SEEDED, 1, true},
       {"at the bound, no platform left", BOUND - SEEDED, 0, true},
+      {"at the bound, no categories but a platform left", BOUND - SEEDED, 0, false, true},
       {"past the bound, fewer than the scenario lists", BOUND, BOUND + SEEDED + 1, false},
       {"past the bound, as many as the scenario lists", BOUND, BOUND + SEEDED, true},
   };
@@ -383,6 +387,8 @@ TEST_F(StaleValuesTest, ValuesOfGonePlatformsGoOncePastTheBoundAndStayBelowIt)
     const unsigned long gone = holder("G", 0, c.gone);
     if (c.staying > 0)
       holder("L", 0, c.staying);
+    if (c.bareLeft)
+      platform("bare");
     manager.syncListsToScenario(false);
     PIData::removePlatformBeamOrGate(gone, true);
     manager.syncListsToScenario(false);

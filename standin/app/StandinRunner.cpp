@@ -1,7 +1,6 @@
 #include "standin/app/StandinRunner.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "core/FileWrite.h"
+#include "core/FreedHeap.h"
 #include "core/NumberText.h"
 #include "core/String.h"
 #include "standin/app/QtEventLoop.h"
@@ -651,7 +651,7 @@ void StandinRunner::releaseAfterBurst_(std::chrono::steady_clock::time_point now
   data->scenario().shrinkAfterBurst();
   // glibc keeps freed memory in its heaps (and each thread's arena) for the next
   // allocations; what a burst of 50,000 platforms freed would stay resident.
-  ::malloc_trim(0);
+  korvCore::giveBackFreedHeap();
   ++releases_;
 }
 

@@ -8,14 +8,13 @@
 #include <type_traits>
 #include <utility>
 
-#include <malloc.h>
-
 #include <GL/gl.h>
 
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fx3d.h>
 #include <fox-1.6/fxkeys.h>
 
+#include "core/FreedHeap.h"
 #include "standin/host/Host.h"
 #include "standin/host/common_view/CommonViewFamily.h"
 #include "standin/host/data/DataFamily.h"
@@ -572,7 +571,7 @@ void PlanView::lookAtRoom_()
   // glibc keeps what was freed in its heap for the next allocations: the room of a
   // burst's frames would stay resident (the host trims its heap after a burst too, but
   // its time and the view's need not agree).
-  ::malloc_trim(0);
+  korvCore::giveBackFreedHeap();
 }
 
 HeldRoom PlanView::heldRoom() const
