@@ -28,6 +28,7 @@ set(KORV_UNITY_LIBRARIES korvCore korvUtils korvFramework korvPluginUtils korvQt
 
 set(KORV_UNITY_APART
   core/DtgTimeFormatter.cpp
+  core/FreedHeap.cpp  # its test of the C library comes before any header; alone, as in the optimised builds
   core/String.cpp
   core/TimeStamp.cpp
   utils/StringAngleFunctions.cpp

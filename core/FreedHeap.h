@@ -7,8 +7,9 @@ namespace korvCore
 // what was freed (in the main heap and in every thread's arena) for the next
 // allocations, so the room a burst took stays resident after everything in it
 // went. Costs a walk through the heaps: call it once a large release is over, not
-// after every free. Does nothing where the C library has no such call.
-void giveBackFreedHeap();
+// after every free. True when the C library was asked; false where it has no such
+// call.
+bool giveBackFreedHeap();
 }
 
 #endif
