@@ -18,9 +18,11 @@
 #               idle again (goal at 50,000: at most 2 s), and what it took a thousand
 #               platforms
 #   memory      the host's resident memory before the first PDU and after each of
-#               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, 4 s
-#               after the host was idle again and once it no longer falls (unchanged over
-#               2 s, 12 s at most; goal: at most 1.5 times what it was before), and the
+#               KORV_BURST_WAVES (2) waves of the platforms coming and timing out, 2 s
+#               after the host said the burst of removals was over (a rise of the host's
+#               share that no such line follows within 4 s of idle was the map's frames:
+#               the script waits for the next) and once it no longer falls (unchanged over
+#               2 s, 10 s at most; goal: at most 1.5 times what it was before), and the
 #               part of it no file backs (the heaps and the threads' arenas: what the
 #               libraries' code and data are not)
 #   sigterm     s from a SIGTERM sent 0.3 s into the time-outs' burst (a second run)
@@ -183,6 +185,18 @@ def exit_began(log_name, after, limit):
     return None
 
 
+def bursts_over(log_name, count, limit):
+    """Whether the host said within `limit` s that `count` bursts of removals were over."""
+    end_at = time.time() + limit
+    while True:
+        with open(log_name) as f:
+            if f.read().count("removals is over (") >= count:
+                return True
+        if time.time() >= end_at:
+            return False
+        time.sleep(0.1)
+
+
 def speak_again(port):
     """Entity 1 alone at 20 PDUs a second (to be ended); the time its first PDU went."""
     trickle = subprocess.Popen([sender, "--port", str(port), "--rate", "20", "--entities", "1", "--seconds", "120"],
@@ -282,18 +296,35 @@ def run(size, kind, loading=None):
                 time.sleep(1.0)
                 stopped, _ = arrive(size, sampler, port)
                 trickle, burst = time_out(size, sampler, port, stopped)
-            # Busy as the burst begins: the idle test looks at the half second before.
-            while time.time() < burst + 0.5:
-                sampler.step()
-            if sampler.until(lambda: not sampler.busy(), 600) is None:
-                raise RuntimeError("the host was still busy 600 s after the time-outs began")
+            for attempt in range(3):
+                # Busy as the burst begins: the idle test looks at the half second before.
+                while time.time() < burst + 0.5:
+                    sampler.step()
+                if sampler.until(lambda: not sampler.busy(), 600) is None:
+                    raise RuntimeError("the host was still busy 600 s after the time-outs began")
+                idle = time.time()
+                # The host says when a burst of removals is over (2 s after the last):
+                # without that, what looked like the burst was the map's frames between
+                # bursts (100,000 platforms take 10-90 % of a core), and the time-outs
+                # are still to come.
+                if bursts_over(log.name, wave + 1, 4.0):
+                    break
+                if attempt == 2:
+                    raise RuntimeError("the host said no burst of removals was over")
+                rise = min(burst_share, sampler.highest(0.3, 2.0) + burst_rise)
+                if sampler.until(lambda: (sampler.share(0.3) or 0.0) >= rise or bursts_over(log.name, wave + 1, 0.0),
+                                 size.timeout + 5) is None:
+                    raise RuntimeError("no burst of time-outs came (the host above %.0f %% of a core)" % rise)
+                if bursts_over(log.name, wave + 1, 0.0):
+                    raise RuntimeError("the time-outs' burst came unseen while the script waited after a rise it "
+                                       "took for it: run again")
+                burst = time.time() - 0.3
             if wave == 0:
                 # The 0.5 s window that found it idle began in the burst's last work.
-                figures["go"] = max(0.0, time.time() - 0.5 - burst)
-            # The host gives back what a burst of removals left it 2 s after the last
-            # (the last removals may come after the host looks idle): the memory 4 s
-            # on, once it no longer falls (unchanged over 2 s), 12 s at most.
-            time.sleep(4.0)
+                figures["go"] = max(0.0, idle - 0.5 - burst)
+            # The host gave back what the burst left it once it said so: the memory 2 s
+            # on, once it no longer falls (unchanged over 2 s), 10 s at most.
+            time.sleep(2.0)
             readings = [rss_bytes(host.pid)]
             settle_end = time.time() + 8.0
             while time.time() < settle_end and (len(readings) < 5 or readings[-1] < readings[-5]):

@@ -647,12 +647,16 @@ void StandinRunner::releaseAfterBurst_(std::chrono::steady_clock::time_point now
   if (mostEntities_ - entities < kBurstOfRemovals ||
       std::chrono::duration<double>(now - entitiesSeenSince_).count() < kBurstOverAfter)
     return;
+  const std::size_t went = mostEntities_ - entities;
   mostEntities_ = entities;
   data->scenario().shrinkAfterBurst();
   // glibc keeps freed memory in its heaps (and each thread's arena) for the next
   // allocations; what a burst of 50,000 platforms freed would stay resident.
   korvCore::giveBackFreedHeap();
   ++releases_;
+  // Once a burst: a watcher of the run (the burst benchmark) knows the platforms went.
+  out_ << "korvid-standin: a burst of " << went << " removals is over (" << entities
+       << " entities left); what it left free is given back" << std::endl;
 }
 
 std::vector<LoadedPlugin*> StandinRunner::livePlugins() const

@@ -685,10 +685,14 @@ TEST_F(OneTurn, TheMemoryOfABurstOfRemovalsGoesBackOnceItIsOver)
   EXPECT_EQ(runner_->releasesAfterBurst(), 0u) << "before the burst was over";
   turnFor(1.5);
   EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "once it was over";
+  EXPECT_NE(out_.str().find("korvid-standin: a burst of 1500 removals is over (0 entities left)"), std::string::npos)
+      << out_.str();
   turnFor(0.5);
   EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "once a burst";
   for (unsigned long id : burst(500))
     PIData::removePlatformBeamOrGate(id, true);
   turnFor(2.5);
   EXPECT_EQ(runner_->releasesAfterBurst(), 1u) << "a fall of 500";
+  const std::string said = out_.str();
+  EXPECT_EQ(said.find("removals is over"), said.rfind("removals is over")) << "said once a burst: " << said;
 }
