@@ -166,14 +166,7 @@ std::size_t Manager::valueCount_() const
   return count;
 }
 
-std::size_t Manager::heldCount_() const
-{
-  std::size_t count = categoryManager_->size();
-  for (const auto& category : categoryManager_->categoryLists())
-    if (category.second != nullptr)
-      count += category.second->size();
-  return count;
-}
+std::size_t Manager::heldCount_() const { return categoryManager_->size() + valueCount_(); }
 
 void Manager::fireSyncedToScenario_()
 {

@@ -185,16 +185,31 @@ def exit_began(log_name, after, limit):
     return None
 
 
-def bursts_over(log_name, count, limit):
-    """Whether the host said within `limit` s that `count` bursts of removals were over."""
-    end_at = time.time() + limit
-    while True:
-        with open(log_name) as f:
-            if f.read().count("removals is over (") >= count:
+class BurstsOver:
+    """The host's lines saying a burst of removals is over, read as the log grows (the
+    log is not read again from its start at every look: Geo Alerts writes a line for
+    each alert a burst ends)."""
+
+    def __init__(self, log_name):
+        self.log = open(log_name)
+        self.partial = ""
+        self.count = 0
+
+    def said(self, count, limit):
+        """Whether the host said within `limit` s that `count` bursts were over."""
+        end_at = time.time() + limit
+        while True:
+            lines = (self.partial + self.log.read()).split("\n")
+            self.partial = lines.pop()
+            self.count += sum(1 for text in lines if "removals is over (" in text)
+            if self.count >= count:
                 return True
-        if time.time() >= end_at:
-            return False
-        time.sleep(0.1)
+            if time.time() >= end_at:
+                return False
+            time.sleep(0.1)
+
+    def close(self):
+        self.log.close()
 
 
 def speak_again(port):
@@ -251,6 +266,7 @@ def run(size, kind, loading=None):
         duration = loading + size.sending + 1.0
         extra = ["--duration", "%g" % duration]
     host, log, first_turn = start(size, work, port, extra)
+    bursts = BurstsOver(log.name)
     ok = False
     trickle = None
     try:
@@ -307,15 +323,15 @@ def run(size, kind, loading=None):
                 # without that, what looked like the burst was the map's frames between
                 # bursts (100,000 platforms take 10-90 % of a core), and the time-outs
                 # are still to come.
-                if bursts_over(log.name, wave + 1, 4.0):
+                if bursts.said(wave + 1, 4.0):
                     break
                 if attempt == 2:
                     raise RuntimeError("the host said no burst of removals was over")
                 rise = min(burst_share, sampler.highest(0.3, 2.0) + burst_rise)
-                if sampler.until(lambda: (sampler.share(0.3) or 0.0) >= rise or bursts_over(log.name, wave + 1, 0.0),
+                if sampler.until(lambda: (sampler.share(0.3) or 0.0) >= rise or bursts.said(wave + 1, 0.0),
                                  size.timeout + 5) is None:
                     raise RuntimeError("no burst of time-outs came (the host above %.0f %% of a core)" % rise)
-                if bursts_over(log.name, wave + 1, 0.0):
+                if bursts.said(wave + 1, 0.0):
                     raise RuntimeError("the time-outs' burst came unseen while the script waited after a rise it "
                                        "took for it: run again")
                 burst = time.time() - 0.3
@@ -339,6 +355,7 @@ def run(size, kind, loading=None):
         if host.poll() is None:
             stop(host)
         log.close()
+        bursts.close()
         if ok:
             shutil.rmtree(work, ignore_errors=True)
         else:
